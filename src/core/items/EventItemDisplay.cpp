@@ -8,6 +8,7 @@
 #include "core/items/PatternDisplayItem.h"
 #include "core/items/RecurrenceBits.h"
 
+#include <algorithm>
 #include <new>
 
 namespace {
@@ -69,7 +70,9 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
         if (exception->overrideFlags & CRecurrenceException::OverrideNotes)
             notes = &exception->notes;
     }
-    subject.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    // Most subjects hold no tab; looking is cheaper than a replace call on each occurrence.
+    if (std::find(subject.cbegin(), subject.cend(), QLatin1Char('\t')) != subject.cend())
+        subject.replace(QLatin1Char('\t'), QLatin1Char(' '));
     item->SetSubject(std::move(subject));
     item->SetLocation(std::move(location));
     if (notesMode == 1 || notesMode == 2) {

@@ -27,7 +27,16 @@ long long WholeSeconds(double days)
 {
     constexpr double kFar = 1e15;
     const double seconds = days * 86400.0;
-    return std::llround(std::isnan(seconds) ? 0.0 : std::clamp(seconds, -kFar, kFar));
+    const double held = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -kFar, kFar);
+    // Halves round away from zero, as llround does, without its library call: below 2^53 the
+    // fraction left after truncating is exact.
+    long long whole = static_cast<long long>(held);
+    const double fraction = held - static_cast<double>(whole);
+    if (fraction >= 0.5)
+        ++whole;
+    else if (fraction <= -0.5)
+        --whole;
+    return whole;
 }
 
 bool Touches(const CDateTime &start, const CDateSpan &duration, const CDateTime &w0, const CDateTime &w1)

@@ -287,21 +287,24 @@ void CCalendarViewCtrl::SortDisplayItems()
                             std::int8_t(e->GetStart().GetStatus()), std::int8_t(e->GetEnd().GetStatus()),
                             e->HasFlag(CDisplayItem::FlagAllDay), e->HasState(CDisplayItem::StateDragged)});
         }
-        const auto order = [&compare](const Key &a, const Key &b) {
+        // Entries of one cell that are not dragged: all-day first, then by start, the longer first.
+        const auto withinCell = [&compare](const Key &a, const Key &b) {
+            if (a.allDay != b.allDay)
+                return a.allDay;
+            if (const int c = compare(a.startStatus, a.start, b.startStatus, b.start))
+                return c < 0;
+            if (const int c = compare(a.endStatus, a.end, b.endStatus, b.end))
+                return c > 0;
+            return a.entry->CompareTies(*b.entry) < 0;
+        };
+        const auto order = [&withinCell](const Key &a, const Key &b) {
             if (a.dragged != b.dragged)
                 return b.dragged;
-            if (!a.dragged) {
-                if (a.firstCell != b.firstCell)
-                    return a.firstCell < b.firstCell;
-                if (a.allDay != b.allDay)
-                    return a.allDay;
-                if (const int c = compare(a.startStatus, a.start, b.startStatus, b.start))
-                    return c < 0;
-                if (const int c = compare(a.endStatus, a.end, b.endStatus, b.end))
-                    return c > 0;
-                return a.entry->CompareTies(*b.entry) < 0;
-            }
-            return false;
+            if (a.dragged)
+                return false;
+            if (a.firstCell != b.firstCell)
+                return a.firstCell < b.firstCell;
+            return withinCell(a, b);
         };
         // The order's first keys are the drag mark and the first cell: the entries are dealt
         // into one run per cell (the dragged ones last), keeping their order, and each run is
@@ -329,9 +332,10 @@ void CCalendarViewCtrl::SortDisplayItems()
             std::vector<std::size_t> next(runStart.begin(), runStart.end() - 1);
             for (const Key &k : keys)
                 dealt[next[std::size_t(k.dragged ? cells : k.firstCell)]++] = k;
-            for (std::size_t r = 0; r + 1 < runStart.size(); ++r)
+            // The last run holds the dragged entries, which keep their order.
+            for (std::size_t r = 0; r < std::size_t(cells); ++r)
                 std::stable_sort(dealt.begin() + std::ptrdiff_t(runStart[r]),
-                                 dealt.begin() + std::ptrdiff_t(runStart[r + 1]), order);
+                                 dealt.begin() + std::ptrdiff_t(runStart[r + 1]), withinCell);
             for (std::size_t i = 0; i < dealt.size(); ++i)
                 m_entries[i].reset(dealt[i].entry);
         }

@@ -1,6 +1,7 @@
 #include "views/month/LanePacking.h"
 
 #include <algorithm>
+#include <limits>
 
 bool SpansOverlap(const QRect &a, const QRect &b, bool sameRow)
 {
@@ -85,8 +86,11 @@ bool FillLanesInPlace(const CCalendarViewCtrl::EntryList &entries, int first, in
     return true;
 }
 
-// The same, each lane a pass over the entries still waiting, kept with their columns in one
-// array: a crowded cell has many more entries than lanes, and most of them wait in every pass.
+// The same in one walk over the entries. A lane's pass meets the entries in their order, and
+// those it meets are the ones no earlier lane took, so each entry goes to the first lane whose
+// last entry so far it does not overlap. A crowded cell has many more entries than lanes; once
+// one entry finds no room, the next one over the same columns is known to find none either
+// until some entry is placed.
 bool FillLanes(const CCalendarViewCtrl::EntryList &entries, int first, int last, int laneStep,
                const int *limit)
 {
@@ -95,42 +99,49 @@ bool FillLanes(const CCalendarViewCtrl::EntryList &entries, int first, int last,
     // A lane of no height leaves its entries looking unplaced to the next pass.
     if (laneStep <= 0)
         return FillLanesInPlace(entries, first, last, laneStep, limit);
-    struct Waiting
+    const int y0 = entries[std::size_t(first)]->GetRect().top();
+    // A lane is filled while its bottom stays above the limit.
+    long long lanes = std::numeric_limits<long long>::max();
+    if (limit) {
+        const long long room = static_cast<long long>(*limit) - y0;
+        if (room <= laneStep)
+            return false;
+        lanes = (room + laneStep - 1) / laneStep - 1;
+    }
+    struct Span
     {
         int left, right;
-        CDisplayItem *entry;
     };
-    std::vector<Waiting> waiting;
-    waiting.reserve(std::size_t(last - first + 1));
+    std::vector<Span> laneEnds; // the last entry placed in each lane so far
+    bool leftOut = false;
+    bool noRoomKnown = false;
+    Span noRoom{0, 0};
     for (int i = first; i <= last; ++i) {
         CDisplayItem &e = *entries[std::size_t(i)];
         const QRect r = e.GetRect();
-        if (!(e.GetState() & CDisplayItem::StateDragged) && r.height() <= 0)
-            waiting.push_back({r.left(), r.left() + r.width(), &e});
-    }
-    int y = entries[std::size_t(first)]->GetRect().top();
-    for (bool again = true; again; y += laneStep) {
-        if (limit && y + laneStep >= *limit)
-            return false;
-        again = false;
-        bool placedAny = false;
-        int placedLeft = 0, placedRight = 0;
-        std::size_t kept = 0;
-        for (std::size_t i = 0; i < waiting.size(); ++i) {
-            const Waiting w = waiting[i];
-            if (placedAny && placedLeft < w.right && w.left < placedRight) {
-                again = true;
-                waiting[kept++] = w;
+        if ((e.GetState() & CDisplayItem::StateDragged) || r.height() > 0)
+            continue;
+        const Span span{r.left(), r.left() + r.width()};
+        if (noRoomKnown && span.left == noRoom.left && span.right == noRoom.right)
+            continue;
+        std::size_t lane = 0;
+        while (lane < laneEnds.size() && laneEnds[lane].left < span.right && span.left < laneEnds[lane].right)
+            ++lane;
+        if (lane == laneEnds.size()) {
+            if (static_cast<long long>(lane) >= lanes) {
+                leftOut = true;
+                noRoomKnown = true;
+                noRoom = span;
                 continue;
             }
-            w.entry->SetRect(QRect(w.left, y, w.right - w.left, laneStep));
-            placedAny = true;
-            placedLeft = w.left;
-            placedRight = w.right;
+            laneEnds.push_back(span);
+        } else {
+            laneEnds[lane] = span;
         }
-        waiting.resize(kept);
+        noRoomKnown = false;
+        e.SetRect(QRect(span.left, y0 + int(lane) * laneStep, span.right - span.left, laneStep));
     }
-    return true;
+    return !leftOut;
 }
 } // namespace
 

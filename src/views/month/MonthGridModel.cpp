@@ -96,11 +96,6 @@ void CMonthGridModel::SetWeekCountMode(bool on, int weeks)
         m_rows = m_weekCount;
 }
 
-int CMonthGridModel::DayCount() const
-{
-    return m_weekdayMode != AllDays ? m_rows * 7 : CellCount();
-}
-
 int CMonthGridModel::CellToDayOffset(int cell) const
 {
     if (cell < 0)
@@ -183,19 +178,16 @@ int CMonthGridModel::TodayCell(const CDateTime &today) const
     return cell < CellCount() ? cell : -1;
 }
 
-const CMonthGridModel::GridSpan &CMonthGridModel::Span() const
+void CMonthGridModel::UpdateSpan() const
 {
     const int days = DayCount();
-    if (m_span.days != days || !(m_span.start == m_gridStart)) {
-        m_span.start = m_gridStart;
-        m_span.days = days;
-        m_span.end = m_gridStart;
-        AddDays(m_span.end, days);
-        long day = 0, seconds = 0;
-        m_span.startDayValid = m_gridStart.GetDayAndSeconds(day, seconds);
-        m_span.startDay = m_span.startDayValid ? day : 0;
-    }
-    return m_span;
+    m_span.start = m_gridStart;
+    m_span.days = days;
+    m_span.end = m_gridStart;
+    AddDays(m_span.end, days);
+    long day = 0, seconds = 0;
+    m_span.startDayValid = m_gridStart.GetDayAndSeconds(day, seconds);
+    m_span.startDay = m_span.startDayValid ? day : 0;
 }
 
 int CMonthGridModel::DayOffsetFromDate(const CDateTime &date, bool *atMidnight, bool *clipped) const
@@ -206,11 +198,11 @@ int CMonthGridModel::DayOffsetFromDate(const CDateTime &date, bool *atMidnight, 
     bool midnight = split && seconds == 0;
     bool clip = false;
     int result = 0;
-    const int n = DayCount();
+    const GridSpan &span = Span();
+    const int n = span.days;
     if (date < m_gridStart) {
         clip = true;
     } else {
-        const GridSpan &span = Span();
         const int offset = split && span.startDayValid ? int(day - span.startDay) : DaysBetween(m_gridStart, date);
         if (offset < n) {
             result = offset;

@@ -89,7 +89,7 @@ class CMonthGridModel
     void SetRows(int rows) { m_rows = rows < 1 ? 1 : rows; }
     int CellCount() const { return m_columns * m_rows; }
     // Days the grid spans: rows x 7 when weekdays are hidden, else the cells.
-    int DayCount() const;
+    int DayCount() const { return m_weekdayMode != AllDays ? m_rows * 7 : CellCount(); }
     int CellToDayOffset(int cell) const;
     // Offsets of visible weekdays only.
     int DayOffsetToCell(int offset) const;
@@ -155,7 +155,13 @@ class CMonthGridModel
         long startDay = 0;
         bool startDayValid = false;
     };
-    const GridSpan &Span() const;
+    const GridSpan &Span() const
+    {
+        if (m_span.days != DayCount() || !(m_span.start == m_gridStart))
+            UpdateSpan();
+        return m_span;
+    }
+    void UpdateSpan() const;
 
     CDateTime m_gridStart;
     mutable GridSpan m_span;

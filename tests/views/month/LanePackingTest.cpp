@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 namespace {
 
 CCalendarViewCtrl::EntryList Bars(std::initializer_list<std::pair<int, int>> columns, int top = 10)
@@ -101,7 +103,7 @@ TEST(LanePacking, DraggedBarsAreLeftWhereTheyAre)
 
 // The lanes and the answer of a bounded fill match the rule read literally (lane by lane, each
 // waiting entry against the last one placed in that lane) over crowded cells with bars,
-// dragged and already placed entries, and floors from none to plenty of room.
+// dragged and already placed entries, and floors from none to plenty of room or none at all.
 TEST(LanePacking, BoundedFillMatchesTheLaneByLaneRule)
 {
     std::uint32_t seed = 11;
@@ -151,9 +153,15 @@ TEST(LanePacking, BoundedFillMatchesTheLaneByLaneRule)
             entries.push_back(std::move(e));
         }
         const int step = 1 + next(8);
-        const int limit = rects.front().top() + next(12) * step + next(step + 1);
+        // Every fourth trial has no floor, as the banner fills its lanes.
+        const bool unbounded = trial % 4 == 3;
+        const int limit = unbounded ? std::numeric_limits<int>::max() / 2
+                                    : rects.front().top() + next(12) * step + next(step + 1);
         const bool expected = reference(rects, dragged, step, limit);
-        ASSERT_EQ(FillBoundedLanes(entries, 0, count - 1, step, limit), expected) << "trial " << trial;
+        if (unbounded)
+            FillBannerLanes(entries, 0, count - 1, step);
+        else
+            ASSERT_EQ(FillBoundedLanes(entries, 0, count - 1, step, limit), expected) << "trial " << trial;
         for (int i = 0; i < count; ++i)
             ASSERT_EQ(entries[std::size_t(i)]->GetRect(), rects[std::size_t(i)])
                 << "trial " << trial << " entry " << i;
