@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <utility>
 
 class CDisplayItem
 {
@@ -115,18 +116,18 @@ class CDisplayItem
     void SetState(std::uint32_t state) { m_state = state; }
     bool HasState(std::uint32_t bit) const { return (m_state & bit) != 0; }
 
+    // The texts are taken by value and moved in: a view sets them on thousands of new entries,
+    // and a copy made at the call is cheaper than a copy assignment.
     const QString &GetSubject() const { return m_subject; }
-    void SetSubject(const QString &text) { m_subject = text; }
-    void SetSubject(QString &&text) { m_subject = std::move(text); }
+    void SetSubject(QString text) { m_subject = std::move(text); }
     const QString &GetLocation() const { return m_location; }
-    void SetLocation(const QString &text) { m_location = text; }
-    void SetLocation(QString &&text) { m_location = std::move(text); }
+    void SetLocation(QString text) { m_location = std::move(text); }
     const QString &GetNotes() const { return m_notes; }
-    void SetNotes(const QString &text) { m_notes = text; }
+    void SetNotes(QString text) { m_notes = std::move(text); }
     const QString &GetItemTypeName() const { return m_itemTypeName; }
-    void SetItemTypeName(const QString &text) { m_itemTypeName = text; }
+    void SetItemTypeName(QString text) { m_itemTypeName = std::move(text); }
     const QString &GetCategories() const { return m_categories; }
-    void SetCategories(const QString &text) { m_categories = text; }
+    void SetCategories(QString text) { m_categories = std::move(text); }
 
     const CDateTime &GetStart() const { return m_start; }
     void SetStart(const CDateTime &t) { m_start = t; }
@@ -141,26 +142,29 @@ class CDisplayItem
     }
 
   private:
+    // What laying out, sorting and painting read of every entry comes first, then the texts,
+    // which freeing reads: a pass over thousands of entries touches as few cache lines of each
+    // as it can.
     QRect m_rect;
-    int m_kind = 0;
-    std::uint32_t m_recordId = 0;
-    CDateTime m_stamp;
-    CDateTime m_created;
-    CDateTime m_newStart;
-    CDateTime m_occurrenceDate;
-    int m_itemTypeIndex = -1;
-    int m_age = -1;
     std::uint32_t m_flags = 0;
     std::uint32_t m_state = 0;
+    int m_firstCell = -1;
+    int m_lastCell = -1;
+    CDateTime m_start;
+    CDateTime m_end;
     QString m_subject;
     QString m_location;
     QString m_notes;
     QString m_itemTypeName;
     QString m_categories;
-    CDateTime m_start;
-    CDateTime m_end;
-    int m_firstCell = -1;
-    int m_lastCell = -1;
+    int m_kind = 0;
+    std::uint32_t m_recordId = 0;
+    int m_itemTypeIndex = -1;
+    int m_age = -1;
+    CDateTime m_occurrenceDate;
+    CDateTime m_stamp;
+    CDateTime m_created;
+    CDateTime m_newStart;
 };
 
 // The age after a subject, " (%d years)" or " (%d)" as the program's setting chooses; empty

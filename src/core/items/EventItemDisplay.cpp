@@ -41,6 +41,26 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
     const CDateTime start = wholeEvent ? m_start : occurrence.start;
     const CDateSpan duration = wholeEvent ? m_duration : occurrence.duration;
 
+    // The texts are taken before the item is made: taking a share of a text is a locked
+    // instruction, which waits for every store still pending, and making the item leaves many.
+    bool reminder = HasFlag(FlagReminder);
+    QString subject = GetSubject();
+    QString location = m_location;
+    QString categories = GetCategories();
+    const QString *notes = &GetNotes();
+    if (exception) {
+        reminder = exception->HasOwnReminder();
+        if (exception->overrideFlags & CRecurrenceException::OverrideSubject)
+            subject = exception->subject;
+        if (exception->overrideFlags & CRecurrenceException::OverrideLocation)
+            location = exception->location;
+        if (exception->overrideFlags & CRecurrenceException::OverrideNotes)
+            notes = &exception->notes;
+    }
+    // Most subjects hold no tab; looking is cheaper than a replace call on each occurrence.
+    if (std::find(subject.cbegin(), subject.cend(), QLatin1Char('\t')) != subject.cend())
+        subject.replace(QLatin1Char('\t'), QLatin1Char(' '));
+
     std::unique_ptr<CDisplayItem> item;
     try {
         if (dated)
@@ -55,24 +75,8 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
-
-    bool reminder = HasFlag(FlagReminder);
-    QString subject = GetSubject();
-    QString location = m_location;
-    const QString *notes = &GetNotes();
-    if (exception) {
+    if (exception)
         item->SetFlag(CDisplayItem::FlagChanged, true);
-        reminder = exception->HasOwnReminder();
-        if (exception->overrideFlags & CRecurrenceException::OverrideSubject)
-            subject = exception->subject;
-        if (exception->overrideFlags & CRecurrenceException::OverrideLocation)
-            location = exception->location;
-        if (exception->overrideFlags & CRecurrenceException::OverrideNotes)
-            notes = &exception->notes;
-    }
-    // Most subjects hold no tab; looking is cheaper than a replace call on each occurrence.
-    if (std::find(subject.cbegin(), subject.cend(), QLatin1Char('\t')) != subject.cend())
-        subject.replace(QLatin1Char('\t'), QLatin1Char(' '));
     item->SetSubject(std::move(subject));
     item->SetLocation(std::move(location));
     if (notesMode == 1 || notesMode == 2) {
@@ -85,7 +89,7 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
     item->SetItemRef(GetRecordId());
     item->SetCreated(GetCreatedTime());
     item->SetStamp(GetModified());
-    item->SetCategories(GetCategories());
+    item->SetCategories(std::move(categories));
     item->SetOccurrenceDate(wholeEvent ? CDateTime(0.0) : occurrence.keyDate);
 
     const bool yearly = IsRecurring() && GetPattern().Period() == Recur::Yearly;

@@ -27,7 +27,9 @@ long long WholeSeconds(double days)
 {
     constexpr double kFar = 1e15;
     const double seconds = days * 86400.0;
-    const double held = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -kFar, kFar);
+    double held = seconds;
+    if (!(std::fabs(seconds) <= kFar)) // far out or not a number
+        held = std::isnan(seconds) ? 0.0 : std::clamp(seconds, -kFar, kFar);
     // Halves round away from zero, as llround does, without its library call: below 2^53 the
     // fraction left after truncating is exact.
     long long whole = static_cast<long long>(held);

@@ -190,35 +190,37 @@ void CMonthGridModel::UpdateSpan() const
     m_span.startDay = m_span.startDayValid ? day : 0;
 }
 
-int CMonthGridModel::DayOffsetFromDate(const CDateTime &date, bool *atMidnight, bool *clipped) const
+inline int CMonthGridModel::OffsetInSpan(const GridSpan &span, const CDateTime &date, bool &midnight,
+                                         bool &clipped) const
 {
     // The day and the time of day are taken once, without the calendar parts.
     long day = 0, seconds = 0;
     const bool split = date.GetDayAndSeconds(day, seconds);
-    bool midnight = split && seconds == 0;
-    bool clip = false;
-    int result = 0;
-    const GridSpan &span = Span();
+    midnight = split && seconds == 0;
+    clipped = false;
     const int n = span.days;
     if (date < m_gridStart) {
-        clip = true;
-    } else {
-        const int offset = split && span.startDayValid ? int(day - span.startDay) : DaysBetween(m_gridStart, date);
-        if (offset < n) {
-            result = offset;
-        } else if (offset == n && midnight) {
-            // An end exactly at the grid's end covers the last day only.
-            if (m_weekdayMode == AllDays) {
-                result = n - 1;
-                midnight = false;
-            } else {
-                result = n;
-            }
-        } else {
-            clip = true;
-            result = n - 1;
-        }
+        clipped = true;
+        return 0;
     }
+    const int offset = split && span.startDayValid ? int(day - span.startDay) : DaysBetween(m_gridStart, date);
+    if (offset < n)
+        return offset;
+    if (offset == n && midnight) {
+        // An end exactly at the grid's end covers the last day only.
+        if (m_weekdayMode != AllDays)
+            return n;
+        midnight = false;
+        return n - 1;
+    }
+    clipped = true;
+    return n - 1;
+}
+
+int CMonthGridModel::DayOffsetFromDate(const CDateTime &date, bool *atMidnight, bool *clipped) const
+{
+    bool midnight = false, clip = false;
+    const int result = OffsetInSpan(Span(), date, midnight, clip);
     if (atMidnight)
         *atMidnight = midnight;
     if (clipped)
@@ -279,13 +281,13 @@ bool CMonthGridModel::MapEntryCells(const CDisplayItem &entry, int &first, int &
                                     bool &clippedEnd) const
 {
     // Entries wholly before or after the grid would otherwise be pinned to its first or last day.
-    const CDateTime &gridEnd = Span().end;
-    if (entry.GetStart() >= gridEnd || entry.GetEnd() < m_gridStart ||
+    const GridSpan &span = Span();
+    if (entry.GetStart() >= span.end || entry.GetEnd() < m_gridStart ||
         (entry.GetEnd() == m_gridStart && entry.GetStart() < entry.GetEnd()))
         return false;
     bool startMidnight = false, endMidnight = false;
-    first = DayOffsetFromDate(entry.GetStart(), &startMidnight, &clippedStart);
-    last = DayOffsetFromDate(entry.GetEnd(), &endMidnight, &clippedEnd);
+    first = OffsetInSpan(span, entry.GetStart(), startMidnight, clippedStart);
+    last = OffsetInSpan(span, entry.GetEnd(), endMidnight, clippedEnd);
     if (!clippedEnd && endMidnight) {
         --last;
         if (last == first - 1)
@@ -552,20 +554,17 @@ void CMonthGridModel::StackSingleDays(const QRect &view, EntryList &entries, std
 {
     const int L = options.lineHeight;
     const int minGap = L + 5;
-    for (auto &e : entries) {
-        if (e->GetFirstCell() == e->GetLastCell()) {
-            const QRect r = e->GetRect();
-            e->SetRect(QRect(r.left(), 0, r.width(), 0));
-        }
-    }
     const int cells = std::min(CellCount(), int(marks.size()));
     // Each cell's bars and single-day entries, in display order. Bars keep their places while
-    // the single days are stacked, so one pass over the entries sorts them all out.
+    // the single days are taken out of their lanes and stacked, so one pass over the entries
+    // sorts them all out.
     std::vector<std::vector<const CDisplayItem *>> cellBars(std::size_t(std::max(0, cells)));
     std::vector<std::vector<CDisplayItem *>> cellSingles(std::size_t(std::max(0, cells)));
     for (auto &e : entries) {
         const int first = e->GetFirstCell(), last = e->GetLastCell();
         if (first == last) {
+            const QRect r = e->GetRect();
+            e->SetRect(QRect(r.left(), 0, r.width(), 0));
             if (first >= 0 && first < cells && !IsDragged(*e))
                 cellSingles[std::size_t(first)].push_back(e.get());
         } else if (IsPlaced(*e) && !IsDragged(*e)) {

@@ -162,6 +162,8 @@ class CMonthGridModel
         return m_span;
     }
     void UpdateSpan() const;
+    // DayOffsetFromDate over a span already at hand.
+    int OffsetInSpan(const GridSpan &span, const CDateTime &date, bool &midnight, bool &clipped) const;
 
     CDateTime m_gridStart;
     mutable GridSpan m_span;
