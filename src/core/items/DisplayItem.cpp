@@ -64,8 +64,8 @@ CDateTime TodayForDisplay()
 
 CDisplayItem::CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeName, const CDateTime &start,
                            const CDateSpan &duration)
-    : m_start(start), m_end(start + duration), m_itemTypeName(itemTypeName), m_kind(kind),
-      m_itemTypeIndex(itemTypeIndex)
+    : m_start(start), m_end(start + duration), m_kind(kind), m_itemTypeIndex(itemTypeIndex),
+      m_itemTypeName(itemTypeName)
 {
     if (duration >= CDateSpan(1.0))
         m_flags |= FlagAllDay;
@@ -79,10 +79,10 @@ CDisplayItem::CDisplayItem(const CDisplayItem &other)
 CDisplayItem::CDisplayItem(CDisplayItem &&other) noexcept
     : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
       m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end),
-      m_subject(std::move(other.m_subject)), m_location(std::move(other.m_location)),
+      m_subject(std::move(other.m_subject)), m_kind(other.m_kind), m_recordId(other.m_recordId),
+      m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_location(std::move(other.m_location)),
       m_notes(std::move(other.m_notes)), m_itemTypeName(std::move(other.m_itemTypeName)),
-      m_categories(std::move(other.m_categories)), m_kind(other.m_kind), m_recordId(other.m_recordId),
-      m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_occurrenceDate(other.m_occurrenceDate),
+      m_categories(std::move(other.m_categories)), m_occurrenceDate(other.m_occurrenceDate),
       m_stamp(other.m_stamp), m_created(other.m_created), m_newStart(other.m_newStart)
 {
 }

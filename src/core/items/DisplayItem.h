@@ -142,9 +142,9 @@ class CDisplayItem
     }
 
   private:
-    // What laying out, sorting and painting read of every entry comes first, then the texts,
-    // which freeing reads: a pass over thousands of entries touches as few cache lines of each
-    // as it can.
+    // What laying out, sorting and painting read of every entry comes first, then what breaks
+    // ties in the display order and the texts, which freeing reads: a pass over thousands of
+    // entries touches as few cache lines of each as it can.
     QRect m_rect;
     std::uint32_t m_flags = 0;
     std::uint32_t m_state = 0;
@@ -153,14 +153,14 @@ class CDisplayItem
     CDateTime m_start;
     CDateTime m_end;
     QString m_subject;
-    QString m_location;
-    QString m_notes;
-    QString m_itemTypeName;
-    QString m_categories;
     int m_kind = 0;
     std::uint32_t m_recordId = 0;
     int m_itemTypeIndex = -1;
     int m_age = -1;
+    QString m_location;
+    QString m_notes;
+    QString m_itemTypeName;
+    QString m_categories;
     CDateTime m_occurrenceDate;
     CDateTime m_stamp;
     CDateTime m_created;
