@@ -22,10 +22,8 @@ CEventItem::CEventItem(std::uint32_t recordId) : CEventItem()
     SetRecordId(recordId);
 }
 
-CEventItem::CEventItem(const CEventItem &other) : CCalendarItem(other)
-{
-    Copy(other);
-}
+// Member by member, the base copied once.
+CEventItem::CEventItem(const CEventItem &other) = default;
 
 CEventItem &CEventItem::operator=(const CEventItem &other)
 {
