@@ -345,6 +345,23 @@ bool CEventItem::NextTouching(const CDateTime *after, const CDateTime &w0, const
         return true;
     }
 
+    // The walk's usual step, taken directly: a series without changed occurrences whose cursor
+    // sits on the key found last. It gives what the steps below give; where the cursor gives up
+    // (at the calendar's end) they take over from the start.
+    if (after && cursor && lowestKey && m_exceptions.empty() && lowestKey->IsValid() && *after >= *lowestKey &&
+        !(*after < m_start) && cursor->IsOn(GetPattern(), *after)) {
+        const CRecurrencePattern &p = GetPattern();
+        while (cursor->Advance()) {
+            const CDateTime &k = cursor->Date();
+            if ((p.HasEndDate() && !(k <= p.GetEnd())) || !(k < w1))
+                return false;
+            if (Touches(k, m_duration, w0, w1)) {
+                out = OccurrenceAt(k, -1);
+                return true;
+            }
+        }
+    }
+
     // Plain occurrences: every pattern date whose span reaches into the window, found from the
     // window start less the duration, so that long occurrences that began earlier are included.
     const CDateTime lowest = lowestKey ? *lowestKey : LowestTouchingKey(w0);

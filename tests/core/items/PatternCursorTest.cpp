@@ -160,41 +160,44 @@ TEST(PatternCursor, MonthWindowsMatchThePlainSearch)
         {"leap day", kPatterns[18], Hours(1), CDateTime(), {1}, {2}},
         {"second Tuesday of March", kPatterns[20], Hours(1), At(2040, 1, 1), {}, {3}},
     };
-    for (const EventCase &c : cases) {
-        SCOPED_TRACE(c.what);
-        const PatternCase &p = c.pattern;
-        const std::uint32_t word = p.word | (c.end.IsValid() ? Recur::HasEndDate : 0);
-        CEventItem e = MakeSeries(p.start, c.duration, word, p.interval, p.dayNumber, c.end);
-        std::vector<CDateTime> keys;
-        COccurrence o;
-        for (bool ok = e.NextOccurrence(p.start - Minutes(1), o); ok && keys.size() < 100;
-             ok = e.NextOccurrence(o.keyDate, o))
-            keys.push_back(o.keyDate);
-        for (int i : c.moved)
-            if (i < int(keys.size())) {
-                CRecurrenceException *x = e.GetException(keys[size_t(i)], true);
-                x->newStart = keys[size_t(i)] + Days(i % 2 ? 9 : -9) + Hours(3);
-                x->duration = Hours(2);
-            }
-        for (int i : c.deleted)
-            if (i < int(keys.size()))
-                e.GetException(keys[size_t(i)], true)->SetDeleted(true);
+    // Each series also plainly, without changed occurrences: the walk's shortest step.
+    for (const bool plain : {false, true}) {
+        for (const EventCase &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (plain ? ", plain" : ""));
+            const PatternCase &p = c.pattern;
+            const std::uint32_t word = p.word | (c.end.IsValid() ? Recur::HasEndDate : 0);
+            CEventItem e = MakeSeries(p.start, c.duration, word, p.interval, p.dayNumber, c.end);
+            std::vector<CDateTime> keys;
+            COccurrence o;
+            for (bool ok = e.NextOccurrence(p.start - Minutes(1), o); ok && keys.size() < 100;
+                 ok = e.NextOccurrence(o.keyDate, o))
+                keys.push_back(o.keyDate);
+            for (int i : c.moved)
+                if (!plain && i < int(keys.size())) {
+                    CRecurrenceException *x = e.GetException(keys[size_t(i)], true);
+                    x->newStart = keys[size_t(i)] + Days(i % 2 ? 9 : -9) + Hours(3);
+                    x->duration = Hours(2);
+                }
+            for (int i : c.deleted)
+                if (!plain && i < int(keys.size()))
+                    e.GetException(keys[size_t(i)], true)->SetDeleted(true);
 
-        // Six-week windows month after month, as the month view asks for them.
-        CDateTime w0(p.start.GetYear(), p.start.GetMonth(), 1);
-        AddDays(w0, -10);
-        for (int month = 0; month < 30; ++month) {
-            const CDateTime w1 = w0 + Days(42);
-            CDateTime horizon = w1;
-            AddDays(horizon, 60);
-            const std::vector<COccurrence> expected = PlainWindow(e, w0, w1, horizon);
-            SCOPED_TRACE("window from " + Iso(w0));
-            std::vector<COccurrence> walked;
-            for (bool ok = e.FindFirstOccurrenceBetween(w0, w1, &o); ok; ok = e.FindNextOccurrenceInRange(&o))
-                walked.push_back(o);
-            ASSERT_EQ(walked, expected);
-            ASSERT_EQ(e.OccurrencesInWindow(w0, w1), expected);
-            AddDays(w0, 30);
+            // Six-week windows month after month, as the month view asks for them.
+            CDateTime w0(p.start.GetYear(), p.start.GetMonth(), 1);
+            AddDays(w0, -10);
+            for (int month = 0; month < 30; ++month) {
+                const CDateTime w1 = w0 + Days(42);
+                CDateTime horizon = w1;
+                AddDays(horizon, 60);
+                const std::vector<COccurrence> expected = PlainWindow(e, w0, w1, horizon);
+                SCOPED_TRACE("window from " + Iso(w0));
+                std::vector<COccurrence> walked;
+                for (bool ok = e.FindFirstOccurrenceBetween(w0, w1, &o); ok; ok = e.FindNextOccurrenceInRange(&o))
+                    walked.push_back(o);
+                ASSERT_EQ(walked, expected);
+                ASSERT_EQ(e.OccurrencesInWindow(w0, w1), expected);
+                AddDays(w0, 30);
+            }
         }
     }
 }
