@@ -122,12 +122,15 @@ void DrawItemBox(QPainter &painter, const CCalendarViewCtrl &view, const CDispla
     if (inner.isEmpty())
         return;
     // A flat box whose frame is its own colour (all but the all-day bars) is one fill; the texts
-    // and icons stay inside the frame line, so it may come first.
-    const bool oneFill = !view.m_gradient && !allDay;
-    if (view.m_gradient)
-        FillGradientRect(painter, inner, colours.gradientLight, colours.gradientDark, true);
-    else
+    // and icons stay inside the frame line, so it may come first. A gradient between two equal
+    // shades of the box's own colour is flat too.
+    const bool flat = !view.m_gradient || (colours.gradientLight == colours.gradientDark &&
+                                           colours.gradientLight == colours.background);
+    const bool oneFill = flat && !allDay;
+    if (flat)
         painter.fillRect(oneFill ? rect : inner, ToQColor(colours.background));
+    else
+        FillGradientRect(painter, inner, colours.gradientLight, colours.gradientDark, true);
 
     const int rowHeight = view.m_rowHeight;
     const bool twoRows = 2 * rowHeight >= rect.height();
