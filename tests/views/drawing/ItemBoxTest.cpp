@@ -278,6 +278,35 @@ TEST(ItemBoxTest, GradientRunsFromTheTypesLightShadeToItsDarkOne)
     EXPECT_GT(top.lightness(), bottom.lightness());
 }
 
+TEST(ItemBoxTest, GradientBetweenEqualShadesPaintsAsAFlatBox)
+{
+    // Items without colours of their own have one shade for both ends of the gradient: a timed box
+    // and an all-day bar (framed in the frame colour) paint exactly as with gradients off.
+    InitViewResources();
+    const CMenuLook::Colors saved = CMenuLook::Instance().GetColors();
+    CMenuLook::Colors colors = saved;
+    colors.viewBackground = 0x00E0F0FF;
+    colors.frame = 0x00FF0000;
+    CMenuLook::Instance().SetColors(colors);
+    BoxView view;
+    view.m_rowHeight = 16;
+    const CDateTime day(2024, 3, 4);
+    const CDisplayItem timed(CDisplayItem::KindEvent, -1, QString(), CDateTime(2024, 3, 4, 9, 0, 0),
+                             CDateSpan(1.0 / 24));
+    CDisplayItem bar(CDisplayItem::KindEvent, -1, QString(), day, CDateSpan(2.0));
+    bar.SetFlags(bar.GetFlags() | CDisplayItem::FlagAllDay);
+    for (const CDisplayItem *e : {&timed, static_cast<const CDisplayItem *>(&bar)}) {
+        const QRect box(2, 2, 60, 18);
+        QImage painted[2];
+        for (int gradient = 0; gradient < 2; ++gradient) {
+            view.m_gradient = gradient;
+            painted[gradient] = PaintImage(64, 22, [&](QPainter &p) { DrawItemBox(p, view, *e, box, false); });
+        }
+        EXPECT_EQ(painted[0], painted[1]) << (e == &bar ? "all-day bar" : "timed box");
+    }
+    CMenuLook::Instance().SetColors(saved);
+}
+
 TEST(ItemBoxTest, KeptCaptionsCutEachToItsOwnWidthAndFont)
 {
     // Boxes that share a caption at two widths, and a completed task with the same caption in its
