@@ -3,9 +3,10 @@
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/scripts/setup.sh"
-build="$root/build"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSIVO_TESTS=OFF -DTESSIVO_BENCH=ON
-cmake --build "$build" -j "$(nproc)"
+source "$root/scripts/buildenv.sh"
+build="$root/build-bench"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTESSIVO_TESTS=OFF -DTESSIVO_BENCH=ON "${launcher[@]}"
+cmake --build "$build" -j "$jobs"
 for b in "$build"/bench/*Bench; do
   [ -x "$b" ] && "$b" "$@"
 done

@@ -1,5 +1,5 @@
 // The program's entry point.
-#include "shell/CalendarApp.h"
+#include "shell/app/CalendarApp.h"
 
 #include <QApplication>
 #include <cstdio>

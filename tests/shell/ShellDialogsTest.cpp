@@ -2,10 +2,10 @@
 // and the information bar as the views reach it.
 #include "common/TempProfile.h"
 #include "core/system/Profile.h"
-#include "shell/AboutDlg.h"
-#include "shell/MainWnd.h"
-#include "shell/PropertySheetBase.h"
-#include "shell/TrayNoticeDlg.h"
+#include "shell/app/AboutDlg.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "toolkit/sheets/PropertySheetBase.h"
+#include "shell/tray/TrayNoticeDlg.h"
 
 #include <QApplication>
 #include <QCheckBox>

@@ -3,8 +3,8 @@
 
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
-#include "shell/MainFrame.h"
-#include "shell/MainWnd.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/mainwnd/MainWnd.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QApplication>

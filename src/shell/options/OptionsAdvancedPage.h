@@ -1,7 +1,7 @@
 // COptionsAdvancedPage: the behaviour switches as a tree of check boxes.
 #pragma once
 
-#include "shell/PropertyPage.h"
+#include "toolkit/sheets/PropertyPage.h"
 #include "shell/options/OptionsAdvancedModel.h"
 
 #include <array>

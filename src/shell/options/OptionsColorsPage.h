@@ -2,7 +2,7 @@
 // toolbar icon size.
 #pragma once
 
-#include "shell/PropertyPage.h"
+#include "toolkit/sheets/PropertyPage.h"
 #include "shell/options/OptionsColorsModel.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 #include "core/system/AppSettings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
-#include "shell/PropertySheetBase.h"
+#include "toolkit/sheets/PropertySheetBase.h"
 #include "shell/options/OptionsAdvancedPage.h"
 #include "shell/options/OptionsColorsPage.h"
 #include "shell/options/OptionsGeneralPage.h"

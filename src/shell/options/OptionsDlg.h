@@ -5,7 +5,7 @@
 
 #include "core/lists/ColorRules.h"
 #include "shell/options/ItemTypeEditorPort.h"
-#include "shell/options/SheetHostDlg.h"
+#include "editing/base/SheetHostDlg.h"
 
 #include <QString>
 #include <functional>

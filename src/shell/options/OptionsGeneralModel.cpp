@@ -5,8 +5,8 @@
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
-#include "shell/FirstRunDefaults.h"
-#include "shell/HotKeySet.h"
+#include "shell/app/FirstRunDefaults.h"
+#include "shell/tray/HotKeySet.h"
 #include "shell/options/HotKeyCodec.h"
 
 #include <QDir>

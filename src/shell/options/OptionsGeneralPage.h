@@ -2,7 +2,7 @@
 // hot keys, shown over a COptionsGeneralModel.
 #pragma once
 
-#include "shell/PropertyPage.h"
+#include "toolkit/sheets/PropertyPage.h"
 #include "shell/options/OptionsGeneralModel.h"
 
 #include <array>

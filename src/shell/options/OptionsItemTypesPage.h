@@ -2,7 +2,7 @@
 // item-type editor, delete, restore the predefined ones, pick the default event and task types.
 #pragma once
 
-#include "shell/PropertyPage.h"
+#include "toolkit/sheets/PropertyPage.h"
 #include "shell/options/ItemTypeEditorPort.h"
 #include "shell/options/OptionsItemTypesModel.h"
 

@@ -1,7 +1,7 @@
 // COptionsOtherPage: the way to the Location List.
 #pragma once
 
-#include "shell/PropertyPage.h"
+#include "toolkit/sheets/PropertyPage.h"
 
 #include <functional>
 

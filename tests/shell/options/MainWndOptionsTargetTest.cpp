@@ -5,8 +5,8 @@
 #include "common/TempProfile.h"
 #include "core/document/CalendarDocument.h"
 #include "core/system/Profile.h"
-#include "shell/MainFrame.h"
-#include "shell/MainWnd.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/mainwnd/MainWnd.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
 

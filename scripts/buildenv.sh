@@ -1,0 +1,11 @@
+# Sourced by the build scripts: how many jobs to run and the compiler launcher.
+# CMAKE_BUILD_PARALLEL_LEVEL, when set, chooses the job count; otherwise every core.
+jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+launcher=()
+if command -v ccache >/dev/null 2>&1; then
+  # Worktrees and clean clones share one cache: paths under the parent folder hash as relative.
+  export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
+  export CCACHE_NOHASHDIR=1
+  export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
+  launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
