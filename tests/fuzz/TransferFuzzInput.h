@@ -17,6 +17,7 @@
 #include "fuzz/RecordFuzzInput.h"
 
 #include <QByteArray>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -39,14 +40,19 @@ inline QByteArray Seed()
 class CountingSink : public IPasteSink
 {
   public:
-    HRESULT StoreEvent(CEventItem &) override
+    HRESULT StoreEvent(CEventItem &event) override
     {
         ++stores;
+        if (!std::isfinite(event.GetStart().Value()) || !std::isfinite(event.GetDuration().Value()))
+            nonFinite = true;
         return S_OK;
     }
-    HRESULT StoreTask(CTaskItem &) override
+    HRESULT StoreTask(CTaskItem &task) override
     {
         ++stores;
+        if ((task.HasDueDate() && !std::isfinite(task.GetDueDate().Value())) ||
+            (task.HasStartDate() && !std::isfinite(task.GetStartDate().Value())))
+            nonFinite = true;
         return S_OK;
     }
     void InitNewEventTimes(CEventItem &event) override
@@ -56,6 +62,7 @@ class CountingSink : public IPasteSink
     }
     void AddItemToView(CCalendarItem &, bool) override {}
     int stores = 0;
+    bool nonFinite = false;
 };
 
 // Runs one input; returns a description of the first broken rule, or null.
@@ -115,6 +122,8 @@ inline const char *RunInput(const std::uint8_t *data, std::size_t size)
             return "damaged bytes stored items";
         if (read == S_OK && pasted == S_OK && sink.stores != int(records.size()))
             return "a paste stored another number of items than it read";
+        if (sink.nonFinite)
+            return "a paste stored a date that is no number";
     }
     return nullptr;
 }

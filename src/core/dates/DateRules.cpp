@@ -305,7 +305,11 @@ bool FindFirstOccurrence(const RecurrenceDescription &desc, CDateTime &first)
     }
     const int day = desc.dayOfMonth >= 1 && desc.dayOfMonth <= 31 ? desc.dayOfMonth : sp.day;
     const CRecurrencePattern pattern(desc.word, interval, std::uint16_t(day), start);
-    first = DateOnly(pattern.DateOnOrAfter(start));
+    // A first date past the calendar's last day is none: the item's own search finds none.
+    CDateTime found;
+    if (!pattern.FirstDateOnOrAfter(start, found) || !pattern.IsBeforeSeriesEnd(found))
+        return false;
+    first = DateOnly(found);
     return first.IsValid();
 }
 

@@ -45,8 +45,8 @@ CDateTime AtTime(const CDateTime &day, int hour, int minute, int second = 0)
 // from any process, and a zero or out-of-range value is no date the task was given.
 bool IsUsableDay(const CDateTime &date)
 {
-    return date.IsValid() && date.Value() != 0.0 && !(date < DateRange::Min()) &&
-           !(date.DatePart() > DateRange::Max());
+    return date.IsValid() && std::isfinite(date.Value()) && date.Value() != 0.0 &&
+           !(date < DateRange::Min()) && !(date.DatePart() > DateRange::Max());
 }
 } // namespace
 

@@ -62,10 +62,10 @@ void CItemSummary::ReadHead(CMemoryStream &s, int kind, std::uint32_t recordId)
 
 void CItemSummary::ReadReminderState(CMemoryStream &s)
 {
-    PutSpan(SnoozeInterval, CDateSpan(s.ReadDouble()));
-    PutDate(SnoozedUntil, CDateTime(s.ReadDouble()));
-    PutDate(SnoozedOccurrence, CDateTime(s.ReadDouble()));
-    PutDate(HandledUpTo, CDateTime(s.ReadDouble()));
+    PutSpan(SnoozeInterval, CDateSpan(s.ReadSpanValue()));
+    PutDate(SnoozedUntil, CDateTime(s.ReadDayValue()));
+    PutDate(SnoozedOccurrence, CDateTime(s.ReadDayValue()));
+    PutDate(HandledUpTo, CDateTime(s.ReadDayValue()));
     m_keepMark = s.ReadUInt32();
 }
 
@@ -77,14 +77,14 @@ void CItemSummary::ReadEvent(CMemoryStream &stream, std::uint32_t recordId)
     CRecordReader record(stream, CEventItem::RecordTag, ItemRecord::Bound::PlainBlock);
     CMemoryStream &s = record.Stream();
     read.ReadHead(s, CCalendarItem::KindEvent, recordId);
-    read.PutDate(EventStart, ItemRecord::WholeSeconds(CDateTime(s.ReadDouble())));
-    read.PutSpan(EventDuration, ItemRecord::StoredDuration(CDateSpan(s.ReadDouble())));
+    read.PutDate(EventStart, ItemRecord::WholeSeconds(CDateTime(s.ReadDayValue())));
+    read.PutSpan(EventDuration, ItemRecord::StoredDuration(CDateSpan(s.ReadSpanValue())));
     read.m_patternWord = s.ReadUInt32();
     read.m_patternInterval = s.ReadUInt16();
     read.m_patternDayNumber = s.ReadUInt16();
-    read.PutDate(PatternEnd, CDateTime(s.ReadDouble()));
+    read.PutDate(PatternEnd, CDateTime(s.ReadDayValue()));
     read.m_kindWord = s.ReadUInt32();
-    read.PutSpan(EventReminderLead, CDateSpan(s.ReadDouble()));
+    read.PutSpan(EventReminderLead, CDateSpan(s.ReadSpanValue()));
     read.ReadReminderState(s);
     s.Skip(60);
     record.Done();
@@ -97,16 +97,16 @@ void CItemSummary::ReadTask(CMemoryStream &stream, std::uint32_t recordId)
     CRecordReader record(stream, CTaskItem::RecordTag, ItemRecord::Bound::PlainBlock);
     CMemoryStream &s = record.Stream();
     read.ReadHead(s, CCalendarItem::KindTask, recordId);
-    read.PutDate(TaskDue, CDateTime(s.ReadDouble()));
-    read.PutDate(TaskStart, CDateTime(s.ReadDouble()));
-    read.PutDate(TaskCompleted, CDateTime(s.ReadDouble()));
+    read.PutDate(TaskDue, CDateTime(s.ReadDayValue()));
+    read.PutDate(TaskStart, CDateTime(s.ReadDayValue()));
+    read.PutDate(TaskCompleted, CDateTime(s.ReadDayValue()));
     read.m_kindWord = s.ReadUInt32();
     read.m_patternWord = s.ReadUInt32();
     read.m_patternInterval = s.ReadUInt16();
     read.m_patternDayNumber = s.ReadUInt16();
-    read.PutDate(PatternStart, CDateTime(s.ReadDouble()));
-    read.PutDate(PatternEnd, CDateTime(s.ReadDouble()));
-    read.PutDate(TaskReminderTime, CDateTime(s.ReadDouble()));
+    read.PutDate(PatternStart, CDateTime(s.ReadDayValue()));
+    read.PutDate(PatternEnd, CDateTime(s.ReadDayValue()));
+    read.PutDate(TaskReminderTime, CDateTime(s.ReadDayValue()));
     read.ReadReminderState(s);
     s.Skip(44);
     record.Done();

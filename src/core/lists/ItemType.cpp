@@ -4,6 +4,13 @@
 #include "core/storage/ArchiveReader.h"
 #include "core/storage/ArchiveWriter.h"
 
+#include <cmath>
+
+namespace {
+// Longer than any two dates of the calendar lie apart.
+constexpr double kLongestLeadDays = 1.0e6;
+} // namespace
+
 CItemType::CItemType() : m_shades(MakeGradientPair(m_fillColor)) {}
 
 CItemType::CItemType(const QString &name) : CItemType()
@@ -38,6 +45,11 @@ HRESULT CItemType::Read(CArchiveReader &ar, bool withReserved)
 
     m_flags = flags;
     m_name = name; // a stored name stays as items refer to it
+    // A lead from damaged bytes that is no number of days is no lead at all.
+    if (!std::isfinite(leadDays) || std::fabs(leadDays) > kLongestLeadDays) {
+        leadDays = 0;
+        leadStatus = CDateSpan::invalid;
+    }
     m_reminderLead = CDateSpan(leadDays);
     m_reminderLead.SetStatus(leadStatus <= CDateSpan::null ? CDateSpan::Status(leadStatus)
                                                            : CDateSpan::invalid);

@@ -1,8 +1,8 @@
 // The memory stream's growth rule, little-endian values and bounded reads.
 #include "core/storage/MemoryStream.h"
 
-#include "core/storage/ArchiveException.h"
 #include "core/dates/DateTime.h"
+#include "core/storage/ArchiveException.h"
 #include "core/storage/StoredText.h"
 
 #include <QByteArray>
@@ -182,17 +182,41 @@ double CMemoryStream::ReadDouble()
     return v;
 }
 
+namespace {
+// The calendar's range of day values, 1 January 1753 up to the end of 31 December 4000, and
+// the longest span between two of them.
+const double kFirstDay = DateRange::Min().Value();
+const double kEndDay = DateRange::Max().Value() + 1.0;
+const double kLongestSpan = kEndDay - kFirstDay;
+} // namespace
+
+double CMemoryStream::ReadDayValue()
+{
+    const double value = ReadDouble();
+    if (!(value >= kFirstDay && value < kEndDay))
+        throw CArchiveException(CArchiveException::badSchema);
+    return value;
+}
+
+double CMemoryStream::ReadSpanValue()
+{
+    const double value = ReadDouble();
+    if (!(value >= -kLongestSpan && value <= kLongestSpan))
+        throw CArchiveException(CArchiveException::badSchema);
+    return value;
+}
+
 void CMemoryStream::ReadDate(CDateTime &value)
 {
     const CDateTime::Status status = value.GetStatus();
-    value = CDateTime(ReadDouble());
+    value = CDateTime(ReadDayValue());
     value.SetStatus(status);
 }
 
 void CMemoryStream::ReadDate(CDateSpan &value)
 {
     const CDateSpan::Status status = value.GetStatus();
-    value = CDateSpan(ReadDouble());
+    value = CDateSpan(ReadSpanValue());
     value.SetStatus(status);
 }
 

@@ -50,6 +50,10 @@ class CMemoryStream
     std::uint16_t ReadUInt16();
     std::uint32_t ReadUInt32();
     double ReadDouble();
+    // A stored day value or span: the bytes come from files and other processes, so a value
+    // that is not finite, or lies outside the calendar's years, is refused as bad data.
+    double ReadDayValue();
+    double ReadSpanValue();
     // Replace the day value and keep the target's status.
     void ReadDate(CDateTime &value);
     void ReadDate(CDateSpan &value);

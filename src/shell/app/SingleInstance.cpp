@@ -24,7 +24,8 @@ QString RuntimeFolder()
 CSingleInstance::CSingleInstance(const QString &key, QObject *parent) : QObject(parent)
 {
     // The program's instance name, made per user so that each user runs one copy.
-    const QString base = QStringLiteral("m_tessvo32-%1%2").arg(getuid()).arg(key.isEmpty() ? QString() : u'-' + key);
+    const QString base =
+        QStringLiteral("m_tessvo32-%1%2").arg(getuid()).arg(key.isEmpty() ? QString() : u'-' + key);
     m_serverName = RuntimeFolder() + u'/' + base + QStringLiteral(".sock");
     m_lockPath = RuntimeFolder() + u'/' + base + QStringLiteral(".lock");
 }
@@ -58,12 +59,24 @@ void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
         connect(socket, &QLocalSocket::disconnected, socket, &QObject::deleteLater);
+        // Any process of the user can connect: a request longer than any path is dropped with
+        // its connection rather than buffered without end.
+        socket->setReadBufferSize(kMaxRequestBytes + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
             while (socket->canReadLine()) {
-                const QString request = QString::fromUtf8(socket->readLine()).chopped(1);
+                const QByteArray line = socket->readLine(kMaxRequestBytes + 1);
+                if (!line.endsWith('\n')) {
+                    socket->abort();
+                    socket->deleteLater();
+                    return;
+                }
                 socket->write("ok\n");
                 socket->flush();
-                emit RequestReceived(request);
+                emit RequestReceived(QString::fromUtf8(line).chopped(1));
+            }
+            if (socket->bytesAvailable() >= kMaxRequestBytes) {
+                socket->abort();
+                socket->deleteLater();
             }
         });
     }

@@ -19,6 +19,8 @@ class CSingleInstance : public QObject
     static constexpr const char *kRestore = "restore";
     static constexpr const char *kQuit = "quit";
     static constexpr const char *kOpenPrefix = "open "; // followed by the path
+    // The longest request line taken, its line end included: a prefix and a path.
+    static constexpr qint64 kMaxRequestBytes = 16 * 1024;
 
     // The socket and lock names belong to the user; `key` keeps tests apart.
     explicit CSingleInstance(const QString &key = QString(), QObject *parent = nullptr);

@@ -100,7 +100,7 @@ void CSoundPlayer::Start()
             return; // unreadable: nothing plays
         Output().PlayWave(m_path);
         if (m_interval != 0)
-            Arm(length + m_interval);
+            Arm(std::uint64_t(length) + m_interval); // a long sound plus a pause must not wrap
         break;
     }
     case Midi: {
@@ -149,9 +149,9 @@ void CSoundPlayer::Stop()
     m_mode = None;
 }
 
-void CSoundPlayer::Arm(std::uint32_t delayMs)
+void CSoundPlayer::Arm(std::uint64_t delayMs)
 {
-    m_timer->start(int(std::min<std::uint32_t>(delayMs, 0x7FFFFFFF)));
+    m_timer->start(int(std::min<std::uint64_t>(delayMs, 0x7FFFFFFF)));
 }
 
 int CSoundPlayer::GetArmedDelayMs() const

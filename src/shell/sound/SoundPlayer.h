@@ -51,7 +51,7 @@ class CSoundPlayer : public QObject
     static void SetDefaultOutput(ISoundOutput *output);
 
   private:
-    void Arm(std::uint32_t delayMs);
+    void Arm(std::uint64_t delayMs);
     void OnMidiFinished(bool played, std::uint64_t run);
     ISoundOutput &Output() const;
 

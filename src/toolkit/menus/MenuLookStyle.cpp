@@ -57,7 +57,8 @@ unsigned ToolButtonState(const QStyleOption *option, const QWidget *widget)
         state |= kStateChecked;
     if (option->state & QStyle::State_Sunken)
         state |= kStateSelected | kStateHot;
-    else if (active && (option->state & (QStyle::State_MouseOver | QStyle::State_Raised)) && !(state & kStateDisabled))
+    else if (active && (option->state & (QStyle::State_MouseOver | QStyle::State_Raised)) &&
+             !(state & kStateDisabled))
         state |= kStateHot;
     if (widget && widget->property(CMenuLookStyle::kOpenDropDown).toBool())
         state |= kStateIndeterminate;
@@ -177,15 +178,17 @@ void CMenuLookStyle::DrawPopupItem(const QStyleOption *option, QPainter *painter
     if (selected && !enabled && !(widget && widget->property(kKeyboardSelect).toBool()))
         selected = false;
     const bool checked = mi->checkType != QStyleOptionMenuItem::NotCheckable && mi->checked;
-    unsigned state = (selected ? kStateSelected : 0) | (enabled ? 0 : kStateDisabled | kStateGrayed) |
-                     (checked ? kStateChecked : 0);
+    unsigned state = (selected ? unsigned(kStateSelected) : 0u) |
+                     (enabled ? 0u : unsigned(kStateDisabled) | unsigned(kStateGrayed)) |
+                     (checked ? unsigned(kStateChecked) : 0u);
 
     const ColorPair gradient = GetItemGradientColors(false, state, Look());
     FillGradientRect(*painter, iconColumn, rtl ? gradient.second : gradient.first,
                      rtl ? gradient.first : gradient.second, false);
     const int textStart = rtl ? iconColumn.left() - kMenuTextGap : iconColumn.right() + 1 + kMenuTextGap;
-    const QRect textArea = rtl ? QRect(r.left(), r.top(), iconColumn.left() - r.left(), r.height())
-                               : QRect(iconColumn.right() + 1, r.top(), r.right() - iconColumn.right(), r.height());
+    const QRect textArea =
+        rtl ? QRect(r.left(), r.top(), iconColumn.left() - r.left(), r.height())
+            : QRect(iconColumn.right() + 1, r.top(), r.right() - iconColumn.right(), r.height());
 
     if (mi->menuItemType == QStyleOptionMenuItem::Separator) {
         painter->fillRect(textArea, ToQColor(GetMenuIconBackColor(0, Look())));
@@ -213,7 +216,8 @@ void CMenuLookStyle::DrawPopupItem(const QStyleOption *option, QPainter *painter
     // The icon cell: the column deflated by 2 and 1, made square.
     QRect cell = iconColumn.adjusted(2, 1, -2, -1);
     const int side = std::min(cell.width(), cell.height());
-    cell = QRect(cell.left() + (cell.width() - side) / 2, cell.top() + (cell.height() - side) / 2, side, side);
+    cell =
+        QRect(cell.left() + (cell.width() - side) / 2, cell.top() + (cell.height() - side) / 2, side, side);
     const QColor textColour = ToQColor(GetMenuTextColor(state, Look()));
     if (checked) {
         painter->fillRect(cell, ToQColor(GetMenuCheckBackColor(state, Look())));
@@ -221,8 +225,9 @@ void CMenuLookStyle::DrawPopupItem(const QStyleOption *option, QPainter *painter
         painter->drawRect(cell.adjusted(0, 0, -1, -1));
     }
     if (!mi->icon.isNull()) {
-        const QPixmap pixmap = mi->icon.pixmap(QSize(kImageSize, kImageSize), painter->device()->devicePixelRatioF(),
-                                               enabled ? QIcon::Normal : QIcon::Disabled);
+        const QPixmap pixmap =
+            mi->icon.pixmap(QSize(kImageSize, kImageSize), painter->device()->devicePixelRatioF(),
+                            enabled ? QIcon::Normal : QIcon::Disabled);
         const QRect inner = cell.adjusted(1, 1, -1, -1);
         const QSize logical = pixmap.deviceIndependentSize().toSize();
         painter->drawPixmap(inner.left() + (inner.width() - logical.width()) / 2,
@@ -237,18 +242,23 @@ void CMenuLookStyle::DrawPopupItem(const QStyleOption *option, QPainter *painter
     painter->setFont(font);
     painter->setPen(textColour);
     const MenuItemText text = SplitMenuItemText(mi->text);
-    const QRect textRect = rtl ? QRect(r.left() + m.menuHeight, r.top(), textStart - r.left() - m.menuHeight, r.height())
-                               : QRect(textStart, r.top(), r.right() - m.menuHeight - textStart, r.height());
+    const QRect textRect =
+        rtl ? QRect(r.left() + m.menuHeight, r.top(), textStart - r.left() - m.menuHeight, r.height())
+            : QRect(textStart, r.top(), r.right() - m.menuHeight - textStart, r.height());
     const int mnemonic = Qt::TextShowMnemonic;
-    painter->drawText(textRect, int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine | mnemonic,
+    painter->drawText(textRect,
+                      int(rtl ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter | Qt::TextSingleLine |
+                          mnemonic,
                       text.label);
     if (!text.accelerator.isEmpty())
-        painter->drawText(textRect, int(rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextSingleLine,
+        painter->drawText(textRect,
+                          int(rtl ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter | Qt::TextSingleLine,
                           text.accelerator);
     if (mi->menuItemType == QStyleOptionMenuItem::SubMenu) {
-        const QRect square = rtl ? QRect(r.left(), r.top() + (r.height() - m.menuHeight) / 2, m.menuHeight, m.menuHeight)
-                                 : QRect(r.right() - m.menuHeight + 1, r.top() + (r.height() - m.menuHeight) / 2,
-                                         m.menuHeight, m.menuHeight);
+        const QRect square =
+            rtl ? QRect(r.left(), r.top() + (r.height() - m.menuHeight) / 2, m.menuHeight, m.menuHeight)
+                : QRect(r.right() - m.menuHeight + 1, r.top() + (r.height() - m.menuHeight) / 2, m.menuHeight,
+                        m.menuHeight);
         DrawSubMenuArrow(painter, square, textColour, rtl);
     }
 }
@@ -277,11 +287,13 @@ void CMenuLookStyle::DrawBarItem(const QStyleOption *option, QPainter *painter, 
     const bool mnemonics = widget && widget->property(kShowMnemonics).toBool();
     painter->setPen(ToQColor(GetMenuTextColor(state, Look())));
     painter->setFont(mi->font);
-    painter->drawText(r, Qt::AlignCenter | Qt::TextSingleLine | (mnemonics ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
-                      mi->text);
+    painter->drawText(
+        r, Qt::AlignCenter | Qt::TextSingleLine | (mnemonics ? Qt::TextShowMnemonic : Qt::TextHideMnemonic),
+        mi->text);
 }
 
-void CMenuLookStyle::DrawPopupFrame(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+void CMenuLookStyle::DrawPopupFrame(const QStyleOption *option, QPainter *painter,
+                                    const QWidget *widget) const
 {
     const QRect r = option->rect;
     const QColor iconBack = ToQColor(GetMenuIconBackColor(0, Look()));
@@ -304,7 +316,8 @@ void CMenuLookStyle::DrawPopupFrame(const QStyleOption *option, QPainter *painte
     painter->restore();
 }
 
-void CMenuLookStyle::DrawToolButtonPanel(const QStyleOption *option, QPainter *painter, const QWidget *widget) const
+void CMenuLookStyle::DrawToolButtonPanel(const QStyleOption *option, QPainter *painter,
+                                         const QWidget *widget) const
 {
     const unsigned state = ToolButtonState(option, widget);
     if (!(state & (kStateSelected | kStateChecked | kStateHot | kStateIndeterminate)))
@@ -343,8 +356,8 @@ void CMenuLookStyle::drawControl(ControlElement element, const QStyleOption *opt
     }
 }
 
-void CMenuLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option, QPainter *painter,
-                                        const QWidget *widget) const
+void CMenuLookStyle::drawComplexControl(ComplexControl control, const QStyleOptionComplex *option,
+                                        QPainter *painter, const QWidget *widget) const
 {
     const auto *button = qstyleoption_cast<const QStyleOptionToolButton *>(option);
     if (control == CC_ToolButton && button && widget && widget->property(kOpenDropDown).toBool()) {
@@ -439,7 +452,8 @@ QImage CMenuLookStyle::MakeGreyAlphaImage(const QImage &image, double divisor)
     return out;
 }
 
-QPixmap CMenuLookStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const
+QPixmap CMenuLookStyle::generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap,
+                                            const QStyleOption *option) const
 {
     if (mode == QIcon::Disabled) {
         QPixmap out = QPixmap::fromImage(MakeGreyAlphaImage(pixmap.toImage(), 3.0));

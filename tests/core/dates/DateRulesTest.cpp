@@ -197,6 +197,11 @@ TEST(DateRules, FindFirstOccurrenceAgreesWithThePattern)
     EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x1200, 1, 0, 0}, first));
     EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x1000, 1, 0, 0}, first));
     EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x3400, 1, 0, 0}, first));
+    // A first date past the calendar's last day is none, not 31 December 4000.
+    EXPECT_FALSE(FindFirstOccurrence({At(1996, 1, 20), 0x2400 | Recur::WeekdayBit(3) | 0x20000u, 65535, 0, 0}, first));
+    EXPECT_FALSE(FindFirstOccurrence({At(4000, 6, 1), 0x2800 | Recur::Monday | 0x10000u, 12, 0, 1}, first));
+    ASSERT_TRUE(FindFirstOccurrence({At(4000, 6, 1), 0x2800 | Recur::Monday | 0x10000u, 12, 0, 6}, first));
+    EXPECT_EQ(first, At(4000, 6, 5));
 
     // For any pattern whose month and day come from its start, the same date as the pattern's own step.
     std::mt19937 rng(99);

@@ -95,9 +95,10 @@ TEST(DateTime, DayNumbersAgreeWithTheParts)
         const CDateTime midnight(p.year, p.month, p.day);
         EXPECT_EQ(d.DatePart(), midnight);
         EXPECT_EQ(d.DatePart().Value(), midnight.Value());
-        if (midnight.IsValid())
+        if (midnight.IsValid()) {
             EXPECT_EQ(CDateTime::FromDayAndSeconds(day, seconds),
                       CDateTime(p.year, p.month, p.day, p.hour, p.minute, p.second));
+        }
     }
     EXPECT_FALSE(CDateTime::Invalid().DatePart().IsValid());
 }

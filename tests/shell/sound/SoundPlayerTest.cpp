@@ -96,6 +96,29 @@ TEST_F(SoundPlayerTest, WaveRepeatsAfterItsLengthPlusThePause)
     EXPECT_EQ(m_out.calls.size(), calls);
 }
 
+TEST_F(SoundPlayerTest, LongWaveWithAPauseDoesNotRepeatEarly)
+{
+    // The header claims about 49 days of sound at 1000 bytes a second; with a 30-second pause
+    // the wait must not wrap round to a few seconds.
+    auto u32 = [](std::uint32_t v) {
+        QByteArray b(4, '\0');
+        qToLittleEndian<quint32>(v, b.data());
+        return b;
+    };
+    const QByteArray fmt = QByteArray::fromHex("01000100") + u32(1000) + u32(1000) + QByteArray::fromHex("01000800");
+    const QByteArray body = QByteArray("WAVE") + "fmt " + u32(16) + fmt + "data" + u32(0xFFFFFF00u) + QByteArray(64, '\0');
+    const QString path = Path("long.wav");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("RIFF") + u32(std::uint32_t(body.size())) + body);
+    }
+    ASSERT_GT(CWaveFile::GetWaveDurationMs(path), 0xFFFFFFFFu - 30000u);
+    CSoundPlayer player(&m_out);
+    ASSERT_TRUE(player.Play(path, 30000));
+    EXPECT_EQ(player.GetArmedDelayMs(), 0x7FFFFFFF);
+}
+
 TEST_F(SoundPlayerTest, OnceAndUnreadableWaves)
 {
     CSoundPlayer player(&m_out);

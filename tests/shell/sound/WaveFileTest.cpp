@@ -1,5 +1,8 @@
 // The length of a wave file's sound, from the file's chunks.
 #include "shell/sound/WaveFile.h"
+
+#include "common/FuzzReplay.h"
+#include "fuzz/WaveFuzzInput.h"
 #include "toolkit/style/ViewResources.h"
 
 #include <QFile>
@@ -97,3 +100,8 @@ TEST(WaveFileTest, FilesAndResources)
 }
 
 } // namespace
+
+TEST(WaveFileFuzzReplay, KeptInputsReadTheSameFromMemoryAndFile)
+{
+    ReplayKeptFuzzInputs("fuzz-wave", WaveFuzz::RunInput);
+}
