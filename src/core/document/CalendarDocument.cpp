@@ -2,27 +2,29 @@
 // that keep reminders and views in step. The reminder queue lives in CalendarDocumentReminders.cpp.
 #include "core/document/CalendarDocument.h"
 
-#include "core/system/ConstStrings.h"
-#include "core/document/DateNavigatorSink.h"
 #include "core/dates/DateRules.h"
-#include "core/items/DisplayItem.h"
+#include "core/document/DateNavigatorSink.h"
 #include "core/document/DocumentShell.h"
+#include "core/document/MainWindowSink.h"
+#include "core/document/PasswordPrompt.h"
+#include "core/document/ReminderWindowHost.h"
+#include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
-#include "core/document/MainWindowSink.h"
+#include "core/storage/BulkWrite.h"
+#include "core/storage/VersionBlock.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
-#include "core/document/PasswordPrompt.h"
 #include "core/system/Profile.h"
-#include "core/document/ReminderWindowHost.h"
 #include "core/system/StringTable.h"
 #include "core/system/SystemUtilities.h"
-#include "core/items/TaskItem.h"
-#include "core/storage/VersionBlock.h"
 
 #include <QDir>
 #include <QFileInfo>
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -272,7 +274,8 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
     HRESULT hr = m_file.SetConvertedFlag(true);
     if (hr != S_OK)
         return hr;
-    m_file.SetWriteThrough(false);
+    // Every item is rewritten: one batch, durable at its end.
+    std::optional<CBulkWrite> bulk(std::in_place, m_file);
 
     hr = m_file.EnumEvents([this](std::uint32_t id) {
         CEventItem event(id);
@@ -294,9 +297,10 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
             return m_file.SaveTask(task);
         });
     }
-    m_file.SetWriteThrough(true);
+    const HRESULT committed = bulk->Finish();
+    bulk.reset();
     if (hr == S_OK)
-        hr = m_file.Flush();
+        hr = committed;
     if (hr == S_OK)
         hr = m_itemTypes.Load(m_file);
     if (hr == S_OK)
@@ -329,7 +333,9 @@ HRESULT CCalendarDocument::FillMissingUniqueIds()
     // horizon at now so that storing queues nothing for later today.
     const CDateTime savedHorizon = m_horizon;
     m_horizon = GetNow();
-    m_file.SetWriteThrough(false);
+    // The user's own file: a batch keeps every item that was there safe from a power loss
+    // without a sync per item.
+    CBulkWrite bulk(m_file);
     HRESULT hr = m_file.EnumEvents([this](std::uint32_t id) {
         CEventItem event(id);
         HRESULT result = m_file.LoadEvent(event);
@@ -356,9 +362,8 @@ HRESULT CCalendarDocument::FillMissingUniqueIds()
     }
     m_horizon = savedHorizon;
     ClearQueue();
-    m_file.SetWriteThrough(true);
-    const HRESULT flushed = m_file.Flush();
-    return hr != S_OK ? hr : flushed;
+    const HRESULT committed = bulk.Finish();
+    return hr != S_OK ? hr : committed;
 }
 
 void CCalendarDocument::CloseCalendarFile()

@@ -2,17 +2,18 @@
 // the fixed objects. Typed item operations are in the second half.
 #include "core/storage/DataFile.h"
 
-#include "core/storage/ArchiveException.h"
-#include "core/items/CalendarItem.h"
-#include "core/storage/Cipher.h"
-#include "core/storage/Crc32.h"
 #include "core/dates/DateRules.h"
+#include "core/items/CalendarItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemSummary.h"
+#include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/storage/ArchiveException.h"
+#include "core/storage/Cipher.h"
+#include "core/storage/Crc32.h"
+#include "core/storage/FolderSync.h"
 #include "core/storage/MemoryStream.h"
 #include "core/system/SystemUtilities.h"
-#include "core/items/TaskItem.h"
 
 #include <QFile>
 #include <algorithm>
@@ -111,7 +112,10 @@ HRESULT CDataFile::RefuseWrites() const
         return kNotOpen;
     // The engine would drop the writes and report success; a save that did not happen must
     // not look as if it had.
-    return m_storage.IsReadOnly() ? kAccessDenied : S_OK;
+    if (m_storage.IsReadOnly())
+        return kAccessDenied;
+    // A protected file takes no change of any kind before its password was checked.
+    return m_storage.NeedsKey() ? QV_E_ENCIPHER : S_OK;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -148,6 +152,9 @@ HRESULT CDataFile::Create(const QString &path, const QString &title, const QStri
     const HRESULT closed = file.Close();
     if (hr == S_OK)
         hr = closed;
+    // The new name must survive a power loss as the file's bytes do.
+    if (hr == S_OK)
+        hr = SyncFolderOf(path);
     if (hr != S_OK)
         QFile::remove(path);
     return hr;
@@ -262,7 +269,10 @@ QString CDataFile::GetTitle() const
 
 HRESULT CDataFile::SetTitle(const QString &title)
 {
-    return m_storage.SetTitle(title);
+    HRESULT hr = m_storage.NeedsKey() ? QV_E_ENCIPHER : S_OK;
+    if (hr == S_OK)
+        hr = m_storage.SetTitle(title);
+    return hr == S_OK ? FinishHeaderChange() : hr;
 }
 
 CDateTime CDataFile::GetCreationTime() const
@@ -277,7 +287,10 @@ CDateTime CDataFile::GetLastBackupTime() const
 
 HRESULT CDataFile::SetLastBackupTime(const CDateTime &when)
 {
-    return m_storage.SetLastBackupTime(when);
+    HRESULT hr = m_storage.NeedsKey() ? QV_E_ENCIPHER : S_OK;
+    if (hr == S_OK)
+        hr = m_storage.SetLastBackupTime(when);
+    return hr == S_OK ? FinishHeaderChange() : hr;
 }
 
 bool CDataFile::IsBackupCopy() const
@@ -287,7 +300,10 @@ bool CDataFile::IsBackupCopy() const
 
 HRESULT CDataFile::SetBackupFlag(bool on)
 {
-    return m_storage.SetBackupFlag(on);
+    HRESULT hr = m_storage.NeedsKey() ? QV_E_ENCIPHER : S_OK;
+    if (hr == S_OK)
+        hr = m_storage.SetBackupFlag(on);
+    return hr == S_OK ? FinishHeaderChange() : hr;
 }
 
 bool CDataFile::IsConverted() const
@@ -297,7 +313,10 @@ bool CDataFile::IsConverted() const
 
 HRESULT CDataFile::SetConvertedFlag(bool on)
 {
-    return m_storage.SetConvertedFlag(on);
+    HRESULT hr = m_storage.NeedsKey() ? QV_E_ENCIPHER : S_OK;
+    if (hr == S_OK)
+        hr = m_storage.SetConvertedFlag(on);
+    return hr == S_OK ? FinishHeaderChange() : hr;
 }
 
 HRESULT CDataFile::WriteFormatVersion(std::uint32_t version)
@@ -306,9 +325,10 @@ HRESULT CDataFile::WriteFormatVersion(std::uint32_t version)
     if (hr != S_OK)
         return hr;
     const HRESULT written = m_storage.WriteFormatVersion(version);
-    if (written == S_OK)
-        m_formatVersion = version;
-    return written;
+    if (written != S_OK)
+        return written;
+    m_formatVersion = version;
+    return FinishHeaderChange();
 }
 
 QString CDataFile::GetRegistrySection() const
@@ -326,16 +346,40 @@ QString CDataFile::GetRegistryPath(const QString &valueName) const
 
 HRESULT CDataFile::FinishChange()
 {
-    if (!m_writeThrough)
+    if (!m_writeThrough || m_storage.InBatch())
         return S_OK;
     // With barriers the change's entry went to the disk before anything was freed, so only
     // the frees are unsynced, and losing them costs nothing an open does not tidy.
     return m_storage.GetWriteBarriers() ? S_OK : m_storage.Flush();
 }
 
+HRESULT CDataFile::FinishHeaderChange()
+{
+    // A header field has no entry whose barrier would carry it to the disk.
+    return m_writeThrough && !IsReadOnly() && !m_storage.InBatch() ? m_storage.Flush() : S_OK;
+}
+
 HRESULT CDataFile::Flush()
 {
-    return m_storage.Flush();
+    return m_storage.InBatch() ? m_storage.CommitBatch() : m_storage.Flush();
+}
+
+HRESULT CDataFile::BeginBatch()
+{
+    const HRESULT hr = RefuseWrites();
+    return hr != S_OK ? hr : m_storage.BeginBatch();
+}
+
+HRESULT CDataFile::CommitBatch()
+{
+    return m_storage.CommitBatch();
+}
+
+HRESULT CDataFile::EndBatch()
+{
+    const HRESULT hr = m_storage.EndBatch();
+    m_storage.SetWriteBarriers(m_writeThrough);
+    return hr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -408,7 +452,12 @@ HRESULT CDataFile::WriteSlot(std::uint32_t collection, const SlotArray &slotArra
 {
     if (index >= slotArray.count)
         return kInvalidArgument;
-    const HRESULT hr = m_storage.WriteAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, &value, 4);
+    // In a batch a slot given up goes to the disk before the entries change, a slot that
+    // counts an item only after its entry is there.
+    const CStorageFile::BatchStep step = value == SlotFree || value == SlotReserved
+                                             ? CStorageFile::BatchStep::Release
+                                             : CStorageFile::BatchStep::Publish;
+    const HRESULT hr = m_storage.WriteAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, &value, 4, step);
     ++m_slotChanges;
     std::uint32_t &hint = m_freeHint[HintIndex(collection)];
     if (value == SlotFree)
@@ -473,8 +522,8 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
         std::uint32_t n = 0;
         if (index < slotArray.count) {
             n = std::min(batchSlots, slotArray.count - index);
-            if (m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, piece.data(), 4ull * n) !=
-                S_OK)
+            if (m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, piece.data(),
+                                 4ull * n) != S_OK)
                 i = n; // an unreadable piece is passed over
         }
         while (i < n) {
@@ -514,6 +563,19 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
 
 HRESULT CDataFile::GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount)
 {
+    if (m_storage.BatchHoldsWrites()) {
+        // The slots a batch holds back belong to the old array on the disk: the batch is
+        // committed first, and the move is a change of its own with the usual barriers. Room
+        // for as many again keeps such moves rare.
+        HRESULT hr = m_storage.CommitBatch();
+        if (hr != S_OK)
+            return hr;
+        newCount = std::min(std::max(newCount, slotArray.count * 2), SlotLimit(collection));
+        m_storage.PauseBatch(true);
+        hr = GrowCollection(collection, slotArray, newCount);
+        m_storage.PauseBatch(false);
+        return hr;
+    }
     std::uint32_t block = 0;
     HRESULT hr = m_storage.AllocateBlock(newCount * 4, block);
     if (hr != S_OK)
@@ -582,11 +644,18 @@ HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, s
             S_OK)
             return hr;
     }
+    // A delete cut off between freeing the slot and clearing the entry leaves the entry naming
+    // the deleted record. It goes before the slot is marked reserved: a save cut off later
+    // must not find that record and take it for its own.
+    const std::uint32_t id = collection + FirstSlotOffset + found;
+    std::uint32_t orphan = 0;
+    if (m_storage.PeekObject(id, orphan) == S_OK && orphan != 0 && (hr = m_storage.DeleteObject(id)) != S_OK)
+        return hr;
     if ((hr = WriteSlot(collection, slotArray, found, SlotReserved)) != S_OK)
         return hr;
     // Every slot below this one is in use (or unreadable).
     hint = found + 1;
-    recordId = collection + FirstSlotOffset + found;
+    recordId = id;
     return S_OK;
 }
 
@@ -663,7 +732,8 @@ HRESULT CDataFile::SettleReservedSlots(std::uint32_t collection, std::uint32_t s
             // The record is written whole before its object names it, so a record that is
             // there is the save's complete result.
             hr = WriteSlot(collection, slotArray, index + i, hasData ? storedValue : SlotFree);
-            if (hr == S_OK && !hasData)
+            // Without the key the empty entry stays; the next reservation of the slot resets it.
+            if (hr == S_OK && !hasData && !m_storage.NeedsKey())
                 hr = m_storage.DeleteObject(id);
         }
     }
@@ -863,13 +933,13 @@ HRESULT CDataFile::DeleteTask(std::uint32_t recordId)
 HRESULT CDataFile::SaveItem(CCalendarItem &item, std::uint32_t collection, std::uint32_t storedValue,
                             const std::function<void(CMemoryStream &)> &serialise)
 {
-    HRESULT hr = RefuseWrites();
-    if (hr != S_OK)
-        return hr;
     std::uint32_t id = item.GetRecordId();
     std::uint32_t owner = 0;
     if (id != 0 && (!CollectionOfId(id, owner) || owner != collection))
         return kInvalidArgument;
+    HRESULT hr = RefuseWrites();
+    if (hr != S_OK)
+        return hr;
     const std::uint32_t tick = TickCount();
     const CDateTime now = GetNow();
 

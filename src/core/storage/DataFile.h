@@ -5,8 +5,8 @@
 
 #include "core/dates/DateTime.h"
 #include "core/storage/FixedObjectStore.h"
-#include "core/system/ResultCode.h"
 #include "core/storage/StorageFile.h"
+#include "core/system/ResultCode.h"
 
 #include <QByteArray>
 #include <QString>
@@ -140,8 +140,15 @@ class CDataFile : public IFixedObjectStore
     void SetWriteThrough(bool on)
     {
         m_writeThrough = on;
-        m_storage.SetWriteBarriers(on);
+        if (!m_storage.InBatch())
+            m_storage.SetWriteBarriers(on);
     }
+    // Bulk writes into this file as one batch (see CBulkWrite): changes are durable together at
+    // each commit, and a power loss costs at most the changes since the last one.
+    HRESULT BeginBatch();
+    HRESULT CommitBatch();
+    HRESULT EndBatch();
+    bool InBatch() const { return m_storage.InBatch(); }
     // 0 until Validate has read the version block.
     std::uint32_t GetFormatVersion() const override { return m_formatVersion; }
 
@@ -276,6 +283,8 @@ class CDataFile : public IFixedObjectStore
     HRESULT DeleteItem(std::uint32_t collection, std::uint32_t recordId);
     // The end of a change: durable in write-through mode.
     HRESULT FinishChange();
+    // The end of a change to a header field (title, times, flags, version block).
+    HRESULT FinishHeaderChange();
 
     CStorageFile m_storage;
     std::uint32_t m_formatVersion = 0;

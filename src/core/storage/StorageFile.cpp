@@ -94,6 +94,8 @@ void CStorageFile::ResetState()
 {
     m_header.fill(0);
     m_cipher.reset();
+    m_protected = false;
+    m_openIntent = EntryIntent();
     m_stickyError = S_OK;
     m_updating = false;
     m_level2Tables.fill(0);
@@ -102,6 +104,11 @@ void CStorageFile::ResetState()
     m_noFitFrom = 0;
     m_dirty = false;
     m_unsyncedFrees.clear();
+    m_batch = false;
+    m_batchPaused = false;
+    m_heldWrites.clear();
+    m_heldEntries.clear();
+    m_batchFrees.clear();
     m_inBatch = false;
     m_batchTables.clear();
     m_entryRunStart = 0;
@@ -201,10 +208,26 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
             return fail(hr);
     }
     m_publishedEnd = EndOfUsedSpace();
+    {
+        // A check block of zeros was never set by a password.
+        static const std::uint8_t unset[16] = {};
+        const auto empty = CreateCipher(KeyFromPassword(QString()));
+        m_protected = std::memcmp(m_header.data() + CheckBlockOffset, unset, 16) != 0 &&
+                      (!empty || TryCheckBlock(*empty) != S_OK);
+    }
+    {
+        VersionBlock block;
+        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+        std::uint32_t version = 0;
+        if (DecodeVersionBlock(block, version, &m_openIntent) != S_OK)
+            m_openIntent = EntryIntent();
+    }
     if (!readOnly) {
         hr = VerifyAndRepairAllocator();
         // A chain that cannot be repaired leaves the file readable but refuses every change.
         if (hr != S_OK && hr != QV_E_DAMAGED)
+            return fail(hr);
+        if (hr == S_OK && (hr = MendTornEntry()) != S_OK)
             return fail(hr);
     }
     return S_OK;
@@ -241,6 +264,9 @@ HRESULT CStorageFile::Close()
         ResetState();
         return S_OK;
     }
+    // A batch nobody committed is written out rather than dropped.
+    if (m_batch && !m_readOnly)
+        EndBatch();
     // Closing the descriptor drops every lock this open holds.
     const int rc = ::close(m_fd);
     const int err = errno;
@@ -263,6 +289,8 @@ QString CStorageFile::GetTitle() const
 
 HRESULT CStorageFile::SetTitle(const QString &title)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     std::uint8_t field[TitleSize] = {};
     const QByteArray bytes = EncodeStoredText(title, TitleSize - 1);
     std::memcpy(field, bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -288,6 +316,8 @@ CDateTime CStorageFile::GetLastBackupTime() const
 
 HRESULT CStorageFile::SetLastBackupTime(const CDateTime &when)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     const double v = when.Value();
     const HRESULT hr = WriteAt(LastBackupOffset, &v, 8);
     if (hr == S_OK)
@@ -304,6 +334,8 @@ std::uint16_t CStorageFile::GetFlags() const
 
 HRESULT CStorageFile::SetBackupFlag(bool on)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     std::uint16_t flags = GetFlags();
     flags = on ? (flags | FlagBackupCopy) : (flags & ~FlagBackupCopy);
     const HRESULT hr = WriteAt(FlagsOffset, &flags, 2);
@@ -314,6 +346,8 @@ HRESULT CStorageFile::SetBackupFlag(bool on)
 
 HRESULT CStorageFile::SetConvertedFlag(bool on)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     std::uint16_t flags = GetFlags();
     flags = on ? (flags | FlagConverted) : (flags & ~FlagConverted);
     const HRESULT hr = WriteAt(FlagsOffset, &flags, 2);
@@ -347,6 +381,8 @@ HRESULT CStorageFile::ReadAt(std::uint64_t offset, void *buffer, std::size_t len
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
     auto *p = static_cast<std::uint8_t *>(buffer);
+    const std::uint64_t start = offset;
+    const std::size_t total = length;
     while (length > 0) {
         const ssize_t n = ::pread(m_fd, p, length, static_cast<off_t>(offset));
         if (n < 0) {
@@ -360,10 +396,65 @@ HRESULT CStorageFile::ReadAt(std::uint64_t offset, void *buffer, std::size_t len
         offset += static_cast<std::uint64_t>(n);
         length -= static_cast<std::size_t>(n);
     }
+    // A batch's held-back writes are part of what this writer reads.
+    if (!m_heldWrites.empty())
+        OverlayHeldBack(start, static_cast<std::uint8_t *>(buffer), total);
     return S_OK;
 }
 
-HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::size_t length)
+void CStorageFile::HoldBack(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length,
+                            BatchStep step)
+{
+    const std::uint64_t end = offset + length;
+    // Cut away what the new write covers of earlier ones; what sticks out of it stays.
+    auto it = m_heldWrites.lower_bound(offset);
+    if (it != m_heldWrites.begin()) {
+        auto before = std::prev(it);
+        const std::uint64_t beforeEnd = before->first + before->second.bytes.size();
+        if (beforeEnd > offset) {
+            if (beforeEnd > end) {
+                HeldWrite tail;
+                tail.step = before->second.step;
+                tail.bytes.assign(before->second.bytes.begin() + std::ptrdiff_t(end - before->first),
+                                  before->second.bytes.end());
+                m_heldWrites.emplace(end, std::move(tail));
+            }
+            before->second.bytes.resize(std::size_t(offset - before->first));
+        }
+    }
+    while (it != m_heldWrites.end() && it->first < end) {
+        const std::uint64_t itEnd = it->first + it->second.bytes.size();
+        if (itEnd > end) {
+            HeldWrite tail;
+            tail.step = it->second.step;
+            tail.bytes.assign(it->second.bytes.begin() + std::ptrdiff_t(end - it->first),
+                              it->second.bytes.end());
+            m_heldWrites.emplace(end, std::move(tail));
+        }
+        it = m_heldWrites.erase(it);
+    }
+    HeldWrite write;
+    write.step = step;
+    write.bytes.assign(bytes, bytes + length);
+    m_heldWrites.emplace(offset, std::move(write));
+}
+
+void CStorageFile::OverlayHeldBack(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const
+{
+    const std::uint64_t end = offset + length;
+    auto it = m_heldWrites.upper_bound(offset);
+    if (it != m_heldWrites.begin())
+        --it;
+    for (; it != m_heldWrites.end() && it->first < end; ++it) {
+        const std::uint64_t from = std::max(offset, it->first);
+        const std::uint64_t to = std::min(end, it->first + it->second.bytes.size());
+        if (from < to)
+            std::memcpy(buffer + (from - offset), it->second.bytes.data() + (from - it->first),
+                        std::size_t(to - from));
+    }
+}
+
+HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::size_t length, BatchStep step)
 {
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
@@ -371,6 +462,22 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
         return S_OK; // the read-only flag is the caller's promise; writes are dropped
     if (m_stickyError != S_OK)
         return m_stickyError;
+    if (m_batch && !m_batchPaused && (step != BatchStep::Structure || offset < m_batchBase)) {
+        // Into what the disk holds: kept until the commit. Bytes read ahead take it as a write.
+        HoldBack(offset, static_cast<const std::uint8_t *>(buffer), length, step);
+        const auto absorb = [&](std::uint64_t copyStart, std::vector<std::uint8_t> &copy) {
+            const std::uint64_t from = std::max(offset, copyStart);
+            const std::uint64_t to = std::min(offset + length, copyStart + copy.size());
+            if (from < to)
+                std::memcpy(copy.data() + (from - copyStart),
+                            static_cast<const std::uint8_t *>(buffer) + (from - offset),
+                            std::size_t(to - from));
+        };
+        absorb(m_windowStart, m_window);
+        if (m_entryRunStart != 0)
+            absorb(m_entryRunStart, m_entryRun);
+        return S_OK;
+    }
     ++g_writeCount;
     m_dirty = true;
     if (g_writeLimit == 0)
@@ -409,8 +516,8 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
             return false;
         const std::uint64_t from = std::max(writeStart, copyStart);
         const std::uint64_t to = std::min(offset, copyEnd);
-        std::memcpy(copy.data() + (from - copyStart), static_cast<const std::uint8_t *>(buffer) + (from - writeStart),
-                    std::size_t(to - from));
+        std::memcpy(copy.data() + (from - copyStart),
+                    static_cast<const std::uint8_t *>(buffer) + (from - writeStart), std::size_t(to - from));
         return true;
     };
     if (!absorb(m_windowStart, m_window))
@@ -427,12 +534,14 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
     const bool trusted = !m_readOnly || m_inBatch;
     if (!trusted || length > kWindow / 2) {
         m_window.clear();
-    } else if (m_window.empty() || offset < m_windowStart || offset + length > m_windowStart + m_window.size()) {
+    } else if (m_window.empty() || offset < m_windowStart ||
+               offset + length > m_windowStart + m_window.size()) {
         // The file may end inside the window: keep what there is.
         m_window.resize(kWindow);
         std::size_t have = 0;
         while (have < kWindow) {
-            const ssize_t n = ::pread(m_fd, m_window.data() + have, kWindow - have, static_cast<off_t>(offset + have));
+            const ssize_t n =
+                ::pread(m_fd, m_window.data() + have, kWindow - have, static_cast<off_t>(offset + have));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {
@@ -445,6 +554,8 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
         }
         m_window.resize(have);
         m_windowStart = offset;
+        if (!m_heldWrites.empty())
+            OverlayHeldBack(offset, m_window.data(), have);
     }
     if (!m_window.empty() && offset >= m_windowStart && offset < m_windowStart + m_window.size()) {
         got = std::min<std::size_t>(length, std::size_t(m_windowStart + m_window.size() - offset));
@@ -461,14 +572,20 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
             break; // the end of the file: the caller checks what it got
         got += std::size_t(n);
     }
+    if (!m_heldWrites.empty())
+        OverlayHeldBack(offset, out, got);
     return S_OK;
 }
 
 HRESULT CStorageFile::ReadEntry(std::uint32_t id, std::uint32_t entryPos, std::uint8_t *entry)
 {
     const bool trusted = !m_readOnly || m_inBatch;
-    if (!trusted)
-        return ReadAt(entryPos, entry, 5);
+    if (!trusted) {
+        const HRESULT hr = ReadAt(entryPos, entry, 5);
+        if (hr == S_OK)
+            ApplyIntent(id, entry);
+        return hr;
+    }
     if (m_entryRunStart == 0 || entryPos < m_entryRunStart ||
         std::uint64_t(entryPos) + 5 > std::uint64_t(m_entryRunStart) + m_entryRun.size()) {
         // Enumerations go through ids in order: read the entries of the next ids with this one.
@@ -481,7 +598,98 @@ HRESULT CStorageFile::ReadEntry(std::uint32_t id, std::uint32_t entryPos, std::u
         m_entryRunStart = entryPos;
     }
     std::memcpy(entry, m_entryRun.data() + (entryPos - m_entryRunStart), 5);
+    ApplyIntent(id, entry);
     return S_OK;
+}
+
+const std::uint8_t *CStorageFile::MendedEntry(std::uint32_t id, const std::uint8_t *entry)
+{
+    const EntryIntent &intent = m_openIntent;
+    if (!intent.active || intent.id != id)
+        return nullptr;
+    // An entry that names nothing or an in-use block is left alone: the intent may be older
+    // than the entry's last change. Only a mix of two values names garbage.
+    std::uint32_t usable = 0;
+    const auto sound = [&](const std::uint8_t *value) {
+        return value[4] == 0 ||
+               (value[4] == 1 && (Get32(value) == 0 || GetBlockDataSize(Get32(value), usable) == S_OK));
+    };
+    if (sound(entry))
+        return nullptr;
+    // The new value's block was on the disk before the entry was written, and the old block is
+    // freed only after the entry is: either is whole. The new one is what the change meant.
+    if (sound(intent.after.data()))
+        return intent.after.data();
+    return sound(intent.before.data()) ? intent.before.data() : nullptr;
+}
+
+void CStorageFile::ApplyIntent(std::uint32_t id, std::uint8_t *entry)
+{
+    // A writer mends the entry at its open; a reader that came first reads it mended.
+    if (!m_readOnly)
+        return;
+    if (const std::uint8_t *mended = MendedEntry(id, entry))
+        std::memcpy(entry, mended, 5);
+}
+
+HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
+                                 const std::uint8_t *after, BatchStep step)
+{
+    if (m_batch && !m_batchPaused) {
+        // The commit writes it, knowing what the disk holds there now.
+        HeldEntry held;
+        held.id = id;
+        std::memcpy(held.onDisk.data(), before, 5);
+        m_heldEntries.emplace(entryPos, held);
+        return WriteAt(entryPos, after, 5, step);
+    }
+    // Sectors are written whole or not at all, but the two sectors of an entry that straddles
+    // a boundary may not both be: a mix is harmless only when one side stays as it was.
+    const std::uint32_t boundary = (entryPos + 4) / 512 * 512;
+    const std::uint32_t split = boundary > entryPos ? boundary - entryPos : 0;
+    const bool tearable = split != 0 && std::memcmp(before, after, split) != 0 &&
+                          std::memcmp(before + split, after + split, 5 - split) != 0;
+    if (m_barriers && tearable) {
+        VersionBlock block;
+        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+        std::uint32_t version = 0;
+        EntryIntent intent;
+        intent.active = true;
+        intent.id = id;
+        std::memcpy(intent.before.data(), before, 5);
+        std::memcpy(intent.after.data(), after, 5);
+        // A file without a readable version block (one being made) has nothing to mend yet.
+        if (DecodeVersionBlock(block, version) == S_OK && EncodeVersionBlock(version, block, &intent)) {
+            // The entry the block named before must be on the disk before the block names another.
+            HRESULT hr = Barrier();
+            if (hr == S_OK)
+                hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+            if (hr == S_OK)
+                std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+            if (hr == S_OK)
+                hr = Barrier();
+            if (hr != S_OK)
+                return hr;
+        }
+    }
+    return WriteAt(entryPos, after, 5, step);
+}
+
+HRESULT CStorageFile::MendTornEntry()
+{
+    const EntryIntent &intent = m_openIntent;
+    std::uint32_t pos = 0;
+    if (!intent.active || LocateEntry(intent.id, false, pos) != S_OK)
+        return S_OK;
+    std::uint8_t entry[5];
+    HRESULT hr = ReadAt(pos, entry, 5);
+    const std::uint8_t *value = hr == S_OK ? MendedEntry(intent.id, entry) : nullptr;
+    if (!value)
+        return hr;
+    m_updating = true;
+    hr = WriteAt(pos, value, 5);
+    m_updating = false;
+    return hr == S_OK ? Flush() : hr;
 }
 
 HRESULT CStorageFile::Write32(std::uint32_t offset, std::uint32_t value)
@@ -517,6 +725,113 @@ HRESULT CStorageFile::Flush()
 HRESULT CStorageFile::Barrier()
 {
     return m_barriers && m_dirty ? Flush() : S_OK;
+}
+
+HRESULT CStorageFile::BeginBatch()
+{
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    if (m_readOnly || m_batch)
+        return S_OK;
+    m_batch = true;
+    m_batchPaused = false;
+    m_barriersBeforeBatch = m_barriers;
+    m_barriers = false;
+    m_batchBase = EndOfUsedSpace();
+    return S_OK;
+}
+
+void CStorageFile::PauseBatch(bool paused)
+{
+    if (!m_batch)
+        return;
+    m_batchPaused = paused;
+    m_barriers = paused;
+    if (!paused)
+        m_batchBase = EndOfUsedSpace();
+}
+
+HRESULT CStorageFile::WriteHeldBack(BatchStep step)
+{
+    HRESULT hr = S_OK;
+    if (step == BatchStep::Structure) {
+        // A new entry goes in two steps, its offset while it still reads as absent, then its
+        // present flag (one byte, never torn): no intent and its syncs for each of them.
+        bool wrote = false;
+        for (const auto &[pos, held] : m_heldEntries) {
+            const auto it = m_heldWrites.find(pos);
+            if (hr != S_OK || it == m_heldWrites.end() || it->second.step != step ||
+                it->second.bytes.size() != 5 || held.onDisk[4] || !it->second.bytes[4])
+                continue;
+            hr = WriteAt(pos, it->second.bytes.data(), 4);
+            wrote = true;
+        }
+        if (hr == S_OK && wrote)
+            hr = Barrier();
+        for (auto &[pos, held] : m_heldEntries) {
+            const auto it = m_heldWrites.find(pos);
+            if (it != m_heldWrites.end() && it->second.bytes.size() == 5 && !held.onDisk[4] &&
+                it->second.bytes[4])
+                std::memcpy(held.onDisk.data(), it->second.bytes.data(), 4);
+        }
+    }
+    for (auto it = m_heldWrites.begin(); hr == S_OK && it != m_heldWrites.end(); ++it) {
+        if (it->second.step != step)
+            continue;
+        const auto entry = m_heldEntries.find(std::uint32_t(it->first));
+        if (entry != m_heldEntries.end() && it->second.bytes.size() == 5)
+            hr = WriteEntry(entry->second.id, entry->first, entry->second.onDisk.data(),
+                            it->second.bytes.data());
+        else
+            hr = WriteAt(it->first, it->second.bytes.data(), it->second.bytes.size());
+    }
+    return hr;
+}
+
+HRESULT CStorageFile::CommitBatch()
+{
+    if (!m_batch)
+        return Flush();
+    if (m_heldWrites.empty() && m_batchFrees.empty() && !m_dirty)
+        return S_OK;
+    // The held-back bytes go to the file now, with the barriers a single change has.
+    const bool paused = m_batchPaused;
+    m_batchPaused = true;
+    m_barriers = true;
+    m_dirty = true;
+    HRESULT hr = Barrier(); // the appended blocks, before anything names them
+    for (const BatchStep step : {BatchStep::Release, BatchStep::Structure, BatchStep::Publish}) {
+        if (hr == S_OK)
+            hr = WriteHeldBack(step);
+        if (hr == S_OK)
+            hr = Barrier();
+    }
+    m_heldWrites.clear();
+    m_heldEntries.clear();
+    // Nothing names these blocks on the disk any more; their frees wait for no sync, and the
+    // allocator keeps off them until the next one.
+    std::vector<std::uint32_t> frees;
+    frees.swap(m_batchFrees);
+    for (const std::uint32_t block : frees) {
+        const HRESULT freed = FreeReplacedBlock(block);
+        if (hr == S_OK)
+            hr = freed;
+    }
+    m_batchPaused = paused;
+    m_barriers = paused;
+    m_batchBase = EndOfUsedSpace();
+    return hr;
+}
+
+HRESULT CStorageFile::EndBatch()
+{
+    if (!m_batch)
+        return S_OK;
+    m_batchPaused = false;
+    const HRESULT hr = CommitBatch();
+    m_batch = false;
+    m_barriers = m_barriersBeforeBatch;
+    return hr;
 }
 
 // ---------------------------------------------------------------------------------------
@@ -606,7 +921,8 @@ HRESULT CStorageFile::ReadAllocatorState()
 
 HRESULT CStorageFile::WriteAllocatorState()
 {
-    return WriteAt(AllocatorStateOffset, m_header.data() + AllocatorStateOffset, 12);
+    // In a batch the moved end goes out once the blocks it covers are on the disk.
+    return WriteAt(AllocatorStateOffset, m_header.data() + AllocatorStateOffset, 12, BatchStep::Release);
 }
 
 HRESULT CStorageFile::RefreshAllocatorState()
@@ -671,7 +987,8 @@ HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data
     const std::uint32_t wanted = BlockSizeFor(byteCount);
     // Only this process changes the allocator state, so the copy in memory is current. The
     // state is read again before a walk of the free list, which then checks what is on disk.
-    const bool walk = m_noFitFrom == 0 || wanted < m_noFitFrom;
+    // A batch appends only: a free block may hold what the disk still needs until the commit.
+    const bool walk = (m_noFitFrom == 0 || wanted < m_noFitFrom) && !(m_batch && !m_batchPaused);
     HRESULT hr = S_OK;
     m_updating = true;
     std::uint32_t start = 0;
@@ -743,7 +1060,7 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
                        static_cast<const std::uint8_t *>(payload) + payloadLength);
         return out.data();
     };
-    const bool walk = m_noFitFrom == 0 || wanted < m_noFitFrom;
+    const bool walk = (m_noFitFrom == 0 || wanted < m_noFitFrom) && !(m_batch && !m_batchPaused);
     // First fit along the free list. The countdown of unwalked bytes bounds the walk even
     // when the links form a loop.
     std::uint64_t unwalked = end - HeaderSize;
@@ -865,6 +1182,13 @@ HRESULT CStorageFile::FreeBlock(std::uint32_t dataOffset)
         return m_stickyError;
     if (dataOffset < HeaderSize + BlockHeaderSize || (dataOffset - BlockHeaderSize) % 16 != 0)
         return kBadDataOffset;
+    if (m_batch && !m_batchPaused) {
+        // Whatever named the block may still name it on the disk until the commit.
+        if (dataOffset - BlockHeaderSize >= EndOfUsedSpace())
+            return kBadDataOffset;
+        m_batchFrees.push_back(dataOffset);
+        return S_OK;
+    }
     HRESULT hr = LockRange(AllocatorLockByte);
     if (hr != S_OK)
         return hr;
@@ -1264,8 +1588,10 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
                 continue;
             sound = refer(l3, Level3TableDataSize) && slotsOf(l3, Level3TableDataSize, level3);
             for (std::uint32_t k = 0; sound && k < 4096; ++k) {
+                // An absent entry names nothing, whatever its offset bytes say (a new entry's
+                // offset goes to the disk before its present flag).
                 const std::uint32_t object = Get32(level3.data() + 4 + EntrySize * k);
-                if (object != 0)
+                if (object != 0 && level3[4 + EntrySize * k + 4])
                     sound = refer(object, 0);
             }
         }
@@ -1417,12 +1743,14 @@ HRESULT CStorageFile::OpenObjectImpl(std::uint32_t id, bool create, std::uint32_
         return hr;
     std::uint8_t entry[5];
     hr = ReadAt(pos, entry, 5);
+    if (hr == S_OK)
+        ApplyIntent(id, entry);
     if (hr == S_OK && !entry[4]) {
         if (!create) {
             hr = QV_E_NO_ENTRY;
         } else if (!m_readOnly) {
             const std::uint8_t fresh[5] = {0, 0, 0, 0, 1};
-            hr = WriteAt(pos, fresh, 5);
+            hr = WriteEntry(id, pos, entry, fresh);
             std::memcpy(entry, fresh, 5);
         } else {
             std::memset(entry, 0, 4);
@@ -1462,8 +1790,10 @@ HRESULT CStorageFile::FreeReplacedBlock(std::uint32_t oldOffset)
     return hr == kBadDataOffset ? S_OK : hr;
 }
 
-HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset)
+HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset, BatchStep step)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     if (dataOffset != 0 &&
         (dataOffset < HeaderSize + BlockHeaderSize || (dataOffset - BlockHeaderSize) % 16 != 0))
         return kBadDataOffset;
@@ -1482,14 +1812,15 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
         return hr;
     std::uint8_t entry[5];
     hr = ReadEntry(id, pos, entry);
-    const std::uint32_t old = Get32(entry);
+    // An absent entry names no block, whatever its offset bytes hold.
+    const std::uint32_t old = entry[4] ? Get32(entry) : 0;
     // The entry moves to the new block first; only then is the old one given back, so a
     // cut-off sequence can leak a block but never leave the entry naming a free one.
     std::uint8_t fresh[5];
     Put32(fresh, dataOffset);
     fresh[4] = 1;
     if (hr == S_OK)
-        hr = WriteAt(pos, fresh, 5);
+        hr = WriteEntry(id, pos, entry, fresh, step);
     const HRESULT unlock = UnlockRange(pos + 5);
     // The entry goes to the disk before the block it named is freed; with that, the change is
     // durable, and the free may follow without a sync of its own.
@@ -1505,6 +1836,8 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
 
 HRESULT CStorageFile::ReplaceObjectData(std::uint32_t id, const void *data, std::uint32_t length)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
     if (m_stickyError != S_OK)
@@ -1713,6 +2046,8 @@ void CStorageFile::EndReadBatch()
 
 HRESULT CStorageFile::DeleteObject(std::uint32_t id)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     std::uint32_t pos = 0;
     HRESULT hr = LocateEntry(id, false, pos);
     if (hr == QV_E_NO_ENTRY)
@@ -1726,7 +2061,7 @@ HRESULT CStorageFile::DeleteObject(std::uint32_t id)
     if (hr == S_OK && entry[4]) {
         const std::uint32_t old = Get32(entry);
         const std::uint8_t cleared[5] = {};
-        hr = WriteAt(pos, cleared, 5);
+        hr = WriteEntry(id, pos, entry, cleared);
         if (hr == S_OK)
             hr = Barrier(); // the entry no longer names the block before the block is freed
         if (hr == S_OK && old != 0)
@@ -1739,6 +2074,13 @@ HRESULT CStorageFile::DeleteObject(std::uint32_t id)
 // ---------------------------------------------------------------------------------------
 // Password and cipher
 
+HRESULT CStorageFile::RefuseWithoutKey() const
+{
+    // Nothing that changes what the file says may happen before the password is known; the
+    // open's own tidying of the block chain reads no secret and goes on below this.
+    return NeedsKey() && !m_readOnly ? QV_E_ENCIPHER : S_OK;
+}
+
 HRESULT CStorageFile::TryCheckBlock(const CCipher &cipher) const
 {
     std::uint8_t block[16];
@@ -1750,6 +2092,8 @@ HRESULT CStorageFile::TryCheckBlock(const CCipher &cipher) const
 
 HRESULT CStorageFile::SetPassword(const QString &password)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     auto cipher = CreateCipher(KeyFromPassword(password));
     if (!cipher)
         return QV_E_NO_RESOURCES;
@@ -1851,6 +2195,16 @@ HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)
     std::array<std::uint8_t, HeaderSize - VersionBlockOffset> tail;
     if ((hr = other.ReadAt(VersionBlockOffset, tail.data(), tail.size())) != S_OK)
         return hr;
+    {
+        // An entry the other file was rewriting means nothing in this one.
+        VersionBlock block;
+        std::memcpy(block.data(), tail.data(), block.size());
+        std::uint32_t version = 0;
+        EntryIntent intent;
+        if (DecodeVersionBlock(block, version, &intent) == S_OK && intent.active &&
+            EncodeVersionBlock(version, block))
+            std::memcpy(tail.data(), block.data(), block.size());
+    }
     if ((hr = WriteAt(VersionBlockOffset, tail.data(), tail.size())) != S_OK)
         return hr;
     std::memcpy(m_header.data() + VersionBlockOffset, tail.data(), tail.size());
@@ -1866,6 +2220,8 @@ HRESULT CStorageFile::ReadFormatVersion(std::uint32_t &version) const
 
 HRESULT CStorageFile::WriteFormatVersion(std::uint32_t version)
 {
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
     VersionBlock block;
     if (!EncodeVersionBlock(version, block))
         return QV_E_ENCIPHER;

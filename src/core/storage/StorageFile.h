@@ -3,11 +3,11 @@
 // 24-bit object ids to blocks; plus the key that enciphers records.
 #pragma once
 
+#include "core/dates/DateTime.h"
 #include "core/storage/Cipher.h"
 #include "core/storage/StorageFileIo.h"
-#include "core/dates/DateTime.h"
-#include "core/system/ResultCode.h"
 #include "core/storage/VersionBlock.h"
+#include "core/system/ResultCode.h"
 
 #include <QByteArray>
 #include <QString>
@@ -95,6 +95,14 @@ struct StorageFileInformation
 class CStorageFile
 {
   public:
+    // Where a write held back by a batch goes when the batch is committed: slots given up and
+    // the allocator state first, then entries and tables, then what makes new records count.
+    enum class BatchStep
+    {
+        Release = 0,
+        Structure = 1,
+        Publish = 2,
+    };
     CStorageFile();
     ~CStorageFile();
     CStorageFile(const CStorageFile &) = delete;
@@ -110,6 +118,9 @@ class CStorageFile
 
     bool IsOpen() const { return m_fd >= 0; }
     bool IsReadOnly() const { return m_readOnly; }
+    // A protected file (its check block set by a password) opened without its key yet: every
+    // change a caller asks for is refused with 0x80040510 until CheckPassword succeeds.
+    bool NeedsKey() const { return m_protected && !m_cipher; }
     // 0, or 0x8004052C once the file was found damaged while open.
     HRESULT GetStickyError() const { return m_stickyError; }
 
@@ -127,7 +138,9 @@ class CStorageFile
     // Exactly length bytes at a file offset; a read that ends early gives 0x8004052B.
     // Writes in a read-only open do nothing and succeed.
     HRESULT ReadAt(std::uint64_t offset, void *buffer, std::size_t length) const;
-    HRESULT WriteAt(std::uint64_t offset, const void *buffer, std::size_t length);
+    // In a batch, step says when a held-back write reaches the file.
+    HRESULT WriteAt(std::uint64_t offset, const void *buffer, std::size_t length,
+                    BatchStep step = BatchStep::Structure);
 
     // A block for byteCount bytes; the result is its data offset (block start + 9).
     HRESULT AllocateBlock(std::uint32_t byteCount, std::uint32_t &dataOffset);
@@ -143,7 +156,8 @@ class CStorageFile
     HRESULT OpenOrCreateObject(std::uint32_t id, std::uint32_t &dataOffset);
     HRESULT ReleaseObject(std::uint32_t id);
     // Points the entry at a new block, holding the entry for that; frees the old block after.
-    HRESULT SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset);
+    HRESULT SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset,
+                            BatchStep step = BatchStep::Structure);
     // Stores data as the object's new block (header and data in one write), then points the
     // object at it and frees its old block; an id without an entry gets one. length 0 leaves
     // the object without data.
@@ -175,6 +189,23 @@ class CStorageFile
     bool GetWriteBarriers() const { return m_barriers; }
     // A sync when barriers are on and something was written since the last one.
     HRESULT Barrier();
+
+    // A batch of many changes with the ordering of barriers once per batch instead of once per
+    // change. New blocks are only ever appended and written at once; every write into what the
+    // disk already holds (entries, tables, slots, the allocator state) is held back, and frees
+    // wait too. Commit syncs the new blocks, then writes the held-back bytes step by step with
+    // a sync after each, then frees. A power loss thus loses at most the changes since the
+    // last commit, never what was there before. The writer reads its own held-back bytes.
+    HRESULT BeginBatch();
+    HRESULT CommitBatch();
+    // Commits, then ends the batch.
+    HRESULT EndBatch();
+    bool InBatch() const { return m_batch; }
+    // In a batch and not paused: writes into what the disk holds are held back.
+    bool BatchHoldsWrites() const { return m_batch && !m_batchPaused; }
+    // While paused, writes go straight to the file with barriers (a change that cannot wait
+    // for the commit, made right after one).
+    void PauseBatch(bool paused);
     // Where writes and syncs go (tests record them); null: the system.
     void SetFileIo(IStorageFileIo *io) { m_io = io ? io : &SystemStorageFileIo(); }
 
@@ -280,6 +311,22 @@ class CStorageFile
     // read-ahead window when its bytes can be trusted; got receives the count.
     HRESULT ReadAhead(std::uint64_t offset, std::uint8_t *out, std::size_t length, std::size_t &got);
     HRESULT TryCheckBlock(const CCipher &cipher) const;
+    // Writes an object's entry. Where a write torn at a sector boundary could leave neither
+    // value, the version block first carries both, on the disk before the entry is written.
+    HRESULT WriteEntry(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
+                       const std::uint8_t *after, BatchStep step = BatchStep::Structure);
+    // A read-write open: an entry a power loss tore is set to the value its change wrote.
+    HRESULT MendTornEntry();
+    // The entry the version block says was being rewritten, when it names nothing sound: the
+    // value that change meant (0 when the entry is sound or cannot be mended).
+    const std::uint8_t *MendedEntry(std::uint32_t id, const std::uint8_t *entry);
+    // A reader: the entry as a writer's open would mend it.
+    void ApplyIntent(std::uint32_t id, std::uint8_t *entry);
+    // Batches: a held-back write; the held-back bytes over a read; writing out one step.
+    void HoldBack(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length, BatchStep step);
+    void OverlayHeldBack(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const;
+    HRESULT WriteHeldBack(BatchStep step);
+    HRESULT RefuseWithoutKey() const;
 
     int m_fd = -1;
     IStorageFileIo *m_io = &SystemStorageFileIo();
@@ -291,6 +338,29 @@ class CStorageFile
     bool m_readOnly = false;
     std::array<std::uint8_t, StorageLayout::HeaderSize> m_header{};
     std::unique_ptr<CCipher> m_cipher;
+    // A batch: the end of used space the disk knows of (writes beyond it go straight to new
+    // blocks), the held-back writes by offset (never overlapping), the entries among them with
+    // their values on the disk, and the blocks to free at the commit.
+    struct HeldWrite
+    {
+        std::vector<std::uint8_t> bytes;
+        BatchStep step = BatchStep::Structure;
+    };
+    struct HeldEntry
+    {
+        std::uint32_t id = 0;
+        std::array<std::uint8_t, 5> onDisk{};
+    };
+    bool m_batch = false;
+    bool m_batchPaused = false;
+    bool m_barriersBeforeBatch = false;
+    std::uint32_t m_batchBase = 0;
+    std::map<std::uint64_t, HeldWrite> m_heldWrites;
+    std::map<std::uint32_t, HeldEntry> m_heldEntries;
+    std::vector<std::uint32_t> m_batchFrees;
+    bool m_protected = false; // opened with a check block the empty password does not match
+    // The entry being rewritten as the version block said at open (a reader mends it as it reads).
+    EntryIntent m_openIntent;
     HRESULT m_stickyError = S_OK;
     bool m_updating = false; // a write failure now damages the allocator state
     // Tables, once named by their parent, never move: every one found is kept (0: not known).
@@ -314,7 +384,7 @@ class CStorageFile
     // after it took the entries of every table it holds: the blocks of held entries cannot
     // change. The writer's own writes go into them.
     std::uint64_t m_windowStart = 0;
-    std::vector<std::uint8_t> m_window; // empty: none
+    std::vector<std::uint8_t> m_window;                // empty: none
     std::map<std::uint32_t, int> m_lockCounts;         // lock byte -> nesting
     std::map<std::uint32_t, HeldObject> m_heldObjects; // id -> entry held open
 };

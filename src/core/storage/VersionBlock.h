@@ -11,8 +11,21 @@ using VersionBlock = std::array<std::uint8_t, 32>;
 
 inline constexpr std::uint32_t kCurrentFormatVersion = 0x00020005;
 
-// The enciphered block for a format version; false when it cannot be enciphered.
-bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out);
+// An object entry being rewritten where a torn write could leave neither its old nor its
+// new value: the block carries both until the entry is on the disk, so that an open can
+// mend the entry.
+struct EntryIntent
+{
+    std::uint32_t id = 0;
+    std::array<std::uint8_t, 5> before{};
+    std::array<std::uint8_t, 5> after{};
+    bool active = false;
+};
+
+// The enciphered block for a format version (and an entry being rewritten, when given);
+// false when it cannot be enciphered.
+bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryIntent *intent = nullptr);
 // The format version of a block: 0x80040511 when it cannot be deciphered, 0x80040522
-// when its check value is wrong (a damaged or foreign block).
-HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version);
+// when its check value is wrong (a damaged or foreign block). intent, when given, receives
+// the entry the block carries (inactive when none).
+HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, EntryIntent *intent = nullptr);

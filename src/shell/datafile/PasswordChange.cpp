@@ -3,6 +3,7 @@
 
 #include "core/document/CalendarDocument.h"
 #include "core/storage/Cipher.h"
+#include "core/storage/FolderSync.h"
 #include "shell/datafile/DataFileCopy.h"
 
 #include <QFile>
@@ -35,11 +36,15 @@ CPasswordChange::FileSteps CPasswordChange::RealSteps()
 {
     FileSteps steps;
     steps.link = [](const QString &from, const QString &to) -> HRESULT {
-        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? S_OK : FromErrno();
+        return ::link(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0
+                   ? S_OK
+                   : FromErrno();
     };
     steps.rename = [](const QString &from, const QString &to) -> HRESULT {
-        return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0 ? S_OK
-                                                                                                       : FromErrno();
+        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
+            return FromErrno();
+        // The file under its new name survives a power loss only with its folder synced.
+        return SyncFolderOf(to);
     };
     steps.remove = [](const QString &path) -> HRESULT {
         return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? S_OK : FromErrno();

@@ -2,15 +2,16 @@
 // opens and validates, every event saved before the kill loads as it was saved, the one being
 // saved is either its old or its new version, and later saves succeed. Checked with a writer
 // killed at random moments, and with every cut point of each kind of change.
+#include "core/items/ItemTestUtil.h"
 #include "core/storage/DataFileTestSupport.h"
 #include "core/storage/ForkSupport.h"
-#include "core/items/ItemTestUtil.h"
 
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 
 #include <QFile>
 #include <chrono>
+#include <functional>
 #include <map>
 #include <random>
 #include <thread>
@@ -392,6 +393,129 @@ TEST_F(DataFileKill, EveryCutPointOfEachChange)
             }
             if (cut == total && c.id == 0 && c.seed != 0) {
                 EXPECT_EQ(extra, c.extraNew ? 2u : 1u) << where;
+            }
+        }
+    }
+}
+
+// A delete cut off after freeing its slot, then a new item of the same slot cut off after
+// reserving it: the deleted item must not come back in place of the new one.
+TEST_F(DataFileKill, ADeletedItemStaysDeletedAfterASecondKill)
+{
+    struct Kind
+    {
+        const char *name;
+        std::function<HRESULT(CDataFile &, const QString &, std::uint32_t &)> save;
+        std::function<HRESULT(CDataFile &, std::uint32_t)> remove;
+        std::function<HRESULT(CDataFile &, std::map<std::uint32_t, QString> &)> list;
+    };
+    const Kind kinds[] = {
+        {"event",
+         [](CDataFile &f, const QString &subject, std::uint32_t &id) {
+             CEventItem e = EventFor(7);
+             e.SetSubject(subject);
+             const HRESULT hr = f.SaveEvent(e);
+             id = e.GetRecordId();
+             return hr;
+         },
+         [](CDataFile &f, std::uint32_t id) { return f.DeleteEvent(id); },
+         [](CDataFile &f, std::map<std::uint32_t, QString> &items) {
+             return f.EnumEvents([&](std::uint32_t id) {
+                 CEventItem e(id);
+                 items[id] = f.LoadEvent(e) == S_OK ? e.GetSubject() : QStringLiteral("unreadable");
+                 return S_OK;
+             });
+         }},
+        {"task",
+         [](CDataFile &f, const QString &subject, std::uint32_t &id) {
+             CTaskItem t;
+             t.SetSubject(subject);
+             const HRESULT hr = f.SaveTask(t);
+             id = t.GetRecordId();
+             return hr;
+         },
+         [](CDataFile &f, std::uint32_t id) { return f.DeleteTask(id); },
+         [](CDataFile &f, std::map<std::uint32_t, QString> &items) {
+             return f.EnumTasks([&](std::uint32_t id) {
+                 CTaskItem t(id);
+                 items[id] = f.LoadTask(t) == S_OK ? t.GetSubject() : QStringLiteral("unreadable");
+                 return S_OK;
+             });
+         }},
+    };
+    const QString path = m_dir.filePath("twice.qvd");
+    const auto openFile = [&](CDataFile &file) {
+        ASSERT_EQ(file.Open(path, false), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        // A kill loses nothing the kernel has: no syncs needed to show the order of writes.
+        file.SetWriteThrough(false);
+    };
+    for (const Kind &kind : kinds) {
+        // The writes of each step, counted on an uncut run.
+        long deleteWrites = 0, saveWrites = 0;
+        {
+            QFile::remove(path);
+            ASSERT_EQ(CDataFile().Create(path, QStringLiteral("t"), QString()), S_OK);
+            CDataFile file;
+            openFile(file);
+            std::uint32_t id = 0;
+            ASSERT_EQ(kind.save(file, QStringLiteral("Deleted"), id), S_OK);
+            long before = CStorageFile::GetWriteCountForTesting();
+            ASSERT_EQ(kind.remove(file, id), S_OK);
+            deleteWrites = CStorageFile::GetWriteCountForTesting() - before;
+            before = CStorageFile::GetWriteCountForTesting();
+            ASSERT_EQ(kind.save(file, QStringLiteral("New"), id), S_OK);
+            saveWrites = CStorageFile::GetWriteCountForTesting() - before;
+        }
+        for (long cutDelete = 0; cutDelete < deleteWrites; ++cutDelete) {
+            // Cut points past the uncut count too (the save may have an orphan to clear), then none.
+            for (long cutSave = 0; cutSave <= saveWrites + 4; ++cutSave) {
+                const bool uncut = cutSave == saveWrites + 4;
+                const std::string where = std::string(kind.name) + ": delete cut after " +
+                                          std::to_string(cutDelete) + " writes, save after " +
+                                          std::to_string(cutSave);
+                QFile::remove(path);
+                ASSERT_EQ(CDataFile().Create(path, QStringLiteral("t"), QString()), S_OK);
+                std::uint32_t id = 0;
+                {
+                    CDataFile file;
+                    openFile(file);
+                    ASSERT_EQ(kind.save(file, QStringLiteral("Deleted"), id), S_OK);
+                    CStorageFile::SetWriteLimitForTesting(cutDelete);
+                    kind.remove(file, id);
+                    CStorageFile::SetWriteLimitForTesting(-1);
+                }
+                bool deleted = false; // the first kill came late enough for the item to be gone
+                {
+                    CDataFile file;
+                    openFile(file);
+                    std::map<std::uint32_t, QString> items;
+                    ASSERT_EQ(kind.list(file, items), S_OK) << where;
+                    deleted = items.empty();
+                }
+                {
+                    CDataFile file;
+                    openFile(file);
+                    CStorageFile::SetWriteLimitForTesting(uncut ? -1 : cutSave);
+                    kind.save(file, QStringLiteral("New"), id);
+                    CStorageFile::SetWriteLimitForTesting(-1);
+                }
+                CDataFile file;
+                openFile(file);
+                std::map<std::uint32_t, QString> items;
+                ASSERT_EQ(kind.list(file, items), S_OK) << where;
+                int news = 0;
+                for (const auto &[itemId, subject] : items) {
+                    if (subject == QStringLiteral("New"))
+                        ++news;
+                    else
+                        EXPECT_TRUE(!deleted && subject == QStringLiteral("Deleted"))
+                            << where << ", item " << itemId << " is " << subject.toStdString();
+                }
+                EXPECT_LE(news, 1) << where;
+                if (uncut) {
+                    EXPECT_EQ(news, 1) << where;
+                }
             }
         }
     }

@@ -3,12 +3,13 @@
 // move a record, deletes, a collection that grows, a record under new tables) every file such
 // a loss could leave must open and pass its checks, every change that returned before the
 // loss must be there, and the one under way must show its old or its new state, never a mix.
+#include "core/items/ItemTestUtil.h"
 #include "core/storage/DataFileTestSupport.h"
 #include "core/storage/RecordingFileIo.h"
-#include "core/items/ItemTestUtil.h"
 
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
+#include "core/storage/BulkWrite.h"
 
 #include <QFile>
 #include <functional>
@@ -19,6 +20,7 @@
 #include <vector>
 
 using namespace datafile_test;
+using namespace DataFileLayout;
 using storage_test::CheckChain;
 using storage_test::RecordingFileIo;
 
@@ -38,7 +40,8 @@ CEventItem EventFor(std::uint32_t seed)
     }
     e.SetSubject(QStringLiteral("Event %1").arg(seed));
     // Notes of very different lengths, so that updates move records between block sizes.
-    e.SetNotes(QStringLiteral("Minutes of the meeting and what follows from them. ").repeated(int(seed * 37 % 41)));
+    e.SetNotes(
+        QStringLiteral("Minutes of the meeting and what follows from them. ").repeated(int(seed * 37 % 41)));
     e.SetLocation(QStringLiteral("Room %1").arg(seed % 13));
     return e;
 }
@@ -180,6 +183,205 @@ class DataFilePowerLoss : public DataFileFixture
         return std::string();
     }
 
+    // A file mended by its first open can lose power again while the open writes: every state
+    // that open can leave must pass as well.
+    std::string CheckSecondLoss(const QByteArray &image, const Contents &before, const Contents &after)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("mend.qvd"));
+        {
+            QFile f(path);
+            if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(image) != image.size())
+                return "cannot write the image";
+        }
+        RecordingFileIo recorder(image);
+        {
+            CDataFile file;
+            file.GetStorageFile().SetFileIo(&recorder);
+            if (file.Open(path, false) != S_OK)
+                return "the mending open failed";
+            file.Close();
+            file.GetStorageFile().SetFileIo(nullptr);
+        }
+        for (const RecordingFileIo::Epoch &epoch : recorder.Finish()) {
+            const std::size_t n = epoch.writes.size();
+            // Each write lost or torn in turn, the others kept; and all or none kept.
+            std::vector<std::function<void(QByteArray &)>> variants;
+            variants.push_back([&](QByteArray &) {});
+            variants.push_back([&](QByteArray &img) {
+                for (const auto &w : epoch.writes)
+                    RecordingFileIo::Apply(img, w);
+            });
+            for (std::size_t i = 0; i < n; ++i) {
+                for (const int mode : {0, 1, 2}) {
+                    variants.push_back([&, i, mode](QByteArray &img) {
+                        for (std::size_t j = 0; j < n; ++j) {
+                            if (j != i)
+                                RecordingFileIo::Apply(img, epoch.writes[j]);
+                            else if (mode > 0)
+                                RecordingFileIo::ApplyTorn(img, epoch.writes[j],
+                                                           RecordingFileIo::Sectors(epoch.writes[j]) - 1,
+                                                           mode == 1);
+                        }
+                    });
+                }
+            }
+            for (const auto &variant : variants) {
+                QByteArray second = epoch.durable;
+                variant(second);
+                const std::string problem = CheckImage(second, before, after, false);
+                if (!problem.empty())
+                    return "after a second loss while mending: " + problem;
+            }
+        }
+        return std::string();
+    }
+
+    // Every file a power loss could leave at each sync of a recorded run: all or a sample of
+    // the subsets of the writes since the sync, writes torn in a sector, and writes that span
+    // pages kept in part. states[i] is what the file holds once i operations returned.
+    void CheckEveryState(const std::vector<RecordingFileIo::Epoch> &epochs,
+                         const std::vector<Contents> &states, const std::vector<std::string> &names,
+                         int &checked, int &secondLosses, int randomSubsets = 96)
+    {
+        std::set<std::pair<std::size_t, std::size_t>> mendedCut; // (sync, write) cut again once
+        std::mt19937 rng(1604);
+        int failures = 0;
+        std::map<std::string, int> failuresByChange;
+        for (std::size_t e = 0; e < epochs.size(); ++e) {
+            const RecordingFileIo::Epoch &epoch = epochs[e];
+            const Contents &before = states[std::size_t(epoch.returned)];
+            const Contents &after = epoch.inFlight >= 0 ? states[std::size_t(epoch.inFlight) + 1]
+                                                        : states[std::size_t(epoch.returned)];
+            const std::size_t n = epoch.writes.size();
+            std::string change =
+                epoch.inFlight >= 0 ? names[std::size_t(epoch.inFlight)] : "after the last change";
+            if (!epoch.writes.empty() && epoch.writes.front().op >= 0)
+                change = names[std::size_t(epoch.writes.front().op)];
+
+            // Which writes reached the disk: all subsets of a few, else a fixed sample.
+            std::vector<std::vector<bool>> subsets;
+            if (n <= 8) {
+                for (std::uint32_t mask = 0; mask < (1u << n); ++mask) {
+                    std::vector<bool> s(n);
+                    for (std::size_t i = 0; i < n; ++i)
+                        s[i] = mask & (1u << i);
+                    subsets.push_back(s);
+                }
+            } else {
+                subsets.push_back(std::vector<bool>(n, true));
+                subsets.push_back(std::vector<bool>(n, false));
+                for (std::size_t i = 0; i < n; ++i) {
+                    std::vector<bool> one(n, false), allBut(n, true);
+                    one[i] = true;
+                    allBut[i] = false;
+                    subsets.push_back(one);
+                    subsets.push_back(allBut);
+                }
+                for (int k = 0; k < randomSubsets; ++k) {
+                    std::vector<bool> s(n);
+                    for (std::size_t i = 0; i < n; ++i)
+                        s[i] = rng() & 1;
+                    subsets.push_back(s);
+                }
+            }
+            // A write applied in part: each write in turn, a sector of it (its first, its last and
+            // one between) half written, with a random choice of the other writes.
+            struct Torn
+            {
+                std::size_t write;
+                int sector;
+                bool firstHalf;
+            };
+            std::vector<std::pair<std::vector<bool>, Torn>> torn;
+            for (std::size_t i = 0; i < n; ++i) {
+                const int sectors = RecordingFileIo::Sectors(epoch.writes[i]);
+                std::set<int> picks{0, sectors - 1, int(rng() % std::uint32_t(sectors))};
+                for (const int sector : picks) {
+                    for (const bool firstHalf : {true, false}) {
+                        std::vector<bool> s(n);
+                        for (std::size_t j = 0; j < n; ++j)
+                            s[j] = rng() & 1;
+                        s[i] = true;
+                        torn.push_back({s, Torn{i, sector, firstHalf}});
+                    }
+                }
+            }
+
+            // A write that spans pages, written back page by page in any order: some pages of it.
+            struct Paged
+            {
+                std::size_t write;
+                std::uint32_t keep;
+            };
+            std::vector<std::pair<std::vector<bool>, Paged>> paged;
+            for (std::size_t i = 0; i < n; ++i) {
+                const int pages = RecordingFileIo::Pages(epoch.writes[i]);
+                if (pages < 2)
+                    continue;
+                for (int k = 0; k < 4; ++k) {
+                    std::vector<bool> s(n);
+                    for (std::size_t j = 0; j < n; ++j)
+                        s[j] = rng() & 1;
+                    s[i] = true;
+                    const std::uint32_t all = pages >= 32 ? ~0u : (1u << pages) - 1;
+                    std::uint32_t keep = std::uint32_t(rng()) & all;
+                    if (keep == 0 || keep == all)
+                        keep = 1u << (k % std::min(pages, 32));
+                    paged.push_back({s, Paged{i, keep}});
+                }
+            }
+
+            const auto check = [&](const std::vector<bool> &subset, const Torn *tear,
+                                   const Paged *page = nullptr) {
+                QByteArray image = epoch.durable;
+                for (std::size_t i = 0; i < n; ++i) {
+                    if (!subset[i])
+                        continue;
+                    if (tear && tear->write == i)
+                        RecordingFileIo::ApplyTorn(image, epoch.writes[i], tear->sector, tear->firstHalf);
+                    else if (page && page->write == i)
+                        RecordingFileIo::ApplyPages(image, epoch.writes[i], page->keep);
+                    else
+                        RecordingFileIo::Apply(image, epoch.writes[i]);
+                }
+                std::string problem = CheckImage(image, before, after, checked % 16 == 0);
+                // A torn entry is mended by the next open; that open may be cut off too.
+                if (problem.empty() && tear && epoch.writes[tear->write].bytes.size() == 5 &&
+                    RecordingFileIo::Straddles(epoch.writes[tear->write], 512) &&
+                    mendedCut.insert({e, tear->write}).second) {
+                    problem = CheckSecondLoss(image, before, after);
+                    ++secondLosses;
+                }
+                ++checked;
+                if (problem.empty())
+                    return;
+                ++failuresByChange[change];
+                if (++failures > 12)
+                    return;
+                std::string kept;
+                for (std::size_t i = 0; i < n; ++i) {
+                    const auto &w = epoch.writes[i];
+                    kept +=
+                        "\n  " +
+                        std::string(subset[i] ? (tear && tear->write == i ? "torn " : "kept ") : "lost ") +
+                        std::to_string(w.bytes.size()) + " bytes at " + std::to_string(w.offset);
+                    if (tear && tear->write == i)
+                        kept += " (sector " + std::to_string(tear->sector) +
+                                (tear->firstHalf ? ", first half)" : ", second half)");
+                }
+                ADD_FAILURE() << change << ", after sync " << e << ": " << problem << kept;
+            };
+            for (const auto &subset : subsets)
+                check(subset, nullptr);
+            for (const auto &[subset, tear] : torn)
+                check(subset, &tear);
+            for (const auto &[subset, page] : paged)
+                check(subset, nullptr, &page);
+        }
+        for (const auto &[change, count] : failuresByChange)
+            ADD_FAILURE() << count << " lost states during: " << change;
+    }
+
     // Every object the run changed.
     std::set<std::uint32_t> m_touched;
 };
@@ -201,8 +403,14 @@ TEST_F(DataFilePowerLoss, EveryStateALossCanLeave)
     }
     ASSERT_EQ(file.DeleteEvent(idOfSeed[3]), S_OK);
     contents.erase(idOfSeed[3]);
-    // A large free block full of old bytes, from which new tables are cut.
-    ASSERT_EQ(file.WriteRecord(0x200010, MakeRecord(5, 40000)), S_OK);
+    // A large free block full of old bytes, from which new tables and records are cut, and
+    // beyond it records whose entries straddle a sector or a page boundary: their new blocks
+    // lie far enough from the old ones for the offsets to differ on both sides of the boundary.
+    ASSERT_EQ(file.WriteRecord(0x200010, MakeRecord(5, 70000)), S_OK);
+    for (const auto &[id, marker] : {std::pair{67u, 201u}, {323u, 202u}, {835u, 203u}}) {
+        ASSERT_EQ(file.WriteRecord(id, MakeRecord(marker, 700)), S_OK);
+        contents[id] = "R" + std::to_string(marker);
+    }
     ASSERT_EQ(file.WriteRecord(0x200010, QByteArray()), S_OK);
     ASSERT_EQ(file.Flush(), S_OK);
 
@@ -211,6 +419,19 @@ TEST_F(DataFilePowerLoss, EveryStateALossCanLeave)
     file.SetWriteThrough(true);
 
     std::uint32_t taskId = 0;
+    const auto raw = [](std::uint32_t id, std::uint32_t marker) {
+        return [id, marker](CDataFile &f, Contents &c) {
+            c[id] = "R" + std::to_string(marker);
+            const HRESULT hr = f.WriteRecord(id, MakeRecord(marker, 700));
+            return hr != S_OK ? hr : f.Flush();
+        };
+    };
+    const auto rawDelete = [](std::uint32_t id) {
+        return [id](CDataFile &f, Contents &c) {
+            c.erase(id);
+            return f.GetStorageFile().DeleteObject(id);
+        };
+    };
     const auto saveEvent = [&](std::uint32_t id, std::uint32_t seed) {
         return [&, id, seed](CDataFile &f, Contents &c) {
             CEventItem e = EventFor(seed);
@@ -263,6 +484,14 @@ TEST_F(DataFilePowerLoss, EveryStateALossCanLeave)
              return f.DeleteTask(taskId);
          }},
         {"update of the event just made", saveEvent(5, 107)},
+        // Entries that straddle a sector (67, 323) and a page (835): each change of them
+        // rewrites five bytes a power loss can tear.
+        {"update across a sector boundary", raw(67, 301)},
+        {"delete across a sector boundary", rawDelete(323)},
+        {"reuse of the deleted id", raw(323, 302)},
+        {"update across a page boundary", raw(835, 303)},
+        {"delete across a page boundary", rawDelete(835)},
+        {"reuse across a page boundary", raw(835, 304)},
     };
     // contents[i]: what the file holds once the first i changes returned.
     std::vector<Contents> states{contents};
@@ -280,103 +509,111 @@ TEST_F(DataFilePowerLoss, EveryStateALossCanLeave)
     const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
     file.Close();
 
-    std::mt19937 rng(1604);
+    std::vector<std::string> names;
+    for (const Change &c : changes)
+        names.push_back(c.name);
     int checked = 0;
-    int failures = 0;
-    std::map<std::string, int> failuresByChange;
-    for (std::size_t e = 0; e < epochs.size(); ++e) {
-        const RecordingFileIo::Epoch &epoch = epochs[e];
-        const Contents &before = states[std::size_t(epoch.returned)];
-        const Contents &after =
-            epoch.inFlight >= 0 ? states[std::size_t(epoch.inFlight) + 1] : states[std::size_t(epoch.returned)];
-        const std::size_t n = epoch.writes.size();
-        std::string change = epoch.inFlight >= 0 ? changes[epoch.inFlight].name : "after the last change";
-        if (!epoch.writes.empty() && epoch.writes.front().op >= 0)
-            change = changes[epoch.writes.front().op].name;
-
-        // Which writes reached the disk: all subsets of a few, else a fixed sample.
-        std::vector<std::vector<bool>> subsets;
-        if (n <= 8) {
-            for (std::uint32_t mask = 0; mask < (1u << n); ++mask) {
-                std::vector<bool> s(n);
-                for (std::size_t i = 0; i < n; ++i)
-                    s[i] = mask & (1u << i);
-                subsets.push_back(s);
-            }
-        } else {
-            subsets.push_back(std::vector<bool>(n, true));
-            subsets.push_back(std::vector<bool>(n, false));
-            for (std::size_t i = 0; i < n; ++i) {
-                std::vector<bool> one(n, false), allBut(n, true);
-                one[i] = true;
-                allBut[i] = false;
-                subsets.push_back(one);
-                subsets.push_back(allBut);
-            }
-            for (int k = 0; k < 96; ++k) {
-                std::vector<bool> s(n);
-                for (std::size_t i = 0; i < n; ++i)
-                    s[i] = rng() & 1;
-                subsets.push_back(s);
-            }
-        }
-        // A write applied in part: each write in turn, a sector of it (its first, its last and
-        // one between) half written, with a random choice of the other writes.
-        struct Torn
-        {
-            std::size_t write;
-            int sector;
-            bool firstHalf;
-        };
-        std::vector<std::pair<std::vector<bool>, Torn>> torn;
-        for (std::size_t i = 0; i < n; ++i) {
-            const int sectors = RecordingFileIo::Sectors(epoch.writes[i]);
-            std::set<int> picks{0, sectors - 1, int(rng() % std::uint32_t(sectors))};
-            for (const int sector : picks) {
-                for (const bool firstHalf : {true, false}) {
-                    std::vector<bool> s(n);
-                    for (std::size_t j = 0; j < n; ++j)
-                        s[j] = rng() & 1;
-                    s[i] = true;
-                    torn.push_back({s, Torn{i, sector, firstHalf}});
-                }
-            }
-        }
-
-        const auto check = [&](const std::vector<bool> &subset, const Torn *tear) {
-            QByteArray image = epoch.durable;
-            for (std::size_t i = 0; i < n; ++i) {
-                if (!subset[i])
-                    continue;
-                if (tear && tear->write == i)
-                    RecordingFileIo::ApplyTorn(image, epoch.writes[i], tear->sector, tear->firstHalf);
-                else
-                    RecordingFileIo::Apply(image, epoch.writes[i]);
-            }
-            const std::string problem = CheckImage(image, before, after, checked % 16 == 0);
-            ++checked;
-            if (problem.empty())
-                return;
-            ++failuresByChange[change];
-            if (++failures > 12)
-                return;
-            std::string kept;
-            for (std::size_t i = 0; i < n; ++i) {
-                const auto &w = epoch.writes[i];
-                kept += "\n  " + std::string(subset[i] ? (tear && tear->write == i ? "torn " : "kept ") : "lost ") +
-                        std::to_string(w.bytes.size()) + " bytes at " + std::to_string(w.offset);
-                if (tear && tear->write == i)
-                    kept += " (sector " + std::to_string(tear->sector) + (tear->firstHalf ? ", first half)" : ", second half)");
-            }
-            ADD_FAILURE() << change << ", after sync " << e << ": " << problem << kept;
-        };
-        for (const auto &subset : subsets)
-            check(subset, nullptr);
-        for (const auto &[subset, tear] : torn)
-            check(subset, &tear);
-    }
-    for (const auto &[change, count] : failuresByChange)
-        ADD_FAILURE() << count << " lost states during: " << change;
+    int secondLosses = 0;
+    CheckEveryState(epochs, states, names, checked, secondLosses);
     EXPECT_GT(checked, 500);
-    std::printf("power-loss states checked: %d over %zu syncs\n", checked, epochs.size());
+    // The run must reach the torn entries it was built for.
+    EXPECT_GT(secondLosses, 0);
+    std::printf("power-loss states checked: %d over %zu syncs, %d of them mended and cut again\n", checked,
+                epochs.size(), secondLosses);
+}
+
+// A bulk write into a file that already holds items (the start-up housekeeping, an import)
+// syncs once per commit, not per item. A power loss at any point of it keeps every item that
+// was there before the batch and every one the last commit covered; the batch in flight shows
+// each of its items old or new.
+TEST_F(DataFilePowerLoss, ABatchLosesNoItemThatWasThereBefore)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    Contents contents;
+    std::vector<std::uint32_t> events;
+    file.SetWriteThrough(false);
+    for (std::uint32_t seed = 1; seed <= 8; ++seed) {
+        CEventItem e = EventFor(seed);
+        ASSERT_EQ(file.SaveEvent(e), S_OK);
+        events.push_back(e.GetRecordId());
+        contents[e.GetRecordId()] = "E" + std::to_string(seed);
+    }
+    CTaskItem task = TaskFor(50);
+    ASSERT_EQ(file.SaveTask(task), S_OK);
+    contents[task.GetRecordId()] = "T50";
+    // Free room a batch must not hand out while the disk may still need what it held.
+    ASSERT_EQ(file.DeleteEvent(events[2]), S_OK);
+    contents.erase(events[2]);
+    // Slots taken up to the end of the collection's array, so that the batch grows it.
+    std::uint32_t id = 0;
+    do {
+        ASSERT_EQ(file.AllocateId(EventCollection, id), S_OK);
+    } while (id < EventCollection + FirstSlotOffset + 124);
+    ASSERT_EQ(file.Flush(), S_OK);
+
+    RecordingFileIo recorder(storage_test::ReadWholeFile(m_path));
+    file.GetStorageFile().SetFileIo(&recorder);
+    file.SetWriteThrough(true);
+    std::vector<Contents> states{contents};
+    const std::vector<std::string> names{"first part of a batch", "second part of a batch"};
+    {
+        CBulkWrite bulk(file);
+        recorder.SetOperation(0, 0);
+        for (std::uint32_t seed = 100; seed < 108; ++seed) {
+            CEventItem e = EventFor(seed);
+            ASSERT_EQ(file.SaveEvent(e), S_OK);
+            contents[e.GetRecordId()] = "E" + std::to_string(seed);
+        }
+        for (const std::size_t i : {0, 1}) {
+            CEventItem e = EventFor(110 + std::uint32_t(i));
+            e.SetRecordId(events[i]);
+            e.SetUniqueId(QStringLiteral("kept"));
+            ASSERT_EQ(file.SaveEvent(e), S_OK);
+            contents[events[i]] = "E" + std::to_string(110 + i);
+        }
+        ASSERT_EQ(file.DeleteEvent(events[3]), S_OK);
+        contents.erase(events[3]);
+        CTaskItem t = TaskFor(51);
+        t.SetRecordId(task.GetRecordId());
+        t.SetUniqueId(QStringLiteral("kept"));
+        ASSERT_EQ(file.SaveTask(t), S_OK);
+        contents[task.GetRecordId()] = "T51";
+        ASSERT_EQ(bulk.Commit(), S_OK);
+        states.push_back(contents);
+
+        recorder.SetOperation(1, 1);
+        for (const std::size_t i : {4, 5}) {
+            CEventItem e = EventFor(120 + std::uint32_t(i));
+            e.SetRecordId(events[i]);
+            e.SetUniqueId(QStringLiteral("kept"));
+            ASSERT_EQ(file.SaveEvent(e), S_OK);
+            contents[events[i]] = "E" + std::to_string(120 + i);
+        }
+        // An item of this batch deleted again, and one of the first part updated.
+        CEventItem brief = EventFor(130);
+        ASSERT_EQ(file.SaveEvent(brief), S_OK);
+        ASSERT_EQ(file.DeleteEvent(brief.GetRecordId()), S_OK);
+        ASSERT_EQ(file.DeleteEvent(events[6]), S_OK);
+        contents.erase(events[6]);
+        CTaskItem second = TaskFor(52);
+        ASSERT_EQ(file.SaveTask(second), S_OK);
+        contents[second.GetRecordId()] = "T52";
+        ASSERT_EQ(bulk.Finish(), S_OK);
+        states.push_back(contents);
+        recorder.SetOperation(-1, 2);
+    }
+    file.GetStorageFile().SetFileIo(nullptr);
+    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
+    file.Close();
+    for (const Contents &c : states) {
+        for (const auto &entry : c)
+            m_touched.insert(entry.first);
+    }
+    // Once per commit: a handful of syncs, not a few per item.
+    EXPECT_LT(epochs.size(), 30u);
+    int checked = 0;
+    int secondLosses = 0;
+    CheckEveryState(epochs, states, names, checked, secondLosses, 24);
+    std::printf("batch power-loss states checked: %d over %zu syncs\n", checked, epochs.size());
 }

@@ -101,6 +101,7 @@ TEST_F(DataFileTest, ValidateCodes)
         return [v](const QString &path) {
             CStorageFile f;
             ASSERT_EQ(f.OpenExisting(path, false), S_OK);
+            ASSERT_EQ(f.CheckPassword(QStringLiteral("pw")), S_OK);
             ASSERT_EQ(f.WriteFormatVersion(v), S_OK);
         };
     };
@@ -172,7 +173,7 @@ TEST_F(DataFileTest, PasswordsAndKeys)
     EXPECT_EQ(back, record);
     file.Close();
 
-    // A writer without the password: what needs the key is refused, the rest goes through.
+    // A writer without the password: every change is refused, reading what needs no key works.
     ASSERT_EQ(file.Open(m_path, false), S_OK);
     ASSERT_EQ(file.Validate(), S_OK);
     ASSERT_FALSE(file.GetKey());
@@ -182,16 +183,16 @@ TEST_F(DataFileTest, PasswordsAndKeys)
     QByteArray none;
     EXPECT_EQ(file.ReadFixedObject(kFixedLocations, none), S_OK);
     EXPECT_TRUE(none.isEmpty()) << "a refused write stored nothing";
-    EXPECT_EQ(file.SetTitle(QStringLiteral("Renamed")), S_OK);
-    EXPECT_EQ(file.DeleteEvent(id), S_OK);
+    EXPECT_EQ(file.SetTitle(QStringLiteral("Renamed")), QV_E_ENCIPHER);
+    EXPECT_EQ(file.DeleteEvent(id), QV_E_ENCIPHER);
     int count = -1;
     ASSERT_EQ(file.CountItems(1, count), S_OK);
-    EXPECT_EQ(count, 0);
+    EXPECT_EQ(count, 1);
     std::uint32_t second = 0;
-    EXPECT_EQ(file.AllocateId(EventCollection, second), S_OK);
+    EXPECT_EQ(file.AllocateId(EventCollection, second), QV_E_ENCIPHER);
     file.Close();
     ASSERT_EQ(file.Open(m_path, true), S_OK);
-    EXPECT_EQ(file.GetTitle(), QStringLiteral("Renamed"));
+    EXPECT_EQ(file.GetTitle(), QString());
 }
 
 TEST_F(DataFileTest, NoPasswordNeedsNoPrompt)

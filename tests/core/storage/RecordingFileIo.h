@@ -27,7 +27,7 @@ class RecordingFileIo final : public IStorageFileIo
     struct Epoch
     {
         QByteArray durable;          // the file as of the sync before these writes
-        std::vector<Written> writes;   // in the order they were made
+        std::vector<Written> writes; // in the order they were made
         int returned = 0;            // operations that had returned before the next sync
         int inFlight = -1;           // the operation that made the next sync (-1: none)
     };
@@ -99,6 +99,34 @@ class RecordingFileIo final : public IStorageFileIo
         else
             ApplyRange(image, w, std::max(tornFrom, half), tornTo);
         ApplyRange(image, w, tornTo, length);
+    }
+
+    // Applies a write page by page, as the page cache writes pages back: of the 4096-byte
+    // pages the write touches, only those keep says (bit i: the write's i-th page).
+    static void ApplyPages(QByteArray &image, const Written &w, std::uint32_t keep)
+    {
+        const qsizetype length = w.bytes.size();
+        const qsizetype end = qsizetype(w.offset) + length;
+        if (image.size() < end)
+            image.append(QByteArray(end - image.size(), '\0'));
+        for (int page = 0; page < Pages(w); ++page) {
+            const std::uint64_t pageStart = (w.offset / 4096 + std::uint64_t(page)) * 4096;
+            const qsizetype from = std::max<qsizetype>(0, qsizetype(pageStart) - qsizetype(w.offset));
+            const qsizetype to = std::min<qsizetype>(length, qsizetype(pageStart + 4096 - w.offset));
+            if (keep & (1u << std::min(page, 31)))
+                ApplyRange(image, w, from, to);
+        }
+    }
+
+    static int Pages(const Written &w)
+    {
+        return int((w.offset + std::uint64_t(w.bytes.size()) - 1) / 4096 - w.offset / 4096 + 1);
+    }
+
+    // Whether a write's bytes straddle a boundary of the given size.
+    static bool Straddles(const Written &w, std::uint64_t boundary)
+    {
+        return w.offset / boundary != (w.offset + std::uint64_t(w.bytes.size()) - 1) / boundary;
     }
 
     // How many 512-byte sectors a write touches.
