@@ -724,15 +724,16 @@ bool RecurrenceToRule(const CIcalContext &ctx, const CRecurrencePattern &pattern
     return true;
 }
 
+// Lines end in CRLF as the standard asks, like the components libical writes between them.
 QByteArray BuildCalendarHeader()
 {
-    QByteArray text = "BEGIN:VCALENDAR\nPRODID:-//Zemblar Software//";
-    text += GetConstString(1).toUtf8() + ' ' + GetConstString(2).toUtf8() + "//EN\n";
-    text += "VERSION:2.0\nMETHOD:PUBLISH\n";
+    QByteArray text = "BEGIN:VCALENDAR\r\nPRODID:-//Zemblar Software//";
+    text += GetConstString(1).toUtf8() + ' ' + GetConstString(2).toUtf8() + "//EN\r\n";
+    text += "VERSION:2.0\r\nMETHOD:PUBLISH\r\n";
     return text;
 }
 
 QByteArray BuildCalendarFooter()
 {
-    return "END:VCALENDAR\n";
+    return "END:VCALENDAR\r\n";
 }

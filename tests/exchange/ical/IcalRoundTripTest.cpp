@@ -424,8 +424,8 @@ TEST_F(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
     EXPECT_TRUE(
-        text.startsWith("BEGIN:VCALENDAR\nPRODID:-//Zemblar Software//Tessivo 4.0r//EN\nVERSION:2.0\n"));
-    EXPECT_TRUE(text.endsWith("END:VCALENDAR\n"));
+        text.startsWith("BEGIN:VCALENDAR\r\nPRODID:-//Zemblar Software//Tessivo 4.0r//EN\r\nVERSION:2.0\r\n"));
+    EXPECT_TRUE(text.endsWith("END:VCALENDAR\r\n"));
     EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20240805\r\nDTEND;VALUE=DATE:20240806\r\n"));
     const qsizetype zeroAt = text.indexOf("UID:zero");
     ASSERT_GE(zeroAt, 0);
