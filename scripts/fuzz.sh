@@ -5,7 +5,8 @@
 #           transfer (the clipboard item format), itemtypes (the item-type list), iconfile (the
 #           ".ico" reader of the item-type icons), iconsource (icon files through the image
 #           readers and scaling), wave (the length of reminder sounds), taskpaste (the task
-#           list's paste), links (the link detector of notes), or all
+#           list's paste), links (the link detector of notes),
+#           ics (the iCalendar import and export), or all
 #   seconds: how long each target runs (default 300); a lone number runs the record fuzzer.
 # Inputs that break a rule are written to build-fuzz/crashes/<target>/; keep each one, once
 # fixed, beside the target's seeds (tests/data/fuzz/ for records, tests/data/fuzz-<target>/ for
@@ -23,7 +24,7 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-targets=(record settings transfer itemtypes iconfile iconsource wave taskpaste links)
+targets=(record settings transfer itemtypes iconfile iconsource wave taskpaste links ics)
 which=record
 if (($# > 0)) && ! [[ "$1" =~ ^[0-9]+$ ]]; then
   which=$1

@@ -1,0 +1,256 @@
+// The iCalendar import and export of a generated file of 100,000 events (one in five recurring
+// with a moved and a deleted occurrence, three zones and floating times, alarms, categories)
+// against their floors: the import against libical parsing the same file alone plus the data
+// file storing the same items alone; the export against libical writing the same components.
+// Also the import's peak memory (in a child process) against the file's size.
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "core/storage/BulkWrite.h"
+#include "core/storage/DataFile.h"
+#include "exchange/ical/IcalExport.h"
+#include "exchange/ical/IcalImport.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <libical/ical.h>
+#include <random>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+constexpr int kEvents = 100000;
+
+const char *const kSubjects[] = {
+    "Team meeting", "Dentist appointment",  "Call with the landlord", "Lunch with Anna",  "Quarterly review",
+    "Yoga class",   "Pick up the children", "Budget planning",        "Flight to Lisbon", "Parents' evening"};
+const char *const kCategories[] = {"Work", "Family", "Health", "Travel,Work", "Home,Family"};
+const char *const kRules[] = {"FREQ=WEEKLY;BYDAY=MO,WE", "FREQ=DAILY;INTERVAL=2;COUNT=40",
+                              "FREQ=MONTHLY;BYDAY=-1FR", "FREQ=MONTHLY;BYMONTHDAY=15;UNTIL=20301231T000000Z",
+                              "FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=12"};
+
+const char kZones[] =
+    "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nBEGIN:STANDARD\r\nDTSTART:19701101T020000\r\n"
+    "RRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=1SU\r\nTZOFFSETFROM:-0400\r\nTZOFFSETTO:-0500\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:19700308T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=3;BYDAY=2SU\r\n"
+    "TZOFFSETFROM:-0500\r\nTZOFFSETTO:-0400\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+    "BEGIN:VTIMEZONE\r\nTZID:W. Europe Standard Time\r\nBEGIN:STANDARD\r\nDTSTART:16011028T030000\r\n"
+    "RRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10\r\nTZOFFSETFROM:+0200\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n"
+    "BEGIN:DAYLIGHT\r\nDTSTART:16010325T020000\r\nRRULE:FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3\r\n"
+    "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n";
+
+QByteArray Stamp(const QDate &d, int hour, int minute)
+{
+    return QString::asprintf("%04d%02d%02dT%02d%02d00", d.year(), d.month(), d.day(), hour, minute)
+        .toLatin1();
+}
+
+QByteArray MakeFile()
+{
+    std::mt19937 rng(7);
+    QByteArray out = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Bench//Generator//EN\r\n";
+    out += kZones;
+    const char *tzids[] = {";TZID=America/New_York", ";TZID=W. Europe Standard Time", ";TZID=Asia/Tokyo", "",
+                           ""};
+    for (int i = 0; i < kEvents; ++i) {
+        const QDate day = QDate(2020, 1, 1).addDays(int(rng() % 3650));
+        const int hour = 7 + int(rng() % 12), minute = int(rng() % 4) * 15;
+        const char *tz = tzids[rng() % 5];
+        const bool utc = tz[0] == 0 && rng() % 2;
+        const QByteArray uid = "bench-" + QByteArray::number(i) + "@example.com";
+        out += "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\n";
+        out += "DTSTART" + QByteArray(tz) + ":" + Stamp(day, hour, minute) + (utc ? "Z" : "") + "\r\n";
+        out += "DTEND" + QByteArray(tz) + ":" + Stamp(day, hour + 1, minute) + (utc ? "Z" : "") + "\r\n";
+        out += "SUMMARY:" + QByteArray(kSubjects[rng() % 10]) + "\r\n";
+        if (rng() % 10 < 6)
+            out += "CATEGORIES:" + QByteArray(kCategories[rng() % 5]) + "\r\n";
+        if (rng() % 3 == 0)
+            out += "LOCATION:Room " + QByteArray::number(int(rng() % 400)) +
+                   "\r\nDESCRIPTION:Bring the notes "
+                   "from last time\\nand the figures.\r\n";
+        const bool recurring = i % 5 == 0;
+        if (recurring) {
+            const int rule = int(rng() % 5);
+            out += "RRULE:" + QByteArray(kRules[rule]) + "\r\n";
+            // A deleted occurrence (ignored where the date is not one of the series').
+            out += "EXDATE" + QByteArray(tz) + ":" + Stamp(day.addDays(7), hour, minute) + (utc ? "Z" : "") +
+                   "\r\n";
+        }
+        if (rng() % 2)
+            out +=
+                "BEGIN:VALARM\r\nACTION:DISPLAY\r\nTRIGGER:-PT15M\r\nDESCRIPTION:Reminder\r\nEND:VALARM\r\n";
+        out += "END:VEVENT\r\n";
+        if (recurring) {
+            // A changed occurrence: the first one an hour later.
+            out += "BEGIN:VEVENT\r\nUID:" + uid + "\r\nDTSTAMP:20240101T000000Z\r\n";
+            out +=
+                "RECURRENCE-ID" + QByteArray(tz) + ":" + Stamp(day, hour, minute) + (utc ? "Z" : "") + "\r\n";
+            out +=
+                "DTSTART" + QByteArray(tz) + ":" + Stamp(day, hour + 1, minute) + (utc ? "Z" : "") + "\r\n";
+            out += "DTEND" + QByteArray(tz) + ":" + Stamp(day, hour + 2, minute) + (utc ? "Z" : "") + "\r\n";
+            out += "SUMMARY:Moved\r\nEND:VEVENT\r\n";
+        }
+    }
+    out += "END:VCALENDAR\r\n";
+    return out;
+}
+
+double Seconds(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
+
+HRESULT NewFile(CDataFile &file, const QString &path)
+{
+    QFile::remove(path);
+    HRESULT hr = file.Create(path, QStringLiteral("Bench"), QString());
+    if (hr == S_OK)
+        hr = file.Open(path, false);
+    if (hr == S_OK)
+        hr = file.Validate();
+    return hr;
+}
+
+// Peak resident memory of running `work` in a child process, above what the child held before.
+long PeakKilobytes(const std::function<void()> &work)
+{
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0)
+        return -1;
+    const pid_t pid = fork();
+    if (pid == 0) {
+        struct rusage before;
+        getrusage(RUSAGE_SELF, &before);
+        work();
+        struct rusage after;
+        getrusage(RUSAGE_SELF, &after);
+        const long grown = after.ru_maxrss - before.ru_maxrss;
+        (void)!write(pipeFd[1], &grown, sizeof grown);
+        _exit(0);
+    }
+    long grown = -1;
+    (void)!read(pipeFd[0], &grown, sizeof grown);
+    waitpid(pid, nullptr, 0);
+    close(pipeFd[0]);
+    close(pipeFd[1]);
+    return grown;
+}
+
+void BM_IcalExchange(benchmark::State &state)
+{
+    qputenv("TZ", "Europe/Berlin");
+    QTemporaryDir dir;
+    const QString icsPath = dir.filePath(QStringLiteral("big.ics"));
+    const QByteArray text = MakeFile();
+    {
+        QFile f(icsPath);
+        f.open(QIODevice::WriteOnly);
+        f.write(text);
+    }
+    icalerror_set_errors_are_fatal(0);
+    for (auto _ : state) {
+        // Floor 1: libical parses the file alone (the whole calendar into one tree).
+        auto t0 = std::chrono::steady_clock::now();
+        {
+            QFile f(icsPath);
+            f.open(QIODevice::ReadOnly);
+            const QByteArray data = f.readAll();
+            icalcomponent *cal = icalparser_parse_string(data.constData());
+            benchmark::DoNotOptimize(cal);
+            icalcomponent_free(cal);
+        }
+        const double parseOnly = Seconds(t0);
+
+        // The import.
+        CDataFile target;
+        NewFile(target, dir.filePath(QStringLiteral("import.qvd")));
+        CIcalImportRequest request;
+        request.path = icsPath;
+        request.dataFile = &target;
+        request.settings = IcalSettings();
+        CIcalImportResult result;
+        t0 = std::chrono::steady_clock::now();
+        const HRESULT hr = ImportIcalFile(request, &result);
+        const double import = Seconds(t0);
+
+        // Floor 2: the data file stores the same items alone.
+        std::vector<CEventItem> events;
+        events.reserve(kEvents);
+        target.EnumEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            target.LoadEvent(e);
+            e.SetRecordId(0);
+            events.push_back(std::move(e));
+            return S_OK;
+        });
+        CDataFile store;
+        NewFile(store, dir.filePath(QStringLiteral("store.qvd")));
+        t0 = std::chrono::steady_clock::now();
+        {
+            CBulkWrite batch(store);
+            for (CEventItem &e : events)
+                store.SaveEvent(e);
+            batch.Commit();
+        }
+        const double storeOnly = Seconds(t0);
+        store.Close();
+
+        // The export, and libical writing the same components.
+        CIcalExportRequest exportRequest;
+        exportRequest.path = dir.filePath(QStringLiteral("export.ics"));
+        exportRequest.dataFile = &target;
+        exportRequest.settings = IcalSettings();
+        CIcalExportResult exportResult;
+        t0 = std::chrono::steady_clock::now();
+        const HRESULT exportHr = ExportIcalFile(exportRequest, &exportResult);
+        const double exportTime = Seconds(t0);
+        QFile exported(exportRequest.path);
+        exported.open(QIODevice::ReadOnly);
+        const QByteArray exportedText = exported.readAll();
+        icalcomponent *written = icalparser_parse_string(exportedText.constData());
+        t0 = std::chrono::steady_clock::now();
+        qsizetype bytes = 0;
+        for (icalcomponent *c = icalcomponent_get_first_component(written, ICAL_ANY_COMPONENT); c;
+             c = icalcomponent_get_next_component(written, ICAL_ANY_COMPONENT)) {
+            char *s = icalcomponent_as_ical_string_r(c);
+            bytes += qsizetype(strlen(s));
+            free(s);
+        }
+        const double writeOnly = Seconds(t0);
+        icalcomponent_free(written);
+        target.Close();
+
+        const long peak = PeakKilobytes([&] {
+            CDataFile file;
+            NewFile(file, dir.filePath(QStringLiteral("memory.qvd")));
+            CIcalImportRequest r = request;
+            r.dataFile = &file;
+            ImportIcalFile(r);
+        });
+
+        std::printf(
+            "file %.1f MB, %d events, %d changed occurrences imported (result 0x%08x, %d not imported)\n",
+            double(text.size()) / 1e6, result.eventsImported, result.exceptionsImported, unsigned(hr),
+            result.notImported);
+        std::printf(
+            "import %.2f s; floor: libical parse %.2f s + data file store %.2f s = %.2f s; ratio %.2f\n",
+            import, parseOnly, storeOnly, parseOnly + storeOnly, import / (parseOnly + storeOnly));
+        std::printf(
+            "export %.2f s (result 0x%08x, %d events, %d changes); libical writing the same components "
+            "%.2f s (%lld bytes); ratio %.2f\n",
+            exportTime, unsigned(exportHr), exportResult.eventsWritten, exportResult.exceptionsWritten,
+            writeOnly, static_cast<long long>(bytes), exportTime / writeOnly);
+        std::printf("import peak memory %.1f MB = %.2f x the file's size\n", double(peak) / 1024.0,
+                    double(peak) * 1024.0 / double(text.size()));
+        state.counters["import_ratio"] = import / (parseOnly + storeOnly);
+        state.counters["export_ratio"] = exportTime / writeOnly;
+        state.counters["memory_ratio"] = double(peak) * 1024.0 / double(text.size());
+    }
+}
+BENCHMARK(BM_IcalExchange)->Iterations(1)->Unit(benchmark::kSecond);
+} // namespace

@@ -1,0 +1,739 @@
+// libical values to and from the calendar's: times, zones, alarms, texts and rules.
+#include "exchange/ical/IcalConvert.h"
+
+#include "core/dates/DateRules.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/system/ConstStrings.h"
+#include "exchange/ical/IcalContext.h"
+#include "exchange/ical/IcalLimits.h"
+
+#include <QStringDecoder>
+#include <QStringList>
+#include <cstdlib>
+
+namespace {
+int CountOf(const short *values, int size)
+{
+    int n = 0;
+    while (n < size && values[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+CDateTime WithTime(const CDateTime &day, int hour, int minute)
+{
+    return CDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), hour, minute, 0);
+}
+
+// The day of the date's month, stepped back to the month's last day.
+CDateTime DayInMonth(int year, int month, int day)
+{
+    const int last = CDateTime::DaysInMonth(year, month);
+    return CDateTime(year, month, day > last ? last : day);
+}
+
+// The monthly forms shared by MONTHLY and YEARLY rules; `base` is the start's date and moves.
+int MonthForm(const icalrecurrencetype &r, int monthInterval, CDateTime &base, std::uint32_t &word,
+              std::uint16_t &dayNumber)
+{
+    const int nMonthDay = CountOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const int nDay = CountOf(r.by_day, ICAL_BY_DAY_SIZE);
+    const int nSetPos = CountOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE);
+    if (nMonthDay > 0) {
+        int day = 0;
+        if (nMonthDay == 1 && nSetPos == 0) {
+            const int v = r.by_month_day[0];
+            if (v == -1)
+                day = 31; // the last day: a by-date day past a month's end falls on its last day
+            else if (v >= 1 && v <= 31)
+                day = v;
+            else
+                return -2;
+        } else if (nSetPos == 1 && r.by_set_pos[0] == -1 && r.by_month_day[0] >= 1 &&
+                   r.by_month_day[0] <= 28) {
+            // "28,29,30,31;BYSETPOS=-1": the day, or the month's last day when it is shorter.
+            for (int i = 1; i < nMonthDay; ++i)
+                if (r.by_month_day[i] != r.by_month_day[i - 1] + 1)
+                    return -2;
+            day = r.by_month_day[nMonthDay - 1];
+            if (day > 31)
+                return -2;
+        } else {
+            return -2;
+        }
+        if (nDay > 0)
+            return -2;
+        dayNumber = std::uint16_t(day);
+        if (base.GetDay() != day) {
+            base = DayInMonth(base.GetYear(), base.GetMonth(), day);
+            if (!base.IsValid())
+                return -1;
+        }
+        word |= Recur::ByDate;
+        return 1;
+    }
+    if (nDay > 0) {
+        if (nDay != 1)
+            return -2;
+        const short v = r.by_day[0];
+        int position = icalrecurrencetype_day_position(v);
+        const int weekday = int(icalrecurrencetype_day_day_of_week(v));
+        if (weekday < 1 || weekday > 7)
+            return -2;
+        if (position == 0) {
+            if (nSetPos == 0)
+                return -1;
+            if (nSetPos > 1)
+                return -2;
+            position = r.by_set_pos[0];
+        } else if (nSetPos > 0) {
+            return -2;
+        }
+        std::uint32_t nth = 0;
+        switch (position) {
+        case 1:
+            nth = Recur::First;
+            break;
+        case 2:
+            nth = Recur::Second;
+            break;
+        case 3:
+            nth = Recur::Third;
+            break;
+        case 4:
+            nth = Recur::Fourth;
+            break;
+        case -1:
+            nth = Recur::Last;
+            break;
+        default:
+            return -2;
+        }
+        word |= Recur::WeekdayBit(weekday) | nth;
+        CDateTime date = base.DatePart();
+        if (!NthWeekdayOfMonth(date, word))
+            return -1;
+        if (date < base.DatePart()) {
+            date = base.DatePart();
+            if (!AddMonths(date, base.GetDay(), monthInterval) || !NthWeekdayOfMonth(date, word))
+                return -1;
+        }
+        base = date;
+        dayNumber = std::uint16_t(date.GetDay());
+        word |= Recur::NthWeekday;
+        return 1;
+    }
+    if (nSetPos > 0)
+        return -2;
+    dayNumber = std::uint16_t(base.GetDay());
+    word |= Recur::ByDate;
+    return 1;
+}
+
+// Weekday bits of plain BYDAY entries; -2 for an entry with a position.
+int PlainWeekdays(const icalrecurrencetype &r, std::uint32_t &bits)
+{
+    const int n = CountOf(r.by_day, ICAL_BY_DAY_SIZE);
+    for (int i = 0; i < n; ++i) {
+        const short v = r.by_day[i];
+        const int weekday = int(icalrecurrencetype_day_day_of_week(v));
+        if (icalrecurrencetype_day_position(v) != 0 || weekday < 1 || weekday > 7)
+            return -2;
+        bits |= Recur::WeekdayBit(weekday);
+    }
+    return 1;
+}
+
+bool AlignToWeekday(CDateTime &base, std::uint32_t word)
+{
+    if ((word & Recur::WeekdayMask) == 0)
+        return false;
+    for (int i = 0; i <= 6; ++i) {
+        if (word & Recur::WeekdayBit(base.GetDayOfWeek()))
+            return true;
+        if (i < 6)
+            AddDays(base, 1);
+    }
+    return false;
+}
+
+icalproperty *FirstAlarmTrigger(icalcomponent *comp, icalcomponent **alarm)
+{
+    if (!comp)
+        return nullptr;
+    icalcomponent *a = icalcomponent_get_first_component(comp, ICAL_VALARM_COMPONENT);
+    if (alarm)
+        *alarm = a;
+    return a ? icalcomponent_get_first_property(a, ICAL_TRIGGER_PROPERTY) : nullptr;
+}
+} // namespace
+
+std::uint32_t IcalLibraryVersion()
+{
+    const QByteArray text(ICAL_VERSION);
+    const QList<QByteArray> parts = text.split('.');
+    const std::uint32_t major = parts.value(0).toUInt();
+    const std::uint32_t minor = parts.value(1).toUInt();
+    return (major << 24) | ((minor & 0xFF) << 16);
+}
+
+HRESULT CheckIcalLibrary()
+{
+    return IcalLibraryVersion() >= 0x1000000 ? S_OK : QV_E_NO_LIBICAL;
+}
+
+QString IcalText(const char *text)
+{
+    if (!text || !*text)
+        return QString();
+    const QByteArray bytes(text);
+    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString out = decoder(bytes);
+    if (decoder.hasError())
+        return QString::fromLatin1(bytes);
+    return out;
+}
+
+int IcalTimeToDate(const CIcalContext &ctx, const icaltimetype &t, CDateTime &out)
+{
+    if (icaltime_is_null_time(t))
+        return 0;
+    const bool date = t.is_date != 0;
+    CDateTime dt(t.year, t.month, t.day, date ? 0 : t.hour, date ? 0 : t.minute, date ? 0 : t.second);
+    if (!dt.IsValid())
+        return 0;
+    if (dt < DateRange::Min())
+        return 0;
+    if (dt > DateRange::Max()) {
+        dt = dt.DatePart();
+        if (dt > DateRange::Max())
+            return 0;
+    }
+    if (!date && icaltime_is_utc(t)) {
+        CDateTime local;
+        if (ctx.UtcToLocal(dt, local))
+            dt = local;
+    }
+    out = dt;
+    return 1;
+}
+
+int DateToIcalTime(const CIcalContext &ctx, const CDateTime &dt, icaltimetype &out, bool toUtc)
+{
+    out = icaltime_null_time();
+    if (!dt.IsValid())
+        return 0;
+    CDateTime t = dt;
+    if (toUtc && !ctx.LocalToUtc(dt, t))
+        return 0;
+    CDateTime::Parts p;
+    if (!t.GetParts(p))
+        return 0;
+    out.year = p.year;
+    out.month = p.month;
+    out.day = p.day;
+    out.hour = p.hour;
+    out.minute = p.minute;
+    out.second = 0;
+    out.is_date = 0;
+    if (toUtc)
+        out.zone = icaltimezone_get_utc_timezone();
+    return 1;
+}
+
+icaltimetype DateToIcalDate(const CDateTime &dt)
+{
+    icaltimetype out = icaltime_null_date();
+    out.year = dt.GetYear();
+    out.month = dt.GetMonth();
+    out.day = dt.GetDay();
+    out.is_date = 1;
+    return out;
+}
+
+int IcalDurationToSpan(const icaldurationtype &d, CDateSpan &out, bool ignoreSign)
+{
+    const double days = double(d.days) + 7.0 * d.weeks;
+    if (days > 1e6)
+        return 0;
+    CDateSpan span(long(days), int(d.hours), int(d.minutes), int(d.seconds));
+    if (!span.IsValid())
+        return 0;
+    if (d.is_neg && !ignoreSign)
+        span = -span;
+    out = span;
+    return 1;
+}
+
+int SpanToIcalDuration(const CDateSpan &span, icaldurationtype &out, bool negative)
+{
+    out = icaldurationtype_null_duration();
+    if (!span.IsValid())
+        return 0;
+    const long totalMinutes = long(std::llround(std::fabs(span.GetTotalMinutes())));
+    out.days = unsigned(totalMinutes / 1440);
+    out.hours = unsigned((totalMinutes % 1440) / 60);
+    out.minutes = unsigned(totalMinutes % 60);
+    out.is_neg = negative ? 1 : 0;
+    return 1;
+}
+
+int PropertyTimeToLocal(CIcalContext &ctx, icalproperty *prop, const icaltimetype &t, icalcomponent *zones,
+                        CDateTime &out)
+{
+    if (icaltime_is_null_time(t))
+        return 0;
+    if (t.is_date || icaltime_is_utc(t))
+        return IcalTimeToDate(ctx, t, out);
+    icalparameter *param = prop ? icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER) : nullptr;
+    const char *tzid = param ? icalparameter_get_tzid(param) : nullptr;
+    if (!tzid || !*tzid)
+        return IcalTimeToDate(ctx, t, out);
+    // The calendar's own VTIMEZONE first: it is what the writer meant.
+    icaltimezone *zone = nullptr;
+    for (icalcomponent *c = icalproperty_get_parent(prop); c && !zone; c = icalcomponent_get_parent(c))
+        zone = icalcomponent_get_timezone(c, tzid);
+    if (!zone && zones)
+        zone = icalcomponent_get_timezone(zones, tzid);
+    if (zone) {
+        icaltimetype local = t;
+        local.zone = zone;
+        const icaltimetype utc = icaltime_convert_to_zone(local, icaltimezone_get_utc_timezone());
+        return IcalTimeToDate(ctx, utc, out);
+    }
+    if (const QTimeZone *system = ctx.FindSystemZone(QByteArray(tzid))) {
+        CDateTime wall;
+        if (IcalTimeToDate(ctx, t, wall) != 1)
+            return 0;
+        CDateTime local;
+        if (ctx.ZoneToLocal(*system, wall, local)) {
+            out = local;
+            return 1;
+        }
+        out = wall;
+        return 1;
+    }
+    return IcalTimeToDate(ctx, t, out);
+}
+
+int ComponentTimeToLocal(CIcalContext &ctx, icalcomponent *comp, icalproperty_kind kind, icalcomponent *zones,
+                         CDateTime &out, bool *isDate)
+{
+    icalproperty *prop = comp ? icalcomponent_get_first_property(comp, kind) : nullptr;
+    if (!prop)
+        return 0;
+    icalvalue *value = icalproperty_get_value(prop);
+    if (!value)
+        return 0;
+    const icalvalue_kind vk = icalvalue_isa(value);
+    if (vk != ICAL_DATETIME_VALUE && vk != ICAL_DATE_VALUE && vk != ICAL_DATETIMEDATE_VALUE)
+        return 0;
+    const icaltimetype t = icalvalue_get_datetime(value);
+    if (isDate)
+        *isDate = t.is_date != 0;
+    return PropertyTimeToLocal(ctx, prop, t, zones, out);
+}
+
+QString GetIcalCategories(icalcomponent *comp)
+{
+    QStringList names;
+    for (icalproperty *p = icalcomponent_get_first_property(comp, ICAL_CATEGORIES_PROPERTY); p;
+         p = icalcomponent_get_next_property(comp, ICAL_CATEGORIES_PROPERTY)) {
+        const QString joined = IcalText(icalproperty_get_categories(p));
+        for (const QString &name : joined.split(QLatin1Char(','))) {
+            const QString trimmed = name.trimmed();
+            if (!trimmed.isEmpty())
+                names << trimmed;
+        }
+    }
+    return names.join(QStringLiteral(", "));
+}
+
+int GetAlarmLeadTime(CIcalContext &ctx, icalcomponent *comp, icalcomponent *zones, const CDateTime &start,
+                     const CDateSpan &duration, CDateSpan &lead)
+{
+    icalproperty *trigger = FirstAlarmTrigger(comp, nullptr);
+    if (!trigger)
+        return 0;
+    const icaltriggertype t = icalproperty_get_trigger(trigger);
+    CDateSpan span;
+    if (!icaltime_is_null_time(t.time)) {
+        CDateTime when;
+        if (PropertyTimeToLocal(ctx, trigger, t.time, zones, when) != 1 || !start.IsValid())
+            return 0;
+        span = start - when;
+    } else {
+        if (IcalDurationToSpan(t.duration, span, false) != 1)
+            return 0;
+        icalparameter *related = icalproperty_get_first_parameter(trigger, ICAL_RELATED_PARAMETER);
+        if (related && icalparameter_get_related(related) == ICAL_RELATED_END)
+            span = span + duration;
+        span = -span; // before the start is a positive lead
+    }
+    if (span.GetTotalMinutes() < 0)
+        span = CDateSpan(0.0); // an alarm after the start rings at the start
+    if (ctx.settings.oneMinuteTriggerIsZero && std::llround(span.GetTotalSeconds()) == 60)
+        span = CDateSpan(0.0);
+    lead = span;
+    return 1;
+}
+
+int GetAlarmTriggerTime(CIcalContext &ctx, icalcomponent *comp, icalcomponent *zones, CDateTime &out)
+{
+    icalproperty *trigger = FirstAlarmTrigger(comp, nullptr);
+    if (!trigger)
+        return 0;
+    const icaltriggertype t = icalproperty_get_trigger(trigger);
+    if (icaltime_is_null_time(t.time))
+        return 0;
+    return PropertyTimeToLocal(ctx, trigger, t.time, zones, out);
+}
+
+int GetIcalPriority(icalcomponent *comp)
+{
+    icalproperty *p = icalcomponent_get_first_property(comp, ICAL_PRIORITY_PROPERTY);
+    const int v = p ? icalproperty_get_priority(p) : 0;
+    return v < 0 ? 0 : v;
+}
+
+int GetIcalPercentComplete(icalcomponent *comp)
+{
+    icalproperty *p = icalcomponent_get_first_property(comp, ICAL_PERCENTCOMPLETE_PROPERTY);
+    const int v = p ? icalproperty_get_percentcomplete(p) : 0;
+    return v < 0 ? 0 : (v > 100 ? 100 : v);
+}
+
+CDateTime GetIcalCompleted(CIcalContext &ctx, icalcomponent *comp, icalcomponent *zones)
+{
+    CDateTime out;
+    if (ComponentTimeToLocal(ctx, comp, ICAL_COMPLETED_PROPERTY, zones, out) != 1)
+        return CDateTime();
+    return out;
+}
+
+int TaskPriorityFromIcal(int priority)
+{
+    if (priority <= 0)
+        return -1;
+    if (priority == 1)
+        return 0;
+    if (priority <= 3)
+        return 1;
+    if (priority <= 5)
+        return 2;
+    if (priority <= 7)
+        return 3;
+    if (priority <= 9)
+        return 4;
+    return 2;
+}
+
+int IcalPriorityFromTask(int priority)
+{
+    static constexpr int kMap[5] = {1, 3, 5, 7, 9};
+    return priority >= 0 && priority <= 4 ? kMap[priority] : 0;
+}
+
+int RuleToRecurrence(const CIcalContext &ctx, icalcomponent *comp, CDateTime &start, CDateTime &end,
+                     std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber)
+{
+    word = 0;
+    if (!comp) {
+        icalerror_set_errno(ICAL_BADARG_ERROR);
+        return -1;
+    }
+    icalproperty *rrule = icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY);
+    if (!rrule)
+        return icalcomponent_get_first_property(comp, ICAL_RDATE_PROPERTY) ? -2 : 0;
+    // Extra dates or a second rule would be lost: say so instead.
+    if (icalcomponent_get_next_property(comp, ICAL_RRULE_PROPERTY) ||
+        icalcomponent_get_first_property(comp, ICAL_RDATE_PROPERTY) ||
+        icalcomponent_get_first_property(comp, ICAL_EXRULE_PROPERTY))
+        return -2;
+    const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
+    return RecurrenceFromRule(ctx, rule, start, end, word, interval, dayNumber);
+}
+
+int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDateTime &start, CDateTime &end,
+                       std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber)
+{
+    word = 0;
+    dayNumber = 0;
+    end = CDateTime();
+    if (!start.IsValid() || start.Value() == 0.0)
+        return -2;
+    if (r.freq == ICAL_NO_RECURRENCE)
+        return -1;
+    if (CountOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 0 || CountOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE) > 0)
+        return -2;
+    if (r.interval <= 0)
+        return -2;
+    int iv = r.interval;
+
+    int hour = start.GetHour();
+    int minute = start.GetMinute();
+    const int nHour = CountOf(r.by_hour, ICAL_BY_HOUR_SIZE);
+    if (nHour > 1)
+        return -2;
+    if (nHour == 1) {
+        if (r.by_hour[0] < 0 || r.by_hour[0] > 24)
+            return -1;
+        hour = r.by_hour[0];
+    }
+    const int nMinute = CountOf(r.by_minute, ICAL_BY_MINUTE_SIZE);
+    if (nMinute > 1)
+        return -2;
+    if (nMinute == 1) {
+        if (r.by_minute[0] < 0 || r.by_minute[0] > 59)
+            return -1;
+        minute = r.by_minute[0];
+    }
+    const int nSecond = CountOf(r.by_second, ICAL_BY_SECOND_SIZE);
+    if (nSecond > 1 || (nSecond == 1 && r.by_second[0] != start.GetSecond()))
+        return -2;
+
+    const bool hasMonthDay = CountOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE) > 0;
+    const int nMonth = CountOf(r.by_month, ICAL_BY_MONTH_SIZE);
+    const bool hasSetPos = CountOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 0;
+    const bool hasDay = CountOf(r.by_day, ICAL_BY_DAY_SIZE) > 0;
+    CDateTime base = start.DatePart();
+    int result = 1;
+    switch (r.freq) {
+    case ICAL_DAILY_RECURRENCE:
+        if (hasMonthDay || nMonth || hasSetPos)
+            return -2;
+        if (!hasDay) {
+            word |= Recur::Daily | Recur::ByDate;
+            break;
+        }
+        // Every N days limited to some weekdays is a weekly pattern only when N is 1.
+        if (iv != 1 || PlainWeekdays(r, word) != 1)
+            return -2;
+        if (!AlignToWeekday(base, word))
+            return -1;
+        word |= Recur::Weekly | Recur::ByDate;
+        break;
+    case ICAL_WEEKLY_RECURRENCE: {
+        if (hasMonthDay || nMonth || hasSetPos)
+            return -2;
+        std::uint32_t bits = 0;
+        if (PlainWeekdays(r, bits) != 1)
+            return -2;
+        if (bits == 0)
+            bits = Recur::WeekdayBit(base.GetDayOfWeek());
+        // Our weeks run Monday to Sunday: another week start groups a Sunday with a different
+        // week once the weeks are skipped.
+        if (iv > 1 && (bits & Recur::Sunday) && (bits & ~Recur::Sunday & Recur::WeekdayMask) &&
+            r.week_start != ICAL_MONDAY_WEEKDAY && r.week_start != ICAL_NO_WEEKDAY)
+            return -2;
+        word |= bits;
+        if (!AlignToWeekday(base, word))
+            return -1;
+        word |= Recur::Weekly | Recur::ByDate;
+        break;
+    }
+    case ICAL_MONTHLY_RECURRENCE:
+        if (nMonth)
+            return -2;
+        result = MonthForm(r, iv, base, word, dayNumber);
+        if (result != 1)
+            return result;
+        word |= Recur::Monthly;
+        break;
+    case ICAL_YEARLY_RECURRENCE: {
+        if (nMonth > 1)
+            return -2;
+        if (nMonth == 1) {
+            const int month = r.by_month[0];
+            if (month < 1 || month > 12)
+                return -2;
+            if (month != base.GetMonth()) {
+                base = DayInMonth(base.GetYear(), month, start.GetDay());
+                if (!base.IsValid())
+                    return -1;
+            }
+        }
+        const bool nth = hasDay && !hasMonthDay;
+        const int original = iv;
+        if (nth)
+            iv *= 12;
+        result = MonthForm(r, iv, base, word, dayNumber);
+        if (result != 1)
+            return result;
+        if (original == 1) {
+            word |= Recur::Yearly;
+        } else {
+            iv = 12 * original;
+            word |= Recur::Monthly;
+        }
+        break;
+    }
+    default:
+        return -2;
+    }
+    if (iv > 0xFFFF)
+        return -2;
+    interval = std::uint16_t(iv);
+
+    const CDateTime patternStart = WithTime(base, hour, minute);
+    if (!patternStart.IsValid())
+        return -1;
+
+    if (r.count > 0) {
+        // Counted on our own pattern, so that the end keeps exactly COUNT of the dates we store.
+        if (r.count > IcalLimits::kMaxCountSteps)
+            return -1;
+        const CRecurrencePattern pattern(word, interval, dayNumber, patternStart);
+        CDateTime date = pattern.DateOnOrAfter(patternStart);
+        for (int i = 1; i < r.count && date.IsValid(); ++i) {
+            const CDateTime next = pattern.NextDate(date);
+            if (!next.IsValid() || !(next > date) || !pattern.IsBeforeSeriesEnd(next))
+                return -1;
+            date = next;
+        }
+        if (!date.IsValid())
+            return -1;
+        end = date.DatePart();
+        word |= Recur::HasEndDate;
+    } else if (!icaltime_is_null_time(r.until)) {
+        CDateTime until;
+        if (IcalTimeToDate(ctx, r.until, until) != 1)
+            return -1;
+        end = until.DatePart();
+        // UNTIL is inclusive: a last day whose occurrence starts after UNTIL does not count.
+        if (!r.until.is_date && until.GetHour() * 60 + until.GetMinute() < hour * 60 + minute)
+            AddDays(end, -1);
+        word |= Recur::HasEndDate;
+    }
+    start = patternStart;
+    return 1;
+}
+
+bool RecurrenceToRule(const CIcalContext &ctx, const CRecurrencePattern &pattern, bool allDay,
+                      icalrecurrencetype &r)
+{
+    icalrecurrencetype_clear(&r);
+    const std::uint32_t word = pattern.GetWord();
+    const std::uint32_t kind = word & Recur::KindMask;
+    const CDateTime &start = pattern.GetStart();
+    if (!start.IsValid() || pattern.GetInterval() == 0)
+        return false;
+    r.interval = short(pattern.GetInterval());
+    r.week_start = ICAL_MONDAY_WEEKDAY;
+    const auto monthDay = [&](int day, int at) {
+        if (day >= 29) {
+            // Our by-date day falls on a shorter month's last day: the last of 28..day.
+            int i = at;
+            for (int d = 28; d <= day; ++d)
+                r.by_month_day[i++] = short(d);
+            r.by_month_day[i] = ICAL_RECURRENCE_ARRAY_MAX;
+            r.by_set_pos[0] = -1;
+            r.by_set_pos[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        } else {
+            r.by_month_day[at] = short(day);
+            r.by_month_day[at + 1] = ICAL_RECURRENCE_ARRAY_MAX;
+        }
+    };
+    const auto nthWeekday = [&]() -> bool {
+        int weekday = 0;
+        for (int d = 1; d <= 7 && !weekday; ++d)
+            if (word & Recur::WeekdayBit(d))
+                weekday = d; // the first from Sunday, as the pattern's own steps take it
+        int position = 0;
+        switch (word & Recur::NthMask) {
+        case Recur::First:
+            position = 1;
+            break;
+        case Recur::Second:
+            position = 2;
+            break;
+        case Recur::Third:
+            position = 3;
+            break;
+        case Recur::Fourth:
+            position = 4;
+            break;
+        case Recur::Last:
+            position = -1;
+            break;
+        case 0:
+            position = 1;
+            break;
+        default:
+            return false;
+        }
+        if (!weekday)
+            return false;
+        r.by_day[0] = short(weekday);
+        r.by_day[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        r.by_set_pos[0] = short(position);
+        r.by_set_pos[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        return true;
+    };
+    switch (word & Recur::PeriodMask) {
+    case Recur::Daily:
+        if (kind != Recur::ByDate)
+            return false;
+        r.freq = ICAL_DAILY_RECURRENCE;
+        break;
+    case Recur::Weekly: {
+        if (kind != Recur::ByDate || (word & Recur::WeekdayMask) == 0)
+            return false;
+        r.freq = ICAL_WEEKLY_RECURRENCE;
+        static constexpr int kOrder[7] = {2, 3, 4, 5, 6, 7, 1}; // Monday .. Saturday, Sunday
+        int i = 0;
+        for (int d : kOrder)
+            if (word & Recur::WeekdayBit(d))
+                r.by_day[i++] = short(d);
+        r.by_day[i] = ICAL_RECURRENCE_ARRAY_MAX;
+        break;
+    }
+    case Recur::Monthly:
+        r.freq = ICAL_MONTHLY_RECURRENCE;
+        if (kind == Recur::ByDate)
+            monthDay(pattern.ByDateDay(), 0);
+        else if (kind != Recur::NthWeekday || !nthWeekday())
+            return false;
+        break;
+    case Recur::Yearly:
+        r.freq = ICAL_YEARLY_RECURRENCE;
+        r.interval = 1;
+        r.by_month[0] = short(start.GetMonth());
+        r.by_month[1] = ICAL_RECURRENCE_ARRAY_MAX;
+        if (kind == Recur::ByDate)
+            monthDay(start.GetDay(), 0);
+        else if (kind != Recur::NthWeekday || !nthWeekday())
+            return false;
+        break;
+    default:
+        return false;
+    }
+    if (pattern.HasEndDate()) {
+        CRecurrencePattern open = pattern;
+        open.SetWord(word & ~Recur::HasEndDate);
+        const CDateTime dayAfterEnd = pattern.GetEnd().DatePart() + CDateSpan(1.0);
+        CDateTime last;
+        if (!open.LastDateBefore(dayAfterEnd, last))
+            last = start;
+        if (allDay) {
+            r.until = DateToIcalDate(last);
+        } else if (DateToIcalTime(ctx, last, r.until, true) != 1) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// Lines end in CRLF as the standard asks, like the components libical writes between them.
+QByteArray BuildCalendarHeader()
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nPRODID:-//Zemblar Software//";
+    text += GetConstString(1).toUtf8() + ' ' + GetConstString(2).toUtf8() + "//EN\r\n";
+    text += "VERSION:2.0\r\nMETHOD:PUBLISH\r\n";
+    return text;
+}
+
+QByteArray BuildCalendarFooter()
+{
+    return "END:VCALENDAR\r\n";
+}

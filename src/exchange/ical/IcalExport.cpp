@@ -1,0 +1,512 @@
+// The iCalendar export: components built with libical, the VTIMEZONE sized to the years the
+// items use, the file replaced only once everything is written.
+#include "exchange/ical/IcalExport.h"
+
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/ActiveFilter.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/storage/DataFile.h"
+#include "core/system/SystemUtilities.h"
+#include "exchange/ical/IcalConvert.h"
+#include "exchange/ical/IcalTimeZone.h"
+
+#include <QSaveFile>
+#include <climits>
+#include <cstdlib>
+#include <memory>
+
+namespace {
+constexpr std::size_t kMaxProblems = 200;
+const char *const kItemTypeProperty = "X-ZEMBLARSOFT-ITEMTYPE";
+const char *const kTaskStatusProperty = "X-ZEMBLARSOFT-TASKSTATUS";
+
+struct ComponentFree
+{
+    void operator()(icalcomponent *c) const
+    {
+        if (c)
+            icalcomponent_free(c);
+    }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+
+class CExporter
+{
+  public:
+    CExporter(const CIcalExportRequest &request, CIcalExportResult &result, CDataFile &file)
+        : m_request(request), m_result(result), m_file(file)
+    {
+        m_ctx.settings = request.settings ? *request.settings : IcalSettings();
+        if (!request.settings)
+            LoadIcalSettings(m_ctx.settings);
+    }
+
+    HRESULT Run();
+
+  private:
+    enum class Written
+    {
+        Yes,
+        No
+    };
+    HRESULT ExportEvent(std::uint32_t id);
+    HRESULT ExportTask(std::uint32_t id);
+    // The item's UID, made (and stored) when it has none.
+    template <class Item> void EnsureUid(Item &item);
+    Written FillEvent(icalcomponent *comp, const CEventItem &event, int exceptionIndex, QString &why);
+    Written FillTask(icalcomponent *comp, const CTaskItem &task, QString &why);
+    void AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject,
+                   const QString &notes);
+    // A local date-time as a property value: local with TZID, or UTC.
+    bool AddTime(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
+    bool AddUtc(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
+    void Append(icalcomponent *comp);
+    void NotWritten(const CCalendarItem &item, const QString &why);
+    void NoteYear(const CDateTime &t)
+    {
+        const int y = t.GetYear();
+        if (y > 0) {
+            m_minYear = qMin(m_minYear, y);
+            m_maxYear = qMax(m_maxYear, y);
+        }
+    }
+    bool Passes(const CCalendarItem &item) const
+    {
+        if (item.HasFlag(CCalendarItem::FlagDeleted))
+            return false;
+        if (item.HasFlag(CCalendarItem::FlagHidden) && !m_request.includeHidden)
+            return false;
+        return !m_request.filter || m_request.filter->MatchesItem(item);
+    }
+
+    const CIcalExportRequest &m_request;
+    CIcalExportResult &m_result;
+    CDataFile &m_file;
+    CIcalContext m_ctx;
+    QByteArray m_tzid;
+    QByteArray m_body;
+    icaltimetype m_now = icaltime_null_time();
+    int m_minYear = INT_MAX;
+    int m_maxYear = INT_MIN;
+};
+
+void CExporter::NotWritten(const CCalendarItem &item, const QString &why)
+{
+    ++m_result.notWritten;
+    if (m_result.problems.size() < qsizetype(kMaxProblems))
+        m_result.problems << (item.GetSubject().isEmpty() ? why
+                                                          : item.GetSubject() + QStringLiteral(": ") + why);
+}
+
+void CExporter::Append(icalcomponent *comp)
+{
+    char *text = icalcomponent_as_ical_string_r(comp);
+    if (text) {
+        m_body += text;
+        free(text);
+    }
+}
+
+bool CExporter::AddTime(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
+{
+    icaltimetype t;
+    if (DateToIcalTime(m_ctx, local, t, m_tzid.isEmpty()) != 1)
+        return false;
+    t.second = local.GetSecond();
+    icalproperty *p = make(t);
+    if (!m_tzid.isEmpty()) {
+        icalproperty_add_parameter(p, icalparameter_new_tzid(m_tzid.constData()));
+        NoteYear(local);
+    }
+    icalcomponent_add_property(comp, p);
+    return true;
+}
+
+bool CExporter::AddUtc(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
+{
+    icaltimetype t;
+    if (DateToIcalTime(m_ctx, local, t, true) != 1)
+        return false;
+    icalcomponent_add_property(comp, make(t));
+    return true;
+}
+
+template <class Item> void CExporter::EnsureUid(Item &item)
+{
+    if (!item.GetUniqueId().isEmpty())
+        return;
+    item.SetUniqueId(MakeUniqueId());
+    ++m_result.uidsAssigned;
+    // Kept with the item, so that a later export (and the import of this file) names it the same.
+    if (!m_file.IsReadOnly()) {
+        if constexpr (std::is_same_v<Item, CEventItem>)
+            m_file.SaveEvent(item);
+        else
+            m_file.SaveTask(item);
+    }
+}
+
+void CExporter::AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject,
+                          const QString &notes)
+{
+    icalcomponent_add_property(comp, icalproperty_new_dtstamp(m_now));
+    icalcomponent_add_property(comp, icalproperty_new_uid(item.GetUniqueId().toUtf8().constData()));
+    if (!subject.isEmpty())
+        icalcomponent_add_property(comp, icalproperty_new_summary(subject.toUtf8().constData()));
+    Q_UNUSED(notes);
+}
+
+CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &event, int exceptionIndex,
+                                        QString &why)
+{
+    const CRecurrenceException *ex = exceptionIndex >= 0 ? event.GetExceptionAt(exceptionIndex) : nullptr;
+    const auto pick = [&](std::uint32_t flag, const QString &own, const QString &master) {
+        return ex && (ex->overrideFlags & flag) ? own : master;
+    };
+    const QString subject =
+        pick(CRecurrenceException::OverrideSubject, ex ? ex->subject : QString(), event.GetSubject());
+    const QString location =
+        pick(CRecurrenceException::OverrideLocation, ex ? ex->location : QString(), event.GetLocation());
+    QString notes = pick(CRecurrenceException::OverrideNotes, ex ? ex->notes : QString(), event.GetNotes());
+    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+
+    AddCommon(comp, event, subject, notes);
+    if (!location.isEmpty())
+        icalcomponent_add_property(comp, icalproperty_new_location(location.toUtf8().constData()));
+    if (!notes.isEmpty())
+        icalcomponent_add_property(comp, icalproperty_new_description(notes.toUtf8().constData()));
+    for (const QString &name : event.GetCategories().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            icalcomponent_add_property(comp, icalproperty_new_categories(trimmed.toUtf8().constData()));
+    }
+    icalcomponent_add_property(comp, icalproperty_new_class(event.HasFlag(CCalendarItem::FlagPrivate)
+                                                                ? ICAL_CLASS_PRIVATE
+                                                                : ICAL_CLASS_PUBLIC));
+    if (event.GetCreatedTime().IsValid() && event.GetCreatedTime().Value() != 0.0)
+        AddUtc(comp, icalproperty_new_created, event.GetCreatedTime());
+    if (event.GetModified().IsValid() && event.GetModified().Value() != 0.0)
+        AddUtc(comp, icalproperty_new_lastmodified, event.GetModified());
+
+    const CDateTime start = ex ? ex->newStart : event.GetStart();
+    const CDateSpan duration = ex ? ex->duration : event.GetDuration();
+    const CDateTime end = start + duration;
+    const bool masterAllDay =
+        event.GetStart() == event.GetStart().DatePart() &&
+        (event.GetStart() + event.GetDuration()) == (event.GetStart() + event.GetDuration()).DatePart() &&
+        event.GetDuration().GetTotalDays() >= 1.0 - CDateTime::kHalfSecond;
+    const bool allDay = start == start.DatePart() && end == end.DatePart() &&
+                        duration.GetTotalDays() >= 1.0 - CDateTime::kHalfSecond;
+    if (!start.IsValid() || start < DateRange::Min() || start > DateRange::Max() || !end.IsValid()) {
+        why = QStringLiteral("its dates are outside the calendar's range");
+        return Written::No;
+    }
+    const long minutes = long(duration.GetTotalDays() * 1440 + 5.787037e-6);
+    if (allDay) {
+        icalcomponent_add_property(comp, icalproperty_new_dtstart(DateToIcalDate(start)));
+        icalcomponent_add_property(comp, icalproperty_new_dtend(DateToIcalDate(end)));
+    } else {
+        if (!AddTime(comp, icalproperty_new_dtstart, start)) {
+            why = QStringLiteral("its start cannot be written");
+            return Written::No;
+        }
+        if (minutes > 0 && !AddTime(comp, icalproperty_new_dtend, end)) {
+            why = QStringLiteral("its end cannot be written");
+            return Written::No;
+        }
+    }
+    icalcomponent_add_property(comp, icalproperty_new_sequence(0));
+
+    const int hour = event.GetStart().GetHour(), minute = event.GetStart().GetMinute();
+    const int second = event.GetStart().GetSecond();
+    const auto occurrenceTime = [&](const CDateTime &key, icalproperty *(*make)(icaltimetype)) -> bool {
+        if (masterAllDay) {
+            icalcomponent_add_property(comp, make(DateToIcalDate(key)));
+            return true;
+        }
+        return AddTime(comp, make,
+                       CDateTime(key.GetYear(), key.GetMonth(), key.GetDay(), hour, minute, second));
+    };
+    if (!ex && event.IsRecurring()) {
+        icalrecurrencetype rule;
+        if (!RecurrenceToRule(m_ctx, event.GetPattern(), masterAllDay, rule)) {
+            why = QStringLiteral("its recurrence pattern cannot be written as an iCalendar rule");
+            return Written::No;
+        }
+        icalcomponent_add_property(comp, icalproperty_new_rrule(rule));
+        for (const CRecurrenceException &e : event.GetExceptions())
+            if (e.IsDeleted() && !occurrenceTime(e.keyDate, icalproperty_new_exdate)) {
+                why = QStringLiteral("a deleted occurrence cannot be written");
+                return Written::No;
+            }
+    } else if (ex && !occurrenceTime(ex->keyDate, icalproperty_new_recurrenceid)) {
+        why = QStringLiteral("its occurrence date cannot be written");
+        return Written::No;
+    }
+
+    if (!event.GetItemTypeName().isEmpty()) {
+        icalproperty *x = icalproperty_new_x(event.GetItemTypeName().toUtf8().constData());
+        icalproperty_set_x_name(x, kItemTypeProperty);
+        icalcomponent_add_property(comp, x);
+    }
+
+    const bool reminder = ex ? ex->HasOwnReminder() : event.HasFlag(CCalendarItem::FlagReminder);
+    if (reminder) {
+        CDateSpan lead = ex ? ex->reminderLead : event.GetReminderLead();
+        if (m_ctx.settings.oneMinuteTriggerIsZero && std::llround(lead.GetTotalMinutes()) == 0)
+            lead = CDateSpan::FromMinutes(1);
+        icaldurationtype d;
+        if (SpanToIcalDuration(lead, d, true) == 1) {
+            icalcomponent *alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icaltriggertype trigger;
+            trigger.time = icaltime_null_time();
+            trigger.duration = d;
+            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icalcomponent_add_property(alarm, icalproperty_new_description("Reminder"));
+            icalcomponent_add_component(comp, alarm);
+        }
+    }
+    return Written::Yes;
+}
+
+CExporter::Written CExporter::FillTask(icalcomponent *comp, const CTaskItem &task, QString &why)
+{
+    QString notes = task.GetNotes();
+    notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    AddCommon(comp, task, task.GetSubject(), notes);
+    if (!notes.isEmpty())
+        icalcomponent_add_property(comp, icalproperty_new_description(notes.toUtf8().constData()));
+    for (const QString &name : task.GetCategories().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        const QString trimmed = name.trimmed();
+        if (!trimmed.isEmpty())
+            icalcomponent_add_property(comp, icalproperty_new_categories(trimmed.toUtf8().constData()));
+    }
+    icalcomponent_add_property(comp, icalproperty_new_class(task.HasFlag(CCalendarItem::FlagPrivate)
+                                                                ? ICAL_CLASS_PRIVATE
+                                                                : ICAL_CLASS_PUBLIC));
+    if (task.GetCreatedTime().IsValid() && task.GetCreatedTime().Value() != 0.0)
+        AddUtc(comp, icalproperty_new_created, task.GetCreatedTime());
+    if (task.GetModified().IsValid() && task.GetModified().Value() != 0.0)
+        AddUtc(comp, icalproperty_new_lastmodified, task.GetModified());
+
+    const auto inRange = [](const CDateTime &d) {
+        return d.IsValid() && !(d < DateRange::Min()) && !(d > DateRange::Max());
+    };
+    if (task.HasDueDate()) {
+        if (!inRange(task.GetDueDate())) {
+            why = QStringLiteral("its dates are outside the calendar's range");
+            return Written::No;
+        }
+        icalcomponent_add_property(comp, icalproperty_new_due(DateToIcalDate(task.GetDueDate())));
+        if (task.HasStartDate() && inRange(task.GetStartDate()))
+            icalcomponent_add_property(comp, icalproperty_new_dtstart(DateToIcalDate(task.GetStartDate())));
+    }
+    if (task.IsCompleted()) {
+        // COMPLETED is a UTC date-time: the completion day's start.
+        if (!AddUtc(comp, icalproperty_new_completed, task.GetCompletedDate().DatePart())) {
+            why = QStringLiteral("its completion date cannot be written");
+            return Written::No;
+        }
+    }
+    icalcomponent_add_property(comp, icalproperty_new_priority(IcalPriorityFromTask(task.GetPriority())));
+    icalcomponent_add_property(
+        comp, icalproperty_new_percentcomplete(task.IsCompleted() ? 100 : task.GetPercentComplete()));
+    const int status = task.GetStatus();
+    icalcomponent_add_property(comp, icalproperty_new_status(task.IsCompleted() ? ICAL_STATUS_COMPLETED
+                                                             : status == CTaskItem::StatusInProgress
+                                                                 ? ICAL_STATUS_INPROCESS
+                                                                 : ICAL_STATUS_NEEDSACTION));
+    if (!task.IsCompleted() &&
+        (status == CTaskItem::StatusAwaiting || status == CTaskItem::StatusPostponed)) {
+        icalproperty *x = icalproperty_new_x(QByteArray::number(status).constData());
+        icalproperty_set_x_name(x, kTaskStatusProperty);
+        icalcomponent_add_property(comp, x);
+    }
+    icalcomponent_add_property(comp, icalproperty_new_sequence(0));
+    if (task.IsRecurring() && !task.HasFlag(CTaskItem::TF_SERIES_CLOSED)) {
+        icalrecurrencetype rule;
+        if (!RecurrenceToRule(m_ctx, task.GetPattern(), true, rule)) {
+            why = QStringLiteral("its recurrence pattern cannot be written as an iCalendar rule");
+            return Written::No;
+        }
+        icalcomponent_add_property(comp, icalproperty_new_rrule(rule));
+    }
+    if (!task.GetItemTypeName().isEmpty()) {
+        icalproperty *x = icalproperty_new_x(task.GetItemTypeName().toUtf8().constData());
+        icalproperty_set_x_name(x, kItemTypeProperty);
+        icalcomponent_add_property(comp, x);
+    }
+    if (task.HasFlag(CCalendarItem::FlagReminder) && task.GetReminderTime().IsValid()) {
+        // An absolute trigger is UTC by the standard.
+        icaltriggertype trigger;
+        trigger.duration = icaldurationtype_null_duration();
+        if (DateToIcalTime(m_ctx, task.GetReminderTime(), trigger.time, true) == 1) {
+            icalcomponent *alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+            icalcomponent_add_property(alarm, icalproperty_new_description("Reminder"));
+            icalcomponent_add_component(comp, alarm);
+        }
+    }
+    return Written::Yes;
+}
+
+HRESULT CExporter::ExportEvent(std::uint32_t id)
+{
+    CEventItem event(id);
+    HRESULT hr = m_file.LoadEvent(event);
+    if (hr != S_OK)
+        return hr;
+    if (!Passes(event))
+        return S_OK;
+    if (m_request.limitToRange) {
+        CDateTime end = m_request.rangeEnd.DatePart();
+        AddDays(end, 1);
+        if (!event.FindFirstOccurrenceBetween(m_request.rangeStart.DatePart(), end))
+            return S_OK;
+    }
+    EnsureUid(event);
+    QString why;
+    {
+        ComponentPtr comp(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+        if (FillEvent(comp.get(), event, -1, why) == Written::No) {
+            NotWritten(event, why);
+            return S_OK;
+        }
+        Append(comp.get());
+        ++m_result.eventsWritten;
+    }
+    if (event.IsRecurring()) {
+        for (int i = 0; i < event.GetExceptionCount(); ++i) {
+            if (event.GetExceptionAt(i)->IsDeleted())
+                continue;
+            ComponentPtr comp(icalcomponent_new(ICAL_VEVENT_COMPONENT));
+            if (FillEvent(comp.get(), event, i, why) == Written::No) {
+                NotWritten(event, why);
+                continue;
+            }
+            Append(comp.get());
+            ++m_result.exceptionsWritten;
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CExporter::ExportTask(std::uint32_t id)
+{
+    CTaskItem task(id);
+    HRESULT hr = m_file.LoadTask(task);
+    if (hr != S_OK)
+        return hr;
+    if (!Passes(task))
+        return S_OK;
+    if (m_request.limitToRange) {
+        CDateTime end = m_request.rangeEnd.DatePart();
+        AddDays(end, 1);
+        if (!task.OverlapsRange(m_request.rangeStart.DatePart(), end))
+            return S_OK;
+    }
+    EnsureUid(task);
+    QString why;
+    ComponentPtr comp(icalcomponent_new(ICAL_VTODO_COMPONENT));
+    if (FillTask(comp.get(), task, why) == Written::No) {
+        NotWritten(task, why);
+        return S_OK;
+    }
+    Append(comp.get());
+    ++m_result.tasksWritten;
+    return S_OK;
+}
+
+HRESULT CExporter::Run()
+{
+    CDateTime nowUtc;
+    if (!m_ctx.LocalToUtc(GetNow(), nowUtc))
+        nowUtc = GetNow();
+    DateToIcalTime(m_ctx, nowUtc, m_now, false);
+    m_now.second = nowUtc.GetSecond();
+    m_now.zone = icaltimezone_get_utc_timezone();
+
+    // Whether local times can carry the zone: a zone that never leaves UTC is written as UTC.
+    {
+        ComponentPtr probe(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
+        const int year = GetNow().GetYear();
+        if (AddLocalTimeZone(m_ctx.LocalZone(), probe.get(), m_tzid, 1900, year + 1) != 1)
+            m_tzid.clear();
+    }
+
+    std::vector<std::uint32_t> events, tasks;
+    HRESULT hr = S_OK;
+    if (m_request.exportEvents)
+        hr = m_file.EnumEvents([&](std::uint32_t id) {
+            events.push_back(id);
+            return S_OK;
+        });
+    if (hr == S_OK && m_request.exportTasks)
+        hr = m_file.EnumTasks([&](std::uint32_t id) {
+            tasks.push_back(id);
+            return S_OK;
+        });
+    if (hr != S_OK)
+        return hr;
+    for (std::uint32_t id : events)
+        if ((hr = ExportEvent(id)) != S_OK)
+            return hr;
+    for (std::uint32_t id : tasks)
+        if ((hr = ExportTask(id)) != S_OK)
+            return hr;
+
+    QByteArray zoneText;
+    if (!m_tzid.isEmpty()) {
+        const int thisYear = GetNow().GetYear();
+        const int first = m_minYear == INT_MAX ? thisYear : m_minYear;
+        const int last = qMax(m_maxYear == INT_MIN ? thisYear : m_maxYear, thisYear);
+        ComponentPtr zone(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
+        QByteArray tzid;
+        if (AddLocalTimeZone(m_ctx.LocalZone(), zone.get(), tzid, first, last) == 1) {
+            char *text = icalcomponent_as_ical_string_r(zone.get());
+            if (text) {
+                zoneText = text;
+                free(text);
+            }
+        }
+    }
+
+    QSaveFile out(m_request.path);
+    if (!out.open(QIODevice::WriteOnly))
+        return HresultFromErrno(errno ? errno : EACCES);
+    const QByteArray header = BuildCalendarHeader();
+    const QByteArray footer = BuildCalendarFooter();
+    if (out.write(header) != header.size() || out.write(zoneText) != zoneText.size() ||
+        out.write(m_body) != m_body.size() || out.write(footer) != footer.size())
+        return HresultFromSystem(SystemError::DiskFull);
+    if (!out.commit())
+        return HresultFromSystem(SystemError::IoDevice);
+    return S_OK;
+}
+} // namespace
+
+HRESULT ExportIcalFile(const CIcalExportRequest &request, CIcalExportResult *result)
+{
+    CIcalExportResult local;
+    CIcalExportResult &out = result ? *result : local;
+    out = CIcalExportResult();
+    HRESULT hr = CheckIcalLibrary();
+    if (hr != S_OK)
+        return hr;
+    CDataFile *file =
+        request.dataFile ? request.dataFile : (request.document ? &request.document->GetDataFile() : nullptr);
+    if (!file || !file->IsOpen())
+        return HresultFromSystem(SystemError::InvalidParameter);
+    icalerror_set_errors_are_fatal(0);
+    CExporter exporter(request, out, *file);
+    try {
+        return exporter.Run();
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+}

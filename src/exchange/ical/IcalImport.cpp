@@ -1,0 +1,819 @@
+// The iCalendar import: the file is scanned line by line into its components, each of which
+// libical parses on its own, so that memory stays near the file's size.
+#include "exchange/ical/IcalImport.h"
+
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/storage/BulkWrite.h"
+#include "core/storage/DataFile.h"
+#include "exchange/ical/IcalConvert.h"
+#include "exchange/ical/IcalLimits.h"
+#include "exchange/ical/KeyIndexArray.h"
+#include "exchange/ical/RecordTable.h"
+
+#include <QFile>
+#include <QSet>
+#include <cerrno>
+#include <memory>
+
+namespace {
+constexpr std::size_t kMaxProblems = 200;
+const char *const kItemTypeProperty = "X-ZEMBLARSOFT-ITEMTYPE";
+const char *const kTaskStatusProperty = "X-ZEMBLARSOFT-TASKSTATUS";
+
+struct Range
+{
+    qsizetype begin = 0;
+    qsizetype end = 0;
+};
+
+struct ComponentFree
+{
+    void operator()(icalcomponent *c) const
+    {
+        if (c)
+            icalcomponent_free(c);
+    }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// What one imported component turned into.
+struct Imported
+{
+    std::unique_ptr<CItemRef> holder;
+    bool exception = false;
+    CDateTime occurrence;
+    bool reminderOn = false;
+    CDateSpan lead;
+};
+
+QString NotesFromIcal(const QString &text)
+{
+    QString out = text;
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    out.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    return out;
+}
+
+QString XPropertyText(icalcomponent *comp, const char *name)
+{
+    QString last;
+    for (icalproperty *p = icalcomponent_get_first_property(comp, ICAL_X_PROPERTY); p;
+         p = icalcomponent_get_next_property(comp, ICAL_X_PROPERTY)) {
+        const char *n = icalproperty_get_x_name(p);
+        if (n && qstrcmp(n, name) == 0) {
+            const QString v = IcalText(icalproperty_get_x(p));
+            if (!v.isEmpty())
+                last = v;
+        }
+    }
+    return last;
+}
+
+class CImporter
+{
+  public:
+    CImporter(const CIcalImportRequest &request, CIcalImportResult &result, CDataFile &file,
+              const CItemTypeList *types)
+        : m_request(request), m_result(result), m_file(file), m_types(types)
+    {
+        m_ctx.settings = request.settings ? *request.settings : IcalSettings();
+        if (!request.settings)
+            LoadIcalSettings(m_ctx.settings);
+    }
+
+    HRESULT Run(const QByteArray &data);
+
+  private:
+    HRESULT FillRecordTable();
+    // The scan: calendars, their zones and items, handed to ImportCalendar as each one ends.
+    HRESULT Scan(const QByteArray &data);
+    HRESULT ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
+                           const std::vector<Range> &zones, const std::vector<Range> &items);
+    ComponentPtr Parse(const QByteArray &data, const Range &range) const;
+    HRESULT ImportComponent(icalcomponent *comp, icalcomponent *zones);
+    HRESULT MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out);
+    HRESULT MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out);
+    HRESULT StoreNew(Imported &item, const QString &uid, std::uint32_t kind);
+    HRESULT StoreException(Imported &item, const CRecordTable::Entry &entry);
+    HRESULT Save(CItemRef &holder);
+    void Fail(HRESULT code, icalcomponent *comp, const char *why);
+    bool ReminderCounts(const CDateTime &end) const
+    {
+        CDateTime weekAgo = GetToday();
+        if (!weekAgo.IsValid() || weekAgo.Value() == 0.0)
+            weekAgo = GetNow().DatePart();
+        AddDays(weekAgo, -7);
+        return end >= weekAgo;
+    }
+    CDateTime WeekAgo() const
+    {
+        CDateTime d = GetNow().DatePart();
+        AddDays(d, -7);
+        return d;
+    }
+
+    const CIcalImportRequest &m_request;
+    CIcalImportResult &m_result;
+    CDataFile &m_file;
+    const CItemTypeList *m_types;
+    CIcalContext m_ctx;
+    CRecordTable m_table;
+    CKeyIndexArray m_redirects;
+    // Series this run created or replaced: only they take changed occurrences from the file.
+    QSet<std::uint32_t> m_touched;
+    QSet<std::uint32_t> m_skippedSeries;
+    HRESULT m_last = S_OK;
+    bool m_anyCalendar = false;
+    int m_components = 0;
+};
+
+void CImporter::Fail(HRESULT code, icalcomponent *comp, const char *why)
+{
+    ++m_result.notImported;
+    m_last = code;
+    if (m_result.problems.size() < qsizetype(kMaxProblems)) {
+        QString name;
+        if (comp) {
+            name = IcalText(icalcomponent_get_summary(comp));
+            if (name.isEmpty())
+                name = IcalText(icalcomponent_get_uid(comp));
+        }
+        m_result.problems << (name.isEmpty() ? QString::fromLatin1(why)
+                                             : name + QStringLiteral(": ") + QString::fromLatin1(why));
+    }
+}
+
+HRESULT CImporter::FillRecordTable()
+{
+    std::vector<ItemListEntry> events, tasks;
+    HRESULT hr = m_file.EnumItemsOfKind(1, events);
+    if (hr == S_OK)
+        hr = m_file.EnumItemsOfKind(2, tasks);
+    if (hr != S_OK)
+        return hr;
+    m_table.Reserve(events.size() + tasks.size());
+    for (const auto *list : {&events, &tasks})
+        for (const ItemListEntry &e : *list)
+            m_table.Append(e.kind, e.recurring ? CRecordTable::StoredRecurring : CRecordTable::StoredSingle,
+                           e.recordId, e.uniqueId);
+    return S_OK;
+}
+
+HRESULT CImporter::Run(const QByteArray &data)
+{
+    HRESULT hr = FillRecordTable();
+    if (hr != S_OK)
+        return hr;
+    CBulkWrite batch(m_file);
+    hr = Scan(data);
+    const HRESULT committed = batch.Commit();
+    if (hr != S_OK && !(hr == QV_E_ICAL_FORMAT || hr == QV_E_ICAL_FORMAT2))
+        return hr;
+    if (committed != S_OK)
+        return committed;
+    if (hr != S_OK)
+        return hr;
+    const int imported = m_result.eventsImported + m_result.tasksImported + m_result.exceptionsImported;
+    if (!m_anyCalendar || (imported == 0 && m_result.duplicatesSkipped == 0 && m_last == S_OK))
+        return QV_E_ICAL_FORMAT; // nothing importable in it
+    return m_last;
+}
+
+HRESULT CImporter::Scan(const QByteArray &data)
+{
+    const char *const text = data.constData();
+    const qsizetype size = data.size();
+    std::vector<QByteArray> stack;
+    QByteArray version;
+    bool hasVersion = false;
+    bool inCalendar = false;
+    std::vector<Range> zones, items;
+    Range current;
+    int properties = 0;
+    bool broken = false;
+
+    qsizetype pos = 0;
+    while (pos < size) {
+        // One content line with its folded continuations.
+        const qsizetype lineStart = pos;
+        qsizetype length = 0;
+        QByteArray head; // the first physical line, CR removed
+        bool first = true;
+        while (true) {
+            qsizetype eol = pos;
+            while (eol < size && text[eol] != '\n')
+                ++eol;
+            qsizetype contentEnd = eol;
+            if (contentEnd > pos && text[contentEnd - 1] == '\r')
+                --contentEnd;
+            const qsizetype partStart = first ? pos : pos + 1; // a continuation drops its blank
+            length += contentEnd - partStart;
+            if (first)
+                head = QByteArray(text + pos, qMin<qsizetype>(contentEnd - pos, 256));
+            else if (head.size() < 256)
+                head +=
+                    QByteArray(text + partStart, qMin<qsizetype>(contentEnd - partStart, 256 - head.size()));
+            pos = eol < size ? eol + 1 : size;
+            first = false;
+            if (length > IcalLimits::kMaxLineLength)
+                return QV_E_ICAL_FORMAT;
+            if (pos >= size || (text[pos] != ' ' && text[pos] != '\t'))
+                break;
+        }
+        const qsizetype lineEnd = pos;
+        if (head.isEmpty())
+            continue;
+        const qsizetype colon = head.indexOf(':');
+        qsizetype nameEnd = colon < 0 ? head.size() : colon;
+        const qsizetype semi = head.indexOf(';');
+        if (semi >= 0 && semi < nameEnd)
+            nameEnd = semi;
+        const QByteArray name = head.left(nameEnd).trimmed().toUpper();
+        const QByteArray value = colon < 0 ? QByteArray() : head.mid(colon + 1).trimmed();
+
+        if (name == "BEGIN") {
+            const QByteArray kind = value.toUpper();
+            if (++m_components > IcalLimits::kMaxComponentsPerFile ||
+                int(stack.size()) >= IcalLimits::kMaxNestingDepth)
+                return QV_E_ICAL_FORMAT;
+            if (stack.empty()) {
+                if (kind == "VCALENDAR") {
+                    inCalendar = true;
+                    version.clear();
+                    hasVersion = false;
+                    zones.clear();
+                    items.clear();
+                }
+            } else if (stack.size() == 1 && inCalendar) {
+                current = Range{lineStart, lineStart};
+                properties = 0;
+                broken = false;
+            }
+            stack.push_back(kind);
+            continue;
+        }
+        if (name == "END") {
+            const QByteArray kind = value.toUpper();
+            if (stack.empty()) {
+                m_last = QV_E_ICAL_FORMAT; // an END that closes nothing
+                continue;
+            }
+            if (stack.back() != kind)
+                broken = true;
+            const QByteArray closed = stack.back();
+            stack.pop_back();
+            if (stack.size() == 1 && inCalendar) {
+                current.end = lineEnd;
+                if (broken || properties > IcalLimits::kMaxPropertiesPerComponent) {
+                    if (closed == "VEVENT" || closed == "VTODO" || closed == "VTIMEZONE")
+                        Fail(QV_E_ICAL_FORMAT, nullptr, "the component is broken or too large");
+                } else if (closed == "VTIMEZONE") {
+                    zones.push_back(current);
+                } else if (closed == "VEVENT" || closed == "VTODO") {
+                    items.push_back(current);
+                }
+            } else if (stack.empty() && inCalendar) {
+                inCalendar = false;
+                if (broken)
+                    m_last = QV_E_ICAL_FORMAT;
+                const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items);
+                if (hr != S_OK)
+                    return hr;
+            }
+            continue;
+        }
+        if (inCalendar && stack.size() == 1 && name == "VERSION") {
+            version = value;
+            hasVersion = true;
+        } else if (stack.size() >= 2) {
+            ++properties;
+        }
+    }
+    if (!stack.empty()) {
+        // The file ends inside a calendar: what was complete is imported, the file is reported.
+        if (inCalendar) {
+            const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items);
+            if (hr != S_OK)
+                return hr;
+        }
+        Fail(QV_E_ICAL_FORMAT, nullptr, "the file ends inside a component");
+    }
+    return S_OK;
+}
+
+ComponentPtr CImporter::Parse(const QByteArray &data, const Range &range) const
+{
+    const QByteArray slice(data.constData() + range.begin, range.end - range.begin);
+    return ComponentPtr(icalparser_parse_string(slice.constData()));
+}
+
+HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
+                                  const std::vector<Range> &zones, const std::vector<Range> &items)
+{
+    if (hasVersion && version != "2.0") {
+        ++m_result.calendarsSkipped;
+        return S_OK;
+    }
+    m_anyCalendar = true;
+    ComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    for (const Range &r : zones) {
+        ComponentPtr zone = Parse(data, r);
+        if (zone && icalcomponent_isa(zone.get()) == ICAL_VTIMEZONE_COMPONENT)
+            icalcomponent_add_component(calendar.get(), zone.release());
+    }
+    // Masters first, then their changed occurrences, wherever they stand in the file.
+    std::vector<const Range *> exceptions;
+    for (const Range &r : items) {
+        ComponentPtr comp = Parse(data, r);
+        if (!comp || (icalcomponent_isa(comp.get()) != ICAL_VEVENT_COMPONENT &&
+                      icalcomponent_isa(comp.get()) != ICAL_VTODO_COMPONENT)) {
+            Fail(QV_E_ICAL_FORMAT, comp.get(), "the component could not be read");
+            continue;
+        }
+        if (icalcomponent_get_first_property(comp.get(), ICAL_RECURRENCEID_PROPERTY) &&
+            icalcomponent_isa(comp.get()) == ICAL_VEVENT_COMPONENT) {
+            exceptions.push_back(&r);
+            continue;
+        }
+        const HRESULT hr = ImportComponent(comp.get(), calendar.get());
+        if (hr != S_OK)
+            return hr;
+    }
+    for (const Range *r : exceptions) {
+        ComponentPtr comp = Parse(data, *r);
+        const HRESULT hr = comp ? ImportComponent(comp.get(), calendar.get()) : S_OK;
+        if (hr != S_OK)
+            return hr;
+    }
+    return S_OK;
+}
+
+HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out)
+{
+    out.holder = std::make_unique<CItemRef>(1);
+    CEventItem &event = *out.holder->GetEvent();
+    if (m_types)
+        event.SetItemType(m_types->GetDefaultEventType());
+    event.SetUniqueId(IcalText(icalcomponent_get_uid(comp)));
+    const QString subject = IcalText(icalcomponent_get_summary(comp));
+    if (!subject.isEmpty())
+        event.SetSubject(subject);
+    const QString location = IcalText(icalcomponent_get_location(comp));
+    if (!location.isEmpty())
+        event.SetLocation(location);
+    const QString notes = IcalText(icalcomponent_get_description(comp));
+    if (!notes.isEmpty())
+        event.SetNotes(NotesFromIcal(notes));
+    const QString categories = GetIcalCategories(comp);
+    if (!categories.isEmpty())
+        event.SetCategories(categories);
+    if (icalproperty *c = icalcomponent_get_first_property(comp, ICAL_CLASS_PROPERTY)) {
+        const icalproperty_class cls = icalproperty_get_class(c);
+        event.SetFlag(CCalendarItem::FlagPrivate,
+                      cls == ICAL_CLASS_PRIVATE || cls == ICAL_CLASS_CONFIDENTIAL);
+    }
+
+    CDateTime start;
+    bool startIsDate = false;
+    if (ComponentTimeToLocal(m_ctx, comp, ICAL_DTSTART_PROPERTY, zones, start, &startIsDate) != 1)
+        return QV_E_ICAL_FORMAT;
+    event.SetStart(start);
+
+    CDateSpan duration(0.0);
+    if (icalproperty *d = icalcomponent_get_first_property(comp, ICAL_DURATION_PROPERTY)) {
+        const icaldurationtype dur = icalproperty_get_duration(d);
+        if (dur.is_neg || icaldurationtype_is_bad_duration(dur) ||
+            IcalDurationToSpan(dur, duration, false) != 1)
+            return QV_E_ICAL_FORMAT;
+    } else {
+        CDateTime end;
+        if (ComponentTimeToLocal(m_ctx, comp, ICAL_DTEND_PROPERTY, zones, end) == 1) {
+            if (end < start)
+                return QV_E_ICAL_FORMAT;
+            duration = end - start;
+        } else if (startIsDate) {
+            duration = CDateSpan(1.0); // a date without an end lasts its day
+        }
+    }
+    event.SetDuration(duration);
+
+    CDateTime patternStart = start;
+    CDateTime patternEnd;
+    std::uint32_t word = 0;
+    std::uint16_t interval = 0, day = 0;
+    const int rule = RuleToRecurrence(m_ctx, comp, patternStart, patternEnd, word, interval, day);
+    if (rule == -2)
+        return QV_E_ICAL_FORMAT2;
+    if (rule == -1)
+        return QV_E_ICAL_FORMAT;
+    if (rule == 1) {
+        event.SetStart(patternStart);
+        event.SetRecurrence(word, interval, day, patternStart, patternEnd);
+        const CDateTime first = event.PatternDateOnOrAfter(patternStart);
+        if (first.IsValid() && !(first < patternStart)) {
+            event.SetStart(first);
+            event.SetRecurrence(word, interval, day, first, patternEnd);
+        }
+    }
+
+    if (!event.IsRecurring()) {
+        icalproperty *rid = icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY);
+        if (rid) {
+            CDateTime occurrence;
+            if (PropertyTimeToLocal(m_ctx, rid, icalproperty_get_recurrenceid(rid), zones, occurrence) != 1)
+                return QV_E_ICAL_FORMAT;
+            out.exception = true;
+            out.occurrence = occurrence;
+        }
+    } else {
+        for (icalproperty *p = icalcomponent_get_first_property(comp, ICAL_EXDATE_PROPERTY); p;
+             p = icalcomponent_get_next_property(comp, ICAL_EXDATE_PROPERTY)) {
+            CDateTime date;
+            if (PropertyTimeToLocal(m_ctx, p, icalproperty_get_exdate(p), zones, date) != 1)
+                return QV_E_ICAL_FORMAT;
+            const CDateTime key = event.PatternDateOnOrAfter(date.DatePart());
+            if (!key.IsValid() || !IsSameDate(key, date) || !event.IsOccurrenceDate(key))
+                continue; // not an occurrence: nothing to delete
+            if (CRecurrenceException *ex = event.GetException(key, true))
+                ex->SetDeleted(true);
+        }
+    }
+
+    const QString type = XPropertyText(comp, kItemTypeProperty);
+    if (!type.isEmpty()) {
+        event.SetItemTypeName(type);
+        if (m_types)
+            event.SetItemTypeIndex(m_types->FindType(event.GetItemTypeName()));
+    }
+
+    CDateSpan lead;
+    if (GetAlarmLeadTime(m_ctx, comp, zones, event.GetStart(), duration, lead) == 1) {
+        out.lead = lead;
+        out.reminderOn = event.IsRecurring() || ReminderCounts(event.GetStart() + duration);
+        event.SetReminder(out.reminderOn, lead);
+        if (out.reminderOn) {
+            event.ClearSnooze();
+            event.SetHandledUpTo(WeekAgo());
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out)
+{
+    out.holder = std::make_unique<CItemRef>(2);
+    CTaskItem &task = *out.holder->GetTask();
+    if (m_types)
+        task.SetItemType(m_types->GetDefaultTaskType());
+    task.SetUniqueId(IcalText(icalcomponent_get_uid(comp)));
+    const QString subject = IcalText(icalcomponent_get_summary(comp));
+    if (!subject.isEmpty())
+        task.SetSubject(subject);
+    const QString notes = IcalText(icalcomponent_get_description(comp));
+    if (!notes.isEmpty())
+        task.SetNotes(NotesFromIcal(notes));
+    const QString categories = GetIcalCategories(comp);
+    if (!categories.isEmpty())
+        task.SetCategories(categories);
+    if (icalproperty *c = icalcomponent_get_first_property(comp, ICAL_CLASS_PROPERTY)) {
+        const icalproperty_class cls = icalproperty_get_class(c);
+        task.SetFlag(CCalendarItem::FlagPrivate, cls == ICAL_CLASS_PRIVATE || cls == ICAL_CLASS_CONFIDENTIAL);
+    }
+    const int priority = TaskPriorityFromIcal(GetIcalPriority(comp));
+    if (priority >= 0)
+        task.SetPriority(priority);
+
+    // Status: COMPLETED marks it done on that date; a task said to be complete without the
+    // date is done today rather than reset to nothing done.
+    const CDateTime completed = GetIcalCompleted(m_ctx, comp, zones);
+    icalproperty *statusProp = icalcomponent_get_first_property(comp, ICAL_STATUS_PROPERTY);
+    const icalproperty_status status = statusProp ? icalproperty_get_status(statusProp) : ICAL_STATUS_NONE;
+    const int percent = GetIcalPercentComplete(comp);
+    if (completed.IsValid() && completed.Value() != 0.0) {
+        task.MarkCompleted(completed);
+    } else if (status == ICAL_STATUS_COMPLETED || percent == 100) {
+        task.MarkCompleted(GetNow().DatePart());
+    } else {
+        task.SetPercentComplete(percent);
+        if (status == ICAL_STATUS_INPROCESS)
+            task.SetStatus(CTaskItem::StatusInProgress);
+    }
+    const QString ownStatus = XPropertyText(comp, kTaskStatusProperty);
+    if (!task.IsCompleted() && (ownStatus == QLatin1String("3") || ownStatus == QLatin1String("4")))
+        task.SetStatus(ownStatus.toInt());
+
+    CDateTime start, due;
+    bool hasStart = false, hasDue = false;
+    if (icalcomponent_get_first_property(comp, ICAL_DTSTART_PROPERTY)) {
+        if (ComponentTimeToLocal(m_ctx, comp, ICAL_DTSTART_PROPERTY, zones, start) != 1)
+            return QV_E_ICAL_FORMAT;
+        hasStart = true;
+    }
+    if (icalcomponent_get_first_property(comp, ICAL_DUE_PROPERTY)) {
+        if (ComponentTimeToLocal(m_ctx, comp, ICAL_DUE_PROPERTY, zones, due) != 1)
+            return QV_E_ICAL_FORMAT;
+        hasDue = true;
+    } else if (hasStart) {
+        if (icalproperty *d = icalcomponent_get_first_property(comp, ICAL_DURATION_PROPERTY)) {
+            const icaldurationtype dur = icalproperty_get_duration(d);
+            CDateSpan span;
+            if (dur.is_neg || icaldurationtype_is_bad_duration(dur) ||
+                IcalDurationToSpan(dur, span, false) != 1)
+                return QV_E_ICAL_FORMAT;
+            due = start + span;
+            hasDue = due.IsValid();
+        }
+    }
+    if (hasDue) {
+        task.SetDueDate(due);
+        if (hasStart)
+            task.SetStartDate(start);
+    }
+
+    if (hasDue) {
+        CDateTime patternStart = task.GetDueDate();
+        CDateTime patternEnd;
+        std::uint32_t word = 0;
+        std::uint16_t interval = 0, day = 0;
+        const int rule = RuleToRecurrence(m_ctx, comp, patternStart, patternEnd, word, interval, day);
+        if (rule == -2)
+            return QV_E_ICAL_FORMAT2;
+        if (rule == -1)
+            return QV_E_ICAL_FORMAT;
+        if (rule == 1) {
+            if (task.IsCompleted())
+                task.ClearCompleted();
+            task.SetRecurrence(word, interval, day, patternStart, patternEnd);
+        }
+    } else if (icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY)) {
+        return QV_E_ICAL_FORMAT2; // a series needs a due date to step from
+    }
+    if (!task.IsRecurring() && icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY))
+        task.SetUniqueId(QString());
+
+    const QString type = XPropertyText(comp, kItemTypeProperty);
+    if (!type.isEmpty()) {
+        task.SetItemTypeName(type);
+        if (m_types)
+            task.SetItemTypeIndex(m_types->FindType(task.GetItemTypeName()));
+    }
+
+    if (!task.IsCompleted()) {
+        CDateTime when;
+        bool have = false;
+        CDateSpan lead;
+        icalcomponent *alarm = icalcomponent_get_first_component(comp, ICAL_VALARM_COMPONENT);
+        icalproperty *trigger =
+            alarm ? icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY) : nullptr;
+        const bool relative = trigger && icaltime_is_null_time(icalproperty_get_trigger(trigger).time);
+        if (hasDue && relative &&
+            GetAlarmLeadTime(m_ctx, comp, zones, task.GetDueDate(), CDateSpan(0.0), lead) == 1) {
+            when = task.GetDueDate() - lead;
+            have = true;
+        } else if (GetAlarmTriggerTime(m_ctx, comp, zones, when) == 1) {
+            have = true;
+        }
+        if (have) {
+            const bool on = task.IsRecurring() || when >= WeekAgo();
+            task.SetReminderTime(when);
+            task.SetFlag(CCalendarItem::FlagReminder, on);
+            if (on) {
+                task.ClearSnooze();
+                task.SetHandledUpTo(WeekAgo());
+            }
+        }
+    }
+    return S_OK;
+}
+
+HRESULT CImporter::Save(CItemRef &holder)
+{
+    if (m_request.document)
+        return holder.GetEvent() ? m_request.document->SaveEventRef(holder)
+                                 : m_request.document->SaveTaskRef(holder);
+    if (CEventItem *e = holder.GetEvent()) {
+        const HRESULT hr = m_file.SaveEvent(*e);
+        holder.SetRecordId(e->GetRecordId());
+        return hr;
+    }
+    CTaskItem *t = holder.GetTask();
+    const HRESULT hr = m_file.SaveTask(*t);
+    holder.SetRecordId(t->GetRecordId());
+    return hr;
+}
+
+HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
+{
+    const icalcomponent_kind kind = icalcomponent_isa(comp);
+    Imported item;
+    const HRESULT mapped =
+        kind == ICAL_VEVENT_COMPONENT ? MapEvent(comp, zones, item) : MapTask(comp, zones, item);
+    if (mapped == QV_E_ICAL_FORMAT || mapped == QV_E_ICAL_FORMAT2) {
+        Fail(mapped, comp,
+             mapped == QV_E_ICAL_FORMAT2 ? "its recurrence cannot be represented"
+                                         : "a date, time or duration is missing or invalid");
+        return S_OK;
+    }
+    if (mapped != S_OK)
+        return mapped;
+    CCalendarItem &calItem = *item.holder->GetItem();
+    const std::uint32_t itemKind = kind == ICAL_VEVENT_COMPONENT ? 1 : 2;
+    const QString uid = calItem.GetUniqueId();
+    const CRecordTable::Entry *entry = m_table.Find(uid);
+
+    if (item.exception) {
+        if (!entry || entry->kind != 1) {
+            Fail(QV_E_ICAL_FORMAT2, comp, "a changed occurrence without its series");
+            return S_OK;
+        }
+        return StoreException(item, *entry);
+    }
+    if (!entry)
+        return StoreNew(item, uid, itemKind);
+    if (entry->kind != itemKind) {
+        Fail(QV_E_ICAL_FORMAT, comp, "its UID belongs to an item of the other kind");
+        return S_OK;
+    }
+    if (entry->state == CRecordTable::CreatedSingle || entry->state == CRecordTable::CreatedRecurring) {
+        Fail(QV_E_ICAL_FORMAT, comp, "a second item with the same UID");
+        return S_OK;
+    }
+    switch (m_request.duplicatesMode) {
+    case CIcalImportRequest::ReplaceDuplicates: {
+        std::unique_ptr<CCalendarItem> existing;
+        HRESULT hr;
+        if (itemKind == 1) {
+            auto e = std::make_unique<CEventItem>(entry->recordId);
+            hr = m_file.LoadEvent(*e);
+            existing = std::move(e);
+        } else {
+            auto t = std::make_unique<CTaskItem>(entry->recordId);
+            hr = m_file.LoadTask(*t);
+            existing = std::move(t);
+        }
+        if (hr != S_OK)
+            return hr;
+        calItem.SetRecordId(entry->recordId);
+        calItem.SetCreatedTime(existing->GetCreatedTime());
+        item.holder->SetRecordId(entry->recordId);
+        hr = Save(*item.holder);
+        if (hr != S_OK)
+            return hr;
+        m_touched.insert(entry->recordId);
+        (itemKind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+        return S_OK;
+    }
+    case CIcalImportRequest::AllowDuplicates: {
+        const std::uint32_t redirected = m_redirects.Lookup(entry->recordId);
+        if (redirected != 0) {
+            // A second import with duplicates allowed: replace the copy the first one made.
+            calItem.SetRecordId(redirected);
+            item.holder->SetRecordId(redirected);
+            HRESULT hr = Save(*item.holder);
+            if (hr != S_OK)
+                return hr;
+            m_touched.insert(redirected);
+            (itemKind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+            return S_OK;
+        }
+        calItem.SetUniqueId(QString());
+        const std::uint32_t oldId = entry->recordId;
+        HRESULT hr = Save(*item.holder);
+        if (hr != S_OK)
+            return hr;
+        m_redirects.Add(oldId, calItem.GetRecordId());
+        m_touched.insert(calItem.GetRecordId());
+        (itemKind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+        return S_OK;
+    }
+    default:
+        ++m_result.duplicatesSkipped;
+        m_skippedSeries.insert(entry->recordId);
+        return S_OK;
+    }
+}
+
+HRESULT CImporter::StoreNew(Imported &item, const QString &uid, std::uint32_t kind)
+{
+    CCalendarItem &calItem = *item.holder->GetItem();
+    const HRESULT hr = Save(*item.holder);
+    if (hr != S_OK)
+        return hr;
+    const bool recurring = calItem.IsRecurring();
+    m_table.Append(kind, recurring ? CRecordTable::CreatedRecurring : CRecordTable::CreatedSingle,
+                   calItem.GetRecordId(), uid.isEmpty() ? calItem.GetUniqueId() : uid);
+    m_touched.insert(calItem.GetRecordId());
+    (kind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+    return S_OK;
+}
+
+HRESULT CImporter::StoreException(Imported &item, const CRecordTable::Entry &entry)
+{
+    CEventItem &imported = *item.holder->GetEvent();
+    std::uint32_t masterId = entry.recordId;
+    if (const std::uint32_t redirected = m_redirects.Lookup(masterId))
+        masterId = redirected; // the series this run made of that UID
+    if (!m_touched.contains(masterId)) {
+        // Its series was left as it stands (a duplicate not to be imported).
+        ++m_result.duplicatesSkipped;
+        return S_OK;
+    }
+    CItemRef holder(1);
+    CEventItem &master = *holder.GetEvent();
+    master.SetRecordId(masterId);
+    HRESULT hr = m_file.LoadEvent(master);
+    if (hr != S_OK)
+        return hr;
+    holder.SetRecordId(masterId);
+    if (!master.IsRecurring()) {
+        imported.SetRecordId(masterId);
+        imported.SetCreatedTime(master.GetCreatedTime());
+        imported.SetUniqueId(master.GetUniqueId());
+        item.holder->SetRecordId(masterId);
+        hr = Save(*item.holder);
+        if (hr == S_OK)
+            ++m_result.exceptionsImported;
+        return hr;
+    }
+    const CDateTime day = item.occurrence.DatePart();
+    const CDateTime key = master.PatternDateOnOrAfter(day);
+    if (!key.IsValid() || !IsSameDate(key, day) || !master.IsOccurrenceDate(key)) {
+        Fail(QV_E_ICAL_FORMAT, nullptr, "a changed occurrence that is not an occurrence of its series");
+        return S_OK;
+    }
+    CRecurrenceException ex;
+    if (const CRecurrenceException *existing = master.GetException(key, false))
+        ex = *existing;
+    ex.keyDate = key;
+    ex.SetDeleted(false);
+    ex.newStart = imported.GetStart();
+    ex.duration = imported.GetDuration();
+    const bool subjectOn = !(imported.GetSubject().isEmpty() && master.GetSubject().isEmpty());
+    ex.SetSubject(subjectOn, imported.GetSubject());
+    const bool locationOn = !(imported.GetLocation().isEmpty() && master.GetLocation().isEmpty());
+    ex.SetLocation(locationOn, imported.GetLocation());
+    const bool notesOn = !(imported.GetNotes().isEmpty() && master.GetNotes().isEmpty());
+    ex.SetNotes(notesOn, imported.GetNotes());
+    ex.SetReminder(item.reminderOn, item.lead);
+    ex.SetModifiedTime(GetNow());
+    if (master.ValidateMovedOccurrence(ex, false) != 0) {
+        Fail(QV_E_ICAL_FORMAT, nullptr, "a changed occurrence that overlaps its neighbours");
+        return S_OK;
+    }
+    if (CRecurrenceException *slot = master.GetException(key, true)) {
+        *slot = ex;
+    } else {
+        return E_OUT_OF_MEMORY;
+    }
+    hr = Save(holder);
+    if (hr == S_OK)
+        ++m_result.exceptionsImported;
+    return hr;
+}
+} // namespace
+
+HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *result)
+{
+    CIcalImportResult local;
+    CIcalImportResult &out = result ? *result : local;
+    out = CIcalImportResult();
+    HRESULT hr = CheckIcalLibrary();
+    if (hr != S_OK)
+        return hr;
+    CDataFile *file =
+        request.dataFile ? request.dataFile : (request.document ? &request.document->GetDataFile() : nullptr);
+    if (!file || !file->IsOpen())
+        return QV_E_ICAL_FORMAT;
+    const CItemTypeList *types = request.itemTypes
+                                     ? request.itemTypes
+                                     : (request.document ? &request.document->GetItemTypes() : nullptr);
+
+    QFile input(request.path);
+    errno = 0;
+    if (!input.open(QIODevice::ReadOnly))
+        return HresultFromErrno(errno ? errno : ENOENT);
+    if (input.size() > IcalLimits::kMaxFileSize)
+        return QV_E_ICAL_FORMAT;
+    QByteArray data;
+    try {
+        data = input.readAll();
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+    if (input.error() != QFileDevice::NoError)
+        return HresultFromSystem(SystemError::IoDevice);
+    input.close();
+
+    icalerror_set_errors_are_fatal(0);
+    CImporter importer(request, out, *file, types);
+    try {
+        return importer.Run(data);
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+}
