@@ -1,0 +1,327 @@
+// The print dialog's widgets.
+#include "output/print/PrintDialogQV.h"
+
+#include "core/system/Messages.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFileDialog>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPageSetupDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+QDate ToQDate(const CDateTime &d)
+{
+    if (!d.IsValid() || d.GetStatus() == CDateTime::null || d.Value() == 0.0)
+        return QDate::currentDate();
+    return QDate(d.GetYear(), d.GetMonth(), d.GetDay());
+}
+
+CDateTime FromQDate(const QDate &d)
+{
+    CDateTime t;
+    if (!d.isValid()) {
+        t.SetStatus(CDateTime::invalid);
+        return t;
+    }
+    t.SetDate(d.year(), d.month(), d.day());
+    return t;
+}
+} // namespace
+
+QString CPrintDialogQV::PdfPrinterName()
+{
+    return QStringLiteral("PDF file");
+}
+
+CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWidget *parent,
+                               std::function<bool(int styleId)> available)
+    : QDialog(parent), m_model(allStyles, std::move(available)), m_request(request)
+{
+    setWindowTitle(QStringLiteral("Print"));
+    auto *layout = new QVBoxLayout(this);
+
+    auto *printerBox = new QGroupBox(QStringLiteral("Printer"), this);
+    auto *printerForm = new QFormLayout(printerBox);
+    auto *printerRow = new QHBoxLayout;
+    m_printer = new QComboBox(printerBox);
+    const QString defaultPrinter = QPrinterInfo::defaultPrinterName();
+    for (const QString &name : QPrinterInfo::availablePrinterNames())
+        m_printer->addItem(name);
+    // Printing into a file works on every machine, printers or none.
+    m_printer->addItem(PdfPrinterName());
+    const int defaultIndex = defaultPrinter.isEmpty() ? -1 : m_printer->findText(defaultPrinter);
+    m_printer->setCurrentIndex(defaultIndex >= 0 ? defaultIndex : m_printer->count() - 1);
+    m_properties = new QPushButton(QStringLiteral("&Properties"), printerBox);
+    printerRow->addWidget(m_printer, 1);
+    printerRow->addWidget(m_properties);
+    printerForm->addRow(QStringLiteral("&Name:"), printerRow);
+    m_status = new QLabel(printerBox);
+    printerForm->addRow(QStringLiteral("Where:"), m_status);
+    auto *fileRow = new QHBoxLayout;
+    m_file = new QLineEdit(printerBox);
+    m_file->setText(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
+                        .filePath(QStringLiteral("Calendar.pdf")));
+    m_browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
+    fileRow->addWidget(m_file, 1);
+    fileRow->addWidget(m_browse);
+    printerForm->addRow(QStringLiteral("&File:"), fileRow);
+    auto *copiesRow = new QHBoxLayout;
+    m_copies = new QSpinBox(printerBox);
+    m_copies->setRange(1, 999);
+    m_collate = new QCheckBox(QStringLiteral("C&ollate"), printerBox);
+    m_collate->setChecked(true);
+    copiesRow->addWidget(m_copies);
+    copiesRow->addWidget(m_collate);
+    copiesRow->addStretch();
+    printerForm->addRow(QStringLiteral("Number of &copies:"), copiesRow);
+    layout->addWidget(printerBox);
+
+    auto *styleBox = new QGroupBox(QStringLiteral("Print st&yle"), this);
+    auto *styleRow = new QHBoxLayout(styleBox);
+    m_style = new QComboBox(styleBox);
+    for (const auto &s : m_model.Styles())
+        m_style->addItem(s.name, s.id);
+    m_setup = new QPushButton(QStringLiteral("Set&up..."), styleBox);
+    m_setup->setVisible(false);
+    styleRow->addWidget(m_style, 1);
+    styleRow->addWidget(m_setup);
+    layout->addWidget(styleBox);
+
+    m_group = new QGroupBox(this);
+    auto *groupLayout = new QVBoxLayout(m_group);
+    m_all = new QRadioButton(QStringLiteral("&All items"), m_group);
+    m_selected = new QRadioButton(QStringLiteral("Only selecte&d items"), m_group);
+    m_itemPerPage = new QCheckBox(QStringLiteral("Start each &item on a new page"), m_group);
+    groupLayout->addWidget(m_all);
+    groupLayout->addWidget(m_selected);
+    groupLayout->addWidget(m_itemPerPage);
+    auto *dates = new QFormLayout;
+    m_start = new QDateEdit(m_group);
+    m_end = new QDateEdit(m_group);
+    for (QDateEdit *e : {m_start, m_end}) {
+        e->setCalendarPopup(true);
+        e->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
+        e->setDateRange(QDate(1753, 1, 1), QDate(4000, 12, 31));
+    }
+    m_startLabel = new QLabel(QStringLiteral("&Start:"), m_group);
+    m_endLabel = new QLabel(QStringLiteral("&End:"), m_group);
+    m_startLabel->setBuddy(m_start);
+    m_endLabel->setBuddy(m_end);
+    dates->addRow(m_startLabel, m_start);
+    dates->addRow(m_endLabel, m_end);
+    groupLayout->addLayout(dates);
+    layout->addWidget(m_group);
+
+    auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Print"));
+    layout->addWidget(buttons);
+    connect(buttons, &QDialogButtonBox::accepted, this, &CPrintDialogQV::accept);
+    connect(buttons, &QDialogButtonBox::rejected, this, &CPrintDialogQV::reject);
+    connect(m_printer, &QComboBox::currentIndexChanged, this, &CPrintDialogQV::OnPrinterChanged);
+    connect(m_style, &QComboBox::currentIndexChanged, this, &CPrintDialogQV::OnStyleChanged);
+    connect(m_browse, &QPushButton::clicked, this, &CPrintDialogQV::OnBrowse);
+    connect(m_properties, &QPushButton::clicked, this, &CPrintDialogQV::OnProperties);
+    connect(m_setup, &QPushButton::clicked, this, &CPrintDialogQV::OnSetup);
+
+    // The last request's choices.
+    m_start->setDate(ToQDate(request.rangeStart));
+    m_end->setDate(ToQDate(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0
+                               ? request.rangeEnd
+                               : request.rangeStart));
+    m_style->setCurrentIndex(m_model.IndexOfStyle(request.style));
+    m_itemPerPage->setChecked(request.style == 64 && (request.flags & PrintRequest::FlagItemPerPage));
+    const bool selected = (request.flags & PrintRequest::FlagSelectedOnly) != 0;
+    m_selected->setChecked(selected);
+    m_all->setChecked(!selected);
+    OnPrinterChanged();
+    OnStyleChanged();
+    m_style->setFocus();
+}
+
+void CPrintDialogQV::SetStyleSetup(std::function<void(int, QWidget *)> setup)
+{
+    m_styleSetup = std::move(setup);
+    m_setup->setVisible(static_cast<bool>(m_styleSetup));
+}
+
+void CPrintDialogQV::SelectPrinter(const QString &name)
+{
+    const int i = m_printer->findText(name);
+    if (i >= 0)
+        m_printer->setCurrentIndex(i);
+}
+
+QString CPrintDialogQV::SelectedPrinter() const
+{
+    return m_printer->currentText();
+}
+
+bool CPrintDialogQV::PrintsToPdf() const
+{
+    return m_printer->currentIndex() == m_printer->count() - 1;
+}
+
+void CPrintDialogQV::SetOutputFile(const QString &path)
+{
+    m_file->setText(path);
+}
+
+QString CPrintDialogQV::OutputFile() const
+{
+    return m_file->text().trimmed();
+}
+
+void CPrintDialogQV::SelectStyle(int styleId)
+{
+    const int i = m_style->findData(styleId);
+    if (i >= 0)
+        m_style->setCurrentIndex(i);
+}
+
+int CPrintDialogQV::SelectedStyle() const
+{
+    return m_model.StyleAt(m_style->currentIndex());
+}
+
+void CPrintDialogQV::SetRange(const CDateTime &start, const CDateTime &end)
+{
+    m_start->setDate(ToQDate(start));
+    m_end->setDate(ToQDate(end));
+}
+
+void CPrintDialogQV::SetAllItems(bool all)
+{
+    m_all->setChecked(all);
+    m_selected->setChecked(!all);
+}
+
+void CPrintDialogQV::SetItemPerPage(bool on)
+{
+    m_itemPerPage->setChecked(on);
+}
+
+void CPrintDialogQV::SetCopies(int copies)
+{
+    m_copies->setValue(copies);
+}
+
+void CPrintDialogQV::OnPrinterChanged()
+{
+    const bool pdf = PrintsToPdf();
+    m_file->setEnabled(pdf);
+    m_browse->setEnabled(pdf);
+    if (pdf) {
+        m_status->setText(QStringLiteral("Writes a PDF file"));
+    } else {
+        const QPrinterInfo info = QPrinterInfo::printerInfo(SelectedPrinter());
+        m_status->setText(info.location().isEmpty() ? info.description() : info.location());
+    }
+}
+
+void CPrintDialogQV::OnStyleChanged()
+{
+    const int index = m_style->currentIndex();
+    const bool range = m_model.DateRangeApplies(index);
+    for (QWidget *w : std::initializer_list<QWidget *>{m_startLabel, m_endLabel, m_start, m_end}) {
+        w->setVisible(range);
+        w->setEnabled(range);
+    }
+    m_all->setVisible(!range);
+    m_all->setEnabled(!range);
+    m_selected->setVisible(!range);
+    m_selected->setEnabled(!range);
+    m_itemPerPage->setVisible(m_model.ItemPerPageShown(index));
+    m_group->setTitle(m_model.GroupTitle(index));
+}
+
+void CPrintDialogQV::OnBrowse()
+{
+    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Print to File"), OutputFile(),
+                                                      QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
+    if (!path.isEmpty())
+        m_file->setText(path);
+}
+
+void CPrintDialogQV::OnProperties()
+{
+    QPrinter printer;
+    ConfigurePrinter(printer);
+    QPageSetupDialog dialog(&printer, this);
+    EnableReminderWindows(false);
+    const bool ok = dialog.exec() == QDialog::Accepted;
+    EnableReminderWindows(true);
+    if (ok) {
+        m_pageSizeId = printer.pageLayout().pageSize().id();
+        m_orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
+    }
+}
+
+void CPrintDialogQV::OnSetup()
+{
+    const int style = SelectedStyle();
+    if (style < 0 || !m_styleSetup)
+        return;
+    m_request.style = style;
+    m_styleSetup(style, this);
+}
+
+void CPrintDialogQV::ConfigurePrinter(QPrinter &printer) const
+{
+    if (PrintsToPdf()) {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(OutputFile());
+    } else {
+        printer.setOutputFormat(QPrinter::NativeFormat);
+        printer.setPrinterName(SelectedPrinter());
+    }
+    printer.setCopyCount(m_copies->value());
+    printer.setCollateCopies(m_collate->isChecked());
+    if (m_pageSizeId >= 0)
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(m_pageSizeId)));
+    if (m_orientation > 0)
+        printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+}
+
+void CPrintDialogQV::Warn(const QString &text, QWidget *focus)
+{
+    ShowMessageBox(this, true, text, MessageIcon::Warning);
+    if (focus)
+        focus->setFocus();
+}
+
+void CPrintDialogQV::accept()
+{
+    const int index = m_style->currentIndex();
+    if (index < 0)
+        return;
+    if (PrintsToPdf() && OutputFile().isEmpty()) {
+        Warn(QStringLiteral("Please enter the name of the PDF file to print to."), m_file);
+        return;
+    }
+    QString warning;
+    PrintRequest request = m_request;
+    const auto field = m_model.Accept(index, FromQDate(m_start->date()), FromQDate(m_end->date()),
+                                      m_all->isChecked(), m_itemPerPage->isChecked(), request, warning);
+    if (field != CPrintDialogModel::Field::None) {
+        Warn(warning, field == CPrintDialogModel::Field::Start ? m_start : m_end);
+        return;
+    }
+    m_request = request;
+    QDialog::accept();
+}

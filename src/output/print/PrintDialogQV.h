@@ -1,0 +1,99 @@
+// CPrintDialogQV: the program's print dialog: the printer (every installed printer and always a
+// PDF file), its properties, copies, the print style with its Setup, and the date range or the
+// item options of the run. The decisions live in CPrintDialogModel.
+#pragma once
+
+#include "output/print/PrintDialogModel.h"
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPrinter;
+class QPushButton;
+class QRadioButton;
+class QSpinBox;
+
+class CPrintDialogQV : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    // The name of the printer entry that writes a PDF file.
+    static QString PdfPrinterName();
+
+    CPrintDialogQV(bool allStyles, const PrintRequest &request, QWidget *parent = nullptr,
+                   std::function<bool(int styleId)> available = {});
+
+    // Opens the print style options of a style (the Setup button); none set: no Setup button.
+    void SetStyleSetup(std::function<void(int styleId, QWidget *parent)> setup);
+
+    const CPrintDialogModel &Model() const { return m_model; }
+    const PrintRequest &Request() const { return m_request; }
+
+    // ---- The choices, also set by tests ----
+    void SelectPrinter(const QString &name);
+    QString SelectedPrinter() const;
+    bool PrintsToPdf() const;
+    void SetOutputFile(const QString &path);
+    QString OutputFile() const;
+    void SelectStyle(int styleId);
+    int SelectedStyle() const;
+    void SetRange(const CDateTime &start, const CDateTime &end);
+    void SetAllItems(bool all);
+    void SetItemPerPage(bool on);
+    void SetCopies(int copies);
+
+    // Points the printer at the chosen printer or PDF file, with the copies.
+    void ConfigurePrinter(QPrinter &printer) const;
+
+    // Widgets, for tests.
+    QComboBox *StyleCombo() const { return m_style; }
+    QGroupBox *RangeGroup() const { return m_group; }
+    QDateEdit *StartEdit() const { return m_start; }
+    QDateEdit *EndEdit() const { return m_end; }
+    QRadioButton *AllRadio() const { return m_all; }
+    QRadioButton *SelectedRadio() const { return m_selected; }
+    QCheckBox *ItemPerPageCheck() const { return m_itemPerPage; }
+    QPushButton *PropertiesButton() const { return m_properties; }
+    QPushButton *SetupButton() const { return m_setup; }
+
+    void accept() override;
+
+  private:
+    void OnPrinterChanged();
+    void OnStyleChanged();
+    void OnBrowse();
+    void OnProperties();
+    void OnSetup();
+    void Warn(const QString &text, QWidget *focus);
+
+    CPrintDialogModel m_model;
+    PrintRequest m_request;
+    std::function<void(int, QWidget *)> m_styleSetup;
+    QComboBox *m_printer = nullptr;
+    QPushButton *m_properties = nullptr;
+    QLabel *m_status = nullptr;
+    QLineEdit *m_file = nullptr;
+    QPushButton *m_browse = nullptr;
+    QSpinBox *m_copies = nullptr;
+    QCheckBox *m_collate = nullptr;
+    QComboBox *m_style = nullptr;
+    QPushButton *m_setup = nullptr;
+    QGroupBox *m_group = nullptr;
+    QRadioButton *m_all = nullptr;
+    QRadioButton *m_selected = nullptr;
+    QCheckBox *m_itemPerPage = nullptr;
+    QLabel *m_startLabel = nullptr;
+    QLabel *m_endLabel = nullptr;
+    QDateEdit *m_start = nullptr;
+    QDateEdit *m_end = nullptr;
+    // Paper and orientation chosen under Properties, applied to the job's printer.
+    int m_pageSizeId = -1;
+    int m_orientation = -1;
+};

@@ -1,0 +1,222 @@
+// The print job's two passes: pages are counted on a scratch page of the printer's size and
+// resolution with everything clipped away, then printed one by one.
+#include "output/print/PrintJob.h"
+
+#include "output/print/PrintPages.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinter>
+#include <QTemporaryFile>
+#include <QtEndian>
+#include <algorithm>
+
+PrintRect CPrintJob::MarginsFromSetting(const QByteArray &stored, bool metric)
+{
+    PrintRect m;
+    if (stored.size() == 16) {
+        // Thousandths of an inch; 254 / 1000 of them make page units.
+        auto at = [&stored](int i) {
+            const qint32 v = qFromLittleEndian<qint32>(stored.constData() + 4 * i);
+            return int((qint64(v) * 254 + (v >= 0 ? 500 : -500)) / 1000);
+        };
+        m.left = at(0);
+        m.top = at(1);
+        m.right = at(2);
+        m.bottom = at(3);
+    } else {
+        const int side = metric ? 250 : 254;
+        m.left = m.top = m.right = m.bottom = side;
+    }
+    return m;
+}
+
+PrintRect CPrintJob::BodyOfPage(const PrintRect &page, const PrintRect &margins)
+{
+    PrintRect body;
+    body.left = page.left + std::max(0, margins.left);
+    body.right = std::max(body.left, page.right - std::max(0, margins.right));
+    body.top = page.top - std::max(0, margins.top);
+    body.bottom = std::min(body.top, page.bottom + std::max(0, margins.bottom));
+    return body;
+}
+
+int CPrintJob::PaperCode(int paper)
+{
+    switch (paper) {
+    case 1:
+        return QPageSize::Letter;
+    case 5:
+        return QPageSize::Legal;
+    case 8:
+        return QPageSize::A3;
+    case 9:
+        return QPageSize::A4;
+    case 11:
+        return QPageSize::A5;
+    case 13:
+        return QPageSize::B5;
+    default:
+        return -1;
+    }
+}
+
+void CPrintJob::ApplyPaperSettings(QPrinter &printer, int paper, int orientation)
+{
+    const int id = PaperCode(paper);
+    if (id >= 0)
+        printer.setPageSize(QPageSize(QPageSize::PageSizeId(id)));
+    if (orientation == 1)
+        printer.setPageOrientation(QPageLayout::Portrait);
+    else if (orientation == 2)
+        printer.setPageOrientation(QPageLayout::Landscape);
+}
+
+CPrintJob::CPrintJob(QPrinter &printer, IPrintPages &pages, const CPageHeaderFooter &headerFooter)
+    : m_printer(printer), m_pages(pages), m_headerFooter(headerFooter)
+{
+    m_margins = MarginsFromSetting({}, true);
+}
+
+CPrintJob::Layout CPrintJob::Measure(QPainter &painter, const CPrintUnits &units, const PrintRect &page,
+                                     int pageNumber) const
+{
+    Layout layout;
+    layout.page = BodyOfPage(page, m_margins);
+    layout.body = layout.page;
+    const QString pageText = CPageHeaderFooter::PageText(m_styleId, pageNumber, m_pages.ColumnPages());
+    layout.headerHeight = m_headerFooter.PrintHeader(painter, units, layout.page, pageText, pageNumber);
+    layout.footerHeight = m_headerFooter.PrintFooter(painter, units, layout.page, pageText, pageNumber);
+    layout.body.top -= layout.headerHeight;
+    layout.body.bottom = std::min(layout.body.top, layout.body.bottom + layout.footerHeight);
+    return layout;
+}
+
+CPrintJob::Result CPrintJob::Run()
+{
+    m_pageCount = 0;
+    m_printed = 0;
+    m_printer.setFullPage(true);
+    m_printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+
+    // Counting pass: same page and resolution, nothing drawn anywhere.
+    {
+        QBuffer scratchBytes;
+        scratchBytes.open(QIODevice::WriteOnly);
+        QPdfWriter scratch(&scratchBytes);
+        scratch.setResolution(m_printer.resolution());
+        QPageLayout layout = m_printer.pageLayout();
+        layout.setMode(QPageLayout::FullPageMode);
+        scratch.setPageLayout(layout);
+        QPainter counter(&scratch);
+        counter.setClipRect(QRect(0, 0, 0, 0));
+        const CPrintUnits units = CPrintUnits::ForPage(scratch);
+        const Layout measured = Measure(counter, units, CPrintUnits::PageRect(scratch), 1);
+        m_pageCount = m_pages.CountPages(counter, units, measured.body);
+        counter.end();
+    }
+    if (m_pageCount <= 0)
+        return Result::NothingToPrint;
+
+    // A file is written under a name of its own first.
+    m_target = m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
+    std::unique_ptr<QTemporaryFile> part;
+    if (!m_target.isEmpty()) {
+        const QFileInfo info(m_target);
+        part = std::make_unique<QTemporaryFile>(
+            info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
+        if (!part->open())
+            return Result::StartFailed;
+        part->close();
+        m_printer.setOutputFileName(part->fileName());
+    }
+    auto restoreTarget = [this] {
+        if (!m_target.isEmpty())
+            m_printer.setOutputFileName(m_target);
+    };
+
+    if (m_progress) {
+        const QString port = m_target.isEmpty() ? QStringLiteral("on %1").arg(m_printer.printerName())
+                                                : QStringLiteral("to %1").arg(QFileInfo(m_target).fileName());
+        m_progress->Start(m_documentName,
+                          m_target.isEmpty() ? m_printer.printerName() : QStringLiteral("PDF"), port);
+    }
+    m_printer.setDocName(m_documentName);
+    QPainter painter;
+    if (!painter.begin(&m_printer)) {
+        if (m_progress)
+            m_progress->Finish();
+        restoreTarget();
+        return Result::StartFailed;
+    }
+    const CPrintUnits units = CPrintUnits::ForPage(m_printer);
+    const PrintRect page = CPrintUnits::PageRect(m_printer);
+    Result result = Result::Printed;
+    for (int n = 1; n <= m_pageCount; ++n) {
+        if (n > 1 && !m_printer.newPage()) {
+            result = Result::PageFailed;
+            break;
+        }
+        if (m_progress)
+            m_progress->SetPage(n);
+        painter.save();
+        const Layout layout = Measure(painter, units, page, n);
+        m_pages.PrintPage(painter, units, layout.body, n);
+        painter.restore();
+        ++m_printed;
+        if (n < m_pageCount && m_progress && m_progress->IsCancelled()) {
+            result = Result::Cancelled;
+            break;
+        }
+    }
+    if (result != Result::Printed)
+        m_printer.abort();
+    const bool ended = painter.end();
+    if (m_progress)
+        m_progress->Finish();
+    if (result == Result::Printed && !ended)
+        result = Result::WriteFailed;
+    if (part) {
+        if (result == Result::Printed) {
+            // Only a complete document replaces the target.
+            if (part->size() <= 0 || (QFile::exists(m_target) && !QFile::remove(m_target)) ||
+                !QFile::rename(part->fileName(), m_target))
+                result = Result::WriteFailed;
+            else
+                part->setAutoRemove(false);
+        }
+    }
+    restoreTarget();
+    return result;
+}
+
+QString CPrintJob::Message(Result result) const
+{
+    const QString file = QDir::toNativeSeparators(m_target);
+    switch (result) {
+    case Result::Printed:
+    case Result::Cancelled:
+        return {};
+    case Result::NothingToPrint:
+        return QStringLiteral("There is nothing to print.");
+    case Result::StartFailed:
+        if (!file.isEmpty() || m_printer.outputFormat() == QPrinter::PdfFormat)
+            return QStringLiteral("Could not start print job.\n\nThe file \"%1\" cannot be written.")
+                .arg(QDir::toNativeSeparators(m_printer.outputFileName()));
+        return QStringLiteral("Could not start print job.");
+    case Result::PageFailed:
+        return QStringLiteral("Could not print page %1. The print job has been stopped.").arg(m_printed + 1);
+    case Result::WriteFailed:
+        if (!file.isEmpty())
+            return QStringLiteral("The print job could not be finished: the file \"%1\" was not written.")
+                .arg(file);
+        return QStringLiteral("The print job could not be finished.");
+    }
+    return {};
+}

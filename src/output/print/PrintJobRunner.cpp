@@ -1,0 +1,160 @@
+// One print job from its dialog to its last page.
+#include "output/print/PrintJobRunner.h"
+
+#include "containers/base/DocumentItemPort.h"
+#include "containers/base/ViewContainer.h"
+#include "core/dates/DateFormats.h"
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/system/Messages.h"
+#include "editing/base/ItemKey.h"
+#include "output/print/PrintDialogQV.h"
+#include "output/print/PrintJob.h"
+#include "output/print/PrintRun.h"
+#include "output/print/PrintingDialog.h"
+
+#include <QPrinter>
+#include <QPrinterInfo>
+
+namespace {
+CPrintJobRunner::DialogRunner &Runner()
+{
+    static CPrintJobRunner::DialogRunner runner;
+    return runner;
+}
+
+CPrintJobRunner::ProgressFactory &Progress()
+{
+    static CPrintJobRunner::ProgressFactory factory;
+    return factory;
+}
+
+CPrintJobRunner::StyleSetup &Setup()
+{
+    static CPrintJobRunner::StyleSetup setup;
+    return setup;
+}
+
+bool g_running = false;
+int g_lastCounted = 0;
+int g_lastPrinted = 0;
+
+void Report(QWidget *parent, const QString &text)
+{
+    if (!text.isEmpty())
+        ShowMessageBox(parent, true, text, MessageIcon::Warning);
+}
+
+// The list views print tables and memos; the calendar views every style.
+bool ListsOnly(const CViewContainer *active)
+{
+    const int kind = active ? active->GetViewKind() : 0;
+    return kind == 6 || kind == 7 || kind == 8;
+}
+} // namespace
+
+void CPrintJobRunner::SetDialogRunner(DialogRunner runner)
+{
+    Runner() = std::move(runner);
+}
+
+void CPrintJobRunner::SetProgressFactory(ProgressFactory factory)
+{
+    Progress() = std::move(factory);
+}
+
+void CPrintJobRunner::SetStyleSetup(StyleSetup setup)
+{
+    Setup() = std::move(setup);
+}
+
+bool CPrintJobRunner::IsRunning()
+{
+    return g_running;
+}
+
+int CPrintJobRunner::LastCountedPages()
+{
+    return g_lastCounted;
+}
+
+int CPrintJobRunner::LastPrintedPages()
+{
+    return g_lastPrinted;
+}
+
+void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, const CItemKeyArray &keys)
+{
+    if (g_running || !context.document || !context.document->GetDataFile().IsOpen())
+        return;
+    g_running = true;
+    g_lastCounted = g_lastPrinted = 0;
+    struct Done
+    {
+        ~Done() { g_running = false; }
+    } done;
+
+    PrintRequest &request = CurrentPrintRequest();
+    if (direct)
+        request.style = CPrintRun::kStyleMemo;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setResolution(300);
+    const bool toPrinter = direct && !QPrinterInfo::defaultPrinterName().isEmpty();
+    if (!toPrinter) {
+        // No dialog was asked for only when a printer can take the pages without one.
+        CPrintDialogQV dialog(
+            !direct && !ListsOnly(context.active), request, context.parent,
+            [direct](int style) { return CPrintRun::IsStyleBuilt(style) && (!direct || style == 64); });
+        if (Setup())
+            dialog.SetStyleSetup(Setup());
+        if (direct) {
+            dialog.SelectStyle(CPrintRun::kStyleMemo);
+            dialog.SetAllItems(keys.GetSize() > 0 || !(request.flags & PrintRequest::FlagSelectedOnly));
+        }
+        EnableReminderWindows(false);
+        const bool ok = Runner() ? Runner()(dialog) : dialog.exec() == QDialog::Accepted;
+        EnableReminderWindows(true);
+        if (!ok)
+            return;
+        request = dialog.Request();
+        dialog.ConfigurePrinter(printer);
+    } else {
+        printer.setPrinterName(QPrinterInfo::defaultPrinterName());
+    }
+
+    CDocumentItemPort documentPort(*context.document);
+    IContainerDocument *source =
+        context.active && context.active->GetDataSource() ? context.active->GetDataSource() : &documentPort;
+    CPrintRun run(source, context.active);
+    QString error;
+    if (!run.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error)) {
+        Report(context.parent, error);
+        return;
+    }
+    HeaderFooterFields fields;
+    CDataFile &file = context.document->GetDataFile();
+    fields.calendar = file.GetTitle();
+    fields.filter = context.active ? context.active->GetActiveFilter().GetName() : QString();
+    const CDateTime now = GetNow();
+    fields.date = FormatShortDate(now);
+    fields.time = FormatTime(now);
+    QString warning;
+    run.LoadPageSetup(&file, file.IsReadOnly(), fields, warning);
+    CPrintJob::ApplyPaperSettings(printer, run.Paper(), run.Orientation());
+
+    CPrintJob job(printer, *run.Pages(), run.HeaderFooter());
+    job.SetDocumentName(CPrintRun::DocumentName(run.StyleId()));
+    job.SetStyleId(run.StyleId());
+    job.SetMargins(run.Margins());
+    std::unique_ptr<IPrintProgress> progress =
+        Progress() ? Progress()(context.parent) : std::make_unique<CPrintingDialog>(context.parent);
+    job.SetProgress(progress.get());
+    const CPrintJob::Result result = job.Run();
+    g_lastCounted = job.CountedPages();
+    g_lastPrinted = job.PrintedPages();
+    progress.reset();
+    Report(context.parent, job.Message(result));
+    // The pages printed without the style's texts: say why once they are out.
+    if (result == CPrintJob::Result::Printed)
+        Report(context.parent, warning);
+}

@@ -1,0 +1,46 @@
+// CPrintJobRunner: a whole print job as the program runs it: the print dialog (unless direct
+// with a printer to go to), the session of the chosen style, the pages on the printer or into
+// a PDF file with the progress window, and every failure reported in a message.
+#pragma once
+
+#include <QString>
+#include <functional>
+#include <memory>
+
+class CCalendarDocument;
+class CItemKeyArray;
+class CPrintDialogQV;
+class CViewContainer;
+class IPrintProgress;
+class QPrinter;
+class QWidget;
+
+struct PrintJobContext
+{
+    CCalendarDocument *document = nullptr; // the open calendar
+    CViewContainer *active = nullptr;      // the shown view's container, if any
+    QWidget *parent = nullptr;
+};
+
+class CPrintJobRunner
+{
+  public:
+    // Runs the print dialog; true to print. The default runs it modal.
+    using DialogRunner = std::function<bool(CPrintDialogQV &)>;
+    using ProgressFactory = std::function<std::unique_ptr<IPrintProgress>(QWidget *parent)>;
+    using StyleSetup = std::function<void(int styleId, QWidget *parent)>;
+
+    static void SetDialogRunner(DialogRunner runner);
+    static void SetProgressFactory(ProgressFactory factory);
+    static void SetStyleSetup(StyleSetup setup);
+
+    // Whether a job runs now (one at a time).
+    static bool IsRunning();
+    // The pages the last job counted and printed (0 before any job got that far).
+    static int LastCountedPages();
+    static int LastPrintedPages();
+
+    // direct: no dialog when there is a default printer to go to; the Memo style of the keys,
+    // or of the request's selection when there are none.
+    static void DoPrintJob(const PrintJobContext &context, bool direct, const CItemKeyArray &keys);
+};

@@ -1,0 +1,352 @@
+// Gathering a print run's entries and page settings for the Table, Details and Memo styles.
+#include "output/print/PrintRun.h"
+
+#include "containers/base/ContainerDocument.h"
+#include "containers/base/ViewContainer.h"
+#include "containers/lists/TablePrintColumns.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/LogFont.h"
+#include "core/system/ConstStrings.h"
+#include "core/system/Messages.h"
+#include "core/system/Profile.h"
+#include "editing/base/ItemKey.h"
+#include "output/print/PrintJob.h"
+#include "output/print/PrintStyleSet.h"
+#include "output/renderers/DetailsPrintCtrl.h"
+#include "output/renderers/EntryPrintPages.h"
+#include "output/renderers/TablePrintCtrl.h"
+#include "views/list/ItemListCtrl.h"
+
+#include <QLocale>
+#include <cstdlib>
+
+PrintRequest &CurrentPrintRequest()
+{
+    static PrintRequest request;
+    return request;
+}
+
+namespace {
+constexpr int kTasksKind = 7;
+
+QFont PrintFont(const LogFont &font)
+{
+    QFont f(font.FaceName());
+    f.setPointSize(std::max(6, std::abs(font.height)));
+    f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
+    f.setItalic(font.italic != 0);
+    return f;
+}
+
+QString ReadFailure(HRESULT hr)
+{
+    QString text = QStringLiteral("The items to print could not be read from the data file.");
+    const QString reason = ErrorCodeToText(hr);
+    if (!reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    return text;
+}
+} // namespace
+
+CPrintRun::CPrintRun(IContainerDocument *document, CViewContainer *active)
+    : m_document(document), m_active(active)
+{
+}
+
+CPrintRun::~CPrintRun() = default;
+
+bool CPrintRun::IsStyleBuilt(int styleId)
+{
+    return styleId == kStyleTable || styleId == kStyleDetails || styleId == kStyleMemo;
+}
+
+QString CPrintRun::StyleName(int styleId)
+{
+    switch (styleId) {
+    case 257:
+        return QStringLiteral("Day");
+    case 258:
+        return QStringLiteral("Multi-day");
+    case 259:
+        return QStringLiteral("Week");
+    case 260:
+        return QStringLiteral("Month");
+    case 261:
+        return QStringLiteral("Yearly");
+    case kStyleTable:
+        return QStringLiteral("Table");
+    case kStyleDetails:
+        return QStringLiteral("Details");
+    case kStyleMemo:
+        return QStringLiteral("Memo");
+    default:
+        return {};
+    }
+}
+
+QString CPrintRun::DocumentName(int styleId)
+{
+    const QString program = GetConstString(ConstName::ProgramName);
+    const QString style = StyleName(styleId);
+    return style.isEmpty() ? program : program + QStringLiteral(" - ") + style;
+}
+
+std::unique_ptr<CDisplayItem> CPrintRun::PrintItemFor(int kind, std::uint32_t recordId,
+                                                      const CDateTime &occurrence, HRESULT &hr) const
+{
+    std::unique_ptr<CDisplayItem> entry;
+    hr = S_OK;
+    if (!m_document) {
+        hr = QV_E_ITEM_LOAD;
+        return entry;
+    }
+    if (kind == CDisplayItem::KindEvent) {
+        CEventItem event(recordId);
+        hr = m_document->LoadEvent(event);
+        if (hr == S_OK && !event.SelectOccurrence(occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry))
+            hr = QV_E_ITEM_LOAD;
+    } else if (kind == CDisplayItem::KindTask) {
+        CTaskItem task(recordId);
+        hr = m_document->LoadTask(task);
+        if (hr == S_OK)
+            entry = task.MakeDisplayItem(CDetailsPrintCtrl::kPrintNotesMode);
+    } else {
+        hr = QV_E_ITEM_LOAD;
+    }
+    if (hr == S_OK && !entry)
+        hr = E_OUT_OF_MEMORY;
+    return entry;
+}
+
+bool CPrintRun::CollectFromKeys(const CItemKeyArray &keys, QString &error)
+{
+    HRESULT failure = S_OK;
+    for (int i = 0; i < keys.GetSize(); ++i) {
+        const CItemKey &key = keys.GetAt(i);
+        std::unique_ptr<CDisplayItem> entry;
+        HRESULT hr = S_OK;
+        if (const CCalendarItem *unsaved = keys.GetUnsavedItem(i)) {
+            // An editor's unsaved copy prints as it stands in the editor.
+            if (unsaved->GetKind() == CCalendarItem::KindEvent) {
+                CEventItem copy(*static_cast<const CEventItem *>(unsaved));
+                copy.SelectOccurrence(key.occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry);
+            } else if (unsaved->GetKind() == CCalendarItem::KindTask) {
+                entry = static_cast<const CTaskItem *>(unsaved)->MakeDisplayItem(
+                    CDetailsPrintCtrl::kPrintNotesMode);
+            }
+            hr = entry ? S_OK : QV_E_ITEM_LOAD;
+        } else {
+            entry = PrintItemFor(key.kind, key.itemId, key.occurrence, hr);
+        }
+        // An item that cannot be read (deleted meanwhile) is left out, never printed blank.
+        if (hr != S_OK || !entry) {
+            failure = hr;
+            continue;
+        }
+        m_view->AddEntry(std::move(entry));
+    }
+    if (m_view->GetEntryCount() == 0 && failure != S_OK) {
+        error = ReadFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &error)
+{
+    CCalendarViewCtrl *view = m_active ? m_active->GetViewCtrl() : nullptr;
+    if (!view)
+        return false;
+    CCalendarViewCtrl::EntryList shown;
+    if (selectedOnly) {
+        view->GetSelectedItems(shown);
+    } else {
+        for (const auto &e : view->GetEntries())
+            shown.push_back(e->Clone());
+    }
+    HRESULT failure = S_OK;
+    for (auto &e : shown) {
+        if (!fullNotes) {
+            m_entries.push_back(std::move(e));
+            continue;
+        }
+        HRESULT hr = S_OK;
+        std::unique_ptr<CDisplayItem> entry =
+            PrintItemFor(e->GetKind(), e->GetItemRef(), e->GetOccurrenceDate(), hr);
+        if (hr != S_OK || !entry) {
+            failure = hr;
+            continue;
+        }
+        m_view->AddEntry(std::move(entry));
+    }
+    if (fullNotes && m_view->GetEntryCount() == 0 && failure != S_OK) {
+        error = ReadFailure(failure);
+        return false;
+    }
+    return true;
+}
+
+bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
+{
+    if (!m_document)
+        return false;
+    CDateTime first = request.rangeStart;
+    CDateTime last = request.rangeEnd;
+    if (first.GetStatus() != CDateTime::valid || first.Value() == 0.0)
+        first =
+            m_active && m_active->GetViewCtrl() ? m_active->GetViewCtrl()->GetFirstDate() : CDateTime(0.0);
+    if (last.GetStatus() != CDateTime::valid || last.Value() < first.Value())
+        last = first;
+    auto *details = static_cast<CDetailsPrintCtrl *>(m_view.get());
+    details->SetRange(first, last);
+    const CActiveFilter *filter = m_active ? &m_active->GetActiveFilter() : nullptr;
+    const bool showHidden = CViewContainer::IsShowingHiddenItems();
+    // Deleted records never print; hidden ones only while hidden items are shown. Tasks are
+    // held to the same rules as events.
+    auto passes = [&](const CCalendarItem &item) {
+        if (item.HasFlag(CCalendarItem::FlagDeleted))
+            return false;
+        if (item.HasFlag(CCalendarItem::FlagHidden) && !showHidden)
+            return false;
+        return !filter || filter->MatchesItem(item);
+    };
+    const QString section = GetPrintingSection(m_styleId);
+    HRESULT hr = m_document->EnumEvents([&](std::uint32_t id) -> HRESULT {
+        CItemRef ref;
+        ref.SetRecordId(id);
+        auto event = std::make_unique<CEventItem>(id);
+        const HRESULT load = m_document->LoadEvent(*event);
+        if (load != S_OK)
+            return load;
+        if (!passes(*event))
+            return S_OK;
+        ref.SetItem(std::move(event));
+        details->AddItem(ref);
+        return S_OK;
+    });
+    const bool withTasks = GetProfileInt(section, QStringLiteral("STDD"), 1) != 0;
+    const bool withCompleted = GetProfileInt(section, QStringLiteral("STC"), 1) != 0;
+    if (hr == S_OK && withTasks) {
+        hr = m_document->EnumTasks([&](std::uint32_t id) -> HRESULT {
+            CItemRef ref;
+            ref.SetRecordId(id);
+            auto task = std::make_unique<CTaskItem>(id);
+            const HRESULT load = m_document->LoadTask(*task);
+            if (load != S_OK)
+                return load;
+            if (!passes(*task) || (!withCompleted && task->IsCompleted()))
+                return S_OK;
+            ref.SetItem(std::move(task));
+            details->AddItem(ref);
+            return S_OK;
+        });
+    }
+    if (hr != S_OK) {
+        // Half a list printed as if it were all would mislead: say so and print nothing.
+        error = ReadFailure(hr);
+        return false;
+    }
+    details->SortDisplayItems();
+    return true;
+}
+
+bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, QString &error)
+{
+    error.clear();
+    m_styleId = request.style;
+    m_flags = request.flags;
+    if (!IsStyleBuilt(m_styleId))
+        return false;
+    m_session.styleId = m_styleId;
+    m_session.flags = (m_flags & PrintRequest::FlagItemPerPage) && m_styleId == kStyleMemo
+                          ? CPrintSession::FlagOneEntryPerPage
+                          : 0;
+    const bool selectedOnly = (m_flags & PrintRequest::FlagSelectedOnly) != 0;
+
+    if (m_styleId == kStyleMemo) {
+        m_view = std::make_unique<CDetailsPrintCtrl>();
+        if (keys && keys->GetSize() > 0)
+            return CollectFromKeys(*keys, error);
+        return CollectFromView(selectedOnly, true, error);
+    }
+    if (m_styleId == kStyleDetails) {
+        m_view = std::make_unique<CDetailsPrintCtrl>();
+        return CollectRange(request, error);
+    }
+    // Table: the rows of the printed list, or the items of a chosen range.
+    if (m_flags & PrintRequest::FlagDateRange) {
+        m_view = std::make_unique<CDetailsPrintCtrl>();
+        if (!CollectRange(request, error))
+            return false;
+        for (const auto &e : m_view->GetEntries())
+            m_entries.push_back(e->Clone());
+        m_view.reset();
+        return true;
+    }
+    return CollectFromView(selectedOnly, false, error);
+}
+
+bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const HeaderFooterFields &fields,
+                              QString &warning)
+{
+    warning.clear();
+    const QString section = GetPrintingSection(m_styleId);
+    const QFont header = PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontH"), 8));
+    const QFont footer = PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontF"), 8));
+    const QFont text = PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
+    m_headerFooter.SetFonts(header, footer);
+    m_headerFooter.SetFields(fields);
+    m_headerFooter.SetTwoPage(false);
+
+    QByteArray margins;
+    GetProfileBinary(section, QStringLiteral("Margins"), margins);
+    m_margins =
+        CPrintJob::MarginsFromSetting(margins, QLocale().measurementSystem() == QLocale::MetricSystem);
+    m_paper = GetProfileInt(section, QStringLiteral("Paper"), -1);
+    m_orientation = GetProfileInt(section, QStringLiteral("Orient"), -1);
+
+    bool textsRead = true;
+    CPrintStyleSet set;
+    if (file) {
+        const HRESULT hr = set.Load(*file, readOnly);
+        if (hr != S_OK) {
+            textsRead = false;
+            warning = QStringLiteral("The header and footer texts of the print styles could not be read from "
+                                     "the data file; the pages print without them.");
+            const QString reason = ErrorCodeToText(hr);
+            if (!reason.isEmpty())
+                warning += QStringLiteral("\n\n") + reason;
+        }
+    }
+    CPrintStyle texts;
+    if (textsRead)
+        if (const CPrintStyle *style = set.GetStyle(m_styleId))
+            texts = *style;
+    m_headerFooter.SetTexts(texts);
+
+    if (m_styleId == kStyleTable) {
+        std::vector<const CDisplayItem *> rows;
+        rows.reserve(m_entries.size());
+        for (const auto &e : m_entries)
+            rows.push_back(e.get());
+        const int kind = m_active ? m_active->GetViewKind() : 6;
+        auto table = std::make_unique<CTablePrintCtrl>(std::move(rows), kind);
+        const bool images = GetProfileInt(section, QStringLiteral("PI"), 1) != 0;
+        const auto *list = m_active ? dynamic_cast<const CItemListCtrl *>(m_active->GetViewCtrl()) : nullptr;
+        if (list && kind == kTasksKind)
+            table->SetPrintColumns(CTablePrintColumns::ForTaskList(list->Columns(), images));
+        else
+            table->SetPrintColumns(
+                CTablePrintColumns::Select(kind, list ? &list->Columns() : nullptr, nullptr, images));
+        table->DropUnprintedColumns(images);
+        table->SetFont(text);
+        table->SetColour(GetProfileInt(section, QStringLiteral("C"), 1) != 0);
+        m_pages = std::move(table);
+    } else {
+        m_view->LoadPrintOptions(m_session);
+        m_pages = std::make_unique<CEntryPrintPages>(*m_view, m_session);
+    }
+    return textsRead;
+}

@@ -1,0 +1,101 @@
+// Collecting Details and Memo entries: occurrences over the range, tasks at their span or due
+// date, each cut to the range and split at midnights.
+#include "output/renderers/DetailsPrintCtrl.h"
+
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "core/system/AppSettings.h"
+
+#include <cmath>
+
+namespace {
+constexpr double kEpsilon = 1.0 / 86400.0 / 4.0; // a quarter second
+
+double DayOf(double t)
+{
+    return std::floor(t + kEpsilon);
+}
+} // namespace
+
+void CDetailsPrintCtrl::SetRange(const CDateTime &first, const CDateTime &last)
+{
+    m_rangeStart = CDateTime(DayOf(first.Value()));
+    m_rangeEnd = CDateTime(DayOf(last.Value()));
+    SetFirstDate(m_rangeStart);
+    SetDayCount(int(m_rangeEnd.Value() - m_rangeStart.Value()) + 1);
+}
+
+std::vector<std::pair<double, double>> CDetailsPrintCtrl::DayPieces(double start, double end,
+                                                                    double rangeStart, double rangeEnd)
+{
+    std::vector<std::pair<double, double>> pieces;
+    start = std::max(start, rangeStart);
+    end = std::min(end, rangeEnd);
+    if (end < start)
+        return pieces;
+    const double startDay = DayOf(start);
+    const bool sameDay = DayOf(end) == startDay || std::abs(end - start) < kEpsilon;
+    const bool wholeDay = std::abs(start - startDay) < kEpsilon && std::abs(end - (startDay + 1)) < kEpsilon;
+    if (sameDay || wholeDay) {
+        pieces.emplace_back(start, end);
+        return pieces;
+    }
+    double from = start;
+    while (from < end - kEpsilon) {
+        const double midnight = DayOf(from) + 1;
+        const double to = std::min(midnight, end);
+        pieces.emplace_back(from, to);
+        from = to;
+    }
+    return pieces;
+}
+
+bool CDetailsPrintCtrl::AddPieces(std::unique_ptr<CDisplayItem> entry, double start, double end)
+{
+    if (!entry)
+        return false;
+    entry->SetStateBits(0, CDisplayItem::StateRemoved | CDisplayItem::StateHidden);
+    const auto pieces = DayPieces(start, end, m_rangeStart.Value(), m_rangeEnd.Value() + 1);
+    bool added = false;
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        std::unique_ptr<CDisplayItem> piece = i + 1 < pieces.size() ? entry->Clone() : std::move(entry);
+        piece->SetStart(CDateTime(pieces[i].first));
+        piece->SetEnd(CDateTime(pieces[i].second));
+        added = AddEntry(std::move(piece)) || added;
+    }
+    return added;
+}
+
+bool CDetailsPrintCtrl::AddItem(CItemRef &ref)
+{
+    bool added = false;
+    const CDateTime rangeEnd(m_rangeEnd.Value() + 1);
+    std::unique_ptr<CDisplayItem> entry;
+    if (CEventItem *event = ref.GetEvent()) {
+        bool more = event->FindFirstOccurrenceBetween(m_rangeStart, rangeEnd, kPrintNotesMode, entry);
+        while (more) {
+            if (entry) {
+                const double start = entry->GetStart().Value();
+                const double end = entry->GetEnd().Value();
+                added = AddPieces(std::move(entry), start, end) || added;
+            }
+            entry.reset();
+            more = event->FindNextOccurrenceInRange(kPrintNotesMode, entry);
+        }
+    } else if (CTaskItem *task = ref.GetTask()) {
+        const int days = GetDayCount();
+        if (!task->MakeDisplayItemInRange(&entry, kPrintNotesMode, m_rangeStart, days) || !entry)
+            return false;
+        double start = entry->GetStart().Value();
+        double end = entry->GetEnd().Value();
+        if (ProgramSettings().tasksOverStartToDue == 0) {
+            // Without spans a task stands on its due date alone.
+            if (task->GetDueDate().Value() >= rangeEnd.Value())
+                return false;
+            start = end = task->GetDueDate().Value();
+        }
+        added = AddPieces(std::move(entry), start, end);
+    }
+    return added;
+}

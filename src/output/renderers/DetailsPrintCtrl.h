@@ -1,0 +1,38 @@
+// CDetailsPrintCtrl: the never-shown view the Details and Memo styles print from. It takes
+// the occurrences of each item over the print range with their whole notes, cut to the range
+// and split into one entry per calendar day, so a day's heading lists everything on that day.
+#pragma once
+
+#include "core/dates/DateTime.h"
+#include "views/base/CalendarViewCtrl.h"
+
+#include <utility>
+#include <vector>
+
+class CDetailsPrintCtrl : public CCalendarViewCtrl
+{
+  public:
+    // Full notes: the print styles show all of them.
+    static constexpr int kPrintNotesMode = 3;
+
+    CDetailsPrintCtrl() = default;
+
+    // The first and the last day printed (whole days).
+    void SetRange(const CDateTime &first, const CDateTime &last);
+    const CDateTime &GetRangeStart() const { return m_rangeStart; }
+    const CDateTime &GetRangeEnd() const { return m_rangeEnd; }
+
+    bool AddItem(CItemRef &ref) override;
+
+    // The pieces of [start, end) inside [rangeStart, rangeEnd): cut to the range, then one
+    // piece per calendar day, except that a piece on one day, or exactly one whole day from a
+    // midnight, stays whole.
+    static std::vector<std::pair<double, double>> DayPieces(double start, double end, double rangeStart,
+                                                            double rangeEnd);
+
+  private:
+    bool AddPieces(std::unique_ptr<CDisplayItem> entry, double start, double end);
+
+    CDateTime m_rangeStart;
+    CDateTime m_rangeEnd;
+};

@@ -1,0 +1,296 @@
+// The Table print style: column widths and column pages, row bands, and the drawing of the
+// header row and the rows of one page in page units.
+#include "output/renderers/TablePrintCtrl.h"
+
+#include "containers/lists/TablePaging.h"
+#include "core/items/DisplayItem.h"
+#include "core/items/TaskDisplayItem.h"
+#include "views/list/ListColumns.h"
+#include "views/list/ListEntryRules.h"
+
+#include <QFontMetricsF>
+#include <QPainter>
+#include <algorithm>
+#include <functional>
+
+namespace {
+constexpr int kSubjectField = 4;
+constexpr int kItemTypeField = 6;
+constexpr int kStartField = 16;
+constexpr int kDueField = 35;
+constexpr int kPercentField = 38;
+constexpr int kIconWidthUnits = 40;
+
+bool IsImageField(int id)
+{
+    return id == 0 || id == 1 || id == 2 || id == 3 || id == 10 || id == 32 || id == 33;
+}
+
+QString Caption(int id)
+{
+    if (id == 33)
+        return QStringLiteral("Complete");
+    const ListColumnInfo *info = FindListColumn(id);
+    return info ? QString::fromUtf8(info->text) : QString();
+}
+} // namespace
+
+CTablePrintCtrl::CTablePrintCtrl(std::vector<const CDisplayItem *> entries, int viewKind)
+    : m_entries(std::move(entries)), m_viewKind(viewKind)
+{
+    m_font.setPointSize(8);
+}
+
+void CTablePrintCtrl::SetPrintColumns(const std::vector<CTablePrintColumns::Column> &columns)
+{
+    m_columns.clear();
+    for (const auto &c : columns)
+        m_columns.push_back(PrintColumn{0, c.width, c.fieldId});
+}
+
+bool CTablePrintCtrl::DropUnprintedColumns(bool printImages)
+{
+    if (!printImages)
+        std::erase_if(m_columns, [](const PrintColumn &c) { return IsImageField(c.fieldId); });
+    return printImages;
+}
+
+void CTablePrintCtrl::PageCell(int page, int columnPages, int &band, int &columnPage)
+{
+    const int across = std::max(1, columnPages);
+    band = (std::max(1, page) - 1) / across;
+    columnPage = (std::max(1, page) - 1) % across;
+}
+
+void CTablePrintCtrl::SplitColumnsIntoPages(const std::function<int(const QString &)> &measure, int pageWidth,
+                                            bool twoColumn)
+{
+    m_columnPages.clear();
+    const int margins = 6 * kCellMargin;
+    pageWidth = std::max(1, pageWidth);
+    if (!m_columns.empty() && m_columns.front().listWidth != 0) {
+        int onPage = 0;
+        int sum = 0;
+        for (PrintColumn &c : m_columns) {
+            // Screen pixels at 96 to the inch, as page units of 0.1 mm.
+            c.printedWidth = IsImageField(c.fieldId) ? (std::max(0, c.listWidth) + 6) * kCellMargin
+                                                     : std::max(0, c.listWidth) * 254 / 96 + margins;
+            if (c.printedWidth >= pageWidth) {
+                if (onPage > 0)
+                    m_columnPages.push_back(onPage);
+                m_columnPages.push_back(1);
+                c.printedWidth = pageWidth;
+                onPage = 0;
+                sum = 0;
+                continue;
+            }
+            if (onPage > 0 && sum + c.printedWidth > pageWidth) {
+                m_columnPages.push_back(onPage);
+                onPage = 0;
+                sum = 0;
+            }
+            ++onPage;
+            sum += c.printedWidth;
+        }
+        if (onPage > 0)
+            m_columnPages.push_back(onPage);
+        return;
+    }
+
+    if (m_columns.empty())
+        return;
+    m_columnPages.push_back(int(m_columns.size()));
+    for (PrintColumn &c : m_columns) {
+        if (IsImageField(c.fieldId)) {
+            c.printedWidth = kIconWidthUnits + margins;
+            continue;
+        }
+        int widest = measure(Caption(c.fieldId));
+        for (const CDisplayItem *e : m_entries)
+            if (e)
+                widest = std::max(widest, measure(CellText(*e, c.fieldId)));
+        c.printedWidth = widest + margins;
+    }
+    auto find = [this](int id) -> PrintColumn * {
+        for (PrintColumn &c : m_columns)
+            if (c.fieldId == id)
+                return &c;
+        return nullptr;
+    };
+    int total = 0;
+    for (const PrintColumn &c : m_columns)
+        total += c.printedWidth;
+    const int others = int(m_columns.size()) - 1;
+    if (m_viewKind != kTaskListKind) {
+        PrintColumn *type = find(kItemTypeField);
+        PrintColumn *start = find(kStartField);
+        if (type && start)
+            type->printedWidth = std::min(type->printedWidth, start->printedWidth);
+        if (PrintColumn *subject = find(kSubjectField)) {
+            total = 0;
+            for (const PrintColumn &c : m_columns)
+                if (&c != subject)
+                    total += c.printedWidth;
+            // The subject takes what is left, but never less than its caption and margins: a
+            // row of wide columns must not leave it a negative width.
+            const int least = measure(Caption(kSubjectField)) + margins;
+            subject->printedWidth = std::max(least, pageWidth - total + kCellMargin * others);
+        }
+    } else if (twoColumn && m_columns.size() >= 2) {
+        PrintColumn &first = m_columns[0];
+        PrintColumn &second = m_columns[1];
+        if (second.printedWidth < pageWidth / 2) {
+            first.printedWidth = pageWidth - second.printedWidth;
+        } else {
+            first.printedWidth = second.printedWidth = pageWidth / 2;
+        }
+    } else {
+        PrintColumn *percent = find(kPercentField);
+        PrintColumn *due = find(kDueField);
+        if (percent && due)
+            percent->printedWidth = std::min(percent->printedWidth, due->printedWidth);
+        if (PrintColumn *subject = find(kSubjectField)) {
+            total = 0;
+            for (const PrintColumn &c : m_columns)
+                total += c.printedWidth;
+            const int wider = subject->printedWidth + (pageWidth - total) - kCellMargin * others;
+            if (wider < subject->printedWidth && due && wider < due->printedWidth)
+                subject->printedWidth = due->printedWidth;
+            else
+                subject->printedWidth = std::max(wider, measure(Caption(kSubjectField)) + margins);
+        }
+    }
+}
+
+int CTablePrintCtrl::FirstColumnOf(int columnPage) const
+{
+    int first = 0;
+    for (int i = 0; i < columnPage && i < int(m_columnPages.size()); ++i)
+        first += m_columnPages[std::size_t(i)];
+    return first;
+}
+
+QString CTablePrintCtrl::CellText(const CDisplayItem &entry, int fieldId) const
+{
+    QString text;
+    if (ListCellText(entry, fieldId, text))
+        return text;
+    switch (fieldId) {
+    case 1:
+        return entry.HasFlag(CDisplayItem::FlagRecurring) ? QStringLiteral("R") : QString();
+    case 2:
+        return entry.HasFlag(CDisplayItem::FlagReminder) ? QStringLiteral("!") : QString();
+    case 3:
+        return entry.HasFlag(CDisplayItem::FlagNotes) ? QStringLiteral("N") : QString();
+    case 10:
+        return entry.HasFlag(CDisplayItem::FlagLocked) ? QStringLiteral("L") : QString();
+    case 33:
+        return entry.GetKind() == CDisplayItem::KindTask && entry.HasFlag(CDisplayItem::FlagCompleted)
+                   ? QStringLiteral("\u2713")
+                   : QString();
+    default:
+        return {};
+    }
+}
+
+int CTablePrintCtrl::CountPages(QPainter &painter, const CPrintUnits &units, const PrintRect &body)
+{
+    const QFontMetricsF metrics(m_font, painter.device());
+    m_rowHeight = units.HeightToUnits(metrics.height()) + 3 * kCellMargin;
+    SplitColumnsIntoPages([&](const QString &text) { return units.WidthToUnits(metrics.horizontalAdvance(text)); },
+                          body.Width(), false);
+    m_rowsPerPage = CTablePaging::RowsPerPage(body.Height(), m_rowHeight);
+    m_pageStarts = CTablePaging::PageStarts(int(m_entries.size()), m_rowsPerPage, ColumnPages());
+    return int(m_pageStarts.size());
+}
+
+void CTablePrintCtrl::DrawCell(QPainter &painter, const CPrintUnits &units, const PrintRect &cell,
+                               const QString &text, const QFont &font) const
+{
+    if (text.isEmpty())
+        return;
+    PrintRect inner = cell;
+    inner.left += 3 * kCellMargin;
+    inner.right -= 3 * kCellMargin;
+    inner.top -= kCellMargin + kCellMargin / 2;
+    if (inner.right <= inner.left)
+        return;
+    const QFontMetricsF metrics(font, painter.device());
+    const QRectF box = units.ToDevice(inner).normalized();
+    painter.setFont(font);
+    painter.save();
+    painter.setClipRect(units.ToDevice(cell).normalized(), Qt::IntersectClip);
+    QString line = text;
+    line.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
+    painter.drawText(QPointF(box.left(), box.top() + metrics.ascent()),
+                     metrics.elidedText(line, Qt::ElideRight, box.width()));
+    painter.restore();
+}
+
+void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, const PrintRect &body, int page)
+{
+    if (body.Height() <= 0 || page < 1 || std::size_t(page) > m_pageStarts.size())
+        return;
+    int band = 0, columnPage = 0;
+    PageCell(page, ColumnPages(), band, columnPage);
+    const int firstRow = m_pageStarts[std::size_t(page - 1)];
+    const int endRow = std::min(int(m_entries.size()), firstRow + m_rowsPerPage);
+    const int firstColumn = FirstColumnOf(columnPage);
+    const int columnCount =
+        columnPage < int(m_columnPages.size()) ? m_columnPages[std::size_t(columnPage)] : 0;
+
+    // Where each column of this page starts and ends, cut at the page's right edge.
+    std::vector<std::pair<int, int>> spans;
+    int x = body.left;
+    for (int i = firstColumn; i < firstColumn + columnCount && i < int(m_columns.size()); ++i) {
+        if (x >= body.right)
+            break;
+        const int right = std::min(body.right, x + m_columns[std::size_t(i)].printedWidth);
+        spans.emplace_back(x, right);
+        x = right;
+    }
+    const int tableRight = spans.empty() ? body.left : spans.back().second;
+    const int rows = endRow - firstRow;
+    const int tableBottom = std::max(body.bottom, body.top - (rows + 1) * m_rowHeight);
+
+    painter.save();
+    QPen pen(Qt::black);
+    pen.setWidthF(units.DeviceX(2));
+    painter.setPen(pen);
+    painter.setBrush(Qt::NoBrush);
+    PrintRect headerRow{body.left, body.top, tableRight, body.top - m_rowHeight};
+    if (m_colour)
+        painter.fillRect(units.ToDevice(headerRow).normalized(), QColor(0xE0, 0xE0, 0xE0));
+    QFont bold = m_font;
+    bold.setBold(true);
+    QFont struck = m_font;
+    struck.setStrikeOut(true);
+    for (std::size_t c = 0; c < spans.size(); ++c) {
+        const PrintColumn &column = m_columns[std::size_t(firstColumn) + c];
+        DrawCell(painter, units, PrintRect{spans[c].first, headerRow.top, spans[c].second, headerRow.bottom},
+                 Caption(column.fieldId), bold);
+    }
+    for (int r = 0; r < rows; ++r) {
+        const CDisplayItem *entry = m_entries[std::size_t(firstRow + r)];
+        if (!entry)
+            continue;
+        const int top = body.top - (r + 1) * m_rowHeight;
+        const bool completed =
+            entry->GetKind() == CDisplayItem::KindTask && entry->HasFlag(CDisplayItem::FlagCompleted);
+        for (std::size_t c = 0; c < spans.size(); ++c) {
+            const PrintColumn &column = m_columns[std::size_t(firstColumn) + c];
+            DrawCell(painter, units, PrintRect{spans[c].first, top, spans[c].second, top - m_rowHeight},
+                     CellText(*entry, column.fieldId), completed ? struck : m_font);
+        }
+        painter.drawLine(units.ToDevice(body.left, top - m_rowHeight),
+                         units.ToDevice(tableRight, top - m_rowHeight));
+    }
+    // The frame, the rule under the heading and the grid lines between the columns.
+    painter.drawRect(units.ToDevice(PrintRect{body.left, body.top, tableRight, tableBottom}).normalized());
+    painter.drawLine(units.ToDevice(body.left, headerRow.bottom),
+                     units.ToDevice(tableRight, headerRow.bottom));
+    for (std::size_t c = 1; c < spans.size(); ++c)
+        painter.drawLine(units.ToDevice(spans[c].first, body.top),
+                         units.ToDevice(spans[c].first, tableBottom));
+    painter.restore();
+}

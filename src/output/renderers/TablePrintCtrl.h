@@ -1,0 +1,68 @@
+// CTablePrintCtrl: the Table print style, a list of entries printed as a table of the list's
+// columns. Columns too wide for one page go on several pages side by side; rows go down the
+// page in bands. Pages run across the column pages first: page n prints row band (n-1)/C and
+// column page (n-1) mod C.
+#pragma once
+
+#include "containers/lists/TablePrintColumns.h"
+#include "output/print/PrintPages.h"
+
+#include <QFont>
+#include <functional>
+#include <vector>
+
+class CDisplayItem;
+
+class CTablePrintCtrl : public IPrintPages
+{
+  public:
+    static constexpr int kCellMargin = 2; // page units
+    static constexpr int kTaskListKind = 7;
+
+    struct PrintColumn
+    {
+        int printedWidth = 0; // page units, set by SplitColumnsIntoPages
+        int listWidth = 0;    // screen pixels in the list, 0 when chosen without the list
+        int fieldId = 0;
+    };
+
+    // The entries are not copied: they must outlive the renderer.
+    CTablePrintCtrl(std::vector<const CDisplayItem *> entries, int viewKind);
+
+    void SetPrintColumns(const std::vector<CTablePrintColumns::Column> &columns);
+    // Without images the icon columns are left out. Returns the flag.
+    bool DropUnprintedColumns(bool printImages);
+    void SetFont(const QFont &font) { m_font = font; }
+    void SetColour(bool colour) { m_colour = colour; }
+
+    // Sets every printed width and the column pages. Measuring widths (columns not from the
+    // list) uses `measure`, the text width of a string in page units.
+    void SplitColumnsIntoPages(const std::function<int(const QString &)> &measure, int pageWidth,
+                               bool twoColumn);
+
+    const std::vector<PrintColumn> &Columns() const { return m_columns; }
+    const std::vector<int> &ColumnPageCounts() const { return m_columnPages; }
+    int RowHeight() const { return m_rowHeight; }
+    // The row band and the column page of page n (from 1).
+    static void PageCell(int page, int columnPages, int &band, int &columnPage);
+
+    int CountPages(QPainter &painter, const CPrintUnits &units, const PrintRect &body) override;
+    void PrintPage(QPainter &painter, const CPrintUnits &units, const PrintRect &body, int page) override;
+    int ColumnPages() const override { return std::max(1, int(m_columnPages.size())); }
+
+  private:
+    int FirstColumnOf(int columnPage) const;
+    void DrawCell(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, const QString &text,
+                  const QFont &font) const;
+    QString CellText(const CDisplayItem &entry, int fieldId) const;
+
+    std::vector<const CDisplayItem *> m_entries;
+    int m_viewKind = 0;
+    std::vector<PrintColumn> m_columns;
+    std::vector<int> m_columnPages; // columns on each column page
+    std::vector<int> m_pageStarts;  // first row of each page
+    int m_rowHeight = 0;
+    int m_rowsPerPage = 1;
+    QFont m_font;
+    bool m_colour = true;
+};

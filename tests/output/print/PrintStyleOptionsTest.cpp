@@ -1,0 +1,238 @@
+// The print style options: stored values read with their defaults and clamps, the rules
+// between choices, OK checking everything before writing anything, and texts never saved over
+// a print-style set that could not be read. The dialog over them, offscreen.
+#include "output/print/PrintStyleOptions.h"
+#include "common/FakeFixedObjectStore.h"
+#include "common/FakeMessagePort.h"
+#include "common/QtPrinters.h"
+#include "common/TempProfile.h"
+#include "core/system/Profile.h"
+#include "output/print/PrintStyleDlg.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <gtest/gtest.h>
+
+namespace {
+void Put(int style, const char *name, int value)
+{
+    WriteProfileInt(GetPrintingSection(style), QString::fromLatin1(name), value);
+}
+
+int Get(int style, const char *name)
+{
+    return GetProfileInt(GetPrintingSection(style), QString::fromLatin1(name), -99);
+}
+} // namespace
+
+TEST(PrintStyleOptionsTest, StoredTimesOutOfRangeFallBackToTheWorkingDay)
+{
+    TempProfile profile;
+    struct Case
+    {
+        int ts, te;
+        int fromHour, toHour;
+    } cases[] = {
+        {0x90000, 0x90000, 9, 9},   // equal is fine
+        {0xA0000, 0x90000, 8, 17},  // start after end
+        {0x9003C, 0x110000, 8, 17}, // minute 60
+        {0x90000, 0x180000, 8, 17}, // hour 24
+        {0x70000, 0x140000, 7, 20},
+    };
+    for (const Case &c : cases) {
+        Put(257, "TS", c.ts);
+        Put(257, "TE", c.te);
+        CPrintStyleOptions options(257);
+        options.Load(nullptr, false);
+        EXPECT_EQ(options.printFrom.hour, c.fromHour) << std::hex << c.ts;
+        EXPECT_EQ(options.printTo.hour, c.toHour) << std::hex << c.te;
+    }
+}
+
+TEST(PrintStyleOptionsTest, MultiDayWorkWeekAndMonthChoicesAreStored)
+{
+    TempProfile profile;
+    CPrintStyleOptions multi(258);
+    multi.Load(nullptr, false);
+    EXPECT_EQ(multi.daysIndex, 3); // 5 days by default
+    CPrintStyleOptions::Field field;
+    QString warning;
+    multi.daysIndex = CPrintStyleOptions::kWorkWeekIndex;
+    ASSERT_TRUE(multi.Save(nullptr, field, warning));
+    EXPECT_EQ(Get(258, "WW"), 1);
+    EXPECT_EQ(Get(258, "DIW"), 5);
+    multi.daysIndex = 5; // "7 days"
+    ASSERT_TRUE(multi.Save(nullptr, field, warning));
+    EXPECT_EQ(Get(258, "WW"), 0);
+    EXPECT_EQ(Get(258, "DIW"), 7);
+    Put(258, "DIW", 40);
+    Put(258, "WW", 0);
+    multi.Load(nullptr, false);
+    EXPECT_EQ(multi.daysIndex, 12); // clamped to 14 days
+
+    Put(260, "SW", 3);
+    CPrintStyleOptions month(260);
+    month.Load(nullptr, false);
+    EXPECT_EQ(month.monthIndex, 3);
+    month.monthIndex = 0; // "Full month"
+    ASSERT_TRUE(month.Save(nullptr, field, warning));
+    EXPECT_EQ(Get(260, "MO"), 0);
+    EXPECT_EQ(Get(260, "SW"), 3); // left as it was
+}
+
+TEST(PrintStyleOptionsTest, DependentChoicesAreClearedWithTheirSwitch)
+{
+    TempProfile profile;
+    CPrintStyleOptions week(259);
+    week.Load(nullptr, false);
+    week.notes = true;
+    week.modeIndex = 0; // single-line
+    week.ApplyRules();
+    EXPECT_FALSE(week.NotesEnabled());
+    EXPECT_FALSE(week.notes);
+    week.modeIndex = 1;
+    week.ApplyRules();
+    EXPECT_TRUE(week.NotesEnabled());
+
+    CPrintStyleOptions day(257);
+    day.Load(nullptr, false);
+    EXPECT_EQ(day.modeIndex, 1); // Day prints multi-line only
+    EXPECT_TRUE(day.taskPad);
+    day.printEndTime = true;
+    day.printStartTime = false;
+    day.printInColour = false;
+    day.ApplyRules();
+    EXPECT_FALSE(day.printEndTime);
+    EXPECT_FALSE(day.background);
+    CPrintStyleOptions::Field field;
+    QString warning;
+    ASSERT_TRUE(day.Save(nullptr, field, warning));
+    EXPECT_EQ(Get(257, "B"), 0);
+    EXPECT_EQ(Get(257, "PE"), 0);
+}
+
+TEST(PrintStyleOptionsTest, RefusedOkWritesNothing)
+{
+    TempProfile profile;
+    CPrintStyleOptions day(257);
+    day.Load(nullptr, false);
+    day.printInColour = false;
+    day.printFrom = {10, 0};
+    day.printTo = {9, 0};
+    CPrintStyleOptions::Field field;
+    QString warning;
+    EXPECT_FALSE(day.Save(nullptr, field, warning));
+    EXPECT_EQ(field, CPrintStyleOptions::Field::PrintTo);
+    EXPECT_EQ(warning, QStringLiteral("The end time you entered occurs before the start time."));
+    EXPECT_EQ(Get(257, "C"), -99);
+    EXPECT_EQ(Get(257, "TS"), -99);
+    day.printTo = {24, 0};
+    EXPECT_FALSE(day.Save(nullptr, field, warning));
+    EXPECT_EQ(field, CPrintStyleOptions::Field::PrintTo);
+    EXPECT_EQ(warning, QStringLiteral("Please specify a valid time."));
+    day.printFrom = {9, 0};
+    day.printTo = {9, 0};
+    EXPECT_TRUE(day.Save(nullptr, field, warning));
+    EXPECT_EQ(Get(257, "TS"), 0x90000);
+}
+
+TEST(PrintStyleOptionsTest, TextsAreSavedOnlyIntoASetThatLoaded)
+{
+    TempProfile profile;
+    // A set that loads: the style's texts change, the others stay.
+    FakeFixedObjectStore file;
+    {
+        CPrintStyleSet set;
+        set.Load(file, false);
+        CPrintStyle week;
+        week.headerLeft = QStringLiteral("Week header");
+        set.SetStyle(259, week);
+        set.Save(file);
+    }
+    CPrintStyleOptions table(262);
+    table.Load(&file, false);
+    EXPECT_TRUE(table.TextsLoaded());
+    table.texts.footerRight = QStringLiteral("Page [Page #]");
+    CPrintStyleOptions::Field field;
+    QString warning;
+    ASSERT_TRUE(table.Save(&file, field, warning));
+    CPrintStyleSet back;
+    back.Load(file, true);
+    EXPECT_EQ(back.GetStyle(262)->footerRight, QStringLiteral("Page [Page #]"));
+    EXPECT_EQ(back.GetStyle(259)->headerLeft, QStringLiteral("Week header"));
+
+    // A damaged set: nothing is written over it, and OK says so.
+    QByteArray damaged = file.objects[kFixedPrintStyles];
+    damaged[24] = 9;
+    file.objects[kFixedPrintStyles] = damaged;
+    const int writes = file.writes;
+    CPrintStyleOptions memo(64);
+    memo.Load(&file, false);
+    EXPECT_FALSE(memo.TextsLoaded());
+    memo.texts.headerLeft = QStringLiteral("typed over the damage");
+    EXPECT_FALSE(memo.Save(&file, field, warning));
+    EXPECT_EQ(field, CPrintStyleOptions::Field::None);
+    EXPECT_FALSE(warning.isEmpty());
+    EXPECT_EQ(file.writes, writes);
+    EXPECT_EQ(file.objects[kFixedPrintStyles], damaged);
+
+    // A write that fails is reported, not taken as saved.
+    FakeFixedObjectStore failing;
+    CPrintStyleOptions details(32);
+    details.Load(&failing, false);
+    failing.writeResult = QV_E_FILE_FULL;
+    details.texts.headerLeft = QStringLiteral("x");
+    EXPECT_FALSE(details.Save(&failing, field, warning));
+    EXPECT_TRUE(warning.startsWith(QStringLiteral("The header and footer texts could not be saved.")));
+}
+
+TEST(PrintStyleDlgTest, ControlsOfEachStyleAndTheirRules)
+{
+    TempProfile profile;
+    FakeMessagePort messages;
+    FakeFixedObjectStore file;
+    {
+        CPrintStyleDlg details(32, &file, false);
+        EXPECT_EQ(details.windowTitle(), QStringLiteral("Printing Options: Details"));
+        for (const char *v : {"PT", "PE", "IT", "CG", "SN"})
+            EXPECT_NE(details.Check(v), nullptr) << v;
+        EXPECT_EQ(details.Check("C"), nullptr);
+        EXPECT_TRUE(details.FontButton(1)->isEnabled());
+        details.Check("PE")->setChecked(true);
+        details.Check("PT")->setChecked(false);
+        EXPECT_FALSE(details.Check("PE")->isEnabled());
+        EXPECT_FALSE(details.Check("PE")->isChecked());
+    }
+    {
+        CPrintStyleDlg table(262, &file, false);
+        EXPECT_FALSE(table.FontButton(1)->isEnabled());
+        ASSERT_NE(table.Check("B"), nullptr);
+        table.Check("C")->setChecked(false);
+        EXPECT_FALSE(table.Check("B")->isEnabled());
+        EXPECT_FALSE(table.Check("B")->isChecked());
+        // A field inserted into the focused text reaches the data file on OK.
+        table.TextEdit(5)->setText(QStringLiteral("Page "));
+        table.TextEdit(5)->setFocus();
+        QApplication::processEvents();
+        table.show();
+        table.TextEdit(5)->setFocus();
+        QApplication::processEvents();
+        table.TextEdit(5)->end(false);
+        table.InsertField(QStringLiteral("[Page #]"));
+        table.accept();
+        EXPECT_EQ(table.result(), QDialog::Accepted);
+        EXPECT_EQ(Get(262, "B"), 0);
+        CPrintStyleSet set;
+        set.Load(file, true);
+        EXPECT_EQ(set.GetStyle(262)->footerRight, QStringLiteral("Page [Page #]"));
+    }
+    {
+        CPrintStyleDlg memo(64, &file, true);
+        EXPECT_FALSE(memo.FontButton(1)->isEnabled());
+        EXPECT_EQ(memo.Check("C"), nullptr);
+        EXPECT_FALSE(memo.TextEdit(0)->isEnabled()); // a read-only file keeps its texts
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+}
