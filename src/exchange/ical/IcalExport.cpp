@@ -58,8 +58,8 @@ class CExporter
     template <class Item> void EnsureUid(Item &item);
     Written FillEvent(icalcomponent *comp, const CEventItem &event, int exceptionIndex, QString &why);
     Written FillTask(icalcomponent *comp, const CTaskItem &task, QString &why);
-    void AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject,
-                   const QString &notes);
+    // DTSTAMP, UID and SUMMARY.
+    void AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject);
     // A local date-time as a property value: local with TZID, or UTC.
     bool AddTime(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
     bool AddUtc(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
@@ -149,14 +149,12 @@ template <class Item> void CExporter::EnsureUid(Item &item)
     }
 }
 
-void CExporter::AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject,
-                          const QString &notes)
+void CExporter::AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject)
 {
     icalcomponent_add_property(comp, icalproperty_new_dtstamp(m_now));
     icalcomponent_add_property(comp, icalproperty_new_uid(item.GetUniqueId().toUtf8().constData()));
     if (!subject.isEmpty())
         icalcomponent_add_property(comp, icalproperty_new_summary(subject.toUtf8().constData()));
-    Q_UNUSED(notes);
 }
 
 CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &event, int exceptionIndex,
@@ -173,7 +171,7 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
     QString notes = pick(CRecurrenceException::OverrideNotes, ex ? ex->notes : QString(), event.GetNotes());
     notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
 
-    AddCommon(comp, event, subject, notes);
+    AddCommon(comp, event, subject);
     if (!location.isEmpty())
         icalcomponent_add_property(comp, icalproperty_new_location(location.toUtf8().constData()));
     if (!notes.isEmpty())
@@ -277,7 +275,7 @@ CExporter::Written CExporter::FillTask(icalcomponent *comp, const CTaskItem &tas
 {
     QString notes = task.GetNotes();
     notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    AddCommon(comp, task, task.GetSubject(), notes);
+    AddCommon(comp, task, task.GetSubject());
     if (!notes.isEmpty())
         icalcomponent_add_property(comp, icalproperty_new_description(notes.toUtf8().constData()));
     for (const QString &name : task.GetCategories().split(QLatin1Char(','), Qt::SkipEmptyParts)) {

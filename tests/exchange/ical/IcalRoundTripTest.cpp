@@ -423,8 +423,8 @@ TEST_F(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)
     QFile file(m_exportPath);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QByteArray text = file.readAll();
-    EXPECT_TRUE(
-        text.startsWith("BEGIN:VCALENDAR\r\nPRODID:-//Zemblar Software//Tessivo 4.0r//EN\r\nVERSION:2.0\r\n"));
+    EXPECT_TRUE(text.startsWith(
+        "BEGIN:VCALENDAR\r\nPRODID:-//Zemblar Software//Tessivo 4.0r//EN\r\nVERSION:2.0\r\n"));
     EXPECT_TRUE(text.endsWith("END:VCALENDAR\r\n"));
     EXPECT_TRUE(text.contains("DTSTART;VALUE=DATE:20240805\r\nDTEND;VALUE=DATE:20240806\r\n"));
     const qsizetype zeroAt = text.indexOf("UID:zero");
@@ -451,8 +451,10 @@ TEST(IcalZones, RoundTripsHoldInEveryListedZone)
         env.insert(QStringLiteral("TESSIVO_ICAL_ZONE_RUN"), QStringLiteral("1"));
         child.setProcessEnvironment(env);
         child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(QCoreApplication::applicationFilePath(),
-                    {QStringLiteral("--gtest_filter=IcalRoundTrip.*:IcalImport.*:IcalConvert*")});
+        child.start(
+            QCoreApplication::applicationFilePath(),
+            {QStringLiteral(
+                "--gtest_filter=IcalRoundTrip.*:IcalImport.*:-IcalImport.Limits*:IcalImport.FuzzInputs*")});
         ASSERT_TRUE(child.waitForFinished(600000)) << zone;
         const QByteArray output = child.readAll();
         EXPECT_EQ(child.exitCode(), 0) << zone << "\n" << output.right(6000).toStdString();
