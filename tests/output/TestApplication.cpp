@@ -1,5 +1,5 @@
-// The dialog tests build widgets, so they run under a QApplication on the offscreen platform
-// (also when the build lists the tests, outside CTest's environment).
+// The printing and publishing tests build widgets, so they run under a QApplication on the
+// offscreen platform (also when the build lists the tests, outside CTest's environment).
 #include <QApplication>
 
 QCoreApplication *makeTestApplication(int &argc, char **argv)

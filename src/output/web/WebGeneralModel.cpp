@@ -1,0 +1,67 @@
+// The General page's rules.
+#include "output/web/WebGeneralModel.h"
+
+#include "core/system/ProgramPaths.h"
+
+#include <cstring>
+
+CWebGeneralModel::NameCheck CWebGeneralModel::CheckName(const QString &input, const QString &webFolder)
+{
+    NameCheck check;
+    QString name = input.trimmed();
+    if (name.isEmpty() || name.endsWith(QLatin1Char('/'))) {
+        check.message = QStringLiteral("Please enter a file name.");
+        return check;
+    }
+    const QString invalid = QStringLiteral("Either the file name or URL you typed is invalid.");
+    check.message = invalid;
+    if (name.size() > kMaxNameLength)
+        return check;
+    if (!name.contains(QLatin1Char('.')))
+        name += QStringLiteral(".html");
+    const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
+    const QString file = name.mid(slash + 1);
+    // A file part without its own extension after a dotted folder, or a bare extension.
+    if (file.startsWith(QLatin1Char('.')) || slash > name.lastIndexOf(QLatin1Char('.')))
+        return check;
+    if (!name.startsWith(QLatin1Char('/')))
+        name = webFolder + QLatin1Char('/') + name;
+    static const QString forbidden = QStringLiteral(" \"<>#%{}|\\^~[]`");
+    for (QChar c : file)
+        if (forbidden.contains(c) || c.unicode() < 0x20)
+            return check;
+    check.ok = true;
+    check.path = name;
+    check.message.clear();
+    return check;
+}
+
+CWebGeneralModel::Enabled CWebGeneralModel::EnabledFor(const Checks &c)
+{
+    Enabled e;
+    e.startTime = c.saveCalendar;
+    e.endTime = c.saveCalendar && c.startTime;
+    e.weekdays = true;
+    e.weekends = c.saveCalendar;
+    e.legend = c.saveCalendar;
+    e.dueTasks = c.saveCalendar;
+    e.completedTasks = c.saveCalendar && c.dueTasks;
+    e.notes = c.saveDetails;
+    e.pageRadios = c.saveCalendar && c.saveDetails;
+    return e;
+}
+
+QString CWebGeneralModel::OutputNameKey(const CDateTime &created)
+{
+    const double value = created.Value();
+    std::uint32_t words[2];
+    std::memcpy(words, &value, 8);
+    return QStringLiteral("%1%2").arg(words[0], 0, 16).arg(words[1], 0, 16);
+}
+
+QString CWebGeneralModel::DefaultOutputPath()
+{
+    QString path;
+    GetProgramFolder(QStringLiteral("Web"), QStringLiteral("calendar.html"), path);
+    return path;
+}

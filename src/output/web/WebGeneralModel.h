@@ -1,0 +1,53 @@
+// CWebGeneralModel: the decisions of the publishing dialog's General page without its widgets:
+// the output name check and completion, which controls the checks enable, and where the page
+// keeps the output name of each data file.
+#pragma once
+
+#include "core/dates/DateTime.h"
+
+#include <QString>
+
+class CDataFile;
+
+class CWebGeneralModel
+{
+  public:
+    static constexpr int kMaxNameLength = 255;
+
+    struct NameCheck
+    {
+        bool ok = false;
+        QString path;    // the completed name
+        QString message; // the warning when not ok
+    };
+    // Trims, completes ".html" and the Web folder, and refuses names a web server or browser
+    // cannot take.
+    static NameCheck CheckName(const QString &name, const QString &webFolder);
+
+    struct Checks
+    {
+        bool saveCalendar = true;
+        bool startTime = true;
+        bool saveDetails = true;
+        bool dueTasks = true;
+    };
+    struct Enabled
+    {
+        bool startTime = true;
+        bool endTime = true;
+        bool weekdays = true;
+        bool weekends = true;
+        bool legend = true;
+        bool dueTasks = true;
+        bool completedTasks = true;
+        bool notes = true;
+        bool pageRadios = true;
+        bool operator==(const Enabled &) const = default;
+    };
+    static Enabled EnabledFor(const Checks &checks);
+
+    // The settings value under "Web" that keeps a data file's output name: its creation time's
+    // two 32-bit halves in hexadecimal, the low half first.
+    static QString OutputNameKey(const CDateTime &created);
+    static QString DefaultOutputPath();
+};

@@ -1,0 +1,87 @@
+// Item text to HTML: escaping, line breaks and the links found in the text, among them texts
+// that try to add markup or attributes to a published page.
+#include "output/web/HtmlText.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+QString Link(const char *href, const char *text)
+{
+    return QStringLiteral("<a href=\"%1\"><span style=\"color:blue;\">%2</span></a>")
+        .arg(QLatin1String(href), QLatin1String(text));
+}
+
+TEST(HtmlTextTest, ConvertsTextAndFindsLinks)
+{
+    const QString blue = QStringLiteral("<span style=\"color:blue;\">%1</span>");
+    const struct
+    {
+        QString text;
+        bool lineBreaks;
+        bool links;
+        QString html;
+    } cases[] = {
+        {"see www.x.com now", false, true, "see " + Link("http://www.x.com", "www.x.com") + " now"},
+        {"see www.x.com now", false, false, "see " + blue.arg("www.x.com") + " now"},
+        {"http://a.b/c?d=1&e=2", false, true, Link("http://a.b/c?d=1&amp;e=2", "http://a.b/c?d=1&amp;e=2")},
+        {"MAILTO:Bob@x.org", false, true, Link("mailto:Bob@x.org", "Bob@x.org")},
+        {"write a@b.c today", false, true, "write " + Link("mailto:a@b.c", "a@b.c") + " today"},
+        {"m@x.org", false, true, Link("mailto:m@x.org", "m@x.org")},
+        {"@home again", false, true, "@home again"},
+        {"get ftp.x.org", false, true, "get " + Link("ftp://ftp.x.org", "ftp.x.org")},
+        {"ftp://f.org/a", false, true, Link("ftp://f.org/a", "ftp://f.org/a")},
+        {"file://c/x", false, true, Link("file://c/x", "c/x")},
+        {"fish and hats", false, true, "fish and hats"},
+        // The punctuation cut from a link's end follows the link.
+        {"(see www.x.com)", false, true, "(see " + Link("http://www.x.com", "www.x.com") + ")"},
+        {"www.x.com, then", false, true, Link("http://www.x.com", "www.x.com") + ", then"},
+        {"at www.x.com.", false, true, "at " + Link("http://www.x.com", "www.x.com") + "."},
+        // Escaping, line breaks, controls.
+        {"a<b>&c", false, true, "a&lt;b&gt;&amp;c"},
+        {"l1\r\nl2\nl3", true, true, "l1<br>l2\nl3"},
+        {"l1\r\nl2", false, true, "l1\r\nl2"},
+        {QStringLiteral("a\x01\x1b\x7f") + QChar(0x85) + "b\tc", false, true, "ab\tc"},
+        {"mailto: x", false, true, "mailto: x"},
+        {"", false, true, ""},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(HtmlText::TextToHtml(c.text, c.lineBreaks, c.links), c.html) << c.text.toStdString();
+}
+
+TEST(HtmlTextTest, HostileTextCannotAddMarkupOrAttributes)
+{
+    const QString cases[] = {
+        "www.a.com\"onmouseover=\"alert(1)", "http://a.b/\"><script>alert(1)</script>",
+        "<script>alert('x')</script>",       "x@y.z\"style=\"x",
+        "javascript:alert(\"1\")",           "www.a.com'onclick='alert(1)'",
+    };
+    for (const QString &text : cases) {
+        const QString html = HtmlText::TextToHtml(text, true, true);
+        SCOPED_TRACE(html.toStdString());
+        EXPECT_FALSE(html.contains(QLatin1String("<script")));
+        // Every double quote in the output is one of a link's own attribute quotes.
+        EXPECT_EQ(html.count(QLatin1Char('"')),
+                  html.count(QLatin1String("<a href=")) * 2 + html.count(QLatin1String("<span style=")) * 2);
+        EXPECT_FALSE(html.contains(QLatin1String("onmouseover=\"")));
+        EXPECT_FALSE(html.contains(QLatin1String("style=\"x")));
+    }
+    // The token ends at the quote: the link is the address alone, the rest is text.
+    EXPECT_EQ(HtmlText::TextToHtml("www.a.com\"x", false, true),
+              Link("http://www.a.com", "www.a.com") + "&quot;x");
+    // An apostrophe stays inside a double-quoted attribute.
+    EXPECT_EQ(HtmlText::TextToHtml("www.a.com/it's", false, true),
+              Link("http://www.a.com/it's", "www.a.com/it's"));
+}
+
+TEST(HtmlTextTest, VeryLongLinksStayWhole)
+{
+    const QString address = "http://x.org/" + QString(5000, QLatin1Char('a'));
+    const QString html = HtmlText::TextToHtml("go " + address + " now", false, true);
+    EXPECT_EQ(html,
+              "go " +
+                  QStringLiteral("<a href=\"%1\"><span style=\"color:blue;\">%1</span></a>").arg(address) +
+                  " now");
+}
+
+} // namespace

@@ -1,0 +1,340 @@
+// The Save as Web Page dialog over a real data file: OK with the defaults, the overwrite
+// question, the open data file refused, the General page's rules and name check, the Colors
+// page's schemes, elements and preview, the Items and HTML pages; renders of the four pages.
+#include "output/web/WebPublishDlg.h"
+
+#include "common/FakeMessagePort.h"
+#include "common/TempProfile.h"
+#include "core/document/CalendarDocument.h"
+#include "output/web/WebColorsModel.h"
+#include "output/web/WebGeneralModel.h"
+#include "output/web/pages/WebColorsPage.h"
+#include "output/web/pages/WebGeneralPage.h"
+#include "output/web/pages/WebHtmlPage.h"
+#include "output/web/pages/WebItemsPage.h"
+#include "toolkit/controls/ColorButton.h"
+#include "toolkit/sheets/PropertySheetBase.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class WebPublishDlgTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_dataPath = m_dir.filePath("calendar.qv0");
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_dataPath, "Home", ""), S_OK);
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_dataPath, "", nullptr, false), S_OK);
+    }
+    void TearDown() override { m_doc.CloseCalendarFile(); }
+
+    static QString RenderFolder()
+    {
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
+        QDir().mkpath(folder);
+        return folder;
+    }
+
+    TempProfile m_profile;
+    FakeMessagePort m_messages;
+    QTemporaryDir m_dir;
+    QString m_dataPath;
+    CCalendarDocument m_doc;
+};
+
+TEST_F(WebPublishDlgTest, OkWithTheDefaultsCreatesTheFileAndSavesTheOptions)
+{
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15, 10, 0));
+    ASSERT_EQ(dialog.LoadResult(), S_OK);
+    CWebGeneralPage *general = dialog.GeneralPage();
+    EXPECT_EQ(dialog.windowTitle(), "Save as Web Page");
+    EXPECT_EQ(general->InitialMonth(), CDateTime(2026, 6, 1));
+    EXPECT_TRUE(general->OutputPath().endsWith("/Web/calendar.html")) << general->OutputPath().toStdString();
+    EXPECT_TRUE(general->OpenInBrowser());
+    const QString target = m_dir.filePath("site/cal");
+    QDir().mkpath(m_dir.filePath("site"));
+    general->fileName->setText("  " + target + "  ");
+    general->past->setValue(2);
+    dialog.HtmlPage()->title->setText("Team");
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(general->OutputPath(), target + ".html");
+    EXPECT_TRUE(QFile::exists(target + ".html"));
+
+    CWebPublishOptions stored;
+    ASSERT_EQ(stored.LoadFromDataFile(m_doc.GetDataFile()), S_OK);
+    EXPECT_EQ(stored, dialog.Options());
+    EXPECT_EQ(stored.pastMonths, 2);
+    EXPECT_EQ(stored.pageTitle, "Team");
+
+    // The name is kept for this data file.
+    CWebPublishDlg again(m_doc, CDateTime(2026, 6, 15));
+    EXPECT_EQ(again.GeneralPage()->OutputPath(), target + ".html");
+    EXPECT_EQ(again.GeneralPage()->past->value(), 2);
+}
+
+TEST_F(WebPublishDlgTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
+{
+    const QString target = m_dir.filePath("old.html");
+    QFile f(target);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write("old");
+    f.close();
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    dialog.GeneralPage()->fileName->setText(target);
+    dialog.Sheet()->SetActivePage(3);
+    m_messages.answer = MessageResult::No;
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().endsWith(
+        "old.html already exists!\nDo you want to replace it and other files in that directory?"));
+    EXPECT_EQ(dialog.Sheet()->GetActivePage(), dialog.GeneralPage());
+
+    m_messages.answer = MessageResult::Yes;
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+}
+
+TEST_F(WebPublishDlgTest, TheOpenDataFileIsNeverTheOutput)
+{
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    dialog.GeneralPage()->fileName->setText(m_dir.path() + "/./calendar.qv0");
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains("is the open data file"));
+    EXPECT_EQ(m_doc.GetDataFile().GetTitle(), "Home");
+}
+
+TEST_F(WebPublishDlgTest, NameCheck)
+{
+    const QString web = "/home/u/Documents/Web";
+    const struct
+    {
+        const char *name;
+        const char *path; // empty: refused
+        const char *message;
+    } cases[] = {
+        {"report", "/home/u/Documents/Web/report.html", ""},
+        {"  /srv/cal.htm ", "/srv/cal.htm", ""},
+        {"/srv/www/cal", "/srv/www/cal.html", ""},
+        {"sub/cal.html", "/home/u/Documents/Web/sub/cal.html", ""},
+        {"", "", "Please enter a file name."},
+        {"   ", "", "Please enter a file name."},
+        {"a/", "", "Please enter a file name."},
+        {".html", "", "Either the file name or URL you typed is invalid."},
+        {"/srv/.html", "", "Either the file name or URL you typed is invalid."},
+        {"my file.html", "", "Either the file name or URL you typed is invalid."},
+        {"/srv/dir.x/file", "", "Either the file name or URL you typed is invalid."},
+        {"a\"b.html", "", "Either the file name or URL you typed is invalid."},
+        {"a#b.html", "", "Either the file name or URL you typed is invalid."},
+        {"a<b>.html", "", "Either the file name or URL you typed is invalid."},
+    };
+    for (const auto &c : cases) {
+        const CWebGeneralModel::NameCheck check = CWebGeneralModel::CheckName(c.name, web);
+        EXPECT_EQ(check.ok, *c.path != 0) << c.name;
+        EXPECT_EQ(check.path, QString(c.path)) << c.name;
+        EXPECT_EQ(check.message, QString(c.message)) << c.name;
+    }
+    EXPECT_EQ(CWebGeneralModel::OutputNameKey(CDateTime(1.5)), "03ff80000"); // low half first
+}
+
+TEST_F(WebPublishDlgTest, GeneralPageRules)
+{
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    CWebGeneralPage *g = dialog.GeneralPage();
+    g->saveCalendar->setChecked(false);
+    for (QWidget *w :
+         std::initializer_list<QWidget *>{g->startTime, g->endTime, g->weekends, g->legend, g->dueTasks,
+                                          g->completed, g->singlePage, g->separatePage})
+        EXPECT_FALSE(w->isEnabled()) << w->metaObject()->className();
+    EXPECT_TRUE(g->weekdays->isEnabled());
+    EXPECT_TRUE(g->notes->isEnabled());
+    g->saveCalendar->setChecked(true);
+    EXPECT_TRUE(g->separatePage->isEnabled());
+    g->startTime->setChecked(false);
+    EXPECT_FALSE(g->endTime->isEnabled());
+    g->details->setChecked(false);
+    EXPECT_FALSE(g->notes->isEnabled());
+    EXPECT_FALSE(g->separatePage->isEnabled());
+    g->dueTasks->setChecked(false);
+    EXPECT_FALSE(g->completed->isEnabled());
+
+    // Browse puts the chosen file into the name.
+    g->SetFileChooser([](const QString &, QWidget *) { return QStringLiteral("/srv/chosen.html"); });
+    g->browse->click();
+    EXPECT_EQ(g->OutputPath(), "/srv/chosen.html");
+}
+
+TEST_F(WebPublishDlgTest, ColorsPageSchemesElementsAndPreview)
+{
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    CWebColorsPage *c = dialog.ColorsPage();
+    dialog.Sheet()->SetActivePage(1);
+    dialog.resize(720, 560);
+    c->scheme->setCurrentIndex(3);
+    emit c->scheme->activated(3); // Gray
+    EXPECT_EQ(dialog.Options().titleBackColor, 0x808080u);
+    EXPECT_EQ(dialog.Options().titleBackOn, 1);
+    c->SetColorChooser([](std::uint32_t, QWidget *) { return std::optional<std::uint32_t>(0x123456); });
+    c->SelectElement(CWebColorsModel::Title);
+    c->background->click();
+    EXPECT_EQ(dialog.Options().titleBackColor, 0x123456u);
+    EXPECT_EQ(c->scheme->currentIndex(), 0);              // "< Custom >"
+    EXPECT_EQ(dialog.Options().bodyTextColor, 0x808080u); // the rest of Gray stays
+
+    c->itemTypeColors->setChecked(true);
+    c->SelectElement(CWebColorsModel::Event);
+    EXPECT_FALSE(c->text->isEnabled());
+    c->itemTypeColors->setChecked(false);
+    EXPECT_TRUE(c->text->isEnabled());
+
+    c->SelectElement(CWebColorsModel::WeekdayName);
+    c->transparent->setChecked(true);
+    EXPECT_FALSE(c->background->isEnabled());
+    EXPECT_EQ(dialog.Options().weekdayBackOn, 0);
+    c->SelectElement(CWebColorsModel::Body);
+    EXPECT_FALSE(c->transparent->isEnabled());
+
+    // A click on the day number picks "Date number".
+    dialog.show();
+    QApplication::processEvents();
+    const auto layout = c->preview->Layout();
+    const QPoint at = layout.dayNumber.center();
+    QMouseEvent press(QEvent::MouseButtonPress, QPointF(at), c->preview->mapToGlobal(QPointF(at)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(c->preview, &press);
+    EXPECT_EQ(c->element->currentText(), "Date number");
+    EXPECT_TRUE(dialog.grab().toImage().save(RenderFolder() + "/web_publish_colors.png"));
+}
+
+TEST(WebColorsModelTest, HitTestFindsEveryElement)
+{
+    const auto l = CWebColorsModel::LayOutPreview(QRect(0, 0, 260, 200), 18, 14);
+    const struct
+    {
+        QPoint at;
+        int element;
+    } cases[] = {
+        {QPoint(300, 10), -1},
+        {QPoint(2, 2), CWebColorsModel::Body},
+        {l.title.center(), CWebColorsModel::Title},
+        {l.header.center(), CWebColorsModel::WeekdayName},
+        {l.otherCell.center(), CWebColorsModel::OtherCell},
+        {l.dayNumber.center(), CWebColorsModel::DateNumber},
+        {l.item.center(), CWebColorsModel::Event},
+        {QPoint(l.cell.center().x(), l.cell.bottom()), CWebColorsModel::Cell},
+        {l.grid.topLeft(), CWebColorsModel::Border},
+        {QPoint(l.otherCell.right() + 1, l.otherCell.center().y()), CWebColorsModel::Border},
+        {l.detailsDate.center(), CWebColorsModel::DetailsDate},
+        {l.detailsTime.center(), CWebColorsModel::DetailsTime},
+        {l.detailsSubject.center(), CWebColorsModel::DetailsSubject},
+        {l.detailsType.center(), CWebColorsModel::DetailsType},
+        {l.detailsNotes.center(), CWebColorsModel::DetailsNotes},
+        {QPoint(100, 195), CWebColorsModel::Body},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CWebColorsModel::HitTest(l, c.at), c.element) << c.at.x() << "," << c.at.y();
+}
+
+TEST(WebColorsModelTest, SchemesAndElements)
+{
+    CWebPublishOptions o;
+    CWebColorsModel m(o);
+    // The default scheme is the record's own defaults.
+    m.ApplyScheme(CWebColorsModel::DefaultScheme);
+    EXPECT_EQ(o, CWebPublishOptions());
+    m.ApplyScheme(2); // Blue
+    EXPECT_EQ(o.bodyBackColor, 0xF2E3C1u);
+    EXPECT_EQ(o.detailsNotesColor, 0x8E7439u);
+    EXPECT_EQ(o.weekendCellBackOn, 1u);
+    EXPECT_EQ(m.SampleBack(), 0x8E7439u);
+    const CWebPublishOptions blue = o;
+    m.ApplyScheme(CWebColorsModel::Custom);
+    o.colorScheme = 2;
+    EXPECT_EQ(o, blue);
+    // Which buttons each element has.
+    const struct
+    {
+        int element;
+        bool back, text, check;
+    } cases[] = {{CWebColorsModel::Body, true, true, false},
+                 {CWebColorsModel::Cell, true, false, true},
+                 {CWebColorsModel::WeekendCell, true, false, true},
+                 {CWebColorsModel::DateNumber, false, true, false},
+                 {CWebColorsModel::Border, true, false, false},
+                 {CWebColorsModel::DetailsNotes, false, true, false}};
+    for (const auto &c : cases) {
+        EXPECT_EQ(m.BackgroundEnabled(c.element), c.back) << c.element;
+        EXPECT_EQ(m.HasTransparentCheck(c.element), c.check) << c.element;
+        o.useItemTypeColors = 0;
+        EXPECT_EQ(m.TextEnabled(c.element), c.text) << c.element;
+    }
+    m.SetTransparent(CWebColorsModel::WeekendCell, true);
+    EXPECT_EQ(o.weekendCellBackOn, 0u);
+    EXPECT_EQ(o.colorScheme, 0);
+}
+
+TEST_F(WebPublishDlgTest, ItemsAndHtmlPages)
+{
+    CWebPublishOptions o;
+    o.filterName = "Deleted filter";
+    ASSERT_EQ(o.SaveToDataFile(m_doc.GetDataFile()), S_OK);
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    CWebItemsPage *items = dialog.ItemsPage();
+    EXPECT_EQ(items->filter->currentText(), "ALL");
+    EXPECT_EQ(items->filter->itemText(items->filter->count() - 1), "ALL");
+    items->Store();
+    EXPECT_EQ(dialog.Options().filterName, "Deleted filter"); // unchanged until the user picks
+
+    CWebHtmlPage *html = dialog.HtmlPage();
+    html->fixedWidth->setChecked(true);
+    html->width->setText("200");
+    EXPECT_FALSE(html->OnKillActive());
+    EXPECT_EQ(m_messages.LastText(), "Please enter an integer between 350 and 10000.");
+    html->width->setText("360");
+    EXPECT_TRUE(html->OnKillActive());
+    html->SetFontChooser([](const QFont &, QWidget *) {
+        QFont f("DejaVu Serif");
+        f.setWeight(QFont::DemiBold);
+        f.setItalic(true);
+        f.setPointSize(14);
+        return std::optional<QFont>(f);
+    });
+    html->chooseFont->click();
+    html->Store();
+    EXPECT_EQ(dialog.Options().pageWidth, 360u);
+    EXPECT_EQ(dialog.Options().fontBold, 0);
+    EXPECT_EQ(dialog.Options().fontItalic, 1);
+    EXPECT_EQ(dialog.Options().fixedFontSize, 14);
+    EXPECT_EQ(dialog.Options().fontName, "DejaVu Serif");
+
+    // Renders of the four pages as the user sees them.
+    dialog.resize(720, 560);
+    dialog.show();
+    const char *names[] = {"general", "colors", "items", "html"};
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(dialog.Sheet()->SetActivePage(i));
+        QApplication::processEvents();
+        EXPECT_TRUE(dialog.grab().toImage().save(RenderFolder() + "/web_publish_" + names[i] + ".png"));
+    }
+}
+
+} // namespace
