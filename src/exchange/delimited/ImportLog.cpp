@@ -1,0 +1,44 @@
+// The import log and its texts.
+#include "exchange/delimited/ImportLog.h"
+
+#include "exchange/delimited/ImportFields.h"
+
+QString CImportLog::ReasonText(int reason)
+{
+    switch (reason) {
+    case CImportFields::Subject:
+        return QStringLiteral("empty subject");
+    case CImportFields::StartDate:
+    case CImportFields::EndDate:
+    case CImportFields::DueDate:
+    case CImportFields::DateCompleted:
+        return QStringLiteral("invalid date");
+    case CImportFields::StartTime:
+    case CImportFields::EndTime:
+        return QStringLiteral("invalid time");
+    case DuplicateSkipped:
+        return QStringLiteral("Duplicate is skipped");
+    case DuplicateReplaced:
+        return QStringLiteral("Duplicate is replaced");
+    case EmptyRecord:
+        return QStringLiteral("empty record");
+    default:
+        return QStringLiteral("unknown");
+    }
+}
+
+QString CImportLog::EntryText(const Entry &entry)
+{
+    return QStringLiteral("The record %1 is not imported. Reason: %2.")
+        .arg(entry.record)
+        .arg(ReasonText(entry.reason));
+}
+
+QStringList CImportLog::Lines() const
+{
+    QStringList lines;
+    lines.reserve(int(m_entries.size()));
+    for (const Entry &entry : m_entries)
+        lines << EntryText(entry);
+    return lines;
+}

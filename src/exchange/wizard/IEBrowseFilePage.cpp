@@ -1,0 +1,317 @@
+// The wizard's file page.
+#include "exchange/wizard/IEBrowseFilePage.h"
+
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/lists/ItemFilter.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/system/Messages.h"
+#include "core/system/Profile.h"
+#include "core/system/ProgramPaths.h"
+#include "exchange/datafile/SameFile.h"
+#include "exchange/wizard/IEFileTypes.h"
+#include "exchange/wizard/IESheet.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QStandardPaths>
+#include <QVBoxLayout>
+
+namespace {
+
+const QString kAll = QStringLiteral("ALL");
+
+} // namespace
+
+CIEBrowseFilePage::CIEBrowseFilePage(CIESheet &sheet) : m_sheet(sheet)
+{
+    auto *layout = new QVBoxLayout(this);
+    m_pathLabel = new QLabel(this);
+    layout->addWidget(m_pathLabel);
+    auto *pathRow = new QHBoxLayout;
+    m_path = new QLineEdit(this);
+    m_path->setObjectName(QStringLiteral("path"));
+    m_pathLabel->setBuddy(m_path);
+    m_browse = new QPushButton(QStringLiteral("Bro&wse..."), this);
+    pathRow->addWidget(m_path, 1);
+    pathRow->addWidget(m_browse);
+    layout->addLayout(pathRow);
+
+    m_options = new QGroupBox(QStringLiteral("Options"), this);
+    auto *options = new QVBoxLayout(m_options);
+    m_replace = new QRadioButton(QStringLiteral("&Replace duplicates with items imported"), m_options);
+    m_allow = new QRadioButton(QStringLiteral("Allo&w duplicates to be created"), m_options);
+    m_skip = new QRadioButton(QStringLiteral("&Do not import duplicates"), m_options);
+    options->addWidget(m_replace);
+    options->addWidget(m_allow);
+    options->addWidget(m_skip);
+    layout->addWidget(m_options);
+
+    m_kindBox = new QGroupBox(this);
+    auto *kinds = new QHBoxLayout(m_kindBox);
+    m_events = new QRadioButton(QStringLiteral("&Events"), m_kindBox);
+    m_tasks = new QRadioButton(QStringLiteral("&Tasks"), m_kindBox);
+    kinds->addWidget(m_events);
+    kinds->addWidget(m_tasks);
+    kinds->addStretch();
+    layout->addWidget(m_kindBox);
+
+    m_exportBox = new QGroupBox(this);
+    auto *grid = new QGridLayout(m_exportBox);
+    m_all = new QRadioButton(QStringLiteral("Export &all items"), m_exportBox);
+    m_range = new QRadioButton(QStringLiteral("Export items that occur between:"), m_exportBox);
+    m_from = new CDatePickerCtrl(m_exportBox);
+    m_to = new CDatePickerCtrl(m_exportBox);
+    m_from->ApplyLocaleFormat();
+    m_to->ApplyLocaleFormat();
+    m_dash = new QLabel(QStringLiteral(" -"), m_exportBox);
+    auto *rangeRow = new QHBoxLayout;
+    rangeRow->addWidget(m_from);
+    rangeRow->addWidget(m_dash);
+    rangeRow->addWidget(m_to);
+    rangeRow->addStretch();
+    grid->addWidget(m_all, 0, 0, 1, 3);
+    grid->addWidget(m_range, 1, 0, 1, 3);
+    grid->addLayout(rangeRow, 2, 0, 1, 3);
+    auto *filterLabel = new QLabel(QStringLiteral("Fi&lter:"), m_exportBox);
+    m_filter = new QComboBox(m_exportBox);
+    filterLabel->setBuddy(m_filter);
+    m_filters = new QPushButton(QStringLiteral("Filte&rs..."), m_exportBox);
+    grid->addWidget(filterLabel, 3, 0);
+    grid->addWidget(m_filter, 3, 1);
+    grid->addWidget(m_filters, 3, 2);
+    m_hidden = new QCheckBox(QStringLiteral("Include &hidden items"), m_exportBox);
+    grid->addWidget(m_hidden, 4, 0, 1, 3);
+    layout->addWidget(m_exportBox);
+    layout->addStretch();
+
+    connect(m_browse, &QPushButton::clicked, this, &CIEBrowseFilePage::Browse);
+    connect(m_filters, &QPushButton::clicked, this, &CIEBrowseFilePage::DefineFilters);
+    connect(m_all, &QRadioButton::toggled, this, &CIEBrowseFilePage::EnableRange);
+    connect(m_range, &QRadioButton::toggled, this, &CIEBrowseFilePage::EnableRange);
+    FillFilters(m_sheet.Document().GetItemTypes().GetCurrentFilterName());
+}
+
+void CIEBrowseFilePage::FillFilters(const QString &select)
+{
+    const CItemTypeList &types = m_sheet.Document().GetItemTypes();
+    m_filter->clear();
+    for (int i = 0; i < types.GetFilterCount(); ++i)
+        if (const CItemFilter *filter = types.GetFilter(i))
+            m_filter->addItem(filter->GetName());
+    m_filter->addItem(kAll);
+    const int found = select.isEmpty() ? -1 : m_filter->findText(select, Qt::MatchFixedString);
+    m_filter->setCurrentIndex(found >= 0 ? found : m_filter->count() - 1);
+}
+
+void CIEBrowseFilePage::EnableRange()
+{
+    const bool on = m_range->isChecked();
+    m_from->setEnabled(on);
+    m_to->setEnabled(on);
+    m_dash->setEnabled(on);
+}
+
+void CIEBrowseFilePage::initializePage()
+{
+    IEChoices &c = m_sheet.Choices();
+    const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
+    const bool delimited = type.engine == CIEFileTypes::Delimited;
+    setTitle(c.importing ? QStringLiteral("Import a File") : QStringLiteral("Export to a File"));
+    setSubTitle(type.text);
+    m_pathLabel->setText(c.importing ? QStringLiteral("&File to import:")
+                                     : QStringLiteral("&File to export:"));
+    m_kindBox->setVisible(delimited);
+    m_events->setChecked(c.kind != 2);
+    m_tasks->setChecked(c.kind == 2);
+    m_options->setVisible(c.importing);
+    m_exportBox->setVisible(!c.importing);
+    if (c.importing) {
+        if (type.engine == CIEFileTypes::HolidayFile)
+            c.duplicates = CDelimitedImport::ReplaceDuplicates;
+        m_replace->setChecked(c.duplicates == CDelimitedImport::ReplaceDuplicates);
+        m_allow->setChecked(c.duplicates == CDelimitedImport::AllowDuplicates);
+        m_skip->setChecked(c.duplicates == CDelimitedImport::SkipDuplicates);
+    } else {
+        m_hidden->setChecked(c.includeHidden);
+        const CDateTime today = GetNow().DatePart();
+        m_from->SetDateTime(c.rangeStart.IsValid() && c.rangeStart.Value() != 0.0 ? c.rangeStart : today);
+        m_to->SetDateTime(c.rangeEnd.IsValid() && c.rangeEnd.Value() != 0.0 ? c.rangeEnd : today);
+        // Delimited rows are occurrences: they need a range.
+        m_all->setEnabled(!delimited);
+        m_range->setChecked(delimited || c.range);
+        m_all->setChecked(!delimited && !c.range);
+        EnableRange();
+    }
+    c.importPath.clear();
+    c.exportPath.clear();
+    m_path->setText(GetProfileString(QStringLiteral("ImpExp"),
+                                     CIEFileTypes::PathSetting(c.typeIndex, c.importing), QString()));
+    m_path->setFocus();
+}
+
+void CIEBrowseFilePage::cleanupPage()
+{
+    m_sheet.Choices().exportPath.clear();
+}
+
+int CIEBrowseFilePage::nextId() const
+{
+    const IEChoices &c = m_sheet.Choices();
+    if (c.importing && CIEFileTypes::At(c.typeIndex).engine == CIEFileTypes::Delimited)
+        return CIESheet::FieldsPageId;
+    return -1;
+}
+
+void CIEBrowseFilePage::Browse()
+{
+    const IEChoices &c = m_sheet.Choices();
+    const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
+    QString start = m_path->text().trimmed();
+    if (start.isEmpty()) {
+        if (type.engine == CIEFileTypes::HolidayFile) {
+            start = QDir(GetDataFolder()).filePath(QStringLiteral("Holidays"));
+        } else {
+            start = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+            QDir().mkpath(start);
+        }
+    }
+    if (!m_sheet.GetAsks().chooseFile)
+        return;
+    const QString chosen = m_sheet.GetAsks().chooseFile(
+        this, c.importing, start, CIEFileTypes::DialogFilter(c.typeIndex), type.extension);
+    if (!chosen.isEmpty())
+        m_path->setText(chosen);
+}
+
+void CIEBrowseFilePage::DefineFilters()
+{
+    QString chosen;
+    const QString before = m_filter->currentText();
+    if (!m_sheet.GetAsks().defineFilters || !m_sheet.GetAsks().defineFilters(this, chosen))
+        return;
+    FillFilters(chosen.isEmpty() ? before : chosen);
+}
+
+bool CIEBrowseFilePage::validatePage()
+{
+    return m_sheet.Choices().importing ? FinishImport() : FinishExport();
+}
+
+bool CIEBrowseFilePage::FinishImport()
+{
+    IEChoices &c = m_sheet.Choices();
+    const QString path = m_path->text().trimmed();
+    const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
+    QFile probe(path);
+    if (path.isEmpty() || QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly)) {
+        m_path->setFocus();
+        ReportError(path.isEmpty() || QFileInfo(path).isDir() ? HresultFromSystem(SystemError::FileNotFound)
+                                                              : HresultFromErrno(EACCES),
+                    this);
+        return false;
+    }
+    probe.close();
+    if (type.engine == CIEFileTypes::DataFile &&
+        IsSameFile(path, m_sheet.Document().GetDataFile().GetPath())) {
+        m_path->setFocus();
+        ShowMessageBox(
+            this, true,
+            QStringLiteral("%1 is the data file that is open.\nChoose another data file to import from.")
+                .arg(QDir::toNativeSeparators(path)),
+            MessageIcon::Warning);
+        return false;
+    }
+    c.importPath = path;
+    c.duplicates = m_replace->isChecked() ? CDelimitedImport::ReplaceDuplicates
+                   : m_skip->isChecked()  ? CDelimitedImport::SkipDuplicates
+                                          : CDelimitedImport::AllowDuplicates;
+    if (type.engine == CIEFileTypes::Delimited)
+        c.kind = m_tasks->isChecked() ? 2 : 1;
+    if (nextId() == -1)
+        m_sheet.SaveSettings();
+    return true;
+}
+
+bool CIEBrowseFilePage::FinishExport()
+{
+    IEChoices &c = m_sheet.Choices();
+    const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
+    c.filterName = m_filter->currentIndex() < 0 || m_filter->currentIndex() == m_filter->count() - 1
+                       ? QString()
+                       : m_filter->currentText();
+    CCalendarDocument &document = m_sheet.Document();
+    if (c.filterName != document.GetItemTypes().GetCurrentFilterName() && !document.IsReadOnly()) {
+        // The choice is remembered with the file; a read-only file is only read.
+        document.GetItemTypes().SetCurrentFilterName(c.filterName);
+        document.SaveItemTypes();
+    }
+    c.includeHidden = m_hidden->isChecked();
+    c.range = m_range->isChecked();
+    if (c.range) {
+        CDateTime from, to;
+        if (!m_from->GetDateTime(from) || !m_to->GetDateTime(to) || !from.IsValid() || !to.IsValid()) {
+            ShowMessageBox(this, true, QStringLiteral("Please specify a valid date."), MessageIcon::Warning);
+            return false;
+        }
+        from = from.DatePart();
+        to = to.DatePart();
+        if (from > to) {
+            m_to->setFocus();
+            ShowMessageBox(this, true,
+                           QStringLiteral("The end date you entered occurs before the start date."),
+                           MessageIcon::Warning);
+            return false;
+        }
+        c.rangeStart = from;
+        c.rangeEnd = to;
+    }
+    QString path;
+    if (!CIEFileTypes::CompleteExportPath(m_path->text(), c.typeIndex, path)) {
+        m_path->setFocus();
+        ShowMessageBox(this, true, QStringLiteral("Please enter a file name."), MessageIcon::Warning);
+        return false;
+    }
+    path = QFileInfo(path).absoluteFilePath();
+    m_path->setText(path);
+    if (IsSameFile(path, document.GetDataFile().GetPath())) {
+        m_path->setFocus();
+        ShowMessageBox(this, true,
+                       QStringLiteral("%1 is the data file that is open.\nChoose another file to export to.")
+                           .arg(QDir::toNativeSeparators(path)),
+                       MessageIcon::Warning);
+        return false;
+    }
+    if (QFileInfo::exists(path) &&
+        ShowMessageBox(this, true,
+                       QStringLiteral("%1 already exists!\nDo you want to replace it?")
+                           .arg(QDir::toNativeSeparators(path)),
+                       MessageIcon::Warning, MessageButtons::YesNo) != MessageResult::Yes)
+        return false;
+    // The folder must take a new file; the file itself is written only by the export.
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir() || !folder.isWritable()) {
+        m_path->setFocus();
+        ReportError(HresultFromSystem(folder.isDir() ? SystemError::AccessDenied : SystemError::PathNotFound),
+                    this);
+        return false;
+    }
+    c.exportPath = path;
+    if (type.engine == CIEFileTypes::Delimited)
+        c.kind = m_tasks->isChecked() ? 2 : 1;
+    else
+        c.kind = 1;
+    m_sheet.SaveSettings();
+    return true;
+}

@@ -1,0 +1,115 @@
+// CIESheet: the Import and Export Wizard: the direction, the file type, the file and its
+// options, and for delimited imports the field mapping; then the routine that does the work.
+#pragma once
+
+#include "core/dates/DateTime.h"
+#include "core/system/ResultCode.h"
+#include "exchange/delimited/DelimitedImport.h"
+#include "exchange/delimited/FieldMapping.h"
+#include "exchange/delimited/ImportLog.h"
+
+#include <QWizard>
+#include <functional>
+
+class CCalendarDocument;
+class IPasswordPrompt;
+class CIEStartPage;
+class CIEFileTypePage;
+class CIEBrowseFilePage;
+class CIEFieldsPage;
+
+// What the wizard chose; kept between the pages and read by the routines.
+struct IEChoices
+{
+    bool importing = true;
+    int typeIndex = 0; // CIEFileTypes
+    int kind = 1;      // 1 events, 2 tasks
+    int duplicates = CDelimitedImport::AllowDuplicates;
+    bool header = true;
+    int dateOrder = 0;
+    bool includeHidden = true;
+    bool range = false;
+    CDateTime rangeStart;
+    CDateTime rangeEnd;
+    QString filterName; // empty for "ALL"
+    QString importPath;
+    QString exportPath;
+    QByteArray mapping;
+};
+
+// The iCalendar engine, connected by the program when it has one.
+struct IEIcalEngines
+{
+    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document)> importFile;
+    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document)> exportFile;
+    bool Available() const { return importFile && exportFile; }
+};
+
+class CIESheet : public QWizard
+{
+    Q_OBJECT
+  public:
+    // What the wizard asks of a person besides its pages; tests script the answers.
+    struct Asks
+    {
+        // A file to read (import) or to write (export); empty when cancelled.
+        std::function<QString(QWidget *parent, bool importing, const QString &start, const QString &filter,
+                              const QString &extension)>
+            chooseFile;
+        // Name and password of a new data file; false when cancelled.
+        std::function<bool(QWidget *parent, QString &name, QString &password)> newDataFile;
+        // The Define Filters dialog; true when the filters changed, with the name it chose.
+        std::function<bool(QWidget *parent, QString &chosen)> defineFilters;
+        // The mapping dialog for a column: the chosen field, or -1 when cancelled.
+        std::function<int(QWidget *parent, int kind, int current, const QString &fileField)> changeMapping;
+        IPasswordPrompt *passwordPrompt = nullptr;
+    };
+    static Asks DialogAsks(CCalendarDocument &document);
+
+    enum PageId
+    {
+        StartPageId = 0,
+        FileTypePageId,
+        BrowseFilePageId,
+        FieldsPageId,
+    };
+
+    CIESheet(CCalendarDocument &document, IEIcalEngines ical, Asks asks, QWidget *parent = nullptr);
+
+    IEChoices &Choices() { return m_choices; }
+    CCalendarDocument &Document() { return m_document; }
+    const IEIcalEngines &Ical() const { return m_ical; }
+    const Asks &GetAsks() const { return m_asks; }
+    CFieldMapping &Mapping() { return m_mapping; }
+    int Engine() const;
+
+    // The routines the command runs after Finish; each returns 0 or an error code.
+    HRESULT RunImport();
+    HRESULT RunExport();
+    HRESULT ImportFromOtherFile();
+    HRESULT ExportToNewDataFile();
+
+    const CDelimitedImport::Counts &GetCounts() const { return m_counts; }
+    const CImportLog &GetLog() const { return m_log; }
+
+    // The choices kept between runs ("ImpExp"), written on Finish.
+    void SaveSettings();
+
+    CIEStartPage *StartPage() const { return m_start; }
+    CIEFileTypePage *FileTypePage() const { return m_fileType; }
+    CIEBrowseFilePage *BrowsePage() const { return m_browse; }
+    CIEFieldsPage *FieldsPage() const { return m_fields; }
+
+  private:
+    CCalendarDocument &m_document;
+    IEIcalEngines m_ical;
+    Asks m_asks;
+    IEChoices m_choices;
+    CFieldMapping m_mapping;
+    CDelimitedImport::Counts m_counts;
+    CImportLog m_log;
+    CIEStartPage *m_start;
+    CIEFileTypePage *m_fileType;
+    CIEBrowseFilePage *m_browse;
+    CIEFieldsPage *m_fields;
+};

@@ -1,0 +1,42 @@
+// The wizard's start page.
+#include "exchange/wizard/IEStartPage.h"
+
+#include "core/document/CalendarDocument.h"
+#include "core/system/Profile.h"
+#include "exchange/wizard/IESheet.h"
+
+#include <QLabel>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+CIEStartPage::CIEStartPage(CIESheet &sheet) : m_sheet(sheet)
+{
+    setTitle(QStringLiteral("Import and Export Wizard"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("&Choose an action to perform:"), this));
+    m_import = new QRadioButton(QStringLiteral("&Import a file"), this);
+    m_export = new QRadioButton(QStringLiteral("&Export to a file"), this);
+    m_import->setObjectName(QStringLiteral("import"));
+    m_export->setObjectName(QStringLiteral("export"));
+    layout->addWidget(m_import);
+    layout->addWidget(m_export);
+    layout->addStretch();
+}
+
+void CIEStartPage::initializePage()
+{
+    const bool readOnly = m_sheet.Document().IsReadOnly();
+    const bool importing = GetProfileInt(QStringLiteral("ImpExp"), QStringLiteral("OP"), 1) != 0 && !readOnly;
+    m_import->setEnabled(!readOnly); // a read-only file takes nothing in
+    m_import->setChecked(importing);
+    m_export->setChecked(!importing);
+    m_sheet.setWindowTitle(QStringLiteral("Import and Export Wizard"));
+}
+
+bool CIEStartPage::validatePage()
+{
+    m_sheet.Choices().importing = m_import->isChecked();
+    m_sheet.setWindowTitle(m_import->isChecked() ? QStringLiteral("Import a File")
+                                                 : QStringLiteral("Export to a File"));
+    return true;
+}

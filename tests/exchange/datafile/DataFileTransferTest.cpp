@@ -1,0 +1,332 @@
+// Export to a new data file and import from another one: what is copied, what is left out,
+// passwords, duplicates by content key, and the open file refused as source or target.
+#include "core/document/MessagePort.h"
+#include "core/document/PasswordPrompt.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/lists/Category.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/lists/MasterList.h"
+#include "core/storage/FixedObjectStore.h"
+#include "exchange/ExchangeFixture.h"
+#include "exchange/datafile/DataFileImport.h"
+#include "exchange/datafile/ModuleImport.h"
+#include "exchange/datafile/NewDataFileCopy.h"
+
+#include <QFile>
+#include <cstring>
+
+namespace {
+
+// Answers the password prompt from a script.
+class ScriptedPrompt : public IPasswordPrompt
+{
+  public:
+    explicit ScriptedPrompt(QString answer, bool cancel = false)
+        : m_answer(std::move(answer)), m_cancel(cancel)
+    {
+    }
+    int PromptPassword(CDataFile &file, const QString &, const QString &) override
+    {
+        ++asked;
+        if (m_cancel)
+            return MessageResult::Cancel;
+        return file.CheckPassword(m_answer) == S_OK ? MessageResult::Ok : MessageResult::Cancel;
+    }
+    int asked = 0;
+
+  private:
+    QString m_answer;
+    bool m_cancel;
+};
+
+// A fixed object's record: its used length at byte 4, a plain prefix length at byte 8.
+QByteArray Record(const QByteArray &text)
+{
+    QByteArray record(16, '\0');
+    record += text;
+    record.resize((record.size() + 15) / 16 * 16, '\0');
+    const std::uint32_t used = std::uint32_t(record.size()), plain = 16;
+    std::memcpy(record.data() + 4, &used, 4);
+    std::memcpy(record.data() + 8, &plain, 4);
+    return record;
+}
+
+class DataFileTransferTest : public ExchangeFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ExchangeFixture::SetUp();
+        CEventItem single;
+        single.SetSubject("Single");
+        single.SetStart(CDateTime(2025, 3, 5, 9, 0));
+        single.SetDuration(CDateSpan(1.0 / 24));
+        ASSERT_EQ(m_doc.StoreEvent(single, false), S_OK);
+        CEventItem weekly;
+        weekly.SetSubject("Weekly");
+        weekly.SetStart(CDateTime(2025, 1, 6, 9, 0));
+        weekly.SetRecurrence(Recur::Weekly | Recur::Monday | Recur::HasEndDate, 1, 0, CDateTime(2025, 1, 6),
+                             CDateTime(2025, 1, 27));
+        ASSERT_EQ(m_doc.StoreEvent(weekly, false), S_OK);
+        CEventItem gone;
+        gone.SetSubject("Deleted");
+        gone.SetStart(CDateTime(2025, 3, 6, 9, 0));
+        ASSERT_EQ(m_doc.StoreEvent(gone, false), S_OK);
+        ASSERT_EQ(m_doc.DeleteEvent(gone.GetRecordId(), true, false), S_OK); // keeps a deletion mark
+        CTaskItem undated;
+        undated.SetSubject("Undated done");
+        undated.MarkCompleted(CDateTime(2025, 3, 1));
+        ASSERT_EQ(m_doc.StoreTask(undated, false), S_OK);
+        CTaskItem due;
+        due.SetSubject("Due in March");
+        due.SetDueDate(CDateTime(2025, 3, 10));
+        ASSERT_EQ(m_doc.StoreTask(due, false), S_OK);
+        m_doc.GetMasterList().Add(CCategory("Imported category"));
+        ASSERT_EQ(m_doc.GetMasterList().Save(m_doc.GetDataFile()), S_OK);
+        ASSERT_EQ(m_doc.GetDataFile().WriteFixedObject(kFixedLocations, Record("locations")), S_OK);
+        ASSERT_EQ(m_doc.GetDataFile().WriteFixedObject(kFixedWebPublishOptions, Record("web")), S_OK);
+        ASSERT_EQ(m_doc.GetDataFile().WriteFixedObject(kFixedPrintStyles, Record("print")), S_OK);
+    }
+
+    HRESULT Copy(const QString &path, NewDataFileCopyOptions options)
+    {
+        return CopyToNewDataFile(m_doc.GetDataFile(), &m_doc.GetItemTypes(), &m_doc.GetMasterList(), path,
+                                 options);
+    }
+    static HRESULT OpenCopy(CDataFile &file, const QString &path, const QString &password = QString())
+    {
+        HRESULT hr = file.Open(path, true);
+        if (hr == S_OK)
+            hr = file.Validate();
+        if (hr == S_OK && file.GetPasswordState() == CDataFile::PasswordRequired)
+            hr = file.CheckPassword(password);
+        return hr;
+    }
+};
+
+TEST_F(DataFileTransferTest, AFullCopyHoldsEverythingButDeletionMarks)
+{
+    const QString path = TempPath("copy.qv0");
+    NewDataFileCopyOptions options;
+    options.title = "Copy";
+    options.password = "secret";
+    options.keepCreationTime = true;
+    ASSERT_EQ(Copy(path, options), S_OK);
+
+    CDataFile copy;
+    ASSERT_EQ(OpenCopy(copy, path, "secret"), S_OK);
+    EXPECT_EQ(Events(copy),
+              (QStringList{"Single|2025-03-05 09:00:00|60||||", "Weekly|2025-01-06 09:00:00|0||||"}));
+    EXPECT_EQ(Tasks(copy).size(), 2);
+    for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions,
+                   kFixedPrintStyles}) {
+        QByteArray original, copied;
+        m_doc.GetDataFile().ReadFixedObject(id, original);
+        copy.ReadFixedObject(id, copied);
+        EXPECT_EQ(copied, original) << "fixed object " << id;
+    }
+    // The per-file settings stay with a copy that takes the file's place.
+    EXPECT_EQ(copy.GetRegistrySection(), m_doc.GetDataFile().GetRegistrySection());
+    EXPECT_EQ(copy.GetTitle(), "Copy");
+}
+
+TEST_F(DataFileTransferTest, ARangeExportLeavesOutWhatDoesNotOccurInIt)
+{
+    const QString path = TempPath("march.qv0");
+    NewDataFileCopyOptions options;
+    options.title = "March";
+    options.applyFilter = true;
+    options.range = true;
+    options.rangeStart = CDateTime(2025, 3, 1);
+    options.rangeEnd = CDateTime(2025, 3, 31);
+    ASSERT_EQ(Copy(path, options), S_OK);
+    CDataFile copy;
+    ASSERT_EQ(OpenCopy(copy, path), S_OK);
+    EXPECT_EQ(Events(copy), QStringList{"Single|2025-03-05 09:00:00|60||||"}); // the series ended in January
+    EXPECT_EQ(Tasks(copy), QStringList{"Due in March||2025-03-10|||"});        // the undated task is left out
+}
+
+TEST_F(DataFileTransferTest, ATargetIsReplacedOnlyOnceComplete)
+{
+    const QString path = TempPath("existing.qv0");
+    {
+        QFile existing(path);
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("precious");
+    }
+    ScriptedPrompt cancel("", true);
+    NewDataFileCopyOptions options;
+    options.title = "New";
+    options.password = "pw";
+    options.prompt = &cancel;
+    EXPECT_EQ(Copy(path, options), 0x8004050Fu);
+    EXPECT_EQ(cancel.asked, 1);
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("precious"));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden),
+              (QStringList{"calendar.qv0", "existing.qv0"}))
+        << "no temporary file is left";
+
+    ScriptedPrompt right("pw");
+    options.prompt = &right;
+    EXPECT_EQ(Copy(path, options), S_OK);
+    CDataFile copy;
+    EXPECT_EQ(OpenCopy(copy, path, "pw"), S_OK);
+
+    // The open data file, under another name too, is never a target.
+    EXPECT_EQ(Copy(m_path, options), kOpenFileRefused);
+    ASSERT_TRUE(QFile::link(m_path, TempPath("alias.qv0")));
+    EXPECT_EQ(Copy(TempPath("alias.qv0"), options), kOpenFileRefused);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 2);
+}
+
+TEST_F(DataFileTransferTest, ImportFromAnotherFileByContentKey)
+{
+    const QString source = TempPath("source.qv0");
+    NewDataFileCopyOptions options;
+    options.title = "Source";
+    options.password = "pw";
+    ASSERT_EQ(Copy(source, options), S_OK);
+    // Items copied keep their content keys: they are duplicates of the ones here.
+    CDataFileImport import;
+    ScriptedPrompt prompt("pw");
+    const CDateTime now(2026, 1, 1);
+    ASSERT_EQ(
+        import.Run(source, 0, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), &prompt, now),
+        S_OK);
+    EXPECT_EQ(prompt.asked, 1);
+    EXPECT_EQ(import.GetCounts().skipped, 4);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 2);
+
+    ASSERT_EQ(
+        import.Run(source, 1, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), &prompt, now),
+        S_OK);
+    EXPECT_EQ(import.GetCounts().replaced, 4);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 2);
+
+    ASSERT_EQ(
+        import.Run(source, 2, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), &prompt, now),
+        S_OK);
+    EXPECT_EQ(import.GetCounts().added, 4);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 4);
+    EXPECT_EQ(Tasks(m_doc.GetDataFile()).size(), 4);
+
+    ScriptedPrompt cancel("", true);
+    EXPECT_EQ(
+        import.Run(source, 2, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), &cancel, now),
+        0x8004050Fu);
+    EXPECT_EQ(
+        import.Run(m_path, 2, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), &cancel, now),
+        kOpenFileRefused);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 4);
+}
+
+TEST_F(DataFileTransferTest, ImportAddsMissingTypesAndCategoriesAndSkipsDeletionMarks)
+{
+    // A source holding a deletion mark of an item that lives here: replacing must not delete it.
+    CCalendarDocument other;
+    const QString source = TempPath("other.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(source, "Other", ""), S_OK);
+    ASSERT_EQ(other.OpenCalendarFile(source, QString(), nullptr, false), S_OK);
+    CEventItem here;
+    m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) {
+        here.SetRecordId(id);
+        return m_doc.GetDataFile().LoadEvent(here) == S_OK && here.GetSubject() == "Single" ? S_FALSE : S_OK;
+    });
+    ASSERT_EQ(here.GetSubject(), "Single");
+    CEventItem mark = here;
+    mark.SetRecordId(0);
+    ASSERT_EQ(other.StoreEvent(mark, false), S_OK);
+    ASSERT_EQ(other.DeleteEvent(mark.GetRecordId(), true, false), S_OK);
+    CItemType brandNew("Brand new type");
+    ImagePixels large, small;
+    ASSERT_TRUE(other.GetItemTypes().GetTypeIcons(0, large, small));
+    ASSERT_TRUE(other.GetItemTypes().AddType(brandNew, large, small));
+    ASSERT_EQ(other.SaveItemTypes(), S_OK);
+    other.GetMasterList().Add(CCategory("From elsewhere"));
+    ASSERT_EQ(other.GetMasterList().Save(other.GetDataFile()), S_OK);
+    other.CloseCalendarFile();
+
+    CDataFileImport import;
+    ASSERT_EQ(import.Run(source, 1, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), nullptr,
+                         CDateTime(2026, 1, 1)),
+              S_OK);
+    EXPECT_EQ(Events(m_doc.GetDataFile()),
+              (QStringList{"Single|2025-03-05 09:00:00|60||||", "Weekly|2025-01-06 09:00:00|0||||"}));
+    EXPECT_GE(m_doc.GetItemTypes().FindType("Brand new type"), 0);
+    EXPECT_GE(m_doc.GetMasterList().Find("From elsewhere", false), 0);
+    CItemTypeList stored;
+    ASSERT_EQ(stored.Load(m_doc.GetDataFile()), S_OK);
+    EXPECT_GE(stored.FindType("Brand new type"), 0);
+}
+
+TEST(ModuleImportTest, WithoutTheModuleTheImportEndsWithItsCode)
+{
+    CDataFile file;
+    CItemTypeList types;
+    EXPECT_EQ(CModuleImport::Run(CModuleImport::HolidayFile, "/tmp/holidays.zaz", 1, file, types),
+              0x80040530u);
+}
+
+TEST(ModuleImportTest, HolidaySubjectsSplitIntoSubjectAndLocation)
+{
+    const struct
+    {
+        const char *text, *subject, *location;
+    } cases[] = {
+        {"Christmas Day (United Kingdom)", "Christmas Day", "United Kingdom"},
+        {"Day(UK)", "Day", "UK"},
+        {"Plain holiday", "Plain holiday", ""},
+        {"Odd ) order (x", "Odd ) order (x", ""},
+        {"A (b) (c)", "A (b)", "c"},
+    };
+    for (const auto &c : cases) {
+        QString subject, location;
+        CModuleImport::SplitHolidaySubject(c.text, subject, location);
+        EXPECT_EQ(subject, c.subject) << c.text;
+        EXPECT_EQ(location, c.location) << c.text;
+    }
+}
+
+TEST_F(DataFileTransferTest, ModuleEventsFollowTheReminderAndDuplicateRules)
+{
+    std::vector<ItemStamp> stored;
+    CModuleImport::Context context;
+    context.stored = &stored;
+    context.engine = CModuleImport::HolidayFile;
+    context.file = &m_doc.GetDataFile();
+    context.now = CDateTime(2026, 1, 1);
+    context.duplicates = 0;
+    CModuleImport::EventRecord past;
+    past.reminderOn = true;
+    past.contentKey = 0x1234;
+    past.start = CDateTime(2020, 5, 1, 9, 0);
+    past.duration = CDateSpan(1.0 / 24);
+    past.subject = "Old (Somewhere)";
+    past.notes = "hello";
+    ASSERT_EQ(CModuleImport::EventCallback(past, context), 1);
+    CEventItem saved;
+    m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) {
+        CEventItem e(id);
+        if (m_doc.GetDataFile().LoadEvent(e) == S_OK && e.GetDataFileStamp() == 0x1234)
+            saved = e;
+        return S_OK;
+    });
+    EXPECT_EQ(saved.GetSubject(), "Old");
+    EXPECT_EQ(saved.GetLocation(), "Somewhere");
+    EXPECT_EQ(saved.GetNotes(), "hello\n");
+    EXPECT_FALSE(saved.HasFlag(CCalendarItem::FlagReminder)); // long past
+
+    // The same record again is a duplicate by its content key.
+    stored.push_back({saved.GetRecordId(), 0x1234});
+    const int before = Events(m_doc.GetDataFile()).size();
+    ASSERT_EQ(CModuleImport::EventCallback(past, context), 1);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), before);
+    context.duplicates = 2;
+    ASSERT_EQ(CModuleImport::EventCallback(past, context), 1);
+    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), before + 1);
+}
+
+} // namespace

@@ -1,0 +1,310 @@
+// The import and export wizard: its file types and path rules, each page as a person walks it
+// (with renders), and the routines it runs at the end.
+#include "exchange/wizard/IESheet.h"
+#include "common/FakeMessagePort.h"
+#include "common/TestData.h"
+#include "core/system/Profile.h"
+#include "exchange/ExchangeFixture.h"
+#include "exchange/delimited/ImportFields.h"
+#include "exchange/wizard/IEBrowseFilePage.h"
+#include "exchange/wizard/IEFieldsPage.h"
+#include "exchange/wizard/IEFileTypePage.h"
+#include "exchange/wizard/IEFileTypes.h"
+#include "exchange/wizard/IEStartPage.h"
+#include "exchange/wizard/ImportLogDlg.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
+#include <QTreeWidget>
+
+namespace {
+
+void Render(QWidget &widget, const QString &name)
+{
+    widget.show();
+    QApplication::processEvents();
+    QDir dir(QCoreApplication::applicationDirPath());
+    dir.mkpath(QStringLiteral("renders"));
+    EXPECT_TRUE(widget.grab().toImage().save(dir.filePath(QStringLiteral("renders/%1.png").arg(name))));
+}
+
+TEST(IEFileTypesTest, ListsAndRememberedTypes)
+{
+    const std::vector<int> exportWithIcal = CIEFileTypes::Offered(false, true);
+    const std::vector<int> exportWithout = CIEFileTypes::Offered(false, false);
+    const std::vector<int> importWithout = CIEFileTypes::Offered(true, false);
+    EXPECT_EQ(exportWithIcal, (std::vector<int>{0, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(exportWithout, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(importWithout, (std::vector<int>{0, 1, 2, 3, 4, 6, 7}));
+    // "FE" 7 is no export type: the last entry is chosen; a negative value the first.
+    EXPECT_EQ(exportWithIcal[std::size_t(CIEFileTypes::RowFor(7, exportWithIcal))], 5);
+    EXPECT_EQ(CIEFileTypes::RowFor(-3, exportWithIcal), 0);
+    EXPECT_EQ(importWithout[std::size_t(CIEFileTypes::RowFor(7, importWithout))], 7);
+
+    EXPECT_EQ(CIEFileTypes::PathSetting(1, true), "csvi");
+    EXPECT_EQ(CIEFileTypes::PathSetting(2, true), "csvi");
+    EXPECT_EQ(CIEFileTypes::PathSetting(2, false), "csve");
+    EXPECT_EQ(CIEFileTypes::PathSetting(3, true), "txti");
+    EXPECT_EQ(CIEFileTypes::PathSetting(5, false), "icse");
+    EXPECT_EQ(CIEFileTypes::DialogFilter(4), "Tab Separated Values (Windows) (*.txt);;All Files (*)");
+}
+
+TEST(IEFileTypesTest, ExportPathCompletion)
+{
+    const struct
+    {
+        const char *typed;
+        int type;
+        bool ok;
+        const char *path;
+    } cases[] = {
+        {"/tmp/cal", 4, true, "/tmp/cal.txt"},
+        {"  /tmp/cal  ", 1, true, "/tmp/cal.csv"},
+        {"/tmp/cal.dat", 4, true, "/tmp/cal.dat"},
+        {"/tmp/my.folder/cal", 0, true, "/tmp/my.folder/cal.qv0"},
+        {"", 1, false, ""},
+        {"/tmp/", 1, false, ""},
+        {"/tmp", 1, false, ""},
+        {"/tmp/.csv", 1, false, ""},
+    };
+    for (const auto &c : cases) {
+        QString path;
+        EXPECT_EQ(CIEFileTypes::CompleteExportPath(c.typed, c.type, path), c.ok) << c.typed;
+        if (c.ok) {
+            EXPECT_EQ(path, c.path) << c.typed;
+        }
+    }
+}
+
+class IESheetTest : public ExchangeFixture
+{
+  protected:
+    CIESheet::Asks Asks()
+    {
+        CIESheet::Asks asks;
+        asks.chooseFile = [this](QWidget *, bool, const QString &, const QString &, const QString &) {
+            return m_chosenFile;
+        };
+        asks.newDataFile = [](QWidget *, QString &name, QString &password) {
+            name = "Exported";
+            password.clear();
+            return true;
+        };
+        asks.changeMapping = [this](QWidget *, int, int, const QString &) { return m_mapTo; };
+        return asks;
+    }
+    // Picks the list row of a file type on the type page.
+    static void ChooseType(CIESheet &sheet, int type)
+    {
+        const std::vector<int> &offered = sheet.FileTypePage()->Offered();
+        const auto found = std::find(offered.begin(), offered.end(), type);
+        ASSERT_NE(found, offered.end());
+        sheet.FileTypePage()->List()->setCurrentRow(int(found - offered.begin()));
+    }
+
+    FakeMessagePort m_messages;
+    QString m_chosenFile;
+    int m_mapTo = -1;
+};
+
+TEST_F(IESheetTest, ADelimitedImportWalksEveryPage)
+{
+    // A spreadsheet's own column names, in its own order; "Title" is mapped by hand.
+    const QString csv = TempPath("people.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(
+            "Where,Title,Start Date,Start Time\r\nOffice,Review,3/4/2025,2:00 PM\r\nHome,Call,bad,\r\n");
+    }
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    Render(sheet, "wizard_start");
+    EXPECT_TRUE(sheet.StartPage()->ImportButton()->isChecked());
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CIESheet::FileTypePageId);
+    EXPECT_EQ(sheet.FileTypePage()->List()->count(), 7); // no iCalendar engine connected
+    ChooseType(sheet, 2);
+    Render(sheet, "wizard_file_type");
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+    m_chosenFile = csv;
+    sheet.BrowsePage()->Browse();
+    EXPECT_EQ(sheet.BrowsePage()->PathEdit()->text(), csv);
+    Render(sheet, "wizard_file_import");
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CIESheet::FieldsPageId);
+    QTreeWidget *list = sheet.FieldsPage()->List();
+    ASSERT_EQ(list->topLevelItemCount(), 4);
+    EXPECT_EQ(list->topLevelItem(2)->text(1), "Start Date"); // mapped by its name
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "");
+    // Ticking a column without a field asks for one.
+    m_mapTo = CImportFields::Subject;
+    list->topLevelItem(1)->setCheckState(0, Qt::Checked);
+    EXPECT_EQ(list->topLevelItem(1)->text(1), "Subject");
+    m_mapTo = CImportFields::Location;
+    sheet.FieldsPage()->ChangeMapping(0);
+    EXPECT_EQ(list->topLevelItem(0)->text(1), "Location");
+    Render(sheet, "wizard_fields");
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+
+    ASSERT_EQ(sheet.RunImport(), S_OK);
+    EXPECT_EQ(Events(m_doc.GetDataFile()), QStringList{"Review|2025-03-04 14:00:00|30|Office|||"});
+    EXPECT_EQ(sheet.GetLog().Lines(), QStringList{"The record 3 is not imported. Reason: invalid date."});
+    EXPECT_EQ(GetProfileString("ImpExp", "csvi"), csv);
+    EXPECT_EQ(GetProfileInt("ImpExp", "FI", -1), 2);
+
+    CImportLogDlg log(sheet.GetLog());
+    EXPECT_EQ(log.List()->count(), 1);
+    Render(log, "wizard_import_log");
+}
+
+TEST_F(IESheetTest, TheFieldPageWarnsAndStays)
+{
+    const QString csv = TempPath("tasks.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Subject,When\r\nA,31.12.2025\r\n");
+    }
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.next();
+    ChooseType(sheet, 1);
+    sheet.next();
+    sheet.BrowsePage()->PathEdit()->setText(csv);
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CIESheet::FieldsPageId);
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(m_messages.LastText(), "Please set mapping for Tessivo fields \"Subject\" and \"Start Date\".");
+    EXPECT_TRUE(sheet.isVisible() || sheet.result() != QDialog::Accepted);
+    m_mapTo = CImportFields::StartDate;
+    sheet.FieldsPage()->ChangeMapping(1);
+    m_messages.answer = MessageResult::No;
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(m_messages.LastText().contains("'31.12.2025' of the date field does not match"));
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+    sheet.FieldsPage()->DateOrderCombo()->setCurrentIndex(1);
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+}
+
+TEST_F(IESheetTest, AnExportCompletesItsPathAndAsksBeforeReplacing)
+{
+    WriteProfileInt("ImpExp", "OP", 0);
+    WriteProfileInt("ImpExp", "FE", 7); // beyond the export list: its last entry
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    EXPECT_TRUE(sheet.StartPage()->ExportButton()->isChecked());
+    sheet.next();
+    EXPECT_EQ(sheet.FileTypePage()->List()->currentItem()->text(), "Tab Separated Values (Windows)");
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+    EXPECT_FALSE(sheet.BrowsePage()->AllItemsButton()->isEnabled());
+    EXPECT_TRUE(sheet.BrowsePage()->RangeButton()->isChecked());
+    sheet.BrowsePage()->StartPicker()->SetDateTime(CDateTime(2025, 3, 1));
+    sheet.BrowsePage()->EndPicker()->SetDateTime(CDateTime(2025, 3, 31));
+    Render(sheet, "wizard_file_export");
+
+    sheet.BrowsePage()->PathEdit()->setText(TempPath("cal"));
+    {
+        QFile existing(TempPath("cal.txt"));
+        ASSERT_TRUE(existing.open(QIODevice::WriteOnly));
+        existing.write("keep");
+    }
+    m_messages.answer = MessageResult::No;
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(sheet.BrowsePage()->PathEdit()->text(), TempPath("cal.txt"));
+    EXPECT_TRUE(m_messages.LastText().endsWith("cal.txt already exists!\nDo you want to replace it?"));
+    EXPECT_NE(sheet.result(), QDialog::Accepted);
+
+    // The open data file is never an export target.
+    sheet.BrowsePage()->PathEdit()->setText(m_path);
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_TRUE(m_messages.LastText().contains("is the data file that is open"));
+
+    m_messages.answer = MessageResult::Yes;
+    sheet.BrowsePage()->PathEdit()->setText(TempPath("cal"));
+    sheet.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ASSERT_EQ(sheet.RunExport(), S_OK);
+    QFile written(TempPath("cal.txt"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBFSubject\tLocation\tStart Date"));
+    EXPECT_EQ(GetProfileString("ImpExp", "txte"), TempPath("cal.txt"));
+}
+
+TEST_F(IESheetTest, AReadOnlyFileCanOnlyExport)
+{
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    EXPECT_FALSE(sheet.StartPage()->ImportButton()->isEnabled());
+    EXPECT_TRUE(sheet.StartPage()->ExportButton()->isChecked());
+    // Choosing a filter for the export leaves the read-only file as it is.
+    sheet.next();
+    ChooseType(sheet, 0);
+    sheet.next();
+    sheet.BrowsePage()->FilterCombo()->setCurrentIndex(0);
+    sheet.BrowsePage()->PathEdit()->setText(TempPath("copy"));
+    sheet.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ASSERT_EQ(sheet.ExportToNewDataFile(), S_OK);
+    EXPECT_TRUE(QFile::exists(TempPath("copy.qv0")));
+}
+
+TEST_F(IESheetTest, AHolidayImportReplacesDuplicatesAndEndsWithoutItsModule)
+{
+    const QString file = TempPath("holidays.zaz");
+    {
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("x");
+    }
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.next();
+    ChooseType(sheet, 7);
+    sheet.next();
+    EXPECT_TRUE(sheet.BrowsePage()->ReplaceButton()->isChecked());
+    EXPECT_FALSE(sheet.BrowsePage()->EventsButton()->isVisibleTo(&sheet));
+    sheet.BrowsePage()->PathEdit()->setText(file);
+    sheet.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(GetProfileInt("ImpExp", "MD", -1), 1);
+    EXPECT_EQ(sheet.ImportFromOtherFile(), 0x80040530u);
+}
+
+TEST_F(IESheetTest, TheICalendarTypeIsOfferedOnceConnected)
+{
+    IEIcalEngines ical;
+    int imported = 0;
+    ical.importFile = [&](const IEChoices &, CCalendarDocument &) {
+        ++imported;
+        return S_OK;
+    };
+    ical.exportFile = [](const IEChoices &, CCalendarDocument &) { return S_OK; };
+    CIESheet sheet(m_doc, ical, Asks());
+    sheet.restart();
+    sheet.next();
+    EXPECT_EQ(sheet.FileTypePage()->List()->count(), 8);
+    ChooseType(sheet, 5);
+    sheet.next();
+    sheet.BrowsePage()->PathEdit()->setText(m_path); // any readable file
+    sheet.BrowsePage()->PathEdit()->setText(TestDataPath("csv/utf8-plain.csv"));
+    sheet.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.RunImport(), S_OK);
+    EXPECT_EQ(imported, 1);
+}
+
+} // namespace
