@@ -1,19 +1,61 @@
 // The program's entry point.
+#include "core/system/Messages.h"
+#include "crashreport/CrashSetup.h"
+#include "crashreport/dialog/CrashDialogRun.h"
+#include "crashreport/dialog/CrashMail.h"
+#include "crashreport/dialog/MailLauncher.h"
 #include "shell/app/CalendarApp.h"
+#include "shell/app/MessageBoxPort.h"
+#include "shell/tray/TrayArt.h"
 
 #include <QApplication>
 #include <cstdio>
 
+namespace {
+
+// The crash dialog process: no tray, no single-instance lock, no data file, no crash handler
+// of its own (a crash here must not start another dialog).
+int RunCrashDialogProcess(const CommandLine &line)
+{
+    const CrashDialogRequest request = MakeCrashDialogRequest(line.crashReportPath, line.crashCode);
+    QApplication::setWindowIcon(MakeProgramIcon());
+    QApplication::setApplicationDisplayName(request.productName);
+    CMessageBoxPort messages;
+    SetMessagePort(&messages);
+    CXdgMailLauncher mail;
+    const int rc = RunCrashDialog(request, mail);
+    SetMessagePort(nullptr);
+    return rc == 1 ? 0 : 1;
+}
+
+} // namespace
+
 int main(int argc, char **argv)
 {
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+    const CommandLine line = CommandLine::Parse(arguments);
     if (!HasDisplay()) {
-        std::fprintf(stderr, "tessivo: no display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set).\n");
+        if (line.switchGiven == CommandLine::Switch::CrashReport) {
+            const CrashDialogRequest request = MakeCrashDialogRequest(line.crashReportPath, line.crashCode);
+            std::fprintf(
+                stderr, "%s\n",
+                qUtf8Printable(CCrashMail::FallbackMessage(request.reportPath, request.supportAddress)
+                                   .replace(QStringLiteral("\r\n"), QStringLiteral("\n"))));
+            return 1;
+        }
+        std::fprintf(stderr,
+                     "tessivo: no display to show windows on (DISPLAY and WAYLAND_DISPLAY are not set).\n");
         return 2;
     }
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Tessivo"));
     QApplication::setOrganizationName(QStringLiteral("Zemblar Software"));
     QApplication::setDesktopFileName(QStringLiteral("tessivo"));
+    if (line.switchGiven == CommandLine::Switch::CrashReport)
+        return RunCrashDialogProcess(line);
+    InstallProgramCrashReporter();
     int rc = 0;
     {
         CCalendarApp app;

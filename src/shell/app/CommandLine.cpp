@@ -22,6 +22,8 @@ CommandLine::Switch SwitchOf(const QString &argument)
         return CommandLine::Switch::Uninstall;
     if (word.compare(QStringLiteral("nohide"), Qt::CaseInsensitive) == 0)
         return CommandLine::Switch::NoHide;
+    if (word.compare(QStringLiteral("crash-report"), Qt::CaseInsensitive) == 0)
+        return CommandLine::Switch::CrashReport;
     return CommandLine::Switch::None;
 }
 
@@ -30,7 +32,14 @@ CommandLine::Switch SwitchOf(const QString &argument)
 CommandLine CommandLine::Parse(const QStringList &arguments)
 {
     CommandLine line;
-    if (arguments.size() == 1) {
+    // The crash dialog process: started by the crash handler, never by a person.
+    if (arguments.size() >= 2 && SwitchOf(arguments[0]) == Switch::CrashReport) {
+        line.switchGiven = Switch::CrashReport;
+        line.crashReportPath = arguments[1];
+        line.crashCode = arguments.value(2);
+        return line;
+    }
+    if (arguments.size() == 1 && SwitchOf(arguments[0]) != Switch::CrashReport) {
         line.switchGiven = SwitchOf(arguments[0]);
         if (line.switchGiven != Switch::None)
             return line;

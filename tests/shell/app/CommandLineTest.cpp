@@ -25,8 +25,8 @@ TEST(CommandLineTest, SwitchTable)
         {{"-nohide"}, Switch::NoHide, ""},
         {{"/quit", "extra"}, Switch::None, QDir::current().absoluteFilePath("extra")}, // not alone
         {{"-quit", "-nohide"}, Switch::None, ""},
-        {{"quit"}, Switch::None, QDir::current().absoluteFilePath("quit")},         // no prefix: a file
-        {{"/home/a/quit"}, Switch::None, "/home/a/quit"},                          // a path, not "/quit"
+        {{"quit"}, Switch::None, QDir::current().absoluteFilePath("quit")}, // no prefix: a file
+        {{"/home/a/quit"}, Switch::None, "/home/a/quit"},                   // a path, not "/quit"
         {{"/quitter"}, Switch::None, "/quitter"},
         {{"---quit"}, Switch::None, ""},
         {{"-"}, Switch::None, ""},
@@ -40,6 +40,20 @@ TEST(CommandLineTest, SwitchTable)
         EXPECT_EQ(line.switchGiven, c.expected);
         EXPECT_EQ(line.openPath, c.path);
     }
+}
+
+TEST(CommandLineTest, CrashReportSwitchTakesTheReportAndTheCode)
+{
+    const CommandLine line = CommandLine::Parse({"--crash-report", "/home/a/.cache/r.txt", "0000000B"});
+    EXPECT_EQ(line.switchGiven, Switch::CrashReport);
+    EXPECT_EQ(line.crashReportPath, "/home/a/.cache/r.txt");
+    EXPECT_EQ(line.crashCode, "0000000B");
+    EXPECT_TRUE(line.openPath.isEmpty()); // the report is never opened as a data file
+
+    // Without a report the switch means nothing, and is no file either.
+    const CommandLine bare = CommandLine::Parse({"--crash-report"});
+    EXPECT_EQ(bare.switchGiven, Switch::None);
+    EXPECT_TRUE(bare.openPath.isEmpty());
 }
 
 } // namespace

@@ -6,11 +6,13 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
-#include <gtest/gtest.h>
+#include <csignal>
 #include <functional>
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -24,6 +26,7 @@ class ProgramProcessTest : public testing::Test
         m_env.insert("XDG_CONFIG_HOME", home + "/config");
         m_env.insert("XDG_DATA_HOME", home + "/data");
         m_env.insert("XDG_RUNTIME_DIR", home + "/run");
+        m_env.insert("XDG_CACHE_HOME", home + "/cache");
         m_env.insert("QT_QPA_PLATFORM", "offscreen");
         QDir().mkpath(home + "/run");
         QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
@@ -135,6 +138,70 @@ TEST_F(ProgramProcessTest, WithoutADisplayItSaysSoAndFails)
     p->setProcessChannelMode(QProcess::SeparateChannels);
     ASSERT_TRUE(p->waitForFinished(30000));
     EXPECT_NE(p->exitCode(), 0);
+}
+
+// The processes whose command line is exactly `arguments`.
+QList<qint64> ProcessesRunning(const QStringList &arguments)
+{
+    QList<qint64> found;
+    const QByteArray wanted = arguments.join(QChar(0)).toLocal8Bit() + '\0';
+    for (const QString &entry : QDir("/proc").entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = entry.toLongLong(&number);
+        QFile cmdline("/proc/" + entry + "/cmdline");
+        if (number && cmdline.open(QIODevice::ReadOnly) && cmdline.readAll() == wanted)
+            found << pid;
+    }
+    return found;
+}
+
+// As a person meets it: the running program is sent SIGSEGV from outside. The report lands in
+// the user's own cache folder, the crash dialog process starts on it, and the user's data and
+// the next start of the program are untouched by it.
+TEST_F(ProgramProcessTest, SegvFromOutsideLeavesAReportAndStartsTheCrashDialog)
+{
+    QProcess *first = Start({});
+    ASSERT_TRUE(WaitFor([&] { return Listening(); }));
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(SampleFile()); }));
+    ASSERT_TRUE(WaitFor([&] {
+        return QSettings(SettingsFile(), QSettings::IniFormat).value("Common/L0").toString() == SampleFile();
+    }));
+    ASSERT_EQ(kill(static_cast<pid_t>(first->processId()), SIGSEGV), 0);
+    ASSERT_TRUE(first->waitForFinished(20000));
+    EXPECT_EQ(first->exitStatus(), QProcess::CrashExit);
+
+    const QString folder = Home() + "/cache/Zemblar Software/Tessivo";
+    const QStringList reports = QDir(folder).entryList({"zs_bug_report-*.txt"}, QDir::Files);
+    ASSERT_EQ(reports.size(), 1);
+    const QString reportPath = folder + "/" + reports[0];
+    QFile file(reportPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString report = QString::fromUtf8(file.readAll());
+    EXPECT_TRUE(report.startsWith("Please send a copy of this information to support@tessivo.example\r\n"));
+    EXPECT_TRUE(report.contains("Exception code: 0000000B SIGSEGV (SI_USER)\r\n"));
+    EXPECT_TRUE(QRegularExpression(
+                    "\r\nFault address:  [0-9A-F]{16} [0-9A-F]{2}:[0-9A-F]{8} /\\S+ \\([^)]*\\), run by ")
+                    .match(report)
+                    .hasMatch());
+    EXPECT_TRUE(report.contains("Settings: " + SettingsFile() + "\r\n\r\n"));
+    EXPECT_TRUE(report.contains("L0=" + SampleFile())) << "the settings are in the report";
+    EXPECT_TRUE(report.endsWith("BugReport generated!\r\n"));
+
+    // The crash dialog process, started on the report: the program itself with the switch.
+    const QStringList dialogLine = {TESSIVO_PROGRAM, "--crash-report", reportPath, "0000000B"};
+    QList<qint64> dialogs;
+    EXPECT_TRUE(WaitFor([&] { return !(dialogs = ProcessesRunning(dialogLine)).isEmpty(); }, 20000));
+    EXPECT_TRUE(QFile::exists(SampleFile()));
+    // It holds not the single-instance name: the program starts again beside it, as the first
+    // copy, and a later copy's "-quit" reaches it.
+    QProcess *again = Start({});
+    QThread::msleep(3000);
+    EXPECT_FALSE(Ended(again));
+    EXPECT_EQ(Run({"/QUIT"}), 0);
+    EXPECT_TRUE(again->waitForFinished(30000));
+    EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
+    for (const qint64 pid : dialogs)
+        kill(static_cast<pid_t>(pid), SIGKILL);
 }
 
 } // namespace

@@ -1,0 +1,41 @@
+// CCrashReporter: the process's fatal-signal and uncaught-exception handler. It writes a text
+// report into a per-user folder, stops reminder scans and starts the crash dialog process;
+// then the process ends. Uses no Qt: everything the handler needs is prepared by Install.
+#pragma once
+
+#include <string>
+
+struct CrashReporterSetup
+{
+    std::string productName;
+    std::string supportAddress;
+    std::string productVersion; // product and version, as the mail subject shows it
+    // The folder the report is written in (created, owner only, when missing), and a second
+    // per-user folder for when that one cannot be made. Never a shared temporary folder.
+    std::string reportFolder;
+    std::string fallbackFolder;
+    // The settings file whose text the report carries; empty for none.
+    std::string settingsFile;
+    // The program started as `program --crash-report <report> <code>`; empty for this
+    // program itself.
+    std::string dialogProgram;
+    // Runs while the report is being written (tests: a fault inside the handler).
+    void (*duringReport)() = nullptr;
+};
+
+class CCrashReporter
+{
+  public:
+    // Installs the handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an alternate
+    // stack, and the terminate handler. Called once, early, on the main thread; false when
+    // the handlers could not be set (the program runs on without them).
+    static bool Install(const CrashReporterSetup &setup);
+    static bool IsInstalled();
+
+    // The report file's name pattern: "zs_bug_report-<thread id in upper-case hex>.txt",
+    // with "-2", "-3"... before ".txt" when that name is taken.
+    static std::string ReportFileName(long threadId, int attempt);
+
+    // The switch that starts the crash dialog process.
+    static constexpr const char *kDialogSwitch = "--crash-report";
+};

@@ -1,0 +1,140 @@
+// The crash reporter's process tests run this program: it installs the handler and fails in
+// the way its first argument names. Started with the crash switch, it stands in for the crash
+// dialog process: it appends its arguments and open descriptors to $TESSIVO_CRASH_RECORD.
+#include "crashreport/handler/CrashReporter.h"
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <stdexcept>
+#include <string>
+#include <sys/syscall.h>
+#include <thread>
+#include <unistd.h>
+
+// Exported, not inlined and not instrumented, so that the report's stack names them and the
+// fault is the processor's, not a sanitizer's.
+#define CRASH_FUNCTION extern "C" __attribute__((noinline, used, no_sanitize("address", "undefined")))
+
+CRASH_FUNCTION void CrashChildWriteThroughNull()
+{
+    *static_cast<volatile int *>(nullptr) = 42;
+}
+
+CRASH_FUNCTION int CrashChildDivideByZero(int divisor)
+{
+    volatile int by = divisor;
+    return 1000 / by;
+}
+
+CRASH_FUNCTION void CrashChildAbort()
+{
+    std::abort();
+}
+
+CRASH_FUNCTION void CrashChildThrowUncaught()
+{
+    throw std::runtime_error("the calendar fell over");
+}
+
+CRASH_FUNCTION void CrashChildFaultInHandler()
+{
+    *static_cast<volatile int *>(nullptr) = 7;
+}
+
+namespace {
+
+int Record(int argc, char **argv)
+{
+    const char *path = std::getenv("TESSIVO_CRASH_RECORD");
+    if (!path)
+        return 2;
+    const int out = ::open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    std::string line = "args";
+    for (int i = 1; i < argc; ++i)
+        line += std::string("\t") + argv[i];
+    line += "\tfds:";
+    if (DIR *dir = ::opendir("/proc/self/fd")) {
+        while (const dirent *entry = ::readdir(dir)) {
+            if (entry->d_name[0] == '.')
+                continue;
+            const int fd = std::atoi(entry->d_name);
+            if (fd != ::dirfd(dir) && fd != out)
+                line += std::string(" ") + entry->d_name;
+        }
+        ::closedir(dir);
+    }
+    line += "\n";
+    [[maybe_unused]] const ssize_t n = ::write(out, line.data(), line.size());
+    ::close(out);
+    return 0;
+}
+
+void FaultTogether(std::atomic<int> &ready)
+{
+    ready.fetch_add(1);
+    while (ready.load() < 2) {
+    }
+    CrashChildWriteThroughNull();
+}
+
+} // namespace
+
+// crash_child <mode> <report folder> [settings file] [extra]
+int main(int argc, char **argv)
+{
+    if (argc >= 2 && std::strcmp(argv[1], CCrashReporter::kDialogSwitch) == 0)
+        return Record(argc, argv);
+    if (argc < 3)
+        return 2;
+    const std::string mode = argv[1];
+    // Stands for the data file: an open descriptor the dialog process must not inherit.
+    [[maybe_unused]] const int dataFile = ::open(argv[0], O_RDONLY);
+
+    CrashReporterSetup setup;
+    setup.productName = "Tessivo";
+    setup.supportAddress = "support@tessivo.example";
+    setup.productVersion = "Tessivo 4.0r";
+    setup.reportFolder = argv[2];
+    setup.fallbackFolder = argc > 4 && mode == "fallback" ? argv[4] : "";
+    setup.settingsFile = argc > 3 ? argv[3] : "";
+    if (mode == "handler-fault")
+        setup.duringReport = &CrashChildFaultInHandler;
+    if (!CCrashReporter::Install(setup))
+        return 3;
+
+    if (mode == "null" || mode == "fallback") {
+        CrashChildWriteThroughNull();
+    } else if (mode == "divide") {
+        CrashChildDivideByZero(0);
+    } else if (mode == "abort") {
+        CrashChildAbort();
+    } else if (mode == "throw") {
+        CrashChildThrowUncaught();
+    } else if (mode == "handler-fault") {
+        CrashChildWriteThroughNull();
+    } else if (mode == "threads") {
+        std::atomic<int> ready{0};
+        std::thread first(FaultTogether, std::ref(ready));
+        std::thread second(FaultTogether, std::ref(ready));
+        first.join();
+        second.join();
+    } else if (mode == "symlink") {
+        // A link planted at the name this thread's report would get.
+        const std::string name = std::string(argv[2]) + "/" +
+                                 CCrashReporter::ReportFileName(static_cast<long>(::syscall(SYS_gettid)), 1);
+        if (argc < 5 || ::symlink(argv[4], name.c_str()) != 0)
+            return 4;
+        CrashChildWriteThroughNull();
+    } else if (mode == "wait") {
+        // Waits to be sent a signal from outside.
+        std::printf("ready\n");
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
+    return 0;
+}
