@@ -1,5 +1,6 @@
 // Writing a complete copy of an open data file under another password: every event and task,
-// the item types, categories, locations, publishing options and print styles, same title.
+// the item types, categories, locations, publishing options and print styles, same title and
+// creation time. The copy itself is the export to a new data file's.
 #pragma once
 
 #include "core/system/ResultCode.h"

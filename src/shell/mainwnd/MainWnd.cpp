@@ -15,6 +15,7 @@
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/MainCommands.h"
 #include "shell/tray/MainFrame.h"
+#include "shell/mainwnd/ImportExportCommand.h"
 #include "shell/mainwnd/MainWndLayout.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/TrayArt.h"
@@ -550,6 +551,9 @@ bool CMainWnd::OnCommand(int id)
     case Properties:
         m_fileCommands->OnProperties();
         return true;
+    case ImportExport:
+        CImportExportCommand(m_document, [this] { RefreshViews(true, true); }, this).Run();
+        return true;
     case Find:
         if (m_central->ActiveViewKind() != 8) {
             m_kindBeforeSearch = m_central->ActiveViewKind();
@@ -626,6 +630,7 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         return true;
     case FileClose:
     case Properties:
+    case ImportExport:
         ui.Enable(open);
         return true;
     case Rename:
@@ -643,8 +648,7 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(open && IsCalendarKind(kind));
         ui.SetCheck(CViewContainer::IsShowingHiddenItems());
         return true;
-    // Connected when printing, publishing, importing, backup and archive are part of the program.
-    case ImportExport:
+    // Connected when printing, publishing, backup and archive are part of the program.
     case BackUp:
     case RestoreBackup:
     case Archive:

@@ -4,6 +4,8 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/Category.h"
+#include "core/lists/CategoryList.h"
 #include "core/storage/DataFile.h"
 #include "shell/datafile/PasswordChange.h"
 
@@ -86,6 +88,28 @@ TEST_F(PasswordChangeTest, SuccessOpensWithTheNewPasswordOnly)
     EXPECT_EQ(Snapshot(m_path, "old"), QStringList{"refused"});
     EXPECT_FALSE(QFile::exists(CPasswordChange::NewCopyPath(m_path)));
     EXPECT_FALSE(QFile::exists(CPasswordChange::OldCopyPath(m_path)));
+}
+
+TEST_F(PasswordChangeTest, TheFileKeepsItsSettingsAndEveryListAfterTheChange)
+{
+    // Per-file settings are keyed by the creation time; the locations live in an object of their
+    // own (the copy's tests in the exchange library cover the other objects).
+    CDataFile &file = m_doc.GetDataFile();
+    const QString section = file.GetRegistrySection();
+    m_doc.GetLocationList().Add(CCategory("Conference room"));
+    ASSERT_EQ(m_doc.GetLocationList().Save(file), S_OK);
+    CEventItem gone;
+    gone.SetSubject("Deleted");
+    gone.SetStart(CDateTime(2024, 3, 20, 9, 0));
+    ASSERT_EQ(m_doc.StoreEvent(gone, true), S_OK);
+    ASSERT_EQ(m_doc.DeleteEvent(gone.GetRecordId(), true, true), S_OK);
+
+    ASSERT_EQ(CPasswordChange().Run(m_doc, "new").code, S_OK);
+    EXPECT_EQ(m_doc.GetDataFile().GetRegistrySection(), section);
+    ASSERT_EQ(m_doc.LoadLocationList(), S_OK);
+    EXPECT_GE(m_doc.GetLocationList().Find("Conference room", true), 0);
+    m_doc.CloseCalendarFile();
+    EXPECT_EQ(Snapshot(m_path, "new"), m_before); // the deletion mark is not copied as an item
 }
 
 // Which step fails, and the how-many-th call of it.

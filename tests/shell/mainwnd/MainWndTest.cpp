@@ -308,8 +308,8 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     ASSERT_NE(file, nullptr);
     w->PrepareMenu(file);
     const QList<int> inFile = MenuCommands(file);
-    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807};
-    const QList<int> notYet = {32784, 32825, 34728, 34723, 32893, 34818, 34790, 34819, 34820,
+    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784};
+    const QList<int> notYet = {32825, 34728, 34723, 32893, 34818, 34790, 34819, 34820,
                                34742, 34821, 32898, 32899, 32901, 32904, 32906, 57607};
     for (int id : working + notYet) {
         SCOPED_TRACE(id);
@@ -317,7 +317,7 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
         EXPECT_EQ(w->CommandState(id).enabled, working.contains(id));
     }
     // The menu shows what the route says.
-    EXPECT_FALSE(CCommandTable::Instance().Action(ShellCmd::ImportExport)->isEnabled());
+    EXPECT_FALSE(CCommandTable::Instance().Action(ShellCmd::BackUp)->isEnabled());
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::FileOpen)->isEnabled());
     // A disabled command cannot run, from a menu's action or from the window.
     EXPECT_FALSE(w->RunCommand(ShellCmd::Print));

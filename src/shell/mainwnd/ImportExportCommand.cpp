@@ -1,0 +1,130 @@
+// The Import and Export command.
+#include "shell/mainwnd/ImportExportCommand.h"
+
+#include "core/document/CalendarDocument.h"
+#include "core/system/Messages.h"
+#include "editing/base/DialogSupport.h"
+#include "editing/datafile/PasswordPromptPort.h"
+#include "exchange/wizard/IEFileTypes.h"
+#include "exchange/wizard/ImportLogDlg.h"
+
+#include <QDialog>
+#include <memory>
+
+namespace {
+
+std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksProvider()
+{
+    static std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> provider;
+    return provider;
+}
+
+IEIcalEngines &IcalEngines()
+{
+    static IEIcalEngines engines;
+    return engines;
+}
+
+// The result of the routine: 0 and a few codes go on to the results and the upkeep.
+enum class Next
+{
+    Results,
+    Upkeep,
+};
+
+Next HandleResult(HRESULT hr, QWidget *parent)
+{
+    if (hr == S_OK || hr == QV_E_ICAL_FORMAT2)
+        return Next::Results;
+    ReportError(hr, parent);
+    if (hr == QV_E_ICAL_FORMAT)
+        return Next::Results;
+    // Also after a failure: the items stored before it are in the file and the views show them.
+    return Next::Upkeep;
+}
+
+} // namespace
+
+CImportExportCommand::Asks CImportExportCommand::DialogAsks(CCalendarDocument &document, QWidget *parent)
+{
+    Asks asks;
+    asks.runSheet = [](CIESheet &sheet) { return RunModalDialog(sheet); };
+    asks.sheet = CIESheet::DialogAsks(document);
+    static CPasswordPromptPort prompt; // parentless: the prompt is modal to the application
+    Q_UNUSED(parent);
+    asks.sheet.passwordPrompt = &prompt;
+    asks.showLog = [](const CImportLog &log, QWidget *owner) {
+        CImportLogDlg dialog(log, owner);
+        RunModalDialog(dialog);
+    };
+    return asks;
+}
+
+void CImportExportCommand::SetAsksProvider(std::function<Asks(CCalendarDocument &, QWidget *)> provider)
+{
+    AsksProvider() = std::move(provider);
+}
+
+void CImportExportCommand::SetIcalEngines(IEIcalEngines engines)
+{
+    IcalEngines() = std::move(engines);
+}
+
+CImportExportCommand::CImportExportCommand(CCalendarDocument &document, std::function<void()> refresh,
+                                           QWidget *parent)
+    : m_document(document), m_refresh(std::move(refresh)), m_parent(parent)
+{
+}
+
+QString CImportExportCommand::ResultsText(long long read, int logged)
+{
+    if (logged == 0)
+        return QStringLiteral(
+                   "Import Results:\n\n%1 records successfully processed.\nNo records with errors.")
+            .arg(read);
+    return QStringLiteral(
+               "Import Results:\n\n%1 records processed.\n%2 records with errors.\n\nDo you want to view "
+               "import log?")
+        .arg(read)
+        .arg(logged);
+}
+
+void CImportExportCommand::Run()
+{
+    if (!m_document.IsOpen())
+        return;
+    const Asks asks =
+        AsksProvider() ? AsksProvider()(m_document, m_parent) : DialogAsks(m_document, m_parent);
+    auto sheet = std::make_unique<CIESheet>(m_document, IcalEngines(), asks.sheet, m_parent);
+    if (asks.runSheet(*sheet) != QDialog::Accepted)
+        return;
+    const IEChoices &c = sheet->Choices();
+    const int engine = sheet->Engine();
+    const bool text = engine == CIEFileTypes::Delimited || engine == CIEFileTypes::ICalendar;
+    HRESULT hr = S_OK;
+    if (!c.importing) {
+        hr = text ? sheet->RunExport() : sheet->ExportToNewDataFile();
+        if (hr != S_OK && hr != QV_E_ICAL_FORMAT2)
+            ReportError(hr, m_parent);
+        return;
+    }
+    hr = text ? sheet->RunImport() : sheet->ImportFromOtherFile();
+    const Next next = HandleResult(hr, m_parent);
+    if (next == Next::Results && engine == CIEFileTypes::Delimited) {
+        const CImportLog &log = sheet->GetLog();
+        const QString message = ResultsText(sheet->GetCounts().read, log.Count());
+        if (log.IsEmpty()) {
+            ShowMessageBox(m_parent, true, message, MessageIcon::Information);
+        } else if (ShowMessageBox(m_parent, true, message, MessageIcon::Question, MessageButtons::YesNo) ==
+                       MessageResult::Yes &&
+                   asks.showLog) {
+            asks.showLog(log, m_parent);
+        }
+    }
+    // An import may have added item types; the new items may have reminders.
+    if (const HRESULT saved = m_document.SaveItemTypes(); saved != S_OK)
+        ReportError(saved, m_parent);
+    m_document.RescanReminders();
+    if (m_refresh)
+        m_refresh();
+}

@@ -1,0 +1,40 @@
+// CImportExportCommand: File, Import and Export: runs the wizard, then what it chose, reports
+// the result, offers the import log, and brings the views and reminders up to date.
+#pragma once
+
+#include "exchange/wizard/IESheet.h"
+
+#include <functional>
+
+class CCalendarDocument;
+class QWidget;
+
+class CImportExportCommand
+{
+  public:
+    struct Asks
+    {
+        // Runs the wizard; QDialog::Accepted on Finish.
+        std::function<int(CIESheet &sheet)> runSheet;
+        CIESheet::Asks sheet;
+        // Shows the import log.
+        std::function<void(const CImportLog &log, QWidget *parent)> showLog;
+    };
+    static Asks DialogAsks(CCalendarDocument &document, QWidget *parent);
+    // Replaces the dialogs for every later run (tests); an empty function restores them.
+    static void SetAsksProvider(std::function<Asks(CCalendarDocument &, QWidget *)> provider);
+    // The iCalendar engine the wizard offers; without it the iCalendar type is not listed.
+    static void SetIcalEngines(IEIcalEngines engines);
+
+    // `refresh` redraws every view after an import.
+    CImportExportCommand(CCalendarDocument &document, std::function<void()> refresh, QWidget *parent);
+    void Run();
+
+    // "Import Results: ..." for the records read and the records in the log.
+    static QString ResultsText(long long read, int logged);
+
+  private:
+    CCalendarDocument &m_document;
+    std::function<void()> m_refresh;
+    QWidget *m_parent;
+};
