@@ -251,6 +251,18 @@ TEST_F(CrashProcess, WriteToNullNamesTheWriteAndItsAddress)
     EXPECT_TRUE(report.contains(QStringLiteral("Settings: none\r\n")));
 }
 
+TEST_F(CrashProcess, ReminderScansStopWhileTheReportIsWritten)
+{
+    const pid_t pid = Start({QStringLiteral("flag"), m_folder});
+    ASSERT_GT(pid, 0);
+    char said[32] = {};
+    const ssize_t n = read(m_pipe[0], said, sizeof(said) - 1);
+    const ChildEnd end = Wait(pid);
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.signal, SIGSEGV);
+    EXPECT_EQ(QByteArray(said, n > 0 ? int(n) : 0), QByteArray("flag set\n"));
+}
+
 TEST_F(CrashProcess, TwoThreadsFaultingTogetherLeaveOneReportEach)
 {
     const ChildEnd end = Run({QStringLiteral("threads"), m_folder});

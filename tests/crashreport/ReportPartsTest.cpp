@@ -68,6 +68,8 @@ constexpr char kMaps[] =
     "7f0000000000-7f0000001000 r--p 00000000 08:01 99     /usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2\n"
     "7f0000001000-7f0000400000 r-xp 00001000 08:01 99     /usr/lib/x86_64-linux-gnu/libQt6Core.so.6.4.2\n"
     "7f0000500000-7f0000501000 rw-s 00000000 00:05 7      /dev/zero (deleted)\n"
+    "7f0000502000-7f0000503000 rw-s 00000000 00:01 8      /memfd:xorg (deleted)\n"
+    "7f0000504000-7f0000505000 rw-s 00000000 00:01 9      /SYSV00000000 (deleted)\n"
     "7f0000600000-7f0000601000 r--p 00000000 08:01 100    /home/a/My Calendar/lib x.so\n"
     "7ffd00000000-7ffd00021000 rw-p 00000000 00:00 0      [stack]\n";
 

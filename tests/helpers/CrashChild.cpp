@@ -1,6 +1,7 @@
 // The crash reporter's process tests run this program: it installs the handler and fails in
 // the way its first argument names. Started with the crash switch, it stands in for the crash
 // dialog process: it appends its arguments and open descriptors to $TESSIVO_CRASH_RECORD.
+#include "core/system/CrashReportFlag.h"
 #include "crashreport/handler/CrashReporter.h"
 
 #include <atomic>
@@ -46,6 +47,13 @@ CRASH_FUNCTION void CrashChildFaultInHandler()
 }
 
 namespace {
+
+// Tells on the output whether reminder scans are stopped while the report is written.
+void TellCrashFlag()
+{
+    const char *text = IsCrashReportInProgress() ? "flag set\n" : "flag clear\n";
+    [[maybe_unused]] const ssize_t n = ::write(STDOUT_FILENO, text, std::strlen(text));
+}
 
 int Record(int argc, char **argv)
 {
@@ -103,10 +111,14 @@ int main(int argc, char **argv)
     setup.settingsFile = argc > 3 ? argv[3] : "";
     if (mode == "handler-fault")
         setup.duringReport = &CrashChildFaultInHandler;
+    if (mode == "flag")
+        setup.duringReport = &TellCrashFlag;
     if (!CCrashReporter::Install(setup))
         return 3;
 
-    if (mode == "null" || mode == "fallback") {
+    if (mode == "flag" && IsCrashReportInProgress())
+        return 5;
+    if (mode == "null" || mode == "fallback" || mode == "flag") {
         CrashChildWriteThroughNull();
     } else if (mode == "divide") {
         CrashChildDivideByZero(0);

@@ -83,19 +83,23 @@ bool ParseMapsLine(const char *line, std::size_t length, MapsEntry &entry)
     return true;
 }
 
-bool IsModuleEntry(const MapsEntry &entry)
+namespace {
+bool StartsWith(const MapsEntry &entry, const char *prefix)
 {
-    if (entry.pathLength == 0 || entry.path[0] != '/')
-        return false;
-    static const char kDev[] = "/dev/";
-    if (entry.pathLength >= 5) {
-        bool dev = true;
-        for (int i = 0; i < 5; ++i)
-            dev = dev && entry.path[i] == kDev[i];
-        if (dev)
+    std::size_t i = 0;
+    for (; prefix[i]; ++i) {
+        if (i >= entry.pathLength || entry.path[i] != prefix[i])
             return false;
     }
     return true;
+}
+} // namespace
+
+bool IsModuleEntry(const MapsEntry &entry)
+{
+    // Devices, memory files and shared memory are mapped by name but hold no code of a file.
+    return entry.pathLength > 0 && entry.path[0] == '/' && !StartsWith(entry, "/dev/") &&
+           !StartsWith(entry, "/memfd:") && !StartsWith(entry, "/SYSV");
 }
 
 namespace memorymap_detail {
