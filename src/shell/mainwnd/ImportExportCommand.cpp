@@ -2,9 +2,12 @@
 #include "shell/mainwnd/ImportExportCommand.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/lists/ActiveFilter.h"
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/datafile/PasswordPromptPort.h"
+#include "exchange/ical/IcalExport.h"
+#include "exchange/ical/IcalImport.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/ImportLogDlg.h"
 
@@ -19,9 +22,45 @@ std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksP
     return provider;
 }
 
+HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document)
+{
+    CIcalImportRequest request;
+    request.path = c.importPath;
+    request.duplicatesMode = c.duplicates;
+    request.document = &document;
+    return ImportIcalFile(request);
+}
+
+HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document)
+{
+    CActiveFilter filter;
+    if (!c.filterName.isEmpty())
+        filter.SetByName(&document.GetItemTypes(), &document.GetMasterList(), CActiveFilter::KindSavedFilter,
+                         c.filterName, CDateTime::Null(), QString());
+    CIcalExportRequest request;
+    request.path = c.exportPath;
+    request.document = &document;
+    request.includeHidden = c.includeHidden;
+    request.filter = c.filterName.isEmpty() ? nullptr : &filter;
+    request.limitToRange = c.range;
+    request.rangeStart = c.rangeStart;
+    request.rangeEnd = c.rangeEnd;
+    CIcalExportResult result;
+    const HRESULT hr = ExportIcalFile(request, &result);
+    // Items an iCalendar file cannot hold are said, never dropped in silence.
+    if (hr == S_OK && result.notWritten > 0) {
+        ShowMessageBox(nullptr, true,
+                       QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
+                           .arg(result.notWritten)
+                           .arg(result.problems.mid(0, 20).join(QLatin1Char('\n'))),
+                       MessageIcon::Warning);
+    }
+    return hr;
+}
+
 IEIcalEngines &IcalEngines()
 {
-    static IEIcalEngines engines;
+    static IEIcalEngines engines{ImportIcal, ExportIcal};
     return engines;
 }
 
