@@ -9,6 +9,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
+#include "editing/base/PrintPort.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
@@ -279,6 +280,9 @@ void CEditEventDlg::BuildForm()
     connect(m_modifySeries, &QPushButton::clicked, this, &CEditEventDlg::OnModifySeries);
     connect(m_categoriesButton, &QPushButton::clicked, this, &CEditEventDlg::OnCategories);
     connect(m_item.print, &QAction::triggered, this, &CEditEventDlg::OnPrint);
+    // The program's print job prints what the editor holds, unsaved changes included.
+    connect(this, &CEditEventDlg::printRequested, this, [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
+    m_item.print->setEnabled(HasPrintJobPort());
     connect(m_item.remove, &QAction::triggered, this, &CEditEventDlg::OnDelete);
     connect(m_setup, &QPushButton::clicked, this, &CEditEventDlg::reminderSetupRequested);
     resize(520, 560);

@@ -7,6 +7,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
+#include "editing/base/PrintPort.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
@@ -297,6 +298,9 @@ void CEditTaskDlg::BuildForm()
     connect(m_modifySeries, &QPushButton::clicked, this, &CEditTaskDlg::OnModifySeries);
     connect(m_categoriesButton, &QPushButton::clicked, this, &CEditTaskDlg::OnCategories);
     connect(m_item.print, &QAction::triggered, this, &CEditTaskDlg::OnPrint);
+    // The program's print job prints what the editor holds, unsaved changes included.
+    connect(this, &CEditTaskDlg::printRequested, this, [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
+    m_item.print->setEnabled(HasPrintJobPort());
     connect(m_item.remove, &QAction::triggered, this, &CEditTaskDlg::OnDelete);
     connect(m_setup, &QPushButton::clicked, this, &CEditTaskDlg::reminderSetupRequested);
     resize(540, 580);

@@ -107,11 +107,15 @@ std::unique_ptr<CDisplayItem> CPrintRun::PrintItemFor(int kind, std::uint32_t re
         hr = m_document->LoadEvent(event);
         if (hr == S_OK && !event.SelectOccurrence(occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry))
             hr = QV_E_ITEM_LOAD;
+        if (entry)
+            CDetailsPrintCtrl::TakeWholeNotes(*entry, event);
     } else if (kind == CDisplayItem::KindTask) {
         CTaskItem task(recordId);
         hr = m_document->LoadTask(task);
         if (hr == S_OK)
             entry = task.MakeDisplayItem(CDetailsPrintCtrl::kPrintNotesMode);
+        if (entry)
+            CDetailsPrintCtrl::TakeWholeNotes(*entry, task);
     } else {
         hr = QV_E_ITEM_LOAD;
     }
@@ -132,9 +136,13 @@ bool CPrintRun::CollectFromKeys(const CItemKeyArray &keys, QString &error)
             if (unsaved->GetKind() == CCalendarItem::KindEvent) {
                 CEventItem copy(*static_cast<const CEventItem *>(unsaved));
                 copy.SelectOccurrence(key.occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry);
+                if (entry)
+                    CDetailsPrintCtrl::TakeWholeNotes(*entry, copy);
             } else if (unsaved->GetKind() == CCalendarItem::KindTask) {
-                entry = static_cast<const CTaskItem *>(unsaved)->MakeDisplayItem(
-                    CDetailsPrintCtrl::kPrintNotesMode);
+                const auto *task = static_cast<const CTaskItem *>(unsaved);
+                entry = task->MakeDisplayItem(CDetailsPrintCtrl::kPrintNotesMode);
+                if (entry)
+                    CDetailsPrintCtrl::TakeWholeNotes(*entry, *task);
             }
             hr = entry ? S_OK : QV_E_ITEM_LOAD;
         } else {

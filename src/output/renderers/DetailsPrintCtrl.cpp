@@ -51,6 +51,14 @@ std::vector<std::pair<double, double>> CDetailsPrintCtrl::DayPieces(double start
     return pieces;
 }
 
+void CDetailsPrintCtrl::TakeWholeNotes(CDisplayItem &entry, const CCalendarItem &item)
+{
+    if (entry.HasFlag(CDisplayItem::FlagChanged) && entry.GetKind() == CDisplayItem::KindEvent)
+        return;
+    entry.SetNotes(item.GetNotes());
+    entry.SetFlag(CDisplayItem::FlagNotes, !item.GetNotes().isEmpty());
+}
+
 bool CDetailsPrintCtrl::AddPieces(std::unique_ptr<CDisplayItem> entry, double start, double end)
 {
     if (!entry)
@@ -76,6 +84,7 @@ bool CDetailsPrintCtrl::AddItem(CItemRef &ref)
         bool more = event->FindFirstOccurrenceBetween(m_rangeStart, rangeEnd, kPrintNotesMode, entry);
         while (more) {
             if (entry) {
+                TakeWholeNotes(*entry, *event);
                 const double start = entry->GetStart().Value();
                 const double end = entry->GetEnd().Value();
                 added = AddPieces(std::move(entry), start, end) || added;
@@ -87,6 +96,7 @@ bool CDetailsPrintCtrl::AddItem(CItemRef &ref)
         const int days = GetDayCount();
         if (!task->MakeDisplayItemInRange(&entry, kPrintNotesMode, m_rangeStart, days) || !entry)
             return false;
+        TakeWholeNotes(*entry, *task);
         double start = entry->GetStart().Value();
         double end = entry->GetEnd().Value();
         if (ProgramSettings().tasksOverStartToDue == 0) {

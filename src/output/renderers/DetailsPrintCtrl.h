@@ -7,13 +7,19 @@
 #include "views/base/CalendarViewCtrl.h"
 
 #include <utility>
+
+class CCalendarItem;
+class CDisplayItem;
 #include <vector>
 
 class CDetailsPrintCtrl : public CCalendarViewCtrl
 {
   public:
-    // Full notes: the print styles show all of them.
-    static constexpr int kPrintNotesMode = 3;
+    // The notes mode of the print entries; TakeWholeNotes then gives them the whole notes.
+    static constexpr int kPrintNotesMode = 2;
+    // The print styles show the whole notes of an item, not the views' first part of them. A
+    // changed occurrence keeps the notes of its own that the entry was made with.
+    static void TakeWholeNotes(CDisplayItem &entry, const CCalendarItem &item);
 
     CDetailsPrintCtrl() = default;
 

@@ -26,6 +26,27 @@ bool IsImageField(int id)
     return id == 0 || id == 1 || id == 2 || id == 3 || id == 10 || id == 32 || id == 33;
 }
 
+// The heading of an icon column is its mark, as its cells show it.
+QString IconHeading(int id)
+{
+    switch (id) {
+    case 1:
+        return QStringLiteral("R");
+    case 2:
+        return QStringLiteral("!");
+    case 3:
+        return QStringLiteral("N");
+    case 10:
+        return QStringLiteral("L");
+    case 32:
+        return QStringLiteral("P");
+    case 33:
+        return QStringLiteral("\u2713");
+    default:
+        return {};
+    }
+}
+
 QString Caption(int id)
 {
     if (id == 33)
@@ -197,8 +218,9 @@ int CTablePrintCtrl::CountPages(QPainter &painter, const CPrintUnits &units, con
 {
     const QFontMetricsF metrics(m_font, painter.device());
     m_rowHeight = units.HeightToUnits(metrics.height()) + 3 * kCellMargin;
-    SplitColumnsIntoPages([&](const QString &text) { return units.WidthToUnits(metrics.horizontalAdvance(text)); },
-                          body.Width(), false);
+    SplitColumnsIntoPages(
+        [&](const QString &text) { return units.WidthToUnits(metrics.horizontalAdvance(text)); },
+        body.Width(), false);
     m_rowsPerPage = CTablePaging::RowsPerPage(body.Height(), m_rowHeight);
     m_pageStarts = CTablePaging::PageStarts(int(m_entries.size()), m_rowsPerPage, ColumnPages());
     return int(m_pageStarts.size());
@@ -268,7 +290,7 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
     for (std::size_t c = 0; c < spans.size(); ++c) {
         const PrintColumn &column = m_columns[std::size_t(firstColumn) + c];
         DrawCell(painter, units, PrintRect{spans[c].first, headerRow.top, spans[c].second, headerRow.bottom},
-                 Caption(column.fieldId), bold);
+                 IsImageField(column.fieldId) ? IconHeading(column.fieldId) : Caption(column.fieldId), bold);
     }
     for (int r = 0; r < rows; ++r) {
         const CDisplayItem *entry = m_entries[std::size_t(firstRow + r)];

@@ -7,11 +7,13 @@
 
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 
 class CCalendarDocument;
 class CCalendarItem;
 class CCaptionBar;
 class CItemsStatusBar;
+class CViewContainer;
 class IReminderWindowPort;
 
 // The main window's parts the client area writes to; each may be null.
@@ -20,6 +22,8 @@ struct CentralAreaParts
     CCaptionBar *infoBar = nullptr;
     CItemsStatusBar *statusBar = nullptr;
     IReminderWindowPort *reminders = nullptr;
+    // Actions, Print of a view: its selected items in the Memo style.
+    std::function<void()> printSelected;
 };
 
 class ICentralArea
@@ -51,6 +55,8 @@ class ICentralArea
     virtual void TogglePane(int /*commandId*/) {}
     // Shows the active view's item counts; false when no view counts them.
     virtual bool UpdateCountPane() { return false; }
+    // The container of the shown view, which a print job prints from; null without one.
+    virtual CViewContainer *PrintContainer() const { return nullptr; }
 };
 
 // The one place the main window gets its client area from.

@@ -44,6 +44,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     void ItemRescheduled(const CCalendarItem &item, const CDateTime &occurrence) override;
     void Reload() override;
     bool UpdateCountPane() override;
+    CViewContainer *PrintContainer() const override { return ActiveContainer(); }
     void SettingsChanged() override;
     bool PaneState(int commandId, bool &checked) const override;
     void TogglePane(int commandId) override;
@@ -60,7 +61,11 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     CDateTime GetCurrentDate() const override { return m_pickedDate; }
     void SetItemCounts(int viewCount, int taskPadCount) override;
     void ShowDayView(const CDateTime &date) override;
-    void PrintSelectedMemo() override {}
+    void PrintSelectedMemo() override
+    {
+        if (m_parts.printSelected)
+            m_parts.printSelected();
+    }
     void TaskChanged(const CTaskItem &task) override;
     bool CustomizeView(int sectionIndex, bool &reload) override;
     void CustomizeDateNavigator() override;

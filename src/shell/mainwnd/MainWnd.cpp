@@ -27,6 +27,7 @@
 #include "toolkit/bars/ToolBarEx.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
+#include "shell/mainwnd/PrintCommands.h"
 #include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/style/MenuLook.h"
@@ -191,6 +192,11 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
         AddRecentFile(m_document.GetDataFile().GetPath());
     m_document.SetMainWindow(this);
     DataFileChanged();
+}
+
+CViewContainer *CMainWnd::PrintContainer() const
+{
+    return m_central ? m_central->PrintContainer() : nullptr;
 }
 
 CMainWnd::~CMainWnd()
@@ -474,6 +480,8 @@ void CMainWnd::BuildBars()
     parts.infoBar = m_infoBar;
     parts.statusBar = m_statusBar;
     parts.reminders = &m_frame.Reminders();
+    m_printCommands = std::make_unique<CPrintCommands>(m_document, m_frame, m_central);
+    parts.printSelected = [this] { m_printCommands->OnPrintSelected(); };
     m_central = MakeCentralArea(m_document, parts, client);
     column->addWidget(m_central->Widget(), 1);
     setCentralWidget(client);
@@ -531,6 +539,8 @@ bool CMainWnd::OnCommand(int id)
                 ShowView(v.kind);
             return true;
         }
+    if (m_printCommands && m_printCommands->OnCommand(id))
+        return true;
     switch (id) {
     case FileNew:
         m_fileCommands->OnNew();
@@ -596,6 +606,8 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     const bool open = m_document.IsOpen();
     const bool writable = open && !m_document.IsReadOnly();
     const int kind = m_central->ActiveViewKind();
+    if (m_printCommands && m_printCommands->OnUpdate(id, ui))
+        return true;
     if (id >= RecentFirst && id <= RecentLast) {
         ui.Enable(!m_recent.GetPath(id - RecentFirst).isEmpty());
         return true;
@@ -658,9 +670,6 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case PageSetupWeek:
     case PageSetupMonth:
     case PageSetupYear:
-    case PageSetupTable:
-    case PageSetupDetails:
-    case PageSetupMemo:
     case PrintPreview:
     case PreviewDay:
     case PreviewMultiDay:
@@ -670,7 +679,6 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case PreviewTable:
     case PreviewDetails:
     case PreviewMemo:
-    case Print:
     // The active view container's: enabled once the views stand in the window.
     case GoToToday:
     case CustomizeView:

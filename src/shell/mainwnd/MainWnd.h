@@ -22,6 +22,8 @@ class CLinkBar;
 class CMainFrame;
 class CMenuEx;
 class CToolBarEx;
+class CPrintCommands;
+class CViewContainer;
 class ICentralArea;
 
 class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarget
@@ -48,6 +50,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     CRecentFileListEx &RecentFiles() { return m_recent; }
     CDataFileCommands &FileCommands() { return *m_fileCommands; }
     ICentralArea &CentralArea() { return *m_central; }
+    // The shown view's container, which File, Print prints from.
+    CViewContainer *PrintContainer() const;
 
     bool IsFullScreenOn() const { return m_fullScreen; }
     void SetFullScreen(bool on);
@@ -106,6 +110,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     CRecentFileListEx m_recent;
     std::unique_ptr<CDataFileCommands> m_fileCommands;
     ICentralArea *m_central = nullptr;
+    std::unique_ptr<CPrintCommands> m_printCommands;
     CFlatReBar *m_rebar = nullptr;
     CToolBarEx *m_toolBar = nullptr;
     CLinkBar *m_linkBar = nullptr;

@@ -8,6 +8,7 @@
 #include "core/lists/ItemType.h"
 #include "core/system/AppSettings.h"
 #include "editing/base/EditorWidgets.h"
+#include "editing/base/PrintPort.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/RecurrencePromptDlg.h"
 #include "editing/base/ReminderWindowsGate.h"
@@ -170,4 +171,14 @@ int CProgramReminderShell::AskDeleteScope(int kind, const QString &subject, QWid
     if (prompt.exec() != QDialog::Accepted)
         return -1;
     return prompt.GetChoice();
+}
+
+bool CProgramReminderShell::CanPrint() const
+{
+    return HasPrintJobPort();
+}
+
+void CProgramReminderShell::PrintItems(const CItemKeyArray &keys)
+{
+    RequestPrintJob(true, keys);
 }

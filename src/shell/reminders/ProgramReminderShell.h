@@ -1,7 +1,7 @@
 // CProgramReminderShell: the program's answers to a reminder window: events and tasks open in
 // their editors on the document (modal under the main window, modeless without one), which hold
 // the item's reminder window while they run and whose Setup... opens Reminder Options; Properties
-// opens the Properties window of the item; Print stays unavailable until the program prints;
+// opens the Properties window of the item; Print prints the item in the Memo style;
 // the delete question is the occurrence-or-series prompt.
 #pragma once
 
@@ -32,8 +32,8 @@ class CProgramReminderShell : public IReminderShell
                         bool readOnly) override;
     bool CanShowProperties() const override { return true; }
     void ShowProperties(std::unique_ptr<CItemRef> holder, QWidget *parent) override;
-    bool CanPrint() const override { return false; }
-    void PrintItems(const CItemKeyArray &) override {}
+    bool CanPrint() const override;
+    void PrintItems(const CItemKeyArray &keys) override;
     int AskDeleteScope(int kind, const QString &subject, QWidget *parent) override;
 
     // Reminder Options for the item an editor holds, modal over the editor: true after OK, when

@@ -11,7 +11,11 @@
 #include "core/system/AppSettings.h"
 #include "editing/event/DocumentEventStore.h"
 #include "editing/base/DialogEx.h"
+#include "editing/base/ItemKey.h"
+#include "editing/base/PrintPort.h"
 #include "editing/event/EditEventDlg.h"
+#include "output/print/PrintJobRunner.h"
+#include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/TrayArt.h"
@@ -64,6 +68,8 @@ CMainFrame::CMainFrame(CCalendarDocument &document, QObject *parent)
 
 CMainFrame::~CMainFrame()
 {
+    SetPrintJobPort({});
+    CPrintJobRunner::SetStyleSetup({});
     m_document.SetReminderWindowHost(nullptr);
     m_reminders.reset();
     for (auto &[id, timer] : m_timers)
@@ -72,8 +78,27 @@ CMainFrame::~CMainFrame()
         ::close(m_clockFd);
 }
 
+void CMainFrame::DoPrintJob(bool direct, const CItemKeyArray &keys)
+{
+    PrintJobContext context;
+    context.document = &m_document;
+    if (m_mainWnd) {
+        context.active = m_mainWnd->PrintContainer();
+        context.parent = m_mainWnd;
+    }
+    CPrintJobRunner::DoPrintJob(context, direct, keys);
+}
+
 bool CMainFrame::Create()
 {
+    // The editors, reminder windows and lists print through the frame.
+    SetPrintJobPort([this](bool direct, const CItemKeyArray &keys) { DoPrintJob(direct, keys); });
+    // The print dialog's Setup opens the options of the chosen style.
+    CPrintJobRunner::SetStyleSetup([this](int styleId, QWidget *parent) {
+        CDataFile &file = m_document.GetDataFile();
+        CPrintStyleDlg dialog(styleId, &file, file.IsReadOnly(), parent);
+        dialog.exec();
+    });
     if (GetProfileInt(ConstName::Common, ConstName::KRS, 1) != 0)
         m_remindersOn = GetProfileInt(ConstName::Common, ConstName::RE, 1) != 0;
     m_hotKeys->LoadFromSettings();

@@ -16,6 +16,7 @@
 
 class CCalendarDocument;
 class CDocumentEventStore;
+class CItemKeyArray;
 class CMainWnd;
 class CReminderWindows;
 class CX11HotKeyGrabber;
@@ -53,6 +54,11 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     void Restore();
     CMainWnd *GetMainWnd() const { return m_mainWnd; }
     void SetStartupError(HRESULT code) { m_startupError = code; }
+    // Prints: with the print dialog, or `direct` in the Memo style of the keys (the selection
+    // of the shown view when there are none). The main window, when open, is the parent and
+    // gives the printed view.
+    void DoPrintJob(bool direct, const CItemKeyArray &keys);
+
     // Ends the program: refused (false) while a modal dialog runs, so that an editor's
     // changes are never dropped under it and nothing writes to a closed file.
     bool Close();

@@ -308,9 +308,10 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     ASSERT_NE(file, nullptr);
     w->PrepareMenu(file);
     const QList<int> inFile = MenuCommands(file);
-    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784};
-    const QList<int> notYet = {32825, 34728, 34723, 32893, 34818, 34790, 34819, 34820,
-                               34742, 34821, 32898, 32899, 32901, 32904, 32906, 57607};
+    // Print and the Page Setup of the Table, Details and Memo styles work; the calendar
+    // styles' Page Setup and print preview come later.
+    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784, 32893, 57607, 34821, 32898, 32899};
+    const QList<int> notYet = {32825, 34728, 34723, 34818, 34790, 34819, 34820, 34742, 32901, 32904, 32906};
     for (int id : working + notYet) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(inFile.contains(id));
@@ -320,7 +321,7 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     EXPECT_FALSE(CCommandTable::Instance().Action(ShellCmd::BackUp)->isEnabled());
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::FileOpen)->isEnabled());
     // A disabled command cannot run, from a menu's action or from the window.
-    EXPECT_FALSE(w->RunCommand(ShellCmd::Print));
+    EXPECT_FALSE(w->RunCommand(ShellCmd::Archive));
     CCommandTable::Instance().Action(ShellCmd::BackUp)->trigger();
     EXPECT_TRUE(m_doc.IsOpen());
     // The recent list holds the open file.
@@ -399,7 +400,7 @@ TEST_F(MainWndTest, MenuToolbarAndAcceleratorReachTheWindowThroughTheRoute)
     CCommandTable::Instance().Router().UpdateBars();
     EXPECT_TRUE(month->isChecked());
     EXPECT_FALSE(w->ToolBar()->Button(ShellCmd::ViewWeek)->isChecked());
-    EXPECT_FALSE(w->ToolBar()->Button(ShellCmd::Print)->isEnabled());
+    EXPECT_TRUE(w->ToolBar()->Button(ShellCmd::Print)->isEnabled());
     // The Multi-day days and Find, then back from the search.
     EXPECT_TRUE(w->RunCommand(ShellCmd::MultiDayFirst + 1)); // 3 days
     EXPECT_EQ(w->CentralArea().ActiveViewKind(), 2);
