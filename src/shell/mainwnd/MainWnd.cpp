@@ -17,6 +17,7 @@
 #include "shell/tray/MainFrame.h"
 #include "shell/mainwnd/MainWndLayout.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/mainwnd/WebPageCommand.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/reminders/ReminderWindows.h"
 #include "toolkit/bars/CaptionBar.h"
@@ -581,6 +582,9 @@ bool CMainWnd::OnCommand(int id)
     case CloseWindow:
         close();
         return true;
+    case SaveAsWebPage:
+        CWebPageCommand(m_document, this).Run(CWebPageCommand::StartDate(m_central->Widget()));
+        return true;
     default:
         return false;
     }
@@ -628,6 +632,9 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case Properties:
         ui.Enable(open);
         return true;
+    case SaveAsWebPage:
+        ui.Enable(open);
+        return true;
     case Rename:
     case ChangePassword:
         ui.Enable(writable);
@@ -648,7 +655,6 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case BackUp:
     case RestoreBackup:
     case Archive:
-    case SaveAsWebPage:
     case PageSetupDay:
     case PageSetupMultiDay:
     case PageSetupWeek:

@@ -308,8 +308,8 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     ASSERT_NE(file, nullptr);
     w->PrepareMenu(file);
     const QList<int> inFile = MenuCommands(file);
-    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807};
-    const QList<int> notYet = {32784, 32825, 34728, 34723, 32893, 34818, 34790, 34819, 34820,
+    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32893};
+    const QList<int> notYet = {32784, 32825, 34728, 34723, 34818, 34790, 34819, 34820,
                                34742, 34821, 32898, 32899, 32901, 32904, 32906, 57607};
     for (int id : working + notYet) {
         SCOPED_TRACE(id);
