@@ -331,7 +331,9 @@ void CHtmlPageGenerator::WriteStyleRules()
     const QString link = font + Css("text-decoration", QStringLiteral("none")) +
                          Css("color", QStringLiteral("black")) + FontSize();
     Write(QStringLiteral("a{%1}").arg(link), true);
-    Write(QStringLiteral("a:link,a:visited,a:active,a:hover{%1}").arg(link), true);
+    // As the pages have always been written: the rule names a chain that no link matches, so
+    // the item classes keep their colours on links.
+    Write(QStringLiteral("a:link a:visited a:active a:hover{%1}").arg(link), true);
     const bool picture = m_options.useBackgroundPicture && !m_settings.backgroundPicture.isEmpty();
     // The picture's name is percent-encoded so that a blank or a bracket cannot end the rule.
     const QString image = picture ? QStringLiteral("url(%1)").arg(QString::fromLatin1(QUrl::toPercentEncoding(
@@ -812,11 +814,14 @@ void CHtmlPageGenerator::WriteDetails(bool credit)
         Write(Tag("span", attrs));
         Write(subject);
         Write(End("span"));
-        Write(Tag("span", Attr("class", QStringLiteral("dc"))));
-        Write(QStringLiteral(" ( "));
-        Write(HtmlText::TextToHtml(e.typeName, false, false));
-        Write(QStringLiteral(" )"));
-        Write(End("span"));
+        // An item without a type shows no empty brackets.
+        if (!e.typeName.isEmpty()) {
+            Write(Tag("span", Attr("class", QStringLiteral("dc"))));
+            Write(QStringLiteral(" ( "));
+            Write(HtmlText::TextToHtml(e.typeName, false, false));
+            Write(QStringLiteral(" )"));
+            Write(End("span"));
+        }
         Write(End("td"));
         Write(End("tr"));
         if (m_options.saveNotes && !e.notes.isEmpty()) {

@@ -18,6 +18,7 @@
 #include "shell/mainwnd/ImportExportCommand.h"
 #include "shell/mainwnd/MainWndLayout.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/mainwnd/WebPageCommand.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/reminders/ReminderWindows.h"
 #include "toolkit/bars/CaptionBar.h"
@@ -595,6 +596,9 @@ bool CMainWnd::OnCommand(int id)
     case CloseWindow:
         close();
         return true;
+    case SaveAsWebPage:
+        CWebPageCommand(m_document, this).Run(CWebPageCommand::StartDate(m_central->Widget()));
+        return true;
     default:
         return false;
     }
@@ -645,6 +649,9 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case ImportExport:
         ui.Enable(open);
         return true;
+    case SaveAsWebPage:
+        ui.Enable(open);
+        return true;
     case Rename:
     case ChangePassword:
         ui.Enable(writable);
@@ -664,7 +671,6 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case BackUp:
     case RestoreBackup:
     case Archive:
-    case SaveAsWebPage:
     case PageSetupDay:
     case PageSetupMultiDay:
     case PageSetupWeek:

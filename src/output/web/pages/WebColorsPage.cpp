@@ -203,7 +203,10 @@ CWebColorsPage::CWebColorsPage(CWebPublishOptions &options, QWidget *parent)
     layout->addWidget(colorsBox, 2, 0);
 
     preview = new CWebColorsPreview(m_model, m_options, this);
-    layout->addWidget(preview, 0, 1, 3, 1);
+    preview->setFixedHeight(preview->sizeHint().height());
+    layout->addWidget(preview, 0, 1, 3, 1, Qt::AlignTop);
+    // Spare height goes below the groups, not between their rows.
+    layout->setRowStretch(3, 1);
 
     LoadCustomColours();
     itemTypeColors->setChecked(m_options.useItemTypeColors);

@@ -56,11 +56,16 @@ CWebGeneralPage::CWebGeneralPage(CWebPublishOptions &options, CDataFile *file, c
     future = new QSpinBox(range);
     for (QSpinBox *box : {past, future})
         box->setRange(0, 100);
-    rangeLayout->addWidget(new QLabel(QStringLiteral("Initial &month:"), range), 0, 0);
+    auto buddy = [range](const char *text, QWidget *control) {
+        auto *label = new QLabel(QString::fromUtf8(text), range);
+        label->setBuddy(control);
+        return label;
+    };
+    rangeLayout->addWidget(buddy("Initial &month:", month), 0, 0);
     rangeLayout->addWidget(month, 0, 1, 1, 3);
-    rangeLayout->addWidget(new QLabel(QStringLiteral("&Include"), range), 1, 0);
+    rangeLayout->addWidget(buddy("&Include", past), 1, 0);
     rangeLayout->addWidget(past, 1, 1);
-    rangeLayout->addWidget(new QLabel(QStringLiteral("past month(s) &and"), range), 1, 2);
+    rangeLayout->addWidget(buddy("past month(s) &and", future), 1, 2);
     rangeLayout->addWidget(future, 1, 3);
     rangeLayout->addWidget(new QLabel(QStringLiteral("future month(s)"), range), 1, 4);
     layout->addWidget(range);

@@ -28,6 +28,14 @@ std::optional<QFont> ChooseFont(const QFont &start, QWidget *parent)
     return chosen;
 }
 
+// A label whose mnemonic moves the focus to the control.
+QLabel *Buddy(const QString &text, QWidget *control)
+{
+    auto *label = new QLabel(text, control->parentWidget());
+    label->setBuddy(control);
+    return label;
+}
+
 } // namespace
 
 CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
@@ -38,13 +46,13 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     title = new QLineEdit(this);
     title->setMaxLength(255);
     insertTitle = new QCheckBox(QStringLiteral("Insert in page"), this);
-    layout->addWidget(new QLabel(QStringLiteral("Page &title:"), this), row, 0);
+    layout->addWidget(Buddy(QStringLiteral("Page &title:"), title), row, 0);
     layout->addWidget(title, row, 1, 1, 2);
     layout->addWidget(insertTitle, row++, 3);
     font = new QLineEdit(this);
     font->setReadOnly(true);
     chooseFont = new QPushButton(QStringLiteral("&Font..."), this);
-    layout->addWidget(new QLabel(QStringLiteral("Pa&ge font:"), this), row, 0);
+    layout->addWidget(Buddy(QStringLiteral("Pa&ge font:"), chooseFont), row, 0);
     layout->addWidget(font, row, 1, 1, 2);
     layout->addWidget(chooseFont, row++, 3);
     fixedSize = new QCheckBox(QStringLiteral("Fi&xed font size:"), this);
@@ -54,7 +62,7 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     alignment->addItems({QStringLiteral("Left"), QStringLiteral("Center"), QStringLiteral("Right")});
     layout->addWidget(fixedSize, row, 0);
     layout->addWidget(size, row, 1);
-    layout->addWidget(new QLabel(QStringLiteral("&Align month calendar dates:"), this), row, 2);
+    layout->addWidget(Buddy(QStringLiteral("&Align month calendar dates:"), alignment), row, 2);
     layout->addWidget(alignment, row++, 3);
     fixedWidth = new QCheckBox(QStringLiteral("Fi&xed page width:"), this);
     width = new QLineEdit(this);
@@ -66,14 +74,16 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     head = new QPlainTextEdit(advanced);
     header = new QPlainTextEdit(advanced);
     footer = new QPlainTextEdit(advanced);
+    for (QPlainTextEdit *edit : {head, header, footer})
+        edit->setMaximumHeight(110);
     advancedLayout->addWidget(
         new QLabel(QStringLiteral("HEAD section (type your HTML code here):"), advanced));
     advancedLayout->addWidget(head);
     advancedLayout->addWidget(
-        new QLabel(QStringLiteral("BODY section - &Header (type your HTML code here):"), advanced));
+        Buddy(QStringLiteral("BODY section - &Header (type your HTML code here):"), header));
     advancedLayout->addWidget(header);
     advancedLayout->addWidget(
-        new QLabel(QStringLiteral("BODY section - F&ooter (type your HTML code here):"), advanced));
+        Buddy(QStringLiteral("BODY section - F&ooter (type your HTML code here):"), footer));
     advancedLayout->addWidget(footer);
     layout->addWidget(advanced, row, 0, 1, 4);
 

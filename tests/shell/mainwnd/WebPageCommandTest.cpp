@@ -1,0 +1,82 @@
+// File, Save as Web Page as a new user meets it: the real main window on a data file, the
+// command enabled, the dialog's OK with the defaults, the pages written and the first one
+// handed to the browser.
+#include "common/FakeMessagePort.h"
+#include "common/TempProfile.h"
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/items/EventItem.h"
+#include "output/web/WebPublishDlg.h"
+#include "output/web/WebPublisher.h"
+#include "output/web/pages/WebGeneralPage.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "shell/tray/MainFrame.h"
+#include "toolkit/menus/MenuLookStyle.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(WebPageCommandTest, OkWithTheDefaultsOpensTheFirstPageInTheBrowser)
+{
+    if (!qobject_cast<CMenuLookStyle *>(QApplication::style()))
+        QApplication::setStyle(new CMenuLookStyle);
+    TempProfile profile;
+    FakeMessagePort messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("calendar.qv0");
+    CCalendarDocument doc;
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(path, "Personal Calendar", ""), S_OK);
+    ASSERT_EQ(doc.OpenCalendarFile(path, "", nullptr, false), S_OK);
+    CEventItem event;
+    event.SetSubject("Dentist <10:00>");
+    event.SetStart(GetNow());
+    ASSERT_EQ(doc.StoreEvent(event, true), S_OK);
+    QList<QUrl> opened;
+    SetWebPageOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    {
+        auto frame = std::make_unique<CMainFrame>(doc);
+        frame->Create();
+        frame->Restore();
+        CMainWnd *w = frame->GetMainWnd();
+        ASSERT_NE(w, nullptr);
+        EXPECT_TRUE(w->CommandState(ShellCmd::SaveAsWebPage).enabled);
+
+        QString shownPath;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<CWebPublishDlg *>(top); dialog && dialog->isVisible()) {
+                    shownPath = dialog->GeneralPage()->OutputPath();
+                    dialog->accept();
+                    return;
+                }
+        });
+        w->RunCommand(ShellCmd::SaveAsWebPage);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.LastText().toStdString();
+        ASSERT_FALSE(shownPath.isEmpty());
+        EXPECT_TRUE(shownPath.endsWith("/Web/calendar.html"));
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0], QUrl::fromLocalFile(shownPath));
+        QFile page(shownPath);
+        ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+        const QByteArray html = page.readAll();
+        EXPECT_TRUE(html.contains("Dentist &lt;10:00&gt;"));
+        EXPECT_TRUE(html.contains("Personal Calendar"));
+        QFile::remove(shownPath);
+        delete w;
+    }
+    SetWebPageOpener({});
+    doc.CloseCalendarFile();
+}
+
+} // namespace
