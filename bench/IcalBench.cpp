@@ -30,9 +30,10 @@ const char *const kSubjects[] = {
     "Team meeting", "Dentist appointment",  "Call with the landlord", "Lunch with Anna",  "Quarterly review",
     "Yoga class",   "Pick up the children", "Budget planning",        "Flight to Lisbon", "Parents' evening"};
 const char *const kCategories[] = {"Work", "Family", "Health", "Travel,Work", "Home,Family"};
-const char *const kRules[] = {"FREQ=WEEKLY;BYDAY=MO,WE", "FREQ=DAILY;INTERVAL=2;COUNT=40",
-                              "FREQ=MONTHLY;BYDAY=-1FR", "FREQ=MONTHLY;BYMONTHDAY=15;UNTIL=20301231T000000Z",
-                              "FREQ=YEARLY;BYMONTH=6;BYMONTHDAY=12"};
+// Rules whose first occurrence is the start, as programs write them.
+const char *const kRules[] = {"FREQ=WEEKLY", "FREQ=DAILY;INTERVAL=2;COUNT=40",
+                              "FREQ=WEEKLY;INTERVAL=2;UNTIL=20301231T000000Z", "FREQ=MONTHLY;COUNT=24",
+                              "FREQ=YEARLY"};
 
 const char kZones[] =
     "BEGIN:VTIMEZONE\r\nTZID:America/New_York\r\nBEGIN:STANDARD\r\nDTSTART:19701101T020000\r\n"
@@ -181,6 +182,7 @@ void BM_IcalExchange(benchmark::State &state)
         // Floor 2: the data file stores the same items alone.
         std::vector<CEventItem> events;
         events.reserve(kEvents);
+        t0 = std::chrono::steady_clock::now();
         target.EnumEvents([&](std::uint32_t id) {
             CEventItem e(id);
             target.LoadEvent(e);
@@ -188,6 +190,7 @@ void BM_IcalExchange(benchmark::State &state)
             events.push_back(std::move(e));
             return S_OK;
         });
+        const double loadOnly = Seconds(t0);
         CDataFile store;
         NewFile(store, dir.filePath(QStringLiteral("store.qvd")));
         t0 = std::chrono::steady_clock::now();
@@ -245,6 +248,9 @@ void BM_IcalExchange(benchmark::State &state)
             "%.2f s (%lld bytes); ratio %.2f\n",
             exportTime, unsigned(exportHr), exportResult.eventsWritten, exportResult.exceptionsWritten,
             writeOnly, static_cast<long long>(bytes), exportTime / writeOnly);
+        std::printf("export against libical writing plus the data file loading the same events (%.2f s): "
+                    "ratio %.2f\n",
+                    loadOnly, exportTime / (writeOnly + loadOnly));
         std::printf("import peak memory %.1f MB = %.2f x the file's size\n", double(peak) / 1024.0,
                     double(peak) * 1024.0 / double(text.size()));
         state.counters["import_ratio"] = import / (parseOnly + storeOnly);

@@ -6,6 +6,7 @@
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <array>
 #include <cstring>
 
 namespace {
@@ -172,7 +173,8 @@ bool ConvertInZone(const QTimeZone &zone, const SYSTEMTIME &in, SYSTEMTIME &out,
         return Fail(error, SystemError::InvalidParameter);
     if (!zone.isValid())
         return Fail(error, SystemError::InvalidParameter);
-    // Reading a zone's transitions is slow; views convert many times in the same zone and year.
+    // Reading a zone's transitions is slow; views convert many times in the same zone and year,
+    // imports and exports over many years: one record kept per year (modulo the table's size).
     struct CachedRecord
     {
         QByteArray zoneId;
@@ -180,8 +182,9 @@ bool ConvertInZone(const QTimeZone &zone, const SYSTEMTIME &in, SYSTEMTIME &out,
         bool fits = false;
         TIME_ZONE_INFORMATION tzi;
     };
-    thread_local CachedRecord cache;
-    if (cache.zoneId.isEmpty() || cache.zoneId != zone.id() || cache.year != in.wYear) {
+    thread_local std::array<CachedRecord, 64> records;
+    CachedRecord &cache = records[in.wYear % records.size()];
+    if (cache.zoneId.isEmpty() || cache.year != in.wYear || cache.zoneId != zone.id()) {
         cache.zoneId = zone.id();
         cache.year = in.wYear;
         cache.fits = TimeZoneInformationFromZone(zone, in.wYear, cache.tzi);

@@ -29,7 +29,18 @@ struct Range
 {
     qsizetype begin = 0;
     qsizetype end = 0;
+    bool change = false; // has a RECURRENCE-ID of its own
+    QByteArray uid;
 };
+
+// The value of a content line given as raw text with its folds.
+QByteArray UnfoldedValue(const char *text, qsizetype begin, qsizetype end)
+{
+    QByteArray line(text + begin, end - begin);
+    line.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
+    const qsizetype colon = line.indexOf(':');
+    return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
+}
 
 struct ComponentFree
 {
@@ -100,6 +111,11 @@ class CImporter
     HRESULT MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out);
     HRESULT StoreNew(Imported &item, const QString &uid, std::uint32_t kind);
     HRESULT StoreException(Imported &item, const CRecordTable::Entry &entry);
+    // Puts a changed occurrence into its series held in memory; false when it is refused
+    // (reported).
+    bool ApplyException(CEventItem &master, Imported &item, icalcomponent *comp);
+    // The changes of this calendar for a series about to be saved go in before its one save.
+    void ApplyPendingChanges(CEventItem &master, icalcomponent *zones);
     HRESULT Save(CItemRef &holder);
     void Fail(HRESULT code, icalcomponent *comp, const char *why);
     bool ReminderCounts(const CDateTime &end) const
@@ -128,6 +144,12 @@ class CImporter
     QSet<std::uint32_t> m_touched;
     QSet<std::uint32_t> m_skippedSeries;
     HRESULT m_last = S_OK;
+    // While ImportCalendar runs: the file and the changes of each UID not yet applied.
+    const QByteArray *m_data = nullptr;
+    QHash<QByteArray, std::vector<const Range *>> m_changes;
+    QSet<const Range *> m_applied;
+    icalcomponent *m_pendingZones = nullptr;
+    QByteArray m_pendingUid; // the UID as the file gives it (a duplicate's copy loses its own)
     bool m_anyCalendar = false;
     int m_components = 0;
 };
@@ -250,7 +272,7 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     items.clear();
                 }
             } else if (stack.size() == 1 && inCalendar) {
-                current = Range{lineStart, lineStart};
+                current = Range{lineStart, lineStart, false, QByteArray()};
                 properties = 0;
                 broken = false;
             }
@@ -292,6 +314,10 @@ HRESULT CImporter::Scan(const QByteArray &data)
             hasVersion = true;
         } else if (stack.size() >= 2) {
             ++properties;
+            if (stack.size() == 2 && name == "RECURRENCE-ID")
+                current.change = true;
+            else if (stack.size() == 2 && name == "UID")
+                current.uid = UnfoldedValue(text, lineStart, lineEnd);
         }
     }
     if (!stack.empty()) {
@@ -326,18 +352,24 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
         if (zone && icalcomponent_isa(zone.get()) == ICAL_VTIMEZONE_COMPONENT)
             icalcomponent_add_component(calendar.get(), zone.release());
     }
-    // Masters first, then their changed occurrences, wherever they stand in the file.
+    // Masters first, then their changed occurrences, wherever they stand in the file. A series
+    // takes the changes of this calendar before its one save; the others come after.
+    m_data = &data;
+    m_changes.clear();
+    m_applied.clear();
+    for (const Range &r : items)
+        if (r.change && !r.uid.isEmpty())
+            m_changes[r.uid].push_back(&r);
     std::vector<const Range *> exceptions;
     for (const Range &r : items) {
+        if (r.change) {
+            exceptions.push_back(&r);
+            continue;
+        }
         ComponentPtr comp = Parse(data, r);
         if (!comp || (icalcomponent_isa(comp.get()) != ICAL_VEVENT_COMPONENT &&
                       icalcomponent_isa(comp.get()) != ICAL_VTODO_COMPONENT)) {
             Fail(QV_E_ICAL_FORMAT, comp.get(), "the component could not be read");
-            continue;
-        }
-        if (icalcomponent_get_first_property(comp.get(), ICAL_RECURRENCEID_PROPERTY) &&
-            icalcomponent_isa(comp.get()) == ICAL_VEVENT_COMPONENT) {
-            exceptions.push_back(&r);
             continue;
         }
         const HRESULT hr = ImportComponent(comp.get(), calendar.get());
@@ -345,11 +377,19 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
             return hr;
     }
     for (const Range *r : exceptions) {
+        if (m_applied.contains(r))
+            continue;
         ComponentPtr comp = Parse(data, *r);
-        const HRESULT hr = comp ? ImportComponent(comp.get(), calendar.get()) : S_OK;
+        if (!comp || (icalcomponent_isa(comp.get()) != ICAL_VEVENT_COMPONENT &&
+                      icalcomponent_isa(comp.get()) != ICAL_VTODO_COMPONENT)) {
+            Fail(QV_E_ICAL_FORMAT, comp.get(), "the component could not be read");
+            continue;
+        }
+        const HRESULT hr = ImportComponent(comp.get(), calendar.get());
         if (hr != S_OK)
             return hr;
     }
+    m_changes.clear();
     return S_OK;
 }
 
@@ -593,6 +633,8 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
 
 HRESULT CImporter::Save(CItemRef &holder)
 {
+    if (CEventItem *e = holder.GetEvent(); e && e->IsRecurring() && !m_changes.isEmpty())
+        ApplyPendingChanges(*e, m_pendingZones);
     if (m_request.document)
         return holder.GetEvent() ? m_request.document->SaveEventRef(holder)
                                  : m_request.document->SaveTaskRef(holder);
@@ -613,6 +655,7 @@ HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
     Imported item;
     const HRESULT mapped =
         kind == ICAL_VEVENT_COMPONENT ? MapEvent(comp, zones, item) : MapTask(comp, zones, item);
+    m_pendingZones = zones;
     if (mapped == QV_E_ICAL_FORMAT || mapped == QV_E_ICAL_FORMAT2) {
         Fail(mapped, comp,
              mapped == QV_E_ICAL_FORMAT2 ? "its recurrence cannot be represented"
@@ -624,6 +667,7 @@ HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
     CCalendarItem &calItem = *item.holder->GetItem();
     const std::uint32_t itemKind = kind == ICAL_VEVENT_COMPONENT ? 1 : 2;
     const QString uid = calItem.GetUniqueId();
+    m_pendingUid = uid.toUtf8();
     const CRecordTable::Entry *entry = m_table.Find(uid);
 
     if (item.exception) {
@@ -740,11 +784,25 @@ HRESULT CImporter::StoreException(Imported &item, const CRecordTable::Entry &ent
             ++m_result.exceptionsImported;
         return hr;
     }
+    if (!ApplyException(master, item, nullptr))
+        return S_OK;
+    auto changes = std::move(m_changes); // the series is saved with this change alone
+    m_changes.clear();
+    hr = Save(holder);
+    m_changes = std::move(changes);
+    if (hr == S_OK)
+        ++m_result.exceptionsImported;
+    return hr;
+}
+
+bool CImporter::ApplyException(CEventItem &master, Imported &item, icalcomponent *comp)
+{
+    const CEventItem &imported = *item.holder->GetEvent();
     const CDateTime day = item.occurrence.DatePart();
     const CDateTime key = master.PatternDateOnOrAfter(day);
     if (!key.IsValid() || !IsSameDate(key, day) || !master.IsOccurrenceDate(key)) {
-        Fail(QV_E_ICAL_FORMAT, nullptr, "a changed occurrence that is not an occurrence of its series");
-        return S_OK;
+        Fail(QV_E_ICAL_FORMAT, comp, "a changed occurrence that is not an occurrence of its series");
+        return false;
     }
     CRecurrenceException ex;
     if (const CRecurrenceException *existing = master.GetException(key, false))
@@ -762,18 +820,34 @@ HRESULT CImporter::StoreException(Imported &item, const CRecordTable::Entry &ent
     ex.SetReminder(item.reminderOn, item.lead);
     ex.SetModifiedTime(GetNow());
     if (master.ValidateMovedOccurrence(ex, false) != 0) {
-        Fail(QV_E_ICAL_FORMAT, nullptr, "a changed occurrence that overlaps its neighbours");
-        return S_OK;
+        Fail(QV_E_ICAL_FORMAT, comp, "a changed occurrence that overlaps its neighbours");
+        return false;
     }
-    if (CRecurrenceException *slot = master.GetException(key, true)) {
-        *slot = ex;
-    } else {
-        return E_OUT_OF_MEMORY;
+    CRecurrenceException *slot = master.GetException(key, true);
+    if (!slot)
+        throw std::bad_alloc();
+    *slot = ex;
+    return true;
+}
+
+void CImporter::ApplyPendingChanges(CEventItem &master, icalcomponent *zones)
+{
+    const auto it = m_changes.constFind(m_pendingUid);
+    if (it == m_changes.constEnd() || !m_data)
+        return;
+    for (const Range *r : *it) {
+        if (m_applied.contains(r))
+            continue;
+        ComponentPtr comp = Parse(*m_data, *r);
+        if (!comp || icalcomponent_isa(comp.get()) != ICAL_VEVENT_COMPONENT)
+            continue; // reported when its turn comes
+        Imported change;
+        if (MapEvent(comp.get(), zones, change) != S_OK || !change.exception)
+            continue;
+        m_applied.insert(r);
+        if (ApplyException(master, change, comp.get()))
+            ++m_result.exceptionsImported;
     }
-    hr = Save(holder);
-    if (hr == S_OK)
-        ++m_result.exceptionsImported;
-    return hr;
 }
 } // namespace
 

@@ -330,3 +330,30 @@ TEST_F(IcalImport, FuzzInputsImportWithoutHarm)
             << name.toStdString() << std::hex << " " << hr;
     }
 }
+
+// Changed occurrences follow their series' fate: left alone with a skipped series, given to
+// the copy when duplicates are allowed.
+TEST_F(IcalImport, ChangesOfADuplicateSeriesGoWhereTheSeriesWent)
+{
+    CIcalImportResult r;
+    Import(QStringLiteral("series-exceptions.ics"), r);
+    ASSERT_EQ(r.exceptionsImported, 2);
+    const auto changedCount = [](const CEventItem &e) {
+        int n = 0;
+        for (const CRecurrenceException &x : e.GetExceptions())
+            n += x.IsDeleted() ? 0 : 1;
+        return n;
+    };
+
+    Import(QStringLiteral("series-exceptions.ics"), r, CIcalImportRequest::SkipDuplicates);
+    EXPECT_EQ(r.exceptionsImported, 0);
+    EXPECT_EQ(r.duplicatesSkipped, 3); // the series and its two changes
+    ASSERT_EQ(LoadAll(m_doc.GetDataFile()).allEvents.size(), 1u);
+
+    Import(QStringLiteral("series-exceptions.ics"), r, CIcalImportRequest::AllowDuplicates);
+    EXPECT_EQ(r.exceptionsImported, 2);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    ASSERT_EQ(s.allEvents.size(), 2u);
+    for (const CEventItem &e : s.allEvents)
+        EXPECT_EQ(changedCount(e), 2) << e.GetUniqueId().toStdString();
+}
