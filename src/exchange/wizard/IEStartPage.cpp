@@ -13,9 +13,11 @@ CIEStartPage::CIEStartPage(CIESheet &sheet) : m_sheet(sheet)
 {
     setTitle(QStringLiteral("Import and Export Wizard"));
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("&Choose an action to perform:"), this));
+    auto *label = new QLabel(QStringLiteral("&Choose an action to perform:"), this);
+    layout->addWidget(label);
     m_import = new QRadioButton(QStringLiteral("&Import a file"), this);
     m_export = new QRadioButton(QStringLiteral("&Export to a file"), this);
+    label->setBuddy(m_import);
     m_import->setObjectName(QStringLiteral("import"));
     m_export->setObjectName(QStringLiteral("export"));
     layout->addWidget(m_import);
