@@ -29,6 +29,21 @@ void CMainViewContainer::SetDocument(CCalendarDocument *document)
     LoadPaneOptions(true);
 }
 
+CDateTime CMainViewContainer::GetFocusedDate() const
+{
+    const CDateTime first = GetFirstShownDate();
+    const CCalendarViewCtrl *view = GetViewCtrl();
+    const CDateTime focused = view ? view->GetFocusDate() : CDateTime();
+    if (!focused.IsValid() || focused.Value() == 0.0 || !first.IsValid())
+        return first;
+    const CDateTime day = focused.DatePart();
+    // A focus left on a grey cell of the month before or after still names a shown day; one
+    // outside the shown days (a view not yet loaded) does not.
+    if (day < first.DatePart() || day >= GetLastShownDate().DatePart())
+        return first;
+    return day;
+}
+
 void CMainViewContainer::FinishPendingWork()
 {
     EndInPlaceEdit(true, false);

@@ -33,6 +33,7 @@ class CMainViewContainer : public CViewContainer, public IMainBaseContainer
     void SetDocument(CCalendarDocument *document) override;
     CDateTime GetShownStart() const override { return GetFirstShownDate(); }
     CDateTime GetShownDate() const override { return GetCurrentDate(); }
+    CDateTime GetFocusedDate() const override;
     void FinishPendingWork() override;
     HRESULT ResolveFilter() override;
     HRESULT Reload(const CDateTime &date) override;

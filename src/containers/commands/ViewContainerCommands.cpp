@@ -1013,8 +1013,11 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         ui.Enable(selected > 0 && writable);
         return true;
     }
-    if (id >= ContainerCmd::NewEventFirst && id <= ContainerCmd::NewRecurringLast)
+    // A new item needs a file it can be stored in: none opens an editor that cannot save.
+    if (id >= ContainerCmd::NewEventFirst && id <= ContainerCmd::NewRecurringLast) {
+        ui.Enable(fileOpen && writable);
         return true;
+    }
     if (IsTaskPadCommand(id)) {
         ICommandTarget *target = ctx.taskPad ? ctx.taskPad->GetCommandTarget() : nullptr;
         if (!target || !target->OnUpdateCommand(id, ui))
@@ -1082,9 +1085,11 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         ui.Enable(selected > 0 && writable);
         return true;
     case ContainerCmd::CustomizeNavigator:
+        return true;
     case ContainerCmd::NewTask:
     case ContainerCmd::NewTaskForDays:
     case ContainerCmd::NewItem:
+        ui.Enable(fileOpen && writable);
         return true;
     default:
         return false;

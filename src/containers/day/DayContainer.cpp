@@ -195,6 +195,12 @@ HRESULT CDayContainer::LoadPeriodItems(bool keepStatus, bool, const CDateTime &d
     m_banner.SetDate(day, false, true);
     m_grid.SetTimeScale(m_grid.Grid().MinutesPerRow(), m_grid.Grid().WorkingTimeOnly());
     m_grid.SetDate(false, true, day);
+    // A work week opens on its Monday; the day it was asked for keeps the focus when it is shown.
+    if (const CDateTime given = IsGivenDate(date) ? date.DatePart() : CDateTime::Null();
+        m_workWeek && given.IsValid() && given != day && IsWorkDate(given)) {
+        m_banner.GoToDate(given);
+        m_grid.GoToDate(given);
+    }
     SelectNavigatorDays();
 
     HRESULT hr = CItemLoadingVisitors::LoadScreenEvents(*this);
@@ -226,7 +232,7 @@ void CDayContainer::SelectNavigatorDays()
     // Only a container of the main base window shows its days there; one a print job makes does not.
     CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
     if (navigator && parentWidget() && parentWidget() == CMainBasePointers::MainBase())
-        navigator->SetSelection(GetFirstShownDate(), m_workWeek ? 7 : 1, m_dayCount);
+        navigator->SetSelection(GetFirstShownDate(), 1, m_grid.GetShownDays()); // the days shown, not a whole week
 }
 
 bool CDayContainer::AddItemToView(CItemRef &holder, int)

@@ -91,7 +91,12 @@ HRESULT CSearchContainer::StartEmptySearch()
     filter.SetByName(types, categories, CActiveFilter::KindNone, QString(), CDateTime::Null(), QString());
     m_fromDate = CDateTime::Null();
     m_toDate = CDateTime::Null();
-    return ApplyFilter(filter, false);
+    const HRESULT hr = ApplyFilter(filter, false);
+    // A new search starts at its text, with nothing of the last one left in the details pane.
+    ShowInDetailsPane(nullptr, true);
+    if (m_findBar && !m_findBar->isHidden())
+        SetFocusedPane(m_findBar->SearchCombo());
+    return hr;
 }
 
 HRESULT CSearchContainer::RunSearch()

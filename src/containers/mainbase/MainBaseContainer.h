@@ -28,6 +28,10 @@ class IMainBaseContainer
     // The first day of the shown range, and the date it was last asked to show.
     virtual CDateTime GetShownStart() const = 0;
     virtual CDateTime GetShownDate() const = 0;
+    // The day a person is looking at: the view's focused day while it is shown, else the first
+    // shown day. Another view switched to opens on this day, not on the first cell of a grid
+    // that begins in the month before.
+    virtual CDateTime GetFocusedDate() const { return GetShownStart(); }
     // Ends an edit in place, a drag or other pending work before another view is shown.
     virtual void FinishPendingWork() = 0;
     // Resolves its filter for the open calendar; a failing code stops a switch.

@@ -8,6 +8,7 @@
 #include "containers/mainbase/MainBaseTaskPad.h"
 #include "containers/mainbase/ViewSwitchRule.h"
 #include "containers/preview/PreviewPane.h"
+#include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/system/Profile.h"
 #include "toolkit/navigator/DateNavigatorBar.h"
@@ -25,7 +26,8 @@ constexpr int kDay = 1, kMultiDay = 2, kWeek = 3, kMonth = 4, kYear = 5, kEventL
 
 bool IsCalendarKind(int kind) { return kind >= 1 && kind <= 5; }
 
-CDateTime Today() { return CDateTime::FromQDateTime(QDateTime::currentDateTime()).DatePart(); }
+// The program's clock, so that a day change and a test's clock reach the views alike.
+CDateTime Today() { return GetNow().DatePart(); }
 } // namespace
 
 CMainBaseWnd::CMainBaseWnd(IMainBaseShell *shell, QWidget *parent) : QWidget(parent), m_shell(shell)
@@ -251,8 +253,8 @@ void CMainBaseWnd::SetDataFile(CCalendarDocument *document)
         for (IMainBaseContainer *c : m_containers)
             c->SetDocument(m_document);
         m_bar->Navigator()->SetDataFile(&m_document->GetDataFile());
-        if (m_current && IsCalendarKind(m_current->GetViewKind()) && m_current->GetShownStart().IsValid())
-            date = m_current->GetShownStart();
+        if (m_current && IsCalendarKind(m_current->GetViewKind()) && m_current->GetFocusedDate().IsValid())
+            date = m_current->GetFocusedDate();
         if (!m_current) {
             m_current = Container(kDay);
             m_preview->setVisible(m_current->GetShowDetails());
@@ -297,10 +299,14 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
 {
     if (!target)
         return;
-    const int currentKind = m_current ? m_current->GetViewKind() : 0;
-    const CDateTime date = CViewSwitchRule::DateFor(given, currentKind,
-                                                    m_current ? m_current->GetShownStart() : CDateTime::Null(),
-                                                    target->GetShownStart());
+    int currentKind = m_current ? m_current->GetViewKind() : 0;
+    CDateTime looked = m_current && IsCalendarKind(currentKind) ? m_current->GetFocusedDate() : CDateTime::Null();
+    // After a list the calendar views go on from the day last looked at in one of them.
+    if (!IsCalendarKind(currentKind) && m_lastCalendarDay.IsValid()) {
+        looked = m_lastCalendarDay;
+        currentKind = kDay;
+    }
+    const CDateTime date = CViewSwitchRule::DateFor(given, currentKind, looked, target->GetShownStart());
     if (m_current)
         m_current->FinishPendingWork();
     const bool multiDay = target->GetViewKind() == kMultiDay;
@@ -329,6 +335,8 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
 void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed)
 {
     if (m_current && m_current != target) {
+        if (IsCalendarKind(m_current->GetViewKind()) && m_current->GetFocusedDate().IsValid())
+            m_lastCalendarDay = m_current->GetFocusedDate();
         m_current->DropTransientState();
         m_current->Widget()->hide();
     }

@@ -119,6 +119,8 @@ class CMainBaseWnd : public QWidget
     CPreviewPane *m_preview = nullptr;
     IMainBaseTaskPad *m_taskPad = nullptr;
     IMainBaseContainer *m_current = nullptr;
+    // The day last looked at in a calendar view: the calendar views go on from it after a list.
+    CDateTime m_lastCalendarDay = CDateTime::Null();
     CMainBaseSplitter m_splitter;
     QRect m_verticalStrip, m_horizontalStrip;
     QRubberBand *m_tracker = nullptr;

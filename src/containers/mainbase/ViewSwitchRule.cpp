@@ -6,13 +6,13 @@ bool CViewSwitchRule::IsSuccess(HRESULT code)
     return code == S_OK || code == S_FALSE || (code >= 0x80040500 && code <= 0x80040509);
 }
 
-CDateTime CViewSwitchRule::DateFor(const CDateTime &given, int currentKind, const CDateTime &currentStart,
+CDateTime CViewSwitchRule::DateFor(const CDateTime &given, int currentKind, const CDateTime &currentDay,
                                    const CDateTime &targetStart)
 {
     if (given.IsValid())
         return given;
-    if (currentKind >= 1 && currentKind <= 5 && currentStart.IsValid())
-        return currentStart;
+    if (currentKind >= 1 && currentKind <= 5 && currentDay.IsValid())
+        return currentDay;
     return targetStart;
 }
 

@@ -10,9 +10,9 @@ class CViewSwitchRule
   public:
     // 0, 1 and 0x80040500 to 0x80040509 count as success after a reload, a filter or a search.
     static bool IsSuccess(HRESULT code);
-    // The date of a switch: the given one; else the current container's shown start when it is
+    // The date of a switch: the given one; else the current container's focused day when it is
     // a calendar view (kinds 1 to 5); else the target's own.
-    static CDateTime DateFor(const CDateTime &given, int currentKind, const CDateTime &currentStart,
+    static CDateTime DateFor(const CDateTime &given, int currentKind, const CDateTime &currentDay,
                              const CDateTime &targetStart);
     // A switch to the container already shown, at the date it shows, changes nothing; for the
     // Multi-day view also the day count (index 0 keeps it, index k asks for k + 1 days) and the

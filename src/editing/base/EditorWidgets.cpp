@@ -94,6 +94,7 @@ CNotesEdit *MakeSubjectField(QWidget *parent, int maxLength)
     auto *edit = new CNotesEdit(parent, maxLength);
     edit->setObjectName(QStringLiteral("subject"));
     edit->SetPlainTextPaste(true);
+    edit->SetSingleLine(true);
     edit->setLineWrapMode(QTextEdit::NoWrap);
     edit->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     edit->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);

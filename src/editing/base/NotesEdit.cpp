@@ -10,6 +10,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
+#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
 #include <QTextBlock>
@@ -108,7 +109,9 @@ bool CNotesEdit::canInsertFromMimeData(const QMimeData *source) const
 void CNotesEdit::insertFromMimeData(const QMimeData *source)
 {
     // Records hold plain text: formatting is never taken over.
-    if (source->hasText())
+    if (source->hasText() && m_singleLine)
+        textCursor().insertText(source->text().replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')));
+    else if (source->hasText())
         textCursor().insertText(source->text());
     else if (!m_plainPaste)
         QTextEdit::insertFromMimeData(source);
@@ -117,7 +120,23 @@ void CNotesEdit::insertFromMimeData(const QMimeData *source)
 void CNotesEdit::keyPressEvent(QKeyEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    if (ctrl && (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter)) {
+    const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+    if (enter && m_singleLine && !ctrl) {
+        for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
+            auto *dialog = qobject_cast<QDialog *>(w);
+            if (!dialog)
+                continue;
+            for (QPushButton *button : dialog->findChildren<QPushButton *>())
+                if (button->isDefault() && button->isVisible() && button->isEnabled()) {
+                    button->click();
+                    return;
+                }
+            QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);
+            return;
+        }
+        return; // never a line break in a one-line field
+    }
+    if (ctrl && enter) {
         for (QWidget *w = parentWidget(); w; w = w->parentWidget()) {
             if (auto *dialog = qobject_cast<QDialog *>(w)) {
                 QMetaObject::invokeMethod(dialog, "accept", Qt::QueuedConnection);

@@ -31,6 +31,9 @@ class CNotesEdit : public QTextEdit
 
     void SetPlainTextPaste(bool on) { m_plainPaste = on; }
     void SetMaxLength(int maxLength) { m_maxLength = maxLength; }
+    // A one-line field (a subject): Enter presses the dialog's default button and pasted line
+    // breaks become spaces.
+    void SetSingleLine(bool on) { m_singleLine = on; }
     int GetMaxLength() const { return m_maxLength; }
     // The text in the records' form ("\r\n" line ends) and back.
     QString GetStoredText() const;
@@ -62,5 +65,6 @@ class CNotesEdit : public QTextEdit
 
     int m_maxLength;
     bool m_plainPaste = false;
+    bool m_singleLine = false;
     bool m_updating = false;
 };

@@ -89,9 +89,12 @@ DialogVerdict DecideNewDataFile(const QString &name, const QString &password, co
 
 DialogVerdict DecidePasswordPrompt(HRESULT check)
 {
-    if (check != S_OK)
-        return WrongPassword(check, DialogField::NewPassword);
-    return DialogVerdict();
+    if (check == S_OK)
+        return DialogVerdict();
+    // The wrong text stays, selected: the next try replaces it instead of adding to it.
+    DialogVerdict v = WrongPassword(check, DialogField::NewPassword);
+    v.selectFocusText = true;
+    return v;
 }
 
 DialogVerdict DecideRename(const QString &name)

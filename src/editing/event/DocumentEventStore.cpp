@@ -2,6 +2,7 @@
 #include "editing/event/DocumentEventStore.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/document/MainWindowSink.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 
@@ -41,4 +42,18 @@ HRESULT CDocumentEventStore::DeleteHeldEvent(CItemRef &holder, bool oneOccurrenc
     const bool externalRef = event && event->GetReservedValue() != 0;
     return m_document.DeleteEventAndNotify(holder.GetRecordId(), holder.GetOccurrenceDate(), externalRef,
                                            oneOccurrence);
+}
+
+void CDocumentEventStore::ShowSaved(const CItemRef &holder, bool reloadView)
+{
+    IMainWindowSink *window = m_window ? m_window() : nullptr;
+    const CEventItem *event = holder.GetEvent();
+    if (!window || !event)
+        return;
+    // An occurrence or a series changes entries on many days (and a detached occurrence leaves
+    // its series): the view loads again. A single event is placed again on its own.
+    if (reloadView || holder.IsOneOccurrence() || event->IsRecurring() || event->GetRecordId() != holder.GetRecordId())
+        window->RefreshViews(false, true);
+    else
+        window->RefreshItemInView(*event);
 }

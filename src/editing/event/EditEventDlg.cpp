@@ -420,6 +420,7 @@ void CEditEventDlg::accept()
     save.SetReminderWindows(m_context.reminderWindows);
     switch (save.Save()) {
     case EventSaveResult::Saved:
+        m_context.store->ShowSaved(m_model.GetHolder(), save.ViewNeedsReload());
         CDialogEx::accept();
         break;
     case EventSaveResult::Unchanged:

@@ -24,5 +24,8 @@ class IEventStore
     // Delete from the editor: the whole event, or with oneOccurrence only the holder's occurrence.
     virtual HRESULT DeleteHeldEvent(CItemRef &holder, bool oneOccurrence) = 0;
     virtual CCategoryList &GetLocationList() = 0;
+    // After a save: the open view shows the stored event (`reloadView`: events of its own were
+    // made from exceptions, so the whole view loads again). Nothing where no view is open.
+    virtual void ShowSaved(const CItemRef & /*holder*/, bool /*reloadView*/) {}
     virtual HRESULT SaveLocationList() = 0;
 };

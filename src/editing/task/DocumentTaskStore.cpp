@@ -36,6 +36,7 @@ HRESULT CDocumentTaskStore::DeleteHeldTask(CItemRef &holder, bool oneOccurrence)
 
 void CDocumentTaskStore::RefreshItem(const CTaskItem &task)
 {
-    if (m_window)
-        m_window->RefreshItemInView(task);
+    // Whatever opened the editor, the main window's view shows the stored task.
+    if (IMainWindowSink *window = m_window ? m_window : m_windowSource ? m_windowSource() : nullptr)
+        window->RefreshItemInView(task);
 }

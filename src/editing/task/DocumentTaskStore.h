@@ -3,6 +3,8 @@
 
 #include "editing/task/TaskStore.h"
 
+#include <functional>
+
 class CCalendarDocument;
 class IMainWindowSink;
 
@@ -20,8 +22,11 @@ class CDocumentTaskStore : public ITaskStore
     HRESULT SaveTaskRef(CItemRef &holder) override;
     HRESULT DeleteHeldTask(CItemRef &holder, bool oneOccurrence) override;
     void RefreshItem(const CTaskItem &task) override;
+    // Where the main window is found while none was given (it comes and goes with the tray).
+    void SetWindowSource(std::function<IMainWindowSink *()> source) { m_windowSource = std::move(source); }
 
   private:
     CCalendarDocument &m_document;
     IMainWindowSink *m_window;
+    std::function<IMainWindowSink *()> m_windowSource;
 };

@@ -144,14 +144,20 @@ void CEditItemTypeDlg::BuildForm()
     m_ownColors->setObjectName(QStringLiteral("ownColors"));
     m_ownColors->setChecked(checks.ownColors);
     m_textLabel = new QLabel(tr("Te&xt:"), this);
+    // A type that never had colours of its own holds black on black: custom colours start from
+    // the standard reminder window look instead, so that switching them on shows readable text.
+    if (type.GetTextColor() == type.GetFillColor()) {
+        m_editor.Type().SetTextColor(FromQColor(palette().color(QPalette::WindowText)));
+        m_editor.Type().SetFillColor(FromQColor(palette().color(QPalette::Button)));
+    }
     m_textColor = new CColorButton(this);
     m_textColor->setObjectName(QStringLiteral("textColor"));
-    m_textColor->SetColor(type.GetTextColor());
+    m_textColor->SetColor(m_editor.Type().GetTextColor());
     m_textLabel->setBuddy(m_textColor);
     m_backLabel = new QLabel(tr("&Background:"), this);
     m_backColor = new CColorButton(this);
     m_backColor->setObjectName(QStringLiteral("backColor"));
-    m_backColor->SetColor(type.GetFillColor());
+    m_backColor->SetColor(m_editor.Type().GetFillColor());
     m_backLabel->setBuddy(m_backColor);
     m_ownFont = new QCheckBox(tr("Use custom &font"), this);
     m_ownFont->setObjectName(QStringLiteral("ownFont"));

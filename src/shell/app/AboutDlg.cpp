@@ -67,7 +67,9 @@ CAboutDlg::CAboutDlg(QWidget *parent) : CDialogEx(parent)
     title.setBold(true);
     title.setPointSizeF(title.pointSizeF() + 6);
     name->setFont(title);
-    auto *version = new QLabel(tr("Version ") + GetConstString(3), panel);
+    // The build's own version, the one the install section records too.
+    auto *version = new QLabel(tr("Version ") + QStringLiteral(TESSIVO_VERSION), panel);
+    version->setObjectName(QStringLiteral("version"));
     QFont larger = font();
     larger.setPointSizeF(larger.pointSizeF() + 2);
     version->setFont(larger);

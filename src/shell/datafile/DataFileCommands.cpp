@@ -144,7 +144,8 @@ void CDataFileCommands::OnNew()
         return;
     }
     m_document.HandleSessionError(1);
-    const HRESULT hr = m_document.OpenCalendarFile(path, QString(), nullptr, true, false);
+    // The new file opens with the password just given for it: nobody is asked for it again.
+    const HRESULT hr = m_document.OpenCalendarFile(path, password, nullptr, true, false);
     if (hr == S_OK)
         AddRecent(path);
     if (hr != S_OK && hr != 1 && !IsQuietCode(hr))

@@ -5,6 +5,7 @@
 
 #include "core/dates/DateTime.h"
 
+#include <QString>
 #include <QWidget>
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@ class CCalendarItem;
 class CCaptionBar;
 class CItemsStatusBar;
 class CViewContainer;
+class ICommandTarget;
 class IReminderWindowPort;
 
 // The main window's parts the client area writes to; each may be null.
@@ -53,6 +55,21 @@ class ICentralArea
         return false;
     }
     virtual void TogglePane(int /*commandId*/) {}
+    // The period the active view shows, as its info bar names it; empty when the view names no
+    // period of its own (the lists).
+    virtual QString PeriodCaption() const { return {}; }
+    // The active view container as a command target, for the commands the main window passes
+    // on when the focus stands outside every view (a pane, a bar); null when none is shown.
+    virtual ICommandTarget *ActiveCommandTarget() const { return nullptr; }
+    // Filters of the active view: kind 0 shows every item, 1 a saved filter, 2 an item type and 3
+    // a category, at the index in its list. Define Filters runs the saved-filter dialog.
+    virtual void ApplyFilter(int /*kind*/, int /*index*/) {}
+    virtual void DefineFilters() {}
+    // The active view's filter kind and name, for the check marks of the filter menus.
+    virtual bool ActiveFilter(int & /*kind*/, QString & /*name*/) const { return false; }
+    // Shows the focused entry of a list view in the Day view; false when there is none.
+    virtual bool CanShowInDayView() const { return false; }
+    virtual void ShowInDayView() {}
     // Shows the active view's item counts; false when no view counts them.
     virtual bool UpdateCountPane() { return false; }
     // The container of the shown view, which a print job prints from; null without one.

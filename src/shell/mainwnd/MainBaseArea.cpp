@@ -9,14 +9,18 @@
 #include "containers/customize/CustomizeYearViewDlg.h"
 #include "containers/mainbase/MainBaseWnd.h"
 #include "containers/mainbase/ViewContainerFactory.h"
+#include "containers/lists/SearchContainer.h"
 #include "containers/tasks/TaskListWnd.h"
 #include "containers/tasks/TaskPad.h"
 #include "core/document/CalendarDocument.h"
+#include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
+#include "core/lists/MasterList.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
 #include "core/system/Messages.h"
 #include "editing/base/ReminderWindowsGate.h"
+#include "editing/filters/FilterListDlg.h"
 #include "editing/event/DocumentEventStore.h"
 #include "editing/properties/PropertiesDlg.h"
 #include "editing/task/DocumentTaskStore.h"
@@ -30,6 +34,7 @@
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/DragState.h"
 #include "views/zoom/DayZoomList.h"
+#include "shell/mainwnd/MainWnd.h"
 
 #include <QLabel>
 #include <QStackedLayout>
@@ -45,6 +50,9 @@ CMainBaseArea::CMainBaseArea(CCalendarDocument &document, const CentralAreaParts
     setObjectName(QStringLiteral("centralArea"));
     m_eventStore = std::make_unique<CDocumentEventStore>(m_document);
     m_taskStore = std::make_unique<CDocumentTaskStore>(m_document);
+    // Saves from the editors show in the active view at once.
+    m_eventStore->SetWindowSource(MainWindowSink);
+    m_taskStore->SetWindowSource(MainWindowSink);
     EventEditorContext events{m_eventStore.get(), &m_document.GetMasterList(), &m_document.GetDataFile()};
     events.reminderWindows = m_parts.reminders;
     m_editors = std::make_unique<CDialogEditorOpener>(events);
@@ -82,6 +90,12 @@ CMainBaseArea::CMainBaseArea(CCalendarDocument &document, const CentralAreaParts
                 container->SetContext(&m_context);
                 router.RegisterTarget(container, container);
             }
+            // The find bar's Close goes back to the view shown before the search.
+            if (auto *search = dynamic_cast<CSearchContainer *>(container))
+                search->SetMainCommandSink([](int command) {
+                    if (CMainWnd *window = CMainWnd::Instance())
+                        window->RunCommand(command);
+                });
             return container;
         },
         m_taskPad.get());
@@ -227,6 +241,102 @@ bool CMainBaseArea::UpdateCountPane()
         return false;
     container->UpdateCountPane();
     return true;
+}
+
+QString CMainBaseArea::PeriodCaption() const
+{
+    const CViewContainer *container = ActiveContainer();
+    return container && m_document.IsOpen() ? container->GetCaptionText() : QString();
+}
+
+ICommandTarget *CMainBaseArea::ActiveCommandTarget() const
+{
+    return m_document.IsOpen() ? ActiveContainer() : nullptr;
+}
+
+void CMainBaseArea::ApplyFilter(int kind, int index)
+{
+    CViewContainer *container = ActiveContainer();
+    if (!container || !m_document.IsOpen())
+        return;
+    // The view's filter keeps its date and its search text; only the choice changes.
+    CActiveFilter filter = container->GetActiveFilter();
+    filter.SetByIndex(&m_document.GetItemTypes(), &m_document.GetMasterList(), kind, index, filter.GetDate(),
+                      filter.GetSearchText());
+    const HRESULT hr = container->ApplyFilter(filter, true);
+    if (!IsReloadSuccess(hr)) {
+        m_document.HandleSessionError(hr);
+        return;
+    }
+    container->update();
+    if (auto *current = dynamic_cast<CMainViewContainer *>(container))
+        current->TakeFocus();
+}
+
+void CMainBaseArea::DefineFilters()
+{
+    CViewContainer *container = ActiveContainer();
+    if (!container || !m_document.IsOpen() || m_document.IsReadOnly())
+        return;
+    QStringList categories;
+    CMasterList &master = m_document.GetMasterList();
+    for (int i = 0; i < master.GetCount(); ++i)
+        categories << master.GetAt(i)->GetName();
+    QString chosen;
+    {
+        CReminderWindowsGate::Hold gate;
+        CFilterListDlg dialog(m_document.GetDataFile(), m_document.GetItemTypes(), categories, this);
+        dialog.exec();
+        chosen = dialog.GetResult();
+    }
+    // Saved filters may have been renamed, changed or deleted: every view resolves its own again.
+    for (int kind = ViewKind::Day; kind <= ViewKind::Search; ++kind)
+        if (IMainBaseContainer *each = m_base->Container(kind); each && each != m_base->GetCurrentContainer())
+            each->ResolveFilter();
+    if (!chosen.isEmpty()) {
+        const int index = m_document.GetItemTypes().FindFilter(chosen);
+        if (index >= 0) {
+            ApplyFilter(CActiveFilter::KindSavedFilter, index);
+            return;
+        }
+    }
+    CActiveFilter again = container->GetActiveFilter();
+    again.SetByName(&m_document.GetItemTypes(), &m_document.GetMasterList(), again.GetKind(), again.GetName(),
+                    again.GetDate(), again.GetSearchText());
+    if (again.DiffersFrom(container->GetActiveFilter())) {
+        const HRESULT hr = container->ApplyFilter(again, true);
+        if (!IsReloadSuccess(hr))
+            m_document.HandleSessionError(hr);
+    }
+}
+
+bool CMainBaseArea::ActiveFilter(int &kind, QString &name) const
+{
+    const CViewContainer *container = ActiveContainer();
+    if (!container || !m_document.IsOpen())
+        return false;
+    kind = container->GetActiveFilter().GetKind();
+    name = container->GetActiveFilter().GetName();
+    return true;
+}
+
+bool CMainBaseArea::CanShowInDayView() const
+{
+    const CViewContainer *container = ActiveContainer();
+    const CCalendarViewCtrl *view = container ? container->GetViewCtrl() : nullptr;
+    if (!view || !ViewKind::IsList(container->GetViewKind()))
+        return false;
+    const CDisplayItem *entry = view->GetEntry(view->GetFocusedEntry());
+    return entry && entry->GetKind() == CDisplayItem::KindEvent;
+}
+
+void CMainBaseArea::ShowInDayView()
+{
+    if (!CanShowInDayView())
+        return;
+    const CCalendarViewCtrl *view = ActiveContainer()->GetViewCtrl();
+    const CDisplayItem *entry = view->GetEntry(view->GetFocusedEntry());
+    m_base->ShowItemInDayView(entry->GetKind(), entry->GetStart(), entry->GetEnd() - entry->GetStart());
 }
 
 // ---- IMainBaseShell ----

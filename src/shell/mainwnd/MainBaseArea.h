@@ -45,6 +45,13 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     void Reload() override;
     bool UpdateCountPane() override;
     CViewContainer *PrintContainer() const override { return ActiveContainer(); }
+    QString PeriodCaption() const override;
+    ICommandTarget *ActiveCommandTarget() const override;
+    void ApplyFilter(int kind, int index) override;
+    void DefineFilters() override;
+    bool ActiveFilter(int &kind, QString &name) const override;
+    bool CanShowInDayView() const override;
+    void ShowInDayView() override;
     void SettingsChanged() override;
     bool PaneState(int commandId, bool &checked) const override;
     void TogglePane(int commandId) override;

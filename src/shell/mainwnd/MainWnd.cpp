@@ -5,6 +5,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/lists/ActiveFilter.h"
 #include "core/lists/ItemFilter.h"
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
@@ -101,6 +102,12 @@ QImage StripFor(const QList<int> &commands, int size)
     return DrawCommandStrip(images, size);
 }
 
+// The toolbar's images: large unless the options ask for small ones.
+int ToolbarImageSize()
+{
+    return GetProfileInt(Common(), QStringLiteral("TLI"), 1) != 0 ? 24 : 16;
+}
+
 bool IsCalendarKind(int kind)
 {
     return kind >= 1 && kind <= 5;
@@ -133,6 +140,11 @@ void BringProgramToFront(QWidget *window)
         front = modal;
     front->raise();
     front->activateWindow();
+}
+
+IMainWindowSink *MainWindowSink()
+{
+    return CMainWnd::Instance();
 }
 
 void SetInfoBarTitle(const QString &text)
@@ -193,6 +205,17 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
         AddRecentFile(m_document.GetDataFile().GetPath());
     m_document.SetMainWindow(this);
     DataFileChanged();
+    // The bars' states follow the focus: a pane or a bar taking it leaves the view's commands as
+    // they were (they reach the active view from anywhere in the window).
+    m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
+        if (m_barUpdatePending)
+            return;
+        m_barUpdatePending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_barUpdatePending = false;
+            Table().Router().UpdateBars();
+        });
+    });
 }
 
 CViewContainer *CMainWnd::PrintContainer() const
@@ -202,6 +225,8 @@ CViewContainer *CMainWnd::PrintContainer() const
 
 CMainWnd::~CMainWnd()
 {
+    // The children going with the window move the focus: nothing of this window may answer.
+    disconnect(m_focusWatch);
     DestroyFullScreenBar();
     m_document.SetMainWindow(nullptr);
     CCommandRouter &router = Table().Router();
@@ -433,8 +458,7 @@ void CMainWnd::FillFilterMenu(CMenuEx *menu)
 
 void CMainWnd::BuildBars()
 {
-    const bool large = GetProfileInt(Common(), QStringLiteral("TLI"), 1) != 0;
-    const int imageSize = large ? 24 : 16;
+    const int imageSize = ToolbarImageSize();
 
     m_rebar = new CFlatReBar;
     m_rebar->setObjectName(QStringLiteral("reBar"));
@@ -528,6 +552,18 @@ bool CMainWnd::OnCommand(int id)
     if (id == NavigatorBar || id == TaskPad || id == DetailsPane) {
         m_central->TogglePane(id);
         UpdateItemCount();
+        Table().Router().UpdateBars();
+        return true;
+    }
+    if (id >= FilterTypeFirst && id < SavedFilterFirst + ListRangeSize) {
+        const int kind = id >= SavedFilterFirst      ? CActiveFilter::KindSavedFilter
+                         : id >= FilterCategoryFirst ? CActiveFilter::KindCategory
+                                                     : CActiveFilter::KindItemType;
+        const int first = kind == CActiveFilter::KindSavedFilter ? SavedFilterFirst
+                          : kind == CActiveFilter::KindCategory  ? FilterCategoryFirst
+                                                                 : FilterTypeFirst;
+        m_central->ApplyFilter(kind, id - first);
+        UpdateItemCount();
         return true;
     }
     for (const ViewCommand &v : kViewCommands)
@@ -599,7 +635,23 @@ bool CMainWnd::OnCommand(int id)
     case SaveAsWebPage:
         CWebPageCommand(m_document, this).Run(CWebPageCommand::StartDate(m_central->Widget()));
         return true;
+    case ShowAll:
+        m_central->ApplyFilter(CActiveFilter::KindNone, 0);
+        UpdateItemCount();
+        return true;
+    case DefineFilters:
+        m_central->DefineFilters();
+        UpdateItemCount();
+        return true;
+    case ShowInDayView:
+        m_central->ShowInDayView();
+        UpdateInfoBar();
+        UpdateItemCount();
+        return true;
     default:
+        // The view's own commands reach it from a pane or a bar too.
+        if (ICommandTarget *view = m_central->ActiveCommandTarget())
+            return view->OnCommand(id);
         return false;
     }
 }
@@ -623,7 +675,17 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     }
     // Filters by item type, category and saved filter act on the active view container.
     if (id >= FilterTypeFirst && id < SavedFilterFirst + ListRangeSize) {
-        ui.Enable(false);
+        int filterKind = CActiveFilter::KindNone;
+        QString filterName;
+        const bool active = open && m_central->ActiveFilter(filterKind, filterName);
+        ui.Enable(active);
+        const QString entry = Table().Action(id) ? Table().Action(id)->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
+        const int entryKind = id >= SavedFilterFirst      ? CActiveFilter::KindSavedFilter
+                              : id >= FilterCategoryFirst ? CActiveFilter::KindCategory
+                                                          : CActiveFilter::KindItemType;
+        ui.SetCheck(active && filterKind == entryKind &&
+                    (entryKind == CActiveFilter::KindSavedFilter ? filterName.compare(entry, Qt::CaseInsensitive) == 0
+                                                                 : filterName == entry));
         return true;
     }
     for (const ViewCommand &v : kViewCommands)
@@ -685,14 +747,23 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case PreviewTable:
     case PreviewDetails:
     case PreviewMemo:
-    // The active view container's: enabled once the views stand in the window.
-    case GoToToday:
-    case CustomizeView:
-    case ShowAll:
-    case DefineFilters:
-    case IncludePast:
-    case ShowInDayView:
         ui.Enable(false);
+        return true;
+    case ShowAll: {
+        int filterKind = CActiveFilter::KindNone;
+        QString filterName;
+        ui.Enable(open && m_central->ActiveFilter(filterKind, filterName));
+        ui.SetCheck(false);
+        return true;
+    }
+    case DefineFilters:
+        ui.Enable(writable && m_central->ActiveCommandTarget() != nullptr);
+        return true;
+    case CustomizeView: // run by the active container
+        ui.Enable(open && m_central->ActiveCommandTarget() != nullptr);
+        return true;
+    case ShowInDayView:
+        ui.Enable(open && m_central->CanShowInDayView());
         return true;
     case NavigatorBar:
     case TaskPad:
@@ -719,6 +790,10 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(open || m_fullScreen);
         return true;
     default:
+        // Go to Today, Customize View, Include Past Items and the other commands of the view
+        // are the active container's, wherever the focus stands.
+        if (ICommandTarget *view = m_central->ActiveCommandTarget())
+            return view->OnUpdateCommand(id, ui);
         return false;
     }
 }
@@ -742,9 +817,16 @@ void CMainWnd::UpdateInfoBar()
 {
     const int kind = m_central->ActiveViewKind();
     m_infoBar->SetViewMode(kind);
-    m_infoBar->SetTitle(m_document.IsOpen()
-                            ? ViewCaption(kind, m_multiDays, m_workWeek, GetToday().ToQDateTime().date(), QLocale())
-                            : tr("No data file is open"));
+    if (!m_document.IsOpen()) {
+        m_infoBar->SetTitle(tr("No data file is open"));
+        return;
+    }
+    // The view names the period it shows; the lists name themselves as they load.
+    const QString caption = m_central->PeriodCaption();
+    if (!caption.isEmpty())
+        m_infoBar->SetTitle(caption);
+    else if (IsCalendarKind(kind))
+        m_infoBar->SetTitle(ViewCaption(kind, m_multiDays, m_workWeek, GetToday().ToQDateTime().date(), QLocale()));
 }
 
 void CMainWnd::DataFileChanged()
@@ -916,6 +998,10 @@ void CMainWnd::DestroyFullScreenBar()
         return;
     WriteProfileInt(Common(), QStringLiteral("FSxy"), PackBarPoint(m_fullScreenBar->pos()));
     delete m_fullScreenBar;
+    // The small bar shares the view commands' actions and gave them its small images: the
+    // toolbar puts its own back.
+    const int size = ToolbarImageSize();
+    m_toolBar->SetImageBitmap(StripFor(kToolbarCommands, size), QSize(size, size), 0x00FF00FF);
 }
 
 void CMainWnd::CloseForExit()

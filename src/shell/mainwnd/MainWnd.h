@@ -136,8 +136,13 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     QRect m_savedGeometry;
     QPointer<CToolBarEx> m_fullScreenBar;
     bool m_closedByMinimise = false;
+    bool m_barUpdatePending = false;
+    QMetaObject::Connection m_focusWatch;
     bool m_exiting = false;
 };
+
+// The live main window as the document's and the editors' sink; null while there is none.
+IMainWindowSink *MainWindowSink();
 
 // The information bar of the main window, for the views and containers; nothing happens while
 // there is no main window. An empty text hides the bar's filter text.

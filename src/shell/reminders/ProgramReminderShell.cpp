@@ -11,6 +11,7 @@
 #include "editing/base/PrintPort.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/RecurrencePromptDlg.h"
+#include "shell/mainwnd/MainWnd.h"
 #include "editing/base/ReminderWindowsGate.h"
 #include "editing/event/DocumentEventStore.h"
 #include "editing/event/EditEventDlg.h"
@@ -90,6 +91,9 @@ CProgramReminderShell::CProgramReminderShell(CReminderWindows &windows)
     : m_windows(windows), m_eventStore(std::make_unique<CDocumentEventStore>(windows.Document())),
       m_taskStore(std::make_unique<CDocumentTaskStore>(windows.Document()))
 {
+    // An item opened from its reminder and saved shows in the main window's view too.
+    m_eventStore->SetWindowSource(MainWindowSink);
+    m_taskStore->SetWindowSource(MainWindowSink);
 }
 
 CProgramReminderShell::~CProgramReminderShell() = default;

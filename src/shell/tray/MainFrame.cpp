@@ -10,6 +10,9 @@
 #include "core/items/ItemRef.h"
 #include "core/system/AppSettings.h"
 #include "editing/event/DocumentEventStore.h"
+#include "editing/task/DocumentTaskStore.h"
+#include "editing/task/EditTaskDlg.h"
+#include "core/items/TaskItem.h"
 #include "editing/base/DialogEx.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/PrintPort.h"
@@ -284,11 +287,34 @@ void CMainFrame::NewEvent(int id)
     if (plan.reminderOn)
         event->SetFlag(CCalendarItem::FlagReminder, true);
     if (!m_eventStore)
+    {
         m_eventStore = std::make_unique<CDocumentEventStore>(m_document);
+        m_eventStore->SetWindowSource(MainWindowSink);
+    }
     const EventEditorContext context{m_eventStore.get(), &m_document.GetMasterList(), &m_document.GetDataFile()};
     QWidget *parent = m_mainWnd && m_mainWnd->isVisible() ? m_mainWnd.data() : nullptr;
     CEditEventDlg::OpenEventEditor(std::move(holder), context, parent, id >= ShellCmd::NewRecurringFirst, false,
                                    false, false);
+}
+
+void CMainFrame::NewTask()
+{
+    if (!m_document.IsOpen() || m_document.IsReadOnly() || GetMessageBoxNesting() > 0)
+        return;
+    auto holder = std::make_unique<CItemRef>(CCalendarItem::KindTask);
+    CTaskItem *task = holder->GetTask();
+    task->SetItemType(m_document.GetItemTypes().GetDefaultTaskType());
+    if (!ProgramSettings().newItemsWithoutReminder)
+        task->SetFlag(CCalendarItem::FlagReminder, true);
+    if (!m_taskStore)
+    {
+        m_taskStore = std::make_unique<CDocumentTaskStore>(m_document);
+        m_taskStore->SetWindowSource(MainWindowSink);
+    }
+    TaskEditorContext context{m_taskStore.get(), &m_document.GetMasterList(), &m_document.GetDataFile()};
+    context.reminderWindows = m_reminders.get();
+    QWidget *parent = m_mainWnd && m_mainWnd->isVisible() ? m_mainWnd.data() : nullptr;
+    CEditTaskDlg::OpenTaskEditor(std::move(holder), context, parent, false, false, false);
 }
 
 bool CMainFrame::OnCommand(int id)
@@ -298,6 +324,9 @@ bool CMainFrame::OnCommand(int id)
         return true;
     }
     switch (id) {
+    case ShellCmd::NewTask:
+        NewTask();
+        return true;
     case ShellCmd::Restore:
         Restore();
         return true;
@@ -321,6 +350,9 @@ bool CMainFrame::OnUpdateCommand(int id, CCmdUI &ui)
         return true;
     }
     switch (id) {
+    case ShellCmd::NewTask:
+        ui.Enable(m_document.IsOpen() && !m_document.IsReadOnly() && GetMessageBoxNesting() == 0);
+        return true;
     case ShellCmd::Restore:
     case ShellCmd::Exit:
         ui.Enable(true);

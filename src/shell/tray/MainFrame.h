@@ -17,6 +17,7 @@
 class CCalendarDocument;
 class CDocumentEventStore;
 class CItemKeyArray;
+class CDocumentTaskStore;
 class CMainWnd;
 class CReminderWindows;
 class CX11HotKeyGrabber;
@@ -78,6 +79,9 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     // New Event (the default type, or by type index) and New Recurring Event: an event planned
     // for now in its editor, under the main window when it shows.
     void NewEvent(int id);
+    // New Task: a task of the default task type in its editor, with a reminder unless the
+    // options say new items come without one.
+    void NewTask();
 
     CHotKeySet &HotKeys() { return *m_hotKeys; }
     void OnHotKey(int id);
@@ -113,6 +117,7 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     ICommandTarget *m_appTarget = nullptr;
     std::unique_ptr<ICommandTarget> m_routeTail;
     std::unique_ptr<CDocumentEventStore> m_eventStore;
+    std::unique_ptr<CDocumentTaskStore> m_taskStore;
     QPointer<CMainWnd> m_mainWnd;
     HRESULT m_startupError = S_OK;
     bool m_remindersOn = true;

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
+#include <QAbstractItemView>
 #include <QPushButton>
 
 CFindBar::CFindBar(QWidget *parent) : QWidget(parent)
@@ -166,6 +167,14 @@ bool CFindBar::eventFilter(QObject *watched, QEvent *event)
             emit focusTaken();
     } else if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
+        // Enter presses the default button, as in a dialog: "Find Now" unless "Close" has it.
+        if ((key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) &&
+            !(key->modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
+            if (m_combo->view() && m_combo->view()->isVisible())
+                return QWidget::eventFilter(watched, event); // Enter picks from the open list
+            emit commandRequested(watched == m_close ? kCmdClose : kCmdFindNow);
+            return true;
+        }
         const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
         if (tab && ((key->modifiers() & Qt::ControlModifier) || watched == m_close)) {
             emit tabbedOut(key->key() == Qt::Key_Backtab || (key->modifiers() & Qt::ShiftModifier));

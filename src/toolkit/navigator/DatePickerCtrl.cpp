@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
 
@@ -21,6 +22,15 @@
 namespace {
 
 QDate ToQDate(const CDateTime &d) { return QDate(d.GetYear(), d.GetMonth(), d.GetDay()); }
+
+// The format without its weekday: what a person types a date in. A weekday section would make the
+// field turn down a day number that disagrees with the weekday shown beside it.
+QString WithoutWeekday(QString format)
+{
+    static const QRegularExpression weekday(QStringLiteral("d{3,4}[,.]?\\s*"));
+    format.remove(weekday);
+    return format.trimmed();
+}
 
 bool InCalendarRange(const CDateTime &d)
 {
@@ -213,8 +223,15 @@ bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
                 m_committed = false;
             break;
         }
+    } else if (event->type() == QEvent::FocusIn) {
+        const QString typing = WithoutWeekday(m_edit->displayFormat());
+        if (!typing.isEmpty() && typing != m_edit->displayFormat())
+            m_edit->setDisplayFormat(typing);
     } else if (event->type() == QEvent::FocusOut) {
         auto *focus = static_cast<QFocusEvent *>(event);
+        // The weekday of the typed date shows again once the field is left.
+        if (focus->reason() != Qt::PopupFocusReason)
+            ApplyLocaleFormat();
         if (focus->reason() != Qt::PopupFocusReason && !m_committed) {
             m_committed = true;
             emit dateCommitted();

@@ -6,6 +6,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/items/TaskItem.h"
 #include "views/base/CalendarViewCtrl.h"
+#include "views/base/NewEventTimes.h"
 #include "views/base/CustomWnd.h"
 #include "views/base/DragState.h"
 
@@ -335,7 +336,7 @@ std::unique_ptr<CDisplayItem> CCalendarViewCtrl::MakeTypedEntry(const CDateTime 
 {
     IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
     const IItemTypeCatalog *types = doc ? doc->GetItemTypes() : nullptr;
-    const QString typeName = m_newItemSettings.eventTypeName;
+    const QString typeName = NewItemTypeName(types, false, m_newItemSettings.eventTypeName);
     std::unique_ptr<CDisplayItem> entry;
     try {
         entry = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent,

@@ -3,6 +3,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/system/AppSettings.h"
 #include "core/items/TaskItem.h"
 #include "core/document/TransferFormat.h"
 #include "core/document/TransferWriter.h"
@@ -29,6 +30,13 @@ void SetTypeByName(CCalendarItem &item, const QString &name, const IItemTypeCata
 {
     item.SetItemTypeName(name);
     item.SetItemTypeIndex(types ? types->FindType(name) : -1);
+}
+
+// New items come with a reminder unless the options say "no notify" for them.
+void SetNewItemReminder(CCalendarItem &item)
+{
+    if (!ProgramSettings().newItemsWithoutReminder)
+        item.SetFlag(CCalendarItem::FlagReminder, true);
 }
 
 // Stores pasted items through the view's document and shows them through its container.
@@ -60,7 +68,7 @@ class ViewPasteSink final : public IPasteSink
     }
     void InitNewEventTimes(CEventItem &event) override
     {
-        m_view.InitNewEventTimes(event, m_view.GetNewItemSettings().eventTypeName, CDateTime::Null());
+        m_view.InitNewEventTimes(event, NewItemTypeName(m_doc.GetItemTypes(), false, m_view.GetNewItemSettings().eventTypeName), CDateTime::Null());
     }
     void AddItemToView(CCalendarItem &item, bool offerToTaskPad) override
     {
@@ -245,7 +253,9 @@ void CCalendarViewCtrl::InitNewEventTimes(CEventItem &event, const QString &item
                                           const CDateTime &start) const
 {
     IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
-    SetTypeByName(event, itemTypeName, doc ? doc->GetItemTypes() : nullptr);
+    const IItemTypeCatalog *types = doc ? doc->GetItemTypes() : nullptr;
+    SetTypeByName(event, itemTypeName.isEmpty() ? NewItemTypeName(types, false) : itemTypeName, types);
+    SetNewItemReminder(event);
     int first = m_currentCell;
     int last = m_anchorCell;
     OrderPair(first, last);
@@ -268,7 +278,10 @@ std::unique_ptr<CItemRef> CCalendarViewCtrl::NewEvent(const CDateTime &start) co
 {
     try {
         auto ref = std::make_unique<CItemRef>(CDisplayItem::KindEvent);
-        InitNewEventTimes(*ref->GetEvent(), m_newItemSettings.eventTypeName, start);
+        IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
+        InitNewEventTimes(*ref->GetEvent(),
+                          NewItemTypeName(doc ? doc->GetItemTypes() : nullptr, false, m_newItemSettings.eventTypeName),
+                          start);
         return ref;
     } catch (const std::bad_alloc &) {
         if (m_host)
@@ -282,7 +295,9 @@ std::unique_ptr<CItemRef> CCalendarViewCtrl::NewTask(const QString &itemTypeName
     try {
         auto ref = std::make_unique<CItemRef>(CDisplayItem::KindTask);
         IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
-        SetTypeByName(*ref->GetItem(), itemTypeName, doc ? doc->GetItemTypes() : nullptr);
+        const IItemTypeCatalog *types = doc ? doc->GetItemTypes() : nullptr;
+        SetTypeByName(*ref->GetItem(), itemTypeName.isEmpty() ? NewItemTypeName(types, true) : itemTypeName, types);
+        SetNewItemReminder(*ref->GetItem());
         return ref;
     } catch (const std::bad_alloc &) {
         if (m_host)

@@ -1,6 +1,8 @@
 // New-event times from a view's selection.
 #include "views/base/NewEventTimes.h"
 
+#include "core/lists/ItemTypeCatalog.h"
+
 #include <algorithm>
 #include <utility>
 
@@ -40,6 +42,24 @@ void OrderPair(int &a, int &b)
 {
     if (a > b)
         std::swap(a, b);
+}
+
+QString NewItemTypeName(const IItemTypeCatalog *types, bool task, const QString &configured)
+{
+    if (!configured.isEmpty() || !types)
+        return configured;
+    // The flag words of the default event type and of the default task type.
+    const std::uint32_t flag = task ? 0x100 : 0x10;
+    ItemTypeInfo info, first;
+    for (int i = 0; i < types->GetTypeCount(); ++i) {
+        if (!types->GetTypeInfo(i, info))
+            continue;
+        if (i == 0)
+            first = info;
+        if (info.flags & flag)
+            return info.name;
+    }
+    return first.name;
 }
 
 NewEventTimes ComputeNewEventTimes(const NewEventRequest &r)

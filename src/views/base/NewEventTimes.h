@@ -28,6 +28,11 @@ struct NewEventTimes
 // without a given start says otherwise; week, month, year and list views without a start
 // take the current time rounded up to the half hour.
 NewEventTimes ComputeNewEventTimes(const NewEventRequest &request);
+
+class IItemTypeCatalog;
+// The item type of a new event (or task): `configured` when it names one, else the calendar's
+// default type of that kind (the type flagged as such), else its first type; empty without types.
+QString NewItemTypeName(const IItemTypeCatalog *types, bool task, const QString &configured = QString());
 // The item types whose new events are all-day.
 bool IsAllDayItemType(const QString &itemTypeName);
 // Orders a selection's first and last cell.

@@ -1,0 +1,111 @@
+// Fields of the dialogs a person meets from the main window: a date typed by its day, a wrong
+// password tried again, and the custom colours of an item type.
+#include "MainWndFixture.h"
+
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/storage/DataFile.h"
+#include "editing/base/DialogSupport.h"
+#include "editing/base/GoToDateDlg.h"
+#include "editing/datafile/PasswordPromptDlg.h"
+#include "editing/types/EditItemTypeDlg.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/controls/ColorButton.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
+
+#include <QDateEdit>
+#include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+void Type(QWidget *target, const QString &text)
+{
+    for (const QChar c : text) {
+        const int key = c.isDigit() ? Qt::Key_0 + c.digitValue() : c.unicode();
+        QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &press);
+        QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(target, &release);
+    }
+}
+
+void Focus(QWidget *target, bool in)
+{
+    QFocusEvent event(in ? QEvent::FocusIn : QEvent::FocusOut, Qt::TabFocusReason);
+    QApplication::sendEvent(target, &event);
+}
+
+using MainWndDialogsTest = MainWndFixture;
+
+// Go To Date: while the date is typed its field holds no weekday (which would turn down a day
+// number that disagrees with it); the weekday shows again once the field is left.
+TEST_F(MainWndDialogsTest, ADateFieldTakesTheDayWithoutItsWeekdayWhileTyped)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    Active()->GoToDate(1, m_today);
+    QString before, typing, after;
+    ASSERT_TRUE(WithDialog<CGoToDateDlg>([&] { Window()->RunCommand(ShellCmd::GoToDate); },
+                                         [&](CGoToDateDlg &d) {
+                                             auto *picker = d.findChild<CDatePickerCtrl *>();
+                                             ASSERT_NE(picker, nullptr);
+                                             QDateEdit *edit = picker->DateEdit();
+                                             before = edit->displayFormat();
+                                             Focus(edit, true);
+                                             typing = edit->displayFormat();
+                                             edit->setDate(QDate(2026, 12, 15));
+                                             Focus(edit, false);
+                                             after = edit->displayFormat();
+                                             d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+                                         }));
+    EXPECT_TRUE(before.contains(QStringLiteral("ddd"))) << before.toStdString();
+    EXPECT_FALSE(typing.contains(QStringLiteral("ddd"))) << typing.toStdString();
+    EXPECT_TRUE(typing.contains(QLatin1Char('d'))) << typing.toStdString();
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Active()->GetFirstShownDate(), CDateTime(2026, 12, 15));
+}
+
+// A wrong password stays in its box selected, so the next try replaces it.
+TEST_F(MainWndDialogsTest, AWrongPasswordIsReplacedByTheNextTry)
+{
+    const WrongPasswordWaitFn before = SetWrongPasswordWait([] {});
+    CPasswordPromptDlg dialog(m_path, QStringLiteral("Personal Calendar"), [](const QString &password) {
+        return password == QStringLiteral("right") ? S_OK : QV_E_WRONG_PASSWORD;
+    });
+    auto *edit = dialog.findChild<QLineEdit *>(QStringLiteral("password"));
+    ASSERT_NE(edit, nullptr);
+    edit->setText(QStringLiteral("wrong"));
+    dialog.accept();
+    EXPECT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(edit->selectedText(), QStringLiteral("wrong"));
+    Type(edit, QStringLiteral("right"));
+    EXPECT_EQ(edit->text(), QStringLiteral("right"));
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    SetWrongPasswordWait(before);
+}
+
+// An item type without colours of its own offers readable ones when custom colours go on.
+TEST_F(MainWndDialogsTest, CustomColoursOfAnItemTypeStartReadable)
+{
+    // A type made with Create has no colours of its own yet.
+    CItemTypeList &types = m_doc.GetItemTypes();
+    QStringList names;
+    for (int i = 0; i < types.GetTypeCount(); ++i)
+        names << types.GetType(i)->GetName();
+    CItemType fresh;
+    fresh.SetName(QStringLiteral("Gym"));
+    ASSERT_FALSE(fresh.GetFlags() & CItemType::kFlagOwnColors);
+    CEditItemTypeDlg dialog(names, fresh, -1, {}, {});
+    auto *text = dialog.findChild<CColorButton *>(QStringLiteral("textColor"));
+    auto *back = dialog.findChild<CColorButton *>(QStringLiteral("backColor"));
+    ASSERT_NE(text, nullptr);
+    ASSERT_NE(back, nullptr);
+    EXPECT_NE(text->GetColor(), back->GetColor());
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+// Items made and changed from the main window: saves from the editors show in the open view at
+// once, new items take the default item type and reminder of the options, and the filter
+// commands narrow the open view.
+#include "MainWndFixture.h"
+
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/system/AppSettings.h"
+#include "editing/base/NotesEdit.h"
+#include "editing/event/EditEventDlg.h"
+#include "editing/task/EditTaskDlg.h"
+#include "core/items/DisplayItem.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/bars/ItemsStatusBar.h"
+#include "views/base/CalendarViewCtrl.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QPushButton>
+#include <QTimer>
+#include <functional>
+
+namespace {
+
+class MainWndItemsTest : public MainWndFixture
+{
+  protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        m_settingsBefore = ProgramSettings();
+        CEventItem dentist;
+        dentist.SetSubject(QStringLiteral("Dentist"));
+        dentist.SetStart(CDateTime(2026, 12, 15, 9, 0));
+        dentist.SetDuration(CDateSpan(0, 1, 0, 0));
+        ASSERT_EQ(m_doc.StoreEvent(dentist, true), S_OK);
+    }
+    void TearDown() override
+    {
+        ProgramSettings() = m_settingsBefore;
+        MainWndFixture::TearDown();
+    }
+
+    static void TypeSubjectAndSave(QDialog &dialog, const QString &subject)
+    {
+        auto *field = dialog.findChild<CNotesEdit *>(QStringLiteral("subject"));
+        ASSERT_NE(field, nullptr);
+        field->setPlainText(subject);
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    }
+    QStringList Subjects() const
+    {
+        QStringList subjects;
+        CCalendarViewCtrl *view = Active()->GetViewCtrl();
+        for (int i = 0; view && i < view->GetEntryCount(); ++i)
+            subjects << view->GetEntry(i)->GetSubject();
+        return subjects;
+    }
+    int StoredCount(int kind)
+    {
+        int count = 0;
+        EXPECT_EQ(m_doc.CountItemsOfKind(kind, count), S_OK);
+        return count;
+    }
+
+    AppSettings m_settingsBefore;
+};
+
+TEST_F(MainWndItemsTest, SavesFromTheEditorsShowInTheOpenViewAtOnce)
+{
+    OpenWindow();
+    // A new event in the Month view.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    Active()->GoToDate(1, m_today);
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
+                                          [](CEditEventDlg &d) { TypeSubjectAndSave(d, QStringLiteral("Concert")); }));
+    EXPECT_EQ(StoredCount(1), 2);
+    EXPECT_TRUE(Subjects().contains(QStringLiteral("Concert"))) << Subjects().join(", ").toStdString();
+
+    // An event changed in the Event List: the list shows the new subject, and the count stands.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    CCalendarViewCtrl *list = Active()->GetViewCtrl();
+    ASSERT_NE(list, nullptr);
+    const CDisplayItem *dentist = nullptr;
+    for (int i = 0; i < list->GetEntryCount(); ++i)
+        if (list->GetEntry(i)->GetSubject() == QStringLiteral("Dentist"))
+            dentist = list->GetEntry(i);
+    ASSERT_NE(dentist, nullptr);
+    const int listed = list->GetEntryCount();
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Active()->OpenItem(*dentist); },
+                                          [](CEditEventDlg &d) { TypeSubjectAndSave(d, QStringLiteral("Dentist at 3")); }));
+    EXPECT_TRUE(Subjects().contains(QStringLiteral("Dentist at 3")));
+    EXPECT_FALSE(Subjects().contains(QStringLiteral("Dentist")));
+    EXPECT_EQ(list->GetEntryCount(), listed);
+
+    // A new task in the Tasks view, and the item count that follows it.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
+    ASSERT_TRUE(WithDialog<CEditTaskDlg>([&] { Window()->RunCommand(ShellCmd::NewTask); },
+                                         [](CEditTaskDlg &d) { TypeSubjectAndSave(d, QStringLiteral("Buy stamps")); }));
+    EXPECT_EQ(StoredCount(2), 1);
+    EXPECT_TRUE(Subjects().contains(QStringLiteral("Buy stamps")));
+    EXPECT_TRUE(Window()->StatusBar()->CountPane()->text().startsWith(QStringLiteral("1 ")))
+        << Window()->StatusBar()->CountPane()->text().toStdString();
+}
+
+// Every way of making a new item from the main window opens it with the calendar's default item
+// type, and with a reminder unless the options say new items come without one.
+TEST_F(MainWndItemsTest, NewItemsTakeTheDefaultTypeAndReminder)
+{
+    OpenWindow();
+    CItemTypeList &types = m_doc.GetItemTypes();
+    const QString eventType = types.GetType(types.GetDefaultEventType())->GetName();
+    const QString taskType = types.GetType(types.GetDefaultTaskType())->GetName();
+    struct Case
+    {
+        const char *name;
+        int view;
+        int command; // 0: a double click in the view's first cell
+        bool task;
+    };
+    const Case cases[] = {
+        {"toolbar New Event in Month", ShellCmd::ViewMonth, ShellCmd::NewEventDefault, false},
+        {"toolbar New Event in Day", ShellCmd::ViewDay, ShellCmd::NewEventDefault, false},
+        {"double click in Week", ShellCmd::ViewWeek, 0, false},
+        {"double click in Month", ShellCmd::ViewMonth, 0, false},
+        {"New Task in Tasks", ShellCmd::ViewTasks, ShellCmd::NewTask, true},
+        {"New Task in Month", ShellCmd::ViewMonth, ShellCmd::NewTask, true},
+    };
+    for (const bool withoutReminder : {false, true}) {
+        ProgramSettings().newItemsWithoutReminder = withoutReminder ? 1 : 0;
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("NNF"), withoutReminder ? 1 : 0);
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (withoutReminder ? ", no notify" : ", notify"));
+            ASSERT_TRUE(Window()->RunCommand(c.view));
+            auto open = [&] {
+                if (c.command != 0) {
+                    Window()->RunCommand(c.command);
+                    return;
+                }
+                CCalendarViewCtrl *view = Active()->GetViewCtrl();
+                view->OnDoubleClick(view->GetCellRect(0, 0).center());
+            };
+            QString type, title, debugType;
+            bool notify = !withoutReminder;
+            auto look = [&](QDialog &d) {
+                type = d.findChild<QComboBox *>(QStringLiteral("type"))->currentText();
+                if (auto *event = dynamic_cast<CEditEventDlg *>(&d))
+                    debugType = event->GetModel().GetEvent().GetItemTypeName() + QStringLiteral("/") +
+                                QString::number(event->GetModel().GetEvent().GetItemTypeIndex());
+                notify = d.findChild<QCheckBox *>(QStringLiteral("notify"))->isChecked();
+                title = d.windowTitle();
+            };
+            const bool opened = c.task ? WithDialog<CEditTaskDlg>(open, look) : WithDialog<CEditEventDlg>(open, look);
+            ASSERT_TRUE(opened);
+            EXPECT_EQ(type, c.task ? taskType : eventType) << debugType.toStdString();
+            EXPECT_EQ(notify, !withoutReminder);
+            EXPECT_FALSE(title.contains(QStringLiteral("undefined"))) << title.toStdString();
+        }
+    }
+}
+
+} // namespace
