@@ -452,11 +452,10 @@ HRESULT CDataFile::WriteSlot(std::uint32_t collection, const SlotArray &slotArra
 {
     if (index >= slotArray.count)
         return kInvalidArgument;
-    // In a batch a slot given up goes to the disk before the entries change, a slot that
-    // counts an item only after its entry is there.
-    const CStorageFile::BatchStep step = value == SlotFree || value == SlotReserved
-                                             ? CStorageFile::BatchStep::Release
-                                             : CStorageFile::BatchStep::Publish;
+    // In a batch a slot given up goes to the disk before the entries change; a reserved or
+    // stored slot only after them, so that it never meets the entry of a deleted record.
+    const CStorageFile::BatchStep step =
+        value == SlotFree ? CStorageFile::BatchStep::Release : CStorageFile::BatchStep::Publish;
     const HRESULT hr = m_storage.WriteAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, &value, 4, step);
     ++m_slotChanges;
     std::uint32_t &hint = m_freeHint[HintIndex(collection)];
