@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <chrono>
 #include <cstdio>
+#include <cstring>
 #include <functional>
 #include <libical/ical.h>
 #include <random>
@@ -117,7 +118,19 @@ HRESULT NewFile(CDataFile &file, const QString &path)
     return hr;
 }
 
-// Peak resident memory of running `work` in a child process, above what the child held before.
+long StatusKilobytes(const char *field)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
+    return -1;
+}
+
+// Peak resident memory of running `work` in a child process, above what the child held before
+// (the peak mark is reset first, so what the parent held does not count).
 long PeakKilobytes(const std::function<void()> &work)
 {
     int pipeFd[2];
@@ -125,12 +138,13 @@ long PeakKilobytes(const std::function<void()> &work)
         return -1;
     const pid_t pid = fork();
     if (pid == 0) {
-        struct rusage before;
-        getrusage(RUSAGE_SELF, &before);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly))
+            clear.write("5");
+        clear.close();
+        const long before = StatusKilobytes("VmRSS:");
         work();
-        struct rusage after;
-        getrusage(RUSAGE_SELF, &after);
-        const long grown = after.ru_maxrss - before.ru_maxrss;
+        const long grown = StatusKilobytes("VmHWM:") - before;
         (void)!write(pipeFd[1], &grown, sizeof grown);
         _exit(0);
     }
