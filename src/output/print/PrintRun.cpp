@@ -256,7 +256,7 @@ bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
         error = ReadFailure(hr);
         return false;
     }
-    details->SortDisplayItems();
+    details->SortByDay();
     return true;
 }
 

@@ -7,6 +7,7 @@
 #include "core/items/TaskItem.h"
 #include "core/system/AppSettings.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -57,6 +58,21 @@ void CDetailsPrintCtrl::TakeWholeNotes(CDisplayItem &entry, const CCalendarItem 
         return;
     entry.SetNotes(item.GetNotes());
     entry.SetFlag(CDisplayItem::FlagNotes, !item.GetNotes().isEmpty());
+}
+
+void CDetailsPrintCtrl::SortByDay()
+{
+    SortDisplayItems();
+    EntryList sorted;
+    sorted.reserve(std::size_t(GetEntryCount()));
+    for (const auto &e : GetEntries())
+        sorted.push_back(e->Clone());
+    std::stable_sort(sorted.begin(), sorted.end(), [](const auto &a, const auto &b) {
+        return DayOf(a->GetStart().Value()) < DayOf(b->GetStart().Value());
+    });
+    RemoveAllEntries();
+    for (auto &e : sorted)
+        AddEntry(std::move(e));
 }
 
 bool CDetailsPrintCtrl::AddPieces(std::unique_ptr<CDisplayItem> entry, double start, double end)

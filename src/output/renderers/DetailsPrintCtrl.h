@@ -29,6 +29,8 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
     const CDateTime &GetRangeEnd() const { return m_rangeEnd; }
 
     bool AddItem(CItemRef &ref) override;
+    // The views' order, then day by day: each day's heading is printed once, above all of it.
+    void SortByDay();
 
     // The pieces of [start, end) inside [rangeStart, rangeEnd): cut to the range, then one
     // piece per calendar day, except that a piece on one day, or exactly one whole day from a

@@ -160,6 +160,12 @@ TEST_F(PrintRunTest, DetailsItemsAreCutAndSplitAndDeletedOrHiddenOnesLeftOut)
     EXPECT_GE(rows.count(QStringLiteral("Open task")), 1);
     for (const char *left : {"Gone event", "Hidden event", "Gone task", "Hidden task"})
         EXPECT_FALSE(rows.contains(QString::fromLatin1(left))) << left;
+    // Day by day, so that each day's heading prints once: a task or a whole day first in its
+    // own day, never before the days ahead of it.
+    for (int i = 1; i < run.EntryCount(); ++i)
+        EXPECT_LE(std::floor(run.Entry(i - 1)->GetStart().Value()),
+                  std::floor(run.Entry(i)->GetStart().Value()))
+            << run.Entry(i)->GetSubject().toStdString();
     for (int i = 0; i < run.EntryCount(); ++i) {
         const CDisplayItem *e = run.Entry(i);
         EXPECT_GE(e->GetStart().Value(), m_first.Value()) << e->GetSubject().toStdString();

@@ -31,6 +31,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -267,6 +268,18 @@ TEST_F(PrintCommandsTest, DetailsOfAMonthFromTheMonthView)
     EXPECT_EQ(Missing(text, QStringLiteral("Tk"), 200), QStringList());
     // Events past midnight print on both days, the second day's piece from midnight.
     EXPECT_GE(text.count(QStringLiteral("Ev0009")), 2);
+    // The days come in order, each under one heading; a heading is only repeated at the top of
+    // the next page when its first entry did not fit under it.
+    const QRegularExpression heading(QStringLiteral("^\\s*(\\w+day, \\d+ \\w+ \\d{4})\\s*$"),
+                                     QRegularExpression::MultilineOption);
+    QStringList days;
+    for (auto it = heading.globalMatch(text); it.hasNext();) {
+        const QString day = it.next().captured(1);
+        if (days.isEmpty() || days.last() != day)
+            days << day;
+    }
+    EXPECT_EQ(days.size(), 31) << days.join(QLatin1Char('|')).toStdString();
+    EXPECT_EQ(days.size(), QSet<QString>(days.begin(), days.end()).size());
 }
 
 TEST_F(PrintCommandsTest, MemoOfTheSelectedItems)
