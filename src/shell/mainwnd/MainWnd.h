@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <memory>
 
+class CBackupCommands;
 class CCalendarDocument;
 class CCaptionBar;
 class CDataFileCommands;
@@ -47,6 +48,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     void AddRecentFile(const QString &path);
     CRecentFileListEx &RecentFiles() { return m_recent; }
     CDataFileCommands &FileCommands() { return *m_fileCommands; }
+    CBackupCommands &BackupCommands() { return *m_backupCommands; }
     ICentralArea &CentralArea() { return *m_central; }
 
     bool IsFullScreenOn() const { return m_fullScreen; }
@@ -105,6 +107,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     CMainFrame &m_frame;
     CRecentFileListEx m_recent;
     std::unique_ptr<CDataFileCommands> m_fileCommands;
+    std::unique_ptr<CBackupCommands> m_backupCommands;
     ICentralArea *m_central = nullptr;
     CFlatReBar *m_rebar = nullptr;
     CToolBarEx *m_toolBar = nullptr;

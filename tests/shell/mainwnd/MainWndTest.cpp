@@ -308,8 +308,8 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     ASSERT_NE(file, nullptr);
     w->PrepareMenu(file);
     const QList<int> inFile = MenuCommands(file);
-    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807};
-    const QList<int> notYet = {32784, 32825, 34728, 34723, 32893, 34818, 34790, 34819, 34820,
+    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32825, 34728, 34723};
+    const QList<int> notYet = {32784, 32893, 34818, 34790, 34819, 34820,
                                34742, 34821, 32898, 32899, 32901, 32904, 32906, 57607};
     for (int id : working + notYet) {
         SCOPED_TRACE(id);
@@ -321,7 +321,7 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::FileOpen)->isEnabled());
     // A disabled command cannot run, from a menu's action or from the window.
     EXPECT_FALSE(w->RunCommand(ShellCmd::Print));
-    CCommandTable::Instance().Action(ShellCmd::BackUp)->trigger();
+    CCommandTable::Instance().Action(ShellCmd::ImportExport)->trigger();
     EXPECT_TRUE(m_doc.IsOpen());
     // The recent list holds the open file.
     EXPECT_TRUE(inFile.contains(ShellCmd::RecentFirst));
