@@ -1,4 +1,4 @@
-// The dialog tests build widgets, so they run under a QApplication on the offscreen platform
+// The exchange tests build dialogs, so they run under a QApplication on the offscreen platform
 // (also when the build lists the tests, outside CTest's environment).
 #include <QApplication>
 

@@ -280,6 +280,13 @@ CDateTime CDataFile::GetCreationTime() const
     return m_storage.GetCreationTime();
 }
 
+HRESULT CDataFile::SetCreationTime(const CDateTime &when)
+{
+    if (const HRESULT hr = RefuseWrites(); hr != S_OK)
+        return hr;
+    return m_storage.SetCreationTime(when);
+}
+
 CDateTime CDataFile::GetLastBackupTime() const
 {
     return m_storage.GetLastBackupTime();

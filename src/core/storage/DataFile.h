@@ -116,6 +116,8 @@ class CDataFile : public IFixedObjectStore
     QString GetTitle() const;
     HRESULT SetTitle(const QString &title);
     CDateTime GetCreationTime() const;
+    // Only for a copy that becomes a calendar of its own (an archive): the time keys its settings.
+    HRESULT SetCreationTime(const CDateTime &when);
     CDateTime GetLastBackupTime() const;
     HRESULT SetLastBackupTime(const CDateTime &when);
     bool IsBackupCopy() const;

@@ -325,6 +325,15 @@ HRESULT CStorageFile::SetLastBackupTime(const CDateTime &when)
     return hr;
 }
 
+HRESULT CStorageFile::SetCreationTime(const CDateTime &when)
+{
+    const double v = when.Value();
+    const HRESULT hr = WriteAt(CreationTimeOffset, &v, 8);
+    if (hr == S_OK)
+        std::memcpy(m_header.data() + CreationTimeOffset, &v, 8);
+    return hr;
+}
+
 std::uint16_t CStorageFile::GetFlags() const
 {
     std::uint16_t flags;

@@ -130,6 +130,8 @@ class CStorageFile
     CDateTime GetCreationTime() const;
     CDateTime GetLastBackupTime() const;
     HRESULT SetLastBackupTime(const CDateTime &when);
+    // A copy that becomes a calendar of its own (an archive) gets its own settings key.
+    HRESULT SetCreationTime(const CDateTime &when);
     std::uint16_t GetFlags() const;
     HRESULT SetBackupFlag(bool on);
     HRESULT SetConvertedFlag(bool on);

@@ -11,6 +11,7 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "editing/base/DialogEx.h"
+#include "shell/mainwnd/BackupCommands.h"
 #include "shell/mainwnd/CentralArea.h"
 #include "shell/mainwnd/CommandArt.h"
 #include "shell/datafile/DataFileCommands.h"
@@ -185,6 +186,8 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
 
     m_recent.ReadList(CProfile::Instance());
     m_fileCommands = std::make_unique<CDataFileCommands>(m_document, m_recent, [this] { DataFileChanged(); }, this);
+    m_backupCommands =
+        std::make_unique<CBackupCommands>(m_document, *m_fileCommands, [this] { DataFileChanged(); }, this);
     // The views read the switch program-wide.
     CViewContainer::SetShowingHiddenItems(GetProfileInt(Common(), QStringLiteral("SHE"), 0) != 0);
     UpdateToday(); // the information bar names today's period
@@ -601,6 +604,15 @@ bool CMainWnd::OnCommand(int id)
     case ImportExport:
         CImportExportCommand(m_document, [this] { RefreshViews(true, true); }, this).Run();
         return true;
+    case BackUp:
+        m_backupCommands->OnBackUp();
+        return true;
+    case RestoreBackup:
+        m_backupCommands->OnRestoreBackup();
+        return true;
+    case Archive:
+        m_backupCommands->OnArchive();
+        return true;
     case Find:
         if (m_central->ActiveViewKind() != 8) {
             m_kindBeforeSearch = m_central->ActiveViewKind();
@@ -729,10 +741,12 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(open && IsCalendarKind(kind));
         ui.SetCheck(CViewContainer::IsShowingHiddenItems());
         return true;
-    // Connected when printing, publishing, backup and archive are part of the program.
     case BackUp:
     case RestoreBackup:
     case Archive:
+        ui.Enable(CBackupCommands::IsEnabled(id, open, open && m_document.IsReadOnly()));
+        return true;
+    // Connected when the calendar print styles and print preview are part of the program.
     case PageSetupDay:
     case PageSetupMultiDay:
     case PageSetupWeek:

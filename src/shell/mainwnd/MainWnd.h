@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <memory>
 
+class CBackupCommands;
 class CCalendarDocument;
 class CCaptionBar;
 class CDataFileCommands;
@@ -49,6 +50,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     void AddRecentFile(const QString &path);
     CRecentFileListEx &RecentFiles() { return m_recent; }
     CDataFileCommands &FileCommands() { return *m_fileCommands; }
+    CBackupCommands &BackupCommands() { return *m_backupCommands; }
     ICentralArea &CentralArea() { return *m_central; }
     // The shown view's container, which File, Print prints from.
     CViewContainer *PrintContainer() const;
@@ -109,6 +111,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     CMainFrame &m_frame;
     CRecentFileListEx m_recent;
     std::unique_ptr<CDataFileCommands> m_fileCommands;
+    std::unique_ptr<CBackupCommands> m_backupCommands;
     ICentralArea *m_central = nullptr;
     std::unique_ptr<CPrintCommands> m_printCommands;
     CFlatReBar *m_rebar = nullptr;

@@ -310,19 +310,20 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     const QList<int> inFile = MenuCommands(file);
     // Print and the Page Setup of the Table, Details and Memo styles work; the calendar
     // styles' Page Setup and print preview come later.
-    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784, 32893, 57607, 34821, 32898, 32899};
-    const QList<int> notYet = {32825, 34728, 34723, 34818, 34790, 34819, 34820, 34742, 32901, 32904, 32906};
+    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784, 32825, 34728,
+                                34723, 32893, 57607, 34821, 32898, 32899};
+    const QList<int> notYet = {34818, 34790, 34819, 34820, 34742, 32901, 32904, 32906};
     for (int id : working + notYet) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(inFile.contains(id));
         EXPECT_EQ(w->CommandState(id).enabled, working.contains(id));
     }
     // The menu shows what the route says.
-    EXPECT_FALSE(CCommandTable::Instance().Action(ShellCmd::BackUp)->isEnabled());
+    EXPECT_FALSE(CCommandTable::Instance().Action(ShellCmd::PageSetupDay)->isEnabled());
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::FileOpen)->isEnabled());
     // A disabled command cannot run, from a menu's action or from the window.
-    EXPECT_FALSE(w->RunCommand(ShellCmd::Archive));
-    CCommandTable::Instance().Action(ShellCmd::BackUp)->trigger();
+    EXPECT_FALSE(w->RunCommand(ShellCmd::PreviewDay));
+    CCommandTable::Instance().Action(ShellCmd::PageSetupDay)->trigger();
     EXPECT_TRUE(m_doc.IsOpen());
     // The recent list holds the open file.
     EXPECT_TRUE(inFile.contains(ShellCmd::RecentFirst));

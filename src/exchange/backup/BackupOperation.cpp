@@ -1,0 +1,117 @@
+// CBackupOperation: the whole-file copy behind Back Up.
+#include "exchange/backup/BackupOperation.h"
+
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/CategoryList.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/lists/MasterList.h"
+#include "core/storage/DataFile.h"
+#include "core/storage/FixedObjectStore.h"
+#include "core/system/Profile.h"
+#include "exchange/backup/BackupPaths.h"
+#include "exchange/backup/FileSafety.h"
+
+#include <QFile>
+#include <new>
+
+namespace {
+
+HRESULT CopyRecords(CDataFile &source, CDataFile &target)
+{
+    // Deleted-marked records go along: other users' copies and synchronisation read the marks.
+    HRESULT hr = source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
+        CEventItem event(recordId);
+        if (const HRESULT load = source.LoadEvent(event); load != S_OK)
+            return load;
+        event.SetRecordId(0);
+        return target.SaveEvent(event);
+    });
+    if (hr != S_OK)
+        return hr;
+    return source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
+        CTaskItem task(recordId);
+        if (const HRESULT load = source.LoadTask(task); load != S_OK)
+            return load;
+        task.SetRecordId(0);
+        return target.SaveTask(task);
+    });
+}
+
+HRESULT CopyFixedObjects(CDataFile &source, CDataFile &target, const CBackupOperation::Lists &lists)
+{
+    for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions,
+                   kFixedPrintStyles}) {
+        QByteArray blob;
+        const HRESULT read = source.ReadFixedObject(id, blob);
+        // Publishing options that cannot be read are left out, as is an object an older file
+        // never had; everything else must come along.
+        if (read != S_OK && read != QV_E_NO_ENTRY && id != kFixedWebPublishOptions)
+            return read;
+        if (read != S_OK || blob.isEmpty())
+            continue;
+        if (const HRESULT hr = target.WriteFixedObject(id, blob); hr != S_OK)
+            return hr;
+    }
+    HRESULT hr = S_OK;
+    if (lists.itemTypes)
+        hr = lists.itemTypes->Save(target);
+    if (hr == S_OK && lists.masterList)
+        hr = lists.masterList->Save(target);
+    if (hr == S_OK && lists.locations)
+        hr = lists.locations->Save(target);
+    return hr;
+}
+
+} // namespace
+
+HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &source, const Lists &lists,
+                                         const CDateTime &now)
+{
+    if (!source.IsOpen())
+        return HresultFromSystem(6); // no file open
+    const QString temporary = CFileSafety::TemporaryPathFor(backupPath);
+    if (CFileSafety::IsSameFile(backupPath, source.GetPath()) ||
+        CFileSafety::IsSameFile(temporary, source.GetPath()))
+        return HresultFromSystem(SystemError::SharingViolation);
+    QFile::remove(temporary); // left by a backup that was stopped
+    HRESULT hr = S_OK;
+    try {
+        CDataFile backup;
+        hr = backup.CopyToNewFile(temporary, source);
+        if (hr != S_OK)
+            return hr;
+        backup.SetWriteThrough(false);
+        hr = CopyRecords(source, backup);
+        if (hr == S_OK)
+            hr = CopyFixedObjects(source, backup, lists);
+        if (hr == S_OK)
+            hr = backup.SetLastBackupTime(now);
+        if (hr == S_OK)
+            hr = backup.SetBackupFlag(true);
+        if (hr == S_OK)
+            hr = backup.Flush();
+        const HRESULT closed = backup.Close();
+        if (hr == S_OK)
+            hr = closed;
+    } catch (const std::bad_alloc &) {
+        hr = E_OUT_OF_MEMORY;
+    }
+    if (hr == S_OK)
+        hr = CFileSafety::ReplaceDurably(temporary, backupPath);
+    if (hr != S_OK) {
+        QFile::remove(temporary);
+        return hr;
+    }
+    if (!source.IsReadOnly()) {
+        hr = source.SetLastBackupTime(now);
+        if (hr == S_OK)
+            hr = source.Flush();
+    }
+    const QString key = CBackupPaths::FileKey(source.GetCreationTime());
+    const QString section = QLatin1String(CBackupPaths::BackupSection);
+    WriteProfileString(section, key, source.GetPath());
+    WriteProfileString(section, key + QLatin1Char('p'), backupPath);
+    WriteProfileString(section, QLatin1String(CBackupPaths::LastBackupName), backupPath);
+    return hr;
+}

@@ -1,0 +1,166 @@
+// CFileSafety: identity, temporary files, syncs and durable renames for whole-file writes.
+#include "exchange/backup/FileSafety.h"
+
+#include "core/storage/StorageFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// errno may be 0 after a short write or a failure reported by a library; a failure must stay one.
+HRESULT ErrnoFailure(int err)
+{
+    const HRESULT hr = err != 0 ? HresultFromErrno(err) : S_OK;
+    return hr != S_OK ? hr : HresultFromSystem(SystemError::IoDevice);
+}
+
+QByteArray Native(const QString &path)
+{
+    return QFile::encodeName(path);
+}
+
+HRESULT SyncPath(const QString &path, int flags)
+{
+    const int fd = ::open(Native(path).constData(), flags | O_CLOEXEC);
+    if (fd < 0)
+        return ErrnoFailure(errno);
+    int rc;
+    do {
+        rc = ::fsync(fd);
+    } while (rc < 0 && errno == EINTR);
+    // A folder on a file system that cannot sync folders has nothing more to give.
+    const int err = rc < 0 ? errno : 0;
+    ::close(fd);
+    if (rc < 0 && err != EINVAL && err != EROFS)
+        return ErrnoFailure(err);
+    return S_OK;
+}
+
+bool WriteAll(int fd, const char *data, std::size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            if (n == 0)
+                errno = EIO;
+            return false;
+        }
+        data += n;
+        size -= std::size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool CFileSafety::IsSameFile(const QString &a, const QString &b)
+{
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    struct stat sa, sb;
+    const bool hasA = ::stat(Native(a).constData(), &sa) == 0;
+    const bool hasB = ::stat(Native(b).constData(), &sb) == 0;
+    if (hasA && hasB)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    if (hasA != hasB)
+        return false;
+    // Neither exists: the same name in the same (resolved) folder.
+    const auto resolved = [](const QString &path) {
+        const QFileInfo info(path);
+        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
+        return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') +
+               info.fileName();
+    };
+    return resolved(a) == resolved(b);
+}
+
+QString CFileSafety::TemporaryPathFor(const QString &target)
+{
+    const QFileInfo info(target);
+    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".partial"));
+}
+
+HRESULT CFileSafety::SyncFile(const QString &path)
+{
+    return SyncPath(path, O_RDONLY);
+}
+
+HRESULT CFileSafety::SyncFolderOf(const QString &path)
+{
+    return SyncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+}
+
+HRESULT CFileSafety::ReplaceDurably(const QString &temporary, const QString &target)
+{
+    HRESULT hr = SyncFile(temporary);
+    if (hr == S_OK && ::rename(Native(temporary).constData(), Native(target).constData()) != 0)
+        hr = ErrnoFailure(errno);
+    if (hr != S_OK) {
+        QFile::remove(temporary);
+        return hr;
+    }
+    return SyncFolderOf(target);
+}
+
+HRESULT CFileSafety::CopyFileSynced(const QString &source, const QString &target)
+{
+    const int in = ::open(Native(source).constData(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return ErrnoFailure(errno);
+    ::unlink(Native(target).constData());
+    const int out = ::open(Native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (out < 0) {
+        const int err = errno;
+        ::close(in);
+        return ErrnoFailure(err);
+    }
+    HRESULT hr = S_OK;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            hr = ErrnoFailure(errno);
+            break;
+        }
+        if (n == 0)
+            break;
+        if (!WriteAll(out, buffer, std::size_t(n))) {
+            hr = ErrnoFailure(errno);
+            break;
+        }
+    }
+    if (hr == S_OK && ::fsync(out) != 0)
+        hr = ErrnoFailure(errno);
+    if (::close(out) != 0 && hr == S_OK)
+        hr = ErrnoFailure(errno);
+    ::close(in);
+    if (hr != S_OK)
+        ::unlink(Native(target).constData());
+    return hr;
+}
+
+bool CFileSafety::IsWriterConnected(const QString &path)
+{
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct flock fl = {};
+    fl.l_type = F_WRLCK;
+    fl.l_whence = SEEK_SET;
+    fl.l_start = StorageLayout::WriterLockByte;
+    fl.l_len = 1;
+    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}

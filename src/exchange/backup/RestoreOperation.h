@@ -1,0 +1,25 @@
+// CRestoreOperation: checks a chosen backup and copies it over a destination as a normal data
+// file. The copy is finished (its backup flag cleared) beside the destination and renamed into
+// place, so that a failure leaves the destination as it was.
+#pragma once
+
+#include "core/dates/DateTime.h"
+#include "core/system/ResultCode.h"
+
+#include <QString>
+#include <functional>
+
+class CRestoreOperation
+{
+  public:
+    // Opens the file read-only: its code when it does not open, 0x80040514 when it is not a
+    // backup; otherwise 0 and the creation time of the data file it was made from.
+    static HRESULT CheckBackupSource(const QString &path, CDateTime &creationTime);
+
+    // `closeOpenFile` runs once the source is known to be a backup, before the destination is
+    // touched (the destination may be the open data file). A destination someone else has
+    // open for writing gives 0x80070021 at once: replacing the file under a writer would lose
+    // that writer's changes.
+    static HRESULT RestoreBackupFile(const QString &backupPath, const QString &destination,
+                                     const std::function<void()> &closeOpenFile);
+};

@@ -1,0 +1,46 @@
+// CArchiveDlg: Archive. The archive file (remembered per data file), the cut-off date
+// (remembered, else today less one month) and whether locked items go too; runs the archive.
+#pragma once
+
+#include "core/dates/DateTime.h"
+#include "core/system/ResultCode.h"
+
+#include <QDialog>
+
+class CCalendarDocument;
+class CDatePickerCtrl;
+class QCheckBox;
+class QLineEdit;
+class QPushButton;
+
+class CArchiveDlg : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    explicit CArchiveDlg(CCalendarDocument &document, QWidget *parent = nullptr);
+
+    QString GetPath() const { return m_path; }
+    CDateTime GetCutOff() const { return m_cutOff; }
+    bool GetArchiveLocked() const { return m_archiveLocked; }
+    QLineEdit *PathEdit() const { return m_edit; }
+    CDatePickerCtrl *DatePicker() const { return m_picker; }
+    QCheckBox *LockedBox() const { return m_locked; }
+
+    // The cut-off a dialog starts with: the remembered 8-byte value, else today less a month
+    // (the same day, or the month's last).
+    static CDateTime InitialCutOff(const QByteArray &stored, const CDateTime &today);
+
+    void OnBrowse();
+    void accept() override;
+    HRESULT DoArchive();
+
+  private:
+    CCalendarDocument &m_document;
+    QString m_path;
+    CDateTime m_cutOff;
+    bool m_archiveLocked = false;
+    QLineEdit *m_edit = nullptr;
+    CDatePickerCtrl *m_picker = nullptr;
+    QCheckBox *m_locked = nullptr;
+};

@@ -1,0 +1,99 @@
+// The Back Up dialog.
+#include "exchange/backup/dialogs/BackupDlg.h"
+
+#include "core/dates/DateRules.h"
+#include "core/storage/DataFile.h"
+#include "core/system/Messages.h"
+#include "core/system/Profile.h"
+#include "editing/base/DialogSupport.h"
+#include "exchange/backup/BackupPaths.h"
+#include "exchange/backup/dialogs/BackupFileChooser.h"
+
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <cerrno>
+#include <unistd.h>
+
+HRESULT CheckWritableTarget(const QString &path)
+{
+    const QFileInfo info(path);
+    // The check never opens the file for writing: that would empty an earlier backup.
+    const QString probe = info.exists() ? path : info.absolutePath();
+    if (!QFileInfo(probe).exists())
+        return HresultFromSystem(SystemError::PathNotFound);
+    if (info.exists() && info.isDir())
+        return HresultFromSystem(SystemError::AccessDenied);
+    if (::access(QFile::encodeName(probe).constData(), W_OK) != 0)
+        return HresultFromErrno(errno);
+    return S_OK;
+}
+
+CBackupDlg::CBackupDlg(CDataFile &file, const CBackupOperation::Lists &lists, QWidget *parent)
+    : QDialog(parent), m_file(file), m_lists(lists)
+{
+    setWindowTitle(QStringLiteral("Back Up"));
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("Tessivo will now back up your data file to:"), this));
+    auto *row = new QHBoxLayout;
+    m_edit = new QLineEdit(this);
+    m_edit->setObjectName(QStringLiteral("path"));
+    m_edit->setMinimumWidth(380);
+    m_browse = new QPushButton(QStringLiteral("Bro&wse..."), this);
+    row->addWidget(m_edit, 1);
+    row->addWidget(m_browse);
+    layout->addLayout(row);
+    layout->addWidget(MakeOkCancel(this));
+    connect(m_browse, &QPushButton::clicked, this, &CBackupDlg::OnBrowse);
+
+    const QString key = CBackupPaths::FileKey(file.GetCreationTime());
+    const QString last = GetProfileString(QLatin1String(CBackupPaths::BackupSection), key + QLatin1Char('p'));
+    m_edit->setText(CBackupPaths::ProposeBackupName(file.GetPath(), last, GetNow()));
+    ApplyReadingOrder(this);
+}
+
+void CBackupDlg::OnBrowse()
+{
+    CBackupFileChooser::Request request;
+    request.title = QStringLiteral("Backup");
+    request.filter = QStringLiteral("Tessivo Backup (*.qbf);;All Files (*)");
+    request.defaultSuffix = QLatin1String(CBackupPaths::BackupExtension);
+    CBackupFileChooser::StartFrom(m_edit->text(), QString(), request.startFolder, request.startName);
+    QString path;
+    if (CBackupFileChooser::Choose(this, request, path))
+        m_edit->setText(path);
+}
+
+void CBackupDlg::accept()
+{
+    QString path;
+    const CBackupPaths::Check check = CBackupPaths::CheckTarget(
+        m_edit->text(), QLatin1String(CBackupPaths::BackupExtension), m_file.GetPath(), path);
+    if (check != CBackupPaths::Check::Ok) {
+        m_edit->setFocus();
+        ShowWarningText(CBackupPaths::CheckText(check), this);
+        return;
+    }
+    if (const HRESULT hr = CheckWritableTarget(path); hr != S_OK) {
+        m_edit->setFocus();
+        ReportError(hr, this);
+        return;
+    }
+    m_path = path;
+    QDialog::accept();
+}
+
+HRESULT CBackupDlg::DoBackup()
+{
+    QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+    const HRESULT hr = CBackupOperation::BackupDataFile(m_path, m_file, m_lists, GetNow());
+    QGuiApplication::restoreOverrideCursor();
+    return hr;
+}

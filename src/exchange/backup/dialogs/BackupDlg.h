@@ -1,0 +1,40 @@
+// CBackupDlg: Back Up. Proposes a date-stamped backup name beside this file's last backup,
+// lets the person change it or browse, checks it on OK, and runs the backup.
+#pragma once
+
+#include "core/system/ResultCode.h"
+#include "exchange/backup/BackupOperation.h"
+
+#include <QDialog>
+
+class CDataFile;
+class QLineEdit;
+class QPushButton;
+
+class CBackupDlg : public QDialog
+{
+    Q_OBJECT
+
+  public:
+    CBackupDlg(CDataFile &file, const CBackupOperation::Lists &lists, QWidget *parent = nullptr);
+
+    QString GetPath() const { return m_path; }
+    QLineEdit *PathEdit() const { return m_edit; }
+    QPushButton *BrowseButton() const { return m_browse; }
+
+    void OnBrowse();
+    void accept() override;
+    // Runs the backup to the accepted path; its code (0 or an error the command reports).
+    HRESULT DoBackup();
+
+  private:
+    CDataFile &m_file;
+    CBackupOperation::Lists m_lists;
+    QString m_path;
+    QLineEdit *m_edit = nullptr;
+    QPushButton *m_browse = nullptr;
+};
+
+// Whether a file can be written at the path without touching what is there now: an existing
+// file must be writable, a new one needs a writable folder. 0 or the reason as a code.
+HRESULT CheckWritableTarget(const QString &path);

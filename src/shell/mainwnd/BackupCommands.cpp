@@ -1,0 +1,111 @@
+// CBackupCommands: Back Up, Restore Backup and Archive from the main window.
+#include "shell/mainwnd/BackupCommands.h"
+
+#include "core/document/CalendarDocument.h"
+#include "core/document/MessagePort.h"
+#include "core/system/Messages.h"
+#include "editing/base/DialogSupport.h"
+#include "exchange/backup/FileSafety.h"
+#include "exchange/backup/dialogs/ArchiveDlg.h"
+#include "exchange/backup/dialogs/BackupDlg.h"
+#include "exchange/backup/dialogs/RestoreSheet.h"
+#include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/ShellCommands.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+const QString kRestoreShared =
+    QStringLiteral("You cannot restore backup. Someone else is connected to this data file.");
+
+} // namespace
+
+CBackupCommands::CBackupCommands(CCalendarDocument &document, CDataFileCommands &fileCommands,
+                                 std::function<void()> changed, QWidget *parent)
+    : m_document(document), m_fileCommands(fileCommands), m_changed(std::move(changed)), m_parent(parent)
+{
+}
+
+bool CBackupCommands::IsEnabled(int id, bool open, bool readOnly)
+{
+    if (id == ShellCmd::RestoreBackup)
+        return !(open && readOnly);
+    return open;
+}
+
+int CBackupCommands::Run(QDialog &dialog)
+{
+    return m_runDialog ? m_runDialog(dialog) : RunModalDialog(dialog);
+}
+
+void CBackupCommands::OnBackUp()
+{
+    if (!m_document.IsOpen())
+        return;
+    if (m_document.IsReadOnly()) {
+        CCalendarDocument::ShowReadOnlyMessage();
+        return;
+    }
+    CBackupOperation::Lists lists{&m_document.GetItemTypes(), &m_document.GetMasterList(),
+                                  &m_document.GetLocationList()};
+    CBackupDlg dialog(m_document.GetDataFile(), lists, m_parent);
+    if (Run(dialog) != QDialog::Accepted)
+        return;
+    if (const HRESULT hr = dialog.DoBackup(); hr != S_OK)
+        ReportError(hr, m_parent);
+}
+
+void CBackupCommands::OnRestoreBackup()
+{
+    CRestoreSheet sheet(m_parent);
+    if (Run(sheet) != QDialog::Accepted)
+        return;
+    QCoreApplication::processEvents(); // the wizard leaves the screen before the copy
+    while (m_document.IsOpen() && m_document.IsStoreShared()) {
+        if (ShowMessageBox(m_parent, true, kRestoreShared, MessageIcon::Warning,
+                           MessageButtons::RetryCancel) != MessageResult::Retry)
+            return;
+    }
+    // Someone else writing the destination: say so before closing the person's own file.
+    const QString destination = sheet.GetDestinationPath();
+    const bool destinationIsOpen =
+        m_document.IsOpen() && CFileSafety::IsSameFile(destination, m_document.GetDataFile().GetPath());
+    if (!destinationIsOpen && CFileSafety::IsWriterConnected(destination)) {
+        ShowWarningText(kRestoreShared, m_parent);
+        return;
+    }
+    const HRESULT hr = sheet.RestoreBackupFile([this] {
+        if (m_document.IsOpen())
+            m_document.HandleSessionError(1);
+    });
+    if (hr != S_OK) {
+        // A destination another program holds open for writing is not replaced under it.
+        if (hr == HresultFromSystem(SystemError::LockViolation))
+            ShowWarningText(kRestoreShared, m_parent);
+        else
+            ReportError(hr, m_parent);
+        m_changed();
+        return;
+    }
+    m_fileCommands.OpenDataFile(destination, false);
+}
+
+void CBackupCommands::OnArchive()
+{
+    if (!m_document.IsOpen())
+        return;
+    if (m_document.IsReadOnly()) {
+        CCalendarDocument::ShowReadOnlyMessage();
+        return;
+    }
+    CArchiveDlg dialog(m_document, m_parent);
+    if (Run(dialog) != QDialog::Accepted)
+        return;
+    const HRESULT hr = dialog.DoArchive();
+    if (hr != S_OK)
+        ReportError(hr, m_parent);
+    // Even a run that stopped part-way may have moved items.
+    m_document.RescanReminders();
+    m_changed();
+}

@@ -1,0 +1,263 @@
+// Archive: which items move (a table of cases), and runs on the busy calendar through the real
+// document: items move or stay as deleted records, a second run appends, the archive keeps the
+// calendar's password, and a failure before the copy is on the disk deletes nothing.
+#include "BusyCalendar.h"
+#include "common/FakeMessagePort.h"
+#include "common/TempProfile.h"
+#include "core/document/CalendarDocument.h"
+#include "core/lists/ItemType.h"
+#include "core/system/Profile.h"
+#include "exchange/backup/ArchiveOperation.h"
+#include "exchange/backup/ArchiveRules.h"
+#include "exchange/backup/BackupPaths.h"
+
+#include <QFile>
+#include <QSet>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+const CDateTime kCutOff(2024, 6, 1);
+const CDateTime kToday(2024, 6, 15);
+
+CEventItem Single(const CDateTime &start, const CDateSpan &duration, std::uint32_t flags = 0)
+{
+    CEventItem event;
+    event.SetStart(start);
+    event.SetDuration(duration);
+    event.SetFlags(event.GetFlags() | flags);
+    return event;
+}
+
+CEventItem Weekly(const CDateTime &start, std::uint32_t day, const CDateTime &end)
+{
+    CEventItem event = Single(start, CDateSpan(0, 1, 0, 0));
+    event.SetRecurrence(Recur::Weekly | Recur::ByDate | day |
+                            (end.IsValid() && end.Value() != 0 ? Recur::HasEndDate : 0),
+                        1, 0, start, end);
+    return event;
+}
+
+TEST(ArchiveRulesTest, EventsThatEndedBeforeTheCutOffMove)
+{
+    const CDateSpan hour(0, 1, 0, 0);
+    struct Case
+    {
+        const char *name;
+        CEventItem event;
+        bool withLocked;
+        bool archived;
+    } cases[] = {
+        {"single, ended the day before", Single(CDateTime(2024, 5, 31, 10, 0), hour), false, true},
+        {"single, ends at the cut-off", Single(CDateTime(2024, 5, 31, 23, 0), hour), false, false},
+        {"single, runs past the cut-off", Single(CDateTime(2024, 5, 31, 23, 0), CDateSpan(0, 2, 0, 0)), false,
+         false},
+        {"single, after the cut-off", Single(CDateTime(2024, 6, 2, 10, 0), hour), false, false},
+        {"series without end", Weekly(CDateTime(2023, 1, 3, 9, 0), Recur::Tuesday, CDateTime()), false,
+         false},
+        {"series ended last year",
+         Weekly(CDateTime(2023, 1, 3, 9, 0), Recur::Tuesday, CDateTime(2023, 9, 30)), false, true},
+        {"series ends next month",
+         Weekly(CDateTime(2023, 1, 3, 9, 0), Recur::Tuesday, CDateTime(2024, 7, 10)), false, false},
+        {"series ended, last occurrence runs past the cut-off",
+         Single(CDateTime(2024, 1, 5, 23, 30), CDateSpan(0, 2, 0, 0)), false, false},
+        {"locked", Single(CDateTime(2023, 5, 1, 10, 0), hour, CCalendarItem::FlagLocked), false, false},
+        {"locked, locked items archived",
+         Single(CDateTime(2023, 5, 1, 10, 0), hour, CCalendarItem::FlagLocked), true, true},
+        {"marked deleted", Single(CDateTime(2023, 5, 1, 10, 0), hour, CCalendarItem::FlagDeleted), true,
+         false},
+    };
+    // The Friday series ends on 2024-05-31, whose last occurrence ends on 1 June at 01:30.
+    cases[7].event.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Friday | Recur::HasEndDate, 1, 0,
+                                 CDateTime(2024, 1, 5, 23, 30), CDateTime(2024, 5, 31));
+    for (const Case &c : cases)
+        EXPECT_EQ(CArchiveRules::IsEventToArchive(c.event, kCutOff, kToday, c.withLocked), c.archived)
+            << c.name;
+}
+
+TEST(ArchiveRulesTest, TasksCompletedOnOrBeforeTheCutOffDayMove)
+{
+    struct Case
+    {
+        const char *name;
+        CDateTime completed; // invalid: not completed
+        std::uint32_t flags;
+        bool withLocked;
+        bool archived;
+    } cases[] = {
+        {"completed in May", CDateTime(2024, 5, 1), 0, false, true},
+        {"completed on the cut-off day", CDateTime(2024, 6, 1), 0, false, true},
+        {"completed the day after", CDateTime(2024, 6, 2), 0, false, false},
+        {"open", CDateTime::Invalid(), 0, false, false},
+        {"locked", CDateTime(2024, 5, 1), CCalendarItem::FlagLocked, false, false},
+        {"locked, locked items archived", CDateTime(2024, 5, 1), CCalendarItem::FlagLocked, true, true},
+        {"marked deleted", CDateTime(2024, 5, 1), CCalendarItem::FlagDeleted, true, false},
+    };
+    for (const Case &c : cases) {
+        CTaskItem task;
+        task.SetDueDate(CDateTime(2024, 4, 1));
+        if (c.completed.IsValid())
+            task.MarkCompleted(c.completed);
+        task.SetFlags(task.GetFlags() | c.flags);
+        EXPECT_EQ(CArchiveRules::IsTaskToArchive(task, CDateTime(2024, 6, 1, 8, 0), c.withLocked), c.archived)
+            << c.name;
+    }
+}
+
+// Which busy-calendar items a run with the default options moves.
+bool Moves(BusyCalendar::Kind kind)
+{
+    using K = BusyCalendar::Kind;
+    return kind == K::OldSingle || kind == K::EndedSeries || kind == K::KeptDeletedOld ||
+           kind == K::CompletedTask;
+}
+
+class ArchiveTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_path = m_dir.filePath("calendar.qv0");
+        m_archive = m_dir.filePath("calendar_archive.qv0");
+        ASSERT_EQ(BusyCalendar::Create(m_path, "pw", kItems), S_OK);
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+        m_before = BusyCalendar::Records(m_doc.GetDataFile());
+    }
+    void TearDown() override { m_doc.CloseCalendarFile(); }
+    CArchiveOperation::Request Request() const { return {m_archive, kCutOff, kToday, false}; }
+    static QSet<QString> Subjects(const QMap<QString, QByteArray> &records)
+    {
+        QSet<QString> out;
+        for (auto it = records.begin(); it != records.end(); ++it)
+            out.insert(it.key());
+        return out;
+    }
+
+    static constexpr int kItems = 36;
+    TempProfile m_profile;
+    FakeMessagePort m_messages;
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_archive;
+    CCalendarDocument m_doc;
+    QMap<QString, QByteArray> m_before;
+};
+
+TEST_F(ArchiveTest, MovedItemsAreInTheArchiveAndGoneFromTheCalendar)
+{
+    CArchiveOperation::Counts counts;
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request(), {}, counts), S_OK);
+    bool opened = false;
+    const auto archived = BusyCalendar::OpenAndRead(m_archive, "pw", opened);
+    ASSERT_TRUE(opened) << "the archive opens with the calendar's password";
+    const auto kept = BusyCalendar::Records(m_doc.GetDataFile());
+    QSet<QString> expectArchived, expectKept;
+    for (int i = 0; i < kItems; ++i) {
+        const BusyCalendar::Kind kind = BusyCalendar::KindOf(i);
+        const bool task = kind == BusyCalendar::Kind::CompletedTask || kind == BusyCalendar::Kind::OpenTask;
+        const QString key = (task ? "T:" : "E:") + BusyCalendar::Subject(i);
+        if (Moves(kind))
+            expectArchived.insert(key);
+        if (!Moves(kind) || kind == BusyCalendar::Kind::KeptDeletedOld)
+            expectKept.insert(key);
+    }
+    EXPECT_EQ(Subjects(archived), expectArchived);
+    EXPECT_EQ(Subjects(kept), expectKept);
+    EXPECT_EQ(counts.events + counts.tasks, expectArchived.size());
+    // Items that stay are untouched; a keep-deleted item stays as a deleted record.
+    for (const QString &key : expectKept) {
+        if (!Moves(BusyCalendar::KindOf(key.mid(7).toInt()))) {
+            EXPECT_EQ(kept.value(key), m_before.value(key)) << key.toStdString();
+            continue;
+        }
+        CDataFile &file = m_doc.GetDataFile();
+        bool marked = false;
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK && "E:" + event.GetSubject() == key)
+                marked = event.HasFlag(CCalendarItem::FlagDeleted);
+            return S_OK;
+        });
+        EXPECT_TRUE(marked) << key.toStdString();
+    }
+
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(m_archive, true), S_OK);
+    EXPECT_EQ(archive.GetTitle(), "Archive : Busy Calendar");
+    EXPECT_NE(archive.GetCreationTime(), m_doc.GetDataFile().GetCreationTime());
+    EXPECT_EQ(archive.CheckPassword(QString()), QV_E_WRONG_PASSWORD);
+    // The run is remembered for the next one.
+    const QString key = CBackupPaths::FileKey(m_doc.GetDataFile().GetCreationTime());
+    EXPECT_EQ(GetProfileString("Archive", key + "a"), m_archive);
+    QByteArray cutOff;
+    ASSERT_TRUE(GetProfileBinary("Archive", key + "ad", cutOff));
+    ASSERT_EQ(cutOff.size(), 8);
+    EXPECT_EQ(CDateTime(*reinterpret_cast<const double *>(cutOff.constData())), kCutOff);
+}
+
+TEST_F(ArchiveTest, ASecondRunAppendsAndMergesRenamedTypes)
+{
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request()), S_OK);
+    bool opened = false;
+    const auto first = BusyCalendar::OpenAndRead(m_archive, "pw", opened);
+    ASSERT_TRUE(opened);
+
+    CEventItem late;
+    late.SetSubject("Late addition");
+    late.SetStart(CDateTime(2024, 5, 20, 9, 0));
+    late.SetDuration(CDateSpan(0, 1, 0, 0));
+    ASSERT_EQ(m_doc.StoreEvent(late, true), S_OK);
+    CItemType *type = m_doc.GetItemTypes().GetType(0);
+    const QString oldName = type->GetName();
+    type->SetName("Renamed type");
+    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request()), S_OK);
+    const auto second = BusyCalendar::OpenAndRead(m_archive, "pw", opened);
+    ASSERT_TRUE(opened);
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(m_archive, true), S_OK);
+    ASSERT_EQ(archive.Validate(), S_OK);
+    ASSERT_EQ(archive.CheckPassword(QStringLiteral("pw")), S_OK);
+    EXPECT_EQ(Subjects(second), Subjects(first) + QSet<QString>{"E:Late addition"});
+    CItemTypeList types;
+    ASSERT_EQ(types.Load(archive), S_OK);
+    EXPECT_GE(types.FindType(oldName), 0);
+    EXPECT_GE(types.FindType("Renamed type"), 0);
+}
+
+TEST_F(ArchiveTest, TheOpenFileIsNeverTheArchive)
+{
+    ASSERT_TRUE(QFile::link(m_path, m_dir.filePath("link.qv0")));
+    for (const QString &target : {m_path, m_dir.path() + "/./calendar.qv0", m_dir.filePath("link.qv0")}) {
+        CArchiveOperation::Request request = Request();
+        request.archivePath = target;
+        EXPECT_NE(CArchiveOperation::ArchiveItems(m_doc, request), S_OK) << target.toStdString();
+    }
+    EXPECT_EQ(BusyCalendar::Records(m_doc.GetDataFile()), m_before);
+}
+
+TEST_F(ArchiveTest, AnArchiveThatCannotBeWrittenDeletesNothing)
+{
+    QFile garbage(m_archive);
+    ASSERT_TRUE(garbage.open(QIODevice::WriteOnly));
+    garbage.write(QByteArray(4096, 'x'));
+    garbage.close();
+    EXPECT_NE(CArchiveOperation::ArchiveItems(m_doc, Request()), S_OK);
+    EXPECT_EQ(BusyCalendar::Records(m_doc.GetDataFile()), m_before);
+    // An archive with a password the calendar's key does not open, and the person gives up.
+    QFile::remove(m_archive);
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_archive, "Other", "different"), S_OK);
+    int asked = 0;
+    EXPECT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request(),
+                                              [&](CDataFile &) {
+                                                  ++asked;
+                                                  return QV_E_WRONG_PASSWORD;
+                                              }),
+              QV_E_WRONG_PASSWORD);
+    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(BusyCalendar::Records(m_doc.GetDataFile()), m_before);
+}
+
+} // namespace

@@ -1,0 +1,102 @@
+// Back Up on the busy calendar: the backup is the source record for record with its header and
+// objects, flagged as a backup; a failed backup never harms the open file or an earlier backup.
+#include "exchange/backup/BackupOperation.h"
+#include "BusyCalendar.h"
+#include "common/TempProfile.h"
+#include "core/storage/FixedObjectStore.h"
+#include "core/system/Profile.h"
+#include "exchange/backup/BackupPaths.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BackupOperationTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        m_path = m_dir.filePath("calendar.qv0");
+        ASSERT_EQ(BusyCalendar::Create(m_path, "secret", 45), S_OK);
+        ASSERT_EQ(m_source.Open(m_path, false), S_OK);
+        ASSERT_EQ(m_source.Validate(), S_OK);
+        ASSERT_EQ(m_source.CheckPassword(QStringLiteral("secret")), S_OK);
+    }
+
+    TempProfile m_profile;
+    QTemporaryDir m_dir;
+    QString m_path;
+    CDataFile m_source;
+};
+
+TEST_F(BackupOperationTest, BackupEqualsTheSourceAndCarriesTheBackupFlag)
+{
+    const QString target = m_dir.filePath("safe/home.qbf");
+    QDir(m_dir.path()).mkdir("safe");
+    const CDateTime now(2024, 7, 1, 12, 0);
+    ASSERT_EQ(CBackupOperation::BackupDataFile(target, m_source, {}, now), S_OK);
+
+    CDataFile backup;
+    ASSERT_EQ(backup.Open(target, true), S_OK);
+    ASSERT_EQ(backup.Validate(), S_OK);
+    // Same password and key: the backup opens with the source's password only.
+    EXPECT_NE(backup.CheckPassword(QString()), S_OK);
+    ASSERT_EQ(backup.CheckPassword(QStringLiteral("secret")), S_OK);
+    const auto records = BusyCalendar::Records(backup);
+    EXPECT_EQ(records.size(), 45);
+    EXPECT_EQ(records, BusyCalendar::Records(m_source));
+    EXPECT_TRUE(backup.IsBackupCopy());
+    EXPECT_FALSE(m_source.IsBackupCopy());
+    EXPECT_EQ(backup.GetTitle(), m_source.GetTitle());
+    EXPECT_EQ(backup.GetCreationTime(), m_source.GetCreationTime());
+    EXPECT_EQ(backup.GetLastBackupTime(), now);
+    EXPECT_EQ(m_source.GetLastBackupTime(), now);
+    for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions,
+                   kFixedPrintStyles}) {
+        QByteArray mine, theirs;
+        ASSERT_EQ(m_source.ReadFixedObject(id, mine), S_OK);
+        ASSERT_EQ(backup.ReadFixedObject(id, theirs), S_OK);
+        EXPECT_FALSE(mine.isEmpty()) << id;
+        EXPECT_EQ(theirs, mine) << "fixed object " << id;
+    }
+    // Where restore looks: the data file under its key, the last backup of any file.
+    const QString key = CBackupPaths::FileKey(m_source.GetCreationTime());
+    EXPECT_EQ(GetProfileString("Backup", key), m_path);
+    EXPECT_EQ(GetProfileString("Backup", key + "p"), target);
+    EXPECT_EQ(GetProfileString("Backup", "L"), target);
+    // Nothing is left beside the backup.
+    EXPECT_EQ(QDir(m_dir.filePath("safe")).entryList(QDir::Files | QDir::Hidden), QStringList{"home.qbf"});
+}
+
+TEST_F(BackupOperationTest, TheOpenFileIsNeverTheTarget)
+{
+    const auto before = BusyCalendar::Records(m_source);
+    ASSERT_TRUE(QFile::link(m_path, m_dir.filePath("link.qbf")));
+    for (const QString &target : {m_path, m_dir.path() + "/./calendar.qv0", m_dir.filePath("link.qbf")})
+        EXPECT_NE(CBackupOperation::BackupDataFile(target, m_source, {}, CDateTime(2024, 7, 1)), S_OK)
+            << target.toStdString();
+    m_source.Close();
+    bool opened = false;
+    EXPECT_EQ(BusyCalendar::OpenAndRead(m_path, "secret", opened), before);
+    EXPECT_TRUE(opened);
+}
+
+TEST_F(BackupOperationTest, AFailedBackupLeavesTheEarlierBackupWhole)
+{
+    const QString target = m_dir.filePath("home.qbf");
+    ASSERT_EQ(CBackupOperation::BackupDataFile(target, m_source, {}, CDateTime(2024, 7, 1)), S_OK);
+    QFile file(target);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray earlier = file.readAll();
+    file.close();
+    // The place the new backup is written first is taken by a folder that cannot be removed.
+    QDir(m_dir.path()).mkpath(".home.qbf.partial/inside");
+    EXPECT_NE(CBackupOperation::BackupDataFile(target, m_source, {}, CDateTime(2024, 8, 1)), S_OK);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), earlier);
+}
+
+} // namespace

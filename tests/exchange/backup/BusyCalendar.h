@@ -1,0 +1,198 @@
+// A calendar with every kind of item backup, restore and archive must carry: old and future
+// single events, series with and without an end, locked, deleted-marked and keep-marked items,
+// completed and open tasks, categories, locations, item types, publishing options and print
+// styles; and a reader that lists a file's items for comparisons. Shared by the tests and the
+// child process the kill test stops.
+#pragma once
+
+#include "core/items/EventItem.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/CategoryList.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/lists/MasterList.h"
+#include "core/storage/DataFile.h"
+#include "core/storage/MemoryStream.h"
+
+#include <QMap>
+#include <cstring>
+#include <QString>
+#include <QStringList>
+
+namespace BusyCalendar {
+
+// Every item's subject starts with this and a number, so that a lost item is named.
+inline QString Subject(int index)
+{
+    return QStringLiteral("Item %1").arg(index, 5, 10, QLatin1Char('0'));
+}
+
+// What kind of item index `i` becomes; the archive tests read the same table.
+enum class Kind
+{
+    OldSingle,      // ended long before the cut-off: archived
+    FutureSingle,   // stays
+    EndedSeries,    // weekly, ended last year: archived
+    OpenSeries,     // weekly without end: stays
+    LockedOld,      // old and locked: stays unless locked items are archived
+    DeletedOld,     // old and marked deleted: stays as it is
+    KeptDeletedOld, // old, with a keep-deleted mark: archived, leaves a deleted record
+    CompletedTask,  // completed long ago: archived
+    OpenTask,       // not completed: stays
+    Count
+};
+
+inline Kind KindOf(int index)
+{
+    return Kind(index % int(Kind::Count));
+}
+
+// The items are dated around 2024-06-15; the archive tests cut off at 2024-06-01.
+inline HRESULT Fill(CDataFile &file, int items)
+{
+    const CDateTime base(2024, 6, 15, 9, 0);
+    for (int i = 0; i < items; ++i) {
+        const Kind kind = KindOf(i);
+        HRESULT hr = S_OK;
+        if (kind == Kind::CompletedTask || kind == Kind::OpenTask) {
+            CTaskItem task;
+            task.SetSubject(Subject(i));
+            task.SetCategories(QStringLiteral("Home"));
+            task.SetDueDate(CDateTime(2023, 3, 1 + i % 28));
+            if (kind == Kind::CompletedTask)
+                task.MarkCompleted(CDateTime(2023, 3, 2 + i % 27));
+            hr = file.SaveTask(task);
+        } else {
+            CEventItem event;
+            event.SetSubject(Subject(i));
+            event.SetCategories(QStringLiteral("Work"));
+            event.SetLocation(QStringLiteral("Room %1").arg(i % 7));
+            const bool future = kind == Kind::FutureSingle || kind == Kind::OpenSeries;
+            event.SetStart(future ? base + CDateSpan(30 + i % 100, 0, 0, 0)
+                                  : CDateTime(2023, 1, 1 + i % 28, 10, 0));
+            event.SetDuration(CDateSpan(0, 1, 30, 0));
+            if (kind == Kind::EndedSeries)
+                event.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Monday | Recur::HasEndDate, 1, 0,
+                                    event.GetStart(), CDateTime(2023, 9, 30));
+            if (kind == Kind::OpenSeries)
+                event.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Tuesday, 1, 0, event.GetStart(),
+                                    CDateTime());
+            if (kind == Kind::LockedOld)
+                event.SetFlag(CCalendarItem::FlagLocked, true);
+            if (kind == Kind::DeletedOld)
+                event.SetFlag(CCalendarItem::FlagDeleted, true);
+            if (kind == Kind::KeptDeletedOld)
+                event.SetKeepMark(1);
+            hr = file.SaveEvent(event);
+        }
+        if (hr != S_OK)
+            return hr;
+    }
+    return S_OK;
+}
+
+// A stored object as the data file keeps it: tag, used length, 12 plain bytes, then a body
+// enciphered in whole 16-byte blocks.
+inline QByteArray FixedObject(std::uint32_t tag, char fill)
+{
+    QByteArray blob(12 + 96, fill);
+    const std::uint32_t header[3] = {tag, std::uint32_t(blob.size()), 12};
+    std::memcpy(blob.data(), header, sizeof header);
+    return blob;
+}
+
+// Lists, publishing options and print styles as a file of a real user carries them.
+inline HRESULT FillObjects(CDataFile &file)
+{
+    CItemTypeList types;
+    HRESULT hr = types.CreatePredefinedTypes();
+    if (hr == S_OK)
+        hr = types.Save(file);
+    CMasterList master;
+    master.Add(CCategory(QStringLiteral("Work"), 0x0000FF));
+    master.Add(CCategory(QStringLiteral("Home"), 0x00FF00));
+    if (hr == S_OK)
+        hr = master.Save(file);
+    CCategoryList locations;
+    locations.Add(CCategory(QStringLiteral("Room 1")));
+    if (hr == S_OK)
+        hr = locations.Save(file);
+    if (hr == S_OK)
+        hr = file.WriteWebPublishOptions(FixedObject(0xFF574542, 'w'));
+    if (hr == S_OK)
+        hr = file.WritePrintStyles(FixedObject(0xFF50524E, 'p'));
+    return hr;
+}
+
+// Creates the file with `items` items and its objects.
+inline HRESULT Create(const QString &path, const QString &password, int items)
+{
+    CDataFile file;
+    HRESULT hr = file.Create(path, QStringLiteral("Busy Calendar"), password);
+    if (hr == S_OK)
+        hr = file.Open(path, false);
+    if (hr == S_OK)
+        hr = file.Validate();
+    if (hr == S_OK)
+        hr = file.CheckPassword(password);
+    if (hr == S_OK) {
+        file.SetWriteThrough(false);
+        hr = Fill(file, items);
+    }
+    if (hr == S_OK)
+        hr = FillObjects(file);
+    if (hr == S_OK)
+        hr = file.Flush();
+    if (file.IsOpen())
+        file.Close();
+    return hr;
+}
+
+// Each item's record without its id, keyed "E:" / "T:" + subject: equal maps mean the same items
+// with the same contents.
+inline QMap<QString, QByteArray> Records(CDataFile &file)
+{
+    QMap<QString, QByteArray> records;
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (file.LoadEvent(event) != S_OK) {
+            records.insert(QStringLiteral("unreadable event %1").arg(id), {});
+            return S_OK;
+        }
+        event.SetRecordId(0);
+        CMemoryStream stream;
+        event.Write(stream);
+        records.insert(
+            QStringLiteral("E:") + event.GetSubject(),
+            QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), int(stream.GetPosition())));
+        return S_OK;
+    });
+    file.EnumTasks([&](std::uint32_t id) {
+        CTaskItem task(id);
+        if (file.LoadTask(task) != S_OK) {
+            records.insert(QStringLiteral("unreadable task %1").arg(id), {});
+            return S_OK;
+        }
+        task.SetRecordId(0);
+        CMemoryStream stream;
+        task.Write(stream);
+        records.insert(
+            QStringLiteral("T:") + task.GetSubject(),
+            QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), int(stream.GetPosition())));
+        return S_OK;
+    });
+    return records;
+}
+
+// Opens a file as the program does (read-only here) and lists its items; `opened` false when it
+// does not open or its password is not `password`.
+inline QMap<QString, QByteArray> OpenAndRead(const QString &path, const QString &password, bool &opened)
+{
+    CDataFile file;
+    opened = file.Open(path, true) == S_OK && file.Validate() == S_OK && file.CheckPassword(password) == S_OK;
+    if (!opened)
+        return {};
+    return Records(file);
+}
+
+} // namespace BusyCalendar

@@ -1,0 +1,55 @@
+// The child the backup kill test stops at random points: runs one backup, restore or archive
+// on files the parent prepared, saying "go" just before the operation starts.
+//   tessivo_backup_killchild backup|restore|archive <source> <target> <settings.ini> <password>
+#include "core/document/CalendarDocument.h"
+#include "core/storage/DataFile.h"
+#include "core/system/Profile.h"
+#include "exchange/backup/ArchiveOperation.h"
+#include "exchange/backup/BackupOperation.h"
+#include "exchange/backup/RestoreOperation.h"
+
+#include <QCoreApplication>
+#include <cstdio>
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6)
+        return 2;
+    const QString op = args[1], source = args[2], target = args[3], password = args[5];
+    CProfile::UseIniFile(args[4]);
+    const auto go = [] {
+        std::fputs("go\n", stdout);
+        std::fflush(stdout);
+    };
+    HRESULT hr = S_OK;
+    if (op == QLatin1String("backup")) {
+        CDataFile file;
+        hr = file.Open(source, false);
+        if (hr == S_OK)
+            hr = file.Validate();
+        if (hr == S_OK)
+            hr = file.CheckPassword(password);
+        if (hr == S_OK) {
+            go();
+            hr = CBackupOperation::BackupDataFile(target, file, {}, CDateTime(2024, 7, 1, 12, 0));
+        }
+    } else if (op == QLatin1String("restore")) {
+        go();
+        hr = CRestoreOperation::RestoreBackupFile(source, target, {});
+    } else if (op == QLatin1String("archive")) {
+        CCalendarDocument document;
+        hr = document.OpenCalendarFile(source, password, nullptr, false);
+        if (hr == S_OK) {
+            go();
+            hr = CArchiveOperation::ArchiveItems(
+                document, {target, CDateTime(2024, 6, 1), CDateTime(2024, 6, 15), false});
+        }
+        document.CloseCalendarFile();
+    } else {
+        return 2;
+    }
+    std::printf("done %08x\n", unsigned(hr));
+    return hr == S_OK ? 0 : 1;
+}

@@ -1,0 +1,206 @@
+// Back Up, Restore Backup and Archive from the real main window over a data file, as a person
+// uses them: back up, change an item, restore, and the item is back; archive old items and open
+// the archive read-only to see them. Only message boxes and file choosers are fakes; the
+// dialogs are the real ones, filled in and accepted.
+#include "shell/mainwnd/BackupCommands.h"
+#include "common/FakeMessagePort.h"
+#include "common/TempProfile.h"
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/items/EventItem.h"
+#include "core/storage/DataFile.h"
+#include "exchange/backup/dialogs/ArchiveDlg.h"
+#include "exchange/backup/dialogs/BackupDlg.h"
+#include "exchange/backup/dialogs/RestoreSheet.h"
+#include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "shell/tray/MainFrame.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+
+namespace {
+
+class BackupCommandsTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        SetNowProvider([] { return CDateTime(2024, 7, 9, 8, 5); });
+        m_path = m_dir.filePath("calendar.qv0");
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, "Personal Calendar", ""), S_OK);
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+        Add("Dentist", CDateTime(2024, 7, 20, 10, 0));
+        Add("Spring party", CDateTime(2024, 4, 12, 19, 0)); // older than last month
+        Add("Team meeting", CDateTime(2024, 7, 10, 9, 0));
+        m_frame = std::make_unique<CMainFrame>(m_doc);
+        m_frame->Create();
+        m_frame->Restore();
+        ASSERT_NE(Window(), nullptr);
+    }
+    void TearDown() override
+    {
+        delete Window();
+        m_frame.reset();
+        m_doc.CloseCalendarFile();
+        SetNowProvider({});
+    }
+    void Add(const char *subject, const CDateTime &start)
+    {
+        CEventItem event;
+        event.SetSubject(subject);
+        event.SetStart(start);
+        event.SetDuration(CDateSpan(0, 1, 0, 0));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    }
+    // Subjects of the open file's events, sorted.
+    QStringList Subjects()
+    {
+        QStringList out;
+        CDataFile &file = m_doc.GetDataFile();
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK && !event.HasFlag(CCalendarItem::FlagDeleted))
+                out << event.GetSubject();
+            return S_OK;
+        });
+        out.sort();
+        return out;
+    }
+    CMainWnd *Window() const { return m_frame->GetMainWnd(); }
+    CBackupCommands &Commands() { return Window()->BackupCommands(); }
+
+    TempProfile m_profile;
+    FakeMessagePort m_messages;
+    QTemporaryDir m_dir;
+    QString m_path;
+    CCalendarDocument m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+};
+
+TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
+{
+    const QString backup = m_dir.filePath("safe-copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog);
+        EXPECT_NE(backupDlg, nullptr);
+        EXPECT_EQ(backupDlg->PathEdit()->text(), m_dir.filePath("calendar-(2024-07-09-0805).qbf"));
+        backupDlg->PathEdit()->setText(m_dir.filePath("safe-copy"));
+        dialog.accept();
+        return dialog.result();
+    });
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::BackUp).enabled);
+    Window()->RunCommand(ShellCmd::BackUp);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    ASSERT_TRUE(QFile::exists(backup));
+
+    // The person moves the dentist and then thinks better of it.
+    CDataFile &file = m_doc.GetDataFile();
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (file.LoadEvent(event) == S_OK && event.GetSubject() == "Dentist") {
+            event.SetSubject("Dentist (moved)");
+            m_doc.StoreEvent(event, true);
+        }
+        return S_OK;
+    });
+    ASSERT_TRUE(Subjects().contains("Dentist (moved)"));
+
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
+        EXPECT_NE(sheet, nullptr);
+        sheet->restart();
+        EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), backup);
+        sheet->next();
+        EXPECT_EQ(sheet->DestPage()->PathEdit()->text(), m_path);
+        sheet->accept();
+        return sheet->result();
+    });
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::RestoreBackup).enabled);
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_FALSE(m_doc.IsReadOnly());
+    EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    EXPECT_FALSE(m_doc.GetDataFile().IsBackupCopy());
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
+    EXPECT_EQ(Window()->windowTitle(), "Personal Calendar - Tessivo");
+}
+
+TEST_F(BackupCommandsTest, ArchiveOldItemsAndOpenTheArchiveReadOnly)
+{
+    const QString archive = m_dir.filePath("calendar_archive.qv0");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *archiveDlg = dynamic_cast<CArchiveDlg *>(&dialog);
+        EXPECT_NE(archiveDlg, nullptr);
+        EXPECT_EQ(archiveDlg->PathEdit()->text(), archive);
+        dialog.accept(); // older than a month before today
+        return dialog.result();
+    });
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::Archive).enabled);
+    Window()->RunCommand(ShellCmd::Archive);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Team meeting"}));
+
+    Window()->FileCommands().OpenDataFile(archive, true);
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_TRUE(m_doc.IsReadOnly());
+    EXPECT_EQ(Subjects(), QStringList{"Spring party"});
+    EXPECT_TRUE(Window()->windowTitle().startsWith("Archive : Personal Calendar"))
+        << Window()->windowTitle().toStdString();
+}
+
+TEST_F(BackupCommandsTest, AReadOnlyFileCannotBeBackedUpArchivedOrRestoredOnto)
+{
+    m_doc.CloseCalendarFile();
+    Window()->FileCommands().OpenDataFile(m_path, true);
+    ASSERT_TRUE(m_doc.IsReadOnly());
+    int dialogs = 0;
+    Commands().SetDialogRunner([&](QDialog &) {
+        ++dialogs;
+        return int(QDialog::Rejected);
+    });
+    for (int id : {ShellCmd::BackUp, ShellCmd::Archive}) {
+        m_messages.shown.clear();
+        Window()->RunCommand(id);
+        EXPECT_EQ(m_messages.LastText(), "You cannot modify calendar data. You are in Read-Only mode.");
+    }
+    EXPECT_EQ(dialogs, 0);
+    EXPECT_FALSE(Window()->CommandState(ShellCmd::RestoreBackup).enabled);
+}
+
+TEST_F(BackupCommandsTest, RestoreOntoAFileSomeoneElseWritesIsRefused)
+{
+    const QString backup = m_dir.filePath("copy.qbf");
+    const QString other = m_dir.filePath("other.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(other, "Other", ""), S_OK);
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        if (auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog))
+            backupDlg->PathEdit()->setText(backup);
+        if (auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog)) {
+            sheet->restart();
+            sheet->next();
+            sheet->DestPage()->PathEdit()->setText(other);
+        }
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    ASSERT_TRUE(QFile::exists(backup));
+    CDataFile writer; // another program's read-write open
+    ASSERT_EQ(writer.Open(other, false), S_OK);
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    EXPECT_EQ(m_messages.LastText(),
+              "You cannot restore backup. Someone else is connected to this data file.");
+    EXPECT_TRUE(m_doc.IsOpen()) << "the person's own calendar stays open";
+    writer.Close();
+    CDataFile check;
+    ASSERT_EQ(check.Open(other, true), S_OK);
+    EXPECT_EQ(check.GetTitle(), "Other");
+}
+
+} // namespace
