@@ -33,18 +33,18 @@ QString BusyTaskSubject(int index)
     return QStringLiteral("Tk%1 ").arg(index, 4, 10, QLatin1Char('0')) + Words(index + 5, 6);
 }
 
-HRESULT FillBusyCalendar(CCalendarDocument &document, const BusyCalendarSpec &spec)
+HRESULT FillBusyCalendar(CCalendarDocument &document, const BusyCalendarShape &shape)
 {
     CBulkWrite batch(document.GetDataFile());
-    const int perDay = std::max(1, (spec.events + spec.days - 1) / spec.days);
-    for (int i = 0; i < spec.events; ++i) {
+    const int perDay = std::max(1, (shape.events + shape.days - 1) / shape.days);
+    for (int i = 0; i < shape.events; ++i) {
         CEventItem event;
         event.SetSubject(BusyEventSubject(i));
         const int day = i / perDay;
         const int slot = i % perDay;
         // Half-hour steps from 7:00; every tenth event runs past midnight into the next day.
-        const double start = spec.first.Value() + day + (7.0 + (slot % 30) * 0.5) / 24.0;
-        event.SetStart(CDateTime(i % 10 == 9 ? spec.first.Value() + day + 22.5 / 24.0 : start));
+        const double start = shape.first.Value() + day + (7.0 + (slot % 30) * 0.5) / 24.0;
+        event.SetStart(CDateTime(i % 10 == 9 ? shape.first.Value() + day + 22.5 / 24.0 : start));
         event.SetDuration(CDateSpan(i % 10 == 9 ? 3.0 / 24.0 : (1 + i % 3) * 0.5 / 24.0));
         event.SetLocation(QStringLiteral("Room %1").arg(100 + i % 40));
         event.SetNotes(QStringLiteral("Notes of event %1: ").arg(i) + Words(i + 1, 20 + i % 40));
@@ -55,12 +55,12 @@ HRESULT FillBusyCalendar(CCalendarDocument &document, const BusyCalendarSpec &sp
         if (hr != S_OK)
             return hr;
     }
-    for (int i = 0; i < spec.tasks; ++i) {
+    for (int i = 0; i < shape.tasks; ++i) {
         CTaskItem task;
         task.SetSubject(BusyTaskSubject(i));
         task.SetNotes(QStringLiteral("Notes of task %1: ").arg(i) + Words(i + 3, 15));
         task.SetCategories(QString::fromLatin1(kCategories[(i + 1) % 6]));
-        task.SetDueDate(CDateTime(spec.first.Value() + i % spec.days + 17.0 / 24.0));
+        task.SetDueDate(CDateTime(shape.first.Value() + i % shape.days + 17.0 / 24.0));
         const HRESULT hr = document.StoreTask(task, false);
         if (hr != S_OK)
             return hr;

@@ -1,5 +1,5 @@
 // A busy calendar for printing, publishing and speed tests: thousands of events with long
-// subjects, notes and categories, and a few hundred tasks, always the same for the same spec.
+// subjects, notes and categories, and a few hundred tasks, always the same for the same shape.
 #pragma once
 
 #include "core/dates/DateTime.h"
@@ -9,7 +9,7 @@
 
 class CCalendarDocument;
 
-struct BusyCalendarSpec
+struct BusyCalendarShape
 {
     CDateTime first{2024, 5, 1, 0, 0}; // the first day that has events
     int days = 31;                     // events spread over this many days
@@ -22,4 +22,4 @@ QString BusyEventSubject(int index);
 QString BusyTaskSubject(int index);
 
 // Stores the events and tasks into the open document in one batch.
-HRESULT FillBusyCalendar(CCalendarDocument &document, const BusyCalendarSpec &spec = {});
+HRESULT FillBusyCalendar(CCalendarDocument &document, const BusyCalendarShape &shape = {});

@@ -2,13 +2,13 @@
 // the inputs kept under tests/data/fuzz-taskpaste. The bytes are the clipboard's item format, as
 // they stand or as edits of a paste of an event, a series, an empty record and a task. The
 // reader gives only the results it promises, and every task it makes has dates that are numbers
-// inside the calendar's years, and reads back the same after it is written.
+// and reads back the same after it is written.
 #pragma once
 
 #include "containers/tasks/TaskListPaste.h"
 #include "core/dates/DateTime.h"
 #include "core/items/TaskItem.h"
-#include "core/storage/MemoryStream.h"
+#include "core/document/TransferWriter.h"
 #include "fuzz/FuzzBytes.h"
 #include "fuzz/TransferFuzzInput.h"
 
@@ -41,24 +41,23 @@ inline const char *RunInput(const std::uint8_t *data, std::size_t size)
         return "the paste gave a result it does not promise";
     if (hr != S_OK && !tasks.empty())
         return "a refused paste still gave tasks";
+    CTransferWriter writer(kDataFormatCurrent);
     for (const auto &task : tasks) {
         if (!task)
             return "a task slot without its task";
-        if ((task->HasDueDate() && !InCalendar(task->GetDueDate())) ||
-            (task->HasStartDate() && !InCalendar(task->GetStartDate())))
-            return "a pasted task has a date outside the calendar";
-        CMemoryStream out;
-        task->Write(out);
-        CMemoryStream in;
-        in.Attach(out.GetBuffer(), out.GetPosition());
-        CTaskItem again;
-        try {
-            again.Read(in);
-        } catch (...) {
-            return "a pasted task does not read back";
-        }
-        if (again.HasDueDate() != task->HasDueDate() ||
-            (task->HasDueDate() && again.GetDueDate() != task->GetDueDate()))
+        if ((task->HasDueDate() && !std::isfinite(task->GetDueDate().Value())) ||
+            (task->HasStartDate() && !std::isfinite(task->GetStartDate().Value())))
+            return "a pasted task has a date that is no number";
+        writer.AddTask(*task);
+    }
+    // What the paste made is stored the way a paste stores it, and reads back the same.
+    std::vector<TransferRecord> again;
+    if (!tasks.empty() && ReadTransferBytes(writer.GetBytes(), kDataFormatCurrent, nullptr, again) != S_OK)
+        return "pasted tasks do not read back";
+    for (std::size_t k = 0; k < again.size() && k < tasks.size(); ++k) {
+        const auto &read = static_cast<const CTaskItem &>(*again[k].item);
+        if (read.HasDueDate() != tasks[k]->HasDueDate() ||
+            (read.HasDueDate() && read.GetDueDate() != tasks[k]->GetDueDate()))
             return "a pasted task reads back with another due date";
     }
     return nullptr;

@@ -2,6 +2,7 @@
 // on files the parent prepared, saying "go" just before the operation starts.
 //   tessivo_backup_killchild backup|restore|archive <source> <target> <settings.ini> <password>
 #include "core/document/CalendarDocument.h"
+#include "core/storage/Cipher.h"
 #include "core/storage/DataFile.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/ArchiveOperation.h"
@@ -36,8 +37,18 @@ int main(int argc, char **argv)
             hr = CBackupOperation::BackupDataFile(target, file, {}, CDateTime(2024, 7, 1, 12, 0));
         }
     } else if (op == QLatin1String("restore")) {
+        // The key of the calendar the backup was made from, as the program passes it.
+        CDataFile backup;
+        hr = backup.Open(source, true);
+        if (hr == S_OK)
+            hr = backup.Validate();
+        if (hr == S_OK)
+            hr = backup.CheckPassword(password);
+        const std::unique_ptr<CCipher> key = hr == S_OK ? backup.GetKey() : nullptr;
+        backup.Close();
         go();
-        hr = CRestoreOperation::RestoreBackupFile(source, target, {});
+        if (hr == S_OK)
+            hr = CRestoreOperation::RestoreBackupFile(source, target, {}, key.get());
     } else if (op == QLatin1String("archive")) {
         CCalendarDocument document;
         hr = document.OpenCalendarFile(source, password, nullptr, false);

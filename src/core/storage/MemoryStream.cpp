@@ -7,6 +7,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -182,28 +183,19 @@ double CMemoryStream::ReadDouble()
     return v;
 }
 
-namespace {
-// The calendar's range of day values, 1 January 1753 up to the end of 31 December 4000, and
-// the longest span between two of them.
-const double kFirstDay = DateRange::Min().Value();
-const double kEndDay = DateRange::Max().Value() + 1.0;
-const double kLongestSpan = kEndDay - kFirstDay;
-} // namespace
-
 double CMemoryStream::ReadDayValue()
 {
     const double value = ReadDouble();
-    if (!(value >= kFirstDay && value < kEndDay))
+    // Values outside the calendar's years are repaired or refused by the readers that know
+    // what the field means; a value that is no number at all is damage everywhere.
+    if (!std::isfinite(value))
         throw CArchiveException(CArchiveException::badSchema);
     return value;
 }
 
 double CMemoryStream::ReadSpanValue()
 {
-    const double value = ReadDouble();
-    if (!(value >= -kLongestSpan && value <= kLongestSpan))
-        throw CArchiveException(CArchiveException::badSchema);
-    return value;
+    return ReadDayValue();
 }
 
 void CMemoryStream::ReadDate(CDateTime &value)

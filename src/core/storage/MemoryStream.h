@@ -51,7 +51,7 @@ class CMemoryStream
     std::uint32_t ReadUInt32();
     double ReadDouble();
     // A stored day value or span: the bytes come from files and other processes, so a value
-    // that is not finite, or lies outside the calendar's years, is refused as bad data.
+    // that is no finite number is refused as bad data.
     double ReadDayValue();
     double ReadSpanValue();
     // Replace the day value and keep the target's status.

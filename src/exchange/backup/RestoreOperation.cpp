@@ -19,7 +19,7 @@ HRESULT CRestoreOperation::CheckBackupSource(const QString &path, CDateTime &cre
 }
 
 HRESULT CRestoreOperation::RestoreBackupFile(const QString &backupPath, const QString &destination,
-                                             const std::function<void()> &closeOpenFile)
+                                             const std::function<void()> &closeOpenFile, const CCipher *key)
 {
     CDateTime created;
     HRESULT hr = CheckBackupSource(backupPath, created);
@@ -41,6 +41,8 @@ HRESULT CRestoreOperation::RestoreBackupFile(const QString &backupPath, const QS
         hr = copy.Open(temporary, false);
         if (hr == S_OK && !copy.IsBackupCopy())
             hr = QV_E_SELECT_BACKUP; // changed since the check
+        if (hr == S_OK && key && copy.GetStorageFile().NeedsKey())
+            hr = copy.CheckPassword(*key);
         if (hr == S_OK)
             hr = copy.SetBackupFlag(false);
         if (hr == S_OK)

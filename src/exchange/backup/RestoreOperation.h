@@ -9,6 +9,8 @@
 #include <QString>
 #include <functional>
 
+class CCipher;
+
 class CRestoreOperation
 {
   public:
@@ -19,7 +21,8 @@ class CRestoreOperation
     // `closeOpenFile` runs once the source is known to be a backup, before the destination is
     // touched (the destination may be the open data file). A destination someone else has
     // open for writing gives 0x80070021 at once: replacing the file under a writer would lose
-    // that writer's changes.
+    // that writer's changes. A backup of a protected calendar takes its change (the cleared
+    // backup mark) only with its key: `key` is the calendar's, when one is open.
     static HRESULT RestoreBackupFile(const QString &backupPath, const QString &destination,
-                                     const std::function<void()> &closeOpenFile);
+                                     const std::function<void()> &closeOpenFile, const CCipher *key = nullptr);
 };

@@ -2,6 +2,7 @@
 #include "shell/mainwnd/BackupCommands.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/storage/Cipher.h"
 #include "core/document/MessagePort.h"
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
@@ -75,10 +76,14 @@ void CBackupCommands::OnRestoreBackup()
         ShowWarningText(kRestoreShared, m_parent);
         return;
     }
-    const HRESULT hr = sheet.RestoreBackupFile([this] {
-        if (m_document.IsOpen())
-            m_document.HandleSessionError(1);
-    });
+    // The open calendar's key unlocks a backup made from it; it is taken before the file closes.
+    const std::unique_ptr<CCipher> key = m_document.IsOpen() ? m_document.GetDataFile().GetKey() : nullptr;
+    const HRESULT hr = sheet.RestoreBackupFile(
+        [this] {
+            if (m_document.IsOpen())
+                m_document.HandleSessionError(1);
+        },
+        key.get());
     if (hr != S_OK) {
         // A destination another program holds open for writing is not replaced under it.
         if (hr == HresultFromSystem(SystemError::LockViolation))

@@ -41,8 +41,9 @@ TEST(DayContainerLayout, PanesHaveNoNegativeSizeInATinyWindow)
             ASSERT_GE(p.bar.height(), 0) << cy;
             ASSERT_GE(p.grid.height(), 0) << cy;
             ASSERT_LE(p.grid.top() + p.grid.height(), std::max(cy, 0)) << cy;
-            if (cy > 0)
+            if (cy > 0) {
                 ASSERT_EQ(p.banner.height() + p.bar.height() + p.grid.height(), cy) << cy << " " << banner;
+            }
         }
     }
     const Layout::Panes p = Layout::Place(500, 400, 90);

@@ -254,7 +254,7 @@ TEST(TransferPasteTest, DamagedBytesPasteNothingAndSayWhy)
     const int textCount = firstRecord + int(GetU32(good, firstLength)) + 5;
     PutU32(hugeTexts, textCount, 0x40000000);
     cases.push_back({"huge text count", hugeTexts});
-    // Dates that are no numbers, or lie far outside the calendar, are damage too.
+    // Dates that are no numbers are damage too.
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
     auto eventWith = [](double start, double duration) {
@@ -277,10 +277,8 @@ TEST(TransferPasteTest, DamagedBytesPasteNothingAndSayWhy)
     cases.push_back({"event starting at NaN", eventWith(nan, 0.5)});
     cases.push_back({"event lasting NaN days", eventWith(day, nan)});
     cases.push_back({"event starting at infinity", eventWith(inf, 0.5)});
-    cases.push_back({"event in the year 100000", eventWith(3.6e7, 0.5)});
     cases.push_back({"task due at NaN", taskWith(nan, day)});
     cases.push_back({"task starting at NaN", taskWith(day, nan)});
-    cases.push_back({"task due past the calendar", taskWith(At(5000, 1, 1).Value(), day)});
 
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -501,6 +499,8 @@ TEST(TransferPasteTest, TaskWithDamagedDatesIntoEventListIsRepaired)
         {"due before start: the due day", At(2024, 6, 17), At(2024, 6, 10), At(2024, 6, 10), Days(1)},
         {"zero due date: the times of a new event", At(2024, 6, 17), zero, At(2024, 1, 1, 8, 0), Minutes(30)},
         {"zero start date: the due day", zero, At(2024, 6, 20), At(2024, 6, 20), Days(1)},
+        {"due past the calendar: the times of a new event", At(2024, 6, 17), At(5000, 1, 1), At(2024, 1, 1, 8, 0),
+         Minutes(30)},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);

@@ -410,6 +410,7 @@ TEST_F(DataFileDialogsTest, GeneralPageRenameStoresTitle)
 TEST_F(DataFileDialogsTest, GeneralPageShowsStoredTitleWhenHeaderCutsIt)
 {
     OpenProtectedFile();
+    ASSERT_EQ(m_file.CheckPassword(kPassword), S_OK); // a protected file takes changes only with its key
     CDataFilePropertiesGeneral page(&m_file);
     // 127 two-byte characters do not fit the 127-byte field: the stored title is cut whole.
     ASSERT_EQ(page.ApplyNewName(QString(127, QChar(0x00E9))), S_OK);

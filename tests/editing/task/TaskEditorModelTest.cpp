@@ -179,8 +179,12 @@ TEST_F(TaskEditorModelTest, SeriesHasNoStatusAndOccurrenceAloneHasModifySeries)
 TEST_F(TaskEditorModelTest, TypePrefixPicksTheType)
 {
     FakeItemTypes types;
-    types.types.push_back({QStringLiteral("Meeting")});
-    types.types.push_back({QStringLiteral("Phone call")});
+    ItemTypeInfo meeting;
+    meeting.name = QStringLiteral("Meeting");
+    ItemTypeInfo call;
+    call.name = QStringLiteral("Phone call");
+    types.types.push_back(meeting);
+    types.types.push_back(call);
     EventEditorSettings settings;
     settings.useTypePrefix = true;
     auto holder = std::make_unique<CItemRef>(2);

@@ -131,8 +131,9 @@ TEST_F(PasswordChangeTest, AFailureAtEachStepLeavesTheDataReadable)
     };
     for (const Fault &fault : faults) {
         SCOPED_TRACE(fault.name);
-        if (!m_doc.IsOpen())
+        if (!m_doc.IsOpen()) {
             ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "old", nullptr, false), S_OK);
+        }
         CPasswordChange::FileSteps steps = CPasswordChange::RealSteps();
         auto failOn = [](int when, auto real) {
             auto calls = std::make_shared<int>(0);

@@ -319,7 +319,7 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
         EXPECT_EQ(w->CommandState(id).enabled, working.contains(id));
     }
     // The menu shows what the route says.
-    EXPECT_FALSE(CCommandTable::Instance().Action(ShellCmd::PageSetupDay)->isEnabled());
+    EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::BackUp)->isEnabled());
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::FileOpen)->isEnabled());
     // A disabled command cannot run, from a menu's action or from the window.
     EXPECT_FALSE(w->RunCommand(ShellCmd::PreviewDay));
@@ -487,8 +487,9 @@ TEST(MainWndRender, SampleCalendarInDayMonthAndTasks)
         ASSERT_TRUE(w->RunCommand(id));
         for (int pane : {ShellCmd::NavigatorBar, ShellCmd::DetailsPane}) {
             const CCmdUI state = w->CommandState(pane);
-            if (state.enabled && !state.checked)
+            if (state.enabled && !state.checked) {
                 EXPECT_TRUE(w->RunCommand(pane));
+            }
         }
         if (id == ShellCmd::ViewMonth) {
             // Tab selects the first entry of the month, and the details pane below shows it.

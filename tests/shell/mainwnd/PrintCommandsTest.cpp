@@ -105,8 +105,8 @@ class PrintCommandsTest : public ::testing::Test
         ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
         // From tomorrow: the Event List shows every event as still to come.
         m_today = CDateTime(std::floor(GetNow().Value()) + 1);
-        BusyCalendarSpec spec;
-        spec.first = m_today;
+        BusyCalendarShape spec;
+        shape.first = m_today;
         ASSERT_EQ(FillBusyCalendar(m_doc, spec), S_OK);
         // The texts of the Table, Details and Memo styles, stored in the data file.
         CPrintStyleSet styles;

@@ -145,7 +145,7 @@ CRestoreSheet::CRestoreSheet(QWidget *parent) : QWizard(parent)
     addPage(m_dest);
 }
 
-HRESULT CRestoreSheet::RestoreBackupFile(const std::function<void()> &closeOpenFile)
+HRESULT CRestoreSheet::RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key)
 {
-    return CRestoreOperation::RestoreBackupFile(m_sourcePath, m_destPath, closeOpenFile);
+    return CRestoreOperation::RestoreBackupFile(m_sourcePath, m_destPath, closeOpenFile, key);
 }

@@ -10,6 +10,7 @@
 #include <QWizardPage>
 #include <functional>
 
+class CCipher;
 class CRestoreSheet;
 class QLineEdit;
 
@@ -61,7 +62,7 @@ class CRestoreSheet : public QWizard
 
     // Copies the backup over the destination; `closeOpenFile` closes the open data file
     // first. 0 or the code the command reports.
-    HRESULT RestoreBackupFile(const std::function<void()> &closeOpenFile);
+    HRESULT RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key = nullptr);
 
   private:
     friend class CRestoreSourcePage;
