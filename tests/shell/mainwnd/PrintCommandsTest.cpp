@@ -105,9 +105,9 @@ class PrintCommandsTest : public ::testing::Test
         ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
         // From tomorrow: the Event List shows every event as still to come.
         m_today = CDateTime(std::floor(GetNow().Value()) + 1);
-        BusyCalendarShape spec;
+        BusyCalendarShape shape;
         shape.first = m_today;
-        ASSERT_EQ(FillBusyCalendar(m_doc, spec), S_OK);
+        ASSERT_EQ(FillBusyCalendar(m_doc, shape), S_OK);
         // The texts of the Table, Details and Memo styles, stored in the data file.
         CPrintStyleSet styles;
         ASSERT_EQ(styles.Load(m_doc.GetDataFile(), false), S_OK);
