@@ -1,5 +1,6 @@
 #include "containers/tasks/TaskListPaste.h"
 
+#include "core/dates/CalendarDay.h"
 #include "core/document/TransferFormat.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
@@ -24,6 +25,13 @@ HRESULT CTaskListPaste::ReadTasks(const QByteArray &bytes, std::uint32_t formatV
             // occurrence travels as a single event at its own times, a series at its first).
             task->CopyFromItem(*record.item);
             ClearStoredIdentity(*task);
+            // Clipboard bytes come from any process: a due or start date that is no day of the
+            // calendar is no date the task was given, and would not survive being stored.
+            if (task->HasDueDate() && !IsCalendarDay(task->GetDueDate()))
+                task->SetFlag(CTaskItem::TF_HAS_DUE, false);
+            if (task->HasStartDate() && (!task->HasDueDate() || !IsCalendarDay(task->GetStartDate()) ||
+                                         task->GetStartDate().DatePart() > task->GetDueDate().DatePart()))
+                task->SetFlag(CTaskItem::TF_HAS_START, false);
             const QString typeName = record.item->GetItemTypeName();
             task->SetItemTypeName(typeName);
             task->SetItemTypeIndex(types ? types->FindType(typeName) : -1);

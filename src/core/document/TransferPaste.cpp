@@ -1,6 +1,7 @@
 // Pasting the private item format: re-dating and storing the items read from it.
 #include "core/document/TransferPaste.h"
 
+#include "core/dates/CalendarDay.h"
 #include "core/items/EventItem.h"
 #include "core/system/Messages.h"
 #include "core/items/TaskItem.h"
@@ -45,8 +46,7 @@ CDateTime AtTime(const CDateTime &day, int hour, int minute, int second = 0)
 // from any process, and a zero or out-of-range value is no date the task was given.
 bool IsUsableDay(const CDateTime &date)
 {
-    return date.IsValid() && std::isfinite(date.Value()) && date.Value() != 0.0 &&
-           !(date < DateRange::Min()) && !(date.DatePart() > DateRange::Max());
+    return IsCalendarDay(date);
 }
 } // namespace
 

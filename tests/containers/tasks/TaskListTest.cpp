@@ -257,6 +257,42 @@ TEST_F(TaskListTest, PastingItemsMakesNewTasksTypedByName)
     EXPECT_TRUE(m_messages.shown.isEmpty());
 }
 
+TEST_F(TaskListTest, PastedDatesOutsideTheCalendarAreNoDates)
+{
+    // Clipboard bytes come from any process: an item dated far past the calendar pastes as a
+    // task without that date, and the stored task reads back as it was pasted.
+    CEventItem event;
+    event.SetSubject(QStringLiteral("far event"));
+    event.SetStart(CDateTime(1.6833039535179482e+212));
+    event.SetDuration(Hours(1));
+    CTaskItem task;
+    task.SetSubject(QStringLiteral("far task"));
+    task.SetDueDate(At(2024, 3, 14));
+    task.SetStoredDates(CDateTime(3e6), At(2024, 3, 1), CDateTime());
+    task.SetFlag(CTaskItem::TF_HAS_START, true);
+    CTransferWriter writer(m_port.GetFormatVersion());
+    writer.AddEvent(event, Transfer::TagEvent);
+    writer.AddTask(task);
+
+    std::vector<std::unique_ptr<CTaskItem>> read;
+    ASSERT_EQ(CTaskListPaste::ReadTasks(writer.GetBytes(), m_port.GetFormatVersion(), nullptr, read), S_OK);
+    ASSERT_EQ(read.size(), 2u);
+    for (const auto &t : read) {
+        EXPECT_FALSE(t->HasDueDate()) << t->GetSubject().toStdString();
+        EXPECT_FALSE(t->HasStartDate()) << t->GetSubject().toStdString();
+    }
+
+    TaskListHost &h = Host();
+    QMimeData data;
+    data.setData(TransferFormatMimeType(), writer.GetBytes());
+    EXPECT_EQ(h.list.PasteItems(data, QPoint()), S_OK);
+    Reopen();
+    const auto ids = TaskIds();
+    ASSERT_EQ(ids.size(), 2u);
+    for (std::uint32_t id : ids)
+        EXPECT_FALSE(Task(id).HasDueDate());
+}
+
 TEST_F(TaskListTest, DamagedOrForeignBytesPasteNothing)
 {
     CTaskItem task;
