@@ -1005,9 +1005,10 @@ HRESULT CDataFile::SaveItem(CCalendarItem &item, std::uint32_t collection, std::
         if (hr == S_OK) {
             const std::uint32_t index = id - collection - FirstSlotOffset;
             hr = WriteRecordInPlace(id, record, length);
-            // The slot counts the item only once its record is on the disk.
-            if (hr == S_OK)
-                hr = m_storage.Barrier();
+            // The slot counts the item only once its record is on the disk: with barriers the
+            // record and the change of its entry were synced before the entry was written, and
+            // an open finishes that change; without them only a killed process is provided for,
+            // and the kernel keeps the order of the writes.
             if (hr == S_OK)
                 hr = WriteSlot(collection, slotArray, index, storedValue);
             if (hr != S_OK) {

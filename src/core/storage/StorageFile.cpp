@@ -1,7 +1,33 @@
 // The storage file engine: header, block allocation with first fit, split and coalesce,
 // the object table, byte-range locks over open-file-description locks, and the key.
+//
+// A change with barriers outside a batch costs one sync. A power loss keeps any part of the
+// writes since the last sync, in any order, each torn at a sector; the version block (32 bytes
+// in one sector) is written whole or not at all. A change of an object's entry goes:
+//  1. The new block is written whole (padded to its end), not yet counted by the allocator
+//     state on the disk when appended. Unsynced, nothing names it: a loss here leaves a block
+//     beyond the end of used space, or an in-use block no entry names (freed by the next open).
+//  2. The version block records the change: the entry's id, old and new value, the new block's
+//     check value, and the previous change's entry (written after its sync, maybe not yet on
+//     the disk). Then the one sync. From here the change is durable: an open that finds this
+//     record sets both entries to their new values (extending the end of used space over a
+//     block appended at it), but the new one only when its block's check value matches, so a
+//     record that reached the disk without its block finishes nothing.
+//  3. The allocator state, the entry, and the free of the block the change replaced are
+//     written after the sync. A torn or lost entry is set by the redo: the record stays on the
+//     disk until the entry is (the next change's record names it as pending), so an entry that
+//     still names the freed block is always redone. A freed block is not reused before the
+//     next sync, and no record names a replaced block as a value to set.
+// The record is cleared before anything changes an entry without one (a batch, barriers off),
+// after a sync that makes the last entry durable; an open clears it after its redo
+// is synced, so a second loss during the redo just redoes it again. A block cut from a free
+// block is its tail, written inside it: the free block shrinks after the sync (and an open that
+// finds the record shrinks it when that was lost), so the chain never meets a header that is
+// not on the disk. Readers never redo: an entry they read is the old value or the new, whole,
+// as the writer writes it under the entry's lock.
 #include "core/storage/StorageFile.h"
 
+#include "core/storage/Crc32.h"
 #include "core/storage/StoredText.h"
 
 #include <QDateTime>
@@ -96,6 +122,12 @@ void CStorageFile::ResetState()
     m_cipher.reset();
     m_protected = false;
     m_openIntent = EntryIntent();
+    m_redoOnDisk = false;
+    m_pendingActive = false;
+    m_pendingId = 0;
+    m_stateDeferred = false;
+    m_deferredWords.clear();
+    m_oneSyncAlloc = false;
     m_stickyError = S_OK;
     m_updating = false;
     m_level2Tables.fill(0);
@@ -223,11 +255,13 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
             m_openIntent = EntryIntent();
     }
     if (!readOnly) {
+        if ((hr = ExtendForIntent()) != S_OK)
+            return fail(hr);
         hr = VerifyAndRepairAllocator();
         // A chain that cannot be repaired leaves the file readable but refuses every change.
         if (hr != S_OK && hr != QV_E_DAMAGED)
             return fail(hr);
-        if (hr == S_OK && (hr = MendTornEntry()) != S_OK)
+        if (hr == S_OK && (hr = RedoFromIntent()) != S_OK)
             return fail(hr);
     }
     return S_OK;
@@ -267,6 +301,8 @@ HRESULT CStorageFile::Close()
     // A batch nobody committed is written out rather than dropped.
     if (m_batch && !m_readOnly)
         EndBatch();
+    // The last change's record stays: its entry may not be on the disk yet, and the next
+    // read-write open finishes and clears it.
     // Closing the descriptor drops every lock this open holds.
     const int rc = ::close(m_fd);
     const int err = errno;
@@ -614,7 +650,9 @@ HRESULT CStorageFile::ReadEntry(std::uint32_t id, std::uint32_t entryPos, std::u
 const std::uint8_t *CStorageFile::MendedEntry(std::uint32_t id, const std::uint8_t *entry)
 {
     const EntryIntent &intent = m_openIntent;
-    if (!intent.active || intent.id != id)
+    const bool current = intent.active && intent.id == id;
+    const bool pending = intent.pendingActive && intent.pendingId == id;
+    if (!current && !pending)
         return nullptr;
     // An entry that names nothing or an in-use block is left alone: the intent may be older
     // than the entry's last change. Only a mix of two values names garbage.
@@ -627,9 +665,11 @@ const std::uint8_t *CStorageFile::MendedEntry(std::uint32_t id, const std::uint8
         return nullptr;
     // The new value's block was on the disk before the entry was written, and the old block is
     // freed only after the entry is: either is whole. The new one is what the change meant.
-    if (sound(intent.after.data()))
+    if (current && (intent.redo ? RedoTarget(intent.after, true, intent.check) : sound(intent.after.data())))
         return intent.after.data();
-    return sound(intent.before.data()) ? intent.before.data() : nullptr;
+    if (pending && sound(intent.pendingAfter.data()))
+        return intent.pendingAfter.data();
+    return current && sound(intent.before.data()) ? intent.before.data() : nullptr;
 }
 
 void CStorageFile::ApplyIntent(std::uint32_t id, std::uint8_t *entry)
@@ -639,6 +679,44 @@ void CStorageFile::ApplyIntent(std::uint32_t id, std::uint8_t *entry)
         return;
     if (const std::uint8_t *mended = MendedEntry(id, entry))
         std::memcpy(entry, mended, 5);
+}
+
+bool CStorageFile::RedoTarget(const std::array<std::uint8_t, 5> &value, bool checked, std::uint32_t check)
+{
+    const std::uint32_t offset = Get32(value.data());
+    if (value[4] > 1)
+        return false;
+    if (value[4] == 0 || offset == 0)
+        return true;
+    std::uint32_t usable = 0, found = 0;
+    if (GetBlockDataSize(offset, usable) != S_OK)
+        return false;
+    return !checked || (BlockCheck(offset - BlockHeaderSize, found) == S_OK && found == check);
+}
+
+HRESULT CStorageFile::BlockCheck(std::uint32_t start, std::uint32_t &check, std::uint32_t *size) const
+{
+    check = 0;
+    std::uint8_t head[BlockHeaderSize];
+    HRESULT hr = ReadAt(start, head, BlockHeaderSize);
+    if (hr != S_OK)
+        return hr;
+    const std::uint32_t blockSize = Get32(head);
+    if (!(head[8] & 1) || blockSize < MinBlockSize || blockSize % 16 != 0 ||
+        std::uint64_t(start) + blockSize > MaxMergedSize)
+        return kBadDataOffset;
+    std::vector<std::uint8_t> data(blockSize - BlockHeaderSize);
+    if ((hr = ReadAt(start + BlockHeaderSize, data.data(), data.size())) != S_OK)
+        return hr;
+    // The previous size is left out: the allocator rewrites it when a neighbour changes.
+    std::uint32_t crc = 0;
+    Crc32Update(head, 4, crc);
+    Crc32Update(head + 8, 1, crc);
+    Crc32Update(data.data(), data.size(), crc);
+    check = crc;
+    if (size)
+        *size = blockSize;
+    return S_OK;
 }
 
 HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
@@ -652,6 +730,8 @@ HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const
         m_heldEntries.emplace(entryPos, held);
         return WriteAt(entryPos, after, 5, step);
     }
+    if (OneSync())
+        return WriteEntryOnce(id, entryPos, before, after, step);
     // Sectors are written whole or not at all, but the two sectors of an entry that straddles
     // a boundary may not both be: a mix is harmless only when one side stays as it was.
     const std::uint32_t boundary = (entryPos + 4) / 512 * 512;
@@ -684,21 +764,186 @@ HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const
     return WriteAt(entryPos, after, 5, step);
 }
 
-HRESULT CStorageFile::MendTornEntry()
+HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
+                                     const std::uint8_t *after, BatchStep step)
 {
-    const EntryIntent &intent = m_openIntent;
-    std::uint32_t pos = 0;
-    if (!intent.active || LocateEntry(intent.id, false, pos) != S_OK)
-        return S_OK;
-    std::uint8_t entry[5];
-    HRESULT hr = ReadAt(pos, entry, 5);
-    const std::uint8_t *value = hr == S_OK ? MendedEntry(intent.id, entry) : nullptr;
-    if (!value)
+    VersionBlock block;
+    std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+    std::uint32_t version = 0;
+    EntryIntent intent;
+    intent.active = true;
+    intent.redo = true;
+    intent.id = id;
+    std::memcpy(intent.before.data(), before, 5);
+    std::memcpy(intent.after.data(), after, 5);
+    const std::uint32_t offset = Get32(after);
+    HRESULT hr = S_OK;
+    if (after[4] && offset != 0 && (hr = BlockCheck(offset - BlockHeaderSize, intent.check)) != S_OK)
         return hr;
+    intent.pendingActive = m_pendingActive;
+    intent.pendingId = m_pendingId;
+    intent.pendingAfter = m_pendingAfter;
+    if (DecodeVersionBlock(block, version) != S_OK || !EncodeVersionBlock(version, block, &intent)) {
+        // A file being made has no record to keep: the entry goes between two syncs.
+        hr = Barrier();
+        if (hr == S_OK)
+            hr = WriteAt(entryPos, after, 5, step);
+        return hr == S_OK ? Barrier() : hr;
+    }
     m_updating = true;
-    hr = WriteAt(pos, value, 5);
+    hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+    if (hr == S_OK) {
+        std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+        m_redoOnDisk = true;
+        hr = Flush();
+    }
     m_updating = false;
-    return hr == S_OK ? Flush() : hr;
+    if (hr != S_OK) {
+        // The record may still reach the disk: nothing it names may change from now on.
+        m_stickyError = QV_E_DAMAGED;
+        return hr;
+    }
+    m_pendingActive = false; // on the disk now
+    hr = PublishDeferredState();
+    if (hr == S_OK)
+        hr = WriteAt(entryPos, after, 5, step);
+    if (hr == S_OK) {
+        m_pendingActive = true;
+        m_pendingId = id;
+        std::memcpy(m_pendingAfter.data(), after, 5);
+    }
+    return hr;
+}
+
+HRESULT CStorageFile::PublishDeferredState()
+{
+    if (!m_stateDeferred)
+        return S_OK;
+    // The block the end moves over is on the disk first.
+    HRESULT hr = Barrier();
+    if (hr == S_OK)
+        hr = LockRange(AllocatorLockByte);
+    if (hr != S_OK)
+        return hr;
+    m_stateDeferred = false;
+    m_updating = true;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> words;
+    words.swap(m_deferredWords);
+    for (const auto &[at, value] : words) {
+        if (hr == S_OK)
+            hr = Write32(at, value);
+    }
+    if (hr == S_OK)
+        hr = WriteAllocatorState();
+    m_updating = false;
+    if (hr == S_OK)
+        m_publishedEnd = EndOfUsedSpace();
+    const HRESULT unlock = UnlockRange(AllocatorLockByte);
+    return hr != S_OK ? hr : unlock;
+}
+
+HRESULT CStorageFile::RetireIntent()
+{
+    if (m_fd < 0 || m_readOnly)
+        return S_OK;
+    if (!m_redoOnDisk && !m_pendingActive && !m_stateDeferred)
+        return S_OK;
+    if (m_stickyError != S_OK)
+        return m_stickyError;
+    HRESULT hr = PublishDeferredState();
+    if (hr == S_OK)
+        hr = Flush(); // the last entry is on the disk: its record is no longer needed
+    if (hr == S_OK)
+        m_pendingActive = false;
+    VersionBlock block;
+    std::uint32_t version = 0;
+    if (hr == S_OK && m_redoOnDisk) {
+        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+        if (DecodeVersionBlock(block, version) != S_OK || !EncodeVersionBlock(version, block))
+            hr = QV_E_ENCIPHER;
+        if (hr == S_OK)
+            hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+        if (hr == S_OK)
+            std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+    }
+    if (hr == S_OK)
+        hr = Flush();
+    if (hr == S_OK)
+        m_redoOnDisk = false;
+    else
+        m_stickyError = QV_E_DAMAGED; // a record left behind must not meet changes made without one
+    return hr;
+}
+
+void CStorageFile::SetWriteBarriers(bool on)
+{
+    if (!on && OneSync())
+        RetireIntent();
+    m_barriers = on;
+}
+
+HRESULT CStorageFile::RedoFromIntent()
+{
+    const EntryIntent intent = m_openIntent;
+    if (!intent.Any())
+        return S_OK;
+    HRESULT hr = S_OK;
+    bool wrote = false;
+    const auto setEntry = [&](std::uint32_t id, const std::uint8_t *value) {
+        std::uint32_t pos = 0;
+        std::uint8_t entry[5];
+        if (hr != S_OK || LocateEntry(id, false, pos) != S_OK)
+            return;
+        if ((hr = ReadAt(pos, entry, 5)) != S_OK || std::memcmp(entry, value, 5) == 0)
+            return;
+        // A reader that opened before this writer takes the entry whole.
+        if ((hr = LockRange(pos + 5)) != S_OK)
+            return;
+        m_updating = true;
+        hr = WriteAt(pos, value, 5);
+        m_updating = false;
+        UnlockRange(pos + 5);
+        wrote = true;
+    };
+    if (intent.pendingActive && RedoTarget(intent.pendingAfter, false, 0))
+        setEntry(intent.pendingId, intent.pendingAfter.data());
+    if (intent.active && intent.redo && RedoTarget(intent.after, true, intent.check)) {
+        setEntry(intent.id, intent.after.data());
+    } else if (intent.active) {
+        // Not finished (its block never reached the disk whole), or a record of an entry a
+        // batch rewrote: only a torn entry is set, to a value that names something sound.
+        std::uint32_t pos = 0;
+        std::uint8_t entry[5];
+        if (hr == S_OK && LocateEntry(intent.id, false, pos) == S_OK && (hr = ReadAt(pos, entry, 5)) == S_OK) {
+            const EntryIntent saved = m_openIntent;
+            m_openIntent.pendingActive = false; // already set above
+            const std::uint8_t *value = MendedEntry(intent.id, entry);
+            m_openIntent = saved;
+            if (value && intent.redo && value == m_openIntent.after.data())
+                value = nullptr; // its block failed the check above
+            if (value)
+                setEntry(intent.id, value);
+        }
+    }
+    if (hr == S_OK && wrote)
+        hr = Flush();
+    // The redo is on the disk: clear the record, so that later changes made without one never
+    // meet it. A loss before this leaves the record, and the next open redoes the same.
+    if (hr == S_OK && (intent.redo || intent.pendingActive)) {
+        VersionBlock block;
+        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+        std::uint32_t version = 0;
+        if (DecodeVersionBlock(block, version) == S_OK && EncodeVersionBlock(version, block)) {
+            m_updating = true;
+            hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+            m_updating = false;
+            if (hr == S_OK) {
+                std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+                hr = Flush();
+            }
+        }
+    }
+    return hr;
 }
 
 HRESULT CStorageFile::Write32(std::uint32_t offset, std::uint32_t value)
@@ -742,6 +987,9 @@ HRESULT CStorageFile::BeginBatch()
         return HresultFromSystem(kErrorInvalidHandle);
     if (m_readOnly || m_batch)
         return S_OK;
+    // A batch rewrites entries without a record: the last one-sync change's goes first.
+    if (const HRESULT hr = RetireIntent(); hr != S_OK)
+        return hr;
     m_batch = true;
     m_batchPaused = false;
     m_barriersBeforeBatch = m_barriers;
@@ -936,7 +1184,11 @@ HRESULT CStorageFile::WriteAllocatorState()
 
 HRESULT CStorageFile::RefreshAllocatorState()
 {
-    HRESULT hr = LockRange(AllocatorLockByte);
+    // A writer's own state kept back for a sync is newer than the disk's.
+    HRESULT hr = m_readOnly ? S_OK : PublishDeferredState();
+    if (hr != S_OK)
+        return hr;
+    hr = LockRange(AllocatorLockByte);
     if (hr != S_OK)
         return hr;
     hr = ReadAllocatorState();
@@ -984,7 +1236,7 @@ HRESULT CStorageFile::AllocateBlock(std::uint32_t byteCount, std::uint32_t &data
 }
 
 HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data, std::uint32_t length,
-                                       std::uint32_t &dataOffset)
+                                       std::uint32_t &dataOffset, bool oneSync)
 {
     dataOffset = 0;
     if (m_fd < 0)
@@ -994,6 +1246,9 @@ HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data
     if (byteCount > MaxRequest)
         return HresultFromSystem(SystemError::DiskFull);
     const std::uint32_t wanted = BlockSizeFor(byteCount);
+    if (const HRESULT published = PublishDeferredState(); published != S_OK)
+        return published;
+    oneSync = oneSync && OneSync();
     // Only this process changes the allocator state, so the copy in memory is current. The
     // state is read again before a walk of the free list, which then checks what is on disk.
     // A batch appends only: a free block may hold what the disk still needs until the commit.
@@ -1003,9 +1258,14 @@ HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data
     std::uint32_t start = 0;
     if (walk)
         hr = ReadAllocatorState();
+    m_oneSyncAlloc = oneSync;
     if (hr == S_OK)
         hr = AllocateLocked(wanted, start, data, length);
-    if (hr == S_OK) {
+    m_oneSyncAlloc = false;
+    if (hr == S_OK && oneSync) {
+        // Written after the change's sync: the end must not move over a block not yet synced.
+        m_stateDeferred = true;
+    } else if (hr == S_OK) {
         // Readers look at the end of used space (under the allocator lock); the rest of the
         // state is the writer's own.
         const bool moved = EndOfUsedSpace() != m_publishedEnd;
@@ -1062,11 +1322,15 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
     // The block's first bytes (header, or only its in-use flag) followed by the payload, so
     // that both go in one write.
     std::vector<std::uint8_t> out;
-    const auto withPayload = [&](const std::uint8_t *head, std::uint32_t headLength) {
+    // For a one-sync change the block is written to its end (padded with zeros): its check
+    // value covers all of it. blockEnd: the bytes from the write's start to the block's end.
+    const auto withPayload = [&](const std::uint8_t *head, std::uint32_t headLength, std::uint32_t blockEnd) {
         out.assign(head, head + headLength);
         if (payload)
             out.insert(out.end(), static_cast<const std::uint8_t *>(payload),
                        static_cast<const std::uint8_t *>(payload) + payloadLength);
+        if (m_oneSyncAlloc && out.size() < blockEnd)
+            out.resize(blockEnd, 0);
         return out.data();
     };
     const bool walk = (m_noFitFrom == 0 || wanted < m_noFitFrom) && !(m_batch && !m_batchPaused);
@@ -1104,6 +1368,27 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
     if (walk && cur == 0 && !reuseWaits)
         m_noFitFrom = largest + 16; // nothing of that size or more is free
 
+    if (cur != 0 && m_oneSyncAlloc && h.size > wanted + SplitSlack) {
+        // A one-sync change takes the tail of the free block: written inside it, the new block
+        // is no part of the chain until the free block shrinks, which waits for the change's
+        // sync (an open that finds the change's record shrinks it when that was lost).
+        const std::uint32_t rest = h.size - wanted;
+        std::uint8_t raw[BlockHeaderSize] = {};
+        Put32(raw, wanted);
+        Put32(raw + 4, rest);
+        raw[8] = 1;
+        const std::uint8_t *bytes = withPayload(raw, BlockHeaderSize, wanted);
+        HRESULT hr = WriteAt(cur + rest, bytes, out.size());
+        if (hr != S_OK)
+            return hr;
+        m_deferredWords.emplace_back(cur, rest);
+        if (cur + h.size == end)
+            SetHeader32(AllocatorStateOffset + 8, wanted);
+        else
+            m_deferredWords.emplace_back(cur + h.size + 4, wanted);
+        start = cur + rest;
+        return S_OK;
+    }
     if (cur != 0) {
         if (h.size > wanted + SplitSlack) {
             // Split: the remainder's header goes in first, so the chain stays whole if the
@@ -1129,7 +1414,7 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
             Put32(taken, wanted);
             Put32(taken + 4, h.prevSize);
             taken[8] = 1;
-            const std::uint8_t *bytes = withPayload(taken, BlockHeaderSize);
+            const std::uint8_t *bytes = withPayload(taken, BlockHeaderSize, wanted);
             hr = WriteAt(cur, bytes, out.size());
             if (hr != S_OK)
                 return hr;
@@ -1151,7 +1436,7 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
             if (hr != S_OK)
                 return hr;
             const std::uint8_t inUse = 1;
-            const std::uint8_t *bytes = withPayload(&inUse, 1);
+            const std::uint8_t *bytes = withPayload(&inUse, 1, h.size - 8);
             hr = WriteAt(cur + 8, bytes, out.size());
             if (hr != S_OK)
                 return hr;
@@ -1170,10 +1455,11 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
     Put32(raw, wanted);
     Put32(raw + 4, LastBlockSize());
     raw[8] = 1;
-    withPayload(raw, BlockHeaderSize);
+    withPayload(raw, BlockHeaderSize, wanted);
     out.resize(wanted, 0);
     HRESULT hr = WriteAt(end, out.data(), out.size());
-    if (hr == S_OK)
+    // A one-sync change's block is synced with its record; the end moves after that.
+    if (hr == S_OK && !m_oneSyncAlloc)
         hr = Barrier();
     if (hr != S_OK)
         return hr;
@@ -1198,7 +1484,9 @@ HRESULT CStorageFile::FreeBlock(std::uint32_t dataOffset)
         m_batchFrees.push_back(dataOffset);
         return S_OK;
     }
-    HRESULT hr = LockRange(AllocatorLockByte);
+    HRESULT hr = PublishDeferredState();
+    if (hr == S_OK)
+        hr = LockRange(AllocatorLockByte);
     if (hr != S_OK)
         return hr;
     m_updating = true;
@@ -1446,6 +1734,61 @@ QString FindInconsistency(const std::vector<ChainBlock> &blocks, std::uint32_t h
     return QString();
 }
 } // namespace
+
+HRESULT CStorageFile::ExtendForIntent()
+{
+    const EntryIntent &intent = m_openIntent;
+    HRESULT hr = S_OK;
+    // The block a change the record names was given, where the allocator state or the shrunk
+    // free block that held it did not reach the disk: the pending change's block was synced
+    // before its record, the current one's only counts with a matching check value.
+    const auto place = [&](const std::array<std::uint8_t, 5> &value, bool checked, std::uint32_t check) {
+        const std::uint32_t offset = Get32(value.data());
+        if (hr != S_OK || value[4] != 1 || offset < HeaderSize + BlockHeaderSize ||
+            (offset - BlockHeaderSize) % 16 != 0)
+            return;
+        const std::uint32_t start = offset - BlockHeaderSize;
+        if (start > EndOfUsedSpace())
+            return;
+        std::uint32_t found = 0, size = 0;
+        if (BlockCheck(start, found, &size) != S_OK || (checked && found != check))
+            return;
+        if (start == EndOfUsedSpace()) {
+            // Appended: the end of used space moves over it.
+            if ((hr = LockRange(AllocatorLockByte)) != S_OK)
+                return;
+            SetHeader32(AllocatorStateOffset, start + size);
+            SetHeader32(AllocatorStateOffset + 8, size);
+            m_updating = true;
+            hr = WriteAllocatorState();
+            m_updating = false;
+            m_publishedEnd = EndOfUsedSpace();
+            UnlockRange(AllocatorLockByte);
+            return;
+        }
+        // Cut from the tail of a block: that block still reaches over it and is shrunk.
+        std::vector<ChainBlock> blocks;
+        QString problem;
+        if (WalkChain(*this, EndOfUsedSpace(), blocks, problem) != S_OK)
+            return; // the repair reports a broken chain
+        for (const ChainBlock &b : blocks) {
+            if (b.start < start && std::uint64_t(b.start) + b.size == std::uint64_t(start) + size &&
+                start - b.start >= MinBlockSize) {
+                m_updating = true;
+                hr = Write32(b.start, start - b.start);
+                m_updating = false;
+                return;
+            }
+            if (b.start >= start)
+                return;
+        }
+    };
+    if (intent.pendingActive)
+        place(intent.pendingAfter, false, 0);
+    if (intent.active && intent.redo)
+        place(intent.after, true, intent.check);
+    return hr;
+}
 
 HRESULT CStorageFile::CheckAllocator(QString &problem)
 {
@@ -1813,8 +2156,10 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
         pos = held->second.entryPos;
     else if ((hr = LocateEntry(id, false, pos)) != S_OK)
         return hr;
-    // The new block (and the chain that holds it) is on the disk before the entry names it.
-    if (dataOffset != 0 && (hr = Barrier()) != S_OK)
+    // The new block (and the chain that holds it) is on the disk before the entry names it; a
+    // one-sync change syncs it with its record.
+    const bool once = OneSync();
+    if (!once && dataOffset != 0 && (hr = Barrier()) != S_OK)
         return hr;
     // Readers that hold the entry finish with the old block before it moves.
     if ((hr = LockRange(pos + 5)) != S_OK)
@@ -1831,6 +2176,14 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
     if (hr == S_OK)
         hr = WriteEntry(id, pos, entry, fresh, step);
     const HRESULT unlock = UnlockRange(pos + 5);
+    if (once) {
+        // Durable already: an open that finds the entry still naming the old block redoes it
+        // from the record, which is on the disk until the entry is. The allocator keeps off the
+        // block until the next sync.
+        if (hr == S_OK && old != dataOffset && old != 0)
+            hr = FreeReplacedBlock(old);
+        return hr != S_OK ? hr : unlock;
+    }
     // The entry goes to the disk before the block it named is freed; with that, the change is
     // durable, and the free may follow without a sync of its own.
     if (hr == S_OK)
@@ -1858,7 +2211,7 @@ HRESULT CStorageFile::ReplaceObjectData(std::uint32_t id, const void *data, std:
     // Always a new block, complete before the entry names it: a save cut off at any point
     // leaves the old data or the new.
     std::uint32_t block = 0;
-    if (length > 0 && (hr = AllocateWithData(length, data, length, block)) != S_OK)
+    if (length > 0 && (hr = AllocateWithData(length, data, length, block, true)) != S_OK)
         return hr;
     hr = SetObjectOffset(id, block);
     if (hr != S_OK && block != 0)
@@ -2070,11 +2423,17 @@ HRESULT CStorageFile::DeleteObject(std::uint32_t id)
     if (hr == S_OK && entry[4]) {
         const std::uint32_t old = Get32(entry);
         const std::uint8_t cleared[5] = {};
+        const bool once = OneSync();
         hr = WriteEntry(id, pos, entry, cleared);
-        if (hr == S_OK)
-            hr = Barrier(); // the entry no longer names the block before the block is freed
-        if (hr == S_OK && old != 0)
-            hr = FreeReplacedBlock(old);
+        if (once) {
+            if (hr == S_OK && old != 0)
+                hr = FreeReplacedBlock(old); // the record clears the entry if it is lost
+        } else {
+            if (hr == S_OK)
+                hr = Barrier(); // the entry no longer names the block before the block is freed
+            if (hr == S_OK && old != 0)
+                hr = FreeReplacedBlock(old);
+        }
     }
     const HRESULT unlock = UnlockRange(pos + 5);
     return hr != S_OK ? hr : unlock;
@@ -2192,7 +2551,10 @@ HRESULT CStorageFile::DecryptRecord(std::uint8_t *record, std::size_t bytesRead)
 
 HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)
 {
-    HRESULT hr = WriteAt(CheckBlockOffset, other.m_header.data() + CheckBlockOffset, 16);
+    // This file's own record goes before the version block is replaced.
+    HRESULT hr = RetireIntent();
+    if (hr == S_OK)
+        hr = WriteAt(CheckBlockOffset, other.m_header.data() + CheckBlockOffset, 16);
     if (hr != S_OK)
         return hr;
     std::memcpy(m_header.data() + CheckBlockOffset, other.m_header.data() + CheckBlockOffset, 16);
@@ -2210,7 +2572,7 @@ HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)
         std::memcpy(block.data(), tail.data(), block.size());
         std::uint32_t version = 0;
         EntryIntent intent;
-        if (DecodeVersionBlock(block, version, &intent) == S_OK && intent.active &&
+        if (DecodeVersionBlock(block, version, &intent) == S_OK && intent.Any() &&
             EncodeVersionBlock(version, block))
             std::memcpy(tail.data(), block.data(), block.size());
     }
@@ -2234,7 +2596,10 @@ HRESULT CStorageFile::WriteFormatVersion(std::uint32_t version)
     VersionBlock block;
     if (!EncodeVersionBlock(version, block))
         return QV_E_ENCIPHER;
-    const HRESULT hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+    // The block written here carries no record: the last change's entry goes to the disk first.
+    HRESULT hr = RetireIntent();
+    if (hr == S_OK)
+        hr = WriteAt(VersionBlockOffset, block.data(), block.size());
     if (hr == S_OK)
         std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
     return hr;

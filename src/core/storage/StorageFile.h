@@ -187,8 +187,14 @@ class CStorageFile
     // before the block it named is freed), so that a power loss, which may keep any part of
     // the unsynced writes, leaves the old state or the new. Off, the order holds only for a
     // process that dies (the kernel keeps its writes), at no cost in syncs.
-    void SetWriteBarriers(bool on) { m_barriers = on; }
+    // Outside a batch, a change with barriers costs one sync (see StorageFile.cpp). Turning them
+    // off first retires what the next open would redo, so that no change made without them can
+    // be undone by it.
+    void SetWriteBarriers(bool on);
     bool GetWriteBarriers() const { return m_barriers; }
+    // Syncs what the last change left to the next sync and clears the version block's record
+    // of the change. Nothing when there is none.
+    HRESULT RetireIntent();
     // A sync when barriers are on and something was written since the last one.
     HRESULT Barrier();
 
@@ -302,8 +308,10 @@ class CStorageFile
     HRESULT OpenObjectImpl(std::uint32_t id, bool create, std::uint32_t &dataOffset);
     HRESULT ReleaseEntry(std::uint32_t id);
     HRESULT FreeReplacedBlock(std::uint32_t oldOffset);
+    // oneSync: for a one-sync change (no barrier after an appended block, which is padded to
+    // its end; its allocator state kept back until the change's sync).
     HRESULT AllocateWithData(std::uint32_t byteCount, const void *data, std::uint32_t length,
-                             std::uint32_t &dataOffset);
+                             std::uint32_t &dataOffset, bool oneSync = false);
     // A reader inside a batch: the shared lock on the entries of the level-3 table at tableOffset.
     HRESULT HoldTableEntries(std::uint32_t tableOffset);
     bool InBatchRange(std::uint32_t offset) const;
@@ -317,8 +325,23 @@ class CStorageFile
     // value, the version block first carries both, on the disk before the entry is written.
     HRESULT WriteEntry(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                        const std::uint8_t *after, BatchStep step = BatchStep::Structure);
-    // A read-write open: an entry a power loss tore is set to the value its change wrote.
-    HRESULT MendTornEntry();
+    // Changes with barriers outside a batch: one sync each (see StorageFile.cpp).
+    bool OneSync() const { return m_barriers && !m_batch; }
+    HRESULT WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
+                           const std::uint8_t *after, BatchStep step);
+    // The check value of the block at start: CRC-32 of its size, its flags and its data. Fails
+    // for a block that is not in use or does not fit in the file.
+    HRESULT BlockCheck(std::uint32_t start, std::uint32_t &check, std::uint32_t *size = nullptr) const;
+    // The allocator state a one-sync allocation kept back until its sync.
+    HRESULT PublishDeferredState();
+    // A read-write open: the block of a synced change whose end of used space, or the shrinking
+    // of the free block it was cut from, was lost.
+    HRESULT ExtendForIntent();
+    // A read-write open: finishes the changes the version block names and mends a torn entry.
+    HRESULT RedoFromIntent();
+    // Whether a redo may set an entry to this value: it names no block, or an in-use block
+    // whose check value matches (checked) or that is simply in use (not checked).
+    bool RedoTarget(const std::array<std::uint8_t, 5> &value, bool checked, std::uint32_t check);
     // The entry the version block says was being rewritten, when it names nothing sound: the
     // value that change meant (0 when the entry is sound or cannot be mended).
     const std::uint8_t *MendedEntry(std::uint32_t id, const std::uint8_t *entry);
@@ -363,6 +386,17 @@ class CStorageFile
     bool m_protected = false; // opened with a check block the empty password does not match
     // The entry being rewritten as the version block said at open (a reader mends it as it reads).
     EntryIntent m_openIntent;
+    // One-sync changes: the version block on the disk asks the next open for a redo; the last
+    // change's entry, written after its sync and not synced yet; the allocator state (and the
+    // shrinking of a free block) of an allocation for such a change, written once its block is
+    // synced; an allocation for such a change under way.
+    bool m_redoOnDisk = false;
+    bool m_pendingActive = false;
+    std::uint32_t m_pendingId = 0;
+    std::array<std::uint8_t, 5> m_pendingAfter{};
+    bool m_stateDeferred = false;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_deferredWords; // (offset, u32) with it
+    bool m_oneSyncAlloc = false;
     HRESULT m_stickyError = S_OK;
     bool m_updating = false; // a write failure now damages the allocator state
     // Tables, once named by their parent, never move: every one found is kept (0: not known).

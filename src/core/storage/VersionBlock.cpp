@@ -15,7 +15,50 @@
 
 namespace {
 constexpr std::uint32_t kMarker = 0x56465154;
+constexpr std::uint16_t kIntentMarker = 0x4E54;
 constexpr std::uint32_t kIntentAt = 8;
+constexpr std::uint8_t kFlagCurrent = 1;
+constexpr std::uint8_t kFlagRedo = 2;
+constexpr std::uint8_t kFlagPending = 4;
+constexpr unsigned kFirstBit = 7 * 8;
+
+void PutBits(std::uint8_t *plain, unsigned &bit, std::uint64_t value, unsigned width)
+{
+    for (unsigned i = 0; i < width; ++i, ++bit) {
+        if ((value >> i) & 1)
+            plain[bit / 8] |= std::uint8_t(1u << (bit % 8));
+    }
+}
+
+std::uint64_t GetBits(const std::uint8_t *plain, unsigned &bit, unsigned width)
+{
+    std::uint64_t value = 0;
+    for (unsigned i = 0; i < width; ++i, ++bit) {
+        if ((plain[bit / 8] >> (bit % 8)) & 1)
+            value |= std::uint64_t(1) << i;
+    }
+    return value;
+}
+
+std::uint32_t PackEntry(const std::array<std::uint8_t, 5> &entry)
+{
+    std::uint32_t offset;
+    std::memcpy(&offset, entry.data(), 4);
+    std::uint32_t code = 0;
+    if (offset != 0)
+        code = offset >= 2057 && (offset - 9) % 16 == 0 ? (offset - 9) / 16 : 1;
+    return code | (entry[4] ? 1u << 28 : 0u);
+}
+
+std::array<std::uint8_t, 5> UnpackEntry(std::uint32_t packed)
+{
+    const std::uint32_t code = packed & 0x0FFFFFFF;
+    const std::uint32_t offset = code == 0 ? 0 : code == 1 ? 1 : code * 16 + 9;
+    std::array<std::uint8_t, 5> entry{};
+    std::memcpy(entry.data(), &offset, 4);
+    entry[4] = (packed >> 28) & 1;
+    return entry;
+}
 
 std::unique_ptr<CCipher> VersionCipher()
 {
@@ -39,12 +82,19 @@ bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryInt
         return false;
     VersionBlock plain{};
     std::memcpy(plain.data(), &version, 4);
-    std::memcpy(plain.data() + 4, &kMarker, 4);
-    if (intent && intent->active) {
-        const std::uint32_t tag = intent->id + 1;
-        std::memcpy(plain.data() + kIntentAt, &tag, 4);
-        std::memcpy(plain.data() + kIntentAt + 4, intent->before.data(), 5);
-        std::memcpy(plain.data() + kIntentAt + 9, intent->after.data(), 5);
+    if (intent && intent->Any()) {
+        std::memcpy(plain.data() + 4, &kIntentMarker, 2);
+        plain[6] = std::uint8_t((intent->active ? kFlagCurrent : 0) | (intent->active && intent->redo ? kFlagRedo : 0) |
+                                (intent->pendingActive ? kFlagPending : 0));
+        unsigned bit = kFirstBit;
+        PutBits(plain.data(), bit, intent->active ? intent->id & 0xFFFFFF : 0, 24);
+        PutBits(plain.data(), bit, intent->active ? PackEntry(intent->before) : 0, 29);
+        PutBits(plain.data(), bit, intent->active ? PackEntry(intent->after) : 0, 29);
+        PutBits(plain.data(), bit, intent->active && intent->redo ? intent->check : 0, 32);
+        PutBits(plain.data(), bit, intent->pendingActive ? intent->pendingId & 0xFFFFFF : 0, 24);
+        PutBits(plain.data(), bit, intent->pendingActive ? PackEntry(intent->pendingAfter) : 0, 29);
+    } else {
+        std::memcpy(plain.data() + 4, &kMarker, 4);
     }
     std::uint32_t check = 0;
     Crc32Update(plain.data(), 28, check);
@@ -63,8 +113,30 @@ HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, En
         return QV_E_DECIPHER_CHECK;
     std::uint32_t check = 0;
     Crc32Update(plain.data(), 28, check);
-    if (Get32(plain.data() + 4) != kMarker || Get32(plain.data() + 28) != check)
+    if (Get32(plain.data() + 28) != check)
         return QV_E_CORRUPT_CONTACT;
+    std::uint16_t marker2;
+    std::memcpy(&marker2, plain.data() + 4, 2);
+    if (Get32(plain.data() + 4) != kMarker) {
+        if (marker2 != kIntentMarker || (plain[6] & ~(kFlagCurrent | kFlagRedo | kFlagPending)) != 0)
+            return QV_E_CORRUPT_CONTACT;
+        version = Get32(plain.data());
+        if (intent) {
+            *intent = EntryIntent();
+            const std::uint8_t flags = plain[6];
+            unsigned bit = kFirstBit;
+            intent->id = std::uint32_t(GetBits(plain.data(), bit, 24));
+            intent->before = UnpackEntry(std::uint32_t(GetBits(plain.data(), bit, 29)));
+            intent->after = UnpackEntry(std::uint32_t(GetBits(plain.data(), bit, 29)));
+            intent->check = std::uint32_t(GetBits(plain.data(), bit, 32));
+            intent->pendingId = std::uint32_t(GetBits(plain.data(), bit, 24));
+            intent->pendingAfter = UnpackEntry(std::uint32_t(GetBits(plain.data(), bit, 29)));
+            intent->active = flags & kFlagCurrent;
+            intent->redo = intent->active && (flags & kFlagRedo);
+            intent->pendingActive = flags & kFlagPending;
+        }
+        return S_OK;
+    }
     version = Get32(plain.data());
     if (intent) {
         *intent = EntryIntent();

@@ -11,15 +11,24 @@ using VersionBlock = std::array<std::uint8_t, 32>;
 
 inline constexpr std::uint32_t kCurrentFormatVersion = 0x00020005;
 
-// An object entry being rewritten where a torn write could leave neither its old nor its
-// new value: the block carries both until the entry is on the disk, so that an open can
-// mend the entry.
+// An object entry being rewritten. A torn write could leave neither its old nor its new value:
+// the block carries both until the entry is on the disk, so that an open can mend the entry.
+// A change synced once (redo) is finished from here: the next read-write open sets the entry
+// to its new value when that names no block or a block whose check value still matches. The
+// change before it (pending) wrote its entry after its sync and is redone unconditionally.
 struct EntryIntent
 {
     std::uint32_t id = 0;
     std::array<std::uint8_t, 5> before{};
     std::array<std::uint8_t, 5> after{};
     bool active = false;
+    bool redo = false;
+    std::uint32_t check = 0; // of the block after names (see CStorageFile), when redo
+    bool pendingActive = false;
+    std::uint32_t pendingId = 0;
+    std::array<std::uint8_t, 5> pendingAfter{};
+
+    bool Any() const { return active || pendingActive; }
 };
 
 // The enciphered block for a format version (and an entry being rewritten, when given);

@@ -617,3 +617,137 @@ TEST_F(DataFilePowerLoss, ABatchLosesNoItemThatWasThereBefore)
     CheckEveryState(epochs, states, names, checked, secondLosses, 24);
     std::printf("batch power-loss states checked: %d over %zu syncs\n", checked, epochs.size());
 }
+
+// A durable change syncs once: the new block and the record of the change in the version block
+// go to the disk together, the entry after the sync, and the next open finishes a change whose
+// entry did not make it. Runs of changes that follow one another closely (the same item twice,
+// an id deleted and taken again at once, entries across a sector or a page) are cut at every
+// point, and a file whose first open finishes a change is cut again during that open.
+TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    Contents contents;
+    std::vector<std::uint32_t> ids;
+    file.SetWriteThrough(false);
+    for (std::uint32_t seed = 1; seed <= 5; ++seed) {
+        CEventItem e = EventFor(seed);
+        ASSERT_EQ(file.SaveEvent(e), S_OK);
+        ids.push_back(e.GetRecordId());
+        contents[e.GetRecordId()] = "E" + std::to_string(seed);
+    }
+    ASSERT_EQ(file.WriteRecord(0x200010, MakeRecord(5, 70000)), S_OK);
+    for (const auto &[id, marker] : {std::pair{67u, 201u}, {835u, 203u}}) {
+        ASSERT_EQ(file.WriteRecord(id, MakeRecord(marker, 700)), S_OK);
+        contents[id] = "R" + std::to_string(marker);
+    }
+    ASSERT_EQ(file.WriteRecord(0x200010, QByteArray()), S_OK);
+    ASSERT_EQ(file.Flush(), S_OK);
+
+    RecordingFileIo recorder(storage_test::ReadWholeFile(m_path));
+    file.GetStorageFile().SetFileIo(&recorder);
+    file.SetWriteThrough(true);
+    const auto update = [&](std::size_t which, std::uint32_t seed) {
+        return [&, which, seed](CDataFile &f, Contents &c) {
+            CEventItem e = EventFor(seed);
+            e.SetRecordId(ids.at(which));
+            e.SetUniqueId(QStringLiteral("kept"));
+            c[ids.at(which)] = "E" + std::to_string(seed);
+            return f.SaveEvent(e);
+        };
+    };
+    // Raw changes without a flush of their own: the next change's sync carries their entry.
+    const auto raw = [](std::uint32_t id, std::uint32_t marker) {
+        return [id, marker](CDataFile &f, Contents &c) {
+            c[id] = "R" + std::to_string(marker);
+            return f.WriteRecord(id, MakeRecord(marker, 700));
+        };
+    };
+    const auto rawDelete = [](std::uint32_t id) {
+        return [id](CDataFile &f, Contents &c) {
+            c.erase(id);
+            return f.GetStorageFile().DeleteObject(id);
+        };
+    };
+    const Change changes[] = {
+        {"update", update(0, 11)},
+        {"the same item again", update(0, 12)},
+        {"another item", update(1, 13)},
+        {"delete",
+         [&](CDataFile &f, Contents &c) {
+             c.erase(ids[2]);
+             return f.DeleteEvent(ids[2]);
+         }},
+        {"new event taking the deleted id at once",
+         [&](CDataFile &f, Contents &c) {
+             CEventItem e = EventFor(14);
+             const HRESULT hr = f.SaveEvent(e);
+             c[e.GetRecordId()] = "E14";
+             return hr;
+         }},
+        {"update across a sector boundary", raw(67, 301)},
+        {"the same entry again", raw(67, 302)},
+        {"delete across a page boundary", rawDelete(835)},
+        {"reuse across a page boundary at once", raw(835, 304)},
+        {"task after raw changes",
+         [&](CDataFile &f, Contents &c) {
+             CTaskItem t = TaskFor(15);
+             const HRESULT hr = f.SaveTask(t);
+             c[t.GetRecordId()] = "T15";
+             return hr;
+         }},
+    };
+    std::vector<Contents> states{contents};
+    for (std::size_t i = 0; i < std::size(changes); ++i) {
+        recorder.SetOperation(int(i), int(i));
+        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
+        states.push_back(contents);
+        recorder.SetOperation(-1, int(i + 1));
+    }
+    for (const Contents &c : states) {
+        for (const auto &entry : c)
+            m_touched.insert(entry.first);
+    }
+    file.GetStorageFile().SetFileIo(nullptr);
+    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
+    file.Close();
+
+    std::vector<std::string> names;
+    for (const Change &c : changes)
+        names.push_back(c.name);
+    int checked = 0;
+    int secondLosses = 0;
+    CheckEveryState(epochs, states, names, checked, secondLosses, 48);
+
+    // Every file a loss leaves with the change's record on the disk and its entry missing or
+    // torn makes the next open finish the change; that open is cut at every write too.
+    int redone = 0;
+    for (std::size_t e = 0; e < epochs.size(); ++e) {
+        const RecordingFileIo::Epoch &epoch = epochs[e];
+        const Contents &before = states[std::size_t(epoch.returned)];
+        const Contents &after =
+            epoch.inFlight >= 0 ? states[std::size_t(epoch.inFlight) + 1] : states[std::size_t(epoch.returned)];
+        for (std::size_t i = 0; i < epoch.writes.size(); ++i) {
+            if (epoch.writes[i].bytes.size() != 5)
+                continue;
+            for (const int mode : {0, 1}) {
+                QByteArray image = epoch.durable;
+                for (std::size_t j = 0; j < epoch.writes.size(); ++j) {
+                    if (j != i)
+                        RecordingFileIo::Apply(image, epoch.writes[j]);
+                    else if (mode == 1)
+                        RecordingFileIo::ApplyTorn(image, epoch.writes[j], RecordingFileIo::Sectors(epoch.writes[j]) - 1,
+                                                   true);
+                }
+                const std::string problem = CheckSecondLoss(image, before, after);
+                EXPECT_TRUE(problem.empty()) << names[std::size_t(std::max(epoch.returned - 1, 0))] << ", sync "
+                                             << e << ", entry write " << i << (mode ? " torn" : " lost") << ": "
+                                             << problem;
+                ++redone;
+            }
+        }
+    }
+    EXPECT_GT(redone, 10);
+    std::printf("one-sync power-loss states checked: %d over %zu syncs, %d redone and cut again\n", checked,
+                epochs.size(), redone);
+}
