@@ -14,6 +14,8 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "editing/base/ItemKey.h"
+#include "editing/base/PrintPort.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/zoom/DayZoomList.h"
 
@@ -224,6 +226,16 @@ void CViewContainer::PrintMemoDirect()
 {
     if (Context().mainWindow)
         Context().mainWindow->PrintSelectedMemo();
+}
+
+void CViewContainer::PrintItems(const std::vector<const CDisplayItem *> &entries)
+{
+    CItemKeyArray keys;
+    for (const CDisplayItem *entry : entries)
+        if (entry)
+            keys.Add(entry->GetKind(), entry->GetItemRef(), entry->GetOccurrenceDate());
+    if (keys.GetSize() > 0)
+        RequestPrintJob(true, keys);
 }
 
 void CViewContainer::LoadPaneOptions(bool reload)

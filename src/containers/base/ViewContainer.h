@@ -270,7 +270,8 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     void OpenNewEventEditor(CItemRef &holder, bool readOnly) override;
     void GoToDate(const CDateTime &date, int mode) override { GoToDate(mode, date); }
     bool IsZoomListOpen() const override;
-    void PrintItems(const std::vector<const CDisplayItem *> &) override { PrintMemoDirect(); }
+    // The TaskPad and the zoom list print their own rows, not the view's selection.
+    void PrintItems(const std::vector<const CDisplayItem *> &entries) override;
     void DeleteItems(const std::vector<CDisplayItem *> &entries, bool quiet) override;
     void SetItemsLocked(const std::vector<CDisplayItem *> &entries, bool lock) override;
     void ChangeItemsType(const std::vector<CDisplayItem *> &entries, int typeIndex) override;

@@ -1,15 +1,13 @@
 // One print job from its dialog to its last page.
 #include "output/print/PrintJobRunner.h"
 
-#include "containers/base/DocumentItemPort.h"
 #include "containers/base/ViewContainer.h"
-#include "core/dates/DateFormats.h"
-#include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/system/Messages.h"
 #include "editing/base/ItemKey.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJob.h"
+#include "output/print/PrintJobSource.h"
 #include "output/print/PrintRun.h"
 #include "output/print/PrintingDialog.h"
 
@@ -68,6 +66,11 @@ void CPrintJobRunner::SetStyleSetup(StyleSetup setup)
     Setup() = std::move(setup);
 }
 
+const CPrintJobRunner::StyleSetup &CPrintJobRunner::GetStyleSetup()
+{
+    return Setup();
+}
+
 bool CPrintJobRunner::IsRunning()
 {
     return g_running;
@@ -122,30 +125,15 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         printer.setPrinterName(QPrinterInfo::defaultPrinterName());
     }
 
-    CDocumentItemPort documentPort(*context.document);
-    IContainerDocument *source =
-        context.active && context.active->GetDataSource() ? context.active->GetDataSource() : &documentPort;
-    CPrintRun run(source, context.active);
+    CPrintJobSource source(context);
     QString error;
-    if (!run.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error)) {
+    QString warning;
+    if (!source.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error, warning)) {
         Report(context.parent, error);
         return;
     }
-    HeaderFooterFields fields;
-    CDataFile &file = context.document->GetDataFile();
-    fields.calendar = file.GetTitle();
-    fields.filter = context.active ? context.active->GetActiveFilter().GetName() : QString();
-    const CDateTime now = GetNow();
-    fields.date = FormatShortDate(now);
-    fields.time = FormatTime(now);
-    QString warning;
-    run.LoadPageSetup(&file, file.IsReadOnly(), fields, warning);
-    CPrintJob::ApplyPaperSettings(printer, run.Paper(), run.Orientation());
-
-    CPrintJob job(printer, *run.Pages(), run.HeaderFooter());
-    job.SetDocumentName(CPrintRun::DocumentName(run.StyleId()));
-    job.SetStyleId(run.StyleId());
-    job.SetMargins(run.Margins());
+    const std::unique_ptr<CPrintJob> made = source.MakeJob(printer);
+    CPrintJob &job = *made;
     std::unique_ptr<IPrintProgress> progress =
         Progress() ? Progress()(context.parent) : std::make_unique<CPrintingDialog>(context.parent);
     job.SetProgress(progress.get());

@@ -33,6 +33,7 @@ class CPrintJobRunner
     static void SetDialogRunner(DialogRunner runner);
     static void SetProgressFactory(ProgressFactory factory);
     static void SetStyleSetup(StyleSetup setup);
+    static const StyleSetup &GetStyleSetup();
 
     // Whether a job runs now (one at a time).
     static bool IsRunning();

@@ -81,7 +81,8 @@ void CPrintStyleDlg::RunDefaultPageSetup(int styleId, QWidget *parent)
                     layout.orientation() == QPageLayout::Landscape ? 2 : 1);
 }
 
-CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOnly, QWidget *parent)
+CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOnly, QWidget *parent,
+                               bool showPreview)
     : QDialog(parent), m_options(styleId), m_file(file)
 {
     m_options.Load(file, readOnly);
@@ -184,6 +185,17 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
         else
             RunDefaultPageSetup(m_options.StyleId(), this);
     });
+    if (showPreview) {
+        m_previewButton = buttons->addButton(QStringLiteral("Print Pre&view"), QDialogButtonBox::ActionRole);
+        m_previewButton->setObjectName(QStringLiteral("printPreview"));
+        // The options are taken as with OK, then the caller shows the preview.
+        connect(m_previewButton, &QPushButton::clicked, this, [this] {
+            m_previewRequested = true;
+            accept();
+            if (result() != QDialog::Accepted)
+                m_previewRequested = false;
+        });
+    }
     connect(buttons, &QDialogButtonBox::accepted, this, &CPrintStyleDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPrintStyleDlg::reject);
     layout->addWidget(buttons);

@@ -23,9 +23,14 @@ class CPrintStyleDlg : public QDialog
     static void SetPageSetup(PageSetupFn setup);
     static void RunDefaultPageSetup(int styleId, QWidget *parent);
 
-    CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOnly, QWidget *parent = nullptr);
+    // `showPreview` offers "Print Preview", which closes the dialog as OK does and asks the
+    // caller for a preview of the style.
+    CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOnly, QWidget *parent = nullptr,
+                   bool showPreview = false);
 
     CPrintStyleOptions &Options() { return m_options; }
+    bool PreviewRequested() const { return m_previewRequested; }
+    QPushButton *PreviewButton() const { return m_previewButton; }
     QLineEdit *TextEdit(int index) const { return m_texts[index]; } // header l, c, r, footer l, c, r
     QCheckBox *Check(const char *value) const;
     QPushButton *FontButton(int index) const { return m_fontButtons[index]; } // header, heading, text, footer
@@ -50,4 +55,6 @@ class CPrintStyleDlg : public QDialog
     QPushButton *m_fontButtons[4] = {};
     QLabel *m_fontSamples[4] = {};
     std::vector<std::pair<const char *, QCheckBox *>> m_checks;
+    QPushButton *m_previewButton = nullptr;
+    bool m_previewRequested = false;
 };

@@ -5,10 +5,15 @@
 #include "containers/lists/TablePaging.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/TaskDisplayItem.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/ItemTypeList.h"
+#include "toolkit/drawing/DrawHelpers.h"
+#include "views/drawing/TypeIconDrawing.h"
 #include "views/list/ListColumns.h"
 #include "views/list/ListEntryRules.h"
 
 #include <QFontMetricsF>
+#include <QImage>
 #include <QPainter>
 #include <algorithm>
 #include <functional>
@@ -26,26 +31,17 @@ bool IsImageField(int id)
     return id == 0 || id == 1 || id == 2 || id == 3 || id == 10 || id == 32 || id == 33;
 }
 
-// The heading of an icon column is its mark, as its cells show it.
-QString IconHeading(int id)
-{
-    switch (id) {
-    case 1:
-        return QStringLiteral("R");
-    case 2:
-        return QStringLiteral("!");
-    case 3:
-        return QStringLiteral("N");
-    case 10:
-        return QStringLiteral("L");
-    case 32:
-        return QStringLiteral("P");
-    case 33:
-        return QStringLiteral("\u2713");
-    default:
-        return {};
-    }
-}
+// Glyphs of the list's status strip, as the list view draws them.
+constexpr int kGlyphRecurring = 0;
+constexpr int kGlyphReminder = 1;
+constexpr int kGlyphChanged = 2;
+constexpr int kGlyphNotes = 3;
+constexpr int kGlyphLocked = 4;
+constexpr int kGlyphNotComplete = 7;
+constexpr int kGlyphComplete = 8;
+constexpr int kIconPixels = 16;
+// Icons are drawn at four times their screen size so that they stay sharp on paper.
+constexpr int kIconScale = 4;
 
 QString Caption(int id)
 {
@@ -196,22 +192,100 @@ QString CTablePrintCtrl::CellText(const CDisplayItem &entry, int fieldId) const
     QString text;
     if (ListCellText(entry, fieldId, text))
         return text;
+    return {};
+}
+
+int CTablePrintCtrl::IconOf(const CDisplayItem &entry, int fieldId, bool heading)
+{
+    const bool task = entry.GetKind() == CDisplayItem::KindTask;
+    // A key: the kind of picture (high bits) and which one.
     switch (fieldId) {
+    case 0:
+        // The heading shows the default icon (type number 0x7FFF names no type).
+        return (1 << 16) | ((heading ? 0x7FFF : entry.GetItemTypeIndex() & 0x7FFF) << 1) | (task ? 1 : 0);
     case 1:
-        return entry.HasFlag(CDisplayItem::FlagRecurring) ? QStringLiteral("R") : QString();
+        if (heading || entry.HasFlag(CDisplayItem::FlagRecurring))
+            return (2 << 16) | (entry.HasFlag(CDisplayItem::FlagChanged) && !heading ? kGlyphChanged
+                                                                                       : kGlyphRecurring);
+        return -1;
     case 2:
-        return entry.HasFlag(CDisplayItem::FlagReminder) ? QStringLiteral("!") : QString();
+        return heading || entry.HasFlag(CDisplayItem::FlagReminder) ? (2 << 16) | kGlyphReminder : -1;
     case 3:
-        return entry.HasFlag(CDisplayItem::FlagNotes) ? QStringLiteral("N") : QString();
+        return heading || entry.HasFlag(CDisplayItem::FlagNotes) ? (2 << 16) | kGlyphNotes : -1;
     case 10:
-        return entry.HasFlag(CDisplayItem::FlagLocked) ? QStringLiteral("L") : QString();
+        return heading || entry.HasFlag(CDisplayItem::FlagLocked) ? (2 << 16) | kGlyphLocked : -1;
     case 33:
-        return entry.GetKind() == CDisplayItem::KindTask && entry.HasFlag(CDisplayItem::FlagCompleted)
-                   ? QStringLiteral("\u2713")
-                   : QString();
-    default:
-        return {};
+        if (heading)
+            return (2 << 16) | kGlyphComplete;
+        if (!task)
+            return -1;
+        return (2 << 16) | (entry.HasFlag(CDisplayItem::FlagCompleted) ? kGlyphComplete : kGlyphNotComplete);
+    case 32: {
+        if (heading)
+            return (3 << 16) | 4;
+        const auto *t = dynamic_cast<const CTaskDisplayItem *>(&entry);
+        const int priority = t ? t->GetPriority() : CTaskItem::PriorityNormal;
+        // Normal priority has no picture.
+        if (!t || priority == CTaskItem::PriorityNormal || priority < 0 || priority > 4)
+            return -1;
+        return (3 << 16) | (4 - priority);
     }
+    default:
+        return -1;
+    }
+}
+
+const QImage &CTablePrintCtrl::IconImage(int key, QRgb ink) const
+{
+    // One image per picture and ink: a PDF then holds each picture once, however many rows.
+    const std::pair<int, QRgb> id{key, ink};
+    auto it = m_icons.find(id);
+    if (it != m_icons.end())
+        return it->second;
+    QImage image(kIconPixels * kIconScale, kIconPixels * kIconScale, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter p(&image);
+        p.scale(kIconScale, kIconScale);
+        p.setPen(QColor::fromRgb(ink));
+        const int kind = key >> 16;
+        const int which = key & 0xFFFF;
+        if (kind == 1)
+            DrawTypeIconAt(p, (which >> 1) == 0x7FFF ? -1 : which >> 1, 0, 0, 0, (which & 1) != 0);
+        else if (kind == 2)
+            DrawItemGlyph(p, which, 1, 2, 14, 11, 14);
+        else if (kind == 3)
+            DrawImageListIcon(p, which, 0, 1, 0);
+    }
+    return m_icons.emplace(id, std::move(image)).first->second;
+}
+
+void CTablePrintCtrl::DrawIcon(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, int key,
+                               QRgb ink) const
+{
+    if (key < 0)
+        return;
+    const QRectF box = units.ToDevice(cell).normalized();
+    // A square as high as the row allows, centred in the cell and cut by it.
+    const double side = std::max(1.0, std::min(box.height() - units.DeviceX(2 * kCellMargin),
+                                               units.DeviceX(kIconWidthUnits)));
+    const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
+    painter.save();
+    painter.setClipRect(box, Qt::IntersectClip);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, true);
+    painter.drawImage(target, IconImage(key, ink));
+    painter.restore();
+}
+
+bool CTablePrintCtrl::TypeColours(const CDisplayItem &entry, QColor &text, QColor &back)
+{
+    const auto *types = dynamic_cast<const CItemTypeList *>(GetItemTypeCatalog());
+    const CItemType *type = types ? types->GetType(entry.GetItemTypeIndex()) : nullptr;
+    if (!type || !type->HasFlag(CItemType::kFlagOwnColors))
+        return false;
+    text = ToQColor(type->GetTextColor());
+    back = ToQColor(type->GetFillColor());
+    return true;
 }
 
 int CTablePrintCtrl::CountPages(QPainter &painter, const CPrintUnits &units, const PrintRect &body)
@@ -287,10 +361,17 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
     bold.setBold(true);
     QFont struck = m_font;
     struck.setStrikeOut(true);
+    // The heading of an icon column is its picture, as the list's header shows it.
+    CDisplayItem sample;
+    sample.SetFlags(CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder | CDisplayItem::FlagNotes |
+                    CDisplayItem::FlagLocked | CDisplayItem::FlagCompleted);
     for (std::size_t c = 0; c < spans.size(); ++c) {
         const PrintColumn &column = m_columns[std::size_t(firstColumn) + c];
-        DrawCell(painter, units, PrintRect{spans[c].first, headerRow.top, spans[c].second, headerRow.bottom},
-                 IsImageField(column.fieldId) ? IconHeading(column.fieldId) : Caption(column.fieldId), bold);
+        const PrintRect cell{spans[c].first, headerRow.top, spans[c].second, headerRow.bottom};
+        if (IsImageField(column.fieldId))
+            DrawIcon(painter, units, cell, IconOf(sample, column.fieldId, true), qRgb(0, 0, 0));
+        else
+            DrawCell(painter, units, cell, Caption(column.fieldId), bold);
     }
     for (int r = 0; r < rows; ++r) {
         const CDisplayItem *entry = m_entries[std::size_t(firstRow + r)];
@@ -299,11 +380,30 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
         const int top = body.top - (r + 1) * m_rowHeight;
         const bool completed =
             entry->GetKind() == CDisplayItem::KindTask && entry->HasFlag(CDisplayItem::FlagCompleted);
+        // In colour, an item whose type has colours of its own prints in them; the rest black on
+        // white.
+        QColor ink(Qt::black);
+        QColor fill;
+        if (m_colour && TypeColours(*entry, ink, fill)) {
+            painter.fillRect(units.ToDevice(PrintRect{body.left, top, tableRight, top - m_rowHeight}).normalized(),
+                             fill);
+        }
+        painter.save();
+        painter.setPen(ink);
         for (std::size_t c = 0; c < spans.size(); ++c) {
             const PrintColumn &column = m_columns[std::size_t(firstColumn) + c];
-            DrawCell(painter, units, PrintRect{spans[c].first, top, spans[c].second, top - m_rowHeight},
-                     CellText(*entry, column.fieldId), completed ? struck : m_font);
+            const PrintRect cell{spans[c].first, top, spans[c].second, top - m_rowHeight};
+            if (IsImageField(column.fieldId)) {
+                QString text;
+                if (ListCellText(*entry, column.fieldId, text) && !text.isEmpty())
+                    DrawCell(painter, units, cell, text, completed ? struck : m_font);
+                else
+                    DrawIcon(painter, units, cell, IconOf(*entry, column.fieldId, false), ink.rgb());
+            } else {
+                DrawCell(painter, units, cell, CellText(*entry, column.fieldId), completed ? struck : m_font);
+            }
         }
+        painter.restore();
         painter.drawLine(units.ToDevice(body.left, top - m_rowHeight),
                          units.ToDevice(tableRight, top - m_rowHeight));
     }

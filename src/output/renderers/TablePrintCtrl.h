@@ -7,8 +7,11 @@
 #include "containers/lists/TablePrintColumns.h"
 #include "output/print/PrintPages.h"
 
+#include <QColor>
 #include <QFont>
+#include <QImage>
 #include <functional>
+#include <map>
 #include <vector>
 
 class CDisplayItem;
@@ -50,11 +53,19 @@ class CTablePrintCtrl : public IPrintPages
     void PrintPage(QPainter &painter, const CPrintUnits &units, const PrintRect &body, int page) override;
     int ColumnPages() const override { return std::max(1, int(m_columnPages.size())); }
 
+    // The picture an icon column shows for an entry (its heading with `heading`), as a key of
+    // the picture's kind and number; -1 for none.
+    static int IconOf(const CDisplayItem &entry, int fieldId, bool heading);
+    // The text and fill colours of the entry's item type when the type has colours of its own.
+    static bool TypeColours(const CDisplayItem &entry, QColor &text, QColor &back);
+
   private:
     int FirstColumnOf(int columnPage) const;
     void DrawCell(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, const QString &text,
                   const QFont &font) const;
     QString CellText(const CDisplayItem &entry, int fieldId) const;
+    void DrawIcon(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, int key, QRgb ink) const;
+    const QImage &IconImage(int key, QRgb ink) const;
 
     std::vector<const CDisplayItem *> m_entries;
     int m_viewKind = 0;
@@ -65,4 +76,5 @@ class CTablePrintCtrl : public IPrintPages
     int m_rowsPerPage = 1;
     QFont m_font;
     bool m_colour = true;
+    mutable std::map<std::pair<int, QRgb>, QImage> m_icons; // drawn pictures by key and ink
 };

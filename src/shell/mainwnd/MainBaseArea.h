@@ -32,6 +32,8 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
 
     CMainBaseWnd *MainBase() const { return m_base; }
     CViewContainer *ActiveContainer() const;
+    // The TaskPad beside the calendar views; null before the area is built.
+    CTaskPad *TaskPad() const { return m_taskPad.get(); }
 
     // ---- ICentralArea ----
     QWidget *Widget() override { return this; }

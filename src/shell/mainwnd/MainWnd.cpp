@@ -31,6 +31,7 @@
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 #include "shell/mainwnd/PrintCommands.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/style/MenuLook.h"
@@ -228,6 +229,9 @@ CViewContainer *CMainWnd::PrintContainer() const
 
 CMainWnd::~CMainWnd()
 {
+    // A preview still shown ends first: the panes come back and the reminder windows are
+    // enabled again.
+    m_printPreview.reset();
     // The children going with the window move the focus: nothing of this window may answer.
     disconnect(m_focusWatch);
     DestroyFullScreenBar();
@@ -513,6 +517,10 @@ void CMainWnd::BuildBars()
     m_central = MakeCentralArea(m_document, parts, client);
     column->addWidget(m_central->Widget(), 1);
     setCentralWidget(client);
+    // The preview takes the place of the bars, the panes and the menu bar.
+    m_printPreview = std::make_unique<CPrintPreviewMode>(
+        *this, *column, column->count(), std::vector<QWidget *>{MenuBar(), m_rebar, m_infoBar, m_central->Widget()});
+    m_printCommands->SetPreviewMode(m_printPreview.get());
 }
 
 bool CMainWnd::ToolbarShown() const
@@ -752,15 +760,6 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case PageSetupWeek:
     case PageSetupMonth:
     case PageSetupYear:
-    case PrintPreview:
-    case PreviewDay:
-    case PreviewMultiDay:
-    case PreviewWeek:
-    case PreviewMonth:
-    case PreviewYear:
-    case PreviewTable:
-    case PreviewDetails:
-    case PreviewMemo:
         ui.Enable(false);
         return true;
     case ShowAll: {
@@ -845,6 +844,8 @@ void CMainWnd::UpdateInfoBar()
 
 void CMainWnd::DataFileChanged()
 {
+    // The pages of a preview are the old file's.
+    m_printPreview->End();
     m_central->AttachDataFile();
     ShowView(m_central->ActiveViewKind());
     UpdateTitle();
@@ -944,6 +945,9 @@ void CMainWnd::BringToFront()
 
 void CMainWnd::SaveLayout()
 {
+    // The preview hides the bars for its own time only.
+    if (m_printPreview && m_printPreview->IsActive())
+        return;
     WriteProfileBinary(Common(), GetConstString(ConstName::Data1), saveGeometry());
     WriteProfileInt(Common(), QStringLiteral("LView"), m_central->ActiveViewKind());
     WriteProfileInt(Common(), QStringLiteral("SHE"), CViewContainer::IsShowingHiddenItems() ? 1 : 0);
@@ -1021,6 +1025,8 @@ void CMainWnd::DestroyFullScreenBar()
 void CMainWnd::CloseForExit()
 {
     m_exiting = true;
+    // The layout saved is the panes', never the preview's.
+    m_printPreview->End();
     SetFullScreen(false);
     SaveLayout();
     hide();
@@ -1029,7 +1035,14 @@ void CMainWnd::CloseForExit()
 void CMainWnd::closeEvent(QCloseEvent *event)
 {
     if (m_exiting) {
+        m_printPreview->End();
         event->accept();
+        return;
+    }
+    // Closing while the preview shows ends the preview, and the window stays.
+    if (m_printPreview->IsActive()) {
+        m_printPreview->End();
+        event->ignore();
         return;
     }
     SetFullScreen(false);

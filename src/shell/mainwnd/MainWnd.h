@@ -24,6 +24,7 @@ class CMainFrame;
 class CMenuEx;
 class CToolBarEx;
 class CPrintCommands;
+class CPrintPreviewMode;
 class CViewContainer;
 class ICentralArea;
 
@@ -54,6 +55,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     ICentralArea &CentralArea() { return *m_central; }
     // The shown view's container, which File, Print prints from.
     CViewContainer *PrintContainer() const;
+    // The print preview mode; IsActive while the preview shows in place of the panes.
+    CPrintPreviewMode &PreviewMode() const { return *m_printPreview; }
 
     bool IsFullScreenOn() const { return m_fullScreen; }
     void SetFullScreen(bool on);
@@ -114,6 +117,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     std::unique_ptr<CBackupCommands> m_backupCommands;
     ICentralArea *m_central = nullptr;
     std::unique_ptr<CPrintCommands> m_printCommands;
+    std::unique_ptr<CPrintPreviewMode> m_printPreview;
     CFlatReBar *m_rebar = nullptr;
     CToolBarEx *m_toolBar = nullptr;
     CLinkBar *m_linkBar = nullptr;

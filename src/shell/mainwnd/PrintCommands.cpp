@@ -6,11 +6,14 @@
 #include "core/system/Messages.h"
 #include "editing/base/ItemKey.h"
 #include "output/print/PrintJobRunner.h"
+#include "output/print/PrintPreviewBar.h"
+#include "output/print/PrintPreviewView.h"
 #include "output/print/PrintRequest.h"
 #include "output/print/PrintRun.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/CentralArea.h"
 #include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/MainFrame.h"
 #include "toolkit/commands/CommandTarget.h"
@@ -18,6 +21,13 @@
 CPrintCommands::CPrintCommands(CCalendarDocument &document, CMainFrame &frame, ICentralArea *const &central)
     : m_document(document), m_frame(frame), m_central(central)
 {
+}
+
+void CPrintCommands::SetPreviewMode(CPrintPreviewMode *preview)
+{
+    m_preview = preview;
+    if (m_preview)
+        m_preview->SetPrintHandler([this] { m_frame.DoPrintJob(false, CItemKeyArray()); });
 }
 
 namespace {
@@ -35,17 +45,86 @@ int PageSetupStyle(int id)
         return 0;
     }
 }
+
+bool IsPreviewBarCommand(int id)
+{
+    return (id >= CPrintPreviewBar::CmdClose && id <= CPrintPreviewBar::CmdZoomOut) ||
+           id == CPrintPreviewBar::CmdSetup;
+}
+
+bool IsListKind(int kind)
+{
+    return kind >= 6 && kind <= 8;
+}
 } // namespace
+
+int CPrintCommands::ViewPrintStyle(int viewKind)
+{
+    // The lists print as tables (Memo stays a choice in the dialog).
+    if (IsListKind(viewKind))
+        return CPrintRun::kStyleTable;
+    // Day 257, Multi-day 258, Week 259, Month 260, Year 261.
+    const int own = viewKind >= 1 && viewKind <= 5 ? 256 + viewKind : 0;
+    return own && CPrintRun::IsStyleBuilt(own) ? own : CPrintRun::kStyleDetails;
+}
+
+int CPrintCommands::PreviewStyle(int id)
+{
+    switch (id) {
+    case ShellCmd::PreviewDay:
+        return 257;
+    case ShellCmd::PreviewMultiDay:
+        return 258;
+    case ShellCmd::PreviewWeek:
+        return 259;
+    case ShellCmd::PreviewMonth:
+        return 260;
+    case ShellCmd::PreviewYear:
+        return 261;
+    case ShellCmd::PreviewTable:
+        return CPrintRun::kStyleTable;
+    case ShellCmd::PreviewDetails:
+        return CPrintRun::kStyleDetails;
+    case ShellCmd::PreviewMemo:
+        return CPrintRun::kStyleMemo;
+    default:
+        return 0;
+    }
+}
 
 bool CPrintCommands::Handles(int id) const
 {
-    return id == ShellCmd::Print || PageSetupStyle(id) != 0;
+    if (IsPreviewBarCommand(id))
+        return m_preview && m_preview->IsActive();
+    return id == ShellCmd::Print || id == ShellCmd::PrintPreview || id == ShellCmd::PrintPreviewRun ||
+           PageSetupStyle(id) != 0 || PreviewStyle(id) != 0;
 }
 
 bool CPrintCommands::OnCommand(int id)
 {
+    if (!Handles(id))
+        return false;
+    CPrintPreviewView *view = m_preview && m_preview->IsActive() ? m_preview->View() : nullptr;
+    if (view && IsPreviewBarCommand(id))
+        return view->OnCommand(id);
     if (id == ShellCmd::Print) {
-        OnPrint();
+        // Print while the preview shows prints what it shows.
+        if (view)
+            view->OnCommand(CPrintPreviewBar::CmdPrint);
+        else
+            OnPrint();
+        return true;
+    }
+    if (id == ShellCmd::PrintPreview) {
+        OnPrintPreview(0);
+        return true;
+    }
+    if (id == ShellCmd::PrintPreviewRun) {
+        StartPreview();
+        return true;
+    }
+    if (const int style = PreviewStyle(id)) {
+        OnPrintPreview(style);
         return true;
     }
     if (const int style = PageSetupStyle(id)) {
@@ -59,7 +138,16 @@ bool CPrintCommands::OnUpdate(int id, CCmdUI &ui) const
 {
     if (!Handles(id))
         return false;
-    ui.Enable(m_document.GetDataFile().IsOpen() && !CPrintJobRunner::IsRunning());
+    if (IsPreviewBarCommand(id)) {
+        ui.Enable(m_preview->View()->IsCommandEnabled(id));
+        return true;
+    }
+    bool enable = m_document.GetDataFile().IsOpen() && !CPrintJobRunner::IsRunning();
+    if (const int style = PreviewStyle(id))
+        enable = enable && CPrintRun::IsStyleBuilt(style);
+    if (id == ShellCmd::PrintPreview || id == ShellCmd::PrintPreviewRun || PreviewStyle(id) != 0)
+        enable = enable && m_preview != nullptr;
+    ui.Enable(enable);
     return true;
 }
 
@@ -67,10 +155,52 @@ void CPrintCommands::OnPageSetup(int styleId)
 {
     CDataFile &file = m_document.GetDataFile();
     QWidget *parent = m_central ? m_central->Widget()->window() : nullptr;
-    CPrintStyleDlg dialog(styleId, &file, file.IsReadOnly(), parent);
+    const int kind = m_central ? m_central->ActiveViewKind() : 0;
+    // The lists preview neither Details nor the calendar styles.
+    const bool offerPreview =
+        m_preview && !(IsListKind(kind) && (styleId == CPrintRun::kStyleDetails || (styleId >= 257 && styleId <= 261)));
+    if (CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr) {
+        PrintRequest &request = CurrentPrintRequest();
+        request.rangeStart = container->GetFirstShownDate();
+        request.rangeEnd = container->GetLastShownDate();
+    }
+    CPrintStyleDlg dialog(styleId, &file, file.IsReadOnly(), parent, offerPreview);
     EnableReminderWindows(false);
-    dialog.exec();
+    const bool ok = dialog.exec() == QDialog::Accepted;
     EnableReminderWindows(true);
+    if (ok && dialog.PreviewRequested()) {
+        PrintRequest &request = CurrentPrintRequest();
+        request.flags = 0;
+        request.style = styleId;
+        StartPreview();
+    }
+}
+
+void CPrintCommands::OnPrintPreview(int styleId)
+{
+    if (m_preview && m_preview->IsActive())
+        return;
+    PrintRequest &request = CurrentPrintRequest();
+    const int kind = m_central ? m_central->ActiveViewKind() : 0;
+    request.style = styleId ? styleId : ViewPrintStyle(kind);
+    if (CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr) {
+        request.rangeStart = container->GetFirstShownDate();
+        request.rangeEnd = container->GetLastShownDate();
+    }
+    // The calendar views preview their period; the lists, and Memo, what the view holds.
+    request.flags = kind >= 1 && kind <= 5 && request.style != CPrintRun::kStyleMemo ? PrintRequest::FlagDateRange : 0;
+    StartPreview();
+}
+
+void CPrintCommands::StartPreview()
+{
+    if (!m_preview || m_preview->IsActive() || !m_document.GetDataFile().IsOpen())
+        return;
+    PrintJobContext context;
+    context.document = &m_document;
+    context.active = m_central ? m_central->PrintContainer() : nullptr;
+    context.parent = m_central ? m_central->Widget()->window() : nullptr;
+    m_preview->Start(context);
 }
 
 void CPrintCommands::OnPrint()
@@ -78,13 +208,7 @@ void CPrintCommands::OnPrint()
     PrintRequest &request = CurrentPrintRequest();
     const int kind = m_central ? m_central->ActiveViewKind() : 0;
     CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr;
-    if (kind >= 6 && kind <= 8) {
-        // The lists print as tables (Memo stays a choice in the dialog).
-        request.style = CPrintRun::kStyleTable;
-    } else {
-        // The calendar views' own styles are not printed yet: their items print as Details.
-        request.style = CPrintRun::kStyleDetails;
-    }
+    request.style = ViewPrintStyle(kind);
     if (container) {
         request.rangeStart = container->GetFirstShownDate();
         request.rangeEnd = container->GetLastShownDate();

@@ -39,6 +39,8 @@ inline constexpr int RestoreBackup = 34728;
 inline constexpr int Archive = 34723;
 inline constexpr int SaveAsWebPage = 32893;
 inline constexpr int PrintPreview = 32900;
+// Runs the print preview of the prepared print request.
+inline constexpr int PrintPreviewRun = 32920;
 inline constexpr int Print = 57607;
 
 // Views and window.

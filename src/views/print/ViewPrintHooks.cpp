@@ -447,6 +447,22 @@ int CViewPrintHooks::PrintPage(QPainter &painter, const CPrintUnits &units, cons
     return used;
 }
 
+bool CViewPrintHooks::HeadingKeepsItsEntry(QPainter &painter, const CPrintUnits &units,
+                                           const DayHeadingFn &heading, const CDisplayItem &entry,
+                                           const PrintRect &rect, const CPrintSession &session,
+                                           const CDateTime &day, bool continued, int offset) const
+{
+    painter.save();
+    painter.setClipRect(QRect(0, 0, 0, 0), Qt::IntersectClip);
+    PrintRect below = rect;
+    below.top -= heading(painter, units, rect, m_bold, day, continued);
+    int probe = offset;
+    // A head that does not fit prints nothing and leaves the offset; any start counts.
+    const bool fits = PrintDetailsEntry(painter, units, entry, below, session, probe, false) || probe != offset;
+    painter.restore();
+    return fits;
+}
+
 int CViewPrintHooks::PrintDetailsPage(QPainter &painter, const CPrintUnits &units, const PrintRect &page,
                                       CPrintSession &session,
                                       const std::vector<const CDisplayItem *> &entries) const
@@ -470,6 +486,14 @@ int CViewPrintHooks::PrintDetailsPage(QPainter &painter, const CPrintUnits &unit
                 !headingOnPage && (offset > 0 || (index > 0 && entries[std::size_t(index - 1)] &&
                                                   SameDay(entries[std::size_t(index - 1)]->GetStart(), day)));
             const DayHeadingFn &heading = m_dayHeading ? m_dayHeading : DayHeadingFn(&DrawDayHeading);
+            if (printedOnPage && !HeadingKeepsItsEntry(painter, units, heading, *entry, rect, session, day,
+                                                       continued, offset)) {
+                // A heading never stands alone at the foot of a page: it goes over with its
+                // first entry.
+                session.resumeIndex = index;
+                session.resumeOffset = offset;
+                return page.top - rect.top;
+            }
             rect.top -= heading(painter, units, rect, m_bold, day, continued);
             headingOnPage = true;
             previousDate = day;

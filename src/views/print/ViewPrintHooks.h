@@ -71,6 +71,11 @@ class CViewPrintHooks
     const QFont &BoldFont() const { return m_bold; }
 
   private:
+    // Whether a day heading drawn at the rectangle's top leaves room for at least the head of
+    // the day's first entry; both are measured without drawing anything.
+    bool HeadingKeepsItsEntry(QPainter &painter, const CPrintUnits &units, const DayHeadingFn &heading,
+                              const CDisplayItem &entry, const PrintRect &rect, const CPrintSession &session,
+                              const CDateTime &day, bool continued, int offset) const;
     int PrintDetailsPage(QPainter &painter, const CPrintUnits &units, const PrintRect &page,
                          CPrintSession &session, const std::vector<const CDisplayItem *> &entries) const;
     int PrintMemoPage(QPainter &painter, const CPrintUnits &units, const PrintRect &page,

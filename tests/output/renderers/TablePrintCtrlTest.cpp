@@ -3,7 +3,11 @@
 #include "output/renderers/TablePrintCtrl.h"
 #include "common/QtPrinters.h"
 #include "core/items/DisplayItem.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QImage>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -139,4 +143,103 @@ TEST(TablePrintCtrlTest, CountsBandsTimesColumnPagesAndAnEmptyListPrintsItsHeadi
     const int bands = (250 + perPage - 1) / perPage;
     EXPECT_EQ(wide.ColumnPages(), 2);
     EXPECT_EQ(pages, bands * 2);
+}
+
+namespace {
+// Whether any pixel of the area differs from white; `coloured` only counts pixels that are not
+// grey.
+bool HasInk(const QImage &image, const QRect &area, bool coloured = false)
+{
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x) {
+            const QRgb p = image.pixel(x, y);
+            if (p == qRgb(255, 255, 255))
+                continue;
+            if (!coloured || qRed(p) != qGreen(p) || qGreen(p) != qBlue(p))
+                return true;
+        }
+    return false;
+}
+
+// Restores the registered item types when a test has put its own in.
+struct CatalogScope
+{
+    const IItemTypeCatalog *previous = GetItemTypeCatalog();
+    ~CatalogScope() { SetItemTypeCatalog(previous); }
+};
+} // namespace
+
+TEST(TablePrintCtrlTest, IconColumnsShowPicturesAndRowsTakeTheirTypeColours)
+{
+    CatalogScope scope;
+    CItemTypeList types;
+    ASSERT_EQ(types.CreatePredefinedTypes(), S_OK);
+    CItemType *own = types.GetType(1);
+    ASSERT_NE(own, nullptr);
+    own->SetFlags(own->GetFlags() | CItemType::kFlagOwnColors);
+    own->SetTextColor(0x00000080);                          // dark red
+    own->SetFillColor(0x00C0E0FF);                          // light orange
+    types.GetType(2)->SetFlags(types.GetType(2)->GetFlags() & ~CItemType::kFlagOwnColors);
+    SetItemTypeCatalog(&types);
+
+    // A coloured type with a reminder, recurring and locked; a plain one with nothing.
+    CDisplayItem marked(CDisplayItem::KindEvent, 1, QStringLiteral("Meeting"), CDateTime(2024, 5, 14, 10, 0),
+                        CDateSpan(1.0 / 24));
+    marked.SetSubject(QStringLiteral("Budget review"));
+    marked.SetFlags(CDisplayItem::FlagReminder | CDisplayItem::FlagRecurring | CDisplayItem::FlagLocked);
+    CDisplayItem plain(CDisplayItem::KindEvent, 2, QStringLiteral("Call"), CDateTime(2024, 5, 15, 10, 0),
+                       CDateSpan(1.0 / 24));
+    plain.SetSubject(QStringLiteral("Phone the bank"));
+
+    QImage image(1240, 600, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(150 / 0.0254));
+    image.setDotsPerMeterY(int(150 / 0.0254));
+    image.fill(Qt::white);
+    const CPrintUnits units = CPrintUnits::ForPage(image);
+    const PrintRect body = CPrintUnits::PageRect(image);
+    QPainter painter(&image);
+    for (bool colour : {true, false}) {
+        SCOPED_TRACE(colour ? "in colour" : "black and white");
+        image.fill(Qt::white);
+        CTablePrintCtrl table({&marked, &plain}, 6);
+        // Icon, Recurring, Reminder, Locked, Subject.
+        table.SetPrintColumns(ListColumns({{0, 0}, {0, 1}, {0, 2}, {0, 10}, {0, 4}}));
+        table.SetColour(colour);
+        ASSERT_EQ(table.CountPages(painter, units, body), 1);
+        table.PrintPage(painter, units, body, 1);
+        const int rowHeight = table.RowHeight();
+        auto cell = [&](int row, int column) {
+            int left = body.left;
+            for (int c = 0; c < column; ++c)
+                left += table.Columns()[std::size_t(c)].printedWidth;
+            const int top = body.top - row * rowHeight;
+            const int right = left + table.Columns()[std::size_t(column)].printedWidth;
+            // Inside the grid lines.
+            return units.ToDevice(PrintRect{left + 4, top - 4, right - 4, top - rowHeight + 4}).toRect();
+        };
+        // The heading shows the column's picture; the rows the item's.
+        for (int column = 0; column < 4; ++column) {
+            EXPECT_TRUE(HasInk(image, cell(0, column))) << "heading " << column;
+            EXPECT_TRUE(HasInk(image, cell(1, column))) << "marked " << column;
+        }
+        EXPECT_TRUE(HasInk(image, cell(1, 0), true)); // the type's icon is in colour
+        EXPECT_TRUE(HasInk(image, cell(2, 0)));       // every item has a type icon
+        for (int column = 1; column < 4; ++column)
+            EXPECT_FALSE(HasInk(image, cell(2, column))) << "plain " << column;
+        // The coloured type fills its row at the subject's empty end; the plain row stays white.
+        const QRect end = cell(1, 4);
+        const QRgb fill = image.pixel(end.right() - 4, end.center().y());
+        if (colour)
+            EXPECT_EQ(fill, qRgb(0xFF, 0xE0, 0xC0));
+        else
+            EXPECT_EQ(fill, qRgb(255, 255, 255));
+        const QRect plainEnd = cell(2, 4);
+        EXPECT_EQ(image.pixel(plainEnd.right() - 4, plainEnd.center().y()), qRgb(255, 255, 255));
+        if (colour) {
+            const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
+            QDir().mkpath(folder);
+            EXPECT_TRUE(image.copy(0, 0, 1240, 200).save(folder + QStringLiteral("/output_table_icons.png")));
+        }
+    }
 }

@@ -308,11 +308,11 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     ASSERT_NE(file, nullptr);
     w->PrepareMenu(file);
     const QList<int> inFile = MenuCommands(file);
-    // Print and the Page Setup of the Table, Details and Memo styles work; the calendar
-    // styles' Page Setup and print preview come later.
+    // Print, and the Page Setup and Print Preview of the Table, Details and Memo styles work;
+    // the calendar styles' Page Setup and print preview come later.
     const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784, 32825, 34728,
-                                34723, 32893, 57607, 34821, 32898, 32899};
-    const QList<int> notYet = {34818, 34790, 34819, 34820, 34742, 32901, 32904, 32906};
+                                34723, 32893, 57607, 34821, 32898, 32899, 32904, 32906};
+    const QList<int> notYet = {34818, 34790, 34819, 34820, 34742, 32901};
     for (int id : working + notYet) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(inFile.contains(id));

@@ -7,6 +7,9 @@
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
+#include "containers/tasks/TaskPad.h"
+#include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPadCtrl.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
@@ -17,6 +20,7 @@
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintStyleSet.h"
 #include "shell/app/SampleCalendar.h"
+#include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/reminders/ReminderShell.h"
@@ -305,6 +309,39 @@ TEST_F(PrintCommandsTest, MemoOfTheSelectedItems)
         EXPECT_TRUE(text.simplified().contains(subject.left(30))) << subject.toStdString();
     EXPECT_FALSE(text.contains(other.left(6)));
     EXPECT_TRUE(text.contains(QStringLiteral("Notes of event")));
+}
+
+TEST_F(PrintCommandsTest, TaskPadPrintsItsOwnSelection)
+{
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    auto *area = dynamic_cast<CMainBaseArea *>(&Window()->CentralArea());
+    ASSERT_NE(area, nullptr);
+    CTaskPad *pad = area->TaskPad();
+    ASSERT_NE(pad, nullptr);
+    // Every task, as the pad's own menu shows them.
+    ASSERT_TRUE(pad->OnCommand(CTaskPad::CmdAll));
+    ASSERT_GE(pad->Ctrl().GetEntryCount(), 2);
+    // The month view has a selection of its own, which the TaskPad's Print leaves alone.
+    ASSERT_GE(View()->GetEntryCount(), 1);
+    const QString viewSubject = View()->GetEntry(0)->GetSubject();
+    View()->GetEntry(0)->SetStateBits(CDisplayItem::StateSelected, CDisplayItem::StateSelected);
+    const QString task = pad->Ctrl().GetEntry(1)->GetSubject();
+    const QString otherTask = pad->Ctrl().GetEntry(0)->GetSubject();
+    for (int i = 0; i < pad->Ctrl().GetEntryCount(); ++i)
+        pad->Ctrl().GetEntry(i)->SetState(i == 1 ? CDisplayItem::StateSelected | CDisplayItem::StateFocus : 0);
+    pad->Ctrl().SetFocusedEntry(1);
+    m_pdf = m_dir.filePath(QStringLiteral("memo_taskpad.pdf"));
+    CCmdUI state;
+    ASSERT_TRUE(pad->OnUpdateCommand(CTaskPad::CmdPrint, state));
+    ASSERT_TRUE(state.enabled);
+    ASSERT_TRUE(pad->OnCommand(CTaskPad::CmdPrint));
+    const QString text = Text(QStringLiteral("memo_taskpad"));
+    EXPECT_EQ(m_offered, QStringList{QStringLiteral("Memo")});
+    ASSERT_FALSE(text.isEmpty()) << m_messages.LastText().toStdString();
+    ExpectWholePages(text);
+    EXPECT_TRUE(text.simplified().contains(task.left(30))) << task.toStdString();
+    EXPECT_FALSE(text.contains(otherTask.left(6)));
+    EXPECT_FALSE(text.contains(viewSubject.left(6)));
 }
 
 TEST_F(PrintCommandsTest, MemoOfTheItemInTheEventEditor)

@@ -260,3 +260,61 @@ TEST(ViewPrintHooksTest, DetailsPageOnPdf)
     EXPECT_LT(ink.top(), 10);
     EXPECT_LT(ink.bottom(), 200);
 }
+
+TEST(ViewPrintHooksTest, ADayHeadingNeverStaysAloneAtTheFootOfAPage)
+{
+    const auto monday = Event(CDateTime(2024, 6, 3, 9, 0, 0), 1, QStringLiteral("Monday planning"));
+    const auto tuesday = Event(CDateTime(2024, 6, 4, 9, 0, 0), 1, QStringLiteral("Tuesday review"));
+    CViewPrintHooks hooks = Hooks(false);
+
+    // What Monday takes on a tall page, and the height of a heading alone.
+    int mondayUsed = 0;
+    int headingHeight = 0;
+    {
+        QImage tall = Page(600, 2000);
+        QPainter painter(&tall);
+        const CPrintUnits units = CPrintUnits::ForPage(tall);
+        CPrintSession session;
+        hooks.MeasurePrintTimeColumn(painter, units, session);
+        mondayUsed = hooks.PrintPage(painter, units, CPrintUnits::PageRect(tall), session, {monday.get()});
+        headingHeight = CViewPrintHooks::DrawDayHeading(painter, units, CPrintUnits::PageRect(tall),
+                                                        hooks.BoldFont(), CDateTime(2024, 6, 4), false);
+    }
+    ASSERT_GT(mondayUsed, 0);
+    ASSERT_GT(headingHeight, 0);
+
+    // A page with room after Monday for Tuesday's heading, not for its entry.
+    const std::vector<const CDisplayItem *> entries{monday.get(), tuesday.get()};
+    const int height = mondayUsed + headingHeight + 5;
+    QImage first = Page(600, height);
+    CPrintSession session;
+    int used = 0;
+    {
+        QPainter painter(&first);
+        const CPrintUnits units = CPrintUnits::ForPage(first);
+        hooks.MeasurePrintTimeColumn(painter, units, session);
+        used = hooks.PrintPage(painter, units, CPrintUnits::PageRect(first), session, entries);
+    }
+    EXPECT_EQ(used, mondayUsed);
+    EXPECT_EQ(session.resumeIndex, 1);
+    EXPECT_EQ(session.resumeOffset, CPrintSession::HeadOffset);
+    EXPECT_FALSE(HasInk(first, QRect(0, mondayUsed + 1, 600, height - mondayUsed - 1)));
+
+    // The heading opens the next page with its entry, not marked continued.
+    std::vector<Heading> headings;
+    hooks.SetDayHeading([&](QPainter &p, const CPrintUnits &u, const PrintRect &r, const QFont &f,
+                            const CDateTime &day, bool continued) {
+        headings.push_back({day, continued});
+        return CViewPrintHooks::DrawDayHeading(p, u, r, f, day, continued);
+    });
+    QImage second = Page(600, height);
+    {
+        QPainter painter(&second);
+        hooks.PrintPage(painter, CPrintUnits::ForPage(second), CPrintUnits::PageRect(second), session, entries);
+    }
+    EXPECT_EQ(session.resumeIndex, 2);
+    ASSERT_EQ(headings.size(), 1u);
+    EXPECT_EQ(headings[0].day, CDateTime(2024, 6, 4));
+    EXPECT_FALSE(headings[0].continued);
+    EXPECT_TRUE(HasInk(second, QRect(0, headingHeight, 600, 30)));
+}

@@ -1,0 +1,39 @@
+// CPrintJobSource: what a print job prints, gathered once: the session of the request's style
+// over the open calendar (or the keys' items), with its fonts, texts and margins. Printing and
+// the print preview both draw their pages through jobs made from it.
+#pragma once
+
+#include "output/print/PrintJobRunner.h"
+#include "output/print/PrintRequest.h"
+
+#include <QString>
+#include <memory>
+
+class CDocumentItemPort;
+class CItemKeyArray;
+class CPrintJob;
+class CPrintRun;
+class QPrinter;
+
+class CPrintJobSource
+{
+  public:
+    explicit CPrintJobSource(const PrintJobContext &context);
+    ~CPrintJobSource();
+
+    // False when nothing can print: `error` then says why, or is empty when there is nothing to
+    // say. `warning` tells of the style's texts that could not be read: the pages go on
+    // without them.
+    bool Prepare(const PrintRequest &request, const CItemKeyArray *keys, QString &error, QString &warning);
+    bool IsPrepared() const { return m_prepared; }
+    // A job of the prepared pages on the printer, which takes the style's paper and orientation.
+    std::unique_ptr<CPrintJob> MakeJob(QPrinter &printer) const;
+    // The style the prepared pages print in.
+    int StyleId() const;
+
+  private:
+    PrintJobContext m_context;
+    std::unique_ptr<CDocumentItemPort> m_port;
+    std::unique_ptr<CPrintRun> m_run;
+    bool m_prepared = false;
+};

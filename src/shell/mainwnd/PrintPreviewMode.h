@@ -1,0 +1,47 @@
+// CPrintPreviewMode: the main window's print preview mode: the preview view takes the place of
+// the panes and bars, which come back as they were when it ends. Only one preview runs at a
+// time; it ends by its Close or Escape, by Print (which then prints), when the data file
+// closes and when the window closes or goes.
+#pragma once
+
+#include "output/print/PrintJobRunner.h"
+
+#include <QObject>
+#include <QPointer>
+#include <functional>
+#include <vector>
+
+class CPrintPreviewView;
+class QBoxLayout;
+class QWidget;
+
+class CPrintPreviewMode : public QObject
+{
+    Q_OBJECT
+
+  public:
+    // The view goes into `column` at `index`; the `makeWay` widgets are hidden meanwhile.
+    CPrintPreviewMode(QWidget &window, QBoxLayout &column, int index, std::vector<QWidget *> makeWay);
+    ~CPrintPreviewMode() override;
+
+    bool IsActive() const { return m_view != nullptr; }
+    CPrintPreviewView *View() const { return m_view; }
+
+    // Shows the pages of the current print request; nothing while a preview runs. A job that
+    // cannot start is reported and leaves the window as it was.
+    void Start(const PrintJobContext &context);
+    void End();
+
+    // Print from the preview: runs after the preview has ended.
+    void SetPrintHandler(std::function<void()> print) { m_print = std::move(print); }
+
+  private:
+    QWidget &m_window;
+    QBoxLayout &m_column;
+    int m_index = 0;
+    std::vector<QWidget *> m_makeWay;
+    std::vector<QPointer<QWidget>> m_hidden; // what was shown before and is hidden now
+    QPointer<QWidget> m_focus;
+    CPrintPreviewView *m_view = nullptr;
+    std::function<void()> m_print;
+};

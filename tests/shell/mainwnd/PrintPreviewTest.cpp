@@ -1,0 +1,344 @@
+// Print preview as a person meets it in the real main window over a data file: File, Print
+// Preview takes the place of the panes, its bar steps the pages, shows one or two, zooms, prints
+// and closes; every way out brings the panes back as they were and enables the reminder windows.
+#include "common/BusyCalendar.h"
+#include "common/QtPrinters.h"
+#include "core/system/Messages.h"
+#include "output/print/PrintDialogQV.h"
+#include "output/print/PrintJobRunner.h"
+#include "output/print/PrintPreviewBar.h"
+#include "output/print/PrintPreviewView.h"
+#include "output/print/PrintRequest.h"
+#include "output/print/PrintRun.h"
+#include "output/print/PrintStyleDlg.h"
+#include "shell/mainwnd/MainWndFixture.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/menus/MenuBarEx.h"
+#include "toolkit/bars/ItemsStatusBar.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QKeyEvent>
+#include <QPrintPreviewWidget>
+#include <QPushButton>
+
+namespace {
+QString RenderFolder()
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+// What the window shows around and in place of the preview.
+struct Layout
+{
+    bool menu = false, rebar = false, info = false, panes = false, status = false;
+    QRect panesGeometry;
+    bool operator==(const Layout &) const = default;
+};
+
+class PrintPreviewTest : public MainWndFixture
+{
+  protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        BusyCalendarShape shape;
+        shape.first = m_today;
+        shape.days = 7;
+        shape.events = 120;
+        shape.tasks = 10;
+        ASSERT_EQ(FillBusyCalendar(m_doc, shape), S_OK);
+        OpenWindow();
+        // The reminder windows as the program switches them, seen at the boundary.
+        SetReminderWindowsEnabler([this](bool enable) { m_reminderCalls.push_back(enable); });
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        CPrintJobRunner::SetDialogRunner({});
+        CPrintJobRunner::SetProgressFactory({});
+        MainWndFixture::TearDown();
+        SetReminderWindowsEnabler(nullptr);
+    }
+
+  public:
+    using MainWndFixture::Window;
+    CPrintPreviewMode &Mode() const { return Window()->PreviewMode(); }
+    CPrintPreviewView *View() const { return Mode().View(); }
+    bool RemindersEnabled() const
+    {
+        return GetReminderWindowsHoldNesting() == 0 && (m_reminderCalls.empty() || m_reminderCalls.back());
+    }
+    Layout Snapshot() const
+    {
+        Layout l;
+        l.menu = Window()->MenuBar()->isVisibleTo(Window());
+        l.rebar = Window()->findChild<QWidget *>(QStringLiteral("reBar"))->isVisibleTo(Window());
+        l.info = Window()->findChild<QWidget *>(QStringLiteral("infoBar"))->isVisibleTo(Window());
+        l.panes = Area()->isVisibleTo(Window());
+        l.status = Window()->StatusBar()->isVisibleTo(Window());
+        l.panesGeometry = Area()->geometry();
+        return l;
+    }
+    void Settle()
+    {
+        for (int i = 0; i < 3; ++i)
+            QApplication::processEvents();
+    }
+    // Opens the preview with the toolbar's Print Preview and checks it stands in the window.
+    void OpenPreview()
+    {
+        ASSERT_TRUE(Window()->CommandState(ShellCmd::PrintPreview).enabled);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
+        Settle();
+        ASSERT_TRUE(Mode().IsActive()) << m_messages.LastText().toStdString();
+        ASSERT_NE(View(), nullptr);
+        EXPECT_TRUE(View()->isVisible());
+        EXPECT_GT(GetReminderWindowsHoldNesting(), 0);
+        ASSERT_FALSE(m_reminderCalls.empty());
+        EXPECT_FALSE(m_reminderCalls.back());
+    }
+    void TriggerBar(int id)
+    {
+        QAction *action = View()->Bar()->Action(id);
+        ASSERT_NE(action, nullptr) << id;
+        ASSERT_TRUE(action->isEnabled()) << id;
+        action->trigger();
+        Settle();
+    }
+    void SaveRender(const QString &name)
+    {
+        EXPECT_TRUE(Window()->grab().toImage().save(RenderFolder() + QStringLiteral("/%1.png").arg(name)));
+    }
+
+  protected:
+    std::vector<bool> m_reminderCalls;
+};
+} // namespace
+
+TEST_F(PrintPreviewTest, TakesThePlaceOfThePanesOnceAndCloseBringsThemBack)
+{
+    const Layout before = Snapshot();
+    ASSERT_TRUE(before.panes && before.menu && before.rebar);
+    OpenPreview();
+    const Layout during = Snapshot();
+    EXPECT_FALSE(during.panes);
+    EXPECT_FALSE(during.menu);
+    EXPECT_FALSE(during.rebar);
+    EXPECT_FALSE(during.info);
+    EXPECT_EQ(during.status, before.status);
+    // The Event List previews as a table, through the job that prints it.
+    EXPECT_EQ(View()->Request().style, 262);
+    EXPECT_EQ(View()->LastResult(), CPrintJob::Result::Printed);
+    const int pages = View()->PageCount();
+    EXPECT_GT(pages, 1);
+    EXPECT_EQ(View()->CurrentPage(), 1);
+    SaveRender(QStringLiteral("shell_print_preview_table"));
+
+    // A second Print Preview while one runs changes nothing.
+    CPrintPreviewView *first = View();
+    const int held = GetReminderWindowsHoldNesting();
+    const std::size_t calls = m_reminderCalls.size();
+    EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
+    EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreviewRun));
+    Settle();
+    EXPECT_EQ(View(), first);
+    EXPECT_EQ(View()->PageCount(), pages);
+    EXPECT_EQ(GetReminderWindowsHoldNesting(), held);
+    EXPECT_EQ(m_reminderCalls.size(), calls);
+    EXPECT_EQ(Snapshot(), during);
+
+    TriggerBar(CPrintPreviewBar::CmdClose);
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_EQ(Window()->findChild<CPrintPreviewView *>(), nullptr);
+    EXPECT_EQ(Snapshot(), before);
+    EXPECT_TRUE(RemindersEnabled());
+    // The layout saved is the panes'.
+    Window()->SaveLayout();
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("Toolbar"), -1), 1);
+}
+
+TEST_F(PrintPreviewTest, PageStepsOneOrTwoPagesAndZoom)
+{
+    OpenPreview();
+    const int pages = View()->PageCount();
+    ASSERT_GE(pages, 4);
+    EXPECT_FALSE(View()->Bar()->Action(CPrintPreviewBar::CmdPrevPage)->isEnabled());
+    TriggerBar(CPrintPreviewBar::CmdNextPage);
+    EXPECT_EQ(View()->CurrentPage(), 2);
+    TriggerBar(CPrintPreviewBar::CmdPrevPage);
+    EXPECT_EQ(View()->CurrentPage(), 1);
+    // The main window's route reaches the preview's commands too.
+    EXPECT_TRUE(Window()->RunCommand(CPrintPreviewBar::CmdNextPage));
+    EXPECT_EQ(View()->CurrentPage(), 2);
+
+    TriggerBar(CPrintPreviewBar::CmdOneTwo);
+    EXPECT_TRUE(View()->ShowsTwoPages());
+    EXPECT_EQ(View()->Bar()->Action(CPrintPreviewBar::CmdOneTwo)->text(), QStringLiteral("&One Page"));
+    const int beforeStep = View()->CurrentPage();
+    TriggerBar(CPrintPreviewBar::CmdNextPage);
+    EXPECT_EQ(View()->CurrentPage(), std::min(pages, beforeStep + 2));
+    SaveRender(QStringLiteral("shell_print_preview_two_pages"));
+    TriggerBar(CPrintPreviewBar::CmdOneTwo);
+    EXPECT_FALSE(View()->ShowsTwoPages());
+
+    const double fit = View()->ZoomFactor();
+    TriggerBar(CPrintPreviewBar::CmdZoomIn);
+    EXPECT_GT(View()->ZoomFactor(), fit);
+    TriggerBar(CPrintPreviewBar::CmdZoomOut);
+    TriggerBar(CPrintPreviewBar::CmdZoomOut);
+    EXPECT_LT(View()->ZoomFactor(), fit);
+
+    // Stepping past the last page stays on it.
+    for (int i = 0; i < pages + 2 && View()->Bar()->Action(CPrintPreviewBar::CmdNextPage)->isEnabled(); ++i)
+        TriggerBar(CPrintPreviewBar::CmdNextPage);
+    EXPECT_EQ(View()->CurrentPage(), pages);
+    EXPECT_FALSE(Window()->CommandState(CPrintPreviewBar::CmdNextPage).enabled);
+}
+
+TEST_F(PrintPreviewTest, EveryWayOutEnablesTheRemindersAndRestoresThePanes)
+{
+    const Layout before = Snapshot();
+    struct Way
+    {
+        const char *name;
+        std::function<void(PrintPreviewTest &)> leave;
+    } ways[] = {
+        {"Close", [](PrintPreviewTest &t) { t.TriggerBar(CPrintPreviewBar::CmdClose); }},
+        {"Escape",
+         [](PrintPreviewTest &t) {
+             QKeyEvent press(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+             QWidget *target = t.View()->Pages()->focusWidget() ? t.View()->Pages()->focusWidget()
+                                                                 : t.View()->Pages();
+             QApplication::sendEvent(target, &press);
+             t.Settle();
+         }},
+        {"closing the main window",
+         [](PrintPreviewTest &t) {
+             // The window stays: closing it ends the preview instead.
+             EXPECT_FALSE(t.Window()->close());
+             t.Settle();
+             EXPECT_TRUE(t.Window()->isVisible());
+         }},
+        {"Print, cancelled in its dialog",
+         [](PrintPreviewTest &t) {
+             bool previewGone = false;
+             CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+                 previewGone = !t.Mode().IsActive();
+                 EXPECT_EQ(dialog.SelectedStyle(), 262);
+                 return false;
+             });
+             t.TriggerBar(CPrintPreviewBar::CmdPrint);
+             EXPECT_TRUE(previewGone);
+             CPrintJobRunner::SetDialogRunner({});
+         }},
+    };
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        OpenPreview();
+        way.leave(*this);
+        EXPECT_FALSE(Mode().IsActive());
+        EXPECT_TRUE(RemindersEnabled());
+        EXPECT_EQ(Snapshot(), before);
+    }
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
+TEST_F(PrintPreviewTest, PrintFromThePreviewPrintsWhatItShowed)
+{
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("from_preview.pdf"));
+    OpenPreview();
+    const int pages = View()->PageCount();
+    CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+        dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+        dialog.SetOutputFile(pdf);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    TriggerBar(CPrintPreviewBar::CmdPrint);
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(RemindersEnabled());
+    ASSERT_TRUE(QFile::exists(pdf)) << m_messages.LastText().toStdString();
+    EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), pages);
+}
+
+TEST_F(PrintPreviewTest, AJobThatCannotStartLeavesNoPreviewBehind)
+{
+    const Layout before = Snapshot();
+    // A request for a style the job cannot print, as another command may leave it.
+    CurrentPrintRequest().style = 257;
+    CurrentPrintRequest().flags = 0;
+    if (CPrintRun::IsStyleBuilt(257))
+        CurrentPrintRequest().style = 12345;
+    EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreviewRun));
+    Settle();
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_EQ(Window()->findChild<CPrintPreviewView *>(), nullptr);
+    EXPECT_TRUE(RemindersEnabled());
+    ASSERT_FALSE(m_reminderCalls.empty()); // they were disabled, and enabled again
+    EXPECT_EQ(Snapshot(), before);
+}
+
+TEST_F(PrintPreviewTest, ClosingTheFileOrTheWindowEndsThePreview)
+{
+    OpenPreview();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::FileClose));
+    Settle();
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(RemindersEnabled());
+    EXPECT_TRUE(Area()->isVisibleTo(Window()));
+    EXPECT_FALSE(Window()->CommandState(ShellCmd::PrintPreview).enabled);
+
+    // The window going while the preview shows (the program ends).
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
+    Window()->RefreshViews(true, false);
+    OpenPreview();
+    delete Window();
+    EXPECT_TRUE(RemindersEnabled());
+}
+
+TEST_F(PrintPreviewTest, PerStyleEntriesAndThePageSetupPreviewButton)
+{
+    // The Memo entry of the File menu's Print Preview previews what the list holds.
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::PreviewMemo).enabled);
+    EXPECT_EQ(Window()->CommandState(ShellCmd::PreviewDay).enabled, CPrintRun::IsStyleBuilt(257));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::PreviewMemo));
+    Settle();
+    ASSERT_TRUE(Mode().IsActive());
+    EXPECT_EQ(View()->Request().style, 64);
+    TriggerBar(CPrintPreviewBar::CmdClose);
+
+    // A calendar view previews its period as Details from its Page Setup's Print Preview.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    Settle();
+    const bool seen = WithDialog<CPrintStyleDlg>([this] { Window()->RunCommand(ShellCmd::PageSetupDetails); },
+                                                 [](CPrintStyleDlg &dialog) {
+                                                     ASSERT_NE(dialog.PreviewButton(), nullptr);
+                                                     dialog.PreviewButton()->click();
+                                                 });
+    ASSERT_TRUE(seen);
+    Settle();
+    ASSERT_TRUE(Mode().IsActive()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(View()->Request().style, 32);
+    EXPECT_GE(View()->PageCount(), 1);
+    SaveRender(QStringLiteral("shell_print_preview_details"));
+    TriggerBar(CPrintPreviewBar::CmdClose);
+    EXPECT_TRUE(RemindersEnabled());
+
+    // The lists offer no Details preview from Page Setup.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    Settle();
+    EXPECT_TRUE(WithDialog<CPrintStyleDlg>([this] { Window()->RunCommand(ShellCmd::PageSetupDetails); },
+                                           [](CPrintStyleDlg &dialog) {
+                                               EXPECT_EQ(dialog.PreviewButton(), nullptr);
+                                           }));
+    EXPECT_FALSE(Mode().IsActive());
+}
