@@ -4,6 +4,7 @@
 // (two walks that load every item whole, one for the unique ids and one for the reminders) is
 // timed beside it for comparison. Each figure is printed with its floor as a ratio.
 #include "common/LargeCalendar.h"
+#include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemSummary.h"
@@ -18,6 +19,7 @@
 #include <cstdio>
 #include <map>
 #include <string>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -33,7 +35,10 @@ const QString &LargePath()
     static const QString path = [] {
         const QString p = Folder().filePath(QStringLiteral("large.qvd"));
         const auto t0 = std::chrono::steady_clock::now();
-        if (MakeLargeCalendarFile(p) != S_OK)
+        LargeCalendarShape shape;
+        const CDateTime now = GetNow();
+        shape.remindersFrom = CDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0);
+        if (MakeLargeCalendarFile(p, shape) != S_OK)
             std::fprintf(stderr, "the large calendar could not be made\n");
         const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         std::fprintf(stderr, "generated %s in %.1f s (%lld bytes)\n", qPrintable(p), s,
@@ -65,14 +70,25 @@ std::map<std::string, std::vector<double>> &Times()
     return times;
 }
 
+double CpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// Wall time under the name, processor time under the name with " cpu" (a busy machine makes
+// the wall time of the file's reads and syncs vary).
 template <typename F>
 void Timed(benchmark::State &state, const char *name, F &&work)
 {
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
+        const double c0 = CpuMs();
         work();
         const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
         Times()[name].push_back(ms);
+        Times()[std::string(name) + " cpu"].push_back(CpuMs() - c0);
     }
 }
 
@@ -149,13 +165,17 @@ BENCHMARK(BM_TwoWholeWalks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repet
 
 void PrintRatios()
 {
-    const double large = Median("open large"), small = Median("open small"), summaries = Median("summaries");
-    const double before = Median("two whole walks");
-    std::printf("\nOpen of the large calendar: %.1f ms; floor (small open %.1f ms + all summaries %.1f ms) "
-                "%.1f ms; ratio %.2fx (goal: within 2x)\n",
-                large, small, summaries, small + summaries, large / (small + summaries));
-    std::printf("Two whole walks of the open as it was: %.1f ms; %.2fx the floor\n", before,
-                before / (small + summaries));
+    for (const char *suffix : {"", " cpu"}) {
+        const std::string s(suffix);
+        const double large = Median("open large" + s), small = Median("open small" + s);
+        const double summaries = Median("summaries" + s), before = Median("two whole walks" + s);
+        std::printf("\n%s medians: open of the large calendar %.1f ms; floor (open of the small one %.1f ms + "
+                    "all summaries %.1f ms) %.1f ms; ratio %.2fx (goal: within 2x)\n",
+                    *suffix ? "Processor time" : "Wall time", large, small, summaries, small + summaries,
+                    large / (small + summaries));
+        std::printf("  the open as it was (every item loaded whole twice): %.1f ms, %.2fx the floor\n", before,
+                    before / (small + summaries));
+    }
 }
 
 } // namespace

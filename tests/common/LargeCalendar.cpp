@@ -57,8 +57,7 @@ HRESULT FillLargeCalendar(CDataFile &file, const LargeCalendarShape &shape)
                                                                               int((r >> 24) % 4) * 0.25 / 24.0));
         event.SetStart(start);
         event.SetDuration(CDateSpan(allDay ? 1.0 : (1 + (r >> 26) % 4) * 0.5 / 24.0));
-        if (shape.reminderEvery > 0 && i % shape.reminderEvery == 0)
-            event.SetReminder(true, CDateSpan(15.0 / 1440.0));
+        const bool withReminder = shape.reminderEvery > 0 && i % shape.reminderEvery == 0;
         if (recurEvery > 0 && i % recurEvery == 0) {
             const int kind = int((r >> 3) % 3);
             const std::uint32_t word = kind == 0   ? Recur::Weekly | Recur::ByDate | (Recur::Monday << ((r >> 5) % 5))
@@ -89,6 +88,15 @@ HRESULT FillLargeCalendar(CDataFile &file, const LargeCalendarShape &shape)
                     exception->SetSubject(true, QStringLiteral("Moved: %1").arg(i));
                 --exceptionsLeft;
             }
+        }
+        // As the user left it: a reminder dismissed switches a single event's off, and a series
+        // counts its reminders handled up to then.
+        if (withReminder) {
+            const bool past = shape.remindersFrom.IsValid() && event.GetStart() < shape.remindersFrom;
+            if (!past || event.IsRecurring())
+                event.SetReminder(true, CDateSpan(15.0 / 1440.0));
+            if (past && event.IsRecurring())
+                event.SetHandledUpTo(shape.remindersFrom);
         }
         HRESULT hr = file.SaveEvent(event);
         if (hr == S_OK && shape.missingIdEvery > 0 && i % shape.missingIdEvery == 0) {

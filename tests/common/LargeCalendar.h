@@ -19,6 +19,8 @@ struct LargeCalendarShape
     int exceptions = 12000; // spread over the recurring events
     int tasks = 2000;
     int reminderEvery = 4;  // every fourth event has a reminder
+    // Reminders of events that ended before this were dismissed long ago (null: all kept on).
+    CDateTime remindersFrom = CDateTime::Null();
     int missingIdEvery = 0; // every n-th event without a unique id (0: none)
 };
 
