@@ -207,7 +207,8 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     if (m_document.IsOpen())
         AddRecentFile(m_document.GetDataFile().GetPath());
     m_document.SetMainWindow(this);
-    DataFileChanged();
+    // The central area was attached when it was made and the start view loaded just above.
+    UpdateTitle();
     // The bars' states follow the focus: a pane or a bar taking it leaves the view's commands as
     // they were (they reach the active view from anywhere in the window).
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
@@ -845,8 +846,15 @@ void CMainWnd::UpdateInfoBar()
 
 void CMainWnd::DataFileChanged()
 {
-    m_central->AttachDataFile();
-    ShowView(m_central->ActiveViewKind());
+    // A shown view is reloaded by the attach; the first file shows the start view.
+    if (m_central->AttachDataFile()) {
+        UpdateInfoBar();
+        UpdateItemCount();
+        Table().Router().UpdateBars();
+    } else {
+        const int kind = m_central->ActiveViewKind();
+        ShowView(kind, kind == 2 ? m_multiDays : 0, kind == 2 && m_workWeek);
+    }
     UpdateTitle();
 }
 
