@@ -140,6 +140,19 @@ void BM_ReadAllSummaries(benchmark::State &state)
 }
 BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
+// What the open costs before any item is read: the file's own checks of a read-write open.
+void BM_OpenFileOnly(benchmark::State &state)
+{
+    LargePath();
+    Timed(state, "file open only", [] {
+        CDataFile file;
+        file.Open(LargePath(), false);
+        file.Validate();
+        file.Close();
+    });
+}
+BENCHMARK(BM_OpenFileOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+
 // The work of the open as it was: every item loaded whole twice.
 void BM_TwoWholeWalks(benchmark::State &state)
 {
@@ -175,6 +188,10 @@ void PrintRatios()
                     large / (small + summaries));
         std::printf("  the open as it was (every item loaded whole twice): %.1f ms, %.2fx the floor\n", before,
                     before / (small + summaries));
+        const double fileOnly = Median("file open only" + s);
+        std::printf("  of the open, the data file's own checks at a read-write open: %.1f ms; the rest %.2fx "
+                    "the floor\n",
+                    fileOnly, (large - fileOnly) / (small + summaries));
     }
 }
 

@@ -1261,8 +1261,8 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
     const std::uint32_t prefix = Get32(bytes + StorageLayout::RecordPrefixLengthOffset);
     if (prefix > used || used > std::uint32_t(raw.size()) || (used - prefix) % CCipher::BlockSize != 0)
         return S_OK;
-    // The id's text (a GUID is 36 bytes), its length word and the zeros after it.
-    constexpr std::uint32_t kTailBytes = 10 * CCipher::BlockSize;
+    // A GUID's 36 bytes with their length word and NUL, the 50 zeros and at most 15 of padding.
+    constexpr std::uint32_t kTailBytes = 7 * CCipher::BlockSize;
     const std::uint32_t n = std::min(kTailBytes, used - prefix);
     std::uint8_t tail[kTailBytes];
     std::memcpy(tail, bytes + used - n, n);
