@@ -524,6 +524,7 @@ void CViewContainer::UpdateItemTypeEntries(std::uint32_t recordId, int typeIndex
 
 HRESULT CViewContainer::ReloadItems(bool first, bool second, const CDateTime &date)
 {
+    ++m_reloads;
     const HRESULT hr = LoadPeriodItems(first, second, date);
     if (hr == S_OK)
         UpdateDetailsPane(false);

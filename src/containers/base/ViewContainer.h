@@ -162,6 +162,9 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // ---- The shown period ----
     virtual CShownRange GetShownRange() const;
     virtual bool IsItemInShownRange(const CCalendarItem &item) const;
+    // True when every item is in the shown range whatever its dates: loading then reads each
+    // record whole at once, without its summary first.
+    virtual bool ShowsEveryItem() const { return false; }
     virtual bool IsItemInPrintRange(const CCalendarItem &item) const;
     static bool IsShowingHiddenItems();
     static void SetShowingHiddenItems(bool on);
@@ -200,6 +203,8 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // ---- Loading ----
     // LoadPeriodItems, then the details pane when it succeeded.
     HRESULT ReloadItems(bool first, bool second, const CDateTime &date);
+    // How many times the view has read its period from the data file.
+    int GetReloadCount() const { return m_reloads; }
     void UpdateCountPane() override;
     bool IsTaskPadCounted() const;
     bool IsSidePaneShown() const { return m_sidePaneShown; }
@@ -300,6 +305,7 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
 
     int m_sectionIndex = 33;
     int m_kind = 0;
+    int m_reloads = 0;
     IContainerDocument *m_document = nullptr;
     IViewDocument *m_viewDocument = nullptr;
     QPointer<QWidget> m_focusedPane;

@@ -22,12 +22,13 @@ HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32
     if (!doc)
         return S_OK;
     auto event = std::make_unique<CEventItem>(recordId);
-    HRESULT hr = doc->LoadEventSummary(*event);
+    const bool every = container.ShowsEveryItem();
+    HRESULT hr = every ? S_OK : doc->LoadEventSummary(*event);
     if (hr != S_OK)
         return hr;
     bool whole = false;
     CItemRef holder;
-    if (container.IsItemInShownRange(*event)) {
+    if (every || container.IsItemInShownRange(*event)) {
         event = std::make_unique<CEventItem>(recordId);
         hr = doc->LoadEvent(*event);
         if (hr != S_OK)

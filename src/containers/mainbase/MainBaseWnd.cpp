@@ -239,7 +239,7 @@ void CMainBaseWnd::EndDrag(bool apply)
 
 // ---- Attaching ----
 
-void CMainBaseWnd::SetDataFile(CCalendarDocument *document)
+void CMainBaseWnd::SetDataFile(CCalendarDocument *document, bool chooseFirstView)
 {
     if (!m_bar)
         return;
@@ -255,7 +255,7 @@ void CMainBaseWnd::SetDataFile(CCalendarDocument *document)
         m_bar->Navigator()->SetDataFile(&m_document->GetDataFile());
         if (m_current && IsCalendarKind(m_current->GetViewKind()) && m_current->GetFocusedDate().IsValid())
             date = m_current->GetFocusedDate();
-        if (!m_current) {
+        if (!m_current && chooseFirstView) {
             m_current = Container(kDay);
             m_preview->setVisible(m_current->GetShowDetails());
             m_bar->setVisible(m_current->GetShowNavigator());

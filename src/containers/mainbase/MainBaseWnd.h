@@ -50,8 +50,11 @@ class CMainBaseWnd : public QWidget
     // could not be made.
     bool Create(const ContainerFactory &factory, IMainBaseTaskPad *taskPad);
 
-    // Attaches the open calendar (enables and shows the window) or detaches it (null).
-    void SetDataFile(CCalendarDocument *document);
+    // Attaches the open calendar (enables and shows the window) or detaches it (null). The view
+    // shown is reloaded; with none shown yet the Day view is, unless chooseFirstView is false:
+    // then no view is loaded and the caller shows the one it wants.
+    void SetDataFile(CCalendarDocument *document, bool chooseFirstView = true);
+    bool HasCurrentView() const { return m_current != nullptr; }
 
     // View switching. A null date keeps the shown period.
     void ShowDayView(const CDateTime &date = CDateTime::Null());

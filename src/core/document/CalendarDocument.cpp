@@ -11,9 +11,11 @@
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/ItemSummary.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/storage/BulkWrite.h"
+#include "core/storage/Cipher.h"
 #include "core/storage/VersionBlock.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
@@ -149,15 +151,20 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     }
 
     HRESULT hr = OpenFileItself(filePath, password, key, prompt, readOnly, silentConversion);
-    if (hr == S_OK && !m_file.IsReadOnly())
-        hr = FillMissingUniqueIds();
+    // One walk over the records finds both the items without a unique id and the events the
+    // reminder scan has to load whole.
+    std::vector<std::uint32_t> scanEvents;
+    const bool listed = hr == S_OK && !m_file.IsReadOnly();
+    if (listed)
+        hr = FillMissingUniqueIds(scanEvents);
     if (hr != S_OK) {
         CloseCalendarFile();
         return hr;
     }
 
     m_open = true; // the scan only works on an open calendar
-    hr = RescanReminders();
+    m_horizon = CDateTime(0.0);
+    hr = ScanRemindersOf(listed ? &scanEvents : nullptr);
     if (hr == S_OK && !path.isEmpty() && m_timers && ArmReminderTimer() == 0)
         hr = QV_E_NO_RESOURCES;
     if (hr != S_OK) {
@@ -327,20 +334,41 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
     return hr;
 }
 
-HRESULT CCalendarDocument::FillMissingUniqueIds()
+HRESULT CCalendarDocument::FillMissingUniqueIds(std::vector<std::uint32_t> &scanEvents)
 {
     // Items of files written by other tools may lack a unique id; they get one now, with the
     // horizon at now so that storing queues nothing for later today.
     const CDateTime savedHorizon = m_horizon;
     m_horizon = GetNow();
+    const CDateTime scanHorizon(m_horizon.GetYear(), m_horizon.GetMonth(), m_horizon.GetDay(), 23, 59, 59);
+    // The summary and the record's last blocks tell most items apart; only those they leave in
+    // doubt are loaded whole.
+    const std::unique_ptr<CCipher> key = m_file.GetKey();
+    CItemSummary summary;
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);
-    HRESULT hr = m_file.EnumEvents([this](std::uint32_t id) {
+    HRESULT hr = m_file.EnumEvents([&](std::uint32_t id) {
+        bool idKnown = false;
+        HRESULT result = m_file.LoadSummaryAndIdMark(CCalendarItem::KindEvent, id, key.get(), summary, idKnown);
+        if (IsUnreadableRecord(result)) {
+            scanEvents.push_back(id); // the reminder scan reports it
+            return S_OK;
+        }
+        if (result != S_OK)
+            return result;
+        const bool listed = MayHaveEventReminder(summary, scanHorizon);
+        if (listed)
+            scanEvents.push_back(id);
+        if (idKnown)
+            return S_OK;
         CEventItem event(id);
-        HRESULT result = m_file.LoadEvent(event);
-        if (IsUnreadableRecord(result))
-            return S_OK; // the reminder scan reports it
+        result = m_file.LoadEvent(event);
+        if (IsUnreadableRecord(result)) {
+            if (!listed)
+                scanEvents.push_back(id);
+            return S_OK;
+        }
         if (result != S_OK || !event.GetUniqueId().isEmpty())
             return result;
         event.SetUniqueId(MakeUniqueId());

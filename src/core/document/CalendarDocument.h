@@ -23,6 +23,7 @@ class CCipher;
 class CDisplayItem;
 class CEventItem;
 class CItemRef;
+class CItemSummary;
 class CTaskItem;
 class IDateNavigatorSink;
 class IDocumentShell;
@@ -194,7 +195,16 @@ class CCalendarDocument
                            bool readOnly, bool silentConversion);
     HRESULT ConvertOlderFile(const QString &path, bool silent);
     HRESULT LoadLists();
-    HRESULT FillMissingUniqueIds();
+    // Gives every item without a unique id one. The events whose reminder the scan at open must
+    // look at (and those that could not be read) are appended to scanEvents, so that the scan
+    // need not walk them all again.
+    HRESULT FillMissingUniqueIds(std::vector<std::uint32_t> &scanEvents);
+    // ScanReminders over the given events only, or over every event whose summary may have a
+    // pending reminder (null).
+    HRESULT ScanRemindersOf(const std::vector<std::uint32_t> *events);
+    // Whether an event may have a reminder pending by the horizon, told from its summary: true
+    // for every event whose whole record has to decide (a series, a snoozed reminder).
+    static bool MayHaveEventReminder(const CItemSummary &summary, const CDateTime &horizon);
     // The item's next pending reminder no later than the horizon into its working fields.
     bool FindPendingReminder(CCalendarItem &item) const;
     HRESULT CompleteTask(CTaskItem &task, bool allowUndo);

@@ -6,6 +6,7 @@
 #include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/ItemSummary.h"
 #include "core/document/MainWindowSink.h"
 #include "core/system/Messages.h"
 #include "core/document/ReminderWindowHost.h"
@@ -142,7 +143,28 @@ HRESULT CCalendarDocument::ScanOneTask(std::uint32_t recordId)
     return S_OK;
 }
 
+bool CCalendarDocument::MayHaveEventReminder(const CItemSummary &summary, const CDateTime &horizon)
+{
+    if (summary.HasFlag(CCalendarItem::FlagDeleted))
+        return false;
+    // A snoozed occurrence and a series' exceptions live in the whole record.
+    if (summary.HasFlag(CCalendarItem::FlagSnoozed))
+        return true;
+    if (summary.IsRecurring())
+        return summary.HasFlag(CCalendarItem::FlagReminder) || summary.GetExceptionCount() > 0;
+    if (!summary.HasFlag(CCalendarItem::FlagReminder))
+        return false;
+    const CDateTime due = summary.GetStart() - summary.GetReminderLead();
+    // A day's margin: the whole record's reading of the times decides the edge.
+    return !due.IsValid() || due.Value() <= horizon.Value() + 1.0;
+}
+
 HRESULT CCalendarDocument::ScanReminders()
+{
+    return ScanRemindersOf(nullptr);
+}
+
+HRESULT CCalendarDocument::ScanRemindersOf(const std::vector<std::uint32_t> *events)
 {
     if (IsCrashReportInProgress() || !m_open || IsReadOnly())
         return S_OK;
@@ -154,7 +176,26 @@ HRESULT CCalendarDocument::ScanReminders()
     ClearQueue();
     const CDateTime oldHorizon = m_horizon;
     m_horizon = horizon;
-    HRESULT hr = EnumAllEvents([this](std::uint32_t id) { return ScanOneEvent(id); });
+    HRESULT hr = S_OK;
+    if (events) {
+        for (const std::uint32_t id : *events) {
+            if ((hr = ScanOneEvent(id)) != S_OK)
+                break;
+        }
+    } else {
+        // Only the events whose summary may have a reminder are loaded whole.
+        CItemSummary summary;
+        hr = EnumAllEvents([&](std::uint32_t id) {
+            const HRESULT result = m_file.LoadSummary(CCalendarItem::KindEvent, id, summary);
+            if (IsUnreadableRecord(result)) {
+                NoteUnreadable(id, result);
+                return S_OK;
+            }
+            if (result != S_OK)
+                return result;
+            return MayHaveEventReminder(summary, horizon) ? ScanOneEvent(id) : S_OK;
+        });
+    }
     if (hr == S_OK)
         hr = EnumAllTasks([this](std::uint32_t id) { return ScanOneTask(id); });
     if (hr != S_OK) {

@@ -218,4 +218,37 @@ void RepairOldRecord(CCalendarItem &item)
     item.SetFlag(CCalendarItem::FlagLocked, false);
 }
 
+bool TailShowsUniqueId(const std::uint8_t *tail, std::size_t length)
+{
+    // After the unique id: its NUL, 50 zero bytes, then up to 15 bytes of padding.
+    constexpr std::size_t kMinZeros = 1 + 50;
+    constexpr std::size_t kMaxZeros = kMinZeros + 15;
+    std::size_t last = length;
+    while (last > 0 && tail[last - 1] == 0)
+        --last;
+    if (last == 0)
+        return false;
+    const std::size_t zeros = length - last;
+    if (zeros < kMinZeros || zeros > kMaxZeros)
+        return false;
+    const std::size_t p = last - 1; // the id's last byte
+    std::size_t q = p;
+    while (q > 0 && tail[q - 1] != 0)
+        --q;
+    if (q == 0)
+        return false; // the text's start is not in the bytes given
+    const std::size_t zeroAt = q - 1;
+    // The length word ends at the zero found or at one of the non-zero bytes after it (its
+    // higher bytes may be non-zero); it counts the text and its NUL.
+    for (std::size_t end = zeroAt; end < p && end <= zeroAt + 3; ++end) {
+        if (end < 3)
+            continue;
+        const std::uint32_t word = std::uint32_t(tail[end - 3]) | std::uint32_t(tail[end - 2]) << 8 |
+                                   std::uint32_t(tail[end - 1]) << 16 | std::uint32_t(tail[end]) << 24;
+        if (word == p - end + 1)
+            return true;
+    }
+    return false;
+}
+
 } // namespace ItemRecord

@@ -56,6 +56,12 @@ void ReadStoredTexts(CMemoryStream &stream, CCalendarItem &item, QString *locati
 // Bytes of those texts and of the reminder sound's path, without length words and NULs.
 std::uint64_t StoredTextsBytes(const CCalendarItem &item, const QString *location = nullptr);
 
+// Whether the deciphered last bytes of a record (up to its declared size) show a unique id
+// that is certainly not empty: a last text of one or more bytes with its own length word, then
+// its NUL, the 50 closing zeros and the zero padding, as the writers leave them. False means
+// the tail does not tell; the whole record decides then.
+bool TailShowsUniqueId(const std::uint8_t *tail, std::size_t length);
+
 // How far the reads of one record may go.
 enum class Bound
 {

@@ -5,6 +5,7 @@
 #include "core/dates/DateRules.h"
 #include "core/items/CalendarItem.h"
 #include "core/items/EventItem.h"
+#include "core/items/ItemRecord.h"
 #include "core/items/ItemSummary.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
@@ -1223,6 +1224,52 @@ HRESULT CDataFile::LoadSummary(int kind, std::uint32_t recordId, CItemSummary &s
                               [&](CMemoryStream &stream) { summary.ReadEvent(stream, recordId); });
     return ReadItemRecord(recordId, TaskCollection, true,
                           [&](CMemoryStream &stream) { summary.ReadTask(stream, recordId); });
+}
+
+HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const CCipher *key,
+                                        CItemSummary &summary, bool &idKnown)
+{
+    idKnown = false;
+    if (kind != kKindEvent && kind != kKindTask)
+        return kBadKind;
+    if (IsOlderFormat() || !key)
+        return LoadSummary(kind, recordId, summary);
+    const std::uint32_t collection = kind == kKindEvent ? EventCollection : TaskCollection;
+    QByteArray raw;
+    std::uint32_t owner = 0;
+    if (!CollectionOfId(recordId, owner) || owner != collection)
+        return kInvalidArgument;
+    // The record as stored: its plain block reads as is, and only its last blocks are deciphered.
+    HRESULT hr = ReadRecord(recordId, std::int64_t(StorageLayout::MaxRequest), raw);
+    if (hr != S_OK)
+        return hr;
+    if (raw.isEmpty())
+        return QV_E_BAD_DATA_TYPE;
+    try {
+        CMemoryStream stream;
+        stream.Attach(raw.constData(), std::size_t(raw.size()));
+        if (kind == kKindEvent)
+            summary.ReadEvent(stream, recordId);
+        else
+            summary.ReadTask(stream, recordId);
+    } catch (const CArchiveException &) {
+        return QV_E_CORRUPT;
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+    const auto *bytes = reinterpret_cast<const std::uint8_t *>(raw.constData());
+    const std::uint32_t used = Get32(bytes + StorageLayout::RecordUsedLengthOffset);
+    const std::uint32_t prefix = Get32(bytes + StorageLayout::RecordPrefixLengthOffset);
+    if (prefix > used || used > std::uint32_t(raw.size()) || (used - prefix) % CCipher::BlockSize != 0)
+        return S_OK;
+    // A GUID's 36 bytes with their length word and NUL, the 50 zeros and at most 15 of padding.
+    constexpr std::uint32_t kTailBytes = 7 * CCipher::BlockSize;
+    const std::uint32_t n = std::min(kTailBytes, used - prefix);
+    std::uint8_t tail[kTailBytes];
+    std::memcpy(tail, bytes + used - n, n);
+    if (key->Decrypt(tail, n))
+        idKnown = ItemRecord::TailShowsUniqueId(tail, n);
+    return S_OK;
 }
 
 HRESULT CDataFile::EnumSummaries(int kind, const SummaryCallback &callback)

@@ -206,6 +206,12 @@ class CDataFile : public IFixedObjectStore
     HRESULT EnumSummaries(int kind, const SummaryCallback &callback);
     // Appends the summary of every item of a kind.
     HRESULT CollectSummaries(int kind, std::vector<CItemSummary> &summaries);
+    // The summary of an item as LoadSummary gives it, and whether its unique id is certainly
+    // there, told from the record's last blocks deciphered with the key (GetKey) alone. A
+    // record the tail says nothing certain about (an older layout, another writer's padding, an
+    // empty id) gives idKnown false: its whole record tells.
+    HRESULT LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const CCipher *key, CItemSummary &summary,
+                                 bool &idKnown);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
 

@@ -33,8 +33,9 @@ class ICentralArea
   public:
     virtual ~ICentralArea() = default;
     virtual QWidget *Widget() = 0;
-    // The open data file changed (opened, closed, reopened).
-    virtual void AttachDataFile() = 0;
+    // The open data file changed (opened, closed, reopened). True when a view was shown and
+    // has been reloaded; false when none is shown yet (ShowView then loads the one wanted).
+    virtual bool AttachDataFile() = 0;
     virtual void ShowView(int kind, int days, bool workWeek) = 0;
     virtual int ActiveViewKind() const = 0;
     // The hour or the date moved on.

@@ -124,10 +124,13 @@ CViewContainer *CMainBaseArea::ActiveContainer() const
     return current ? dynamic_cast<CViewContainer *>(current->Widget()) : nullptr;
 }
 
-void CMainBaseArea::AttachDataFile()
+bool CMainBaseArea::AttachDataFile()
 {
-    m_base->SetDataFile(m_document.IsOpen() ? &m_document : nullptr);
+    // No view is loaded before one is shown: the main window shows its start view.
+    const bool shown = m_base->HasCurrentView();
+    m_base->SetDataFile(m_document.IsOpen() ? &m_document : nullptr, false);
     ShowHint();
+    return shown && m_document.IsOpen();
 }
 
 void CMainBaseArea::ShowHint()

@@ -37,7 +37,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
 
     // ---- ICentralArea ----
     QWidget *Widget() override { return this; }
-    void AttachDataFile() override;
+    bool AttachDataFile() override;
     void ShowView(int kind, int days, bool workWeek) override;
     int ActiveViewKind() const override;
     void TimeChanged() override;

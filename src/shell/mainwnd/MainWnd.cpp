@@ -208,7 +208,8 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     if (m_document.IsOpen())
         AddRecentFile(m_document.GetDataFile().GetPath());
     m_document.SetMainWindow(this);
-    DataFileChanged();
+    // The central area was attached when it was made and the start view loaded just above.
+    UpdateTitle();
     // The bars' states follow the focus: a pane or a bar taking it leaves the view's commands as
     // they were (they reach the active view from anywhere in the window).
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
@@ -846,8 +847,15 @@ void CMainWnd::DataFileChanged()
 {
     // The pages of a preview are the old file's.
     m_printPreview->End();
-    m_central->AttachDataFile();
-    ShowView(m_central->ActiveViewKind());
+    // A shown view is reloaded by the attach; the first file shows the start view.
+    if (m_central->AttachDataFile()) {
+        UpdateInfoBar();
+        UpdateItemCount();
+        Table().Router().UpdateBars();
+    } else {
+        const int kind = m_central->ActiveViewKind();
+        ShowView(kind, kind == 2 ? m_multiDays : 0, kind == 2 && m_workWeek);
+    }
     UpdateTitle();
 }
 

@@ -2,6 +2,8 @@
 // switch, its settings across a restart, its updates and its table print paging.
 #include "containers/lists/ListContainerFixture.h"
 
+#include "common/LargeCalendar.h"
+
 #include "core/system/Profile.h"
 #include "containers/mainbase/WidgetRenders.h"
 #include "views/list/ItemListWnd.h"
@@ -75,6 +77,28 @@ TEST_F(EventListContainerTest, ListsExactlyTheEventsOfItsFilter)
     EXPECT_FALSE(c.GetIncludePastItems());
     EXPECT_EQ(RecordsOf(c.GetList()), ExpectedEvents(c.GetActiveFilter(), false));
     EXPECT_EQ(c.GetActiveFilter().GetKind(), CActiveFilter::KindCategory);
+}
+
+// A calendar of years, series with changed and deleted occurrences among them: every event once,
+// each entry holding the whole event as the file has it.
+TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarWhole)
+{
+    LargeCalendarShape shape;
+    shape.first = At(2022, 1, 1);
+    shape.years = 3;
+    shape.events = 1500;
+    shape.exceptions = 200;
+    shape.tasks = 20;
+    ASSERT_EQ(FillLargeCalendar(m_doc.GetDataFile(), shape), S_OK);
+    CEventListContainer &c = Make<CEventListContainer>();
+    ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
+    const std::vector<std::uint32_t> ids = EventIds();
+    ASSERT_EQ(ids.size(), 1500u);
+    EXPECT_EQ(RecordsOf(c.GetList()), std::multiset<std::uint32_t>(ids.begin(), ids.end()));
+    for (const auto &entry : c.GetList().GetEntries()) {
+        const CEventItem whole = Event(entry->GetItemRef());
+        EXPECT_EQ(entry->GetSubject(), whole.GetSubject());
+    }
 }
 
 TEST_F(EventListContainerTest, PastItemsAreLeftOutOnlyWhenOver)

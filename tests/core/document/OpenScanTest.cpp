@@ -1,0 +1,176 @@
+// The open's walk over a calendar of years: the items without a unique id get one, those with
+// one keep it, and the reminder queue holds what loading every event whole gives.
+#include "core/document/DocumentTestSupport.h"
+
+#include "common/LargeCalendar.h"
+#include "core/items/ItemRecord.h"
+#include "core/items/ItemSummary.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/storage/DataFile.h"
+#include "core/storage/MemoryStream.h"
+
+#include <QUuid>
+#include <map>
+
+using namespace document_test;
+
+namespace {
+
+struct WholeState
+{
+    std::map<std::uint32_t, QString> ids; // unique id of every event, by record id
+    std::vector<std::uint32_t> due;       // events with a reminder due by the horizon, in file order
+};
+
+WholeState ReadWhole(const QString &path, const CDateTime &horizon)
+{
+    WholeState state;
+    CDataFile file;
+    EXPECT_EQ(file.Open(path, true), S_OK);
+    EXPECT_EQ(file.Validate(), S_OK);
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        EXPECT_EQ(file.LoadEvent(event), S_OK);
+        state.ids[id] = event.GetUniqueId();
+        CDateTime time, key;
+        bool snoozed = false;
+        if (event.FindReminder(0, horizon, time, key, snoozed))
+            state.due.push_back(id);
+        return S_OK;
+    });
+    file.Close();
+    return state;
+}
+
+class OpenScan : public DocumentFixture
+{
+};
+
+TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
+{
+    LargeCalendarShape shape;
+    shape.first = At(2023, 6, 1);
+    shape.years = 2;
+    shape.events = 3000;
+    shape.exceptions = 400;
+    shape.tasks = 40;
+    shape.reminderEvery = 3;
+    shape.missingIdEvery = 37;
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
+    const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
+    const WholeState before = ReadWhole(m_path, horizon);
+    int missing = 0;
+    for (const auto &[id, uid] : before.ids)
+        missing += uid.isEmpty() ? 1 : 0;
+    ASSERT_GT(missing, 50);
+    ASSERT_GT(before.due.size(), 20u);
+
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    const std::vector<std::uint32_t> atOpen = QueuedIds();
+    // The timer's scan of a later day walks the summaries and finds the same.
+    ASSERT_EQ(m_doc.RescanReminders(), S_OK);
+    const std::vector<std::uint32_t> rescanned = QueuedIds();
+    m_doc.CloseCalendarFile();
+
+    // Giving an id stores the item, which moves its reminder state on: the events as stored
+    // then are what the queue must match.
+    const WholeState after = ReadWhole(m_path, horizon);
+    EXPECT_EQ(atOpen, after.due);
+    EXPECT_EQ(rescanned, after.due);
+    ASSERT_EQ(after.ids.size(), before.ids.size());
+    for (const auto &[id, uid] : before.ids) {
+        const QString now = after.ids.at(id);
+        if (uid.isEmpty())
+            EXPECT_FALSE(now.isEmpty()) << id;
+        else
+            EXPECT_EQ(now, uid) << id;
+    }
+}
+
+TEST_F(OpenScan, SnoozedAndSeriesRemindersAreFoundFromTheSummaries)
+{
+    CreateAndOpen();
+    // A single event snoozed into today, a series with a reminder, and one without reminder
+    // whose exception has its own.
+    CEventItem snoozed;
+    snoozed.SetSubject(QStringLiteral("Snoozed"));
+    snoozed.SetStart(At(2024, 3, 20, 9, 0));
+    snoozed.SetDuration(Hours(1));
+    snoozed.SetFlag(CCalendarItem::FlagSnoozed, true);
+    snoozed.SetSnoozedUntil(At(2024, 3, 12, 10, 0));
+    snoozed.SetSnoozedOccurrence(At(2024, 3, 20, 9, 0));
+    ASSERT_EQ(m_doc.StoreEvent(snoozed, false), S_OK);
+    const std::uint32_t series = AddEvent(QStringLiteral("Series"), At(2024, 3, 1, 18, 0), Minutes(30));
+    {
+        CEventItem event(series);
+        ASSERT_EQ(m_doc.LoadEvent(event), S_OK);
+        event.SetRecurrence(Recur::Daily | Recur::ByDate, 1, 0, At(2024, 3, 1, 18, 0), CDateTime::Null());
+        event.SetHandledUpTo(At(2024, 3, 11, 23, 0));
+        ASSERT_EQ(m_doc.StoreEvent(event, false), S_OK);
+    }
+    CEventItem quiet;
+    quiet.SetSubject(QStringLiteral("Quiet series"));
+    quiet.SetStart(At(2024, 3, 1, 7, 0));
+    quiet.SetDuration(Hours(1));
+    quiet.SetRecurrence(Recur::Daily | Recur::ByDate, 1, 0, At(2024, 3, 1, 7, 0), CDateTime::Null());
+    quiet.SetHandledUpTo(At(2024, 3, 11, 23, 0));
+    CRecurrenceException *own = quiet.GetException(At(2024, 3, 12, 7, 0), true);
+    ASSERT_NE(own, nullptr);
+    own->newStart = At(2024, 3, 12, 7, 0);
+    own->duration = Hours(1);
+    own->SetReminder(true, Minutes(10));
+    ASSERT_EQ(m_doc.StoreEvent(quiet, false), S_OK);
+    const std::uint32_t plain = AddEvent(QStringLiteral("Next week"), At(2024, 3, 19, 9, 0), Minutes(15));
+    (void)plain;
+    m_doc.CloseCalendarFile();
+
+    const WholeState whole = ReadWhole(m_path, At(2024, 3, 12, 23, 59, 59));
+    ASSERT_GE(whole.due.size(), 2u);
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(QueuedIds(), whole.due);
+    ASSERT_EQ(m_doc.RescanReminders(), S_OK);
+    EXPECT_EQ(QueuedIds(), whole.due);
+}
+
+// The last bytes of a record as the writer leaves them, for unique ids of several shapes.
+TEST(RecordTail, ShowsAUniqueIdOnlyWhenItCertainlyHasOne)
+{
+    const QString guid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+    const struct
+    {
+        QString uid;
+        QString categories;
+        bool shown;
+    } cases[] = {
+        {guid, QString(), true},
+        {guid, QStringLiteral("Business"), true},
+        {QStringLiteral("x"), QStringLiteral("Business"), true},
+        {QString(), QStringLiteral("Business"), false}, // empty: the whole record is read
+        {QString(), QString(), false},
+        {QString(200, QLatin1Char('u')), QString(), false}, // its start is out of reach: unsure
+        {QStringLiteral("\x01"), QString(), true}, // a control character is still an id
+    };
+    for (const auto &c : cases) {
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Tail"));
+        event.SetCategories(c.categories);
+        event.SetUniqueId(c.uid);
+        CMemoryStream stream;
+        event.Write(stream);
+        const std::uint32_t total = event.GetStreamSize();
+        stream.Reserve(total - stream.GetPosition());
+        const std::size_t n = std::min<std::size_t>(160, total - ItemRecord::PlainBlockSize);
+        EXPECT_EQ(ItemRecord::TailShowsUniqueId(stream.GetBuffer() + total - n, n), c.shown) << c.uid.size();
+    }
+    // Another writer's bytes after the id: unsure.
+    CEventItem event;
+    event.SetUniqueId(guid);
+    CMemoryStream stream;
+    event.Write(stream);
+    const std::uint32_t total = event.GetStreamSize();
+    stream.Reserve(total - stream.GetPosition());
+    stream.GetBuffer()[total - 20] = 0x33;
+    EXPECT_FALSE(ItemRecord::TailShowsUniqueId(stream.GetBuffer() + total - 160, 160));
+}
+
+} // namespace
