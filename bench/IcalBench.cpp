@@ -2,7 +2,7 @@
 // with a moved and a deleted occurrence, three zones and floating times, alarms, categories)
 // against their floors: the import against libical parsing the same file alone plus the data
 // file storing the same items alone; the export against libical writing the same components.
-// Also the import's peak memory (in a child process) against the file's size.
+// Also the import's peak memory (in a fresh process of this program) against the file's size.
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/BulkWrite.h"
@@ -129,35 +129,68 @@ long StatusKilobytes(const char *field)
     return -1;
 }
 
-// Peak resident memory of running `work` in a child process, above what the child held before
-// (the peak mark is reset first, so what the parent held does not count).
-long PeakKilobytes(const std::function<void()> &work)
+// The import's peak memory is measured in a fresh process: this program started again with
+// TESSIVO_ICAL_PEAK="<file>\n<data file>\n<descriptor>". A forked copy would bring the
+// parent's heap along, whose freed but resident pages the import could reuse unseen.
+constexpr const char *kPeakVariable = "TESSIVO_ICAL_PEAK";
+
+// In the fresh process: resets the peak mark, imports, and sends what the peak grew by (kB).
+[[noreturn]] void MeasurePeakHere(const QByteArray &spec)
+{
+    const QList<QByteArray> parts = spec.split('\n');
+    long grown = -1;
+    if (parts.size() == 3) {
+        CDataFile file;
+        NewFile(file, QString::fromLocal8Bit(parts[1]));
+        CIcalImportRequest request;
+        request.path = QString::fromLocal8Bit(parts[0]);
+        request.dataFile = &file;
+        request.settings = IcalSettings();
+        icalerror_set_errors_are_fatal(0);
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (clear.open(QIODevice::WriteOnly) && clear.write("5") == 1) {
+            clear.close();
+            const long before = StatusKilobytes("VmRSS:");
+            ImportIcalFile(request);
+            grown = StatusKilobytes("VmHWM:") - before;
+        }
+        (void)!write(parts[2].toInt(), &grown, sizeof grown);
+    }
+    _exit(0);
+}
+
+// Peak resident memory of importing the file in a fresh process, above what that process held
+// when it started the import; -1 when it could not be measured.
+long ImportPeakKilobytes(const QString &icsPath, const QString &dataPath)
 {
     int pipeFd[2];
     if (pipe(pipeFd) != 0)
         return -1;
+    const QByteArray spec = icsPath.toLocal8Bit() + '\n' + dataPath.toLocal8Bit() + '\n' +
+                            QByteArray::number(pipeFd[1]);
     const pid_t pid = fork();
     if (pid == 0) {
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (clear.open(QIODevice::WriteOnly))
-            clear.write("5");
-        clear.close();
-        const long before = StatusKilobytes("VmRSS:");
-        work();
-        const long grown = StatusKilobytes("VmHWM:") - before;
-        (void)!write(pipeFd[1], &grown, sizeof grown);
-        _exit(0);
+        close(pipeFd[0]);
+        setenv(kPeakVariable, spec.constData(), 1);
+        char program[] = "/proc/self/exe";
+        char filter[] = "--benchmark_filter=BM_IcalExchange";
+        char *argv[] = {program, filter, nullptr};
+        execv(program, argv);
+        _exit(127);
     }
+    close(pipeFd[1]);
     long grown = -1;
-    (void)!read(pipeFd[0], &grown, sizeof grown);
+    if (read(pipeFd[0], &grown, sizeof grown) != sizeof grown)
+        grown = -1;
     waitpid(pid, nullptr, 0);
     close(pipeFd[0]);
-    close(pipeFd[1]);
     return grown;
 }
 
 void BM_IcalExchange(benchmark::State &state)
 {
+    if (const char *spec = getenv(kPeakVariable))
+        MeasurePeakHere(spec);
     qputenv("TZ", "Europe/Berlin");
     QTemporaryDir dir;
     const QString icsPath = dir.filePath(QStringLiteral("big.ics"));
@@ -242,13 +275,7 @@ void BM_IcalExchange(benchmark::State &state)
         icalcomponent_free(written);
         target.Close();
 
-        const long peak = PeakKilobytes([&] {
-            CDataFile file;
-            NewFile(file, dir.filePath(QStringLiteral("memory.qvd")));
-            CIcalImportRequest r = request;
-            r.dataFile = &file;
-            ImportIcalFile(r);
-        });
+        const long peak = ImportPeakKilobytes(icsPath, dir.filePath(QStringLiteral("memory.qvd")));
 
         std::printf(
             "file %.1f MB, %d events, %d changed occurrences imported (result 0x%08x, %d not imported)\n",
@@ -265,7 +292,9 @@ void BM_IcalExchange(benchmark::State &state)
         std::printf("export against libical writing plus the data file loading the same events (%.2f s): "
                     "ratio %.2f\n",
                     loadOnly, exportTime / (writeOnly + loadOnly));
-        std::printf("import peak memory %.1f MB = %.2f x the file's size\n", double(peak) / 1024.0,
+        std::printf("import peak memory (a fresh process, from a reset peak mark) %.1f MB = %.2f x the file's "
+                    "size\n",
+                    double(peak) / 1024.0,
                     double(peak) * 1024.0 / double(text.size()));
         state.counters["import_ratio"] = import / (parseOnly + storeOnly);
         state.counters["export_ratio"] = exportTime / writeOnly;

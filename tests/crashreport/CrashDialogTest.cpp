@@ -5,6 +5,7 @@
 #include "crashreport/dialog/CrashDlg.h"
 #include "crashreport/dialog/CrashMail.h"
 #include "crashreport/dialog/MailLauncher.h"
+#include "crashreport/dialog/StackDemangler.h"
 
 #include "common/FakeMessagePort.h"
 
@@ -12,6 +13,7 @@
 #include <QClipboard>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -126,8 +128,82 @@ TEST_F(CrashDialogRunTest, SendReportMailsTheDescriptionAndTheReport)
     EXPECT_EQ(mail.address, m_request.supportAddress);
     EXPECT_EQ(mail.subject, m_request.subject);
     EXPECT_EQ(mail.body, kPrefix + QStringLiteral("I dragged an event to next month."));
-    EXPECT_EQ(mail.attachment, m_request.reportPath);
+    // The mail carries the report as "bugreport.txt": a copy in a folder of its own that only
+    // the person can read; the report itself stays where it was.
+    const QFileInfo attached(mail.attachment);
+    EXPECT_EQ(attached.fileName(), QStringLiteral("bugreport.txt"));
+    EXPECT_NE(attached.absoluteFilePath(), QFileInfo(m_request.reportPath).absoluteFilePath());
+    QFile copy(mail.attachment);
+    ASSERT_TRUE(copy.open(QIODevice::ReadOnly));
+    EXPECT_EQ(copy.readAll(), QByteArray(kReport));
+    EXPECT_EQ(QFileInfo(attached.absolutePath()).permissions() &
+                  (QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther |
+                   QFile::WriteOther | QFile::ExeOther),
+              QFile::Permissions());
+    EXPECT_TRUE(QFile::exists(m_request.reportPath));
     EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+
+TEST_F(CrashDialogRunTest, TwoReportsMailedGetTheirOwnCopies)
+{
+    auto send = [](CCrashDlg &dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+    RunCrashDialog(m_request, m_mail, send);
+    const QString second = m_dir.filePath(QStringLiteral("zs_bug_report-2A.txt"));
+    QFile file(second);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("the second report\r\n");
+    file.close();
+    m_request.reportPath = second;
+    RunCrashDialog(m_request, m_mail, send);
+    ASSERT_EQ(m_mail.sent.size(), 2);
+    EXPECT_NE(m_mail.sent[0].attachment, m_mail.sent[1].attachment);
+    QFile first(m_mail.sent[0].attachment);
+    ASSERT_TRUE(first.open(QIODevice::ReadOnly));
+    EXPECT_EQ(first.readAll(), QByteArray(kReport));
+}
+
+TEST(StackDemanglerTest, MangledNamesReadAsCppAndTheRestStays)
+{
+    struct Case
+    {
+        const char *text;
+        const char *readable;
+    } cases[] = {
+        {"00007F0000001000  _ZN7Tessivo9CDataFile4ReadEi+0x1A  (/usr/bin/tessivo)\r\n",
+         "00007F0000001000  Tessivo::CDataFile::Read(int)+0x1A  (/usr/bin/tessivo)\r\n"},
+        {"_Z3foov.cold+0x4", "foo() [clone .cold]+0x4"},
+        {"CrashChildWriteThroughNull+0x9  main+0x10", "CrashChildWriteThroughNull+0x9  main+0x10"},
+        {"_Zbroken+0x1 and x_Z3foov", "_Zbroken+0x1 and x_Z3foov"},
+        {"", ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(CStackDemangler::Readable(QString::fromLatin1(c.text)), QString::fromLatin1(c.readable))
+            << c.text;
+}
+
+TEST_F(CrashDialogRunTest, TheDialogShowsReadableNamesWhileTheFileKeepsThemAsWritten)
+{
+    const QByteArray stack = "Please send\r\n\r\nCall stack:\r\n"
+                             "0000000000401000  _ZN7Tessivo9CDataFile4ReadEi+0x1A  (/usr/bin/tessivo)\r\n";
+    QFile file(m_request.reportPath);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(stack);
+    file.close();
+    QString seen;
+    RunCrashDialog(m_request, m_mail, [&](CCrashDlg &dialog) {
+        dialog.SetDetailsRunner([&](QDialog &details) { seen = static_cast<CCrashDetailsDlg &>(details).ReportText(); });
+        dialog.ShowDetails();
+        dialog.accept();
+        return dialog.result();
+    });
+    EXPECT_TRUE(seen.contains(QLatin1String("Tessivo::CDataFile::Read(int)+0x1A"))) << qPrintable(seen);
+    ASSERT_EQ(m_mail.sent.size(), 1);
+    QFile attached(m_mail.sent[0].attachment);
+    ASSERT_TRUE(attached.open(QIODevice::ReadOnly));
+    EXPECT_EQ(attached.readAll(), stack);
 }
 
 TEST_F(CrashDialogRunTest, NoMailHandlerNamesTheReportAndTheAddress)

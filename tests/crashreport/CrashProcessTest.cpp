@@ -235,6 +235,48 @@ INSTANTIATE_TEST_SUITE_P(
                           "CrashChildThrowUncaught", "00000006"}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.mode); });
 
+// A stack overflow leaves no stack for the handler: it runs on the thread's signal stack,
+// which the main thread gets from Install and a worker thread when it starts.
+class CrashProcessOverflow : public CrashProcess, public ::testing::WithParamInterface<const char *>
+{
+};
+
+TEST_P(CrashProcessOverflow, LeavesACompleteReport)
+{
+    // The address sanitizer gives threads signal stacks of its own; without them the child
+    // stands as the plain program does.
+    const QByteArray sanitizer = qgetenv("ASAN_OPTIONS");
+    qputenv("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") + "use_sigaltstack=0");
+    const ChildEnd end = Run({QLatin1String(GetParam()), m_folder});
+    qputenv("ASAN_OPTIONS", sanitizer);
+    ASSERT_TRUE(end.ended) << "the crashed process hangs";
+    EXPECT_EQ(end.signal, SIGSEGV);
+    const QStringList reports = Reports(m_folder);
+    ASSERT_EQ(reports.size(), 1);
+    const QString report = ReadText(reports[0]);
+    ExpectCompleteReport(report, "CrashChildRecurse");
+    EXPECT_TRUE(report.contains(QLatin1String("Exception code: 0000000B SIGSEGV"))) << qPrintable(report.left(1500));
+    const QStringList starts = RecordedStarts(1);
+    ASSERT_EQ(starts.size(), 1);
+    ExpectDialogStart(starts[0], reports[0], "0000000B");
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, CrashProcessOverflow,
+                         ::testing::Values("overflow", "thread-overflow"),
+                         [](const ::testing::TestParamInfo<const char *> &info) {
+                             return std::string(info.param) == "overflow" ? std::string("MainThread")
+                                                                          : std::string("WorkerThread");
+                         });
+
+TEST_F(CrashProcess, ThreadSignalStacksAreReleasedWhenThreadsEnd)
+{
+    const ChildEnd end = Run({QStringLiteral("thread-prepared"), m_folder});
+    ASSERT_TRUE(end.ended);
+    EXPECT_EQ(end.signal, 0);
+    EXPECT_EQ(end.exitCode, 0);
+    EXPECT_TRUE(Reports(m_folder).isEmpty());
+}
+
 TEST_F(CrashProcess, WriteToNullNamesTheWriteAndItsAddress)
 {
     ASSERT_TRUE(Run({QStringLiteral("null"), m_folder}).ended);

@@ -46,6 +46,16 @@ CRASH_FUNCTION void CrashChildFaultInHandler()
     *static_cast<volatile int *>(nullptr) = 7;
 }
 
+// Recurses until the stack is gone.
+CRASH_FUNCTION int CrashChildRecurse(int depth)
+{
+    volatile char block[2048];
+    block[0] = static_cast<char>(depth);
+    if (depth < 0)
+        return 0;
+    return CrashChildRecurse(depth + 1) + block[0];
+}
+
 namespace {
 
 // Tells on the output whether reminder scans are stopped while the report is written.
@@ -134,6 +144,24 @@ int main(int argc, char **argv)
         std::thread second(FaultTogether, std::ref(ready));
         first.join();
         second.join();
+    } else if (mode == "overflow") {
+        CrashChildRecurse(0);
+    } else if (mode == "thread-overflow") {
+        std::thread worker([] {
+            CCrashReporter::PrepareThread();
+            CrashChildRecurse(0);
+        });
+        worker.join();
+    } else if (mode == "thread-prepared") {
+        // A thread that was given a signal stack ends cleanly, and the next one gets its own.
+        for (int i = 0; i < 3; ++i) {
+            std::thread worker([] {
+                if (!CCrashReporter::PrepareThread() || !CCrashReporter::PrepareThread())
+                    std::_Exit(6);
+            });
+            worker.join();
+        }
+        return 0;
     } else if (mode == "symlink") {
         // A link planted at the name this thread's report would get.
         const std::string name = std::string(argv[2]) + "/" +

@@ -1,5 +1,7 @@
 // The child the backup kill test stops at random points: runs one backup, restore or archive
-// on files the parent prepared, saying "go" just before the operation starts.
+// on files the parent prepared. It says "go" when ready, starts the operation when the parent
+// answers with a line, and ends with "done <result> <microseconds the operation took>", so
+// that the parent knows how long this operation lasts and whether a kill came before its end.
 //   tessivo_backup_killchild backup|restore|archive <source> <target> <settings.ini> <password>
 #include "core/document/CalendarDocument.h"
 #include "core/storage/Cipher.h"
@@ -10,7 +12,9 @@
 #include "exchange/backup/RestoreOperation.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
 
 int main(int argc, char **argv)
 {
@@ -20,9 +24,14 @@ int main(int argc, char **argv)
         return 2;
     const QString op = args[1], source = args[2], target = args[3], password = args[5];
     CProfile::UseIniFile(args[4]);
-    const auto go = [] {
+    std::chrono::steady_clock::time_point started;
+    const auto go = [&started] {
         std::fputs("go\n", stdout);
         std::fflush(stdout);
+        char line[16];
+        if (!std::fgets(line, sizeof(line), stdin))
+            std::exit(3);
+        started = std::chrono::steady_clock::now();
     };
     HRESULT hr = S_OK;
     if (op == QLatin1String("backup")) {
@@ -61,6 +70,8 @@ int main(int argc, char **argv)
     } else {
         return 2;
     }
-    std::printf("done %08x\n", unsigned(hr));
+    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    std::printf("done %08x %lld\n", unsigned(hr), static_cast<long long>(took.count()));
+    std::fflush(stdout);
     return hr == S_OK ? 0 : 1;
 }

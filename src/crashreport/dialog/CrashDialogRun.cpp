@@ -5,7 +5,9 @@
 #include "core/system/Messages.h"
 #include "crashreport/dialog/CrashDlg.h"
 #include "crashreport/dialog/CrashMail.h"
+#include "crashreport/dialog/MailAttachment.h"
 #include "crashreport/dialog/MailLauncher.h"
+#include "crashreport/dialog/StackDemangler.h"
 
 #include <QFile>
 
@@ -32,7 +34,8 @@ int RunCrashDialog(const CrashDialogRequest &request, IMailLauncher &mail,
     QString description;
     QString report;
     if (ReadReport(request.reportPath, report)) {
-        CCrashDlg dialog(request.productName, report);
+        // The file keeps the names as the handler wrote them; the person reads C++ names.
+        CCrashDlg dialog(request.productName, CStackDemangler::Readable(report));
         const int result = exec ? exec(dialog) : dialog.exec();
         send = result == QDialog::Accepted;
         description = dialog.Description();
@@ -43,7 +46,7 @@ int RunCrashDialog(const CrashDialogRequest &request, IMailLauncher &mail,
     message.address = request.supportAddress;
     message.subject = request.subject;
     message.body = CCrashMail::Body(description);
-    message.attachment = request.reportPath;
+    message.attachment = CMailAttachment::ReportCopy(request.reportPath);
     if (!mail.Send(message)) {
         ShowMessageBox(nullptr, false,
                        CCrashMail::FallbackMessage(request.reportPath, request.supportAddress),

@@ -870,7 +870,75 @@ int OpenReportFolder(const std::string &folder)
     return fd;
 }
 
+// A signal stack of a thread, with an inaccessible page below it, so that a handler that
+// overruns it faults instead of writing over other memory.
+struct AltStack
+{
+    char *memory = nullptr;
+    std::size_t length = 0;
+    stack_t previous = {};
+};
+
+// Sets a signal stack for the calling thread unless it has one as large; false when it has
+// none afterwards. `kept` receives what must be released when the thread ends.
+bool SetAltStack(AltStack *kept)
+{
+    stack_t current = {};
+    if (::sigaltstack(nullptr, &current) == 0 && !(current.ss_flags & SS_DISABLE) &&
+        current.ss_size >= kAltStackSize)
+        return true;
+    const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+    const std::size_t length = kAltStackSize + page;
+    void *memory = ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED)
+        return false;
+    ::mprotect(memory, page, PROT_NONE);
+    stack_t alt = {};
+    alt.ss_sp = static_cast<char *>(memory) + page;
+    alt.ss_size = kAltStackSize;
+    if (::sigaltstack(&alt, nullptr) != 0) {
+        ::munmap(memory, length);
+        return false;
+    }
+    if (kept) {
+        kept->memory = static_cast<char *>(memory);
+        kept->length = length;
+        kept->previous = current;
+    }
+    return true;
+}
+
+// Releases a thread's signal stack when the thread ends; the one it had before (a
+// sanitizer's, which releases its own later) is put back.
+struct ThreadAltStack
+{
+    AltStack stack;
+    ~ThreadAltStack()
+    {
+        if (!stack.memory)
+            return;
+        stack_t restore = stack.previous;
+        if (restore.ss_flags & SS_DISABLE || !restore.ss_sp) {
+            restore = {};
+            restore.ss_flags = SS_DISABLE;
+        } else {
+            restore.ss_flags = 0;
+        }
+        ::sigaltstack(&restore, nullptr);
+        ::munmap(stack.memory, stack.length);
+    }
+};
+
+thread_local ThreadAltStack t_altStack;
+
 } // namespace
+
+bool CCrashReporter::PrepareThread()
+{
+    if (t_altStack.stack.memory)
+        return true;
+    return SetAltStack(&t_altStack.stack);
+}
 
 std::string CCrashReporter::ReportFileName(long threadId, int attempt)
 {
@@ -939,13 +1007,8 @@ bool CCrashReporter::Install(const CrashReporterSetup &setup)
     ::dladdr(reinterpret_cast<void *>(&OnSignal), &info);
 
     // The main thread's handler runs on its own stack, so that a stack overflow is reported.
-    void *stack = ::mmap(nullptr, kAltStackSize, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-    if (stack != MAP_FAILED) {
-        stack_t alt = {};
-        alt.ss_sp = stack;
-        alt.ss_size = kAltStackSize;
-        ::sigaltstack(&alt, nullptr);
-    }
+    // It lives as long as the process.
+    SetAltStack(nullptr);
 
     bool all = true;
     for (const int signal : kSignals) {

@@ -32,6 +32,13 @@ class CCrashReporter
     static bool Install(const CrashReporterSetup &setup);
     static bool IsInstalled();
 
+    // Gives the calling thread an alternate signal stack, so that a stack overflow on it is
+    // reported too: a new thread has none. Every thread the program starts calls this first
+    // (the main thread's comes with Install). Kept when the thread already has one as large;
+    // released, and the one before put back, when the thread ends. False when no stack could
+    // be made (a fault there is still reported, an overflow is not).
+    static bool PrepareThread();
+
     // The report file's name pattern: "zs_bug_report-<thread id in upper-case hex>.txt",
     // with "-2", "-3"... before ".txt" when that name is taken.
     static std::string ReportFileName(long threadId, int attempt);

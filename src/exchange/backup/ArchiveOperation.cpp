@@ -17,6 +17,7 @@
 #include "core/system/Profile.h"
 #include "exchange/backup/ArchiveRules.h"
 #include "exchange/backup/BackupPaths.h"
+#include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
 #include <QFile>
@@ -186,8 +187,8 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
     if (source.IsReadOnly())
         return HresultFromSystem(SystemError::AccessDenied);
     const QString &path = request.archivePath;
-    if (CFileSafety::IsSameFile(path, source.GetPath()) ||
-        CFileSafety::IsSameFile(CFileSafety::TemporaryPathFor(path), source.GetPath()))
+    if (IsSameFile(path, source.GetPath()) ||
+        IsSameFile(CFileSafety::TemporaryPathFor(path), source.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
 
     std::vector<Moved> events, tasks;

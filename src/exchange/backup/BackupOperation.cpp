@@ -10,6 +10,7 @@
 #include "core/storage/FixedObjectStore.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/BackupPaths.h"
+#include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
 #include <QFile>
@@ -71,8 +72,8 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     if (!source.IsOpen())
         return HresultFromSystem(6); // no file open
     const QString temporary = CFileSafety::TemporaryPathFor(backupPath);
-    if (CFileSafety::IsSameFile(backupPath, source.GetPath()) ||
-        CFileSafety::IsSameFile(temporary, source.GetPath()))
+    if (IsSameFile(backupPath, source.GetPath()) ||
+        IsSameFile(temporary, source.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
     QFile::remove(temporary); // left by a backup that was stopped
     HRESULT hr = S_OK;

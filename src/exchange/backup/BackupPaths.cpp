@@ -1,6 +1,7 @@
 // CBackupPaths: backup names, extension completion and target rules.
 #include "exchange/backup/BackupPaths.h"
 
+#include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
 #include <cstring>
@@ -73,7 +74,7 @@ CBackupPaths::Check CBackupPaths::CheckTarget(const QString &typed, const QStrin
     const Check check = CompleteFileName(typed, extension, path);
     if (check != Check::Ok)
         return check;
-    if (CFileSafety::IsSameFile(path, openFilePath))
+    if (IsSameFile(path, openFilePath))
         return Check::SameAsOpenFile;
     return Check::Ok;
 }
@@ -84,7 +85,7 @@ CBackupPaths::Check CBackupPaths::CheckRestoreDestination(const QString &typed, 
     const Check check = CompleteFileName(typed, QLatin1String(DataFileExtension), path);
     if (check != Check::Ok)
         return check;
-    if (CFileSafety::IsSameFile(path, backupPath))
+    if (IsSameFile(path, backupPath))
         return Check::SameAsSource;
     return Check::Ok;
 }

@@ -1,6 +1,7 @@
 // CFileSafety: identity, temporary files, syncs and durable renames for whole-file writes.
 #include "exchange/backup/FileSafety.h"
 
+#include "core/storage/FolderSync.h"
 #include "core/storage/StorageFile.h"
 
 #include <QDir>
@@ -26,21 +27,18 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
-HRESULT SyncPath(const QString &path, int flags)
+HRESULT SyncPath(const QString &path)
 {
-    const int fd = ::open(Native(path).constData(), flags | O_CLOEXEC);
+    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return ErrnoFailure(errno);
     int rc;
     do {
         rc = ::fsync(fd);
     } while (rc < 0 && errno == EINTR);
-    // A folder on a file system that cannot sync folders has nothing more to give.
     const int err = rc < 0 ? errno : 0;
     ::close(fd);
-    if (rc < 0 && err != EINVAL && err != EROFS)
-        return ErrnoFailure(err);
-    return S_OK;
+    return rc < 0 ? ErrnoFailure(err) : S_OK;
 }
 
 bool WriteAll(int fd, const char *data, std::size_t size)
@@ -62,27 +60,6 @@ bool WriteAll(int fd, const char *data, std::size_t size)
 
 } // namespace
 
-bool CFileSafety::IsSameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    struct stat sa, sb;
-    const bool hasA = ::stat(Native(a).constData(), &sa) == 0;
-    const bool hasB = ::stat(Native(b).constData(), &sb) == 0;
-    if (hasA && hasB)
-        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
-    if (hasA != hasB)
-        return false;
-    // Neither exists: the same name in the same (resolved) folder.
-    const auto resolved = [](const QString &path) {
-        const QFileInfo info(path);
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        return (folder.isEmpty() ? QDir::cleanPath(info.absolutePath()) : folder) + QLatin1Char('/') +
-               info.fileName();
-    };
-    return resolved(a) == resolved(b);
-}
-
 QString CFileSafety::TemporaryPathFor(const QString &target)
 {
     const QFileInfo info(target);
@@ -91,12 +68,7 @@ QString CFileSafety::TemporaryPathFor(const QString &target)
 
 HRESULT CFileSafety::SyncFile(const QString &path)
 {
-    return SyncPath(path, O_RDONLY);
-}
-
-HRESULT CFileSafety::SyncFolderOf(const QString &path)
-{
-    return SyncPath(QFileInfo(path).absolutePath(), O_RDONLY | O_DIRECTORY);
+    return SyncPath(path);
 }
 
 HRESULT CFileSafety::ReplaceDurably(const QString &temporary, const QString &target)

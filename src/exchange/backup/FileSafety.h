@@ -1,6 +1,7 @@
 // CFileSafety: the file-system steps backup, restore and archive rely on so that no failure or
-// power loss leaves a target half written: file identity, a temporary file beside the target,
-// syncing, and the rename that puts a finished file in place.
+// power loss leaves a target half written: a temporary file beside the target, syncing, and the
+// rename that puts a finished file in place. File identity (IsSameFile) and the folder sync
+// (SyncFolderOf) are the core's, shared with every other writer of files.
 #pragma once
 
 #include "core/system/ResultCode.h"
@@ -10,16 +11,11 @@
 class CFileSafety
 {
   public:
-    // Whether two paths name the same file: by the file system's identity when both exist (a
-    // symlink, "./" or a hard link is the same file), else by their cleaned absolute paths.
-    static bool IsSameFile(const QString &a, const QString &b);
     // Where a file is written before it replaces `target`: beside it, so the rename stays on
     // one file system.
     static QString TemporaryPathFor(const QString &target);
     // fsync of a file by path.
     static HRESULT SyncFile(const QString &path);
-    // fsync of the folder holding `path`, so that a rename or a new name in it is on the disk.
-    static HRESULT SyncFolderOf(const QString &path);
     // Syncs `temporary`, renames it over `target` and syncs the folder. On failure the target
     // is as it was and the temporary file is removed.
     static HRESULT ReplaceDurably(const QString &temporary, const QString &target);

@@ -1,7 +1,10 @@
 // CRestoreOperation: backup check and the durable copy over the destination.
 #include "exchange/backup/RestoreOperation.h"
 
+#include "core/document/PasswordPrompt.h"
 #include "core/storage/DataFile.h"
+#include "core/system/Messages.h"
+#include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
 #include <QFile>
@@ -18,15 +21,43 @@ HRESULT CRestoreOperation::CheckBackupSource(const QString &path, CDateTime &cre
     return backup ? S_OK : QV_E_SELECT_BACKUP;
 }
 
+namespace {
+
+// The key that opens a protected backup: the open calendar's when it fits, else the one the
+// person types. Asked before anything is closed, so that Cancel leaves all as it was.
+HRESULT UnlockBackup(const QString &backupPath, const CCipher *key, IPasswordPrompt *prompt,
+                     std::unique_ptr<CCipher> &unlocked)
+{
+    CDataFile backup;
+    HRESULT hr = backup.Open(backupPath, true);
+    if (hr != S_OK || !backup.GetStorageFile().NeedsKey())
+        return hr;
+    if (key && backup.CheckPassword(*key) == S_OK) {
+        unlocked = backup.GetKey();
+        return S_OK;
+    }
+    if (!prompt || prompt->PromptPassword(backup, backupPath, backup.GetTitle()) != MessageResult::Ok)
+        return QV_E_WRONG_PASSWORD;
+    unlocked = backup.GetKey();
+    return unlocked ? S_OK : QV_E_WRONG_PASSWORD;
+}
+
+} // namespace
+
 HRESULT CRestoreOperation::RestoreBackupFile(const QString &backupPath, const QString &destination,
-                                             const std::function<void()> &closeOpenFile, const CCipher *key)
+                                             const std::function<void()> &closeOpenFile, const CCipher *key,
+                                             IPasswordPrompt *prompt)
 {
     CDateTime created;
     HRESULT hr = CheckBackupSource(backupPath, created);
     if (hr != S_OK)
         return hr;
-    if (CFileSafety::IsSameFile(backupPath, destination))
+    if (IsSameFile(backupPath, destination))
         return HresultFromSystem(SystemError::SharingViolation);
+    std::unique_ptr<CCipher> unlocked;
+    hr = UnlockBackup(backupPath, key, prompt, unlocked);
+    if (hr != S_OK)
+        return hr;
     if (closeOpenFile)
         closeOpenFile();
     if (CFileSafety::IsWriterConnected(destination))
@@ -41,8 +72,8 @@ HRESULT CRestoreOperation::RestoreBackupFile(const QString &backupPath, const QS
         hr = copy.Open(temporary, false);
         if (hr == S_OK && !copy.IsBackupCopy())
             hr = QV_E_SELECT_BACKUP; // changed since the check
-        if (hr == S_OK && key && copy.GetStorageFile().NeedsKey())
-            hr = copy.CheckPassword(*key);
+        if (hr == S_OK && copy.GetStorageFile().NeedsKey())
+            hr = unlocked ? copy.CheckPassword(*unlocked) : QV_E_WRONG_PASSWORD;
         if (hr == S_OK)
             hr = copy.SetBackupFlag(false);
         if (hr == S_OK)

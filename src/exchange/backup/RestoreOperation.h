@@ -10,6 +10,7 @@
 #include <functional>
 
 class CCipher;
+class IPasswordPrompt;
 
 class CRestoreOperation
 {
@@ -22,7 +23,10 @@ class CRestoreOperation
     // touched (the destination may be the open data file). A destination someone else has
     // open for writing gives 0x80070021 at once: replacing the file under a writer would lose
     // that writer's changes. A backup of a protected calendar takes its change (the cleared
-    // backup mark) only with its key: `key` is the calendar's, when one is open.
+    // backup mark) only with its key: `key` is the calendar's, when one is open; when it does
+    // not fit (the password changed since, or another calendar is open) `prompt` asks for the
+    // backup's password before anything is closed, and Cancel gives 0x8004050F.
     static HRESULT RestoreBackupFile(const QString &backupPath, const QString &destination,
-                                     const std::function<void()> &closeOpenFile, const CCipher *key = nullptr);
+                                     const std::function<void()> &closeOpenFile, const CCipher *key = nullptr,
+                                     IPasswordPrompt *prompt = nullptr);
 };

@@ -4,6 +4,7 @@
 #include "core/document/MessagePort.h"
 #include "core/document/PasswordPrompt.h"
 #include "core/items/EventItem.h"
+#include "core/items/OldExceptionFill.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/Category.h"
 #include "core/lists/ItemFilter.h"
@@ -13,7 +14,7 @@
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
 #include "exchange/datafile/NewDataFileCopy.h"
-#include "exchange/datafile/SameFile.h"
+#include "core/storage/SameFile.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -22,7 +23,8 @@
 namespace {
 
 // Older formats whose records the data file still reads.
-constexpr std::uint32_t kReadableOldFormats[] = {0x10001, 0x10004};
+constexpr std::uint32_t kFirstFormat = 0x10001;
+constexpr std::uint32_t kReadableOldFormats[] = {kFirstFormat, 0x10004};
 
 // The stored item with this content key, taken out of the list so that it matches once.
 ItemStamp *FindTwin(std::vector<ItemStamp> &stamps, std::uint32_t key)
@@ -68,6 +70,7 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
         return QV_E_WRONG_PASSWORD;
     }
 
+    const bool firstFormat = source.GetFormatVersion() == kFirstFormat;
     CBulkWrite batch(target);
     // Reminders of old items start again from a week ago rather than ringing for years past.
     const CDateTime limit = now.DatePart() - CDateSpan(7.0);
@@ -111,6 +114,8 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                     return load;
                 if (event.IsFlag28Set())
                     return S_OK; // a deletion mark, not an item
+                if (firstFormat)
+                    COldExceptionFill::Apply(event);
                 if (!place(event))
                     return S_OK;
                 if (event.HasFlag(CCalendarItem::FlagReminder)) {
@@ -141,8 +146,19 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
             hr = importKind(2);
         if (hr == S_OK) {
             // Item types the open file lacks, with their icons, then the saved filters.
+            // Read as stored: loading would upgrade an older list by saving it into the source,
+            // which is open read-only; a source without a list brings no types.
             CItemTypeList sourceTypes;
-            if ((hr = sourceTypes.Load(source)) == S_OK) {
+            QByteArray blob;
+            bool olderList = false;
+            hr = source.ReadItemTypes(blob);
+            if (hr == QV_E_ITEM_LOAD || hr == QV_E_NO_ENTRY) { // none stored: read-only files say so
+                hr = S_OK;
+                blob.clear();
+            }
+            if (hr == S_OK && !blob.isEmpty())
+                hr = sourceTypes.ReadBlob(blob, source.GetFormatVersion(), olderList);
+            if (hr == S_OK) {
                 for (int i = 0; i < sourceTypes.GetTypeCount(); ++i) {
                     const CItemType *type = sourceTypes.GetType(i);
                     if (!type || types.FindType(type->GetName()) >= 0)

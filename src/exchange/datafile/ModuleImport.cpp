@@ -2,6 +2,7 @@
 #include "exchange/datafile/ModuleImport.h"
 
 #include "core/items/EventItem.h"
+#include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
 
@@ -104,6 +105,36 @@ int CModuleImport::EventCallback(const EventRecord &record, Context &context)
             return 0;
         }
         return 1;
+    } catch (const std::bad_alloc &) {
+        context.lastError = E_OUT_OF_MEMORY;
+        return 0;
+    }
+}
+
+int CModuleImport::TypeCallback(const TypeRecord &record, Context &context)
+{
+    if (!context.types)
+        return 0;
+    try {
+        if (context.types->FindType(record.name) >= 0)
+            return 1;
+        CItemType type(record.name);
+        // The flags every type the module brings carries, beside the two the record sets.
+        type.SetFlags((record.ownColors ? CItemType::kFlagOwnColors : 0u) |
+                      (record.ownFont ? CItemType::kFlagOwnFont : 0u) | 0x08u | 0x40u);
+        type.SetReminderLead(record.dateValue);
+        type.SetTextColor(record.firstColor);
+        type.SetFillColor(record.secondColor);
+        type.SetFont(record.font);
+        CReminderSound sound;
+        sound.SetFlags(std::uint8_t(record.soundMode));
+        if (record.repeatMinutes || record.repeatSeconds) {
+            sound.SetRepeat(true);
+            sound.SetRepeatDelay(record.repeatMinutes, record.repeatSeconds);
+        }
+        sound.SetPath(record.soundPath);
+        type.SetSound(sound);
+        return context.types->AddType(type, record.secondIcon, record.smallIcon) ? 1 : 0;
     } catch (const std::bad_alloc &) {
         context.lastError = E_OUT_OF_MEMORY;
         return 0;

@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/lists/ImageList.h"
+#include "core/lists/LogFont.h"
 #include "core/system/ResultCode.h"
 
 #include <QString>
@@ -51,6 +53,24 @@ class CModuleImport
         QString itemTypeName;
     };
 
+    // An item type as the module hands it over.
+    struct TypeRecord
+    {
+        bool ownColors = false; // type flag 0x1
+        bool ownFont = false;   // type flag 0x2
+        CDateSpan dateValue;    // the type's reminder lead
+        QString name;
+        std::uint16_t soundMode = 0;
+        std::uint8_t repeatMinutes = 0;
+        std::uint8_t repeatSeconds = 0;
+        QString soundPath;
+        std::uint32_t firstColor = 0;  // text (COLORREF)
+        std::uint32_t secondColor = 0; // fill (COLORREF)
+        LogFont font;
+        ImagePixels smallIcon;
+        ImagePixels secondIcon;
+    };
+
     // What the callbacks share during one run.
     struct Context
     {
@@ -69,6 +89,11 @@ class CModuleImport
 
     // Builds and saves one event; 1 goes on, 0 stops (the error is kept in the context).
     static int EventCallback(const EventRecord &record, Context &context);
+
+    // Adds a type the list lacks by name (a type of that name stays as it is: 1); otherwise the
+    // list's answer: 0 when it is full, which stops the module. Out of memory keeps 14 in the
+    // context and gives 0.
+    static int TypeCallback(const TypeRecord &record, Context &context);
 
     // A holiday's subject "Christmas Day (United Kingdom)" splits into the subject and the location.
     static void SplitHolidaySubject(const QString &text, QString &subject, QString &location);

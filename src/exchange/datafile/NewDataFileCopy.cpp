@@ -10,7 +10,7 @@
 #include "core/storage/DataFile.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/StorageFile.h"
-#include "exchange/datafile/SameFile.h"
+#include "core/storage/SameFile.h"
 
 #include <QFile>
 #include <QFileInfo>

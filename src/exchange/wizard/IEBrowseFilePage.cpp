@@ -8,7 +8,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
-#include "exchange/datafile/SameFile.h"
+#include "core/storage/SameFile.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/IESheet.h"
 #include "toolkit/navigator/DatePickerCtrl.h"

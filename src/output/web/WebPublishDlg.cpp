@@ -2,6 +2,7 @@
 #include "output/web/WebPublishDlg.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/storage/SameFile.h"
 #include "core/system/Messages.h"
 #include "output/web/WebPublisher.h"
 #include "output/web/pages/WebColorsPage.h"
@@ -56,7 +57,7 @@ void CWebPublishDlg::accept()
     const QString path = m_general->OutputPath();
     // Linux opens files without sharing rules: the data file is kept from being written over by
     // comparing what the two paths name on disk.
-    if (CWebPublisher::IsSameFile(path, m_document.GetDataFile().GetPath())) {
+    if (IsSameFile(path, m_document.GetDataFile().GetPath())) {
         ShowWarningText(QStringLiteral("%1 is the open data file. Please choose another file name.")
                             .arg(QDir::toNativeSeparators(path)),
                         this);

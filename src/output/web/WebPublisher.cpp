@@ -2,6 +2,7 @@
 #include "output/web/WebPublisher.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/storage/SameFile.h"
 #include "core/system/Messages.h"
 #include "output/web/HtmlCalendarWriter.h"
 #include "output/web/WebPagePlan.h"
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <filesystem>
 
 namespace {
 
@@ -33,16 +33,6 @@ void SetWebPageOpener(WebPageOpener opener)
 bool OpenWebPage(const QUrl &url)
 {
     return Opener()(url);
-}
-
-bool CWebPublisher::IsSameFile(const QString &a, const QString &b)
-{
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    std::error_code ec;
-    const bool same = std::filesystem::equivalent(std::filesystem::path(a.toStdString()),
-                                                  std::filesystem::path(b.toStdString()), ec);
-    return !ec && same;
 }
 
 bool CWebPublisher::Publish(CCalendarDocument &document, const CProfile &profile, const QString &path,

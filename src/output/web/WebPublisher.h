@@ -20,9 +20,6 @@ bool OpenWebPage(const QUrl &url);
 class CWebPublisher
 {
   public:
-    // True when both paths name the same file on disk (links and other spellings included).
-    static bool IsSameFile(const QString &a, const QString &b);
-
     // Publishes the open calendar with the options stored in its data file; true when every
     // page was written. Failures are reported to the user.
     static bool Publish(CCalendarDocument &document, const CProfile &profile, const QString &path,

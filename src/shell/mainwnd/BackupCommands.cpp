@@ -3,9 +3,11 @@
 
 #include "core/document/CalendarDocument.h"
 #include "core/storage/Cipher.h"
+#include "core/storage/SameFile.h"
 #include "core/document/MessagePort.h"
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
+#include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/backup/FileSafety.h"
 #include "exchange/backup/dialogs/ArchiveDlg.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
@@ -71,19 +73,20 @@ void CBackupCommands::OnRestoreBackup()
     // Someone else writing the destination: say so before closing the person's own file.
     const QString destination = sheet.GetDestinationPath();
     const bool destinationIsOpen =
-        m_document.IsOpen() && CFileSafety::IsSameFile(destination, m_document.GetDataFile().GetPath());
+        m_document.IsOpen() && IsSameFile(destination, m_document.GetDataFile().GetPath());
     if (!destinationIsOpen && CFileSafety::IsWriterConnected(destination)) {
         ShowWarningText(kRestoreShared, m_parent);
         return;
     }
     // The open calendar's key unlocks a backup made from it; it is taken before the file closes.
     const std::unique_ptr<CCipher> key = m_document.IsOpen() ? m_document.GetDataFile().GetKey() : nullptr;
+    CPasswordPromptPort dialogPrompt(m_parent);
     const HRESULT hr = sheet.RestoreBackupFile(
         [this] {
             if (m_document.IsOpen())
                 m_document.HandleSessionError(1);
         },
-        key.get());
+        key.get(), m_prompt ? m_prompt : &dialogPrompt);
     if (hr != S_OK) {
         // A destination another program holds open for writing is not replaced under it.
         if (hr == HresultFromSystem(SystemError::LockViolation))

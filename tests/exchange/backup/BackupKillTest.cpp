@@ -1,7 +1,9 @@
 // Backup, restore and archive stopped dead: a child process runs each operation on the busy
-// calendar and is killed at a random point; afterwards both files open (or the target does not
-// exist) and every item is still in the calendar or in the archive. TESSIVO_KILL_RUNS sets the
-// kills per operation (a quick run by default); TESSIVO_KILL_ITEMS the calendar's size.
+// calendar and is killed at a random point inside the operation; afterwards both files open (or
+// the target does not exist) and every item is still in the calendar or in the archive. The
+// child times its operation on every run it finishes, and the next kill is aimed inside that
+// time. TESSIVO_KILL_MIDWAY sets how many kills must land mid-operation (a quick run by
+// default); TESSIVO_KILL_ITEMS the calendar's size.
 #include "BusyCalendar.h"
 
 #include <QDir>
@@ -16,6 +18,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <functional>
 
 namespace {
 
@@ -34,12 +37,31 @@ QString ChildProgram()
     return qEnvironmentVariable("TESSIVO_BACKUP_KILLCHILD", QStringLiteral(TESSIVO_BACKUP_KILLCHILD));
 }
 
+// How one run of the child ended.
+struct ChildRun
+{
+    bool started = false;
+    bool killed = false;
+    bool finished = false; // it said "done": a kill, if any, came after the operation
+    HRESULT result = S_OK;
+    qint64 tookUs = 0; // the operation's own time, as the child measured it
+};
+
+// What the kills of one operation came to.
+struct KillTally
+{
+    int runs = 0;
+    int midway = 0; // killed before the operation ended
+    int lostItems = 0;
+    int brokenFiles = 0; // files left that would not open
+};
+
 class BackupKillTest : public testing::Test
 {
   protected:
     void SetUp() override
     {
-        m_runs = FromEnvironment("TESSIVO_KILL_RUNS", 6);
+        m_midway = FromEnvironment("TESSIVO_KILL_MIDWAY", 6);
         m_items = FromEnvironment("TESSIVO_KILL_ITEMS", 150);
         m_pristine = m_dir.filePath("pristine.qv0");
         ASSERT_EQ(BusyCalendar::Create(m_pristine, kPassword, m_items), S_OK);
@@ -56,35 +78,98 @@ class BackupKillTest : public testing::Test
         QFile(to).setPermissions(QFile::ReadOwner | QFile::WriteOwner);
     }
 
-    // Runs the child to the end; returns how long the operation took after "go" (ms).
-    qint64 RunToEnd(const QString &op, const QString &source, const QString &target)
+    // Runs the child; with `killAfterUs` >= 0 it is killed that long after the operation was
+    // let go.
+    ChildRun Run(const QString &op, const QString &source, const QString &target, qint64 killAfterUs = -1)
     {
+        ChildRun run;
         QProcess child;
         child.start(ChildProgram(), {op, source, target, m_dir.filePath("settings.ini"), kPassword});
-        EXPECT_TRUE(child.waitForReadyRead(60000));
+        while (!child.canReadLine())
+            if (!child.waitForReadyRead(60000))
+                break;
+        if (child.readLine() != "go\n") {
+            ADD_FAILURE() << op.toStdString() << ": the child did not start";
+            child.kill();
+            child.waitForFinished();
+            return run;
+        }
+        run.started = true;
+        child.write("\n");
+        child.waitForBytesWritten(10000);
         QElapsedTimer timer;
         timer.start();
-        EXPECT_TRUE(child.waitForFinished(120000));
-        const qint64 took = timer.elapsed();
-        EXPECT_EQ(child.exitCode(), 0) << op.toStdString() << ": " << child.readAll().toStdString();
-        return took;
+        if (killAfterUs >= 0) {
+            const qint64 at = killAfterUs * 1000;
+            if (at > 2000000)
+                QThread::usleep(static_cast<unsigned long>((at - 1000000) / 1000));
+            while (timer.nsecsElapsed() < at) {
+            }
+            ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
+        }
+        child.waitForFinished(120000);
+        run.killed = child.exitStatus() == QProcess::CrashExit;
+        const QByteArray said = child.readAll();
+        unsigned result = 0;
+        long long took = 0;
+        const qsizetype done = said.indexOf("done ");
+        if (done >= 0 && std::sscanf(said.constData() + done, "done %x %lld", &result, &took) == 2) {
+            run.finished = true;
+            run.result = static_cast<HRESULT>(result);
+            run.tookUs = took;
+        }
+        if (killAfterUs < 0)
+            EXPECT_TRUE(run.finished && run.result == S_OK && child.exitCode() == 0)
+                << op.toStdString() << ": " << said.toStdString();
+        return run;
     }
 
-    // Starts the child and kills it somewhere between its "go" and `window` ms later (a few
-    // kills land after the end, which must leave a finished result). True when killed.
-    bool RunAndKill(const QString &op, const QString &source, const QString &target, qint64 window)
+    // Kills the operation again and again, each time at a random point inside the time it
+    // took when it last ran to its end, until enough kills landed mid-operation. `prepare`
+    // sets the files up for a run (variant = run % 2) and `check` counts what was lost.
+    KillTally KillRepeatedly(const char *op, const QString &source, const QString &target,
+                             const std::function<void(int variant)> &prepare,
+                             const std::function<void(KillTally &tally, int run)> &check)
     {
-        QProcess child;
-        child.start(ChildProgram(), {op, source, target, m_dir.filePath("settings.ini"), kPassword});
-        if (!child.waitForReadyRead(60000)) {
-            ADD_FAILURE() << "child did not start";
-            return false;
+        KillTally tally;
+        qint64 window[2] = {0, 0};
+        for (int variant = 0; variant < 2; ++variant) {
+            prepare(variant);
+            window[variant] = Run(QLatin1String(op), source, target).tookUs;
         }
-        const qint64 at = QRandomGenerator::global()->bounded(qMax<qint64>(window, 1) * 1000);
-        QThread::usleep(static_cast<unsigned long>(at));
-        ::kill(static_cast<pid_t>(child.processId()), SIGKILL);
-        child.waitForFinished(60000);
-        return child.exitStatus() == QProcess::CrashExit;
+        const int most = m_midway * 3 + 10;
+        while (tally.midway < m_midway && tally.runs < most) {
+            const int variant = tally.runs % 2;
+            prepare(variant);
+            const qint64 at = QRandomGenerator::global()->bounded(qMax<qint64>(window[variant], 1));
+            const ChildRun run = Run(QLatin1String(op), source, target, at);
+            if (!run.started)
+                break;
+            if (run.finished)
+                window[variant] = run.tookUs; // too late: the operation is quicker now
+            else if (run.killed)
+                ++tally.midway;
+            check(tally, tally.runs);
+            ++tally.runs;
+        }
+        std::printf("%-8s %d items: %d runs, %d killed mid-operation, %d items lost, %d files that would not "
+                    "open (windows %.1f and %.1f ms)\n",
+                    op, m_items, tally.runs, tally.midway, tally.lostItems, tally.brokenFiles,
+                    window[0] / 1000.0, window[1] / 1000.0);
+        std::fflush(stdout);
+        EXPECT_GE(tally.midway, m_midway) << op;
+        EXPECT_EQ(tally.lostItems, 0) << op;
+        EXPECT_EQ(tally.brokenFiles, 0) << op;
+        return tally;
+    }
+
+    // Items of `all` that `records` lacks or holds changed.
+    static int Missing(const QMap<QString, QByteArray> &all, const QMap<QString, QByteArray> &records)
+    {
+        int missing = 0;
+        for (auto it = all.begin(); it != all.end(); ++it)
+            missing += records.value(it.key()) != it.value();
+        return missing;
     }
 
     // The file's items; false when it does not open.
@@ -98,7 +183,7 @@ class BackupKillTest : public testing::Test
     QTemporaryDir m_dir;
     QString m_pristine;
     QMap<QString, QByteArray> m_all;
-    int m_runs = 0;
+    int m_midway = 0;
     int m_items = 0;
 };
 
@@ -107,21 +192,31 @@ TEST_F(BackupKillTest, AKilledBackupLeavesNoBrokenFile)
     const QString source = m_dir.filePath("calendar.qv0");
     const QString target = m_dir.filePath("calendar.qbf");
     Copy(m_pristine, source);
-    const qint64 window = RunToEnd("backup", source, target) * 11 / 10 + 1;
-    int killed = 0;
-    for (int run = 0; run < m_runs; ++run) {
-        if (run % 2 == 0)
-            QFile::remove(target); // half the runs make the first backup, half replace one
-        killed += RunAndKill("backup", source, target, window);
-        QMap<QString, QByteArray> records;
-        ASSERT_TRUE(Read(source, records)) << "run " << run;
-        ASSERT_EQ(records, m_all) << "run " << run;
-        if (QFile::exists(target)) {
-            ASSERT_TRUE(Read(target, records)) << "backup does not open after run " << run;
-            ASSERT_EQ(records, m_all) << "run " << run;
-        }
-    }
-    std::printf("backup: %d runs, %d killed mid-way, window %lld ms\n", m_runs, killed, window);
+    KillRepeatedly(
+        "backup", source, target,
+        [&](int variant) {
+            if (variant == 0)
+                QFile::remove(target); // half the runs make the first backup, half replace one
+        },
+        [&](KillTally &tally, int run) {
+            QMap<QString, QByteArray> records;
+            if (!Read(source, records)) {
+                ++tally.brokenFiles;
+                ADD_FAILURE() << "calendar does not open after run " << run;
+                Copy(m_pristine, source);
+            } else {
+                tally.lostItems += Missing(m_all, records);
+            }
+            if (QFile::exists(target)) {
+                if (!Read(target, records)) {
+                    ++tally.brokenFiles;
+                    ADD_FAILURE() << "backup does not open after run " << run;
+                    QFile::remove(target);
+                } else {
+                    tally.lostItems += Missing(m_all, records);
+                }
+            }
+        });
 }
 
 TEST_F(BackupKillTest, AKilledRestoreLeavesTheOldOrTheRestoredFile)
@@ -132,30 +227,37 @@ TEST_F(BackupKillTest, AKilledRestoreLeavesTheOldOrTheRestoredFile)
     {
         const QString source = m_dir.filePath("calendar.qv0");
         Copy(m_pristine, source);
-        RunToEnd("backup", source, backup);
+        Run("backup", source, backup);
         // What the destination holds before the restore: a smaller calendar.
         ASSERT_EQ(BusyCalendar::Create(older, kPassword, 5), S_OK);
     }
     QMap<QString, QByteArray> olderItems;
     ASSERT_TRUE(Read(older, olderItems));
-    Copy(older, destination);
-    const qint64 window = RunToEnd("restore", backup, destination) * 11 / 10 + 1;
-    int killed = 0;
-    for (int run = 0; run < m_runs; ++run) {
-        if (run % 2 == 0)
-            Copy(older, destination);
-        else
-            QFile::remove(destination);
-        killed += RunAndKill("restore", backup, destination, window);
-        QMap<QString, QByteArray> records;
-        if (QFile::exists(destination)) {
-            ASSERT_TRUE(Read(destination, records)) << "destination does not open after run " << run;
-            ASSERT_TRUE(records == m_all || records == olderItems) << "run " << run;
-        }
-        ASSERT_TRUE(Read(backup, records));
-        ASSERT_EQ(records, m_all);
-    }
-    std::printf("restore: %d runs, %d killed mid-way, window %lld ms\n", m_runs, killed, window);
+    KillRepeatedly(
+        "restore", backup, destination,
+        [&](int variant) {
+            if (variant == 0)
+                Copy(older, destination);
+            else
+                QFile::remove(destination);
+        },
+        [&](KillTally &tally, int run) {
+            QMap<QString, QByteArray> records;
+            if (QFile::exists(destination)) {
+                if (!Read(destination, records)) {
+                    ++tally.brokenFiles;
+                    ADD_FAILURE() << "destination does not open after run " << run;
+                } else if (records != olderItems) {
+                    tally.lostItems += Missing(m_all, records);
+                }
+            }
+            if (!Read(backup, records)) {
+                ++tally.brokenFiles;
+                ADD_FAILURE() << "the backup does not open after run " << run;
+            } else {
+                tally.lostItems += Missing(m_all, records);
+            }
+        });
 }
 
 TEST_F(BackupKillTest, AKilledArchiveLosesNoItem)
@@ -165,34 +267,38 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItem)
     const QString earlier = m_dir.filePath("earlier-archive.qv0");
     // An archive from an earlier run, for the runs that append.
     Copy(m_pristine, source);
-    RunToEnd("archive", source, earlier);
+    Run("archive", source, earlier);
     QMap<QString, QByteArray> earlierItems;
     ASSERT_TRUE(Read(earlier, earlierItems));
     ASSERT_FALSE(earlierItems.isEmpty());
 
-    Copy(m_pristine, source);
-    QFile::remove(archive);
-    const qint64 window = RunToEnd("archive", source, archive) * 11 / 10 + 1;
-    int killed = 0;
-    for (int run = 0; run < m_runs; ++run) {
-        Copy(m_pristine, source);
-        if (run % 2 == 0)
-            QFile::remove(archive);
-        else
-            Copy(earlier, archive);
-        killed += RunAndKill("archive", source, archive, window);
-        QMap<QString, QByteArray> kept, archived;
-        ASSERT_TRUE(Read(source, kept)) << "calendar does not open after run " << run;
-        if (QFile::exists(archive)) {
-            ASSERT_TRUE(Read(archive, archived)) << "archive does not open after run " << run;
-        }
-        for (auto it = m_all.begin(); it != m_all.end(); ++it)
+    KillRepeatedly(
+        "archive", source, archive,
+        [&](int variant) {
+            Copy(m_pristine, source);
+            if (variant == 0)
+                QFile::remove(archive);
+            else
+                Copy(earlier, archive);
+        },
+        [&](KillTally &tally, int run) {
+            QMap<QString, QByteArray> kept, archived;
+            if (!Read(source, kept)) {
+                ++tally.brokenFiles;
+                ADD_FAILURE() << "calendar does not open after run " << run;
+            }
+            if (QFile::exists(archive) && !Read(archive, archived)) {
+                ++tally.brokenFiles;
+                ADD_FAILURE() << "archive does not open after run " << run;
+            }
             // Unchanged in the calendar, or in the archive (a kept-deleted item's record changes).
-            ASSERT_TRUE((kept.contains(it.key()) && kept.value(it.key()) == it.value()) ||
-                        archived.contains(it.key()))
-                << it.key().toStdString() << " lost in run " << run;
-    }
-    std::printf("archive: %d runs, %d killed mid-way, window %lld ms\n", m_runs, killed, window);
+            for (auto it = m_all.begin(); it != m_all.end(); ++it) {
+                if (!(kept.contains(it.key()) && kept.value(it.key()) == it.value()) && !archived.contains(it.key())) {
+                    ++tally.lostItems;
+                    ADD_FAILURE() << it.key().toStdString() << " lost in run " << run;
+                }
+            }
+        });
 }
 
 } // namespace

@@ -4,6 +4,9 @@
 #include "exchange/backup/RestoreOperation.h"
 #include "BusyCalendar.h"
 #include "common/TempProfile.h"
+#include "core/document/PasswordPrompt.h"
+#include "core/storage/Cipher.h"
+#include "core/system/Messages.h"
 #include "exchange/backup/BackupOperation.h"
 
 #include <QDir>
@@ -112,6 +115,97 @@ TEST_F(RestoreOperationTest, AFailedCopyIsAFailureAndLeavesTheDestination)
     EXPECT_EQ(Bytes(m_path), before);
     // A destination folder that does not exist.
     EXPECT_NE(CRestoreOperation::RestoreBackupFile(m_backup, m_dir.filePath("none/x.qv0"), {}), S_OK);
+}
+
+// Answers the password prompt as a person would: types a password, or cancels.
+class TypingPrompt : public IPasswordPrompt
+{
+  public:
+    int PromptPassword(CDataFile &file, const QString &path, const QString &) override
+    {
+        ++asked;
+        askedFor = path;
+        if (typed.isEmpty())
+            return MessageResult::Cancel;
+        return file.CheckPassword(typed) == S_OK ? MessageResult::Ok : MessageResult::Cancel;
+    }
+    QString typed;
+    int asked = 0;
+    QString askedFor;
+};
+
+std::unique_ptr<CCipher> KeyOf(const QString &path, const QString &password)
+{
+    CDataFile file;
+    if (file.Open(path, true) != S_OK || file.CheckPassword(password) != S_OK)
+        return nullptr;
+    return file.GetKey();
+}
+
+// A backup of a protected calendar: the open calendar's key opens it when it fits; otherwise
+// the person is asked for its password before anything is closed.
+TEST(RestoreProtectedBackupTest, TheKeyThatFitsOrTheTypedPasswordOpensIt)
+{
+    struct Case
+    {
+        const char *name;
+        const char *openCalendarPassword; // nullptr: no calendar open
+        const char *typed;                // empty: Cancel
+        HRESULT result;
+        int asked;
+    } cases[] = {
+        {"the open calendar's key fits", "pw", "", S_OK, 0},
+        {"another calendar is open, the right password typed", "other", "pw", S_OK, 1},
+        {"no calendar open, the right password typed", nullptr, "pw", S_OK, 1},
+        {"another calendar is open, Cancel", "other", "", QV_E_WRONG_PASSWORD, 1},
+        {"a wrong password, then Cancel", nullptr, "wrong", QV_E_WRONG_PASSWORD, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        TempProfile profile;
+        QTemporaryDir dir;
+        const QString path = dir.filePath("protected.qv0");
+        const QString backup = dir.filePath("protected.qbf");
+        const QString target = dir.filePath("restored.qv0");
+        ASSERT_EQ(BusyCalendar::Create(path, "pw", 12), S_OK);
+        QMap<QString, QByteArray> items;
+        {
+            CDataFile source;
+            ASSERT_EQ(source.Open(path, false), S_OK);
+            ASSERT_EQ(source.Validate(), S_OK);
+            ASSERT_EQ(source.CheckPassword(QStringLiteral("pw")), S_OK);
+            ASSERT_EQ(CBackupOperation::BackupDataFile(backup, source, {}, CDateTime(2024, 7, 1)), S_OK);
+            items = BusyCalendar::Records(source);
+        }
+        std::unique_ptr<CCipher> key;
+        if (c.openCalendarPassword) {
+            const QString other = dir.filePath("open.qv0");
+            ASSERT_EQ(BusyCalendar::Create(other, c.openCalendarPassword, 1), S_OK);
+            key = KeyOf(other, c.openCalendarPassword);
+            ASSERT_TRUE(key);
+        }
+        TypingPrompt prompt;
+        prompt.typed = QString::fromLatin1(c.typed);
+        bool closed = false;
+        EXPECT_EQ(CRestoreOperation::RestoreBackupFile(backup, target, [&] { closed = true; }, key.get(), &prompt),
+                  c.result);
+        EXPECT_EQ(prompt.asked, c.asked);
+        if (c.asked)
+            EXPECT_EQ(prompt.askedFor, backup);
+        if (c.result == S_OK) {
+            EXPECT_TRUE(closed);
+            bool opened = false;
+            EXPECT_EQ(BusyCalendar::OpenAndRead(target, "pw", opened), items);
+            EXPECT_TRUE(opened);
+            CDataFile restored;
+            ASSERT_EQ(restored.Open(target, true), S_OK);
+            EXPECT_FALSE(restored.IsBackupCopy());
+        } else {
+            // Cancel leaves the open calendar open and the destination untouched.
+            EXPECT_FALSE(closed);
+            EXPECT_FALSE(QFile::exists(target));
+        }
+    }
 }
 
 } // namespace

@@ -13,6 +13,9 @@
 #include "exchange/datafile/ModuleImport.h"
 #include "exchange/datafile/NewDataFileCopy.h"
 
+#include "common/OldEventRecord.h"
+#include "core/items/Occurrence.h"
+
 #include <QFile>
 #include <cstring>
 
@@ -330,3 +333,129 @@ TEST_F(DataFileTransferTest, ModuleEventsFollowTheReminderAndDuplicateRules)
 }
 
 } // namespace
+
+
+// Occurrence changes of the first format left out what they did not change; the import gives
+// them the series' own start, duration and reminder. The next format stored every field, so its
+// changes are taken as they are.
+TEST_F(DataFileTransferTest, FirstFormatOccurrenceChangesKeepTheSeriesTimesAndReminder)
+{
+    const CDateTime start(2008, 4, 1, 18, 0);
+    const CDateTime firstKey(2008, 4, 8, 18, 0), secondKey(2008, 4, 15, 18, 0), movedTo(2008, 4, 16, 19, 0);
+    for (const std::uint32_t version : {0x00010001u, 0x00010004u}) {
+        SCOPED_TRACE(version);
+        const QString source = TempPath(QStringLiteral("older-%1.qv0").arg(version, 0, 16));
+        {
+            CDataFile file;
+            ASSERT_EQ(CDataFile().Create(source, QStringLiteral("Older"), QString()), S_OK);
+            ASSERT_EQ(file.Open(source, false), S_OK);
+            ASSERT_EQ(file.Validate(), S_OK);
+            std::uint32_t id = 0;
+            ASSERT_EQ(file.AllocateId(DataFileLayout::EventCollection, id), S_OK);
+            // The first change has no start, duration or reminder of its own (the first format
+            // stored a change of the subject alone); the second moves the occurrence.
+            OldEvent o;
+            o.flags = CCalendarItem::FlagRecurring | CCalendarItem::FlagReminder;
+            o.start = start;
+            o.durationDays = 2.0 / 24;
+            o.word = Recur::Weekly | Recur::ByDate | Recur::Tuesday | Recur::HasEndDate;
+            o.interval = 1;
+            o.end = CDateTime(2008, 12, 30);
+            o.modified = CDateTime(2008, 3, 1);
+            o.exceptions = {{0, 0x20, firstKey, CDateTime(0.0), 0, "Concert", ""},
+                            {0, 0, secondKey, movedTo, 0.5 / 24, "", ""}};
+            o.subject = "Choir";
+            o.uid = "old-choir";
+            ASSERT_EQ(file.WriteRecord(id, OldEventBytes(o)), S_OK);
+            ASSERT_EQ(file.SetSlotValue(id, DataFileLayout::SlotEvent), S_OK);
+            // The item-type list of a new file has the current layout, which no older file holds.
+            ASSERT_EQ(file.WriteItemTypes(QByteArray()), S_OK);
+            ASSERT_EQ(file.WriteFormatVersion(version), S_OK);
+        }
+        CDataFileImport import;
+        ASSERT_EQ(import.Run(source, 2, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), nullptr,
+                             CDateTime(2026, 1, 1)),
+                  S_OK);
+        CEventItem imported;
+        m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            if (m_doc.GetDataFile().LoadEvent(e) == S_OK && e.GetUniqueId() == "old-choir")
+                imported = e;
+            return S_OK;
+        });
+        ASSERT_EQ(imported.GetExceptionCount(), 2);
+        const CRecurrenceException &changed = *imported.GetExceptionAt(imported.FindExceptionIndex(firstKey));
+        const CRecurrenceException &moved = *imported.GetExceptionAt(imported.FindExceptionIndex(secondKey));
+        EXPECT_EQ(changed.subject, "Concert");
+        EXPECT_EQ(moved.newStart, movedTo);
+        EXPECT_EQ(qRound(moved.duration.GetTotalMinutes()), 30);
+        if (version == 0x00010001u) {
+            EXPECT_EQ(changed.newStart, firstKey);
+            EXPECT_EQ(qRound(changed.duration.GetTotalMinutes()), 120);
+            EXPECT_TRUE(changed.HasOwnReminder());
+            EXPECT_EQ(changed.reminderLead, imported.GetReminderLead());
+            EXPECT_TRUE(moved.HasOwnReminder());
+        } else {
+            EXPECT_EQ(changed.newStart.Value(), 0.0);
+            EXPECT_FALSE(changed.HasOwnReminder());
+        }
+        // The changed occurrence is still found on its day at the series' time.
+        if (version == 0x00010001u) {
+            COccurrence occurrence;
+            ASSERT_TRUE(imported.FindFirstOccurrenceBetween(CDateTime(2008, 4, 8), CDateTime(2008, 4, 9), &occurrence));
+            EXPECT_EQ(occurrence.keyDate, firstKey);
+            EXPECT_EQ(occurrence.start, firstKey);
+            EXPECT_EQ(qRound(occurrence.duration.GetTotalMinutes()), 120);
+        }
+        m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) { return m_doc.GetDataFile().DeleteEvent(id); });
+    }
+}
+
+TEST_F(DataFileTransferTest, ModuleItemTypesAreAddedOnceByName)
+{
+    CItemTypeList &types = m_doc.GetItemTypes();
+    ImagePixels large, small;
+    ASSERT_TRUE(types.GetTypeIcons(0, large, small));
+    CModuleImport::Context context;
+    context.types = &types;
+    CModuleImport::TypeRecord record;
+    record.ownColors = true;
+    record.name = "Birthday (old)";
+    record.dateValue = CDateSpan(1.0);
+    record.soundMode = 0x01;
+    record.repeatMinutes = 2;
+    record.soundPath = "/sounds/bell.wav";
+    record.firstColor = 0x000000FF;
+    record.secondColor = 0x00E0E0FF;
+    std::strncpy(record.font.faceName, "Serif", LogFont::kFaceSize - 1);
+    record.smallIcon = small;
+    record.secondIcon = large;
+    ASSERT_EQ(CModuleImport::TypeCallback(record, context), 1);
+    const int at = types.FindType("Birthday (old)");
+    ASSERT_GE(at, 0);
+    const CItemType &added = *types.GetType(at);
+    EXPECT_EQ(added.GetFlags(), 0x01u | 0x08u | 0x40u);
+    EXPECT_EQ(added.GetReminderLead().GetTotalDays(), 1.0);
+    EXPECT_EQ(added.GetTextColor(), 0x000000FFu);
+    EXPECT_EQ(added.GetFillColor(), 0x00E0E0FFu);
+    EXPECT_STREQ(added.GetFont().faceName, "Serif");
+    EXPECT_EQ(added.GetSound().GetFlags(), 0x01 | 0x10);
+    EXPECT_EQ(added.GetSound().GetRepeatMinutes(), 2);
+    EXPECT_EQ(added.GetSound().GetPath(), "/sounds/bell.wav");
+
+    // A second record of that name leaves the type as it is and goes on.
+    const int count = types.GetTypeCount();
+    CModuleImport::TypeRecord again = record;
+    again.firstColor = 0x00123456;
+    again.ownColors = false;
+    EXPECT_EQ(CModuleImport::TypeCallback(again, context), 1);
+    EXPECT_EQ(types.GetTypeCount(), count);
+    EXPECT_EQ(types.GetType(types.FindType("Birthday (old)"))->GetTextColor(), 0x000000FFu);
+
+    // A full list refuses the next type, which stops the module.
+    for (int i = 0; types.GetTypeCount() < 100; ++i)
+        ASSERT_TRUE(types.AddType(CItemType(QStringLiteral("Filler %1").arg(i)), large, small));
+    record.name = "One too many";
+    EXPECT_EQ(CModuleImport::TypeCallback(record, context), 0);
+    EXPECT_LT(types.FindType("One too many"), 0);
+}

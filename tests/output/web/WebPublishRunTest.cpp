@@ -206,8 +206,6 @@ TEST_F(WebPublishRunTest, ThePagesNeverReplaceTheOpenDataFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(m_opened.isEmpty());
-    EXPECT_TRUE(CWebPublisher::IsSameFile(spelled, m_dataPath));
-    EXPECT_FALSE(CWebPublisher::IsSameFile(m_dir.filePath("nothing.html"), m_dataPath));
 }
 
 TEST_F(WebPublishRunTest, ACharsetOfTheUsersOwnGetsCharacterReferences)

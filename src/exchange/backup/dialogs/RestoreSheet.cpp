@@ -145,7 +145,8 @@ CRestoreSheet::CRestoreSheet(QWidget *parent) : QWizard(parent)
     addPage(m_dest);
 }
 
-HRESULT CRestoreSheet::RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key)
+HRESULT CRestoreSheet::RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key,
+                                         IPasswordPrompt *prompt)
 {
-    return CRestoreOperation::RestoreBackupFile(m_sourcePath, m_destPath, closeOpenFile, key);
+    return CRestoreOperation::RestoreBackupFile(m_sourcePath, m_destPath, closeOpenFile, key, prompt);
 }

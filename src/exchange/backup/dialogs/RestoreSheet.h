@@ -11,6 +11,7 @@
 #include <functional>
 
 class CCipher;
+class IPasswordPrompt;
 class CRestoreSheet;
 class QLineEdit;
 
@@ -62,7 +63,9 @@ class CRestoreSheet : public QWizard
 
     // Copies the backup over the destination; `closeOpenFile` closes the open data file
     // first. 0 or the code the command reports.
-    HRESULT RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key = nullptr);
+    // `prompt` asks for the backup's password when `key` does not open it.
+    HRESULT RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key = nullptr,
+                              IPasswordPrompt *prompt = nullptr);
 
   private:
     friend class CRestoreSourcePage;
