@@ -1,22 +1,35 @@
 // Printing into PDF: pages per second of the Table style (2,000 rows), Details (a month of a
 // busy calendar) and Memo (500 items with notes), counting pass and printing pass together.
 // The screen-painting figures of the same kinds of items are in EventListBench and
-// MonthViewBench.
+// MonthViewBench. A Day page of a busy day is measured beside the day view's own paint of the
+// same day, and the ratio printed at the end.
 #include "core/items/DisplayItem.h"
 #include "output/print/PageHeaderFooter.h"
 #include "output/print/PrintJob.h"
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
 #include "output/renderers/TablePrintCtrl.h"
+#include "output/renderers/DayPrintPages.h"
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "views/timegrid/DayViewCtrl.h"
+#include "ImageViewHost.h"
 
 #include <QApplication>
+#include <QImage>
+#include <QPainter>
 #include <QPrinter>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <cstdio>
+#include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace {
+std::map<std::string, double> g_times, g_cpuTimes; // medians per benchmark, in ms
+
 void EnsureApplication()
 {
     static QApplication *app = [] {
@@ -130,4 +143,117 @@ void BM_MemoIntoPdf(benchmark::State &state)
     RunJob(state, pages);
 }
 BENCHMARK(BM_MemoIntoPdf)->Unit(benchmark::kMillisecond);
+
+// One day of the busy test calendar: 65 events from 7:00 in half-hour steps, half an hour to an
+// hour and a half long, every tenth from 22:30 into the next day, and a few tasks due that day.
+const CDateTime kBusyDay(2024, 5, 1, 0, 0);
+std::vector<std::unique_ptr<CEventItem>> BusyDayEvents()
+{
+    std::vector<std::unique_ptr<CEventItem>> events;
+    for (int i = 0; i < 65; ++i) {
+        auto event = std::make_unique<CEventItem>(std::uint32_t(i + 1));
+        event->SetSubject(QStringLiteral("Ev%1 ").arg(i, 4, 10, QLatin1Char('0')) + Words(i, 8));
+        const double start = kBusyDay.Value() + (7.0 + (i % 30) * 0.5) / 24.0;
+        event->SetStart(CDateTime(i % 10 == 9 ? kBusyDay.Value() + 22.5 / 24.0 : start));
+        event->SetDuration(CDateSpan(i % 10 == 9 ? 3.0 / 24.0 : (1 + i % 3) * 0.5 / 24.0));
+        event->SetLocation(QStringLiteral("Room %1").arg(100 + i % 40));
+        events.push_back(std::move(event));
+    }
+    return events;
+}
+
+void BM_BusyDayPageIntoPdf(benchmark::State &state)
+{
+    EnsureApplication();
+    CDayPrintPages pages(CDayPrintPages::kStyleDay, nullptr, nullptr);
+    pages.LoadPrintOptions();
+    pages.CreatePrintViews();
+    pages.SetRange(kBusyDay, kBusyDay);
+    for (auto &event : BusyDayEvents()) {
+        CItemRef ref;
+        ref.SetRecordId(event->GetRecordId());
+        ref.SetItem(std::move(event));
+        pages.AddItem(std::move(ref));
+    }
+    for (int i = 0; i < 7; ++i) {
+        auto task = std::make_unique<CTaskItem>(std::uint32_t(1000 + i));
+        task->SetSubject(QStringLiteral("Tk%1 ").arg(i, 4, 10, QLatin1Char('0')) + Words(i + 5, 6));
+        task->SetDueDate(CDateTime(kBusyDay.Value() + 17.0 / 24.0));
+        CItemRef ref;
+        ref.SetRecordId(std::uint32_t(1000 + i));
+        ref.SetItem(std::move(task));
+        pages.AddItem(std::move(ref));
+    }
+    RunJob(state, pages);
+}
+BENCHMARK(BM_BusyDayPageIntoPdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_BusyDayViewPaint(benchmark::State &state)
+{
+    EnsureApplication();
+    const QSize size(1400, 1000);
+    ImageViewHost host(size);
+    CDayViewCtrl view;
+    view.SetHost(&host);
+    view.Create();
+    view.SetGridDays(1, false);
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    auto events = BusyDayEvents();
+    int drawn = 0;
+    for (auto _ : state) {
+        view.RemoveAllEntries();
+        view.SetDate(false, true, kBusyDay);
+        for (auto &event : events) {
+            std::unique_ptr<CDisplayItem> entry;
+            bool more = event->FindFirstOccurrenceInRange(kBusyDay, 1, 1, entry);
+            while (more) {
+                if (entry)
+                    view.AddEntry(std::move(entry));
+                entry.reset();
+                more = event->FindNextOccurrenceInRange(1, entry);
+            }
+        }
+        view.Refresh(true);
+        view.ScrollToRow(14);
+        QPainter painter(&image);
+        view.Draw(painter, image.rect());
+        painter.end();
+        drawn = view.GetEntryCount();
+    }
+    state.counters["entries"] = drawn;
+}
+BENCHMARK(BM_BusyDayViewPaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Keeps the median of each benchmark's repetitions.
+class TimeReporter : public benchmark::ConsoleReporter
+{
+  public:
+    void ReportRuns(const std::vector<Run> &runs) override
+    {
+        for (const Run &r : runs) {
+            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+                g_times[r.run_name.function_name] = r.GetAdjustedRealTime();
+                g_cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+};
 } // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    TimeReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const double page = g_times["BM_BusyDayPageIntoPdf"], paint = g_times["BM_BusyDayViewPaint"];
+    const double pageCpu = g_cpuTimes["BM_BusyDayPageIntoPdf"], paintCpu = g_cpuTimes["BM_BusyDayViewPaint"];
+    if (page > 0 && paint > 0)
+        std::printf("\nA busy day, medians of 3: Day page into PDF %.2f ms (CPU %.2f ms), the day view's paint of "
+                    "the same day %.2f ms (CPU %.2f ms), ratio %.2f (CPU %.2f)\n",
+                    page, pageCpu, paint, paintCpu, page / paint, paintCpu > 0 ? pageCpu / paintCpu : 0.0);
+    return 0;
+}

@@ -4,6 +4,7 @@
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/lists/TablePrintColumns.h"
+#include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
@@ -14,6 +15,7 @@
 #include "editing/base/ItemKey.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintStyleSet.h"
+#include "output/renderers/DayPrintPages.h"
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
 #include "output/renderers/TablePrintCtrl.h"
@@ -59,6 +61,8 @@ CPrintRun::~CPrintRun() = default;
 
 bool CPrintRun::IsStyleBuilt(int styleId)
 {
+    if (styleId == CDayPrintPages::kStyleDay || styleId == CDayPrintPages::kStyleMultiDay)
+        return true;
     return styleId == kStyleTable || styleId == kStyleDetails || styleId == kStyleMemo;
 }
 
@@ -273,6 +277,9 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
                           : 0;
     const bool selectedOnly = (m_flags & PrintRequest::FlagSelectedOnly) != 0;
 
+    if (m_styleId == CDayPrintPages::kStyleDay || m_styleId == CDayPrintPages::kStyleMultiDay)
+        return PrepareDayPages(request, error);
+
     if (m_styleId == kStyleMemo) {
         m_view = std::make_unique<CDetailsPrintCtrl>();
         if (keys && keys->GetSize() > 0)
@@ -294,6 +301,21 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
         return true;
     }
     return CollectFromView(selectedOnly, false, error);
+}
+
+bool CPrintRun::PrepareDayPages(const PrintRequest &request, QString &error)
+{
+    auto pages = std::make_unique<CDayPrintPages>(m_styleId, m_document, m_active);
+    pages->LoadPrintOptions();
+    pages->CreatePrintViews();
+    CDateTime first = request.rangeStart;
+    if (first.GetStatus() != CDateTime::valid || first.Value() == 0.0)
+        first = m_active ? m_active->GetFirstShownDate() : GetToday();
+    pages->SetRange(first, request.rangeEnd);
+    if (!pages->LoadItems(error))
+        return false;
+    m_dayPages = std::move(pages);
+    return true;
 }
 
 bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const HeaderFooterFields &fields,
@@ -334,7 +356,9 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
             texts = *style;
     m_headerFooter.SetTexts(texts);
 
-    if (m_styleId == kStyleTable) {
+    if (m_dayPages) {
+        m_pages = std::move(m_dayPages);
+    } else if (m_styleId == kStyleTable) {
         std::vector<const CDisplayItem *> rows;
         rows.reserve(m_entries.size());
         for (const auto &e : m_entries)

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CCalendarViewCtrl;
+class CDayPrintPages;
 class CDisplayItem;
 class CItemKeyArray;
 class CViewContainer;
@@ -31,7 +32,7 @@ class CPrintRun
     CPrintRun(IContainerDocument *document, CViewContainer *active);
     ~CPrintRun();
 
-    // Whether this build prints the style (Table, Details and Memo).
+    // Whether this build prints the style (Table, Details, Memo, Day and Multi-day).
     static bool IsStyleBuilt(int styleId);
     static QString StyleName(int styleId);
     // "Tessivo - Table"; the program name alone for an unknown style.
@@ -59,6 +60,8 @@ class CPrintRun
     bool CollectFromKeys(const CItemKeyArray &keys, QString &error);
     bool CollectFromView(bool selectedOnly, bool fullNotes, QString &error);
     bool CollectRange(const PrintRequest &request, QString &error);
+    // Day and Multi-day: the pages of the day view's container over the request's range.
+    bool PrepareDayPages(const PrintRequest &request, QString &error);
     std::unique_ptr<CDisplayItem> PrintItemFor(int kind, std::uint32_t recordId, const CDateTime &occurrence,
                                                HRESULT &hr) const;
 
@@ -70,6 +73,7 @@ class CPrintRun
     std::unique_ptr<CCalendarViewCtrl> m_view;            // Details and Memo print from a view of their own
     std::vector<std::unique_ptr<CDisplayItem>> m_entries; // the Table's rows
     std::unique_ptr<IPrintPages> m_pages;
+    std::unique_ptr<CDayPrintPages> m_dayPages; // until the page setup takes them
     CPageHeaderFooter m_headerFooter;
     PrintRect m_margins;
     int m_paper = -1;

@@ -213,6 +213,17 @@ void CPrintCommands::OnPrint()
         request.rangeStart = container->GetFirstShownDate();
         request.rangeEnd = container->GetLastShownDate();
     }
+    // A view whose own print style is built offers that style and its range first.
+    if (container) {
+        int style = 0;
+        CDateTime start, end;
+        container->GetDefaultPrintRange(style, start, end);
+        if (style != 0 && CPrintRun::IsStyleBuilt(style)) {
+            request.style = style;
+            request.rangeStart = start;
+            request.rangeEnd = end;
+        }
+    }
     m_frame.DoPrintJob(false, CItemKeyArray());
 }
 

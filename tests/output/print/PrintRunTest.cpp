@@ -235,14 +235,14 @@ TEST_F(PrintRunTest, DocumentNamesAndBuiltStyles)
     EXPECT_EQ(CPrintRun::DocumentName(262), QStringLiteral("Tessivo - Table"));
     EXPECT_EQ(CPrintRun::DocumentName(261), QStringLiteral("Tessivo - Yearly"));
     EXPECT_EQ(CPrintRun::DocumentName(300), QStringLiteral("Tessivo"));
-    for (int style : {32, 64, 262})
+    for (int style : {32, 64, 262, 257, 258})
         EXPECT_TRUE(CPrintRun::IsStyleBuilt(style));
-    for (int style : {257, 258, 259, 260, 261, 0})
+    for (int style : {259, 260, 261, 0})
         EXPECT_FALSE(CPrintRun::IsStyleBuilt(style));
     CPrintRun run(&m_calendar, nullptr);
     QString error;
-    PrintRequest day;
-    day.style = 257;
-    EXPECT_FALSE(run.Prepare(day, nullptr, error));
+    PrintRequest year;
+    year.style = 261;
+    EXPECT_FALSE(run.Prepare(year, nullptr, error));
     EXPECT_TRUE(error.isEmpty());
 }

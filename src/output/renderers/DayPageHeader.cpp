@@ -1,0 +1,192 @@
+// The header of printed Day and Multi-day pages.
+#include "output/renderers/DayPageHeader.h"
+
+#include "core/dates/DateFormats.h"
+#include "core/dates/DateRules.h"
+#include "core/dates/WeekRules.h"
+#include "output/print/MiniMonth.h"
+#include "output/renderers/PageDrawing.h"
+
+#include <QDate>
+#include <QLocale>
+#include <algorithm>
+#include <cmath>
+
+namespace {
+QDate ToQDate(const CDateTime &date)
+{
+    return QDate(date.GetYear(), date.GetMonth(), date.GetDay());
+}
+} // namespace
+
+bool CDayPageHeader::MonthFirst(const QLocale &locale)
+{
+    // Runs of one letter outside quotes: "d" or "dd" is the day number ("ddd" and longer name
+    // the weekday), any run of "M" the month.
+    const QString format = locale.dateFormat(QLocale::LongFormat);
+    bool quoted = false;
+    for (int i = 0; i < format.size();) {
+        const QChar c = format[i];
+        if (c == QLatin1Char('\'')) {
+            quoted = !quoted;
+            ++i;
+            continue;
+        }
+        int run = 1;
+        while (i + run < format.size() && format[i + run] == c)
+            ++run;
+        if (!quoted) {
+            if (c == QLatin1Char('M'))
+                return true;
+            if (c == QLatin1Char('d') && run <= 2)
+                return false;
+        }
+        i += run;
+    }
+    return false;
+}
+
+QString CDayPageHeader::MonthLine(const QLocale &locale, const QDate &date)
+{
+    if (MonthFirst(locale))
+        return locale.toString(date, QStringLiteral("MMMM yyyy"));
+    const QString full = locale.toString(date, QStringLiteral("d MMMM yyyy"));
+    const int blank = full.indexOf(QLatin1Char(' '));
+    if (full.isEmpty() || blank < 0)
+        return locale.toString(date, QStringLiteral("MMMM yyyy"));
+    return full.mid(blank + 1);
+}
+
+CDayPageHeader::CDayPageHeader(double scale)
+{
+    m_miniFont.setPointSizeF(6.5 * scale);
+    m_miniBold = m_miniFont;
+    m_miniBold.setBold(true);
+    m_numberFont.setPointSizeF(30 * scale);
+    m_numberFont.setBold(true);
+    m_lineFont.setPointSizeF(12 * scale);
+    m_titleFont.setPointSizeF(16 * scale);
+    m_titleFont.setBold(true);
+}
+
+int CDayPageHeader::CellWidth(const CPageDrawing &drawing) const
+{
+    return drawing.TextWidth(m_miniFont, QStringLiteral("00")) + 12;
+}
+
+int CDayPageHeader::CellHeight(const CPageDrawing &drawing) const
+{
+    return drawing.TextHeight(m_miniFont);
+}
+
+int CDayPageHeader::MiniWidth(const CPageDrawing &drawing) const
+{
+    return 7 * CellWidth(drawing);
+}
+
+int CDayPageHeader::MiniHeight(const CPageDrawing &drawing) const
+{
+    // Title, weekday initials and six weeks.
+    return 8 * CellHeight(drawing) + 6;
+}
+
+void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect &box, const CDateTime &month) const
+{
+    const int cw = CellWidth(drawing), ch = CellHeight(drawing);
+    const QDate first(month.GetYear(), month.GetMonth(), 1);
+    const QLocale locale;
+    drawing.Line(box.left, box.top, box.right, box.top, Qt::black);
+    drawing.Text(PrintRect{box.left, box.top - 2, box.right, box.top - 2 - ch}, m_miniBold, Qt::black,
+                 locale.toString(first, QStringLiteral("MMMM yyyy")), Qt::AlignHCenter | Qt::AlignTop);
+    const int rule = box.top - 4 - ch;
+    drawing.Line(box.left, rule, box.right, rule, Qt::black);
+    const int firstDay = GetFirstDayOfWeek(); // 0 Monday .. 6 Sunday
+    for (int c = 0; c < 7; ++c) {
+        const int qtDay = (firstDay + c) % 7 + 1; // Qt: 1 Monday .. 7 Sunday
+        const QString initial = locale.dayName(qtDay, QLocale::ShortFormat).left(1);
+        const int x = box.left + c * cw;
+        drawing.Text(PrintRect{x, rule - 2, x + cw - 4, rule - 2 - ch}, m_miniFont, Qt::black, initial,
+                     Qt::AlignRight | Qt::AlignTop);
+    }
+    // Weekday of the 1st as 1 Sunday .. 7 Saturday.
+    const int weekdayOfFirst = first.dayOfWeek() % 7 + 1;
+    const int top = rule - 2 - ch;
+    for (int day = 1; day <= first.daysInMonth(); ++day) {
+        const int cell = CMiniMonth::CellOfDay(day, weekdayOfFirst, firstDay);
+        if (cell < 0 || cell >= 42)
+            continue;
+        const int row = cell / 7 - 1, col = cell % 7;
+        if (row < 0)
+            continue;
+        const int x = box.left + col * cw, yTop = top - row * ch;
+        drawing.Text(PrintRect{x, yTop, x + cw - 4, yTop - ch}, m_miniFont, Qt::black, QString::number(day),
+                     Qt::AlignRight | Qt::AlignTop);
+    }
+}
+
+int CDayPageHeader::DrawDayHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &day) const
+{
+    const int miniW = MiniWidth(drawing), miniH = MiniHeight(drawing);
+    if (rect.Height() < miniH)
+        return 0;
+    CDateTime next = day.DatePart();
+    {
+        const int y = next.GetYear(), m = next.GetMonth();
+        next = CDateTime(m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1, 1, 0, 0, 0);
+    }
+    int right = rect.right;
+    if (m_miniCalendars) {
+        DrawMiniMonth(drawing, PrintRect{right - miniW, rect.top, right, rect.top - miniH}, next);
+        right -= miniW + kGap;
+        DrawMiniMonth(drawing, PrintRect{right - miniW, rect.top, right, rect.top - miniH}, day);
+        right -= miniW + kGap;
+    }
+    const QDate date = ToQDate(day);
+    const QLocale locale;
+    const int numberH = drawing.TextHeight(m_numberFont), lineH = drawing.TextHeight(m_lineFont);
+    int y = rect.top;
+    drawing.Text(PrintRect{rect.left, y, right, y - numberH}, m_numberFont, Qt::black, QString::number(date.day()),
+                 Qt::AlignLeft | Qt::AlignTop);
+    y -= numberH;
+    drawing.Text(PrintRect{rect.left, y, right, y - lineH}, m_lineFont, Qt::black, MonthLine(locale, date),
+                 Qt::AlignLeft | Qt::AlignTop);
+    y -= lineH;
+    drawing.Text(PrintRect{rect.left, y, right, y - lineH}, m_lineFont, Qt::black,
+                 locale.dayName(date.dayOfWeek(), QLocale::LongFormat), Qt::AlignLeft | Qt::AlignTop);
+    y -= lineH;
+    return std::max(rect.top - y, m_miniCalendars ? miniH : 0) + kGap;
+}
+
+QString CDayPageHeader::RangeTitle(const CDateTime &first, const CDateTime &last)
+{
+    const QLocale locale;
+    const QDate a = ToQDate(first), b = ToQDate(last);
+    if (a.year() == b.year())
+        return FormatDayMonth(first, true) + QStringLiteral(" - ") + FormatDayMonth(last, true) +
+               QStringLiteral(" ") + QString::number(b.year());
+    return locale.toString(a, QLocale::ShortFormat) + QStringLiteral(" - ") + locale.toString(b, QLocale::ShortFormat);
+}
+
+int CDayPageHeader::DrawRangeHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &first,
+                                    const CDateTime &last) const
+{
+    const int miniW = MiniWidth(drawing), miniH = MiniHeight(drawing);
+    PrintRect title = rect;
+    int boxHeight = 0;
+    if (m_miniCalendars && rect.Height() >= miniH && rect.Width() > 3 * miniW) {
+        // The month of the middle of the days at the left, the month after it at the right.
+        const CDateTime middle(first.Value() + std::floor((last.Value() - first.Value()) / 2));
+        const int y = middle.GetYear(), m = middle.GetMonth();
+        const CDateTime next(m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1, 1, 0, 0, 0);
+        DrawMiniMonth(drawing, PrintRect{rect.left, rect.top, rect.left + miniW, rect.top - miniH}, middle);
+        DrawMiniMonth(drawing, PrintRect{rect.right - miniW, rect.top, rect.right, rect.top - miniH}, next);
+        title.left += miniW + kGap;
+        title.right -= miniW + kGap;
+        boxHeight = miniH;
+    }
+    const QString text = RangeTitle(first, last);
+    const int h = drawing.TextHeight(m_titleFont);
+    const int top = boxHeight > h ? rect.top - (boxHeight - h) / 2 : rect.top;
+    drawing.Text(PrintRect{title.left, top, title.right, top - h}, m_titleFont, Qt::black, text, Qt::AlignCenter);
+    return std::max(boxHeight, h) + kGap;
+}

@@ -1,0 +1,54 @@
+// CDayPageHeader: the header of printed Day and Multi-day pages. A Day page has the day number,
+// the month line and the weekday at the left and two mini month calendars at the right; a
+// Multi-day page has the two mini calendars at the sides and the printed days as its title.
+#pragma once
+
+#include "core/dates/DateTime.h"
+#include "views/print/PrintUnits.h"
+
+#include <QFont>
+#include <QString>
+
+class CPageDrawing;
+class QDate;
+class QLocale;
+
+class CDayPageHeader
+{
+  public:
+    // "%B %Y" where the locale writes the month before the day in long dates; otherwise the long
+    // date as "d MMMM yyyy" without everything up to its first blank.
+    static QString MonthLine(const QLocale &locale, const QDate &date);
+    // Whether the locale's long date names the month before the day number.
+    static bool MonthFirst(const QLocale &locale);
+
+    explicit CDayPageHeader(double scale = 1.0);
+    void SetMiniCalendars(bool shown) { m_miniCalendars = shown; }
+    void SetTitleFont(const QFont &font) { m_titleFont = font; }
+
+    // The size of one mini calendar in page units.
+    int MiniWidth(const CPageDrawing &drawing) const;
+    int MiniHeight(const CPageDrawing &drawing) const;
+    // Draws one mini calendar of the month of `month` into the box.
+    void DrawMiniMonth(const CPageDrawing &drawing, const PrintRect &box, const CDateTime &month) const;
+
+    // The Day header for `day` at the top of the rectangle: 0 and nothing drawn when the
+    // rectangle is lower than a mini calendar. Returns the height used.
+    int DrawDayHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &day) const;
+    // The Multi-day header for the days first..last. Returns the height used.
+    int DrawRangeHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &first,
+                        const CDateTime &last) const;
+    static QString RangeTitle(const CDateTime &first, const CDateTime &last);
+
+  private:
+    int CellWidth(const CPageDrawing &drawing) const;
+    int CellHeight(const CPageDrawing &drawing) const;
+
+    QFont m_miniFont;
+    QFont m_miniBold;
+    QFont m_numberFont;
+    QFont m_lineFont;
+    QFont m_titleFont;
+    bool m_miniCalendars = true;
+    static constexpr int kGap = 40; // page units between the header's parts
+};

@@ -1,0 +1,290 @@
+// Day and Multi-day pages as a person prints them: the real main window over a data file with
+// the sample calendar or the busy calendar, the Day or Work Week view on a chosen day, File,
+// Print with the style the view offers, into a PDF on A4 and Letter, portrait and landscape,
+// with and without the TaskPad column; the pages read back with pdftotext.
+#include "common/BusyCalendar.h"
+#include "common/FakeMessagePort.h"
+#include "common/TempProfile.h"
+#include "containers/base/ViewContainer.h"
+#include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/items/DisplayItem.h"
+#include "core/system/Profile.h"
+#include "output/print/PrintDialogQV.h"
+#include "output/print/PrintJob.h"
+#include "output/print/PrintJobRunner.h"
+#include "shell/app/SampleCalendar.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "shell/tray/MainFrame.h"
+#include "views/base/CalendarViewCtrl.h"
+
+#include <QComboBox>
+#include <QDate>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QSet>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <cmath>
+#include <gtest/gtest.h>
+
+namespace {
+class QuietProgress : public IPrintProgress
+{
+  public:
+    void Start(const QString &, const QString &, const QString &) override {}
+    void SetPage(int) override {}
+    bool IsCancelled() override { return false; }
+    void Finish() override {}
+};
+
+QString RunTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+// Words whose box passes an edge of their page.
+int WordsOffThePage(const QString &pdf, int &words)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"));
+    int outside = 0;
+    words = 0;
+    double width = 0, height = 0;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        if (auto m = page.match(line); m.hasMatch()) {
+            width = m.captured(1).toDouble();
+            height = m.captured(2).toDouble();
+        } else if (auto w = word.match(line); w.hasMatch()) {
+            ++words;
+            if (w.captured(1).toDouble() < -0.5 || w.captured(2).toDouble() < -0.5 ||
+                w.captured(3).toDouble() > width + 0.5 || w.captured(4).toDouble() > height + 0.5)
+                ++outside;
+        }
+    }
+    return outside;
+}
+
+QString RenderFolder()
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+struct PaperCase
+{
+    const char *name;
+    int paper;  // 9 A4, 1 Letter
+    int orient; // 1 portrait, 2 landscape
+    bool taskPad;
+};
+const PaperCase kPapers[] = {
+    {"a4_portrait", 9, 1, false},
+    {"a4_landscape_taskpad", 9, 2, true},
+    {"letter_portrait_taskpad", 1, 1, true},
+    {"letter_landscape", 1, 2, false},
+};
+
+class DayPrintTest : public ::testing::TestWithParam<bool>
+{
+  protected:
+    bool Busy() const { return GetParam(); }
+    void SetUp() override
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
+        m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
+        m_today = CDateTime(std::floor(GetNow().Value()));
+        // The week's days from Monday: the sample calendar's items are placed from there.
+        const int intoWeek = QDate(m_today.GetYear(), m_today.GetMonth(), m_today.GetDay()).dayOfWeek() - 1;
+        m_monday = CDateTime(m_today.Value() - intoWeek);
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, "Day Print", ""), S_OK);
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+        if (Busy()) {
+            BusyCalendarShape shape;
+            shape.first = m_monday;
+            shape.days = 10;
+            shape.events = 600;
+            shape.tasks = 40;
+            ASSERT_EQ(FillBusyCalendar(m_doc, shape), S_OK);
+            // The whole day, so that every event has its box.
+            for (int style : {257, 258}) {
+                WriteProfileInt(GetPrintingSection(style), QStringLiteral("TS"), 0);
+                WriteProfileInt(GetPrintingSection(style), QStringLiteral("TE"), 0x17003B);
+            }
+        } else {
+            ASSERT_EQ(FillSampleCalendar(m_doc, m_today), S_OK);
+        }
+        m_frame = std::make_unique<CMainFrame>(m_doc);
+        m_frame->Create();
+        m_frame->Restore();
+        ASSERT_NE(Window(), nullptr);
+        CPrintJobRunner::SetDialogRunner([this](CPrintDialogQV &dialog) {
+            m_style = dialog.Request().style;
+            m_offered.clear();
+            for (int i = 0; i < dialog.StyleCombo()->count(); ++i)
+                m_offered << dialog.StyleCombo()->itemText(i);
+            dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+            dialog.SetOutputFile(m_pdf);
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted;
+        });
+        CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<QuietProgress>(); });
+    }
+    void TearDown() override
+    {
+        CPrintJobRunner::SetDialogRunner({});
+        CPrintJobRunner::SetProgressFactory({});
+        if (m_frame) {
+            delete Window();
+            m_frame.reset();
+        }
+        m_doc.CloseCalendarFile();
+    }
+    CMainWnd *Window() const { return m_frame->GetMainWnd(); }
+
+    // The subjects the shown view has for its days, both its all-day band and its grid.
+    QStringList ShownSubjects() const
+    {
+        QStringList subjects;
+        CViewContainer *c = Window()->PrintContainer();
+        for (CCalendarViewCtrl *view : {c->GetFirstView(), c->GetSecondView()})
+            if (view)
+                for (const auto &e : view->GetEntries())
+                    subjects << e->GetSubject();
+        subjects.removeDuplicates();
+        return subjects;
+    }
+
+    // File, Print into a PDF; returns the text of its pages.
+    QString Print(const QString &name)
+    {
+        m_pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
+        EXPECT_TRUE(Window()->CommandState(ShellCmd::Print).enabled);
+        EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        if (!QFile::exists(m_pdf))
+            return {};
+        RunTool(QStringLiteral("pdftoppm"),
+                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+                 m_pdf, QDir(RenderFolder()).filePath(QStringLiteral("print_") + name)});
+        return RunTool(QStringLiteral("pdftotext"), {m_pdf, QStringLiteral("-")});
+    }
+
+    // `subjects` must all appear; of `some`, those that found room (a page of narrow day
+    // columns leaves out what overlaps beyond its sub-columns), at least one a day.
+    void CheckPages(const QString &name, const QString &text, int pages, const QStringList &subjects,
+                    const QStringList &some = {})
+    {
+        ASSERT_FALSE(text.isEmpty()) << name.toStdString() << " " << m_messages.LastText().toStdString();
+        EXPECT_EQ(int(text.count(QLatin1Char('\f'))), pages) << name.toStdString();
+        EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), pages) << name.toStdString();
+        const QString flat = text.simplified();
+        QStringList missing;
+        for (const QString &s : subjects)
+            if (!flat.contains(Key(s)))
+                missing << s;
+        QSet<QString> daysSeen, days;
+        for (const QString &s : some) {
+            const int day = s.mid(2, 4).toInt() / kBusyPerDay;
+            days.insert(QString::number(day));
+            if (flat.contains(Key(s)))
+                daysSeen.insert(QString::number(day));
+        }
+        EXPECT_EQ(daysSeen, days) << name.toStdString();
+        EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << missing.join(QStringLiteral(" | ")).toStdString();
+        int words = 0;
+        EXPECT_EQ(WordsOffThePage(m_pdf, words), 0) << name.toStdString();
+        EXPECT_GT(words, 0);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    }
+
+    // What of a subject fits the narrowest bar or box: the busy calendar's index word, the
+    // sample's first letters.
+    QString Key(const QString &subject) const
+    {
+        return Busy() ? subject.section(QLatin1Char(' '), 0, 0) : subject.left(4);
+    }
+    // The busy calendar's timed events, for the Multi-day pages that leave some out.
+    QStringList Split(QStringList &subjects) const
+    {
+        QStringList events;
+        if (!Busy())
+            return events;
+        for (const QString &s : subjects)
+            if (s.startsWith(QStringLiteral("Ev")))
+                events << s;
+        for (const QString &s : events)
+            subjects.removeAll(s);
+        return events;
+    }
+    static constexpr int kBusyPerDay = 60;
+
+    TempProfile m_profile;
+    FakeMessagePort m_messages;
+    QTemporaryDir m_dir;
+    QString m_path;
+    QString m_pdf;
+    CDateTime m_today;
+    CDateTime m_monday;
+    CCalendarDocument m_doc;
+    std::unique_ptr<CMainFrame> m_frame;
+    int m_style = 0;
+    QStringList m_offered;
+};
+} // namespace
+
+TEST_P(DayPrintTest, DayViewPrintsItsDayPage)
+{
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    const CDateTime day(m_monday.Value() + 1); // a Tuesday
+    Window()->PrintContainer()->GoToDate(1, day);
+    const QStringList subjects = ShownSubjects();
+    ASSERT_FALSE(subjects.isEmpty());
+    for (const PaperCase &paper : kPapers) {
+        const QString section = GetPrintingSection(257);
+        WriteProfileInt(section, QStringLiteral("Paper"), paper.paper);
+        WriteProfileInt(section, QStringLiteral("Orient"), paper.orient);
+        WriteProfileInt(section, QStringLiteral("PTP"), paper.taskPad ? 1 : 0);
+        const QString name = QStringLiteral("day_%1_%2").arg(Busy() ? "busy" : "sample", paper.name);
+        const QString text = Print(name);
+        EXPECT_EQ(m_style, 257) << "the Day view offers the Day style first";
+        EXPECT_TRUE(m_offered.contains(QStringLiteral("Day")));
+        CheckPages(name, text, 1, subjects);
+        // The day header names the day.
+        EXPECT_TRUE(text.contains(QString::number(day.GetDay()))) << name.toStdString();
+    }
+}
+
+TEST_P(DayPrintTest, WorkWeekViewPrintsItsWeekOnMultiDayPages)
+{
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWorkWeek));
+    Window()->PrintContainer()->GoToDate(1, m_monday);
+    QStringList subjects = ShownSubjects();
+    ASSERT_FALSE(subjects.isEmpty());
+    const QStringList events = Split(subjects);
+    const QString section = GetPrintingSection(258);
+    WriteProfileInt(section, QStringLiteral("WW"), 1);
+    for (const PaperCase &paper : kPapers) {
+        WriteProfileInt(section, QStringLiteral("Paper"), paper.paper);
+        WriteProfileInt(section, QStringLiteral("Orient"), paper.orient);
+        WriteProfileInt(section, QStringLiteral("PTP"), paper.taskPad ? 1 : 0);
+        const QString name = QStringLiteral("workweek_%1_%2").arg(Busy() ? "busy" : "sample", paper.name);
+        const QString text = Print(name);
+        EXPECT_EQ(m_style, 258);
+        CheckPages(name, text, 1, subjects, events);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Calendars, DayPrintTest, ::testing::Values(false, true),
+                         [](const auto &info) { return info.param ? "Busy" : "Sample"; });
