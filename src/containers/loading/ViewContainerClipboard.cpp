@@ -109,9 +109,11 @@ void CViewContainer::ShowInDetailsPane(const CDisplayItem *entry, bool force)
         pane->ShowItem(nullptr, CDateTime::Null());
         return;
     }
-    if (!force && pane->GetShownKind() == entry->GetKind() && pane->GetShownRecordId() == entry->GetItemRef())
-        return;
     const CDateTime occurrence = entry->GetOccurrenceDate();
+    // Another occurrence of the same series has its own dates and exception texts.
+    if (!force && pane->GetShownKind() == entry->GetKind() && pane->GetShownRecordId() == entry->GetItemRef() &&
+        pane->GetShownOccurrence() == occurrence)
+        return;
     if (!m_document) {
         pane->ShowItem(nullptr, occurrence);
         return;

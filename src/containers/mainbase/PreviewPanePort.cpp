@@ -24,6 +24,12 @@ std::uint32_t CPreviewPanePort::GetShownRecordId() const
     return pane ? pane->GetShownKey().GetRecordId() : 0;
 }
 
+CDateTime CPreviewPanePort::GetShownOccurrence() const
+{
+    const CPreviewPane *pane = CMainBasePointers::PreviewPane();
+    return pane ? pane->GetShownKey().GetOccurrenceDate() : CDateTime::Null();
+}
+
 void CPreviewPanePort::ShowItem(const CCalendarItem *item, const CDateTime &occurrence)
 {
     CPreviewPane *pane = CMainBasePointers::PreviewPane();

@@ -9,6 +9,7 @@ class CPreviewPanePort : public IDetailsPanePort
     bool IsVisible() const override;
     int GetShownKind() const override;
     std::uint32_t GetShownRecordId() const override;
+    CDateTime GetShownOccurrence() const override;
     void ShowItem(const CCalendarItem *item, const CDateTime &occurrence) override;
     bool CanTakeFocus() const override;
     void TakeFocus() override;

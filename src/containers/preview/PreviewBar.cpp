@@ -2,6 +2,7 @@
 #include "containers/preview/PreviewBar.h"
 
 #include "editing/base/NotesEdit.h"
+#include "editing/types/ItemTypeEdit.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
 #include <QFrame>
@@ -70,7 +71,8 @@ CPreviewBar::CPreviewBar(QWidget *parent) : QWidget(parent)
     m_notes->setMinimumHeight(m_notes->fontMetrics().height() + 8);
     MakeReadOnlyNotes(m_subject, palette());
     MakeReadOnlyNotes(m_notes, palette());
-    m_itemType = new QLineEdit(this);
+    // The type shown as a band in its own colours and icon, as the editors show it.
+    m_itemType = new CItemTypeEdit(this);
     m_itemType->setObjectName(QStringLiteral("itemType"));
     m_itemType->setEnabled(false);
     m_itemType->setMinimumWidth(120);
@@ -155,6 +157,7 @@ void CPreviewBar::SetCommon(PreviewIcon icon, const QString &itemType, const QSt
         m_picture->setToolTip(QString());
         break;
     }
+    m_itemType->SetItemType(itemType);
     m_itemType->setText(itemType);
     m_subject->SetStoredText(subject);
     m_notes->SetStoredText(notes);

@@ -7,6 +7,7 @@
 
 #include <QWidget>
 
+class CItemTypeEdit;
 class CNotesEdit;
 class QGridLayout;
 class QLabel;
@@ -26,7 +27,7 @@ class CPreviewBar : public QWidget
 
     CNotesEdit *Subject() const { return m_subject; }
     CNotesEdit *Notes() const { return m_notes; }
-    QLineEdit *ItemType() const { return m_itemType; }
+    CItemTypeEdit *ItemType() const { return m_itemType; }
     QLineEdit *Categories() const { return m_categories; }
     PreviewIcon GetIcon() const { return m_icon; }
     // The value field with the control id (dates, times, status and the like), or null.
@@ -48,7 +49,7 @@ class CPreviewBar : public QWidget
     QGridLayout *m_grid = nullptr;
     CNotesEdit *m_subject = nullptr;
     CNotesEdit *m_notes = nullptr;
-    QLineEdit *m_itemType = nullptr;
+    CItemTypeEdit *m_itemType = nullptr;
     QLineEdit *m_categories = nullptr;
     QLabel *m_picture = nullptr;
     PreviewIcon m_icon = PreviewIcon::None;

@@ -44,8 +44,13 @@ CNotesEdit::CNotesEdit(QWidget *parent, int maxLength) : QTextEdit(parent), m_ma
 
 QString CNotesEdit::GetStoredText() const
 {
-    QString text = toPlainText();
-    text.replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
+    // The plain text of the document turns no-break spaces into spaces and line separators into
+    // line ends; the raw text keeps them, with paragraph separators between the lines.
+    const QString raw = document()->toRawText();
+    if (m_keepsStored && raw == m_shownText)
+        return m_storedText;
+    QString text = raw;
+    text.replace(QChar::ParagraphSeparator, QStringLiteral("\r\n"));
     return text;
 }
 
@@ -55,6 +60,9 @@ void CNotesEdit::SetStoredText(const QString &text)
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_updating = true;
     setPlainText(plain.left(m_maxLength));
+    m_keepsStored = plain.size() <= m_maxLength;
+    m_storedText = text;
+    m_shownText = document()->toRawText();
     m_updating = false;
     UpdateLinks();
     document()->setModified(false);

@@ -67,4 +67,9 @@ class CNotesEdit : public QTextEdit
     bool m_plainPaste = false;
     bool m_singleLine = false;
     bool m_updating = false;
+    // The record's text as given and as the field first showed it: an untouched field gives the
+    // record's text back exactly.
+    QString m_storedText;
+    QString m_shownText;
+    bool m_keepsStored = false;
 };

@@ -1,6 +1,7 @@
 // Shared fields of the recurrence dialogs.
 #include "editing/base/RecurrenceFields.h"
 
+#include "core/dates/WeekRules.h"
 #include "core/items/RecurrenceBits.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/SectionHeading.h"
@@ -19,6 +20,7 @@
 #include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
+#include <algorithm>
 #include <QRadioButton>
 
 namespace RecurrenceFields {
@@ -141,7 +143,8 @@ void ShowPeriodPage(const PeriodRadios &radios, QStackedWidget *pages, std::uint
 void MakeWeekdayBoxes(QWidget *parent, WeekdayBoxes &boxes, BoxWeekdays &weekdayOf)
 {
     const QLocale locale;
-    const int first = int(locale.firstDayOfWeek()); // 1 Monday .. 7 Sunday
+    // The program's first day of the week (Options), not the locale's.
+    const int first = std::clamp(GetFirstDayOfWeek(), 0, 6) + 1; // 1 Monday .. 7 Sunday
     for (int i = 0; i < 7; ++i) {
         const int qtDay = (first - 1 + i) % 7 + 1;
         weekdayOf[std::size_t(i)] = qtDay % 7 + 1; // Qt Monday 1 .. Sunday 7 -> 2 .. 1

@@ -10,6 +10,7 @@
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
 #include "editing/base/PrintPort.h"
+#include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
@@ -284,7 +285,7 @@ void CEditEventDlg::BuildForm()
     connect(this, &CEditEventDlg::printRequested, this, [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
     m_item.print->setEnabled(HasPrintJobPort());
     connect(m_item.remove, &QAction::triggered, this, &CEditEventDlg::OnDelete);
-    connect(m_setup, &QPushButton::clicked, this, &CEditEventDlg::reminderSetupRequested);
+    connect(m_setup, &QPushButton::clicked, this, &CEditEventDlg::OnReminderSetup);
     resize(520, 560);
 }
 
@@ -352,7 +353,7 @@ void CEditEventDlg::RefreshStates()
     m_notify->setEnabled(m_model.CanEditReminder());
     const bool leadOn = m_model.GetForm().reminderOn && !readOnly;
     m_lead->setEnabled(leadOn);
-    m_setup->setEnabled(leadOn && !occurrence);
+    m_setup->setEnabled(leadOn && !occurrence && HasReminderOptionsPort());
     const EventToolbarState bar = m_model.GetToolbarState();
     m_item.remove->setEnabled(bar.deleteEnabled);
     m_item.hidden->setEnabled(bar.hiddenEnabled);
@@ -511,6 +512,15 @@ void CEditEventDlg::OnPrint()
     CItemKeyArray keys;
     keys.Add(CCalendarItem::KindEvent, 0, CDateTime(0.0), copy);
     emit printRequested(keys);
+}
+
+void CEditEventDlg::OnReminderSetup()
+{
+    if (!RunReminderOptions(m_model.GetEvent(), m_model.IsReadOnly(), this))
+        return;
+    m_model.MarkModified();
+    // The window options are toolbar buttons too; they follow what the dialog wrote.
+    RefreshStates();
 }
 
 void CEditEventDlg::OnDelete()

@@ -60,13 +60,13 @@ class CEditEventDlg : public CDialogEx
   signals:
     // Print: the keys of the edited item, the unsaved copy beside its key.
     void printRequested(const CItemKeyArray &keys);
-    void reminderSetupRequested();
 
   public slots:
     void OnRecurrence();
     void OnCategories();
     void OnDelete();
     void OnPrint();
+    void OnReminderSetup();
     void OnModifySeries();
 
   private:

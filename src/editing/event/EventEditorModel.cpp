@@ -6,9 +6,8 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/lists/ItemTypeCatalog.h"
-#include "core/system/ConstStrings.h"
+#include "core/system/AppSettings.h"
 #include "core/system/PrintfText.h"
-#include "core/system/Profile.h"
 #include "editing/base/EditingStrings.h"
 
 #include <algorithm>
@@ -47,16 +46,23 @@ const CDateSpan kOneDay(1.0);
 
 } // namespace
 
+EventEditorSettings EventEditorSettings::FromSettings(const AppSettings &settings)
+{
+    // "WTS" is stored packed as hour * 65536 + minute; the loader has already checked it.
+    EventEditorSettings s;
+    s.newWithoutReminder = settings.newItemsWithoutReminder != 0;
+    const int hour = std::clamp(settings.workStart >> 16, 0, 23);
+    const int minute = std::clamp(settings.workStart & 0xFFFF, 0, 59);
+    s.workDayStartMinutes = hour * 60 + minute;
+    s.defaultDurationMinutes = std::clamp(settings.defaultDurationMinutes, 1, 720);
+    s.useTypePrefix = settings.typePrefixShortcut != 0;
+    s.allRemindersOnTop = settings.remindersTopmost != 0;
+    return s;
+}
+
 EventEditorSettings EventEditorSettings::FromProfile()
 {
-    EventEditorSettings s;
-    s.newWithoutReminder = GetProfileInt(ConstName::Common, ConstName::NNF, 0) != 0;
-    const int wts = GetProfileInt(ConstName::Common, ConstName::WTS, 8 * 60);
-    s.workDayStartMinutes = std::clamp(wts, 0, 24 * 60 - 1);
-    s.defaultDurationMinutes = std::clamp(GetProfileInt(ConstName::Common, ConstName::DD, 30), 1, 720);
-    s.useTypePrefix = GetProfileInt(ConstName::Common, ConstName::U3L, 0) != 0;
-    s.allRemindersOnTop = GetProfileInt(ConstName::Common, ConstName::AOT, 0) != 0;
-    return s;
+    return FromSettings(ProgramSettings());
 }
 
 bool EventSnapshot::operator==(const EventSnapshot &o) const

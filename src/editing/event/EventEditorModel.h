@@ -13,6 +13,7 @@
 #include <cstdint>
 #include <memory>
 
+struct AppSettings;
 class CEventItem;
 class CItemRef;
 class CRecurrenceException;
@@ -27,6 +28,8 @@ struct EventEditorSettings
     bool useTypePrefix = false;       // "Common"/"U3L"
     bool allRemindersOnTop = false;   // "Common"/"AOT"
 
+    static EventEditorSettings FromSettings(const AppSettings &settings);
+    // The program-wide settings as loaded at start-up and changed by Options.
     static EventEditorSettings FromProfile();
 };
 

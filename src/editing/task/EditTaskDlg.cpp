@@ -8,6 +8,7 @@
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
 #include "editing/base/PrintPort.h"
+#include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
@@ -302,7 +303,10 @@ void CEditTaskDlg::BuildForm()
     connect(this, &CEditTaskDlg::printRequested, this, [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
     m_item.print->setEnabled(HasPrintJobPort());
     connect(m_item.remove, &QAction::triggered, this, &CEditTaskDlg::OnDelete);
-    connect(m_setup, &QPushButton::clicked, this, &CEditTaskDlg::reminderSetupRequested);
+    connect(m_setup, &QPushButton::clicked, this, [this] {
+        if (RunReminderOptions(m_model.GetTask(), m_model.IsReadOnly(), this))
+            ReminderOptionsApplied();
+    });
     resize(540, 580);
 }
 
@@ -364,7 +368,7 @@ void CEditTaskDlg::RefreshStates()
     m_notify->setEnabled(s.notifyEnabled);
     m_reminderDate->setEnabled(s.reminderEnabled);
     m_reminderTime->setEnabled(s.reminderEnabled);
-    m_setup->setEnabled(s.reminderEnabled);
+    m_setup->setEnabled(s.reminderEnabled && HasReminderOptionsPort());
     m_item.remove->setEnabled(s.deleteEnabled);
     m_item.hidden->setEnabled(s.hiddenEnabled);
     m_item.locked->setEnabled(s.lockedEnabled);

@@ -65,9 +65,6 @@ class CEditTaskDlg : public CDialogEx
   signals:
     // Print: the keys of the edited task, the unsaved copy beside its key.
     void printRequested(const CItemKeyArray &keys);
-    // Setup...: the opener shows Reminder Options for the task and calls ReminderOptionsApplied
-    // after OK.
-    void reminderSetupRequested();
 
   public slots:
     void OnRecurrence();

@@ -18,6 +18,7 @@
 #include "core/lists/MasterList.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "editing/base/ReminderWindowsGate.h"
 #include "editing/filters/FilterListDlg.h"
@@ -33,6 +34,7 @@
 #include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/DragState.h"
+#include "views/list/ItemListCtrl.h"
 #include "views/zoom/DayZoomList.h"
 #include "shell/mainwnd/MainWnd.h"
 
@@ -392,16 +394,31 @@ void CMainBaseArea::TaskChanged(const CTaskItem &task)
 
 bool CMainBaseArea::CustomizeView(int sectionIndex, bool &reload)
 {
+    // The caller's section chooses the dialog: the TaskPad asks for its own beside any view.
     reload = false;
-    const int kind = ActiveViewKind();
     CReminderWindowsGate::Hold gate;
-    if (kind == ViewKind::Year) {
+    switch (sectionIndex) {
+    case ConstName::Year: {
         CCustomizeYearViewDlg dialog(this);
         return dialog.exec() == QDialog::Accepted;
     }
-    if (ViewKind::IsList(kind)) {
-        CCustomizeListViewDlg dialog(sectionIndex, nullptr, this);
+    case ConstName::List:
+    case ConstName::ListF:
+    case ConstName::Tasks:
+    case ConstName::TaskPad: {
+        CItemListCtrl *list = nullptr;
+        if (sectionIndex == ConstName::TaskPad)
+            list = m_taskPad ? &m_taskPad->Ctrl() : nullptr;
+        else if (CViewContainer *container = ActiveContainer())
+            list = dynamic_cast<CItemListCtrl *>(container->GetViewCtrl());
+        CCustomizeListViewDlg::FieldChooser chooseFields;
+        if (list)
+            chooseFields = [list](QWidget *) { list->OnCommand(kCmdFieldChooser); };
+        CCustomizeListViewDlg dialog(sectionIndex, chooseFields, this);
         return dialog.exec() == QDialog::Accepted;
+    }
+    default:
+        break;
     }
     CCustomizeCalendarViewDlg dialog(sectionIndex, this);
     if (dialog.exec() != QDialog::Accepted)

@@ -9,6 +9,7 @@
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/options/MainWndOptionsTarget.h"
 #include "shell/options/OptionsDlg.h"
+#include "shell/reminders/SetupSoundDlg.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QApplication>
@@ -19,6 +20,11 @@ namespace {
 // The program's item-type editor; tests put their own in its place.
 bool EditItemTypeInDialog(QWidget *parent, ItemTypeEditRequest &request, const ItemTypeArray &types)
 {
+    // Sound... is the program's Setup Sound dialog on the type's sound record.
+    CEditItemTypeDlg::SetSoundDialog([](CReminderSound &sound, QWidget *owner) {
+        CSetupSoundDlg setup(sound, owner);
+        return setup.RunModal(true) == QDialog::Accepted;
+    });
     QStringList names;
     for (const auto &type : types)
         names << (type ? type->GetName() : QString());

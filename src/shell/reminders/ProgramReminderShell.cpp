@@ -29,58 +29,22 @@ namespace {
 
 CProgramReminderShell::TaskEditorOpener g_taskEditor;
 
-// The event editor shows the two window options as toolbar buttons; they follow the item after
-// Reminder Options wrote it.
-void FollowWindowOptions(CEditEventDlg &editor)
-{
-    const EventToolbarState state = editor.GetModel().GetToolbarState();
-    if (auto *topmost = editor.findChild<QAction *>(QStringLiteral("topmost"))) {
-        const QSignalBlocker block(topmost);
-        topmost->setChecked(state.topmostChecked);
-    }
-    if (auto *noWindow = editor.findChild<QAction *>(QStringLiteral("noWindowAfter"))) {
-        const QSignalBlocker block(noWindow);
-        noWindow->setChecked(state.noWindowAfterChecked);
-    }
-}
-
-void ConnectSetup(CProgramReminderShell &shell, CEditEventDlg &editor)
-{
-    QObject::connect(&editor, &CEditEventDlg::reminderSetupRequested, &editor, [&shell, &editor] {
-        if (!shell.RunReminderOptions(editor.GetModel().GetEvent(), editor.GetModel().IsReadOnly(), &editor))
-            return;
-        editor.GetModel().MarkModified();
-        FollowWindowOptions(editor);
-    });
-}
-
-void ConnectSetup(CProgramReminderShell &shell, CEditTaskDlg &editor)
-{
-    QObject::connect(&editor, &CEditTaskDlg::reminderSetupRequested, &editor, [&shell, &editor] {
-        if (shell.RunReminderOptions(editor.GetModel().GetTask(), editor.GetModel().IsReadOnly(), &editor))
-            editor.ReminderOptionsApplied();
-    });
-}
-
 // Runs an editor made by `make` (given its parent) modal under a live parent, else as a window
 // of its own; an editor with nothing to edit does not open.
 template <class Editor, class Make>
-void RunEditorFor(CProgramReminderShell &shell, QWidget *parent, bool topmost, Make make)
+void RunEditorFor(QWidget *parent, bool topmost, Make make)
 {
     if (parent) {
         // Guarded: the parent may go (the main window closing to the tray) and take it along.
         QPointer<Editor> editor = make(parent).release();
-        if (editor->IsLoaded()) {
-            ConnectSetup(shell, *editor);
+        if (editor->IsLoaded())
             EditorWidgets::RunEditor(*editor, true, topmost, false);
-        }
         delete editor.data();
         return;
     }
     std::unique_ptr<Editor> editor = make(nullptr);
     if (!editor->IsLoaded())
         return;
-    ConnectSetup(shell, *editor);
     // The window deletes itself once closed.
     EditorWidgets::RunEditor(*editor.release(), false, topmost, false);
 }
@@ -116,7 +80,7 @@ void CProgramReminderShell::OpenItemEditor(std::unique_ptr<CItemRef> holder, boo
         context.masterList = &document.GetMasterList();
         context.file = &document.GetDataFile();
         context.reminderWindows = &m_windows;
-        RunEditorFor<CEditEventDlg>(*this, parent, topmost, [&](QWidget *p) {
+        RunEditorFor<CEditEventDlg>(parent, topmost, [&](QWidget *p) {
             return std::make_unique<CEditEventDlg>(std::move(holder), context, readOnly, newException, p);
         });
     } else if (holder->GetTask()) {
@@ -129,7 +93,7 @@ void CProgramReminderShell::OpenItemEditor(std::unique_ptr<CItemRef> holder, boo
         context.masterList = &document.GetMasterList();
         context.file = &document.GetDataFile();
         context.reminderWindows = &m_windows;
-        RunEditorFor<CEditTaskDlg>(*this, parent, topmost, [&](QWidget *p) {
+        RunEditorFor<CEditTaskDlg>(parent, topmost, [&](QWidget *p) {
             return std::make_unique<CEditTaskDlg>(std::move(holder), context, readOnly, p);
         });
     }
@@ -151,10 +115,10 @@ void CProgramReminderShell::ShowProperties(std::unique_ptr<CItemRef> holder, QWi
         m_windows.HoldReminderWindow(key, false);
 }
 
-bool CProgramReminderShell::RunReminderOptions(CCalendarItem &item, bool readOnly, QWidget *editor)
+bool CProgramReminderShell::RunReminderOptions(CCalendarDocument &document, CCalendarItem &item, bool readOnly,
+                                               QWidget *editor)
 {
     const CItemType *type = nullptr;
-    CCalendarDocument &document = m_windows.Document();
     if (document.IsOpen()) {
         const CItemTypeList &types = document.GetItemTypes();
         const int index = item.GetItemTypeIndex();

@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 
+class CCalendarDocument;
 class CCalendarItem;
 class CDocumentEventStore;
 class CDocumentTaskStore;
@@ -37,8 +38,9 @@ class CProgramReminderShell : public IReminderShell
     int AskDeleteScope(int kind, const QString &subject, QWidget *parent) override;
 
     // Reminder Options for the item an editor holds, modal over the editor: true after OK, when
-    // the options are written into the item.
-    bool RunReminderOptions(CCalendarItem &item, bool readOnly, QWidget *editor);
+    // the options are written into the item. Every editor reaches it through its Setup...
+    static bool RunReminderOptions(CCalendarDocument &document, CCalendarItem &item, bool readOnly,
+                                   QWidget *editor);
 
   private:
     CReminderWindows &m_windows;

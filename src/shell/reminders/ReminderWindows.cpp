@@ -3,6 +3,7 @@
 
 #include "core/items/CalendarItem.h"
 #include "core/items/ItemRef.h"
+#include "editing/base/ReminderOptionsPort.h"
 #include "shell/reminders/ProgramReminderShell.h"
 #include "shell/reminders/ReminderDlg.h"
 #include "shell/sound/SoundPlayer.h"
@@ -12,10 +13,15 @@
 CReminderWindows::CReminderWindows(CCalendarDocument &document, QObject *parent)
     : QObject(parent), m_document(document)
 {
+    // Every editor's Setup..., from a view, the TaskPad, the tray or a reminder window.
+    SetReminderOptionsPort([this](CCalendarItem &item, bool readOnly, QWidget *editor) {
+        return CProgramReminderShell::RunReminderOptions(m_document, item, readOnly, editor);
+    });
 }
 
 CReminderWindows::~CReminderWindows()
 {
+    SetReminderOptionsPort({});
     for (const QPointer<CReminderDlg> &window : std::vector<QPointer<CReminderDlg>>(m_windows))
         delete window.data();
 }

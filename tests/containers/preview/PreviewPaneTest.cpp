@@ -4,6 +4,7 @@
 #include "containers/preview/EventPreviewBar.h"
 #include "containers/preview/PreviewFields.h"
 #include "containers/preview/PreviewPane.h"
+#include "editing/types/ItemTypeEdit.h"
 #include "containers/preview/TaskPreviewBar.h"
 #include "core/dates/DateFormats.h"
 #include "core/dates/DurationText.h"

@@ -287,17 +287,20 @@ class FakeDetails : public IDetailsPanePort
     bool IsVisible() const override { return visible; }
     int GetShownKind() const override { return kind; }
     std::uint32_t GetShownRecordId() const override { return id; }
-    void ShowItem(const CCalendarItem *item, const CDateTime &) override
+    CDateTime GetShownOccurrence() const override { return occurrence; }
+    void ShowItem(const CCalendarItem *item, const CDateTime &at) override
     {
         ++shows;
         kind = item ? int(item->GetKind()) : 0;
         id = item ? item->GetRecordId() : 0;
+        occurrence = item ? at : CDateTime::Null();
     }
     bool CanTakeFocus() const override { return id != 0; }
     void TakeFocus() override {}
     bool visible = true;
     int kind = 0;
     std::uint32_t id = 0;
+    CDateTime occurrence = CDateTime::Null();
     int shows = 0;
 };
 

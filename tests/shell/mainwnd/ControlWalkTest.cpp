@@ -1,0 +1,290 @@
+// A walk through the program's windows that fails on an enabled control nothing receives: a menu
+// entry or toolbar button whose command no target runs, a push button or tool action without a
+// connection. Dialogs the walk opens are cancelled as they come up.
+#include "MainWndFixture.h"
+
+#include "containers/customize/CustomizeCalendarViewDlg.h"
+#include "containers/customize/CustomizeDateNavigatorDlg.h"
+#include "containers/customize/CustomizeListViewDlg.h"
+#include "containers/customize/CustomizeYearViewDlg.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/system/AppSettings.h"
+#include "editing/event/EditEventDlg.h"
+#include "editing/task/EditTaskDlg.h"
+#include "editing/types/EditItemTypeDlg.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "shell/options/OptionsCommand.h"
+#include "shell/options/OptionsDlg.h"
+#include "shell/options/OptionsItemTypesPage.h"
+#include "shell/reminders/ReminderDlg.h"
+#include "shell/reminders/ReminderOptionsDlg.h"
+#include "shell/reminders/ReminderWindows.h"
+#include "toolkit/bars/ToolBarEx.h"
+#include "toolkit/commands/CommandRouter.h"
+#include "toolkit/commands/CommandTable.h"
+#include "toolkit/menus/MenuEx.h"
+#include "toolkit/controls/FlatButton.h"
+#include "toolkit/sheets/PropertySheetBase.h"
+
+#include <QAbstractButton>
+#include <QAction>
+#include <QActionGroup>
+#include <QCalendarWidget>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include "toolkit/menus/MenuBarEx.h"
+#include <QPointer>
+#include <QScrollBar>
+#include <QSet>
+#include <QTabBar>
+#include <QToolButton>
+
+namespace {
+
+// Whether anything listens to a signal of another object.
+struct SignalPeek : QObject
+{
+    static int Receivers(const QObject *object, const char *signal)
+    {
+        return (object->*(&SignalPeek::receivers))(signal);
+    }
+};
+
+bool InsideQtWidget(const QWidget *w)
+{
+    for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
+        if (qobject_cast<const QLineEdit *>(p) || qobject_cast<const QTabBar *>(p) ||
+            qobject_cast<const QScrollBar *>(p) || qobject_cast<const QCalendarWidget *>(p) ||
+            qobject_cast<const QComboBox *>(p))
+            return true;
+    return false;
+}
+
+bool ActionIsReceived(const QAction *action)
+{
+    if (CommandIdOf(action) != 0)
+        return CCommandRouter::Instance().Update(CommandIdOf(action)).enabled;
+    int n = SignalPeek::Receivers(action, SIGNAL(triggered(bool))) + SignalPeek::Receivers(action, SIGNAL(triggered())) +
+            SignalPeek::Receivers(action, SIGNAL(toggled(bool)));
+    if (const QActionGroup *group = action->actionGroup())
+        n += SignalPeek::Receivers(group, SIGNAL(triggered(QAction *)));
+    return n > 0;
+}
+
+// The enabled, shown controls of a window that nothing receives, by their text.
+QStringList DeadControls(QWidget *root)
+{
+    QStringList dead;
+    for (QAbstractButton *b : root->findChildren<QAbstractButton *>()) {
+        if (!b->isVisibleTo(root) || !b->isEnabled() || b->isCheckable() || InsideQtWidget(b) ||
+            b->objectName().startsWith(QLatin1String("qt_")))
+            continue;
+        if (qobject_cast<QDialogButtonBox *>(b->parentWidget()))
+            continue; // the box's own role signals
+        if (auto *tool = qobject_cast<QToolButton *>(b); tool && (tool->defaultAction() || tool->menu()))
+            continue; // its action is looked at below
+        const int n = SignalPeek::Receivers(b, SIGNAL(clicked(bool))) + SignalPeek::Receivers(b, SIGNAL(clicked())) +
+                      SignalPeek::Receivers(b, SIGNAL(pressed())) + SignalPeek::Receivers(b, SIGNAL(released()));
+        if (n == 0)
+            dead << QStringLiteral("%1 button \"%2\" (%3)")
+                        .arg(root->metaObject()->className(), b->text(), b->objectName());
+    }
+    QSet<QAction *> actions;
+    for (QAction *a : root->findChildren<QAction *>())
+        actions.insert(a);
+    for (QWidget *w : root->findChildren<QWidget *>())
+        if (w->isVisibleTo(root) && !qobject_cast<QMenu *>(w))
+            for (QAction *a : w->actions())
+                actions.insert(a);
+    for (QAction *a : actions) {
+        if (a->isSeparator() || a->menu() || !a->isEnabled() || !a->isVisible() || a->text().isEmpty())
+            continue;
+        // Only actions a person can reach: on a shown bar or button of the window.
+        bool shown = false;
+        for (QObject *o : a->associatedObjects())
+            if (auto *w = qobject_cast<QWidget *>(o); w && w->isVisibleTo(root) && !qobject_cast<QMenu *>(w))
+                shown = true;
+        if (shown && !ActionIsReceived(a))
+            dead << QStringLiteral("%1 action \"%2\" (%3)").arg(root->metaObject()->className(), a->text(), a->objectName());
+    }
+    return dead;
+}
+
+// Cancels every modal dialog and closes every new window while it lives.
+class Dismisser
+{
+  public:
+    Dismisser()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            m_before.insert(w);
+        m_timer.setInterval(5);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (m_inspect)
+                    m_inspect(modal);
+                if (auto *dialog = qobject_cast<QDialog *>(modal))
+                    dialog->reject();
+                else
+                    modal->close();
+            }
+        });
+        m_timer.start();
+    }
+    ~Dismisser() { CloseNewWindows(); }
+    void CloseNewWindows()
+    {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (!m_before.contains(w) && w->isVisible() && !qobject_cast<QMenu *>(w))
+                w->close();
+        QApplication::processEvents();
+    }
+    std::function<void(QWidget *)> m_inspect;
+
+  private:
+    QSet<QWidget *> m_before;
+    QTimer m_timer;
+};
+
+class ControlWalkTest : public MainWndFixture
+{
+  protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        m_settingsBefore = ProgramSettings();
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Dentist"));
+        event.SetStart(CDateTime(2026, 12, 12, 10, 15));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        event.SetReminder(true, CDateSpan::FromMinutes(15));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        m_eventId = event.GetRecordId();
+    }
+    void TearDown() override
+    {
+        ProgramSettings() = m_settingsBefore;
+        MainWndFixture::TearDown();
+    }
+
+    // Every enabled command entry of the menu (sub-menus included) runs through the route.
+    void WalkMenu(QMenu *menu, QStringList &dead, const QString &path)
+    {
+        emit menu->aboutToShow();
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString here = path + QStringLiteral(" > ") + a->text();
+            if (a->menu()) {
+                WalkMenu(a->menu(), dead, here);
+                continue;
+            }
+            if (!a->isEnabled())
+                continue;
+            const int id = CommandIdOf(a);
+            if (id == 0) {
+                if (!ActionIsReceived(a))
+                    dead << here;
+                continue;
+            }
+            if (Skipped(id))
+                continue;
+            Dismisser dismiss;
+            if (!CCommandRouter::Instance().Execute(id))
+                dead << here + QStringLiteral(" [%1]").arg(id);
+            QApplication::processEvents();
+            if (!Window())
+                return;
+        }
+    }
+    // Commands that leave the program, replace its file or reach outside it.
+    static bool Skipped(int id)
+    {
+        static const QSet<int> skipped = {ShellCmd::Exit,       ShellCmd::CloseWindow, ShellCmd::FileClose,
+                                          ShellCmd::FileNew,    ShellCmd::FileOpen,    ShellCmd::Web,
+                                          ShellCmd::OnlineHelp, ShellCmd::Support,     ShellCmd::Newsletter,
+                                          ShellCmd::HelpTopics, ShellCmd::RestoreBackup, ShellCmd::Archive,
+                                          ShellCmd::Rename,     ShellCmd::Delete,      ShellCmd::Cut,
+                                          ShellCmd::FullScreen};
+        return skipped.contains(id) || (id >= ShellCmd::RecentFirst && id <= ShellCmd::RecentLast);
+    }
+
+    AppSettings m_settingsBefore;
+    std::uint32_t m_eventId = 0;
+};
+
+TEST_F(ControlWalkTest, TheTrayMenuEntriesAreReceived)
+{
+    OpenWindow();
+    QStringList dead;
+    WalkMenu(m_frame->TrayMenu(), dead, QStringLiteral("tray"));
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
+// The editors, the Options pages, the item-type editor and each customisation dialog as they open
+// from the main window: no shown, enabled button or tool action without a receiver.
+TEST_F(ControlWalkTest, TheDialogsReachedFromTheMainWindowHaveNoDeadControls)
+{
+    OpenWindow();
+    QStringList dead;
+    auto inspectAll = [&dead](QWidget *modal) { dead << DeadControls(modal); };
+
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
+                                          [&](CEditEventDlg &d) { dead << DeadControls(&d); }));
+    ASSERT_TRUE(WithDialog<CEditTaskDlg>([&] { Window()->RunCommand(ShellCmd::NewTask); },
+                                         [&](CEditTaskDlg &d) { dead << DeadControls(&d); }));
+
+    ASSERT_TRUE(WithDialog<COptionsDlg>([&] { RunOptionsCommand(m_doc, *m_frame); }, [&](COptionsDlg &d) {
+        for (int page = 0; page < 5; ++page) {
+            if (!d.Sheet()->SetActivePage(page))
+                continue;
+            QApplication::processEvents();
+            dead << DeadControls(&d);
+        }
+        ASSERT_TRUE(d.Sheet()->SetActivePage(1));
+        d.ItemTypesPage()->List()->setCurrentRow(0);
+        WithDialog<CEditItemTypeDlg>([&] { d.ItemTypesPage()->EditButton()->click(); },
+                                     [&](CEditItemTypeDlg &editor) { dead << DeadControls(&editor); });
+    }));
+
+    for (const int view : {ShellCmd::ViewDay, ShellCmd::ViewWeek, ShellCmd::ViewMonth, ShellCmd::ViewYear,
+                           ShellCmd::ViewEventList, ShellCmd::ViewTasks}) {
+        ASSERT_TRUE(Window()->RunCommand(view));
+        Dismisser dismiss;
+        dismiss.m_inspect = inspectAll;
+        EXPECT_TRUE(Window()->RunCommand(ShellCmd::CustomizeView)) << view;
+    }
+    dead.removeDuplicates();
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
+// A reminder coming due opens its window; its buttons and the editor it opens lead somewhere.
+TEST_F(ControlWalkTest, AReminderWindowAndItsEditorHaveNoDeadControls)
+{
+    OpenWindow();
+    CItemRef holder;
+    holder.SetRecordId(m_eventId);
+    auto event = std::make_unique<CEventItem>(m_eventId);
+    ASSERT_EQ(m_doc.LoadEvent(*event), S_OK);
+    holder.SetItem(std::move(event));
+    ASSERT_TRUE(m_frame->Reminders().CreateReminder(holder));
+    QApplication::processEvents();
+    QStringList dead;
+    CReminderDlg *window = nullptr;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<CReminderDlg *>(w); r && r->isVisible())
+            window = r;
+    ASSERT_NE(window, nullptr);
+    dead << DeadControls(window);
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { window->OpenButton()->click(); }, [&](CEditEventDlg &d) {
+        dead << DeadControls(&d);
+        m_messages.answer = MessageResult::No;
+    }));
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
+} // namespace
