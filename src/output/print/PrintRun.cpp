@@ -4,6 +4,7 @@
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/lists/TablePrintColumns.h"
+#include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
@@ -14,6 +15,7 @@
 #include "editing/base/ItemKey.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintStyleSet.h"
+#include "output/renderers/CalendarPrintPages.h"
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
 #include "output/renderers/TablePrintCtrl.h"
@@ -59,6 +61,8 @@ CPrintRun::~CPrintRun() = default;
 
 bool CPrintRun::IsStyleBuilt(int styleId)
 {
+    if (CCalendarPrintPages::IsCalendarStyle(styleId))
+        return true;
     return styleId == kStyleTable || styleId == kStyleDetails || styleId == kStyleMemo;
 }
 
@@ -273,6 +277,8 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
                           : 0;
     const bool selectedOnly = (m_flags & PrintRequest::FlagSelectedOnly) != 0;
 
+    if (CCalendarPrintPages::IsCalendarStyle(m_styleId))
+        return PrepareCalendar(request, error);
     if (m_styleId == kStyleMemo) {
         m_view = std::make_unique<CDetailsPrintCtrl>();
         if (keys && keys->GetSize() > 0)
@@ -296,6 +302,32 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
     return CollectFromView(selectedOnly, false, error);
 }
 
+bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
+{
+    if (!m_document)
+        return false;
+    const QString section = GetPrintingSection(m_styleId);
+    auto pages = std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
+    pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
+                       PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8)));
+    pages->SetItemTypes(m_document->GetItemTypes());
+    const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();
+    pages->SetRange(request.rangeStart, request.rangeEnd, fallback);
+    const HRESULT hr =
+        pages->LoadItems(*m_document, m_active ? &m_active->GetActiveFilter() : nullptr,
+                         CViewContainer::IsShowingHiddenItems(),
+                         GetProfileInt(section, QStringLiteral("STDD"), 1) != 0,
+                         GetProfileInt(section, QStringLiteral("STC"), 1) != 0);
+    if (hr != S_OK) {
+        // A calendar missing some of its items would look complete: say so and print nothing.
+        error = ReadFailure(hr);
+        return false;
+    }
+    m_calendarPages = pages.get();
+    m_pages = std::move(pages);
+    return true;
+}
+
 bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const HeaderFooterFields &fields,
                               QString &warning)
 {
@@ -306,7 +338,7 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
     const QFont text = PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
     m_headerFooter.SetFonts(header, footer);
     m_headerFooter.SetFields(fields);
-    m_headerFooter.SetTwoPage(false);
+    m_headerFooter.SetTwoPage(m_calendarPages && m_calendarPages->IsTwoPage());
 
     QByteArray margins;
     GetProfileBinary(section, QStringLiteral("Margins"), margins);
@@ -334,7 +366,9 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
             texts = *style;
     m_headerFooter.SetTexts(texts);
 
-    if (m_styleId == kStyleTable) {
+    if (m_calendarPages) {
+        // The calendar pages took their options and items when the run was prepared.
+    } else if (m_styleId == kStyleTable) {
         std::vector<const CDisplayItem *> rows;
         rows.reserve(m_entries.size());
         for (const auto &e : m_entries)

@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CCalendarPrintPages;
 class CCalendarViewCtrl;
 class CDisplayItem;
 class CItemKeyArray;
@@ -59,6 +60,7 @@ class CPrintRun
     bool CollectFromKeys(const CItemKeyArray &keys, QString &error);
     bool CollectFromView(bool selectedOnly, bool fullNotes, QString &error);
     bool CollectRange(const PrintRequest &request, QString &error);
+    bool PrepareCalendar(const PrintRequest &request, QString &error);
     std::unique_ptr<CDisplayItem> PrintItemFor(int kind, std::uint32_t recordId, const CDateTime &occurrence,
                                                HRESULT &hr) const;
 
@@ -70,6 +72,7 @@ class CPrintRun
     std::unique_ptr<CCalendarViewCtrl> m_view;            // Details and Memo print from a view of their own
     std::vector<std::unique_ptr<CDisplayItem>> m_entries; // the Table's rows
     std::unique_ptr<IPrintPages> m_pages;
+    CCalendarPrintPages *m_calendarPages = nullptr; // the Week, Month and Year pages, held in m_pages
     CPageHeaderFooter m_headerFooter;
     PrintRect m_margins;
     int m_paper = -1;
