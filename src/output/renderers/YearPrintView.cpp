@@ -42,7 +42,6 @@ void CYearPrintView::LoadCalendarOptions(const CViewPrintHooks::ReadIntFn &read,
     m_weekNumbers = read(QStringLiteral("SWN"), 1) != 0;
     m_showWeekNumbers = m_weekNumbers ? 1 : 0;
     Model().SetWeekNumbers(m_weekNumbers);
-    Model().SetAutoSize(false);
     m_pageOptions.colours = m_printHooks.Options().colours;
     m_pageOptions.backgrounds = m_pageOptions.colours && read(QStringLiteral("B"), 1) != 0;
     m_pageOptions.overflowMarks = false;
@@ -66,7 +65,9 @@ void CYearPrintView::LayoutMonths(const QRect &area, YearFontProbe probe)
     CYearGridModel &model = Model();
     model.SetFontProbe(std::move(probe));
     model.SetWeekNumbers(m_weekNumbers);
-    model.SetAutoSize(false);
+    // The months fill their share of the paper: the font grows from the print font as far as a
+    // month still fits, or shrinks down to the floor.
+    model.SetAutoSize(true);
     if (!model.HasPanels())
         model.CreatePanels();
     model.SetFontPoints(m_printPoints);
@@ -121,8 +122,8 @@ void CYearPrintView::DrawMonth(const CPageCanvas &canvas, int panel, const QFont
     const int firstDay = GetFirstDayOfWeek();
     for (int c = 0; c < CNavigatorMonth::kColumns; ++c) {
         const QRect box(cells.left() + c * m.cellWidth, rowTop, m.cellWidth, m.weekdayRowHeight);
-        canvas.Text(box, normal, Qt::black, Qt::AlignCenter, locale.dayName((firstDay + c) % 7 + 1, QLocale::NarrowFormat),
-                    false);
+        const QString name = GetLocaleDateData().shortDayNames[std::size_t((firstDay + c + 1) % 7)];
+        canvas.Text(box, normal, Qt::black, Qt::AlignCenter, name.left(1), false);
     }
     canvas.Line(cells.left(), rowTop + m.weekdayRowHeight, cells.left() + cells.width(), rowTop + m.weekdayRowHeight,
                 QPen(Qt::black, penWidth));

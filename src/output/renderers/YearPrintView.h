@@ -1,6 +1,6 @@
 // CYearPrintView: the Year print style: twelve month blocks under the year, four across and
-// three down on a page wider than tall, else three across and four down, in the print font or
-// smaller (never under 6 points) so that a month fits its share of the page.
+// three down on a page wider than tall, else three across and four down, each filling its share
+// of the page in the largest font that fits (never under 6 points).
 #pragma once
 
 #include "output/renderers/CalendarPagePrinter.h"

@@ -259,9 +259,9 @@ TEST_F(PrintCommandsTest, DetailsOfAMonthFromTheMonthView)
     m_style = 32;
     m_rangeDays = 31;
     const QString text = PrintToPdf(QStringLiteral("details_month"));
-    // A calendar view offers the styles it can print; the calendar styles come later.
-    EXPECT_EQ(m_offered,
-              (QStringList{QStringLiteral("Table"), QStringLiteral("Details"), QStringLiteral("Memo")}));
+    // A calendar view offers the styles it can print.
+    for (const char *style : {"Week", "Month", "Yearly", "Table", "Details", "Memo"})
+        EXPECT_TRUE(m_offered.contains(QString::fromLatin1(style))) << style;
     ASSERT_FALSE(text.isEmpty()) << m_messages.LastText().toStdString();
     ExpectWholePages(text);
     EXPECT_EQ(Missing(text, QStringLiteral("Ev"), 2000), QStringList());
