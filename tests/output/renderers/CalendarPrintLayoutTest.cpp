@@ -1,12 +1,15 @@
 // The paper layout rules of the Month, Week and Year print styles, without a printer: the
 // two-page column split, the week rows of a month, which days lie outside the printed month,
 // lanes and overflow marks, the week's cells and the year's arrangement and font floor.
+#include "output/renderers/CalendarPrintPages.h"
 #include "output/renderers/MonthPrintCtrl.h"
 #include "output/renderers/WeekPrintView.h"
 #include "output/renderers/YearPrintView.h"
 #include "views/month/MonthTestSupport.h"
 
+#include <QImage>
 #include <QMap>
+#include <QPainter>
 #include <gtest/gtest.h>
 
 namespace {
@@ -341,4 +344,78 @@ TEST(CalendarPrintLayoutTest, YearArrangesMonthsByTheShapeOfThePageAndNeverGoesU
                 EXPECT_TRUE(c.area.contains(model.ContentRect(p))) << p;
         }
     }
+}
+
+namespace {
+class FakeTaskPadColumn : public ITaskPadPrintColumn
+{
+  public:
+    explicit FakeTaskPadColumn(std::vector<PrintRect> &boxes) : m_boxes(boxes) {}
+    void PrintColumn(QPainter &, const CPrintUnits &, const PrintRect &box, const CDateTime &, int) override
+    {
+        m_boxes.push_back(box);
+    }
+
+  private:
+    std::vector<PrintRect> &m_boxes;
+};
+} // namespace
+
+TEST(CalendarPrintLayoutTest, TaskPadColumnBesideTheCalendarOrBlankWithoutOne)
+{
+    MonthWeekScope week;
+    QImage image(QSize(827, 1169), QImage::Format_RGB32); // A4 at 100 dots an inch
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    const PrintRect body{100, 2900, 2000, 100};
+    std::vector<PrintRect> boxes;
+    CCalendarPrintPages::SetTaskPadColumnFactory(
+        [&boxes](int) { return std::make_unique<FakeTaskPadColumn>(boxes); });
+    struct Case
+    {
+        int style;
+        QMap<QString, int> options;
+        int pages;
+        std::vector<int> lefts; // left edge of the column on each page that has one
+    } cases[] = {
+        {259, {{"PTP", 1}}, 1, {2000 - 1900 / 3}},
+        {260, {{"PTP", 1}, {"MO", 0}}, 1, {2000 - 1900 / 3}},
+        // A spread: the second page gives the TaskPad what its two columns leave of five.
+        {260, {{"PTP", 1}, {"MO", 0}, {"P2", 1}}, 2, {100 + 1900 / 5 * 2}},
+        {260, {{"PTP", 0}, {"MO", 0}}, 1, {}},
+    };
+    for (const Case &c : cases) {
+        boxes.clear();
+        CCalendarPrintPages pages(c.style, CCalendarPrintPages::MakePrinter(c.style));
+        pages.LoadOptions(Settings(c.options), QFont());
+        pages.SetRange(CDateTime(2024, 5, 1), CDateTime(2024, 5, 31), CDateTime());
+        QPainter painter(&image);
+        const CPrintUnits units = CPrintUnits::ForPage(image);
+        const int count = pages.CountPages(painter, units, body);
+        if (c.style == 260)
+            EXPECT_EQ(count, c.pages);
+        for (int page = 1; page <= c.pages; ++page)
+            pages.PrintPage(painter, units, body, page);
+        painter.end();
+        ASSERT_EQ(boxes.size(), c.lefts.size()) << c.style;
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            EXPECT_NEAR(boxes[i].left, c.lefts[i] + 8 * (c.options.value("P2") ? 2 : 1), 2) << c.style;
+            EXPECT_EQ(boxes[i].right, body.right);
+            EXPECT_EQ(boxes[i].bottom, body.bottom);
+        }
+    }
+    // Without a TaskPad renderer the column is left blank and the calendar keeps clear of it.
+    CCalendarPrintPages::SetTaskPadColumnFactory({});
+    CCalendarPrintPages pages(260, CCalendarPrintPages::MakePrinter(260));
+    pages.LoadOptions(Settings({{"PTP", 1}, {"MO", 0}}), QFont());
+    pages.SetRange(CDateTime(2024, 5, 1), CDateTime(2024, 5, 31), CDateTime());
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const CPrintUnits units = CPrintUnits::ForPage(image);
+    pages.CountPages(painter, units, body);
+    pages.PrintPage(painter, units, body, 1);
+    painter.end();
+    const auto *month = dynamic_cast<CMonthPrintCtrl *>(&pages.Printer());
+    ASSERT_NE(month, nullptr);
+    EXPECT_LE(month->LaidOutGrid().left() + month->LaidOutGrid().width(), 2000 - 1900 / 3);
 }
