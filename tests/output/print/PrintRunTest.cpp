@@ -237,7 +237,9 @@ TEST_F(PrintRunTest, DocumentNamesAndBuiltStyles)
     EXPECT_EQ(CPrintRun::DocumentName(300), QStringLiteral("Tessivo"));
     for (int style : {32, 64, 262})
         EXPECT_TRUE(CPrintRun::IsStyleBuilt(style));
-    for (int style : {257, 258, 259, 260, 261, 0})
+    for (int style : {259, 260, 261})
+        EXPECT_TRUE(CPrintRun::IsStyleBuilt(style)) << style;
+    for (int style : {257, 258, 0})
         EXPECT_FALSE(CPrintRun::IsStyleBuilt(style));
     CPrintRun run(&m_calendar, nullptr);
     QString error;
