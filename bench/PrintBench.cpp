@@ -2,18 +2,27 @@
 // busy calendar) and Memo (500 items with notes), counting pass and printing pass together.
 // The screen-painting figures of the same kinds of items are in EventListBench and
 // MonthViewBench. A Day page of a busy day is measured beside the day view's own paint of the
-// same day, and the ratio printed at the end.
+// same day. A Month page and a Week page of the busy month, each from its items to the
+// finished PDF, run beside the Month and Week views laying out and painting the same period
+// into an image; the ratios of their medians are printed at the end.
+#include "ImageViewHost.h"
+#include "core/dates/WeekRules.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
 #include "output/print/PageHeaderFooter.h"
 #include "output/print/PrintJob.h"
+#include "output/renderers/CalendarPrintPages.h"
+#include "output/renderers/DayPrintPages.h"
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
+#include "output/renderers/MonthPrintCtrl.h"
 #include "output/renderers/TablePrintCtrl.h"
-#include "output/renderers/DayPrintPages.h"
-#include "core/items/EventItem.h"
-#include "core/items/TaskItem.h"
+#include "output/renderers/WeekPrintView.h"
+#include "views/month/MonthViewCtrl.h"
+#include "views/month/WeekGridCtrl.h"
 #include "views/timegrid/DayViewCtrl.h"
-#include "ImageViewHost.h"
 
 #include <QApplication>
 #include <QImage>
@@ -162,6 +171,21 @@ std::vector<std::unique_ptr<CEventItem>> BusyDayEvents()
     return events;
 }
 
+// The busy month as stored events: 2,000 events over May 2024 with long subjects.
+std::vector<CEventItem> BusyEvents()
+{
+    std::vector<CEventItem> events;
+    for (const auto &item : Items(2000, 31, false)) {
+        CEventItem e;
+        e.SetSubject(item->GetSubject());
+        e.SetCategories(item->GetCategories());
+        e.SetStart(item->GetStart());
+        e.SetDuration(item->GetEnd() - item->GetStart());
+        events.push_back(e);
+    }
+    return events;
+}
+
 void BM_BusyDayPageIntoPdf(benchmark::State &state)
 {
     EnsureApplication();
@@ -224,31 +248,138 @@ void BM_BusyDayViewPaint(benchmark::State &state)
 }
 BENCHMARK(BM_BusyDayViewPaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
-// Keeps the median of each benchmark's repetitions.
-class TimeReporter : public benchmark::ConsoleReporter
+void AddEvents(CCalendarViewCtrl &view, const std::vector<CEventItem> &events)
+{
+    for (const CEventItem &e : events) {
+        CItemRef ref;
+        ref.SetItem(std::make_unique<CEventItem>(e));
+        ref.SetRecordId(1);
+        view.AddItem(ref);
+    }
+}
+
+// One page of the style: the pages are made anew each pass, so every pass places, lays out and
+// draws the items and writes the file.
+void CalendarPageIntoPdf(benchmark::State &state, int style, const CDateTime &date)
+{
+    EnsureApplication();
+    SetFirstDayOfWeek(0);
+    const std::vector<CEventItem> events = BusyEvents();
+    QTemporaryDir dir;
+    const CPageHeaderFooter hf = HeaderFooter();
+    QFont font;
+    font.setPointSize(8);
+    std::int64_t printed = 0;
+    for (auto _ : state) {
+        CCalendarPrintPages pages(style, CCalendarPrintPages::MakePrinter(style));
+        pages.LoadOptions([](const QString &name, int value) { return name == QLatin1String("MO") ? 0 : value; },
+                          font);
+        pages.SetRange(date, date, date);
+        for (const CEventItem &e : events) {
+            auto ref = std::make_unique<CItemRef>();
+            ref->SetItem(std::make_unique<CEventItem>(e));
+            ref->SetRecordId(1);
+            pages.AddItem(std::move(ref));
+        }
+        QPrinter printer(QPrinter::HighResolution);
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setResolution(300);
+        printer.setPageOrientation(QPageLayout::Landscape);
+        printer.setOutputFileName(dir.filePath(QStringLiteral("page.pdf")));
+        CPrintJob job(printer, pages, hf);
+        job.Run();
+        printed += job.PrintedPages();
+    }
+    state.counters["pages"] = double(printed) / double(state.iterations());
+}
+
+void BM_MonthPageIntoPdf(benchmark::State &state)
+{
+    CalendarPageIntoPdf(state, CMonthPrintCtrl::kStyle, CDateTime(2024, 5, 1, 0, 0));
+}
+BENCHMARK(BM_MonthPageIntoPdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_WeekPageIntoPdf(benchmark::State &state)
+{
+    CalendarPageIntoPdf(state, CWeekPrintView::kStyle, CDateTime(2024, 5, 13, 0, 0));
+}
+BENCHMARK(BM_WeekPageIntoPdf)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// The view of the same period laid out and painted into an image the size of a large window.
+template <class View>
+void ViewPaint(benchmark::State &state, const CDateTime &date)
+{
+    EnsureApplication();
+    SetFirstDayOfWeek(0);
+    const std::vector<CEventItem> events = BusyEvents();
+    const QSize size(1400, 1000);
+    ImageViewHost host(size);
+    QImage image(size, QImage::Format_RGB32);
+    QFont font;
+    font.setPixelSize(12);
+    long entries = 0;
+    for (auto _ : state) {
+        View view;
+        view.SetHost(&host);
+        if constexpr (std::is_same_v<View, CMonthViewCtrl>)
+            view.ApplyFont(font);
+        else
+            view.LoadFonts(false);
+        view.SetDate(date);
+        AddEvents(view, events);
+        view.Refresh(true);
+        QPainter painter(&image);
+        view.Draw(painter, image.rect());
+        painter.end();
+        entries = view.GetEntryCount();
+    }
+    state.counters["entries"] = double(entries);
+}
+
+void BM_MonthViewPaint(benchmark::State &state)
+{
+    ViewPaint<CMonthViewCtrl>(state, CDateTime(2024, 5, 15, 0, 0));
+}
+BENCHMARK(BM_MonthViewPaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+void BM_WeekViewPaint(benchmark::State &state)
+{
+    ViewPaint<CWeekGridCtrl>(state, CDateTime(2024, 5, 15, 0, 0));
+}
+BENCHMARK(BM_WeekViewPaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+
+// Keeps the median of each run to print the page-to-view ratios at the end.
+class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                g_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                g_cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
         ConsoleReporter::ReportRuns(runs);
+        for (const Run &run : runs)
+            if (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median")
+            {
+                medians[run.run_name.function_name] = run.GetAdjustedRealTime();
+                g_times[run.run_name.function_name] = run.GetAdjustedRealTime();
+                g_cpuTimes[run.run_name.function_name] = run.GetAdjustedCPUTime();
+            }
     }
+    std::map<std::string, double> medians;
 };
 } // namespace
 
 int main(int argc, char **argv)
 {
     benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    TimeReporter reporter;
+    RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
+    const auto ratio = [&](const char *page, const char *view) {
+        const auto p = reporter.medians.find(page), v = reporter.medians.find(view);
+        if (p != reporter.medians.end() && v != reporter.medians.end() && v->second > 0)
+            std::printf("%s / %s: %.2f (goal for the Month page: under 3)\n", page, view, p->second / v->second);
+    };
+    ratio("BM_MonthPageIntoPdf", "BM_MonthViewPaint");
+    ratio("BM_WeekPageIntoPdf", "BM_WeekViewPaint");
     const double page = g_times["BM_BusyDayPageIntoPdf"], paint = g_times["BM_BusyDayViewPaint"];
     const double pageCpu = g_cpuTimes["BM_BusyDayPageIntoPdf"], paintCpu = g_cpuTimes["BM_BusyDayViewPaint"];
     if (page > 0 && paint > 0)

@@ -16,6 +16,7 @@
 #include "output/print/PrintJob.h"
 #include "output/print/PrintStyleSet.h"
 #include "output/renderers/DayPrintPages.h"
+#include "output/renderers/CalendarPrintPages.h"
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
 #include "output/renderers/TablePrintCtrl.h"
@@ -61,7 +62,8 @@ CPrintRun::~CPrintRun() = default;
 
 bool CPrintRun::IsStyleBuilt(int styleId)
 {
-    if (styleId == CDayPrintPages::kStyleDay || styleId == CDayPrintPages::kStyleMultiDay)
+    if (styleId == CDayPrintPages::kStyleDay || styleId == CDayPrintPages::kStyleMultiDay ||
+        CCalendarPrintPages::IsCalendarStyle(styleId))
         return true;
     return styleId == kStyleTable || styleId == kStyleDetails || styleId == kStyleMemo;
 }
@@ -280,6 +282,8 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
     if (m_styleId == CDayPrintPages::kStyleDay || m_styleId == CDayPrintPages::kStyleMultiDay)
         return PrepareDayPages(request, error);
 
+    if (CCalendarPrintPages::IsCalendarStyle(m_styleId))
+        return PrepareCalendar(request, error);
     if (m_styleId == kStyleMemo) {
         m_view = std::make_unique<CDetailsPrintCtrl>();
         if (keys && keys->GetSize() > 0)
@@ -318,6 +322,32 @@ bool CPrintRun::PrepareDayPages(const PrintRequest &request, QString &error)
     return true;
 }
 
+bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
+{
+    if (!m_document)
+        return false;
+    const QString section = GetPrintingSection(m_styleId);
+    auto pages = std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
+    pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
+                       PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8)));
+    pages->SetItemTypes(m_document->GetItemTypes());
+    const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();
+    pages->SetRange(request.rangeStart, request.rangeEnd, fallback);
+    const HRESULT hr =
+        pages->LoadItems(*m_document, m_active ? &m_active->GetActiveFilter() : nullptr,
+                         CViewContainer::IsShowingHiddenItems(),
+                         GetProfileInt(section, QStringLiteral("STDD"), 1) != 0,
+                         GetProfileInt(section, QStringLiteral("STC"), 1) != 0);
+    if (hr != S_OK) {
+        // A calendar missing some of its items would look complete: say so and print nothing.
+        error = ReadFailure(hr);
+        return false;
+    }
+    m_calendarPages = pages.get();
+    m_pages = std::move(pages);
+    return true;
+}
+
 bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const HeaderFooterFields &fields,
                               QString &warning)
 {
@@ -328,7 +358,7 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
     const QFont text = PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
     m_headerFooter.SetFonts(header, footer);
     m_headerFooter.SetFields(fields);
-    m_headerFooter.SetTwoPage(false);
+    m_headerFooter.SetTwoPage(m_calendarPages && m_calendarPages->IsTwoPage());
 
     QByteArray margins;
     GetProfileBinary(section, QStringLiteral("Margins"), margins);
@@ -358,6 +388,8 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
 
     if (m_dayPages) {
         m_pages = std::move(m_dayPages);
+    } else if (m_calendarPages) {
+        // The calendar pages took their options and items when the run was prepared.
     } else if (m_styleId == kStyleTable) {
         std::vector<const CDisplayItem *> rows;
         rows.reserve(m_entries.size());

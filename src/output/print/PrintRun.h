@@ -11,6 +11,7 @@
 #include <memory>
 #include <vector>
 
+class CCalendarPrintPages;
 class CCalendarViewCtrl;
 class CDayPrintPages;
 class CDisplayItem;
@@ -62,6 +63,7 @@ class CPrintRun
     bool CollectRange(const PrintRequest &request, QString &error);
     // Day and Multi-day: the pages of the day view's container over the request's range.
     bool PrepareDayPages(const PrintRequest &request, QString &error);
+    bool PrepareCalendar(const PrintRequest &request, QString &error);
     std::unique_ptr<CDisplayItem> PrintItemFor(int kind, std::uint32_t recordId, const CDateTime &occurrence,
                                                HRESULT &hr) const;
 
@@ -74,6 +76,7 @@ class CPrintRun
     std::vector<std::unique_ptr<CDisplayItem>> m_entries; // the Table's rows
     std::unique_ptr<IPrintPages> m_pages;
     std::unique_ptr<CDayPrintPages> m_dayPages; // until the page setup takes them
+    CCalendarPrintPages *m_calendarPages = nullptr; // the Week, Month and Year pages, held in m_pages
     CPageHeaderFooter m_headerFooter;
     PrintRect m_margins;
     int m_paper = -1;

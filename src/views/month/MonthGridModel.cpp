@@ -167,6 +167,13 @@ int CMonthGridModel::SetDate(const CDateTime &date, bool keepContext, bool scrol
     return cells > 0 ? cell % cells : 0;
 }
 
+void CMonthGridModel::SetGrid(const CDateTime &start, const CDateTime &anchor, int rows)
+{
+    m_gridStart = MidnightOf(start);
+    m_anchorDate = MidnightOf(anchor);
+    m_rows = std::clamp(rows, 1, 10);
+}
+
 int CMonthGridModel::TodayCell(const CDateTime &today) const
 {
     if (!today.IsValid())
@@ -236,6 +243,14 @@ void CMonthGridModel::SetMetrics(int textHeight, int boldTextHeight)
     m_laneHeight = textHeight + 5;
     m_stripHeight = textHeight + 3;
     m_headerHeight = boldTextHeight + 6;
+}
+
+void CMonthGridModel::SetPrintMetrics(int lineHeight, int laneHeight, int stripHeight, int headerHeight)
+{
+    m_lineHeight = lineHeight;
+    m_laneHeight = laneHeight;
+    m_stripHeight = stripHeight;
+    m_headerHeight = headerHeight;
 }
 
 QRect CMonthGridModel::CellRect(const QRect &view, int cell, int part) const

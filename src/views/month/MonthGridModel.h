@@ -103,6 +103,9 @@ class CMonthGridModel
     // cells and cleared). Returns the focus cell.
     int SetDate(const CDateTime &date, bool keepContext, bool scrollContext, const CDateTime &today,
                 std::vector<std::uint8_t> &marks);
+    // Places the grid on `start` with `rows` week rows for the month of `anchor`, as a print page
+    // does; the marks are left to the caller.
+    void SetGrid(const CDateTime &start, const CDateTime &anchor, int rows);
     // Cell of today; -1 when not shown.
     int TodayCell(const CDateTime &today) const;
     // Day offset of the date from the grid start, with whether it lies at 0:00 and whether it was
@@ -111,6 +114,8 @@ class CMonthGridModel
 
     // ---- Geometry (GDI-style edges: right and bottom exclusive) ----
     void SetMetrics(int textHeight, int boldTextHeight);
+    // Paper measures: the line, lane, day-number row and weekday header heights as they are.
+    void SetPrintMetrics(int lineHeight, int laneHeight, int stripHeight, int headerHeight);
     int GetLineHeight() const { return m_lineHeight; }
     int GetLaneHeight() const { return m_laneHeight; }
     int GetStripHeight() const { return m_stripHeight; }

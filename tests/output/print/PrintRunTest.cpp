@@ -237,12 +237,14 @@ TEST_F(PrintRunTest, DocumentNamesAndBuiltStyles)
     EXPECT_EQ(CPrintRun::DocumentName(300), QStringLiteral("Tessivo"));
     for (int style : {32, 64, 262, 257, 258})
         EXPECT_TRUE(CPrintRun::IsStyleBuilt(style));
-    for (int style : {259, 260, 261, 0})
+    for (int style : {259, 260, 261})
+        EXPECT_TRUE(CPrintRun::IsStyleBuilt(style)) << style;
+    for (int style : {0, 300})
         EXPECT_FALSE(CPrintRun::IsStyleBuilt(style));
     CPrintRun run(&m_calendar, nullptr);
     QString error;
-    PrintRequest year;
-    year.style = 261;
-    EXPECT_FALSE(run.Prepare(year, nullptr, error));
+    PrintRequest unknown;
+    unknown.style = 300;
+    EXPECT_FALSE(run.Prepare(unknown, nullptr, error));
     EXPECT_TRUE(error.isEmpty());
 }

@@ -264,7 +264,7 @@ TEST_F(PrintCommandsTest, DetailsOfAMonthFromTheMonthView)
     m_rangeDays = 31;
     const QString text = PrintToPdf(QStringLiteral("details_month"));
     // A calendar view offers the styles it can print.
-    for (const char *style : {"Table", "Details", "Memo", "Day", "Multi-day"})
+    for (const char *style : {"Day", "Multi-day", "Week", "Month", "Yearly", "Table", "Details", "Memo"})
         EXPECT_TRUE(m_offered.contains(QString::fromLatin1(style))) << style;
     ASSERT_FALSE(text.isEmpty()) << m_messages.LastText().toStdString();
     ExpectWholePages(text);

@@ -1,0 +1,246 @@
+// Paging, item loading and the page frame of the Week, Month and Year styles.
+#include "output/renderers/CalendarPrintPages.h"
+
+#include "containers/base/ContainerDocument.h"
+#include "core/dates/DateRules.h"
+#include "core/lists/ActiveFilter.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "output/renderers/MonthPrintCtrl.h"
+#include "output/renderers/PageCanvas.h"
+#include "output/renderers/WeekPrintView.h"
+#include "output/renderers/YearPrintView.h"
+#include "views/base/CalendarViewCtrl.h"
+
+#include <QPen>
+#include <algorithm>
+
+namespace {
+CCalendarPrintPages::TaskPadColumnFactory &Factory()
+{
+    static CCalendarPrintPages::TaskPadColumnFactory factory;
+    return factory;
+}
+
+constexpr int kTaskPadGap = 8; // page units between the column's two frames
+} // namespace
+
+void CCalendarPrintPages::SetTaskPadColumnFactory(TaskPadColumnFactory factory)
+{
+    Factory() = std::move(factory);
+}
+
+bool CCalendarPrintPages::IsCalendarStyle(int styleId)
+{
+    return styleId == CWeekPrintView::kStyle || styleId == CMonthPrintCtrl::kStyle ||
+           styleId == CYearPrintView::kStyle;
+}
+
+std::unique_ptr<ICalendarPagePrinter> CCalendarPrintPages::MakePrinter(int styleId)
+{
+    switch (styleId) {
+    case CWeekPrintView::kStyle:
+        return std::make_unique<CWeekPrintView>();
+    case CMonthPrintCtrl::kStyle:
+        return std::make_unique<CMonthPrintCtrl>();
+    case CYearPrintView::kStyle:
+        return std::make_unique<CYearPrintView>();
+    default:
+        return nullptr;
+    }
+}
+
+CCalendarPrintPages::CCalendarPrintPages(int styleId, std::unique_ptr<ICalendarPagePrinter> printer)
+    : m_styleId(styleId), m_printer(std::move(printer))
+{
+    m_titleFont.setPointSize(14);
+    m_titleFont.setWeight(QFont::Bold);
+}
+
+CCalendarPrintPages::~CCalendarPrintPages() = default;
+
+void CCalendarPrintPages::LoadOptions(const CViewPrintHooks::ReadIntFn &read, const QFont &font)
+{
+    m_printer->LoadCalendarOptions(read, font);
+    m_titleFont = font;
+    m_titleFont.setPointSize(std::max(12, font.pointSize() + 6));
+    m_titleFont.setWeight(QFont::Bold);
+    if (auto *year = dynamic_cast<CYearPrintView *>(m_printer.get()))
+        year->SetTitleFont(m_titleFont);
+    m_taskPad.reset();
+    if (m_printer->PageOptions().taskPad && Factory())
+        m_taskPad = Factory()(m_styleId);
+    m_preparedPage = -1;
+}
+
+void CCalendarPrintPages::SetItemTypes(const CItemTypeList *types)
+{
+    if (auto *year = dynamic_cast<CYearPrintView *>(m_printer.get()))
+        year->SetPrintItemTypes(types);
+}
+
+void CCalendarPrintPages::SetRange(const CDateTime &start, const CDateTime &end, const CDateTime &fallback)
+{
+    CDateTime first = start, last = end;
+    if (first.GetStatus() != CDateTime::valid || first.Value() == 0.0)
+        first = fallback;
+    if (last.GetStatus() != CDateTime::valid || last < first)
+        last = first;
+    first = first.DatePart();
+    last = last.DatePart();
+    m_printer->AlignRange(first, last);
+    m_start = first;
+    m_end = last;
+    m_preparedPage = -1;
+}
+
+HRESULT CCalendarPrintPages::LoadItems(IContainerDocument &document, const CActiveFilter *filter, bool showHidden,
+                                       bool withTasks, bool withCompleted)
+{
+    auto passes = [&](const CCalendarItem &item) {
+        if (item.HasFlag(CCalendarItem::FlagDeleted))
+            return false;
+        if (item.HasFlag(CCalendarItem::FlagHidden) && !showHidden)
+            return false;
+        return !filter || filter->MatchesItem(item);
+    };
+    HRESULT hr = document.EnumEvents([&](std::uint32_t id) -> HRESULT {
+        auto event = std::make_unique<CEventItem>(id);
+        const HRESULT load = document.LoadEvent(*event);
+        if (load != S_OK)
+            return load;
+        if (!passes(*event))
+            return S_OK;
+        auto ref = std::make_unique<CItemRef>();
+        ref->SetRecordId(id);
+        ref->SetItem(std::move(event));
+        m_items.push_back(std::move(ref));
+        return S_OK;
+    });
+    if (hr == S_OK && withTasks && m_printer->ShowsTasks()) {
+        hr = document.EnumTasks([&](std::uint32_t id) -> HRESULT {
+            auto task = std::make_unique<CTaskItem>(id);
+            const HRESULT load = document.LoadTask(*task);
+            if (load != S_OK)
+                return load;
+            if (!passes(*task) || (!withCompleted && task->IsCompleted()))
+                return S_OK;
+            auto ref = std::make_unique<CItemRef>();
+            ref->SetRecordId(id);
+            ref->SetItem(std::move(task));
+            m_items.push_back(std::move(ref));
+            return S_OK;
+        });
+    }
+    m_preparedPage = -1;
+    return hr;
+}
+
+void CCalendarPrintPages::AddItem(std::unique_ptr<CItemRef> item)
+{
+    if (item)
+        m_items.push_back(std::move(item));
+    m_preparedPage = -1;
+}
+
+int CCalendarPrintPages::PageCount() const
+{
+    return CCalendarPeriodRules::CountPages(m_start, m_end, m_printer->PagePeriod(), m_printer->PagesPerPeriod());
+}
+
+CDateTime CCalendarPrintPages::PageDate(int page) const
+{
+    return CCalendarPeriodRules::PageDate(m_start, m_printer->PagePeriod(), page, m_printer->PagesPerPeriod());
+}
+
+void CCalendarPrintPages::PreparePage(int page)
+{
+    // The two pages of a spread show the same period: load it once.
+    const int period = CCalendarPeriodRules::PeriodIndexOfPage(page, m_printer->PagesPerPeriod());
+    if (period == m_preparedPage)
+        return;
+    m_printer->SetPageDate(PageDate(page));
+    CCalendarViewCtrl &view = m_printer->PrintView();
+    for (auto &item : m_items)
+        view.AddItem(*item);
+    view.SortDisplayItems();
+    m_preparedPage = period;
+}
+
+int CCalendarPrintPages::CountPages(QPainter &, const CPrintUnits &, const PrintRect &)
+{
+    return std::max(1, PageCount());
+}
+
+PrintRect CCalendarPrintPages::TaskPadBox(const PrintRect &body, int page) const
+{
+    if (!m_printer->PageOptions().taskPad)
+        return {};
+    PrintRect box = body;
+    if (m_printer->IsTwoPage()) {
+        // The spread's first page is all calendar; the second gives the TaskPad the columns
+        // its weekdays leave over.
+        if (page % 2 == 1)
+            return {};
+        const int columns = std::max(1, m_printer->PageColumnCount());
+        box.left = body.left + body.Width() / columns * m_printer->UsedColumns(page);
+    } else {
+        box.left = body.right - body.Width() / 3;
+    }
+    return box;
+}
+
+void CCalendarPrintPages::PrintPage(QPainter &painter, const CPrintUnits &units, const PrintRect &body, int page)
+{
+    if (page < 1 || body.IsEmpty())
+        return;
+    PreparePage(page);
+    const CPageCanvas canvas(painter, units, body.top);
+    QRect area(body.left, 0, body.Width(), body.Height());
+
+    if (m_printer->HasPageHeader()) {
+        const bool twoPage = m_printer->IsTwoPage();
+        // A spread carries its title on the first page only, at its outer edge.
+        if (!twoPage || page % 2 == 1) {
+            const QString title = m_printer->PageTitle(canvas, m_titleFont, area.width());
+            const int lines = int(title.count(QLatin1Char('\n'))) + 1;
+            const int height = lines * canvas.TextHeight(m_titleFont);
+            const QRect box(area.left(), 0, area.width(), std::min(height, area.height()));
+            canvas.Painter().setFont(m_titleFont);
+            canvas.Painter().setPen(Qt::black);
+            canvas.Painter().drawText(canvas.ToDevice(box), (twoPage ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop,
+                                      title);
+            const int used = height + canvas.Descent(m_titleFont);
+            area.adjust(0, used, 0, 0);
+        }
+    }
+    if (area.height() <= 0)
+        return;
+
+    PrintRect rest = body;
+    rest.top = body.top - area.top();
+    const PrintRect taskBox = TaskPadBox(rest, page);
+    if (!taskBox.IsEmpty() && !m_printer->IsTwoPage())
+        area.setRight(taskBox.left - kTaskPadGap - 1);
+    m_printer->PrintCalendarPage(canvas, area, page);
+
+    if (!taskBox.IsEmpty()) {
+        PrintRect outer = taskBox;
+        if (m_printer->IsTwoPage())
+            outer.left += kTaskPadGap;
+        const QPen pen(Qt::black, std::max(1.0, units.DeviceX(3)));
+        painter.save();
+        painter.setPen(pen);
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(units.ToDevice(outer));
+        PrintRect inner = outer;
+        inner.left += kTaskPadGap;
+        painter.drawRect(units.ToDevice(inner));
+        painter.restore();
+        if (m_taskPad) {
+            CCalendarViewCtrl &view = m_printer->PrintView();
+            m_taskPad->PrintColumn(painter, units, inner, view.GetFirstDate(), view.GetDayCount());
+        }
+    }
+}
