@@ -20,6 +20,7 @@
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
 #include "output/renderers/TablePrintCtrl.h"
+#include "output/renderers/TaskPadPrintColumn.h"
 #include "views/list/ItemListCtrl.h"
 
 #include <QLocale>
@@ -328,8 +329,19 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
         return false;
     const QString section = GetPrintingSection(m_styleId);
     auto pages = std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
+    const QFont font = PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
+    // The TaskPad column, when the style asks for it, lists the open calendar's tasks; the maker
+    // holds this run's document only while the pages take their options.
+    IContainerDocument *document = m_document;
+    CViewContainer *active = m_active;
+    const bool colour = GetProfileInt(section, QStringLiteral("C"), 1) != 0;
+    CCalendarPrintPages::SetTaskPadColumnFactory([=](int) -> std::unique_ptr<ITaskPadPrintColumn> {
+        return std::make_unique<CTaskPadPrintColumn>(*document, active ? &active->GetActiveFilter() : nullptr, font,
+                                                     colour);
+    });
     pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
-                       PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8)));
+                       font);
+    CCalendarPrintPages::SetTaskPadColumnFactory(nullptr);
     pages->SetItemTypes(m_document->GetItemTypes());
     const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();
     pages->SetRange(request.rangeStart, request.rangeEnd, fallback);

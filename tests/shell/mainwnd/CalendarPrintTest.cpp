@@ -12,6 +12,8 @@
 #include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
 #include "core/system/Profile.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJob.h"
@@ -378,4 +380,24 @@ TEST_F(CalendarPrintTest, MonthThroughFilePrintInTheMainWindow)
     EXPECT_GE(printed, screen.size() * 9 / 10);
     int words = 0;
     EXPECT_EQ(WordsOutsideTheirPage(pdf, words), 0);
+}
+
+TEST_F(CalendarPrintTest, WeekAndMonthPagesListTheTasksInTheirTaskPadColumn)
+{
+    ASSERT_EQ(FillSampleCalendar(m_doc, kToday), S_OK);
+    {
+        CItemRef ref;
+        auto task = std::make_unique<CTaskItem>();
+        task->SetSubject(QStringLiteral("Collect the concert tickets"));
+        task->SetDueDate(kToday);
+        ref.SetItem(std::move(task));
+        ASSERT_EQ(m_doc.SaveTaskRef(ref), S_OK);
+    }
+    OpenWindow();
+    for (int style : {259, 260}) {
+        WriteProfileInt(GetPrintingSection(style), QStringLiteral("PTP"), 1);
+        const Printed with = Print(style, kA4Landscape, kToday, kToday, QStringLiteral("taskpad_%1").arg(style));
+        EXPECT_EQ(with.pages, 1) << style;
+        EXPECT_TRUE(with.flat.contains(QStringLiteral("Collect the"))) << style << with.flat.toStdString();
+    }
 }
