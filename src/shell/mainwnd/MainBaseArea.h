@@ -32,6 +32,10 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
 
     CMainBaseWnd *MainBase() const { return m_base; }
     CViewContainer *ActiveContainer() const;
+    CTaskPad *TaskPad() const { return m_taskPad.get(); }
+    // After the saved filters were edited elsewhere (publishing, the wizard): every view resolves
+    // its filter again and the shown one reloads its items.
+    void FiltersChanged();
 
     // ---- ICentralArea ----
     QWidget *Widget() override { return this; }
@@ -81,6 +85,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
   private:
     int OnNavigatorNotify(const NavigatorNotification &note);
     void ShowHint();
+    void ResolveOtherFilters();
 
     CCalendarDocument &m_document;
     CentralAreaParts m_parts;
