@@ -33,7 +33,7 @@ TEST(WebGeneralModelTest, BrowseStartsWhereTheNameLeads)
         {pages, pages, ""},                               // an existing folder
         {pages + "/", pages, ""},                         // a folder by its trailing slash
         {missing + "/", "", ""},                          // a folder that is not there: no start
-        {missing, "", "missing"},                         // no such file nor folder beside it
+        {missing, root.path(), "missing"},                // a new name in an existing folder
         {pages + "/old.html", pages, "old.html"},         // an existing file: its folder, its name
         {pages + "/new.html", pages, "new.html"},         // a new file in an existing folder
         {missing + "/new.html", "", "new.html"},          // a new file in a missing folder
