@@ -346,7 +346,12 @@ void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed
         m_shell->ShowInfoBarText(target->GetFilterText());
     }
     m_preview->setVisible(target->GetShowDetails());
+    const bool barWasHidden = m_bar->isHidden();
     m_bar->setVisible(navigatorAllowed && target->GetShowNavigator());
+    // The view loaded while the bar was hidden (after a list view), when the TaskPad takes no
+    // rows: it fills now that it shows.
+    if (barWasHidden && !m_bar->isHidden() && m_taskPad && m_bar->IsTaskPadShown())
+        m_taskPad->RefreshRows();
     target->Widget()->show();
     target->UpdateCountPane();
     target->TakeFocus();

@@ -13,6 +13,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionFrame>
+#include <algorithm>
 #include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -35,6 +38,22 @@ QPushButton *AddButtonRow(QGridLayout *grid, int row, const QString &text, const
     grid->addWidget(button, row, 0);
     grid->addWidget(new QLabel(note), row, 1);
     return button;
+}
+
+// Shows the text from its start, in a field wide enough for it up to `widest` pixels: a
+// read-only field would otherwise scroll to the end and cut a date or a path at the left.
+void ShowFromStart(QLineEdit *field, const QString &text, int widest = 420)
+{
+    field->setText(text);
+    field->setCursorPosition(0);
+    QStyleOptionFrame option;
+    option.initFrom(field);
+    const int textWidth = field->fontMetrics().horizontalAdvance(text) + field->fontMetrics().averageCharWidth();
+    const QMargins margins = field->textMargins();
+    const QSize needed = field->style()->sizeFromContents(
+        QStyle::CT_LineEdit, &option,
+        QSize(textWidth + margins.left() + margins.right() + 4, field->fontMetrics().height()), field);
+    field->setMinimumWidth(std::max(field->minimumWidth(), std::min(needed.width(), widest)));
 }
 
 } // namespace
@@ -73,12 +92,12 @@ CDataFilePropertiesGeneral::CDataFilePropertiesGeneral(CDataFile *dataFile, Serv
         m_backUp->setEnabled(false);
         return;
     }
-    m_name->setText(m_dataFile->GetTitle());
-    m_fileName->setText(m_dataFile->GetPath());
+    ShowFromStart(m_name, m_dataFile->GetTitle());
+    ShowFromStart(m_fileName, m_dataFile->GetPath());
     StorageFileInformation info;
     if (m_dataFile->GetStorageFile().GetFileInformation(info) == S_OK) {
-        m_size->setText(FormatFileSizeText(info.size));
-        m_created->setText(FormatCreatedText(m_dataFile->GetCreationTime()));
+        ShowFromStart(m_size, FormatFileSizeText(info.size));
+        ShowFromStart(m_created, FormatCreatedText(m_dataFile->GetCreationTime()));
     }
     const bool readOnly = m_dataFile->IsReadOnly();
     m_rename->setEnabled(!readOnly);
@@ -104,7 +123,7 @@ HRESULT CDataFilePropertiesGeneral::ApplyNewName(const QString &name)
     if (hr != S_OK)
         return ReportError(hr, this);
     // The header may have cut the name; show what it holds.
-    m_name->setText(m_dataFile->GetTitle());
+    ShowFromStart(m_name, m_dataFile->GetTitle());
     if (m_services.updateMainWindowTitle)
         m_services.updateMainWindowTitle();
     return S_OK;

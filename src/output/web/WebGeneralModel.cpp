@@ -3,6 +3,8 @@
 
 #include "core/system/ProgramPaths.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <cstring>
 
 CWebGeneralModel::NameCheck CWebGeneralModel::CheckName(const QString &input, const QString &webFolder)
@@ -34,6 +36,37 @@ CWebGeneralModel::NameCheck CWebGeneralModel::CheckName(const QString &input, co
     check.path = name;
     check.message.clear();
     return check;
+}
+
+CWebGeneralModel::BrowseStart CWebGeneralModel::BrowseStartFor(const QString &input, const QString &webFolder)
+{
+    BrowseStart start;
+    const QString name = input.trimmed();
+    if (name.isEmpty()) {
+        start.folder = webFolder;
+        return start;
+    }
+    const QString full = QDir::cleanPath(QDir(webFolder).absoluteFilePath(name));
+    const QFileInfo info(full);
+    if (name.endsWith(QLatin1Char('/')) || info.isDir()) {
+        // A folder that is not there gives the dialog no start.
+        if (info.isDir())
+            start.folder = full;
+        return start;
+    }
+    start.fileName = info.fileName();
+    if (info.dir().exists())
+        start.folder = info.dir().path();
+    return start;
+}
+
+QString CWebGeneralModel::BrowseStart::Path() const
+{
+    if (folder.isEmpty())
+        return fileName;
+    if (fileName.isEmpty())
+        return folder;
+    return QDir(folder).filePath(fileName);
 }
 
 CWebGeneralModel::Enabled CWebGeneralModel::EnabledFor(const Checks &c)

@@ -24,6 +24,21 @@ class CWebGeneralModel
     // cannot take.
     static NameCheck CheckName(const QString &name, const QString &webFolder);
 
+    // Where Browse... starts for the name in the field: the folder the dialog opens in (empty:
+    // none, the dialog's own choice) and the file name it proposes. An empty name starts in the
+    // Web folder; a name ending in '/' or naming an existing folder starts in that folder; an
+    // existing file starts in its folder with its name; any other name is proposed in its folder
+    // when that folder exists. Names without a folder are in the Web folder, as the check puts them.
+    struct BrowseStart
+    {
+        QString folder;
+        QString fileName;
+        // The one path a file dialog takes for both: the folder, the name, or the name in it.
+        QString Path() const;
+        bool operator==(const BrowseStart &) const = default;
+    };
+    static BrowseStart BrowseStartFor(const QString &name, const QString &webFolder);
+
     struct Checks
     {
         bool saveCalendar = true;

@@ -1,6 +1,8 @@
 // Start-up, the single instance, and the application's own commands.
 #include "shell/app/CalendarApp.h"
 
+#include "shell/app/AppBusy.h"
+
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/system/AppSettings.h"
@@ -114,7 +116,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
         connect(watcher, &CLogindWatcher::SessionLeft, this,
-                [this] { m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr); });
+                [this] { m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy()); });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {
             if (m_lending->OnSessionBack() == S_OK && m_frame->GetMainWnd())
                 m_frame->GetMainWnd()->RefreshViews(true, true);
@@ -165,9 +167,9 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
 
 bool CCalendarApp::OnOpenRequest(const QString &path)
 {
-    if (QApplication::activeModalWidget() || m_lending->IsLent()) {
-        // A dialog is running (opening another file under it would pull the file away), or the
-        // file is lent while the session is away.
+    if (QApplication::activeModalWidget() || m_lending->IsLent() || CAppBusy::IsBusy()) {
+        // A dialog or an import is running (opening another file under it would pull the file
+        // away), or the file is lent while the session is away.
         m_frame->Restore();
         QApplication::beep();
         return false;

@@ -145,7 +145,7 @@ void CDataFileCommands::OnNew()
     }
     m_document.HandleSessionError(1);
     // The new file opens with the password just given for it: nobody is asked for it again.
-    const HRESULT hr = m_document.OpenCalendarFile(path, password, nullptr, true, false);
+    const HRESULT hr = m_document.OpenCalendarFile(path, password, nullptr, false, false);
     if (hr == S_OK)
         AddRecent(path);
     if (hr != S_OK && hr != 1 && !IsQuietCode(hr))

@@ -1,6 +1,8 @@
 // The Import and Export command.
 #include "shell/mainwnd/ImportExportCommand.h"
 
+#include "shell/app/AppBusy.h"
+
 #include "core/document/CalendarDocument.h"
 #include "core/lists/ActiveFilter.h"
 #include "core/system/Messages.h"
@@ -10,6 +12,8 @@
 #include "exchange/ical/IcalImport.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/ImportLogDlg.h"
+#include "shell/mainwnd/MainBaseArea.h"
+#include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
 #include <memory>
@@ -82,6 +86,14 @@ Next HandleResult(HRESULT hr, QWidget *parent)
     return Next::Upkeep;
 }
 
+// The route the main window takes after View, Filter, Define Filters.
+void RefreshViewFilters(QWidget *mainWindow)
+{
+    if (auto *window = qobject_cast<CMainWnd *>(mainWindow))
+        if (auto *area = dynamic_cast<CMainBaseArea *>(&window->CentralArea()))
+            area->FiltersChanged();
+}
+
 } // namespace
 
 CImportExportCommand::Asks CImportExportCommand::DialogAsks(CCalendarDocument &document, QWidget *parent)
@@ -132,11 +144,21 @@ void CImportExportCommand::Run()
 {
     if (!m_document.IsOpen())
         return;
-    const Asks asks =
-        AsksProvider() ? AsksProvider()(m_document, m_parent) : DialogAsks(m_document, m_parent);
+    Asks asks = AsksProvider() ? AsksProvider()(m_document, m_parent) : DialogAsks(m_document, m_parent);
+    // Filters changed inside the wizard are the views' filters too: they follow at once.
+    if (asks.sheet.defineFilters) {
+        asks.sheet.defineFilters = [define = asks.sheet.defineFilters, this](QWidget *parent, QString &chosen) {
+            const bool changed = define(parent, chosen);
+            if (changed)
+                RefreshViewFilters(m_parent);
+            return changed;
+        };
+    }
     auto sheet = std::make_unique<CIESheet>(m_document, IcalEngines(), asks.sheet, m_parent);
     if (asks.runSheet(*sheet) != QDialog::Accepted)
         return;
+    // Nothing may close or reopen the file while the import or export works on it.
+    const CAppBusy::Hold busy;
     const IEChoices &c = sheet->Choices();
     const int engine = sheet->Engine();
     const bool text = engine == CIEFileTypes::Delimited || engine == CIEFileTypes::ICalendar;

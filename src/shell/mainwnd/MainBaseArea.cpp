@@ -294,25 +294,42 @@ void CMainBaseArea::DefineFilters()
         dialog.exec();
         chosen = dialog.GetResult();
     }
-    // Saved filters may have been renamed, changed or deleted: every view resolves its own again.
-    for (int kind = ViewKind::Day; kind <= ViewKind::Search; ++kind)
-        if (IMainBaseContainer *each = m_base->Container(kind); each && each != m_base->GetCurrentContainer())
-            each->ResolveFilter();
     if (!chosen.isEmpty()) {
         const int index = m_document.GetItemTypes().FindFilter(chosen);
         if (index >= 0) {
+            ResolveOtherFilters();
             ApplyFilter(CActiveFilter::KindSavedFilter, index);
             return;
         }
     }
+    FiltersChanged();
+}
+
+void CMainBaseArea::ResolveOtherFilters()
+{
+    for (int kind = ViewKind::Day; kind <= ViewKind::Search; ++kind)
+        if (IMainBaseContainer *each = m_base->Container(kind); each && each != m_base->GetCurrentContainer())
+            each->ResolveFilter();
+}
+
+void CMainBaseArea::FiltersChanged()
+{
+    CViewContainer *container = ActiveContainer();
+    if (!container || !m_document.IsOpen())
+        return;
+    // Saved filters may have been renamed, changed or deleted: every view resolves its own again,
+    // and the shown one reloads its items under it at once.
+    ResolveOtherFilters();
     CActiveFilter again = container->GetActiveFilter();
     again.SetByName(&m_document.GetItemTypes(), &m_document.GetMasterList(), again.GetKind(), again.GetName(),
                     again.GetDate(), again.GetSearchText());
-    if (again.DiffersFrom(container->GetActiveFilter())) {
-        const HRESULT hr = container->ApplyFilter(again, true);
-        if (!IsReloadSuccess(hr))
-            m_document.HandleSessionError(hr);
+    const HRESULT hr = container->ApplyFilter(again, true);
+    if (!IsReloadSuccess(hr)) {
+        m_document.HandleSessionError(hr);
+        return;
     }
+    container->UpdateCountPane();
+    container->update();
 }
 
 bool CMainBaseArea::ActiveFilter(int &kind, QString &name) const

@@ -34,6 +34,9 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     CViewContainer *ActiveContainer() const;
     // The TaskPad beside the calendar views; null before the area is built.
     CTaskPad *TaskPad() const { return m_taskPad.get(); }
+    // After the saved filters were edited elsewhere (publishing, the wizard): every view resolves
+    // its filter again and the shown one reloads its items.
+    void FiltersChanged();
 
     // ---- ICentralArea ----
     QWidget *Widget() override { return this; }
@@ -83,6 +86,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
   private:
     int OnNavigatorNotify(const NavigatorNotification &note);
     void ShowHint();
+    void ResolveOtherFilters();
 
     CCalendarDocument &m_document;
     CentralAreaParts m_parts;

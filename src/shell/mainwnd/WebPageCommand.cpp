@@ -9,7 +9,9 @@
 #include "output/web/WebPublishDlg.h"
 #include "output/web/WebPublisher.h"
 #include "output/web/pages/WebGeneralPage.h"
+#include "output/web/pages/WebItemsPage.h"
 #include "shell/mainwnd/MainBaseArea.h"
+#include "shell/mainwnd/MainWnd.h"
 
 CWebPageCommand::CWebPageCommand(CCalendarDocument &document, QWidget *mainWindow)
     : m_document(document), m_mainWindow(mainWindow)
@@ -36,6 +38,12 @@ bool CWebPageCommand::Run(const CDateTime &startDate)
         ReportError(dialog.LoadResult(), m_mainWindow);
         return false;
     }
+    // Filters edited on the Items page are the views' filters too.
+    dialog.ItemsPage()->SetFiltersChanged([this] {
+        if (auto *window = qobject_cast<CMainWnd *>(m_mainWindow))
+            if (auto *area = dynamic_cast<CMainBaseArea *>(&window->CentralArea()))
+                area->FiltersChanged();
+    });
     if (dialog.RunModal(true) != 1)
         return false;
     const QString path = dialog.GeneralPage()->OutputPath();

@@ -1,6 +1,8 @@
 // The tray frame: tray icon and menu, hot keys, timers, Restore and Exit.
 #include "shell/tray/MainFrame.h"
 
+#include "shell/app/AppBusy.h"
+
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/system/ConstStrings.h"
@@ -462,6 +464,9 @@ void CMainFrame::OnTimer(int timerId)
     if (timerId == CCalendarDocument::kScanTimer)
         UpdateTrayIcon();
     m_lastDayOfYear = now.date().dayOfYear();
+    // An import or export is working on the file: the reminders wait for the next tick.
+    if (CAppBusy::IsBusy())
+        return;
     m_document.OnTimer(timerId, m_remindersOn);
 }
 

@@ -5,6 +5,8 @@
 #include "toolkit/controls/RecoloredBitmap.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPainter>
@@ -87,6 +89,15 @@ void CBitmapComboBox::mousePressEvent(QMouseEvent *event)
         m_arrowDown = true;
         update();
         showPopup();
+        // Opened here rather than by Qt's own press handling, the list would take the release
+        // of this very click, outside its rows, as a click away and close at once: it is kept
+        // from seeing that release.
+        if (QWidget *popup = view()->window(); popup != window() && popup->isVisible()) {
+            popup->installEventFilter(this);
+            view()->viewport()->installEventFilter(this);
+            m_releasePending = true;
+            m_openedAt.start();
+        }
         event->accept();
         return;
     }
@@ -102,8 +113,33 @@ void CBitmapComboBox::mouseReleaseEvent(QMouseEvent *event)
     QComboBox::mouseReleaseEvent(event);
 }
 
+bool CBitmapComboBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const bool inList = watched == view()->window() || watched == view()->viewport();
+    if (inList && m_releasePending) {
+        if (event->type() == QEvent::MouseButtonPress) {
+            m_releasePending = false;
+        } else if (event->type() == QEvent::MouseButtonRelease) {
+            m_releasePending = false;
+            // A press dragged onto a row and released there after a while picks that row.
+            const auto *mouse = static_cast<QMouseEvent *>(event);
+            QWidget *rows = view()->viewport();
+            const bool overRows = rows->rect().contains(rows->mapFromGlobal(mouse->globalPosition().toPoint()));
+            if (!overRows || m_openedAt.elapsed() < QApplication::doubleClickInterval()) {
+                if (m_arrowDown) {
+                    m_arrowDown = false;
+                    update();
+                }
+                return true;
+            }
+        }
+    }
+    return QComboBox::eventFilter(watched, event);
+}
+
 void CBitmapComboBox::hidePopup()
 {
+    m_releasePending = false;
     QComboBox::hidePopup();
     if (m_arrowDown) {
         m_arrowDown = false;

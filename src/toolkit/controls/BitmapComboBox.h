@@ -6,6 +6,7 @@
 #include "toolkit/controls/ControlColors.h"
 
 #include <QComboBox>
+#include <QElapsedTimer>
 #include <QPixmap>
 
 class CBitmapComboBox : public QComboBox
@@ -40,6 +41,7 @@ class CBitmapComboBox : public QComboBox
     void showEvent(QShowEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
     void LoadArrows();
@@ -48,5 +50,8 @@ class CBitmapComboBox : public QComboBox
     CControlColors m_colors;
     bool m_systemLook = false;
     bool m_arrowDown = false;
+    // The list was opened by a press on the arrow whose release has not come yet.
+    bool m_releasePending = false;
+    QElapsedTimer m_openedAt;
     QPixmap m_arrow, m_disabledArrow;
 };

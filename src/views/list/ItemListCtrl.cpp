@@ -22,6 +22,9 @@ constexpr int kDefaultFontPoints = 8;
 // Text columns auto-size to their header text plus this, or their widest cell.
 constexpr int kHeaderTextPad = 10;
 constexpr int kAutoWidthPad = 5;
+// The header's sort mark beside the text, and the insets of a cell's text.
+constexpr int kSortMarkRoom = 12;
+constexpr int kCellPad = 4;
 // A divider can be grabbed this far on either side.
 constexpr int kDividerReach = 3;
 // Tips show for cells whose text is cut: at least as wide as the cell less this.
@@ -110,6 +113,34 @@ void CItemListCtrl::LoadDefaultLayout()
     GetDefaultColumns(false, sortId, ids);
     m_columns.SetDefault(
         ids, sortId, [this](int id) { return AcceptsColumn(id); }, m_sectionIndex == kSectionTaskPad);
+    FitDefaultWidths();
+}
+
+int CItemListCtrl::FittingWidth(int columnId) const
+{
+    const ListColumnInfo *info = FindListColumn(columnId);
+    if (!info || info->icon)
+        return 0;
+    // The header keeps room for its sort mark; overdue rows are drawn bold.
+    const QFontMetrics normal(m_fonts[0]), bold(m_fonts[2]);
+    int widest = normal.horizontalAdvance(QString::fromLatin1(info->text)) + kHeaderTextPad + kSortMarkRoom;
+    for (const QString &sample : ListColumnSamples(columnId))
+        widest = std::max(widest, bold.horizontalAdvance(sample) + kAutoWidthPad + kCellPad);
+    return widest;
+}
+
+void CItemListCtrl::FitDefaultWidths()
+{
+    for (int v = 0; v < m_columns.Count(); ++v) {
+        const int id = m_columns.IdAt(v);
+        const ListColumnInfo *info = FindListColumn(id);
+        if (!info || info->icon)
+            continue;
+        const int base =
+            (id == 4 && m_sectionIndex == kSectionTaskPad) ? CListColumns::kTaskPadSubjectWidth : info->width;
+        m_columns.SetWidth(v, std::max(base, FittingWidth(id)));
+    }
+    m_defaultWidths = true;
 }
 
 int CItemListCtrl::GetAutoWidth(int columnId) const
@@ -154,9 +185,12 @@ void CItemListCtrl::LoadLayout()
     int sortId = 0;
     std::vector<int> ids;
     GetDefaultColumns(false, sortId, ids);
-    m_columns.Load(
+    const bool stored = m_columns.Load(
         GetSection(), [this](int id) { return AcceptsColumn(id); }, ids, sortId,
         m_sectionIndex == kSectionTaskPad);
+    m_defaultWidths = false;
+    if (!stored)
+        FitDefaultWidths();
     m_layoutLoaded = true;
     LoadListOptions();
 }
@@ -204,6 +238,8 @@ bool CItemListCtrl::LoadFonts(bool)
     const int height = fm.height() + fm.descent() / 2;
     m_rowHeight = height < 16 ? 18 : height + 2;
     m_headerHeight = fm.height() + 7;
+    if (m_defaultWidths)
+        FitDefaultWidths();
     ClampFirstRow();
     ClampHorzPos();
     LayoutEntries();
@@ -262,6 +298,7 @@ void CItemListCtrl::AutoSizeColumn(int visual)
     if (visual < 0 || visual >= m_columns.Count())
         return;
     m_columns.SetWidth(visual, GetAutoWidth(m_columns.IdAt(visual)));
+    m_defaultWidths = false;
     ClampHorzPos();
     LayoutEntries();
     InvalidateAll();
@@ -277,6 +314,7 @@ void CItemListCtrl::ApplyFieldValues(const std::vector<std::uint32_t> &values)
 {
     const bool ascending = m_columns.Ascending();
     m_columns.SetFieldValues(values, [this](int id) { return AcceptsColumn(id); });
+    m_defaultWidths = false;
     if (m_columns.SortId() >= 0)
         m_columns.SetSort(m_columns.SortId(), ascending);
     m_rightClickColumn = -1;

@@ -73,6 +73,11 @@ class CItemListCtrl : public CCalendarViewCtrl
     virtual void LoadDefaultLayout();
     // The width that fits the header text and every cell of the column.
     virtual int GetAutoWidth(int columnId) const;
+    // The width that fits the header text and the widest text the column's format makes
+    // (a date in the current format) in the list's fonts; 0 for icon columns.
+    int FittingWidth(int columnId) const;
+    // Widens the default widths that would cut their header or their dates.
+    void FitDefaultWidths();
     virtual void DrawIconCell(QPainter &painter, const QRect &cell, const CDisplayItem &entry,
                               int columnId) const;
     virtual bool IsRowSelectionHidden(int row) const;
@@ -200,6 +205,9 @@ class CItemListCtrl : public CCalendarViewCtrl
     int m_headerPress = -1;
     bool m_hasFocus = false;
     bool m_layoutLoaded = false;
+    // The columns still have their default widths (no stored layout, nothing dragged): those
+    // follow the font.
+    bool m_defaultWidths = false;
     FieldChooserFn m_fieldChooser;
     TypeColorFn m_typeColors;
 };

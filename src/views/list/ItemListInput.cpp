@@ -187,6 +187,7 @@ void CItemListCtrl::OnDragTrack(const QPoint &point)
     if (width == m_columns.At(m_trackColumn).width)
         return;
     m_columns.SetWidth(m_trackColumn, width);
+    m_defaultWidths = false;
     LayoutEntries();
     InvalidateAll();
 }

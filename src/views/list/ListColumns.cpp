@@ -37,8 +37,6 @@ constexpr std::array<ListColumnInfo, 23> kColumns = {{
     {38, "Complete", false, 0, 45},
 }};
 
-constexpr int kTaskPadSubjectWidth = 140;
-
 std::int32_t ReadInt32(const QByteArray &data, int offset)
 {
     return qFromLittleEndian<std::int32_t>(data.constData() + offset);
@@ -218,7 +216,7 @@ void CListColumns::SetDefault(const std::vector<int> &ids, int sortId, const Acc
         const ListColumnInfo *info = FindListColumn(id);
         if (!info)
             continue;
-        Append(id, (taskPad && id == 4) ? kTaskPadSubjectWidth : info->width);
+        Append(id, (taskPad && id == 4) ? CListColumns::kTaskPadSubjectWidth : info->width);
     }
     m_sortId = VisualIndexOf(sortId) >= 0 ? sortId : (Count() > 0 ? m_items[0].id : -1);
     m_ascending = true;

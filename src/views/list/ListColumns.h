@@ -30,6 +30,8 @@ class CListColumns
   public:
     static constexpr int kMaxColumns = 23;
     static constexpr int kIconWidth = 18;
+    // "Subject" in the TaskPad, which is narrower than the other lists.
+    static constexpr int kTaskPadSubjectWidth = 140;
     // Images 0..7 of the header's image list.
     static constexpr int kHeaderImageCount = 8;
     // A divider never comes closer than this to its column's left edge.

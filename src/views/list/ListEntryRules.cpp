@@ -377,6 +377,25 @@ bool ListCellText(const CDisplayItem &entry, int columnId, QString &text)
     return true;
 }
 
+QStringList ListColumnSamples(int columnId)
+{
+    const bool withTime = columnId == 5 || columnId == 8 || columnId == 9 || (columnId >= 16 && columnId <= 18);
+    const bool dateOnly = columnId >= 34 && columnId <= 36;
+    QStringList samples;
+    if (columnId == 38)
+        samples.append(QStringLiteral("100%"));
+    if (!withTime && !dateOnly)
+        return samples;
+    // A week in a long-named month and one in a short-named month cover every weekday name.
+    for (const int month : {9, 5, 12}) {
+        for (int day = 21; day <= 27; ++day) {
+            const CDateTime date(2026, month, day, 22, 58, 0);
+            samples.append(withTime ? WeekdayDateTime(date) : FormatWeekdayDate(date));
+        }
+    }
+    return samples;
+}
+
 int CompareListEntries(const CDisplayItem &a, const CDisplayItem &b, int sortId, bool ascending,
                        const QCollator *collator)
 {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <memory>
 #include <vector>
 
@@ -11,6 +12,10 @@ class QCollator;
 
 // The text of a text column for the entry; false for icon columns and unknown ids.
 bool ListCellText(const CDisplayItem &entry, int columnId, QString &text);
+// Texts as wide as the column's cells get in the current date and time formats (every weekday,
+// long and short months, two-digit days and hours), so a default width can be made to fit them;
+// empty for columns whose width does not follow a format.
+QStringList ListColumnSamples(int columnId);
 
 // Compares entries for a sort by the column: < 0 when `a` comes first. Every rule but the one
 // for entries that are neither events nor tasks is reversed for a descending sort. `collator`

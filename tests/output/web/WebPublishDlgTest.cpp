@@ -21,6 +21,7 @@
 #include <QDateEdit>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPushButton>
@@ -178,9 +179,24 @@ TEST_F(WebPublishDlgTest, GeneralPageRules)
     EXPECT_FALSE(g->completed->isEnabled());
 
     // Browse puts the chosen file into the name.
-    g->SetFileChooser([](const QString &, QWidget *) { return QStringLiteral("/srv/chosen.html"); });
+    QString start;
+    g->SetFileChooser([&start](const QString &from, QWidget *) {
+        start = from;
+        return QStringLiteral("/srv/chosen.html");
+    });
+    g->fileName->setText(QString());
     g->browse->click();
+    EXPECT_EQ(start, QFileInfo(CWebGeneralModel::DefaultOutputPath()).path()) << "an empty name starts in Web";
     EXPECT_EQ(g->OutputPath(), "/srv/chosen.html");
+    // A name whose folder is gone is offered without a start folder; cancelling keeps the name.
+    g->fileName->setText("/no/such/folder/page.html");
+    g->SetFileChooser([&start](const QString &from, QWidget *) {
+        start = from;
+        return QString();
+    });
+    g->browse->click();
+    EXPECT_EQ(start, "page.html");
+    EXPECT_EQ(g->OutputPath(), "/no/such/folder/page.html");
 }
 
 TEST_F(WebPublishDlgTest, ColorsPageSchemesElementsAndPreview)

@@ -24,7 +24,9 @@
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/menus/MenuEx.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
 #include "toolkit/navigator/DateNavigatorWnd.h"
+#include "containers/mainbase/MainBaseWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 
 #include <QComboBox>
@@ -188,6 +190,42 @@ TEST_F(MainWndCommandsTest, CommandStatesFollowThePanesAndTheFocus)
         for (int id : {ShellCmd::Previous, ShellCmd::GoToToday, ShellCmd::Next})
             EXPECT_TRUE(Window()->InfoBar()->ViewToolbar()->Button(id)->isEnabled()) << id;
     }
+}
+
+// F4 hides or shows the Date Navigator for the view shown; each view keeps its own choice, also
+// in the next main window after a restart.
+TEST_F(MainWndCommandsTest, TheDateNavigatorKeepsItsStatePerViewAcrossARestart)
+{
+    const auto barShown = [this] { return Area()->MainBase()->Bar()->isVisible(); };
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    ASSERT_TRUE(barShown());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    ASSERT_FALSE(barShown());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    EXPECT_TRUE(barShown());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    EXPECT_FALSE(barShown());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    EXPECT_TRUE(barShown());
+
+    Window()->SaveLayout();
+    delete Window();
+    m_frame.reset();
+    OpenWindow();
+    for (const auto &[view, shown] : {std::pair{ShellCmd::ViewWeek, false}, std::pair{ShellCmd::ViewMonth, true},
+                                      std::pair{ShellCmd::ViewWeek, false}, std::pair{ShellCmd::ViewDay, true}}) {
+        ASSERT_TRUE(Window()->RunCommand(view));
+        EXPECT_EQ(barShown(), shown) << view;
+    }
+    // And back on for the week, which the next start keeps as well.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    delete Window();
+    m_frame.reset();
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    EXPECT_TRUE(barShown());
 }
 
 // The tray menu's New Task opens a task of the default task type, and the saved task shows.

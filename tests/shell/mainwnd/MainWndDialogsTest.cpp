@@ -54,6 +54,8 @@ TEST_F(MainWndDialogsTest, ADateFieldTakesTheDayWithoutItsWeekdayWhileTyped)
                                              auto *picker = d.findChild<CDatePickerCtrl *>();
                                              ASSERT_NE(picker, nullptr);
                                              QDateEdit *edit = picker->DateEdit();
+                                             // The dialog may have given the field its focus already.
+                                             Focus(edit, false);
                                              before = edit->displayFormat();
                                              Focus(edit, true);
                                              typing = edit->displayFormat();

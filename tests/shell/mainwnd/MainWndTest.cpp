@@ -3,6 +3,8 @@
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/document/CalendarDocument.h"
+#include "core/document/PasswordPrompt.h"
+#include "core/document/MessagePort.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "editing/event/EditEventDlg.h"
@@ -192,6 +194,52 @@ TEST_F(MainWndTest, NewOntoTheOpenFileIsRefused)
     int events = 0;
     ASSERT_EQ(m_doc.CountItemsOfKind(1, events), S_OK);
     EXPECT_EQ(events, 3);
+}
+
+// The new file opens with the key it was made with: its password is not asked for, and an item
+// stored in it reads back after the file is opened again with that password.
+TEST_F(MainWndTest, NewProtectedFileOpensWithoutAskingItsPassword)
+{
+    struct CountingPrompt : IPasswordPrompt
+    {
+        int asked = 0;
+        int PromptPassword(CDataFile &, const QString &, const QString &) override
+        {
+            ++asked;
+            return MessageResult::Cancel;
+        }
+    } prompt;
+    m_doc.SetPasswordPrompt(&prompt);
+    const QString fresh = m_dir.filePath("secret.qv0");
+    CDataFileCommands::Asks asks = NoAsks();
+    asks.chooseNewPath = [&](QWidget *, const QString &, QString &path) {
+        path = fresh;
+        return true;
+    };
+    asks.newFileDetails = [](QWidget *, QString &name, QString &password) {
+        name = "Secret";
+        password = "open sesame";
+        return true;
+    };
+    Window()->FileCommands().SetAsks(asks);
+    Window()->RunCommand(ShellCmd::FileNew);
+    EXPECT_EQ(prompt.asked, 0);
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_EQ(m_doc.GetDataFile().GetTitle(), "Secret");
+    EXPECT_TRUE(Window()->windowTitle().startsWith("Secret"));
+    EXPECT_TRUE(m_messages.shown.empty());
+
+    CEventItem event;
+    event.SetSubject("Kept under lock");
+    event.SetStart(CDateTime(2024, 5, 14, 10, 0));
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    m_doc.CloseCalendarFile();
+    m_doc.SetPasswordPrompt(nullptr);
+    EXPECT_NE(m_doc.OpenCalendarFile(fresh, "wrong", nullptr, false), S_OK);
+    ASSERT_EQ(m_doc.OpenCalendarFile(fresh, "open sesame", nullptr, false), S_OK);
+    int events = 0;
+    ASSERT_EQ(m_doc.CountItemsOfKind(1, events), S_OK);
+    EXPECT_EQ(events, 1);
 }
 
 TEST_F(MainWndTest, OpenReadOnlyAndTheRecentList)

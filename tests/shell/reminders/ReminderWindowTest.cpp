@@ -34,6 +34,7 @@
 #include "toolkit/controls/LinkButton.h"
 #include "toolkit/controls/LinkOpener.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -46,6 +47,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTextCursor>
+#include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <map>
@@ -291,6 +293,46 @@ TEST_F(ReminderWindowTest, SnoozedReminderComesBackAtItsTime)
     Tick();
     Tick();
     EXPECT_NE(Window(event), nullptr);
+}
+
+// A click on the snooze list's arrow opens the list and leaves it open once the button is
+// released, in the window's own colours and in the system look alike.
+TEST_F(ReminderWindowTest, AClickOpensTheSnoozeListAndLeavesItOpen)
+{
+    const std::uint32_t event = AddEvent(QStringLiteral("Call Bob"), At(2024, 3, 12, 10, 0), 60);
+    SetClock(At(2024, 3, 12, 9, 5));
+    Tick();
+    CReminderDlg *window = Window(event);
+    ASSERT_TRUE(window);
+    window->show();
+    window->activateWindow();
+    QCoreApplication::processEvents();
+    CDurationComboBox *combo = window->SnoozeCombo();
+    for (const bool systemLook : {false, true}) {
+        SCOPED_TRACE(systemLook);
+        // The window's own colours (the skin) and the system look.
+        combo->SetColors(systemLook ? 0 : 0x00E0FFFF, 0);
+        combo->SetSystemLook(systemLook);
+        ASSERT_EQ(combo->OwnPainting(), !systemLook);
+        const QPoint arrow = systemLook ? QPoint(combo->width() - 6, combo->height() / 2)
+                                        : combo->ArrowButtonRect().center();
+        QTest::mousePress(combo, Qt::LeftButton, Qt::NoModifier, arrow);
+        QWidget *popup = QApplication::activePopupWidget();
+        ASSERT_NE(popup, nullptr);
+        ASSERT_TRUE(combo->view()->isVisible());
+        // While a list is open the window system hands every mouse event to it: the release over
+        // the arrow reaches the list's frame, outside its rows.
+        QTest::mouseRelease(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(combo->mapToGlobal(arrow)));
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(combo->view()->isVisible());
+        EXPECT_EQ(QApplication::activePopupWidget(), popup);
+        // The next click outside the list closes it, as any list.
+        QTest::mousePress(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(combo->mapToGlobal(arrow)));
+        QTest::mouseRelease(popup, Qt::LeftButton, Qt::NoModifier, popup->mapFromGlobal(combo->mapToGlobal(arrow)));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(combo->view()->isVisible());
+        combo->hidePopup();
+    }
 }
 
 TEST_F(ReminderWindowTest, SnoozeRefusalsKeepTheWindow)

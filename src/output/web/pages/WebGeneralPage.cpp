@@ -29,10 +29,18 @@ QString WebFolder()
     return QFileInfo(CWebGeneralModel::DefaultOutputPath()).path();
 }
 
+// The Save As dialog of Browse...: HTML files, ".html" added to a name without extension, and
+// only a folder that exists and a file that may be written.
 QString ChooseFile(const QString &start, QWidget *parent)
 {
-    return QFileDialog::getSaveFileName(parent, QStringLiteral("Browse"), start,
-                                        QStringLiteral("HTML (*.html *.htm)"));
+    QFileDialog dialog(parent, QStringLiteral("Browse"), start, QStringLiteral("HTML (*.html *.htm)"));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(QStringLiteral("html"));
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return QString();
+    return dialog.selectedFiles().constFirst();
 }
 
 } // namespace
@@ -230,9 +238,7 @@ bool CWebGeneralPage::OpenInBrowser() const
 
 void CWebGeneralPage::OnBrowse()
 {
-    QString start = OutputPath();
-    if (start.isEmpty())
-        start = WebFolder();
+    const QString start = CWebGeneralModel::BrowseStartFor(fileName->text(), WebFolder()).Path();
     const QString chosen = m_chooser(start, this);
     if (!chosen.isEmpty())
         fileName->setText(chosen);

@@ -37,17 +37,19 @@ CWebItemsPage::CWebItemsPage(CWebPublishOptions &options, CCalendarDocument *doc
     layout->addWidget(hidden);
     layout->addStretch(1);
 
-    m_editor = [this](QWidget *parent) -> QString {
+    m_editor = [this](QWidget *parent, QString &chosen) {
         if (!m_document || !m_document->IsOpen())
-            return QString();
+            return false;
         QStringList categories;
         const CMasterList &master = m_document->GetMasterList();
         for (int i = 0; i < master.GetCount(); ++i)
             if (const CCategory *c = master.GetAt(i))
                 categories << c->GetName();
         CFilterListDlg dialog(m_document->GetDataFile(), m_document->GetItemTypes(), categories, parent);
-        dialog.exec();
-        return dialog.GetResult();
+        // Close after a change ends the dialog as accepted too.
+        const bool accepted = dialog.exec() == QDialog::Accepted;
+        chosen = dialog.GetResult();
+        return accepted;
     };
     Fill();
     connect(filter, &QComboBox::activated, this, [this](int index) {
@@ -57,7 +59,10 @@ CWebItemsPage::CWebItemsPage(CWebPublishOptions &options, CCalendarDocument *doc
     });
     connect(hidden, &QCheckBox::toggled, this, [this] { m_changed = true; });
     connect(define, &QPushButton::clicked, this, [this] {
-        const QString chosen = m_editor(this);
+        QString chosen;
+        const bool changed = m_editor(this, chosen);
+        if (changed && m_filtersChanged)
+            m_filtersChanged();
         Fill();
         if (!chosen.isEmpty()) {
             m_name = chosen;
