@@ -15,6 +15,7 @@
 
 #include <QSaveFile>
 #include <climits>
+#include <cstring>
 #include <cstdlib>
 #include <memory>
 
@@ -65,14 +66,6 @@ class CExporter
     bool AddUtc(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
     void Append(icalcomponent *comp);
     void NotWritten(const CCalendarItem &item, const QString &why);
-    void NoteYear(const CDateTime &t)
-    {
-        const int y = t.GetYear();
-        if (y > 0) {
-            m_minYear = qMin(m_minYear, y);
-            m_maxYear = qMax(m_maxYear, y);
-        }
-    }
     bool Passes(const CCalendarItem &item) const
     {
         if (item.HasFlag(CCalendarItem::FlagDeleted))
@@ -105,7 +98,7 @@ void CExporter::Append(icalcomponent *comp)
 {
     char *text = icalcomponent_as_ical_string_r(comp);
     if (text) {
-        m_body += text;
+        m_body.append(text, qsizetype(std::strlen(text)));
         free(text);
     }
 }
@@ -113,14 +106,30 @@ void CExporter::Append(icalcomponent *comp)
 bool CExporter::AddTime(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
 {
     icaltimetype t;
-    if (DateToIcalTime(m_ctx, local, t, m_tzid.isEmpty()) != 1)
-        return false;
-    t.second = local.GetSecond();
-    icalproperty *p = make(t);
-    if (!m_tzid.isEmpty()) {
-        icalproperty_add_parameter(p, icalparameter_new_tzid(m_tzid.constData()));
-        NoteYear(local);
+    if (m_tzid.isEmpty()) {
+        if (DateToIcalTime(m_ctx, local, t, true) != 1)
+            return false;
+        t.second = local.GetSecond();
+    } else {
+        // Written as the local wall time: the parts once, rather than a pass per field.
+        CDateTime::Parts parts;
+        if (!local.GetParts(parts))
+            return false;
+        t = icaltime_null_time();
+        t.year = parts.year;
+        t.month = parts.month;
+        t.day = parts.day;
+        t.hour = parts.hour;
+        t.minute = parts.minute;
+        t.second = parts.second;
+        if (parts.year > 0) {
+            m_minYear = qMin(m_minYear, parts.year);
+            m_maxYear = qMax(m_maxYear, parts.year);
+        }
     }
+    icalproperty *p = make(t);
+    if (!m_tzid.isEmpty())
+        icalproperty_add_parameter(p, icalparameter_new_tzid(m_tzid.constData()));
     icalcomponent_add_property(comp, p);
     return true;
 }
@@ -225,8 +234,10 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
             icalcomponent_add_property(comp, make(DateToIcalDate(key)));
             return true;
         }
-        return AddTime(comp, make,
-                       CDateTime(key.GetYear(), key.GetMonth(), key.GetDay(), hour, minute, second));
+        CDateTime::Parts day;
+        if (!key.GetParts(day))
+            return false;
+        return AddTime(comp, make, CDateTime(day.year, day.month, day.day, hour, minute, second));
     };
     if (!ex && event.IsRecurring()) {
         icalrecurrencetype rule;
