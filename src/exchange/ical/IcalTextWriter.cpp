@@ -41,7 +41,7 @@ bool IsPlain(const QByteArray &text)
 {
     for (const char c : text) {
         const bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-        if (!letter && !std::strchr(" .-_@/'()!?&+*#=%~", c))
+        if (!letter && (c == 0 || !std::strchr(" .-_@/'()!?&+*#=%~", c)))
             return false;
     }
     return true;
