@@ -11,14 +11,14 @@
 #include "core/storage/DataFile.h"
 #include "core/system/SystemUtilities.h"
 #include "exchange/ical/IcalConvert.h"
-#include "exchange/ical/IcalTimeZone.h"
 #include "exchange/ical/IcalTextWriter.h"
+#include "exchange/ical/IcalTimeZone.h"
 
 #include <QHash>
 #include <QSaveFile>
 #include <climits>
-#include <cstring>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -136,9 +136,8 @@ class CExporter
     CIcalContext m_ctx;
     QByteArray m_tzid;
     QByteArray m_body;
-    QByteArray m_component; // an event's text, kept only when it is written whole
-    CIcalTextWriter m_writer{m_component}; // lasts the run: it learns each line's form once
-    QByteArray m_classLines[2]; // CLASS:PUBLIC, CLASS:PRIVATE
+    CIcalTextWriter m_writer{m_body}; // lasts the run: it learns each line's form once
+    QByteArray m_classLines[2];       // CLASS:PUBLIC, CLASS:PRIVATE
     QByteArray m_sequenceLine;
     QHash<qint64, QByteArray> m_alarms; // a reminder's VALARM by its lead in minutes
     icaltimetype m_now = icaltime_null_time();
@@ -457,18 +456,18 @@ HRESULT CExporter::ExportEvent(std::uint32_t id)
     }
     EnsureUid(event);
     QString why;
-    // Written to text as it is filled; a component that fails part way leaves nothing behind.
+    // Written to text as it is filled; a component that fails part way is cut off again.
     CIcalTextWriter &writer = m_writer;
     const Sink sink{nullptr, &writer};
     const auto write = [&](int exceptionIndex) {
-        m_component.clear();
+        const qsizetype mark = m_body.size();
         writer.Begin("VEVENT");
         if (FillEvent(sink, event, exceptionIndex, why) == Written::No) {
+            m_body.truncate(mark);
             NotWritten(event, why);
             return false;
         }
         writer.End("VEVENT");
-        m_body += m_component;
         return true;
     };
     if (!write(-1))

@@ -451,8 +451,9 @@ TEST_F(IcalRoundTrip, EveryComponentIsLibicalsOwnText)
         QString subject;
     } odd[] = {
         {"punctuation", QStringLiteral("Lunch; then a walk, maybe \\ or not: \"yes\"")},
-        {"folded", QStringLiteral("A subject long enough that libical has to fold its line once or even twice "
-                                  "over the seventy-five octets a line may hold")},
+        {"folded",
+         QStringLiteral("A subject long enough that libical has to fold its line once or even twice "
+                        "over the seventy-five octets a line may hold")},
         {"near-the-fold", QString(66, QLatin1Char('x'))},
         {"accents", QStringLiteral("Réunion à Zürich – 会議")},
         {"a-uid-long-enough-to-be-folded-by-libical-when-its-line-is-written-out-at-all@example.org",
