@@ -2,6 +2,7 @@
 // with a moved and a deleted occurrence, three zones and floating times, alarms, categories)
 // against their floors: the import against libical parsing the same file alone plus the data
 // file storing the same items alone; the export against libical writing the same components.
+// TESSIVO_ICAL_EVENTS sets another event count (for profiling).
 // Also the import's peak memory (in a fresh process of this program) against the file's size.
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
@@ -25,7 +26,15 @@
 #include <vector>
 
 namespace {
-constexpr int kEvents = 100000;
+// TESSIVO_ICAL_EVENTS sets a smaller count for profiling.
+int EventCount()
+{
+    static const int count = [] {
+        const int n = qEnvironmentVariableIntValue("TESSIVO_ICAL_EVENTS");
+        return n > 0 ? n : 100000;
+    }();
+    return count;
+}
 
 const char *const kSubjects[] = {
     "Team meeting", "Dentist appointment",  "Call with the landlord", "Lunch with Anna",  "Quarterly review",
@@ -59,7 +68,7 @@ QByteArray MakeFile()
     out += kZones;
     const char *tzids[] = {";TZID=America/New_York", ";TZID=W. Europe Standard Time", ";TZID=Asia/Tokyo", "",
                            ""};
-    for (int i = 0; i < kEvents; ++i) {
+    for (int i = 0; i < EventCount(); ++i) {
         const QDate day = QDate(2020, 1, 1).addDays(int(rng() % 3650));
         const int hour = 7 + int(rng() % 12), minute = int(rng() % 4) * 15;
         const char *tz = tzids[rng() % 5];
@@ -228,7 +237,7 @@ void BM_IcalExchange(benchmark::State &state)
 
         // Floor 2: the data file stores the same items alone.
         std::vector<CEventItem> events;
-        events.reserve(kEvents);
+        events.reserve(std::size_t(EventCount()));
         t0 = std::chrono::steady_clock::now();
         target.EnumEvents([&](std::uint32_t id) {
             CEventItem e(id);

@@ -49,13 +49,23 @@ bool CIcalContext::UtcToLocal(const CDateTime &utc, CDateTime &local) const
 
 bool CIcalContext::LocalToUtc(const CDateTime &local, CDateTime &utc) const
 {
-    if (!local.IsValid() || local.GetYear() < 1601)
+    if (!local.IsValid())
+        return false;
+    if (m_lastLocal.IsValid() && local == m_lastLocal) {
+        utc = m_lastUtc;
+        return true;
+    }
+    if (local.GetYear() < 1601)
         return false;
     SYSTEMTIME out;
     if (!LocalToUtcInZone(m_local, ToSystemTime(local), out))
         return false;
     utc = FromSystemTime(out);
-    return utc.IsValid();
+    if (!utc.IsValid())
+        return false;
+    m_lastLocal = local;
+    m_lastUtc = utc;
+    return true;
 }
 
 bool CIcalContext::ZoneToLocal(const QTimeZone &zone, const CDateTime &wall, CDateTime &local) const

@@ -43,4 +43,8 @@ class CIcalContext
   private:
     QTimeZone m_local;
     QHash<QByteArray, QTimeZone> m_zones; // invalid zones cache misses too
+    // The last conversion to UTC: an export writes the same stamps (created, modified) for
+    // item after item, and each conversion asks the zone afresh.
+    mutable CDateTime m_lastLocal;
+    mutable CDateTime m_lastUtc;
 };

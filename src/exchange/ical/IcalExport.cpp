@@ -11,11 +11,14 @@
 #include "core/storage/DataFile.h"
 #include "core/system/SystemUtilities.h"
 #include "exchange/ical/IcalConvert.h"
+#include "exchange/ical/IcalTextWriter.h"
 #include "exchange/ical/IcalTimeZone.h"
 
+#include <QHash>
 #include <QSaveFile>
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -32,6 +35,59 @@ struct ComponentFree
     }
 };
 using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+
+// Where a component's properties go: a libical component, or straight to text in libical's form
+// (events, the bulk of a file: no component is built for them).
+struct Sink
+{
+    icalcomponent *comp = nullptr;
+    CIcalTextWriter *text = nullptr;
+
+    void Add(icalproperty *p) const
+    {
+        if (comp)
+            icalcomponent_add_property(comp, p);
+        else
+            text->Property(p);
+    }
+    void Time(CIcalTextWriter::TimeMaker make, const icaltimetype &t, const char *tzid) const
+    {
+        if (text) {
+            text->Time(make, t, tzid);
+            return;
+        }
+        icalproperty *p = make(t);
+        if (tzid)
+            icalproperty_add_parameter(p, icalparameter_new_tzid(tzid));
+        icalcomponent_add_property(comp, p);
+    }
+    void Text(CIcalTextWriter::TextMaker make, const QString &value) const
+    {
+        const QByteArray utf8 = value.toUtf8();
+        if (text)
+            text->Text(make, utf8);
+        else
+            icalcomponent_add_property(comp, make(utf8.constData()));
+    }
+};
+
+QByteArray AsText(icalcomponent *c)
+{
+    QByteArray out;
+    if (char *text = icalcomponent_as_ical_string_r(c)) {
+        out = text;
+        free(text);
+    }
+    return out;
+}
+
+// The property's line as libical writes it; the property is freed.
+QByteArray AsText(icalproperty *p)
+{
+    QByteArray out;
+    CIcalTextWriter(out).Property(p);
+    return out;
+}
 
 class CExporter
 {
@@ -56,23 +112,15 @@ class CExporter
     HRESULT ExportTask(std::uint32_t id);
     // The item's UID, made (and stored) when it has none.
     template <class Item> void EnsureUid(Item &item);
-    Written FillEvent(icalcomponent *comp, const CEventItem &event, int exceptionIndex, QString &why);
+    Written FillEvent(const Sink &comp, const CEventItem &event, int exceptionIndex, QString &why);
     Written FillTask(icalcomponent *comp, const CTaskItem &task, QString &why);
     // DTSTAMP, UID and SUMMARY.
-    void AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject);
+    void AddCommon(const Sink &comp, const CCalendarItem &item, const QString &subject);
     // A local date-time as a property value: local with TZID, or UTC.
-    bool AddTime(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
-    bool AddUtc(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
+    bool AddTime(const Sink &comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
+    bool AddUtc(const Sink &comp, icalproperty *(*make)(icaltimetype), const CDateTime &local);
     void Append(icalcomponent *comp);
     void NotWritten(const CCalendarItem &item, const QString &why);
-    void NoteYear(const CDateTime &t)
-    {
-        const int y = t.GetYear();
-        if (y > 0) {
-            m_minYear = qMin(m_minYear, y);
-            m_maxYear = qMax(m_maxYear, y);
-        }
-    }
     bool Passes(const CCalendarItem &item) const
     {
         if (item.HasFlag(CCalendarItem::FlagDeleted))
@@ -88,6 +136,10 @@ class CExporter
     CIcalContext m_ctx;
     QByteArray m_tzid;
     QByteArray m_body;
+    CIcalTextWriter m_writer{m_body}; // lasts the run: it learns each line's form once
+    QByteArray m_classLines[2];       // CLASS:PUBLIC, CLASS:PRIVATE
+    QByteArray m_sequenceLine;
+    QHash<qint64, QByteArray> m_alarms; // a reminder's VALARM by its lead in minutes
     icaltimetype m_now = icaltime_null_time();
     int m_minYear = INT_MAX;
     int m_maxYear = INT_MIN;
@@ -105,32 +157,45 @@ void CExporter::Append(icalcomponent *comp)
 {
     char *text = icalcomponent_as_ical_string_r(comp);
     if (text) {
-        m_body += text;
+        m_body.append(text, qsizetype(std::strlen(text)));
         free(text);
     }
 }
 
-bool CExporter::AddTime(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
+bool CExporter::AddTime(const Sink &comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
 {
     icaltimetype t;
-    if (DateToIcalTime(m_ctx, local, t, m_tzid.isEmpty()) != 1)
-        return false;
-    t.second = local.GetSecond();
-    icalproperty *p = make(t);
-    if (!m_tzid.isEmpty()) {
-        icalproperty_add_parameter(p, icalparameter_new_tzid(m_tzid.constData()));
-        NoteYear(local);
+    if (m_tzid.isEmpty()) {
+        if (DateToIcalTime(m_ctx, local, t, true) != 1)
+            return false;
+        t.second = local.GetSecond();
+    } else {
+        // Written as the local wall time: the parts once, rather than a pass per field.
+        CDateTime::Parts parts;
+        if (!local.GetParts(parts))
+            return false;
+        t = icaltime_null_time();
+        t.year = parts.year;
+        t.month = parts.month;
+        t.day = parts.day;
+        t.hour = parts.hour;
+        t.minute = parts.minute;
+        t.second = parts.second;
+        if (parts.year > 0) {
+            m_minYear = qMin(m_minYear, parts.year);
+            m_maxYear = qMax(m_maxYear, parts.year);
+        }
     }
-    icalcomponent_add_property(comp, p);
+    comp.Time(make, t, m_tzid.isEmpty() ? nullptr : m_tzid.constData());
     return true;
 }
 
-bool CExporter::AddUtc(icalcomponent *comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
+bool CExporter::AddUtc(const Sink &comp, icalproperty *(*make)(icaltimetype), const CDateTime &local)
 {
     icaltimetype t;
     if (DateToIcalTime(m_ctx, local, t, true) != 1)
         return false;
-    icalcomponent_add_property(comp, make(t));
+    comp.Time(make, t, nullptr);
     return true;
 }
 
@@ -149,15 +214,15 @@ template <class Item> void CExporter::EnsureUid(Item &item)
     }
 }
 
-void CExporter::AddCommon(icalcomponent *comp, const CCalendarItem &item, const QString &subject)
+void CExporter::AddCommon(const Sink &comp, const CCalendarItem &item, const QString &subject)
 {
-    icalcomponent_add_property(comp, icalproperty_new_dtstamp(m_now));
-    icalcomponent_add_property(comp, icalproperty_new_uid(item.GetUniqueId().toUtf8().constData()));
+    comp.Time(icalproperty_new_dtstamp, m_now, nullptr);
+    comp.Text(icalproperty_new_uid, item.GetUniqueId());
     if (!subject.isEmpty())
-        icalcomponent_add_property(comp, icalproperty_new_summary(subject.toUtf8().constData()));
+        comp.Text(icalproperty_new_summary, subject);
 }
 
-CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &event, int exceptionIndex,
+CExporter::Written CExporter::FillEvent(const Sink &comp, const CEventItem &event, int exceptionIndex,
                                         QString &why)
 {
     const CRecurrenceException *ex = exceptionIndex >= 0 ? event.GetExceptionAt(exceptionIndex) : nullptr;
@@ -173,17 +238,19 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
 
     AddCommon(comp, event, subject);
     if (!location.isEmpty())
-        icalcomponent_add_property(comp, icalproperty_new_location(location.toUtf8().constData()));
+        comp.Text(icalproperty_new_location, location);
     if (!notes.isEmpty())
-        icalcomponent_add_property(comp, icalproperty_new_description(notes.toUtf8().constData()));
+        comp.Text(icalproperty_new_description, notes);
     for (const QString &name : event.GetCategories().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const QString trimmed = name.trimmed();
         if (!trimmed.isEmpty())
-            icalcomponent_add_property(comp, icalproperty_new_categories(trimmed.toUtf8().constData()));
+            comp.Text(icalproperty_new_categories, trimmed);
     }
-    icalcomponent_add_property(comp, icalproperty_new_class(event.HasFlag(CCalendarItem::FlagPrivate)
-                                                                ? ICAL_CLASS_PRIVATE
-                                                                : ICAL_CLASS_PUBLIC));
+    const bool isPrivate = event.HasFlag(CCalendarItem::FlagPrivate);
+    if (comp.text)
+        comp.text->Raw(m_classLines[isPrivate ? 1 : 0]);
+    else
+        comp.Add(icalproperty_new_class(isPrivate ? ICAL_CLASS_PRIVATE : ICAL_CLASS_PUBLIC));
     if (event.GetCreatedTime().IsValid() && event.GetCreatedTime().Value() != 0.0)
         AddUtc(comp, icalproperty_new_created, event.GetCreatedTime());
     if (event.GetModified().IsValid() && event.GetModified().Value() != 0.0)
@@ -204,8 +271,8 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
     }
     const long minutes = long(duration.GetTotalDays() * 1440 + 5.787037e-6);
     if (allDay) {
-        icalcomponent_add_property(comp, icalproperty_new_dtstart(DateToIcalDate(start)));
-        icalcomponent_add_property(comp, icalproperty_new_dtend(DateToIcalDate(end)));
+        comp.Time(icalproperty_new_dtstart, DateToIcalDate(start), nullptr);
+        comp.Time(icalproperty_new_dtend, DateToIcalDate(end), nullptr);
     } else {
         if (!AddTime(comp, icalproperty_new_dtstart, start)) {
             why = QStringLiteral("its start cannot be written");
@@ -216,17 +283,22 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
             return Written::No;
         }
     }
-    icalcomponent_add_property(comp, icalproperty_new_sequence(0));
+    if (comp.text)
+        comp.text->Raw(m_sequenceLine);
+    else
+        comp.Add(icalproperty_new_sequence(0));
 
     const int hour = event.GetStart().GetHour(), minute = event.GetStart().GetMinute();
     const int second = event.GetStart().GetSecond();
     const auto occurrenceTime = [&](const CDateTime &key, icalproperty *(*make)(icaltimetype)) -> bool {
         if (masterAllDay) {
-            icalcomponent_add_property(comp, make(DateToIcalDate(key)));
+            comp.Time(make, DateToIcalDate(key), nullptr);
             return true;
         }
-        return AddTime(comp, make,
-                       CDateTime(key.GetYear(), key.GetMonth(), key.GetDay(), hour, minute, second));
+        CDateTime::Parts day;
+        if (!key.GetParts(day))
+            return false;
+        return AddTime(comp, make, CDateTime(day.year, day.month, day.day, hour, minute, second));
     };
     if (!ex && event.IsRecurring()) {
         icalrecurrencetype rule;
@@ -234,7 +306,7 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
             why = QStringLiteral("its recurrence pattern cannot be written as an iCalendar rule");
             return Written::No;
         }
-        icalcomponent_add_property(comp, icalproperty_new_rrule(rule));
+        comp.Add(icalproperty_new_rrule(rule));
         for (const CRecurrenceException &e : event.GetExceptions())
             if (e.IsDeleted() && !occurrenceTime(e.keyDate, icalproperty_new_exdate)) {
                 why = QStringLiteral("a deleted occurrence cannot be written");
@@ -248,7 +320,7 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
     if (!event.GetItemTypeName().isEmpty()) {
         icalproperty *x = icalproperty_new_x(event.GetItemTypeName().toUtf8().constData());
         icalproperty_set_x_name(x, kItemTypeProperty);
-        icalcomponent_add_property(comp, x);
+        comp.Add(x);
     }
 
     const bool reminder = ex ? ex->HasOwnReminder() : event.HasFlag(CCalendarItem::FlagReminder);
@@ -258,14 +330,28 @@ CExporter::Written CExporter::FillEvent(icalcomponent *comp, const CEventItem &e
             lead = CDateSpan::FromMinutes(1);
         icaldurationtype d;
         if (SpanToIcalDuration(lead, d, true) == 1) {
-            icalcomponent *alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
-            icaltriggertype trigger;
-            trigger.time = icaltime_null_time();
-            trigger.duration = d;
-            icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
-            icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
-            icalcomponent_add_property(alarm, icalproperty_new_description("Reminder"));
-            icalcomponent_add_component(comp, alarm);
+            const auto makeAlarm = [&d] {
+                icalcomponent *alarm = icalcomponent_new(ICAL_VALARM_COMPONENT);
+                icaltriggertype trigger;
+                trigger.time = icaltime_null_time();
+                trigger.duration = d;
+                icalcomponent_add_property(alarm, icalproperty_new_trigger(trigger));
+                icalcomponent_add_property(alarm, icalproperty_new_action(ICAL_ACTION_DISPLAY));
+                icalcomponent_add_property(alarm, icalproperty_new_description("Reminder"));
+                return alarm;
+            };
+            if (comp.text) {
+                // Few leads recur across a file: each one's alarm is written once.
+                const qint64 key = (qint64(d.days) * 24 + d.hours) * 60 + d.minutes;
+                auto it = m_alarms.find(key);
+                if (it == m_alarms.end()) {
+                    ComponentPtr alarm(makeAlarm());
+                    it = m_alarms.insert(key, AsText(alarm.get()));
+                }
+                comp.text->Raw(*it);
+            } else {
+                icalcomponent_add_component(comp.comp, makeAlarm());
+            }
         }
     }
     return Written::Yes;
@@ -275,7 +361,8 @@ CExporter::Written CExporter::FillTask(icalcomponent *comp, const CTaskItem &tas
 {
     QString notes = task.GetNotes();
     notes.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    AddCommon(comp, task, task.GetSubject());
+    const Sink sink{comp, nullptr};
+    AddCommon(sink, task, task.GetSubject());
     if (!notes.isEmpty())
         icalcomponent_add_property(comp, icalproperty_new_description(notes.toUtf8().constData()));
     for (const QString &name : task.GetCategories().split(QLatin1Char(','), Qt::SkipEmptyParts)) {
@@ -287,9 +374,9 @@ CExporter::Written CExporter::FillTask(icalcomponent *comp, const CTaskItem &tas
                                                                 ? ICAL_CLASS_PRIVATE
                                                                 : ICAL_CLASS_PUBLIC));
     if (task.GetCreatedTime().IsValid() && task.GetCreatedTime().Value() != 0.0)
-        AddUtc(comp, icalproperty_new_created, task.GetCreatedTime());
+        AddUtc(sink, icalproperty_new_created, task.GetCreatedTime());
     if (task.GetModified().IsValid() && task.GetModified().Value() != 0.0)
-        AddUtc(comp, icalproperty_new_lastmodified, task.GetModified());
+        AddUtc(sink, icalproperty_new_lastmodified, task.GetModified());
 
     const auto inRange = [](const CDateTime &d) {
         return d.IsValid() && !(d < DateRange::Min()) && !(d > DateRange::Max());
@@ -305,7 +392,7 @@ CExporter::Written CExporter::FillTask(icalcomponent *comp, const CTaskItem &tas
     }
     if (task.IsCompleted()) {
         // COMPLETED is a UTC date-time: the completion day's start.
-        if (!AddUtc(comp, icalproperty_new_completed, task.GetCompletedDate().DatePart())) {
+        if (!AddUtc(sink, icalproperty_new_completed, task.GetCompletedDate().DatePart())) {
             why = QStringLiteral("its completion date cannot be written");
             return Written::No;
         }
@@ -369,26 +456,29 @@ HRESULT CExporter::ExportEvent(std::uint32_t id)
     }
     EnsureUid(event);
     QString why;
-    {
-        ComponentPtr comp(icalcomponent_new(ICAL_VEVENT_COMPONENT));
-        if (FillEvent(comp.get(), event, -1, why) == Written::No) {
+    // Written to text as it is filled; a component that fails part way is cut off again.
+    CIcalTextWriter &writer = m_writer;
+    const Sink sink{nullptr, &writer};
+    const auto write = [&](int exceptionIndex) {
+        const qsizetype mark = m_body.size();
+        writer.Begin("VEVENT");
+        if (FillEvent(sink, event, exceptionIndex, why) == Written::No) {
+            m_body.truncate(mark);
             NotWritten(event, why);
-            return S_OK;
+            return false;
         }
-        Append(comp.get());
-        ++m_result.eventsWritten;
-    }
+        writer.End("VEVENT");
+        return true;
+    };
+    if (!write(-1))
+        return S_OK;
+    ++m_result.eventsWritten;
     if (event.IsRecurring()) {
         for (int i = 0; i < event.GetExceptionCount(); ++i) {
             if (event.GetExceptionAt(i)->IsDeleted())
                 continue;
-            ComponentPtr comp(icalcomponent_new(ICAL_VEVENT_COMPONENT));
-            if (FillEvent(comp.get(), event, i, why) == Written::No) {
-                NotWritten(event, why);
-                continue;
-            }
-            Append(comp.get());
-            ++m_result.exceptionsWritten;
+            if (write(i))
+                ++m_result.exceptionsWritten;
         }
     }
     return S_OK;
@@ -428,6 +518,9 @@ HRESULT CExporter::Run()
     DateToIcalTime(m_ctx, nowUtc, m_now, false);
     m_now.second = nowUtc.GetSecond();
     m_now.zone = icaltimezone_get_utc_timezone();
+    m_classLines[0] = AsText(icalproperty_new_class(ICAL_CLASS_PUBLIC));
+    m_classLines[1] = AsText(icalproperty_new_class(ICAL_CLASS_PRIVATE));
+    m_sequenceLine = AsText(icalproperty_new_sequence(0));
 
     // Whether local times can carry the zone: a zone that never leaves UTC is written as UTC.
     {

@@ -14,6 +14,8 @@
 #include <QProcess>
 #include <QStandardPaths>
 #include <QTimeZone>
+#include <cstring>
+#include <libical/ical.h>
 #include <map>
 
 using namespace document_test;
@@ -436,6 +438,63 @@ TEST_F(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)
     const qsizetype trigger = text.indexOf("TRIGGER;VALUE=DATE-TIME:");
     ASSERT_GE(trigger, 0);
     EXPECT_EQ(text.mid(trigger + 24 + 15, 1), QByteArray("Z"));
+}
+
+// Events are written as text directly: each component must be exactly what libical writes for
+// it, values that need escaping, folding or other characters included.
+TEST_F(IcalRoundTrip, EveryComponentIsLibicalsOwnText)
+{
+    MakeItems();
+    const struct
+    {
+        const char *uid;
+        QString subject;
+    } odd[] = {
+        {"punctuation", QStringLiteral("Lunch; then a walk, maybe \\ or not: \"yes\"")},
+        {"folded",
+         QStringLiteral("A subject long enough that libical has to fold its line once or even twice "
+                        "over the seventy-five octets a line may hold")},
+        {"near-the-fold", QString(66, QLatin1Char('x'))},
+        {"accents", QStringLiteral("Réunion à Zürich – 会議")},
+        {"a-uid-long-enough-to-be-folded-by-libical-when-its-line-is-written-out-at-all@example.org",
+         QStringLiteral("Plain")},
+    };
+    for (const auto &o : odd) {
+        CEventItem e;
+        e.SetStart(At(2025, 2, 3, 10, 0));
+        e.SetDuration(Hours(1));
+        e.SetUniqueId(QString::fromLatin1(o.uid));
+        e.SetSubject(o.subject);
+        e.SetLocation(o.subject);
+        e.SetCategories(o.subject);
+        ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
+    }
+    CEventItem early; // a year libical writes in fewer than four digits
+    early.SetStart(CDateTime(1601, 1, 2, 10, 0, 0));
+    early.SetDuration(Hours(1));
+    Store(early, QStringLiteral("early"));
+
+    CIcalExportResult out;
+    ASSERT_EQ(Export(out), S_OK);
+    QFile file(m_exportPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    icalcomponent *cal = icalparser_parse_string(text.constData());
+    ASSERT_NE(cal, nullptr);
+    QByteArray components;
+    int events = 0;
+    for (icalcomponent *c = icalcomponent_get_first_component(cal, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(cal, ICAL_ANY_COMPONENT)) {
+        char *s = icalcomponent_as_ical_string_r(c);
+        components += s;
+        free(s);
+        events += icalcomponent_isa(c) == ICAL_VEVENT_COMPONENT;
+    }
+    icalcomponent_free(cal);
+    EXPECT_EQ(events, out.eventsWritten + out.exceptionsWritten);
+    const qsizetype body = text.indexOf("BEGIN:V", 1);
+    ASSERT_GT(body, 0);
+    EXPECT_EQ(text.mid(body, text.size() - body - qsizetype(strlen("END:VCALENDAR\r\n"))), components);
 }
 
 // The round trips and the zone-bound import checks, once per listed zone in a child process.
