@@ -327,13 +327,7 @@ void CMonthPrintCtrl::DrawDayNumber(const CPageCanvas &canvas, int cell, const Q
     if ((outside && !m_fixedWeeks) || strip.height() < m_lineHeight)
         return;
     const CDateTime date = m_model.GetDayDate(cell);
-    bool withMonth = cell == 0;
-    if (!withMonth) {
-        if (m_model.GetWeekdayMode() == CMonthGridModel::AllDays)
-            withMonth = date.GetDay() == 1;
-        else
-            withMonth = ((mark ^ m_cellMarks[std::size_t(cell - 1)]) & CMonthGridModel::CellOtherMonth) != 0;
-    }
+    const bool withMonth = m_model.DayNumberWithMonth(cell, m_cellMarks);
     const QRect text = strip.adjusted(kCellMargin, 0, -2 * kCellMargin, 0);
     const QString label =
         withMonth ? FormatDayMonthToFit([&](const QString &s) { return canvas.TextWidth(m_printBold, s); }, date,
