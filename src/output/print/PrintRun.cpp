@@ -218,14 +218,8 @@ bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
     details->SetRange(first, last);
     const CActiveFilter *filter = m_active ? &m_active->GetActiveFilter() : nullptr;
     const bool showHidden = CViewContainer::IsShowingHiddenItems();
-    // Deleted records never print; hidden ones only while hidden items are shown. Tasks are
-    // held to the same rules as events.
     auto passes = [&](const CCalendarItem &item) {
-        if (item.HasFlag(CCalendarItem::FlagDeleted))
-            return false;
-        if (item.HasFlag(CCalendarItem::FlagHidden) && !showHidden)
-            return false;
-        return !filter || filter->MatchesItem(item);
+        return CCalendarPrintPages::PrintsItem(item, filter, showHidden);
     };
     const QString section = GetPrintingSection(m_styleId);
     HRESULT hr = m_document->EnumEvents([&](std::uint32_t id) -> HRESULT {

@@ -95,16 +95,19 @@ void CCalendarPrintPages::SetRange(const CDateTime &start, const CDateTime &end,
     m_preparedPage = -1;
 }
 
+bool CCalendarPrintPages::PrintsItem(const CCalendarItem &item, const CActiveFilter *filter, bool showHidden)
+{
+    if (item.HasFlag(CCalendarItem::FlagDeleted))
+        return false;
+    if (item.HasFlag(CCalendarItem::FlagHidden) && !showHidden)
+        return false;
+    return !filter || filter->MatchesItem(item);
+}
+
 HRESULT CCalendarPrintPages::LoadItems(IContainerDocument &document, const CActiveFilter *filter, bool showHidden,
                                        bool withTasks, bool withCompleted)
 {
-    auto passes = [&](const CCalendarItem &item) {
-        if (item.HasFlag(CCalendarItem::FlagDeleted))
-            return false;
-        if (item.HasFlag(CCalendarItem::FlagHidden) && !showHidden)
-            return false;
-        return !filter || filter->MatchesItem(item);
-    };
+    auto passes = [&](const CCalendarItem &item) { return PrintsItem(item, filter, showHidden); };
     HRESULT hr = document.EnumEvents([&](std::uint32_t id) -> HRESULT {
         auto event = std::make_unique<CEventItem>(id);
         const HRESULT load = document.LoadEvent(*event);

@@ -16,6 +16,7 @@
 #include <vector>
 
 class CActiveFilter;
+class CCalendarItem;
 class CItemRef;
 class CItemTypeList;
 class IContainerDocument;
@@ -51,8 +52,11 @@ class CCalendarPrintPages : public IPrintPages
     // The range to print, widened to whole periods; an invalid start prints the period of
     // `fallback`.
     void SetRange(const CDateTime &start, const CDateTime &end, const CDateTime &fallback);
-    // Reads the items the pages may show: events, and tasks unless `withTasks` is off; deleted
-    // records never, hidden ones only with `showHidden`, the filter's choice when given.
+    // Whether an item is printed: deleted records never, hidden ones only with `showHidden`,
+    // the filter's choice when given. Tasks are held to the same rules as events.
+    static bool PrintsItem(const CCalendarItem &item, const CActiveFilter *filter, bool showHidden);
+    // Reads the items the pages may show: events, and tasks unless `withTasks` is off; each as
+    // PrintsItem decides.
     HRESULT LoadItems(IContainerDocument &document, const CActiveFilter *filter, bool showHidden, bool withTasks,
                       bool withCompleted);
     // The items held so far (tests give their own).

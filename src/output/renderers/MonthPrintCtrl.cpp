@@ -4,6 +4,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/dates/WeekRules.h"
+#include "output/renderers/CalendarPrintOptions.h"
 #include "output/renderers/PageCanvas.h"
 #include "output/renderers/PrintItemBox.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -97,24 +98,14 @@ CMonthPrintCtrl::CMonthPrintCtrl()
 void CMonthPrintCtrl::LoadCalendarOptions(const CViewPrintHooks::ReadIntFn &read, const QFont &font)
 {
     m_printHooks.LoadPrintOptions(read, font);
-    const PrintOptions &o = m_printHooks.Options();
-    m_optionOS = o.otherSetting ? 1 : 0;
-    m_optionC = o.colours ? 1 : 0;
-    m_showStartTime = o.printTime ? 1 : 0;
-    m_showEndTime = o.printEnd ? 1 : 0;
-    m_showItemType = o.itemType ? 1 : 0;
-    m_showCategories = o.categories ? 1 : 0;
-    m_showNotes = o.notes ? 1 : 0;
+    CCalendarPrintOptions::ApplyItemFlags(*this, m_printHooks.Options());
     m_printFont = m_printHooks.NormalFont();
     m_printBold = m_printHooks.BoldFont();
     m_printStruck = m_printHooks.StruckFont();
     ApplyFont(font);
     LoadViewColors();
 
-    m_pageOptions.colours = o.colours;
-    m_pageOptions.backgrounds = o.colours && read(QStringLiteral("B"), 1) != 0;
-    m_pageOptions.overflowMarks = read(QStringLiteral("PEX"), 1) != 0;
-    m_pageOptions.taskPad = read(QStringLiteral("PTP"), 0) != 0;
+    m_pageOptions = CCalendarPrintOptions::ReadPageOptions(m_printHooks.Options(), read);
 
     m_wantTwoPage = read(QStringLiteral("P2"), 0) != 0;
     m_fixedWeeks = read(QStringLiteral("MO"), 1) != 0;
@@ -336,13 +327,7 @@ void CMonthPrintCtrl::DrawDayNumber(const CPageCanvas &canvas, int cell, const Q
     if ((outside && !m_fixedWeeks) || strip.height() < m_lineHeight)
         return;
     const CDateTime date = m_model.GetDayDate(cell);
-    bool withMonth = cell == 0;
-    if (!withMonth) {
-        if (m_model.GetWeekdayMode() == CMonthGridModel::AllDays)
-            withMonth = date.GetDay() == 1;
-        else
-            withMonth = ((mark ^ m_cellMarks[std::size_t(cell - 1)]) & CMonthGridModel::CellOtherMonth) != 0;
-    }
+    const bool withMonth = m_model.DayNumberWithMonth(cell, m_cellMarks);
     const QRect text = strip.adjusted(kCellMargin, 0, -2 * kCellMargin, 0);
     const QString label =
         withMonth ? FormatDayMonthToFit([&](const QString &s) { return canvas.TextWidth(m_printBold, s); }, date,
@@ -354,16 +339,10 @@ void CMonthPrintCtrl::DrawDayNumber(const CPageCanvas &canvas, int cell, const Q
 
 void CMonthPrintCtrl::DrawEntry(const CPageCanvas &canvas, const CDisplayItem &e, const QRect &box) const
 {
-    PrintBoxStyle style;
+    PrintBoxStyle style = ItemBoxStyleOf(*this);
     style.normal = m_printFont;
     style.struck = m_printStruck;
     style.colours = m_pageOptions.colours;
-    style.oneLine = m_optionOS != 0;
-    style.startTime = m_showStartTime != 0;
-    style.endTime = m_showEndTime != 0;
-    style.itemType = m_showItemType != 0;
-    style.categories = m_showCategories != 0;
-    style.notes = m_showNotes != 0;
     style.lineHeight = m_lineHeight;
     style.margin = kCellMargin;
     DrawPrintItemBox(canvas, *this, e, box, style);

@@ -15,6 +15,18 @@ QColor Colour(COLORREF c)
 }
 } // namespace
 
+PrintBoxStyle ItemBoxStyleOf(const CCalendarViewCtrl &view)
+{
+    PrintBoxStyle style;
+    style.oneLine = view.m_optionOS != 0;
+    style.startTime = view.m_showStartTime != 0;
+    style.endTime = view.m_showEndTime != 0;
+    style.itemType = view.m_showItemType != 0;
+    style.categories = view.m_showCategories != 0;
+    style.notes = view.m_showNotes != 0;
+    return style;
+}
+
 void DrawPrintItemBox(const CPageCanvas &canvas, const CCalendarViewCtrl &view, const CDisplayItem &e,
                       const QRect &box, const PrintBoxStyle &style)
 {

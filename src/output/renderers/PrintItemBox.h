@@ -21,6 +21,10 @@ struct PrintBoxStyle
     int margin = 2;     // page units each side of the text
 };
 
+// A style with what the view's print flags show of an item ("OS", times, item type, categories,
+// notes); the fonts, colours and sizes are the caller's.
+PrintBoxStyle ItemBoxStyleOf(const CCalendarViewCtrl &view);
+
 // The box filled in the item's colours (framed for an all-day item) with its caption, on one
 // line cut with "..." or wrapped over the box with the notes.
 void DrawPrintItemBox(const CPageCanvas &canvas, const CCalendarViewCtrl &view, const CDisplayItem &entry,

@@ -5,6 +5,7 @@
 #include "core/lists/ColorRules.h"
 #include "output/renderers/PageDrawing.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "views/timegrid/TimeGridLayout.h"
 
 #include <QPainter>
 #include <algorithm>
@@ -36,7 +37,7 @@ void CTimeGridPrintCtrl::SetPrintStyle(const Settings &settings, const PrintOpti
     m_struckFont.setStrikeOut(true);
     m_largeFont = largeFont;
     CTimeGridPrintLayout::PrintedHours(settings.storedStart, settings.storedEnd, m_startMinutes, m_endMinutes);
-    m_configuredScale = CTimeGridPrintLayout::ScaleFromCode(settings.scaleCode);
+    m_configuredScale = CTimeGridLayout::MinutesFromCode(settings.scaleCode);
 }
 
 void CTimeGridPrintCtrl::Measure(const CPageDrawing &drawing)

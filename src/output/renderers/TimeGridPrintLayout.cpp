@@ -4,24 +4,6 @@
 #include <algorithm>
 #include <map>
 
-int CTimeGridPrintLayout::ScaleFromCode(int code)
-{
-    switch (code) {
-    case 0:
-        return 5;
-    case 1:
-        return 6;
-    case 2:
-        return 10;
-    case 3:
-        return 15;
-    case 5:
-        return 60;
-    default:
-        return 30;
-    }
-}
-
 int CTimeGridPrintLayout::CoarserScale(int minutes)
 {
     static constexpr int kScales[] = {5, 6, 10, 15, 30, 60};

@@ -12,8 +12,6 @@ class CTimeGridPrintLayout
     static constexpr int kDefaultStart = 0x80000; // 8:00 as hour * 65536 + minute
     static constexpr int kDefaultEnd = 0x110000;  // 17:00
 
-    // "TimeScale": 0 5 minutes, 1 6, 2 10, 3 15, 5 60, any other value 30.
-    static int ScaleFromCode(int code);
     // The next coarser scale (5, 6, 10, 15, 30, 60); 60 stays 60.
     static int CoarserScale(int minutes);
     // The printed hours from the stored "TS" and "TE" (hour * 65536 + minute) as minutes from

@@ -5,6 +5,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/dates/WeekRules.h"
 #include "core/system/Profile.h"
+#include "output/renderers/CalendarPrintOptions.h"
 #include "output/renderers/PageCanvas.h"
 #include "output/renderers/PrintItemBox.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -62,23 +63,13 @@ QRect CWeekPrintView::GetCellRect(int cell, int part) const
 void CWeekPrintView::LoadCalendarOptions(const CViewPrintHooks::ReadIntFn &read, const QFont &font)
 {
     m_printHooks.LoadPrintOptions(read, font);
-    const PrintOptions &o = m_printHooks.Options();
-    m_optionOS = o.otherSetting ? 1 : 0;
-    m_optionC = o.colours ? 1 : 0;
-    m_showStartTime = o.printTime ? 1 : 0;
-    m_showEndTime = o.printEnd ? 1 : 0;
-    m_showItemType = o.itemType ? 1 : 0;
-    m_showCategories = o.categories ? 1 : 0;
-    m_showNotes = o.notes ? 1 : 0;
+    CCalendarPrintOptions::ApplyItemFlags(*this, m_printHooks.Options());
     m_optionSWD = 0;
     m_printFont = m_printHooks.NormalFont();
     m_printBold = m_printHooks.BoldFont();
     m_printStruck = m_printHooks.StruckFont();
     LoadViewColors();
-    m_pageOptions.colours = o.colours;
-    m_pageOptions.backgrounds = o.colours && read(QStringLiteral("B"), 1) != 0;
-    m_pageOptions.overflowMarks = read(QStringLiteral("PEX"), 1) != 0;
-    m_pageOptions.taskPad = read(QStringLiteral("PTP"), 0) != 0;
+    m_pageOptions = CCalendarPrintOptions::ReadPageOptions(m_printHooks.Options(), read);
     m_laidOutPage = -1;
 }
 
@@ -150,16 +141,10 @@ int CWeekPrintView::PrintCalendarPage(const CPageCanvas &canvas, const QRect &ar
         canvas.Line(caption.left(), caption.top() + caption.height(), caption.left() + caption.width(),
                     caption.top() + caption.height(), thin);
     }
-    PrintBoxStyle style;
+    PrintBoxStyle style = ItemBoxStyleOf(*this);
     style.normal = m_printFont;
     style.struck = m_printStruck;
     style.colours = colour;
-    style.oneLine = m_optionOS != 0;
-    style.startTime = m_showStartTime != 0;
-    style.endTime = m_showEndTime != 0;
-    style.itemType = m_showItemType != 0;
-    style.categories = m_showCategories != 0;
-    style.notes = m_showNotes != 0;
     style.lineHeight = m_printLine;
     style.margin = kCellMargin;
     for (const auto &e : m_entries) {

@@ -124,6 +124,16 @@ CDateTime CMonthGridModel::GetDayDate(int cell) const
     return date;
 }
 
+bool CMonthGridModel::DayNumberWithMonth(int cell, const std::vector<std::uint8_t> &marks) const
+{
+    if (cell == 0)
+        return true;
+    // With weekdays left out the 1st may be a hidden day; the month changes where the mark does.
+    if (m_weekdayMode == AllDays)
+        return GetDayDate(cell).GetDay() == 1;
+    return ((marks[std::size_t(cell)] ^ marks[std::size_t(cell - 1)]) & CellOtherMonth) != 0;
+}
+
 int CMonthGridModel::SetDate(const CDateTime &date, bool keepContext, bool scrollContext,
                              const CDateTime &today, std::vector<std::uint8_t> &marks)
 {

@@ -99,6 +99,9 @@ class CMonthGridModel
     const CDateTime &GetGridStart() const { return m_gridStart; }
     const CDateTime &GetAnchorDate() const { return m_anchorDate; }
     CDateTime GetDayDate(int cell) const;
+    // Whether the cell's day number carries its month: the first cell, the 1st of a month in a
+    // grid of all days, else a cell whose other-month mark (`marks`) differs from the cell before.
+    bool DayNumberWithMonth(int cell, const std::vector<std::uint8_t> &marks) const;
     // Goes to the date: grid start, rows and the other-month marks (`marks` is resized to the
     // cells and cleared). Returns the focus cell.
     int SetDate(const CDateTime &date, bool keepContext, bool scrollContext, const CDateTime &today,

@@ -180,13 +180,7 @@ void CMonthViewCtrl::DrawDayStrip(QPainter &painter, int cell, const QRect &stri
     if (!selected && nonWork && ProgramSettings().nonWorkDayTextColour != 0)
         text = colors.nonWorkDayText;
     const CDateTime date = GetDayDate(cell);
-    bool withMonth = cell == 0;
-    if (!withMonth) {
-        if (m_model.GetWeekdayMode() == CMonthGridModel::AllDays)
-            withMonth = date.GetDay() == 1;
-        else
-            withMonth = ((mark ^ m_cellMarks[std::size_t(cell - 1)]) & CMonthGridModel::CellOtherMonth) != 0;
-    }
+    const bool withMonth = m_model.DayNumberWithMonth(cell, m_cellMarks);
     painter.setFont(m_boldFont);
     const QFontMetrics fm(m_boldFont);
     const QRect textRect = strip.adjusted(0, 0, -2, 0);

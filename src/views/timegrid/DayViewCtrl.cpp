@@ -64,7 +64,7 @@ void CDayViewCtrl::Create()
 {
     LoadViewOptions();
     LoadFonts(false);
-    m_grid.SetTimeScale(MinutesFromCode(m_timeScaleCode), m_workingOnly != 0);
+    m_grid.SetTimeScale(CTimeGridLayout::MinutesFromCode(m_timeScaleCode), m_workingOnly != 0);
     ResizeCellMarks();
     const CDateTime now = CurrentTime();
     const int rowsPerHour = 60 / m_grid.MinutesPerRow();
@@ -103,24 +103,6 @@ void CDayViewCtrl::ClampSelection()
     };
     m_anchorCell = clamp(std::max(0, m_anchorCell));
     SetCurrentCell(clamp(std::max(0, m_currentCell)));
-}
-
-int CDayViewCtrl::MinutesFromCode(int code) const
-{
-    switch (code) {
-    case 0:
-        return 5;
-    case 1:
-        return 6;
-    case 2:
-        return 10;
-    case 3:
-        return 15;
-    case 5:
-        return 60;
-    default:
-        return 30;
-    }
 }
 
 void CDayViewCtrl::SetTimeScale(int minutes, bool workingTimeOnly)
@@ -515,7 +497,7 @@ void CDayViewCtrl::ReloadOptions()
     const AppSettings &settings = ProgramSettings();
     m_grid.SetWorkingTime(settings.workStart >> 16, settings.workStart & 0xFFFF, settings.workEnd >> 16,
                           settings.workEnd & 0xFFFF);
-    const int wanted = MinutesFromCode(m_timeScaleCode);
+    const int wanted = CTimeGridLayout::MinutesFromCode(m_timeScaleCode);
     if (wanted != minutes || workStart != m_grid.WorkStartMinutes() || workEnd != m_grid.WorkEndMinutes() ||
         GetDayCount() != m_grid.CellCount() || (m_workingOnly != 0) != m_grid.WorkingTimeOnly()) {
         const int top = m_grid.TopRow();

@@ -163,7 +163,6 @@ class CDayViewCtrl : public CCalendarViewCtrl
     int LabelColumnPointCell(const QPoint &point, bool *below) const;
     void ComputeLabelWidth();
     void UpdateTodayColumn();
-    int MinutesFromCode(int code) const;
     void DrawLabels(QPainter &painter, const QRect &client, bool moreAbove, bool moreBelow, int nowHour) const;
     // How one cell is painted: its fill, which of its lines are the dark (non-working) ones and
     // whether an hour mark runs under its top line.

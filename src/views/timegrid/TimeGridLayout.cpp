@@ -74,6 +74,24 @@ int CTimeGridLayout::GetShownDays() const
     return m_workWeek ? ColumnToDay(m_columnCount - 1) + 1 : m_dayCount;
 }
 
+int CTimeGridLayout::MinutesFromCode(int code)
+{
+    switch (code) {
+    case 0:
+        return 5;
+    case 1:
+        return 6;
+    case 2:
+        return 10;
+    case 3:
+        return 15;
+    case 5:
+        return 60;
+    default:
+        return 30;
+    }
+}
+
 void CTimeGridLayout::SetTimeScale(int minutes, bool workingTimeOnly)
 {
     switch (minutes) {

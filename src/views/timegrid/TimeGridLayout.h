@@ -38,6 +38,8 @@ class CTimeGridLayout
     void SetFirstDate(const CDateTime &date);
 
     // ---- Rows ----
+    // The stored "TimeScale" code as minutes per row: 0 5, 1 6, 2 10, 3 15, 5 60, any other 30.
+    static int MinutesFromCode(int code);
     // Minutes per row (5, 6, 10, 15, 30 or 60; others give 30) and the working-time-only
     // switch, which stays off when the working time is empty. Sets the first and end rows;
     // the top row is kept within them.

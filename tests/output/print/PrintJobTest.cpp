@@ -1,7 +1,9 @@
 // The print job on PDF files: counted pages printed, header and footer in place, Cancel after
 // page 2, a folder that cannot be written, an empty body, and margins per locale.
 #include "output/print/PrintJob.h"
+#include "common/PdfPages.h"
 #include "common/QtPrinters.h"
+#include "output/print/FakePrintProgress.h"
 #include "output/print/PrintPages.h"
 
 #include <QDir>
@@ -9,8 +11,6 @@
 #include <QFileInfo>
 #include <QPainter>
 #include <QPrinter>
-#include <QProcess>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
@@ -39,41 +39,12 @@ class FakePages : public IPrintPages
     int m_pages;
 };
 
-class FakeProgress : public IPrintProgress
-{
-  public:
-    explicit FakeProgress(int cancelAfter) : m_cancelAfter(cancelAfter) {}
-    void Start(const QString &document, const QString &, const QString &port) override
-    {
-        started = document;
-        this->port = port;
-    }
-    void SetPage(int page) override { m_page = page; }
-    bool IsCancelled() override { return m_cancelAfter > 0 && m_page >= m_cancelAfter; }
-    void Finish() override { finished = true; }
-    QString started;
-    QString port;
-    bool finished = false;
-
-  private:
-    int m_cancelAfter;
-    int m_page = 0;
-};
-
-QString PdfText(const QString &path)
-{
-    QProcess p;
-    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), path, QStringLiteral("-")});
-    p.waitForFinished(60000);
-    return QString::fromUtf8(p.readAllStandardOutput());
-}
-
 class PrintJobTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!PdfPages::ToolsInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         ASSERT_TRUE(m_dir.isValid());
         CPrintStyle texts;
@@ -104,7 +75,7 @@ TEST_F(PrintJobTest, PrintsEveryCountedPageWithHeaderAndFooter)
     QPrinter printer;
     PointAt(printer, path);
     FakePages pages(3);
-    FakeProgress progress(0);
+    FakePrintProgress progress(0);
     CPrintJob job(printer, pages, m_headerFooter);
     job.SetDocumentName(QStringLiteral("Tessivo - Memo"));
     job.SetProgress(&progress);
@@ -114,7 +85,7 @@ TEST_F(PrintJobTest, PrintsEveryCountedPageWithHeaderAndFooter)
     EXPECT_TRUE(progress.finished);
     EXPECT_EQ(progress.started, QStringLiteral("Tessivo - Memo"));
     EXPECT_EQ(progress.port, QStringLiteral("to out.pdf"));
-    const QString text = PdfText(path);
+    const QString text = PdfPages::Text(path);
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3);
     for (int n = 1; n <= 3; ++n) {
         EXPECT_TRUE(text.contains(QStringLiteral("Body of page %1").arg(n))) << n;
@@ -143,7 +114,7 @@ TEST_F(PrintJobTest, CancelAfterPageTwoLeavesTheOldFile)
     QPrinter printer;
     PointAt(printer, path);
     FakePages pages(5);
-    FakeProgress progress(2);
+    FakePrintProgress progress(2);
     CPrintJob job(printer, pages, m_headerFooter);
     job.SetProgress(&progress);
     EXPECT_EQ(job.Run(), CPrintJob::Result::Cancelled);

@@ -14,6 +14,7 @@
 #include "output/renderers/TaskPadPrintView.h"
 #include "output/renderers/TimeGridPrintCtrl.h"
 #include "output/renderers/TimeGridPrintLayout.h"
+#include "views/timegrid/TimeGridLayout.h"
 
 #include <QDate>
 #include <QImage>
@@ -78,7 +79,7 @@ TEST(TimeGridPrintLayoutTest, StoredHoursAndScales)
     }
     const int scales[][2] = {{0, 5}, {1, 6}, {2, 10}, {3, 15}, {4, 30}, {5, 60}, {6, 30}, {-1, 30}};
     for (const auto &s : scales)
-        EXPECT_EQ(Layout::ScaleFromCode(s[0]), s[1]) << s[0];
+        EXPECT_EQ(CTimeGridLayout::MinutesFromCode(s[0]), s[1]) << s[0];
 }
 
 TEST(TimeGridPrintLayoutTest, ItemSpansAgainstThePrintedHours)

@@ -4,6 +4,7 @@
 // word off its page. One job runs as a person starts it: File, Print in the Month view.
 #include "common/BusyCalendar.h"
 #include "common/FakeMessagePort.h"
+#include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "containers/base/DocumentItemPort.h"
@@ -15,6 +16,7 @@
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
 #include "core/system/Profile.h"
+#include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintJobRunner.h"
@@ -31,61 +33,10 @@
 #include <QDir>
 #include <QFile>
 #include <QPrinter>
-#include <QProcess>
-#include <QRegularExpression>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 namespace {
-class NoProgress : public IPrintProgress
-{
-  public:
-    void Start(const QString &, const QString &, const QString &) override {}
-    void SetPage(int) override {}
-    bool IsCancelled() override { return false; }
-    void Finish() override {}
-};
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-QString RenderFolder()
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// Words whose box reaches off its page.
-int WordsOutsideTheirPage(const QString &pdf, int &words)
-{
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"));
-    int outside = 0;
-    words = 0;
-    double width = 0, height = 0;
-    for (const QString &line : html.split(QLatin1Char('\n'))) {
-        if (auto m = page.match(line); m.hasMatch()) {
-            width = m.captured(1).toDouble();
-            height = m.captured(2).toDouble();
-        } else if (auto w = word.match(line); w.hasMatch()) {
-            ++words;
-            if (w.captured(1).toDouble() < -0.5 || w.captured(2).toDouble() < -0.5 ||
-                w.captured(3).toDouble() > width + 0.5 || w.captured(4).toDouble() > height + 0.5)
-                ++outside;
-        }
-    }
-    return outside;
-}
-
 struct Paper
 {
     int code;   // "Paper"
@@ -114,7 +65,7 @@ class CalendarPrintTest : public ::testing::Test
   protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!PdfPages::ToolsInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         m_firstDay = GetFirstDayOfWeek();
         SetFirstDayOfWeek(0);
@@ -159,7 +110,7 @@ class CalendarPrintTest : public ::testing::Test
     }
     void SaveScreen(const QString &name) const
     {
-        Window()->grab().save(QDir(RenderFolder()).filePath(QStringLiteral("view_") + name + QStringLiteral(".png")));
+        Window()->grab().save(QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("view_") + name + QStringLiteral(".png")));
     }
 
     // Prints the style over [start, end] from the shown view, as the print job does.
@@ -191,7 +142,7 @@ class CalendarPrintTest : public ::testing::Test
         CPrintJob::ApplyPaperSettings(printer, run.Paper(), run.Orientation());
         CPrintJob job(printer, *run.Pages(), run.HeaderFooter());
         job.SetMargins(run.Margins());
-        NoProgress progress;
+        FakePrintProgress progress;
         job.SetProgress(&progress);
         EXPECT_EQ(job.Run(), CPrintJob::Result::Printed) << name.toStdString();
         out.counted = job.CountedPages();
@@ -200,15 +151,12 @@ class CalendarPrintTest : public ::testing::Test
             for (const auto &e : pages->Printer().PrintView().GetEntries())
                 if (e->GetRect().height() > 0)
                     out.placed << e->GetSubject();
-        RunTool(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), out.pdf,
-                 QDir(RenderFolder()).filePath(QStringLiteral("print_") + name)});
-        out.text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), out.pdf, QStringLiteral("-")});
+        PdfPages::RenderFirstPage(out.pdf, QStringLiteral("print_") + name);
+        out.text = PdfPages::Text(out.pdf);
         out.flat = out.text.simplified();
         out.pages = int(out.text.count(QLatin1Char('\f')));
         int words = 0;
-        EXPECT_EQ(WordsOutsideTheirPage(out.pdf, words), 0) << name.toStdString();
+        EXPECT_EQ(PdfPages::WordsOutsideTheirPage(out.pdf, words), 0) << name.toStdString();
         EXPECT_GT(words, 0) << name.toStdString();
         return out;
     }
@@ -362,7 +310,7 @@ TEST_F(CalendarPrintTest, MonthThroughFilePrintInTheMainWindow)
         dialog.accept();
         return dialog.result() == QDialog::Accepted;
     });
-    CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<NoProgress>(); });
+    CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<FakePrintProgress>(); });
     const QStringList screen = ScreenSubjects();
     ASSERT_TRUE(Window()->CommandState(ShellCmd::Print).enabled);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
@@ -370,7 +318,7 @@ TEST_F(CalendarPrintTest, MonthThroughFilePrintInTheMainWindow)
     EXPECT_TRUE(offered.contains(QStringLiteral("Week")));
     ASSERT_TRUE(QFile::exists(pdf)) << m_messages.LastText().toStdString();
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
-    const QString text = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), pdf, QStringLiteral("-")});
+    const QString text = PdfPages::Text(pdf);
     EXPECT_EQ(int(text.count(QLatin1Char('\f'))), CPrintJobRunner::LastCountedPages());
     EXPECT_EQ(CPrintJobRunner::LastCountedPages(), 1);
     EXPECT_TRUE(text.contains(QStringLiteral("May 2024")));
@@ -379,7 +327,7 @@ TEST_F(CalendarPrintTest, MonthThroughFilePrintInTheMainWindow)
         printed += text.simplified().contains(s.left(6));
     EXPECT_GE(printed, screen.size() * 9 / 10);
     int words = 0;
-    EXPECT_EQ(WordsOutsideTheirPage(pdf, words), 0);
+    EXPECT_EQ(PdfPages::WordsOutsideTheirPage(pdf, words), 0);
 }
 
 TEST_F(CalendarPrintTest, WeekAndMonthPagesListTheTasksInTheirTaskPadColumn)

@@ -4,12 +4,14 @@
 // with and without the TaskPad column; the pages read back with pdftotext.
 #include "common/BusyCalendar.h"
 #include "common/FakeMessagePort.h"
+#include "common/PdfPages.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
 #include "core/system/Profile.h"
+#include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintJobRunner.h"
@@ -21,66 +23,14 @@
 
 #include <QComboBox>
 #include <QDate>
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
-class QuietProgress : public IPrintProgress
-{
-  public:
-    void Start(const QString &, const QString &, const QString &) override {}
-    void SetPage(int) override {}
-    bool IsCancelled() override { return false; }
-    void Finish() override {}
-};
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-// Words whose box passes an edge of their page.
-int WordsOffThePage(const QString &pdf, int &words)
-{
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"));
-    int outside = 0;
-    words = 0;
-    double width = 0, height = 0;
-    for (const QString &line : html.split(QLatin1Char('\n'))) {
-        if (auto m = page.match(line); m.hasMatch()) {
-            width = m.captured(1).toDouble();
-            height = m.captured(2).toDouble();
-        } else if (auto w = word.match(line); w.hasMatch()) {
-            ++words;
-            if (w.captured(1).toDouble() < -0.5 || w.captured(2).toDouble() < -0.5 ||
-                w.captured(3).toDouble() > width + 0.5 || w.captured(4).toDouble() > height + 0.5)
-                ++outside;
-        }
-    }
-    return outside;
-}
-
-QString RenderFolder()
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
 struct PaperCase
 {
     const char *name;
@@ -101,7 +51,7 @@ class DayPrintTest : public ::testing::TestWithParam<bool>
     bool Busy() const { return GetParam(); }
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!PdfPages::ToolsInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
         m_today = CDateTime(std::floor(GetNow().Value()));
@@ -139,7 +89,7 @@ class DayPrintTest : public ::testing::TestWithParam<bool>
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
-        CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<QuietProgress>(); });
+        CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<FakePrintProgress>(); });
     }
     void TearDown() override
     {
@@ -174,11 +124,8 @@ class DayPrintTest : public ::testing::TestWithParam<bool>
         EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
         if (!QFile::exists(m_pdf))
             return {};
-        RunTool(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-                 m_pdf, QDir(RenderFolder()).filePath(QStringLiteral("print_") + name)});
-        return RunTool(QStringLiteral("pdftotext"), {m_pdf, QStringLiteral("-")});
+        PdfPages::RenderFirstPage(m_pdf, QStringLiteral("print_") + name);
+        return PdfPages::Text(m_pdf, false);
     }
 
     // `subjects` must all appear; of `some`, those that found room (a page of narrow day
@@ -204,7 +151,7 @@ class DayPrintTest : public ::testing::TestWithParam<bool>
         EXPECT_EQ(daysSeen, days) << name.toStdString();
         EXPECT_TRUE(missing.isEmpty()) << name.toStdString() << ": " << missing.join(QStringLiteral(" | ")).toStdString();
         int words = 0;
-        EXPECT_EQ(WordsOffThePage(m_pdf, words), 0) << name.toStdString();
+        EXPECT_EQ(PdfPages::WordsOutsideTheirPage(m_pdf, words), 0) << name.toStdString();
         EXPECT_GT(words, 0);
         EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
     }

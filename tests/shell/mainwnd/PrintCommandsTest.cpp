@@ -4,6 +4,7 @@
 // Memo of a selection and of the item in the event editor, and jobs that fail or are cancelled.
 #include "common/BusyCalendar.h"
 #include "common/FakeMessagePort.h"
+#include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
@@ -15,6 +16,7 @@
 #include "core/items/DisplayItem.h"
 #include "editing/base/ItemKey.h"
 #include "editing/event/EditEventDlg.h"
+#include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintJobRunner.h"
@@ -33,76 +35,20 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <cmath>
 #include <gtest/gtest.h>
 
 namespace {
-class FakeProgress : public IPrintProgress
-{
-  public:
-    explicit FakeProgress(int cancelAfter) : m_cancelAfter(cancelAfter) {}
-    void Start(const QString &, const QString &, const QString &) override {}
-    void SetPage(int page) override { m_page = page; }
-    bool IsCancelled() override { return m_cancelAfter > 0 && m_page >= m_cancelAfter; }
-    void Finish() override {}
-
-  private:
-    int m_cancelAfter;
-    int m_page = 0;
-};
-
-QString RunTool(const QString &program, const QStringList &args)
-{
-    QProcess p;
-    p.start(program, args);
-    p.waitForFinished(120000);
-    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
-}
-
-QString RenderFolder()
-{
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
-    QDir().mkpath(folder);
-    return folder;
-}
-
-// Every word box of every page lies on its page.
-int WordsOutsideTheirPage(const QString &pdf, int &words)
-{
-    const QString html =
-        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
-    const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
-    const QRegularExpression word(QStringLiteral(
-        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"));
-    int outside = 0;
-    words = 0;
-    double width = 0, height = 0;
-    for (const QString &line : html.split(QLatin1Char('\n'))) {
-        if (auto m = page.match(line); m.hasMatch()) {
-            width = m.captured(1).toDouble();
-            height = m.captured(2).toDouble();
-        } else if (auto w = word.match(line); w.hasMatch()) {
-            ++words;
-            if (w.captured(1).toDouble() < -0.5 || w.captured(2).toDouble() < -0.5 ||
-                w.captured(3).toDouble() > width + 0.5 || w.captured(4).toDouble() > height + 0.5)
-                ++outside;
-        }
-    }
-    return outside;
-}
-
 class PrintCommandsTest : public ::testing::Test
 {
   protected:
     void SetUp() override
     {
-        if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        if (!PdfPages::ToolsInstalled())
             GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
         ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, "Busy Calendar", ""), S_OK);
@@ -142,7 +88,7 @@ class PrintCommandsTest : public ::testing::Test
             return dialog.result() == QDialog::Accepted;
         });
         CPrintJobRunner::SetProgressFactory(
-            [this](QWidget *) { return std::make_unique<FakeProgress>(m_cancelAfter); });
+            [this](QWidget *) { return std::make_unique<FakePrintProgress>(m_cancelAfter); });
     }
     void TearDown() override
     {
@@ -173,12 +119,8 @@ class PrintCommandsTest : public ::testing::Test
         if (!QFile::exists(m_pdf))
             return {};
         // The first page, as the person holding it would see it.
-        RunTool(QStringLiteral("pdftoppm"),
-                {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-                 QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"),
-                 QStringLiteral("-singlefile"), m_pdf,
-                 QDir(RenderFolder()).filePath(QStringLiteral("print_") + name)});
-        return RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), m_pdf, QStringLiteral("-")});
+        PdfPages::RenderFirstPage(m_pdf, QStringLiteral("print_") + name);
+        return PdfPages::Text(m_pdf);
     }
     void ExpectWholePages(const QString &text)
     {
@@ -197,7 +139,7 @@ class PrintCommandsTest : public ::testing::Test
         EXPECT_FALSE(text.contains(QStringLiteral("[Page #]")));
         EXPECT_FALSE(text.contains(QStringLiteral("[Current")));
         int words = 0;
-        EXPECT_EQ(WordsOutsideTheirPage(m_pdf, words), 0);
+        EXPECT_EQ(PdfPages::WordsOutsideTheirPage(m_pdf, words), 0);
         EXPECT_GT(words, 0);
     }
     static QStringList Missing(const QString &text, const QString &prefix, int count)
@@ -471,6 +413,6 @@ TEST_F(PrintCommandsTest, SampleCalendarDetailsLookLikeAPrintedPage)
     ASSERT_FALSE(text.isEmpty()) << m_messages.LastText().toStdString();
     EXPECT_EQ(text.count(QLatin1Char('\f')), CPrintJobRunner::LastCountedPages());
     int words = 0;
-    EXPECT_EQ(WordsOutsideTheirPage(m_pdf, words), 0);
+    EXPECT_EQ(PdfPages::WordsOutsideTheirPage(m_pdf, words), 0);
     EXPECT_GT(words, 20);
 }

@@ -217,6 +217,23 @@ TEST_F(MonthGridTest, WorkDaysOnlyDropsTheWeekend)
     EXPECT_EQ(Place(MakeEntry(CDateTime(2024, 10, 7), CDateTime(2024, 10, 7))), P{});
 }
 
+TEST_F(MonthGridTest, DayNumbersCarryTheMonthWhereItChanges)
+{
+    const auto withMonth = [&] {
+        std::vector<int> cells;
+        for (int cell = 0; cell < model.CellCount(); ++cell)
+            if (model.DayNumberWithMonth(cell, marks))
+                cells.push_back(cell);
+        return cells;
+    };
+    // All days: the first cell (26 August), 1 September and 1 October.
+    EXPECT_EQ(withMonth(), (std::vector<int>{0, 6, 36}));
+    // Work days only: 1 September is a hidden Sunday, so Monday 2 September carries it.
+    model.SetVisibleWeekdays(true, false);
+    Go(CDateTime(2024, 9, 12));
+    EXPECT_EQ(withMonth(), (std::vector<int>{0, 5, 26}));
+}
+
 TEST_F(MonthGridTest, CellRectanglesAndPoints)
 {
     EXPECT_EQ(model.CellRect(view, 0, CMonthGridModel::PartCell), EdgeRect(0, 16, 100, 76));

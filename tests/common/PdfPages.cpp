@@ -1,0 +1,70 @@
+#include "common/PdfPages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+namespace PdfPages {
+bool ToolsInstalled()
+{
+    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty();
+}
+
+QString RunTool(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    p.waitForFinished(120000);
+    return QString::fromUtf8(p.readAllStandardOutput()).normalized(QString::NormalizationForm_KC);
+}
+
+QString Text(const QString &pdf, bool layout)
+{
+    QStringList args;
+    if (layout)
+        args << QStringLiteral("-layout");
+    args << pdf << QStringLiteral("-");
+    return RunTool(QStringLiteral("pdftotext"), args);
+}
+
+QString RenderFolder()
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
+    QDir().mkpath(folder);
+    return folder;
+}
+
+void RenderFirstPage(const QString &pdf, const QString &name)
+{
+    RunTool(QStringLiteral("pdftoppm"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
+             QDir(RenderFolder()).filePath(name)});
+}
+
+int WordsOutsideTheirPage(const QString &pdf, int &words)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"));
+    int outside = 0;
+    words = 0;
+    double width = 0, height = 0;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        if (auto m = page.match(line); m.hasMatch()) {
+            width = m.captured(1).toDouble();
+            height = m.captured(2).toDouble();
+        } else if (auto w = word.match(line); w.hasMatch()) {
+            ++words;
+            // Half a point of slack for rounding in the boxes pdftotext reports.
+            if (w.captured(1).toDouble() < -0.5 || w.captured(2).toDouble() < -0.5 ||
+                w.captured(3).toDouble() > width + 0.5 || w.captured(4).toDouble() > height + 0.5)
+                ++outside;
+        }
+    }
+    return outside;
+}
+} // namespace PdfPages

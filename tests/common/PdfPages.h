@@ -1,0 +1,20 @@
+// Reading printed PDF files back with poppler's tools, for the print tests.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace PdfPages {
+// Whether pdftotext can be run here; the print tests skip without it.
+bool ToolsInstalled();
+// Runs a poppler tool and returns its output, with compatibility forms folded.
+QString RunTool(const QString &program, const QStringList &args);
+// The text of every page, pages parted by form feeds; with layout, in their printed places.
+QString Text(const QString &pdf, bool layout = true);
+// The folder beside the test program where renders are written to be looked at.
+QString RenderFolder();
+// Writes the first page as renders/<name>.png at 60 dpi.
+void RenderFirstPage(const QString &pdf, const QString &name);
+// How many words have a box reaching off their page; words receives how many were read.
+int WordsOutsideTheirPage(const QString &pdf, int &words);
+} // namespace PdfPages
