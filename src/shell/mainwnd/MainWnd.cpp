@@ -755,14 +755,6 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
     case Archive:
         ui.Enable(CBackupCommands::IsEnabled(id, open, open && m_document.IsReadOnly()));
         return true;
-    // Connected when the calendar print styles and print preview are part of the program.
-    case PageSetupDay:
-    case PageSetupMultiDay:
-    case PageSetupWeek:
-    case PageSetupMonth:
-    case PageSetupYear:
-        ui.Enable(false);
-        return true;
     case ShowAll: {
         int filterKind = CActiveFilter::KindNone;
         QString filterName;

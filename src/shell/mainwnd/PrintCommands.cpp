@@ -35,6 +35,16 @@ namespace {
 int PageSetupStyle(int id)
 {
     switch (id) {
+    case ShellCmd::PageSetupDay:
+        return 257;
+    case ShellCmd::PageSetupMultiDay:
+        return 258;
+    case ShellCmd::PageSetupWeek:
+        return 259;
+    case ShellCmd::PageSetupMonth:
+        return 260;
+    case ShellCmd::PageSetupYear:
+        return 261;
     case ShellCmd::PageSetupTable:
         return CPrintRun::kStyleTable;
     case ShellCmd::PageSetupDetails:

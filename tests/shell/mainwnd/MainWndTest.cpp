@@ -356,22 +356,21 @@ TEST_F(MainWndTest, EveryFileCommandHasItsEntryAndThoseNotBuiltAreDisabled)
     ASSERT_NE(file, nullptr);
     w->PrepareMenu(file);
     const QList<int> inFile = MenuCommands(file);
-    // Print, and the Page Setup and Print Preview of the Table, Details and Memo styles work;
-    // the calendar styles' Page Setup and print preview come later.
-    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784, 32825, 34728,
-                                34723, 32893, 57607, 34821, 32898, 32899, 32904, 32906};
-    const QList<int> notYet = {34818, 34790, 34819, 34820, 34742, 32901};
-    for (int id : working + notYet) {
+    // Print, and the Page Setup and Print Preview of every print style work.
+    const QList<int> working = {57600, 57601, 57602, 32921, 32819, 34807, 32784, 32825, 34728, 34723, 32893,
+                                57607, 34821, 32898, 32899, 32904, 32906, 34818, 34790, 34819, 34820, 34742, 32901};
+    for (int id : working) {
         SCOPED_TRACE(id);
         EXPECT_TRUE(inFile.contains(id));
-        EXPECT_EQ(w->CommandState(id).enabled, working.contains(id));
+        EXPECT_TRUE(w->CommandState(id).enabled);
     }
     // The menu shows what the route says.
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::BackUp)->isEnabled());
     EXPECT_TRUE(CCommandTable::Instance().Action(ShellCmd::FileOpen)->isEnabled());
     // A disabled command cannot run, from a menu's action or from the window.
-    EXPECT_FALSE(w->RunCommand(ShellCmd::PreviewDay));
-    CCommandTable::Instance().Action(ShellCmd::PageSetupDay)->trigger();
+    ASSERT_FALSE(w->CommandState(ShellCmd::LeaveSearch).enabled);
+    EXPECT_FALSE(w->RunCommand(ShellCmd::LeaveSearch));
+    CCommandTable::Instance().Action(ShellCmd::LeaveSearch)->trigger();
     EXPECT_TRUE(m_doc.IsOpen());
     // The recent list holds the open file.
     EXPECT_TRUE(inFile.contains(ShellCmd::RecentFirst));

@@ -341,4 +341,23 @@ TEST_F(PrintPreviewTest, PerStyleEntriesAndThePageSetupPreviewButton)
                                                EXPECT_EQ(dialog.PreviewButton(), nullptr);
                                            }));
     EXPECT_FALSE(Mode().IsActive());
+
+    // Each calendar style's Page Setup opens its own options, and its Preview shows its pages.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    Settle();
+    for (int id : {ShellCmd::PageSetupDay, ShellCmd::PageSetupMultiDay, ShellCmd::PageSetupWeek,
+                   ShellCmd::PageSetupMonth, ShellCmd::PageSetupYear})
+        ASSERT_TRUE(Window()->CommandState(id).enabled) << id;
+    ASSERT_TRUE(WithDialog<CPrintStyleDlg>([this] { Window()->RunCommand(ShellCmd::PageSetupMonth); },
+                                           [](CPrintStyleDlg &dialog) {
+                                               ASSERT_NE(dialog.PreviewButton(), nullptr);
+                                               dialog.PreviewButton()->click();
+                                           }));
+    Settle();
+    ASSERT_TRUE(Mode().IsActive()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(View()->Request().style, 260);
+    EXPECT_GE(View()->PageCount(), 1);
+    SaveRender(QStringLiteral("shell_print_preview_month"));
+    TriggerBar(CPrintPreviewBar::CmdClose);
+    EXPECT_TRUE(RemindersEnabled());
 }
