@@ -3,6 +3,7 @@
 
 #include "core/system/AppSettings.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/system/Messages.h"
 #include "core/system/StringTable.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "views/base/TipText.h"
@@ -20,7 +21,6 @@
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QToolTip>
@@ -131,20 +131,21 @@ int CCalendarViewWnd::StartOleDrag(int allowedEffects, const QRect &screenStartR
     return CCustomWnd::StartOleDrag(allowedEffects, screenStartRect);
 }
 
+// The boxes go through the program's message port, as every other window's do: they disable
+// the reminder windows while up, and the port's owner decides how they show.
 void CCalendarViewWnd::ShowWarning(int stringId)
 {
-    QMessageBox::warning(this, QApplication::applicationName(), LoadResString(stringId));
+    ::ShowWarning(stringId, this);
 }
 
 void CCalendarViewWnd::ReportError(HRESULT code)
 {
-    QMessageBox::critical(this, QApplication::applicationName(),
-                          QStringLiteral("0x%1").arg(qulonglong(code), 8, 16, QLatin1Char('0')));
+    ::ReportError(code, this);
 }
 
 void CCalendarViewWnd::ShowInfoText(const QString &text)
 {
-    QMessageBox::information(this, QApplication::applicationName(), text);
+    ::ShowInfoText(text, this);
 }
 
 void CCalendarViewWnd::ShowEdit(const QRect &r, const QString &text, bool)

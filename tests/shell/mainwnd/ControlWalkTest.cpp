@@ -26,6 +26,7 @@
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/sheets/PropertySheetBase.h"
+#include "views/base/CalendarViewCtrl.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -123,6 +124,10 @@ class Dismisser
             m_before.insert(w);
         m_timer.setInterval(5);
         QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            if (QWidget *popup = QApplication::activePopupWidget()) {
+                popup->close(); // a menu run by exec() blocks like a dialog
+                return;
+            }
             if (QWidget *modal = QApplication::activeModalWidget()) {
                 if (m_inspect)
                     m_inspect(modal);
@@ -192,6 +197,16 @@ class ControlWalkTest : public MainWndFixture
             }
             if (Skipped(id))
                 continue;
+            if (TakesTheItem(id)) {
+                m_deferred << qMakePair(here, id);
+                continue;
+            }
+            if (m_reselect)
+                SelectEvent(); // the last command may have taken the selection away
+            // As the menu shows it when opened again: an earlier entry may have changed what applies.
+            if (!CCommandRouter::Instance().Update(id).enabled)
+                continue;
+            m_walked.insert(id);
             Dismisser dismiss;
             if (!CCommandRouter::Instance().Execute(id))
                 dead << here + QStringLiteral(" [%1]").arg(id);
@@ -200,21 +215,100 @@ class ControlWalkTest : public MainWndFixture
                 return;
         }
     }
+    // Commands that take the selected item away: each runs last, on an event of its own.
+    static bool TakesTheItem(int id)
+    {
+        return id == ShellCmd::Cut || id == ShellCmd::Delete || id == ShellCmd::ConvertToTask ||
+               id == ShellCmd::ConvertToEvent;
+    }
     // Commands that leave the program, replace its file or reach outside it.
     static bool Skipped(int id)
     {
         static const QSet<int> skipped = {ShellCmd::Exit,       ShellCmd::CloseWindow, ShellCmd::FileClose,
-                                          ShellCmd::FileNew,    ShellCmd::FileOpen,    ShellCmd::Web,
-                                          ShellCmd::OnlineHelp, ShellCmd::Support,     ShellCmd::Newsletter,
-                                          ShellCmd::HelpTopics, ShellCmd::RestoreBackup, ShellCmd::Archive,
-                                          ShellCmd::Rename,     ShellCmd::Delete,      ShellCmd::Cut,
-                                          ShellCmd::FullScreen};
+                                          ShellCmd::Web,        ShellCmd::OnlineHelp,  ShellCmd::Support,
+                                          ShellCmd::Newsletter, ShellCmd::HelpTopics};
         return skipped.contains(id) || (id >= ShellCmd::RecentFirst && id <= ShellCmd::RecentLast);
+    }
+
+    void SelectEvent()
+    {
+        CCalendarViewCtrl *view = Active()->GetViewCtrl();
+        for (int i = 0; view && i < view->GetEntryCount(); ++i) {
+            const QRect r = view->GetEntryRect(i);
+            if (r.isEmpty())
+                continue;
+            view->OnLeftDown(r.center(), 0);
+            view->OnLeftButtonUp(r.center());
+            QApplication::processEvents();
+            return;
+        }
     }
 
     AppSettings m_settingsBefore;
     std::uint32_t m_eventId = 0;
+    QSet<int> m_walked;
+    bool m_reselect = false;
+    QList<QPair<QString, int>> m_deferred;
 };
+
+// Every entry of the main window's menus and every button of its toolbar, run as a person
+// clicks them; a dialog or box a command opens is cancelled as it comes up.
+TEST_F(ControlWalkTest, TheMainWindowMenusAndToolbarAreReceived)
+{
+    OpenWindow();
+    QStringList dead;
+    for (QAction *top : Window()->MenuBar()->actions()) {
+        if (!Window())
+            break;
+        if (!top->menu())
+            continue;
+        // Each menu from the Day view with the event selected, so the item and date commands
+        // are enabled as a person meets them.
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+        Active()->GoToDate(1, m_today);
+        SelectEvent();
+        m_reselect = top->menu()->title() == QStringLiteral("&Edit");
+        WalkMenu(top->menu(), dead, top->text());
+        m_reselect = false;
+    }
+    ASSERT_NE(Window(), nullptr);
+    for (const auto &[here, id] : m_deferred) {
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+        Active()->GoToDate(1, m_today);
+        CEventItem event;
+        event.SetSubject(here);
+        event.SetStart(CDateTime(2026, 12, 12, 14, 0));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        Window()->RefreshViews(true, true);
+        QApplication::processEvents();
+        SelectEvent();
+        if (!CCommandRouter::Instance().Update(id).enabled)
+            continue;
+        m_walked.insert(id);
+        Dismisser dismiss;
+        m_messages.answer = MessageResult::Yes;
+        if (!CCommandRouter::Instance().Execute(id))
+            dead << here + QStringLiteral(" [%1]").arg(id);
+        QApplication::processEvents();
+    }
+    for (QAction *a : Window()->ToolBar()->actions()) {
+        if (a->isSeparator() || !a->isVisible() || !a->isEnabled() || CommandIdOf(a) == 0)
+            continue;
+        const int id = CommandIdOf(a);
+        if (Skipped(id))
+            continue;
+        if (m_walked.contains(id))
+            continue; // the menus share the command's action
+        Dismisser dismiss;
+        m_walked.insert(id);
+        if (!CCommandRouter::Instance().Execute(id))
+            dead << QStringLiteral("toolbar > %1 [%2]").arg(a->text()).arg(id);
+        QApplication::processEvents();
+        ASSERT_NE(Window(), nullptr) << a->text().toStdString();
+    }
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
 
 TEST_F(ControlWalkTest, TheTrayMenuEntriesAreReceived)
 {

@@ -47,6 +47,7 @@ class MainWndFixture : public testing::Test
     }
     void TearDown() override
     {
+        m_doc.SetTimerPort(nullptr); // the frame that owns the timers goes first
         if (m_frame && Window())
             delete Window();
         m_frame.reset();

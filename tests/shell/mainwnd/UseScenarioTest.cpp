@@ -138,6 +138,45 @@ class UseScenarioTest : public MainWndFixture
         return all;
     }
 
+    static void SetNow(const CDateTime &now)
+    {
+        SetNowProvider([now] { return now; });
+        UpdateToday();
+    }
+    // The document's timers run through the frame, as the application wires them; the first
+    // minute's scan timer has passed and the due timer is armed.
+    void StartReminderTimers()
+    {
+        m_doc.SetTimerPort(m_frame.get());
+        ASSERT_NE(m_doc.ArmReminderTimer(), 0);
+        m_frame->OnTimer(CCalendarDocument::kScanTimer);
+    }
+    // The program closed and started again on the same file, its timers running.
+    void Reopen()
+    {
+        m_doc.SetTimerPort(nullptr);
+        delete Window();
+        m_frame.reset();
+        m_doc.CloseCalendarFile();
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
+        OpenWindow();
+        StartReminderTimers();
+    }
+    // The due timer's tick, as its QTimer would give it.
+    void DueTick()
+    {
+        m_frame->OnTimer(CCalendarDocument::kDueTimer);
+        QApplication::processEvents();
+    }
+    static QList<CReminderDlg *> ShownReminders()
+    {
+        QList<CReminderDlg *> shown;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *r = qobject_cast<CReminderDlg *>(w); r && r->isVisible())
+                shown << r;
+        return shown;
+    }
+
     AppSettings m_settingsBefore;
 };
 
@@ -214,6 +253,71 @@ TEST_F(UseScenarioTest, AMorningOfWorkIsThereAfterTheFileIsOpenedAgain)
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
     EXPECT_EQ(Events(), events);
     EXPECT_EQ(Tasks(), tasks);
+}
+
+// A reminder due a minute from now shows on the due timer, is snoozed for five minutes, shows
+// again and is dismissed; the file opened again keeps the reminder on and does not show it again.
+TEST_F(UseScenarioTest, AReminderShowsIsSnoozedShowsAgainAndStaysDismissedAfterReopening)
+{
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Call the bank"));
+    event.SetStart(CDateTime(2026, 12, 12, 10, 16));
+    event.SetDuration(CDateSpan::FromMinutes(30));
+    event.SetReminder(true, CDateSpan::FromMinutes(15));
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    const std::uint32_t id = event.GetRecordId();
+    auto stored = [&] {
+        CEventItem e(id);
+        EXPECT_EQ(m_doc.LoadEvent(e), S_OK);
+        return e;
+    };
+
+    OpenWindow();
+    StartReminderTimers();
+    DueTick();
+    EXPECT_TRUE(ShownReminders().isEmpty()) << "not due before 10:01";
+
+    SetNow(CDateTime(2026, 12, 12, 10, 1, 20));
+    DueTick();
+    QList<CReminderDlg *> shown = ShownReminders();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front()->GetRecordId(), id);
+
+    shown.front()->SnoozeCombo()->SetDuration(CDateSpan::FromMinutes(5));
+    shown.front()->SnoozeButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownReminders().isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(stored().HasFlag(CCalendarItem::FlagSnoozed));
+
+    // The program closed and started again while the reminder sleeps: the snooze holds.
+    Reopen();
+    SetNow(CDateTime(2026, 12, 12, 10, 5, 40));
+    DueTick();
+    DueTick();
+    EXPECT_TRUE(ShownReminders().isEmpty()) << "snoozed until 10:06:20";
+    SetNow(CDateTime(2026, 12, 12, 10, 6, 40));
+    DueTick();
+    shown = ShownReminders();
+    ASSERT_EQ(shown.size(), 1);
+    EXPECT_EQ(shown.front()->GetRecordId(), id);
+
+    shown.front()->AcceptButton()->click();
+    QApplication::processEvents();
+    EXPECT_TRUE(ShownReminders().isEmpty());
+    DueTick();
+    EXPECT_TRUE(ShownReminders().isEmpty()) << "dismissed stays dismissed";
+
+    // Opened again: a one-time event's dismissed reminder is off, the event itself unchanged.
+    Reopen();
+    const CEventItem again = stored();
+    EXPECT_FALSE(again.HasFlag(CCalendarItem::FlagReminder));
+    EXPECT_FALSE(again.HasFlag(CCalendarItem::FlagSnoozed));
+    EXPECT_EQ(again.GetSubject(), QStringLiteral("Call the bank"));
+    EXPECT_EQ(again.GetStart(), CDateTime(2026, 12, 12, 10, 16));
+    SetNow(CDateTime(2026, 12, 12, 10, 8));
+    DueTick();
+    DueTick();
+    EXPECT_TRUE(ShownReminders().isEmpty());
 }
 
 } // namespace

@@ -318,6 +318,21 @@ TEST_F(ViewTransferTest, WheelDeltasActOnceEachWholeLine)
     EXPECT_EQ(target.container.commands.size(), 2u);
 }
 
+// A view's warnings and errors come through the program's message port like every other box,
+// never as a box of their own that nothing can answer.
+TEST_F(ViewTransferTest, TheViewWindowsBoxesGoThroughTheMessagePort)
+{
+    CCalendarViewWnd wnd(target.view);
+    wnd.ShowWarning(kIdsHiddenByFilter);
+    wnd.ReportError(E_OUT_OF_MEMORY);
+    wnd.ShowInfoText(QStringLiteral("At least one column must stay."));
+    ASSERT_EQ(port.shown.size(), 3);
+    EXPECT_EQ(port.shown[0].text, LoadResString(kIdsHiddenByFilter));
+    EXPECT_FALSE(port.shown[1].text.isEmpty());
+    EXPECT_EQ(port.shown[2].text, QStringLiteral("At least one column must stay."));
+    target.view.SetHost(&target.host);
+}
+
 TEST_F(ViewTransferTest, WheelEventsOfTheWindowReachTheView)
 {
     CCalendarViewWnd wnd(target.view);
