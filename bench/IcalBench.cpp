@@ -144,9 +144,9 @@ long StatusKilobytes(const char *field)
 constexpr const char *kPeakVariable = "TESSIVO_ICAL_PEAK";
 
 // In the fresh process: resets the peak mark, imports, and sends what the peak grew by (kB).
-[[noreturn]] void MeasurePeakHere(const QByteArray &spec)
+[[noreturn]] void MeasurePeakHere(const QByteArray &job)
 {
-    const QList<QByteArray> parts = spec.split('\n');
+    const QList<QByteArray> parts = job.split('\n');
     long grown = -1;
     if (parts.size() == 3) {
         CDataFile file;
@@ -175,12 +175,12 @@ long ImportPeakKilobytes(const QString &icsPath, const QString &dataPath)
     int pipeFd[2];
     if (pipe(pipeFd) != 0)
         return -1;
-    const QByteArray spec = icsPath.toLocal8Bit() + '\n' + dataPath.toLocal8Bit() + '\n' +
+    const QByteArray job = icsPath.toLocal8Bit() + '\n' + dataPath.toLocal8Bit() + '\n' +
                             QByteArray::number(pipeFd[1]);
     const pid_t pid = fork();
     if (pid == 0) {
         close(pipeFd[0]);
-        setenv(kPeakVariable, spec.constData(), 1);
+        setenv(kPeakVariable, job.constData(), 1);
         char program[] = "/proc/self/exe";
         char filter[] = "--benchmark_filter=BM_IcalExchange";
         char *argv[] = {program, filter, nullptr};
@@ -198,8 +198,8 @@ long ImportPeakKilobytes(const QString &icsPath, const QString &dataPath)
 
 void BM_IcalExchange(benchmark::State &state)
 {
-    if (const char *spec = getenv(kPeakVariable))
-        MeasurePeakHere(spec);
+    if (const char *job = getenv(kPeakVariable))
+        MeasurePeakHere(job);
     qputenv("TZ", "Europe/Berlin");
     QTemporaryDir dir;
     const QString icsPath = dir.filePath(QStringLiteral("big.ics"));
