@@ -9,6 +9,7 @@
 #include "core/items/TaskItem.h"
 #include "output/renderers/MonthPrintCtrl.h"
 #include "output/renderers/PageCanvas.h"
+#include "output/renderers/PageDrawing.h"
 #include "output/renderers/WeekPrintView.h"
 #include "output/renderers/YearPrintView.h"
 #include "views/base/CalendarViewCtrl.h"
@@ -68,6 +69,7 @@ void CCalendarPrintPages::LoadOptions(const CViewPrintHooks::ReadIntFn &read, co
     m_titleFont.setWeight(QFont::Bold);
     if (auto *year = dynamic_cast<CYearPrintView *>(m_printer.get()))
         year->SetTitleFont(m_titleFont);
+    m_miniCalendars = m_printer->HasPageHeader() && read(QStringLiteral("PC"), 1) != 0;
     m_taskPad.reset();
     if (m_printer->PageOptions().taskPad && Factory())
         m_taskPad = Factory()(m_styleId);
@@ -176,6 +178,26 @@ int CCalendarPrintPages::CountPages(QPainter &, const CPrintUnits &, const Print
     return std::max(1, PageCount());
 }
 
+CCalendarPageHeader::Layout CCalendarPrintPages::HeaderLayout(const CPageCanvas &canvas, const QRect &area,
+                                                              int page) const
+{
+    const CPageDrawing drawing(canvas.Painter(), canvas.Units());
+    CCalendarPageHeader::Measures m;
+    m.miniWidth = m_miniMonths.MiniWidth(drawing);
+    m.miniHeight = m_miniMonths.MiniHeight(drawing);
+    m.cellWidth = m.miniWidth / 7;
+    m.cellHeight = m.miniHeight / 8;
+    m.titleDescent = canvas.Descent(m_titleFont);
+    const CCalendarViewCtrl &view = m_printer->PrintView();
+    const CDateTime reference(view.GetFirstDate().Value() + view.GetDayCount() / 2);
+    const int lineHeight = canvas.TextHeight(m_titleFont);
+    return CCalendarPageHeader::Arrange(area, m, m_miniCalendars, m_printer->IsTwoPage(), page,
+                                        m_styleId == CMonthPrintCtrl::kStyle, reference, [&](int width) {
+                                            const QString title = m_printer->PageTitle(canvas, m_titleFont, width);
+                                            return (int(title.count(QLatin1Char('\n'))) + 1) * lineHeight;
+                                        });
+}
+
 PrintRect CCalendarPrintPages::TaskPadBox(const PrintRect &body, int page) const
 {
     if (!m_printer->PageOptions().taskPad)
@@ -203,20 +225,23 @@ void CCalendarPrintPages::PrintPage(QPainter &painter, const CPrintUnits &units,
     QRect area(body.left, 0, body.Width(), body.Height());
 
     if (m_printer->HasPageHeader()) {
-        const bool twoPage = m_printer->IsTwoPage();
-        // A spread carries its title on the first page only, at its outer edge.
-        if (!twoPage || page % 2 == 1) {
-            const QString title = m_printer->PageTitle(canvas, m_titleFont, area.width());
-            const int lines = int(title.count(QLatin1Char('\n'))) + 1;
-            const int height = lines * canvas.TextHeight(m_titleFont);
-            const QRect box(area.left(), 0, area.width(), std::min(height, area.height()));
+        const CCalendarPageHeader::Layout header = HeaderLayout(canvas, area, page);
+        if (!header.title.isEmpty()) {
+            const QString title = m_printer->PageTitle(canvas, m_titleFont, header.title.width());
             canvas.Painter().setFont(m_titleFont);
             canvas.Painter().setPen(Qt::black);
-            canvas.Painter().drawText(canvas.ToDevice(box), (twoPage ? Qt::AlignRight : Qt::AlignHCenter) | Qt::AlignTop,
-                                      title);
-            const int used = height + canvas.Descent(m_titleFont);
-            area.adjust(0, used, 0, 0);
+            canvas.Painter().drawText(canvas.ToDevice(header.title), header.titleAlign | Qt::AlignTop, title);
         }
+        // The mini calendars draw in the page's upward units.
+        const CPageDrawing drawing(painter, units);
+        const auto upward = [&body](const QRect &r) {
+            return PrintRect{r.left(), body.top - r.top(), r.left() + r.width(), body.top - r.top() - r.height()};
+        };
+        if (!header.leftBox.isEmpty())
+            m_miniMonths.DrawMiniMonth(drawing, upward(header.leftBox), header.leftMonth);
+        if (!header.rightBox.isEmpty())
+            m_miniMonths.DrawMiniMonth(drawing, upward(header.rightBox), header.rightMonth);
+        area.adjust(0, header.height, 0, 0);
     }
     if (area.height() <= 0)
         return;

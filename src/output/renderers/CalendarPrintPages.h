@@ -7,7 +7,9 @@
 #include "core/dates/DateTime.h"
 #include "core/system/ResultCode.h"
 #include "output/print/PrintPages.h"
+#include "output/renderers/CalendarPageHeader.h"
 #include "output/renderers/CalendarPagePrinter.h"
+#include "output/renderers/DayPageHeader.h"
 
 #include <QFont>
 #include <QString>
@@ -75,6 +77,10 @@ class CCalendarPrintPages : public IPrintPages
     void PreparePage(int page);
     // The TaskPad column's box on a page's body (empty when the page has none).
     PrintRect TaskPadBox(const PrintRect &body, int page) const;
+    // Whether the page header carries the two mini calendars ("PC").
+    bool HasMiniCalendars() const { return m_miniCalendars; }
+    // The header of a prepared page over the area (page units downward from its top).
+    CCalendarPageHeader::Layout HeaderLayout(const CPageCanvas &canvas, const QRect &area, int page) const;
 
   private:
     int m_styleId;
@@ -84,5 +90,7 @@ class CCalendarPrintPages : public IPrintPages
     CDateTime m_start;
     CDateTime m_end;
     QFont m_titleFont;
+    CDayPageHeader m_miniMonths;
+    bool m_miniCalendars = true;
     int m_preparedPage = -1;
 };

@@ -72,6 +72,7 @@ void CYearPrintView::LayoutMonths(const QRect &area, YearFontProbe probe)
         model.CreatePanels();
     model.SetFontPoints(m_printPoints);
     model.Relayout(area, m_printPoints);
+    model.StretchToPanels();
 }
 
 int CYearPrintView::PrintCalendarPage(const CPageCanvas &canvas, const QRect &area, int)

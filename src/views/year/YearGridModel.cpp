@@ -341,6 +341,26 @@ void CYearGridModel::Relayout(const QRect &view, int settingPoints)
     }
 }
 
+void CYearGridModel::StretchToPanels()
+{
+    if (!m_panels)
+        return;
+    const QRect panel = GetPanel(0).rect;
+    YearGridMetrics &m = m_metrics;
+    const int gapX = 2 * m.sideMargin, gapY = m.cellHeight;
+    const int columns = CNavigatorMonth::kColumns + (m.weekNumberWidth > 0 ? 1 : 0);
+    const int rows = CNavigatorMonth::kRows + 1; // the weekday row grows with the weeks
+    const int dx = std::max(0, (panel.width() - gapX - m.contentWidth) / columns);
+    const int dy = std::max(0, (panel.height() - gapY - m.contentHeight) / rows);
+    m.cellWidth += dx;
+    if (m.weekNumberWidth > 0)
+        m.weekNumberWidth += dx;
+    m.cellHeight += dy;
+    m.weekdayRowHeight += dy;
+    m.contentWidth += columns * dx;
+    m.contentHeight += rows * dy;
+}
+
 QRect CYearGridModel::ContentRect(int panel) const
 {
     if (!m_panels || panel < 0 || panel >= kPanels)

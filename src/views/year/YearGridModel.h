@@ -113,6 +113,11 @@ class CYearGridModel
     // Arranges the panels in the view rectangle and fits the fonts; `settingPoints` is the
     // growth limit while auto size is off.
     void Relayout(const QRect &view, int settingPoints);
+    // Stretches the day cells, the weekday row and the week-number column so that every
+    // panel's content fills its panel but for a gap of two average characters across and one
+    // cell row down between neighbours; the fonts stay as chosen. For paper, where the months
+    // should take the whole page.
+    void StretchToPanels();
     int GetPanelColumns() const { return m_panelColumns; }
     int GetPanelRows() const { return m_panelRows; }
 

@@ -1,6 +1,7 @@
 // The paper layout rules of the Month, Week and Year print styles, without a printer: the
 // two-page column split, the week rows of a month, which days lie outside the printed month,
 // lanes and overflow marks, the week's cells and the year's arrangement and font floor.
+#include "output/renderers/CalendarPageHeader.h"
 #include "output/renderers/CalendarPrintPages.h"
 #include "output/renderers/MonthPrintCtrl.h"
 #include "output/renderers/WeekPrintView.h"
@@ -342,6 +343,11 @@ TEST(CalendarPrintLayoutTest, YearArrangesMonthsByTheShapeOfThePageAndNeverGoesU
         if (c.points > 6) {
             for (int p = 0; p < 12; ++p)
                 EXPECT_TRUE(c.area.contains(model.ContentRect(p))) << p;
+            // The months take their whole share of the paper, but for the gaps between them.
+            const QRect panel = model.GetPanel(0).rect, content = model.ContentRect(0);
+            const int average = 3 * c.points;
+            EXPECT_GE(content.width(), panel.width() - 2 * average - 8) << c.area.width();
+            EXPECT_GE(content.height(), panel.height() - 5 * c.points - 2 - 7) << c.area.width();
         }
     }
 }
@@ -418,4 +424,80 @@ TEST(CalendarPrintLayoutTest, TaskPadColumnBesideTheCalendarOrBlankWithoutOne)
     const auto *month = dynamic_cast<CMonthPrintCtrl *>(&pages.Printer());
     ASSERT_NE(month, nullptr);
     EXPECT_LE(month->LaidOutGrid().left() + month->LaidOutGrid().width(), 2000 - 1900 / 3);
+}
+
+TEST(CalendarPrintLayoutTest, PageHeaderPutsTheMiniCalendarsAtTheCornersAndTheTitleBetween)
+{
+    CCalendarPageHeader::Measures m;
+    m.miniWidth = 280;
+    m.miniHeight = 240;
+    m.cellWidth = 40;
+    m.cellHeight = 30;
+    m.titleDescent = 10;
+    const QRect area(100, 0, 1800, 2600);
+    const CDateTime reference(2024, 5, 16); // a May page
+    // The title takes one line of 60 units where it fits 400 units, two below.
+    const auto title = [](int width) { return width >= 400 ? 60 : 120; };
+    struct Case
+    {
+        const char *name;
+        bool minis, twoPage;
+        int page;
+        bool monthBefore;
+        bool left, right, titled;
+        int leftMonth, rightMonth;
+        int rightEdge; // of the right box
+        Qt::Alignment align;
+        int height;
+    } cases[] = {
+        {"week", true, false, 1, false, true, true, true, 5, 6, 1900, Qt::AlignHCenter, 240 + 30},
+        {"month", true, false, 1, true, true, true, true, 4, 6, 1900, Qt::AlignHCenter, 240 + 30},
+        {"spread, first page", true, true, 1, true, true, false, true, 4, 6, 0, Qt::AlignRight, 240 + 30},
+        {"spread, second page", true, true, 2, true, false, true, false, 4, 6, 100 + 1800 * 3 / 4, Qt::AlignRight,
+         240 + 30},
+        {"no mini calendars", false, false, 1, true, false, false, true, 0, 0, 0, Qt::AlignHCenter, 60 + 10},
+        // The second page of a spread keeps the first page's header height, untitled.
+        {"no mini calendars, second page", false, true, 2, true, false, false, false, 0, 0, 0, Qt::AlignRight,
+         60 + 10},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto h = CCalendarPageHeader::Arrange(area, m, c.minis, c.twoPage, c.page, c.monthBefore, reference, title);
+        EXPECT_EQ(h.height, c.height);
+        EXPECT_EQ(!h.leftBox.isEmpty(), c.left);
+        EXPECT_EQ(!h.rightBox.isEmpty(), c.right);
+        EXPECT_EQ(!h.title.isEmpty(), c.titled);
+        if (c.left) {
+            EXPECT_EQ(h.leftBox, QRect(100, 0, 280, 240));
+            EXPECT_EQ(h.leftMonth.GetMonth(), c.leftMonth);
+            EXPECT_EQ(h.leftMonth.GetDay(), 1);
+        }
+        if (c.right) {
+            EXPECT_EQ(h.rightBox.left() + h.rightBox.width(), c.rightEdge);
+            EXPECT_EQ(h.rightBox.size(), QSize(280, 240));
+            EXPECT_EQ(h.rightMonth.GetMonth(), c.rightMonth);
+        }
+        if (c.titled) {
+            EXPECT_EQ(h.titleAlign, c.align);
+            EXPECT_EQ(h.title.height(), 60);
+            if (c.minis) {
+                // Clear of both calendars by a cell, centred on their height.
+                EXPECT_EQ(h.title.left(), 100 + 280 + 40);
+                EXPECT_LE(h.title.left() + h.title.width(), (c.twoPage ? 1900 : 1900 - 280) - 40);
+                EXPECT_EQ(h.title.top(), (240 - 60) / 2);
+            } else {
+                EXPECT_EQ(h.title.left(), 140);
+                EXPECT_EQ(h.title.top(), 0);
+            }
+        }
+    }
+    // A year boundary: a December page shows November and January.
+    const auto december = CCalendarPageHeader::Arrange(area, m, true, false, 1, true, CDateTime(2024, 12, 15), title);
+    EXPECT_EQ(december.leftMonth.GetMonth(), 11);
+    EXPECT_EQ(december.rightMonth.GetMonth(), 1);
+    EXPECT_EQ(december.rightMonth.GetYear(), 2025);
+    // A page lower than a mini calendar gets no header at all.
+    const auto low = CCalendarPageHeader::Arrange(QRect(100, 0, 1800, 200), m, true, false, 1, false, reference, title);
+    EXPECT_EQ(low.height, 0);
+    EXPECT_TRUE(low.leftBox.isEmpty() && low.rightBox.isEmpty() && low.title.isEmpty());
 }
