@@ -115,9 +115,9 @@ void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect 
         const int cell = CMiniMonth::CellOfDay(day, weekdayOfFirst, firstDay);
         if (cell < 0 || cell >= 42)
             continue;
-        const int row = cell / 7 - 1, col = cell % 7;
-        if (row < 0)
-            continue;
+        // Six week rows under the initials; the first holds the 1st unless it falls on the
+        // first day of the week.
+        const int row = cell / 7, col = cell % 7;
         const int x = box.left + col * cw, yTop = top - row * ch;
         drawing.Text(PrintRect{x, yTop, x + cw - 4, yTop - ch}, m_miniFont, Qt::black, QString::number(day),
                      Qt::AlignRight | Qt::AlignTop);

@@ -198,6 +198,9 @@ TEST_F(CalendarPrintTest, SampleCalendarPrintsWhatTheViewsShow)
         EXPECT_EQ(p.counted, 1) << paper.name;
         EXPECT_EQ(Missing(p, month, 5).join(QLatin1Char('|')), QString()) << paper.name;
         EXPECT_TRUE(p.flat.contains(QStringLiteral("May 2024"))) << paper.name;
+        // The title's mini calendars: the months before and after.
+        EXPECT_TRUE(p.flat.contains(QStringLiteral("April 2024"))) << paper.name;
+        EXPECT_TRUE(p.flat.contains(QStringLiteral("June 2024"))) << paper.name;
     }
 
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
@@ -208,7 +211,18 @@ TEST_F(CalendarPrintTest, SampleCalendarPrintsWhatTheViewsShow)
         const Printed p = Print(259, paper, kToday, kToday, QStringLiteral("week_sample_") + QString::fromLatin1(paper.name));
         EXPECT_EQ(p.pages, 1) << paper.name;
         EXPECT_EQ(Missing(p, week, 5).join(QLatin1Char('|')), QString()) << paper.name;
+        // The week's month and the next beside the title, each from its 1st: May's first week
+        // runs from Wednesday 1 to Sunday 5, June's from Saturday 1.
+        EXPECT_TRUE(p.flat.contains(QStringLiteral("May 2024"))) << paper.name;
+        EXPECT_TRUE(p.flat.contains(QStringLiteral("June 2024"))) << paper.name;
+        // Side by side, their first rows read as one line.
+        EXPECT_TRUE(p.flat.contains(QStringLiteral("M T W T F S S 1 2 3 4 5 1 2 6 7 8 9 10 11 12"))) << paper.name;
     }
+    // Without mini calendars the title stands alone.
+    WriteProfileInt(GetPrintingSection(259), QStringLiteral("PC"), 0);
+    const Printed plain = Print(259, kA4Portrait, kToday, kToday, QStringLiteral("week_sample_no_mini_calendars"));
+    EXPECT_FALSE(plain.flat.contains(QStringLiteral("June 2024")));
+    EXPECT_EQ(Missing(plain, week, 5).join(QLatin1Char('|')), QString());
 
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewYear));
     SaveScreen(QStringLiteral("year_sample"));
