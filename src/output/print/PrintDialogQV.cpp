@@ -130,6 +130,8 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Print"));
+    m_preview = buttons->addButton(QStringLiteral("Pre&view"), QDialogButtonBox::ActionRole);
+    m_preview->setVisible(false);
     layout->addWidget(buttons);
     connect(buttons, &QDialogButtonBox::accepted, this, &CPrintDialogQV::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &CPrintDialogQV::reject);
@@ -138,6 +140,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     connect(m_browse, &QPushButton::clicked, this, &CPrintDialogQV::OnBrowse);
     connect(m_properties, &QPushButton::clicked, this, &CPrintDialogQV::OnProperties);
     connect(m_setup, &QPushButton::clicked, this, &CPrintDialogQV::OnSetup);
+    connect(m_preview, &QPushButton::clicked, this, &CPrintDialogQV::OnPreview);
 
     // The last request's choices.
     m_start->setDate(ToQDate(request.rangeStart));
@@ -158,6 +161,23 @@ void CPrintDialogQV::SetStyleSetup(std::function<void(int, QWidget *)> setup)
 {
     m_styleSetup = std::move(setup);
     m_setup->setVisible(static_cast<bool>(m_styleSetup));
+}
+
+void CPrintDialogQV::SetPreviewOffered(bool offered)
+{
+    m_preview->setVisible(offered);
+    m_preview->setEnabled(offered);
+}
+
+void CPrintDialogQV::OnPreview()
+{
+    if (!m_preview->isEnabled())
+        return;
+    m_previewRequested = true;
+    accept();
+    // A check that kept the dialog open leaves OK printing, not previewing.
+    if (result() != QDialog::Accepted)
+        m_previewRequested = false;
 }
 
 void CPrintDialogQV::SelectPrinter(const QString &name)
@@ -310,7 +330,8 @@ void CPrintDialogQV::accept()
     const int index = m_style->currentIndex();
     if (index < 0)
         return;
-    if (PrintsToPdf() && OutputFile().isEmpty()) {
+    // A preview writes no file: it needs no file name.
+    if (PrintsToPdf() && OutputFile().isEmpty() && !m_previewRequested) {
         Warn(QStringLiteral("Please enter the name of the PDF file to print to."), m_file);
         return;
     }

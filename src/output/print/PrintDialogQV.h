@@ -33,6 +33,11 @@ class CPrintDialogQV : public QDialog
     // Opens the print style options of a style (the Setup button); none set: no Setup button.
     void SetStyleSetup(std::function<void(int styleId, QWidget *parent)> setup);
 
+    // Offers the Preview button: it closes the dialog as OK does, with its checks, and asks for
+    // the pages to be previewed instead of printed.
+    void SetPreviewOffered(bool offered);
+    bool PreviewRequested() const { return m_previewRequested; }
+
     const CPrintDialogModel &Model() const { return m_model; }
     const PrintRequest &Request() const { return m_request; }
 
@@ -62,6 +67,7 @@ class CPrintDialogQV : public QDialog
     QCheckBox *ItemPerPageCheck() const { return m_itemPerPage; }
     QPushButton *PropertiesButton() const { return m_properties; }
     QPushButton *SetupButton() const { return m_setup; }
+    QPushButton *PreviewButton() const { return m_preview; }
 
     void accept() override;
 
@@ -71,6 +77,7 @@ class CPrintDialogQV : public QDialog
     void OnBrowse();
     void OnProperties();
     void OnSetup();
+    void OnPreview();
     void Warn(const QString &text, QWidget *focus);
 
     CPrintDialogModel m_model;
@@ -85,6 +92,8 @@ class CPrintDialogQV : public QDialog
     QCheckBox *m_collate = nullptr;
     QComboBox *m_style = nullptr;
     QPushButton *m_setup = nullptr;
+    QPushButton *m_preview = nullptr;
+    bool m_previewRequested = false;
     QGroupBox *m_group = nullptr;
     QRadioButton *m_all = nullptr;
     QRadioButton *m_selected = nullptr;

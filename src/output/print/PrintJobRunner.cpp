@@ -33,6 +33,12 @@ CPrintJobRunner::StyleSetup &Setup()
     return setup;
 }
 
+CPrintJobRunner::PreviewStarter &Preview()
+{
+    static CPrintJobRunner::PreviewStarter starter;
+    return starter;
+}
+
 bool g_running = false;
 int g_lastCounted = 0;
 int g_lastPrinted = 0;
@@ -69,6 +75,11 @@ void CPrintJobRunner::SetStyleSetup(StyleSetup setup)
 const CPrintJobRunner::StyleSetup &CPrintJobRunner::GetStyleSetup()
 {
     return Setup();
+}
+
+void CPrintJobRunner::SetPreviewStarter(PreviewStarter starter)
+{
+    Preview() = std::move(starter);
 }
 
 bool CPrintJobRunner::IsRunning()
@@ -110,6 +121,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             [direct](int style) { return CPrintRun::IsStyleBuilt(style) && (!direct || style == 64); });
         if (Setup())
             dialog.SetStyleSetup(Setup());
+        // A direct print of given items has nothing the preview could show of them.
+        dialog.SetPreviewOffered(Preview() && !direct);
         if (direct) {
             dialog.SelectStyle(CPrintRun::kStyleMemo);
             dialog.SetAllItems(keys.GetSize() > 0 || !(request.flags & PrintRequest::FlagSelectedOnly));
@@ -120,6 +133,11 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         if (!ok)
             return;
         request = dialog.Request();
+        if (dialog.PreviewRequested()) {
+            // Previewed instead of printed, once this job is over.
+            Preview()();
+            return;
+        }
         dialog.ConfigurePrinter(printer);
     } else {
         printer.setPrinterName(QPrinterInfo::defaultPrinterName());

@@ -29,11 +29,15 @@ class CPrintJobRunner
     using DialogRunner = std::function<bool(CPrintDialogQV &)>;
     using ProgressFactory = std::function<std::unique_ptr<IPrintProgress>(QWidget *parent)>;
     using StyleSetup = std::function<void(int styleId, QWidget *parent)>;
+    // Shows print preview of the print request; the dialog's Preview button leads to it once
+    // the job has ended.
+    using PreviewStarter = std::function<void()>;
 
     static void SetDialogRunner(DialogRunner runner);
     static void SetProgressFactory(ProgressFactory factory);
     static void SetStyleSetup(StyleSetup setup);
     static const StyleSetup &GetStyleSetup();
+    static void SetPreviewStarter(PreviewStarter starter);
 
     // Whether a job runs now (one at a time).
     static bool IsRunning();

@@ -75,6 +75,7 @@ CMainFrame::~CMainFrame()
 {
     SetPrintJobPort({});
     CPrintJobRunner::SetStyleSetup({});
+    CPrintJobRunner::SetPreviewStarter({});
     m_document.SetReminderWindowHost(nullptr);
     m_reminders.reset();
     for (auto &[id, timer] : m_timers)
@@ -99,6 +100,15 @@ bool CMainFrame::Create()
     // The editors, reminder windows and lists print through the frame.
     SetPrintJobPort([this](bool direct, const CItemKeyArray &keys) { DoPrintJob(direct, keys); });
     // The print dialog's Setup opens the options of the chosen style.
+    // The print dialog's Preview posts Print Preview to the main window, which previews the
+    // request the dialog wrote once the job that ran the dialog has ended.
+    CPrintJobRunner::SetPreviewStarter([this] {
+        QPointer<CMainWnd> window = m_mainWnd;
+        QTimer::singleShot(0, this, [window] {
+            if (window)
+                window->RunCommand(ShellCmd::PrintPreviewRun);
+        });
+    });
     CPrintJobRunner::SetStyleSetup([this](int styleId, QWidget *parent) {
         CDataFile &file = m_document.GetDataFile();
         CPrintStyleDlg dialog(styleId, &file, file.IsReadOnly(), parent);

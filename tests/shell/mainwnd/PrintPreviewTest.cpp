@@ -4,6 +4,7 @@
 #include "common/BusyCalendar.h"
 #include "common/QtPrinters.h"
 #include "core/system/Messages.h"
+#include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintPreviewBar.h"
@@ -18,6 +19,8 @@
 #include "toolkit/bars/ItemsStatusBar.h"
 
 #include <QAction>
+#include <QDateEdit>
+#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
@@ -360,4 +363,109 @@ TEST_F(PrintPreviewTest, PerStyleEntriesAndThePageSetupPreviewButton)
     SaveRender(QStringLiteral("shell_print_preview_month"));
     TriggerBar(CPrintPreviewBar::CmdClose);
     EXPECT_TRUE(RemindersEnabled());
+}
+
+TEST_F(PrintPreviewTest, FilePrintOffersTheShownViewsStyleAndPeriod)
+{
+    // Saturday 12 December 2026, in a Monday-first week.
+    struct Case
+    {
+        int view;
+        int style;
+        QDate start, end;
+    } cases[] = {
+        {ShellCmd::ViewDay, 257, QDate(2026, 12, 12), QDate(2026, 12, 12)},
+        // The work week's whole week: its pages print the work days.
+        {ShellCmd::ViewWorkWeek, 258, QDate(2026, 12, 7), QDate(2026, 12, 13)},
+        {ShellCmd::ViewWeek, 259, QDate(2026, 12, 7), QDate(2026, 12, 13)},
+        {ShellCmd::ViewMonth, 260, QDate(2026, 12, 1), QDate(2026, 12, 31)},
+        {ShellCmd::ViewYear, 261, QDate(2026, 1, 1), QDate(2026, 12, 31)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(Window()->RunCommand(c.view));
+        Settle();
+        int style = 0;
+        QDate start, end;
+        bool rangeShown = false;
+        CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+            style = dialog.SelectedStyle();
+            start = dialog.StartEdit()->date();
+            end = dialog.EndEdit()->date();
+            rangeShown = dialog.StartEdit()->isVisibleTo(&dialog);
+            return false;
+        });
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        EXPECT_EQ(style, c.style);
+        EXPECT_EQ(start, c.start);
+        EXPECT_EQ(end, c.end);
+        EXPECT_TRUE(rangeShown);
+        EXPECT_TRUE(RemindersEnabled());
+    }
+    // A later day of the month view's own period moves the range with it.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Next));
+    Settle();
+    QDate start;
+    CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+        start = dialog.StartEdit()->date();
+        return false;
+    });
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
+    EXPECT_EQ(start, QDate(2027, 1, 1));
+}
+
+TEST_F(PrintPreviewTest, ThePrintDialogsPreviewShowsItsStyleAndRange)
+{
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    Settle();
+    const Layout before = Snapshot();
+    // An end before the start keeps the dialog open with its warning; mended, Preview
+    // previews the dialog's style and range instead of printing.
+    bool keptOpen = false;
+    CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+        EXPECT_TRUE(dialog.PreviewButton()->isVisibleTo(&dialog));
+        dialog.SelectStyle(259);
+        dialog.SetRange(CDateTime(2026, 12, 14), CDateTime(2026, 12, 1));
+        dialog.PreviewButton()->click();
+        keptOpen = dialog.result() != QDialog::Accepted && !dialog.PreviewRequested();
+        dialog.SetRange(CDateTime(2026, 12, 1), CDateTime(2026, 12, 14));
+        dialog.PreviewButton()->click();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
+    EXPECT_TRUE(keptOpen);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("before the start date")));
+    EXPECT_EQ(CPrintJobRunner::LastCountedPages(), 0); // nothing printed
+    Settle();
+    ASSERT_TRUE(Mode().IsActive());
+    EXPECT_EQ(View()->Request().style, 259);
+    EXPECT_EQ(View()->Request().rangeStart.DatePart(), CDateTime(2026, 12, 1));
+    EXPECT_EQ(View()->Request().rangeEnd.DatePart(), CDateTime(2026, 12, 14));
+    // Whole weeks from Monday 30 November to Sunday 20 December.
+    EXPECT_EQ(View()->PageCount(), 3);
+    EXPECT_FALSE(RemindersEnabled());
+    SaveRender(QStringLiteral("shell_print_preview_from_dialog"));
+    TriggerBar(CPrintPreviewBar::CmdClose);
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(RemindersEnabled());
+    EXPECT_EQ(Snapshot(), before);
+
+    // After the preview, OK of the same dialog prints, as a person sends the pages out.
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("after_preview.pdf"));
+    CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<FakePrintProgress>(); });
+    CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+        EXPECT_EQ(dialog.SelectedStyle(), 260); // File, Print offers the view's own again
+        dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+        dialog.SetOutputFile(pdf);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
+    Settle();
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(QFile::exists(pdf));
+    EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), 1);
 }
