@@ -70,7 +70,14 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     m_properties = new QPushButton(QStringLiteral("&Properties"), printerBox);
     printerRow->addWidget(m_printer, 1);
     printerRow->addWidget(m_properties);
-    printerForm->addRow(QStringLiteral("&Name:"), printerRow);
+    // Labels of rows that hold more than one control name their first as buddy, so that their
+    // mnemonic works and shows as an underline rather than as a literal "&".
+    const auto label = [printerBox](const QString &text, QWidget *buddy) {
+        auto *l = new QLabel(text, printerBox);
+        l->setBuddy(buddy);
+        return l;
+    };
+    printerForm->addRow(label(QStringLiteral("&Name:"), m_printer), printerRow);
     m_status = new QLabel(printerBox);
     printerForm->addRow(QStringLiteral("Where:"), m_status);
     auto *fileRow = new QHBoxLayout;
@@ -80,7 +87,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     m_browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
-    printerForm->addRow(QStringLiteral("&File:"), fileRow);
+    printerForm->addRow(label(QStringLiteral("&File:"), m_file), fileRow);
     auto *copiesRow = new QHBoxLayout;
     m_copies = new QSpinBox(printerBox);
     m_copies->setRange(1, 999);
@@ -89,7 +96,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     copiesRow->addWidget(m_copies);
     copiesRow->addWidget(m_collate);
     copiesRow->addStretch();
-    printerForm->addRow(QStringLiteral("Number of &copies:"), copiesRow);
+    printerForm->addRow(label(QStringLiteral("Number of &copies:"), m_copies), copiesRow);
     layout->addWidget(printerBox);
 
     auto *styleBox = new QGroupBox(QStringLiteral("Print st&yle"), this);

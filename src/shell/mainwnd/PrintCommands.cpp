@@ -169,11 +169,7 @@ void CPrintCommands::OnPageSetup(int styleId)
     // The lists preview neither Details nor the calendar styles.
     const bool offerPreview =
         m_preview && !(IsListKind(kind) && (styleId == CPrintRun::kStyleDetails || (styleId >= 257 && styleId <= 261)));
-    if (CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr) {
-        PrintRequest &request = CurrentPrintRequest();
-        request.rangeStart = container->GetFirstShownDate();
-        request.rangeEnd = container->GetLastShownDate();
-    }
+    TakeViewRange(CurrentPrintRequest());
     CPrintStyleDlg dialog(styleId, &file, file.IsReadOnly(), parent, offerPreview);
     EnableReminderWindows(false);
     const bool ok = dialog.exec() == QDialog::Accepted;
@@ -193,10 +189,7 @@ void CPrintCommands::OnPrintPreview(int styleId)
     PrintRequest &request = CurrentPrintRequest();
     const int kind = m_central ? m_central->ActiveViewKind() : 0;
     request.style = styleId ? styleId : ViewPrintStyle(kind);
-    if (CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr) {
-        request.rangeStart = container->GetFirstShownDate();
-        request.rangeEnd = container->GetLastShownDate();
-    }
+    TakeViewRange(request);
     // The calendar views preview their period; the lists, and Memo, what the view holds.
     request.flags = kind >= 1 && kind <= 5 && request.style != CPrintRun::kStyleMemo ? PrintRequest::FlagDateRange : 0;
     StartPreview();
@@ -219,22 +212,34 @@ void CPrintCommands::OnPrint()
     const int kind = m_central ? m_central->ActiveViewKind() : 0;
     CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr;
     request.style = ViewPrintStyle(kind);
-    if (container) {
-        request.rangeStart = container->GetFirstShownDate();
-        request.rangeEnd = container->GetLastShownDate();
-    }
-    // A view whose own print style is built offers that style and its range first.
+    // A view whose own print style is built offers that style first.
     if (container) {
         int style = 0;
         CDateTime start, end;
         container->GetDefaultPrintRange(style, start, end);
-        if (style != 0 && CPrintRun::IsStyleBuilt(style)) {
+        if (style != 0 && CPrintRun::IsStyleBuilt(style))
             request.style = style;
-            request.rangeStart = start;
-            request.rangeEnd = end;
-        }
     }
+    TakeViewRange(request);
     m_frame.DoPrintJob(false, CItemKeyArray());
+}
+
+void CPrintCommands::TakeViewRange(PrintRequest &request) const
+{
+    CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr;
+    if (!container)
+        return;
+    request.rangeStart = container->GetFirstShownDate();
+    request.rangeEnd = container->GetLastShownDate();
+    // The view's own period (the month of the Month view, not the neighbouring days its grid
+    // shows), which a whole-period style would otherwise widen by a page.
+    int style = 0;
+    CDateTime start, end;
+    container->GetDefaultPrintRange(style, start, end);
+    if (style != 0 && start.GetStatus() == CDateTime::valid && end.GetStatus() == CDateTime::valid) {
+        request.rangeStart = start;
+        request.rangeEnd = end;
+    }
 }
 
 void CPrintCommands::OnPrintSelected()

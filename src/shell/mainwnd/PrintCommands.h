@@ -10,6 +10,7 @@ struct CCmdUI;
 class CMainFrame;
 class CPrintPreviewMode;
 class ICentralArea;
+struct PrintRequest;
 
 class CPrintCommands
 {
@@ -40,6 +41,9 @@ class CPrintCommands
 
   private:
     void StartPreview();
+    // The shown view's period into the request: its default print range where it has one,
+    // else the days it shows.
+    void TakeViewRange(PrintRequest &request) const;
 
     CCalendarDocument &m_document;
     CMainFrame &m_frame;

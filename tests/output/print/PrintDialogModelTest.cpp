@@ -11,6 +11,7 @@
 #include <QDateEdit>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QLabel>
 #include <gtest/gtest.h>
 
 TEST(PrintDialogModelTest, StyleIndexes)
@@ -113,6 +114,11 @@ TEST(PrintDialogModelTest, DialogFollowsTheStyleAndAlwaysOffersPdf)
     calendar.accept();
     EXPECT_NE(calendar.result(), QDialog::Accepted);
     EXPECT_EQ(messages.LastText(), QStringLiteral("The end date you entered occurs before the start date."));
+
+    // Every label with a mnemonic has a control to go to, so none shows its "&".
+    for (const QLabel *label : calendar.findChildren<QLabel *>())
+        if (label->text().contains(QLatin1Char('&')))
+            EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
 }
 
 TEST(MiniMonthTest, TheFirstStandsInTheCellOfItsWeekdayInAllFortyNineCases)

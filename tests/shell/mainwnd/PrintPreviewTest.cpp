@@ -469,3 +469,25 @@ TEST_F(PrintPreviewTest, ThePrintDialogsPreviewShowsItsStyleAndRange)
     EXPECT_TRUE(QFile::exists(pdf));
     EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), 1);
 }
+
+TEST_F(PrintPreviewTest, TheMonthViewsPreviewAndItsPrintKeepToTheMonth)
+{
+    // The grid shows days of November and January around December; the pages are December's.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    Settle();
+    OpenPreview();
+    EXPECT_EQ(View()->Request().style, 260);
+    EXPECT_EQ(View()->Request().rangeStart.DatePart(), CDateTime(2026, 12, 1));
+    EXPECT_EQ(View()->Request().rangeEnd.DatePart(), CDateTime(2026, 12, 31));
+    EXPECT_EQ(View()->PageCount(), 1);
+    QDate start, end;
+    CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+        start = dialog.StartEdit()->date();
+        end = dialog.EndEdit()->date();
+        return false;
+    });
+    TriggerBar(CPrintPreviewBar::CmdPrint);
+    EXPECT_EQ(start, QDate(2026, 12, 1));
+    EXPECT_EQ(end, QDate(2026, 12, 31));
+    EXPECT_TRUE(RemindersEnabled());
+}
