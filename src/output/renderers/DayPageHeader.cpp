@@ -9,6 +9,7 @@
 
 #include <QDate>
 #include <QLocale>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
 
@@ -101,12 +102,21 @@ void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect 
     const int rule = box.top - 4 - ch;
     drawing.Line(box.left, rule, box.right, rule, Qt::black);
     const int firstDay = GetFirstDayOfWeek(); // 0 Monday .. 6 Sunday
+    // The initials and day numbers always fit their cells: one font and pen for all of them,
+    // without a clip or a cut of their own each, which on a PDF page would cost a graphics
+    // state apiece.
+    QPainter &painter = drawing.Painter();
+    painter.save();
+    painter.setFont(m_miniFont);
+    painter.setPen(Qt::black);
+    const CPrintUnits &units = drawing.Units();
+    const auto cellText = [&](int x, int yTop, const QString &text) {
+        painter.drawText(units.ToDevice(PrintRect{x, yTop, x + cw - 4, yTop - ch}).normalized(),
+                         Qt::AlignRight | Qt::AlignTop | Qt::TextSingleLine, text);
+    };
     for (int c = 0; c < 7; ++c) {
         const int qtDay = (firstDay + c) % 7 + 1; // Qt: 1 Monday .. 7 Sunday
-        const QString initial = locale.dayName(qtDay, QLocale::ShortFormat).left(1);
-        const int x = box.left + c * cw;
-        drawing.Text(PrintRect{x, rule - 2, x + cw - 4, rule - 2 - ch}, m_miniFont, Qt::black, initial,
-                     Qt::AlignRight | Qt::AlignTop);
+        cellText(box.left + c * cw, rule - 2, locale.dayName(qtDay, QLocale::ShortFormat).left(1));
     }
     // Weekday of the 1st as 1 Sunday .. 7 Saturday.
     const int weekdayOfFirst = first.dayOfWeek() % 7 + 1;
@@ -118,10 +128,9 @@ void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect 
         // Six week rows under the initials; the first holds the 1st unless it falls on the
         // first day of the week.
         const int row = cell / 7, col = cell % 7;
-        const int x = box.left + col * cw, yTop = top - row * ch;
-        drawing.Text(PrintRect{x, yTop, x + cw - 4, yTop - ch}, m_miniFont, Qt::black, QString::number(day),
-                     Qt::AlignRight | Qt::AlignTop);
+        cellText(box.left + col * cw, top - row * ch, QString::number(day));
     }
+    painter.restore();
 }
 
 int CDayPageHeader::DrawDayHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &day) const

@@ -2,6 +2,7 @@
 #include "output/renderers/PageDrawing.h"
 
 #include <QFont>
+#include <algorithm>
 #include <QFontMetricsF>
 #include <QPainter>
 
@@ -71,6 +72,13 @@ void CPageDrawing::WrappedText(const PrintRect &rect, const QFont &font, const Q
     m_painter.setClipRect(box, Qt::IntersectClip);
     m_painter.setFont(font);
     m_painter.setPen(colour);
-    m_painter.drawText(box, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    // Whole lines only (at least the first): a line cut through by the box's bottom would run
+    // into the box below on paper.
+    const double spacing = std::max(1.0, QFontMetricsF(font, m_painter.device()).lineSpacing());
+    const int lines = std::max(1, int(box.height() / spacing));
+    const QRectF whole(box.topLeft(), QSizeF(box.width(), std::min(box.height(), lines * spacing)));
+    m_painter.setClipRect(whole, Qt::IntersectClip);
+    m_painter.drawText(QRectF(box.topLeft(), QSizeF(box.width(), lines * spacing)),
+                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
     m_painter.restore();
 }

@@ -395,3 +395,36 @@ TEST(DayPageHeaderTest, AHeaderLowerThanAMiniMonthDrawsNothing)
               0);
     EXPECT_GE(header.DrawDayHeader(page.drawing, PrintRect{0, 2000, 1800, 0}, CDateTime(2024, 3, 12)), mini);
 }
+
+TEST(PageDrawingTest, WrappedTextPrintsWholeLinesOnly)
+{
+    // A box two and a half lines high holds two lines of a long caption; nothing of the third
+    // may show under them, where it would run into the box below on paper.
+    QImage image(QSize(827, 1169), QImage::Format_RGB32); // A4 at 100 dots an inch
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const CPrintUnits units = CPrintUnits::ForPage(image);
+    const CPageDrawing drawing(painter, units);
+    QFont font;
+    font.setPointSize(10);
+    const double spacing = QFontMetricsF(font, &image).lineSpacing();
+    const int lineUnits = units.HeightToUnits(spacing);
+    const PrintRect box{100, 2000, 600, 2000 - lineUnits * 5 / 2};
+    drawing.WrappedText(box, font, Qt::black,
+                        QStringLiteral("Quarterly planning with the regional sales team about budget, travel and "
+                                       "hiring for the next year, with the minutes sent round afterwards"));
+    painter.end();
+    const QRectF device = units.ToDevice(box).normalized();
+    const auto inkIn = [&](int top, int bottom) {
+        int ink = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = int(device.left()); x < int(device.right()); ++x)
+                ink += qGray(image.pixel(x, y)) < 128;
+        return ink;
+    };
+    const int twoLines = int(device.top() + 2 * spacing);
+    EXPECT_GT(inkIn(int(device.top()), twoLines), 0);
+    EXPECT_EQ(inkIn(twoLines + 1, int(device.bottom())), 0);
+}

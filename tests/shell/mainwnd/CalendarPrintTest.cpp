@@ -304,6 +304,15 @@ TEST_F(CalendarPrintTest, TwoPageMonthSpreadsEachMonthOverTwoPages)
     }
     EXPECT_TRUE(pages[0].contains(QStringLiteral("April 2024")));
     EXPECT_TRUE(pages[2].contains(QStringLiteral("May 2024")));
+    // The spread's header: the month before on the first page, the month after on the second.
+    EXPECT_TRUE(pages[0].contains(QStringLiteral("March 2024")));
+    EXPECT_FALSE(pages[0].contains(QStringLiteral("May 2024")));
+    EXPECT_TRUE(pages[1].contains(QStringLiteral("May 2024")));
+    EXPECT_FALSE(pages[1].contains(QStringLiteral("April 2024")));
+    PdfPages::RunTool(QStringLiteral("pdftoppm"),
+                      {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+                       QStringLiteral("2"), QStringLiteral("-l"), QStringLiteral("2"), QStringLiteral("-singlefile"),
+                       p.pdf, QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("print_month_busy_two_page_2"))});
     EXPECT_EQ(Missing(p, p.placed).join(QLatin1Char('|')), QString());
 }
 
