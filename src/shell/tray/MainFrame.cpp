@@ -99,7 +99,6 @@ bool CMainFrame::Create()
 {
     // The editors, reminder windows and lists print through the frame.
     SetPrintJobPort([this](bool direct, const CItemKeyArray &keys) { DoPrintJob(direct, keys); });
-    // The print dialog's Setup opens the options of the chosen style.
     // The print dialog's Preview posts Print Preview to the main window, which previews the
     // request the dialog wrote once the job that ran the dialog has ended.
     CPrintJobRunner::SetPreviewStarter([this] {
@@ -109,6 +108,7 @@ bool CMainFrame::Create()
                 window->RunCommand(ShellCmd::PrintPreviewRun);
         });
     });
+    // The print dialog's Setup opens the options of the chosen style.
     CPrintJobRunner::SetStyleSetup([this](int styleId, QWidget *parent) {
         CDataFile &file = m_document.GetDataFile();
         CPrintStyleDlg dialog(styleId, &file, file.IsReadOnly(), parent);
