@@ -86,7 +86,9 @@ std::vector<CItemRef> MakeRefs(const std::vector<CEventItem> &events)
     std::uint32_t id = 1;
     for (const CEventItem &e : events) {
         CItemRef ref;
-        ref.SetItem(std::make_unique<CEventItem>(e));
+        auto item = std::make_unique<CEventItem>(e);
+        item->SetRecordId(id); // as the data file loads it
+        ref.SetItem(std::move(item));
         ref.SetRecordId(id++);
         refs.push_back(std::move(ref));
     }

@@ -127,9 +127,25 @@ void CMonthEntryOrder::EnsureHeads(EntryList &entries, int entriesNeeded, int si
         Forget();
 }
 
-void CMonthEntryOrder::Complete(EntryList &entries)
+void CMonthEntryOrder::Erase(std::size_t index)
 {
-    for (Run &run : m_runs)
-        OrderHead(entries, run, run.end - run.ordered);
-    Forget();
+    if (m_runs.empty() || index >= m_keys.size())
+        return;
+    m_keys.erase(m_keys.begin() + std::ptrdiff_t(index));
+    for (Run &run : m_runs) {
+        if (run.begin > index) {
+            --run.begin;
+            --run.ordered;
+            --run.end;
+        } else if (index < run.end) {
+            if (index < run.ordered)
+                --run.ordered;
+            --run.end;
+        }
+    }
+    m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(),
+                                [](const Run &r) { return r.end - r.begin <= 1 || r.ordered == r.end; }),
+                 m_runs.end());
+    if (m_runs.empty())
+        Forget();
 }

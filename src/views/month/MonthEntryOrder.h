@@ -23,8 +23,9 @@ class CMonthEntryOrder
     // Orders the head of every run until it holds at least `entries` entries and `singles`
     // entries of one cell that are not dragged (or the whole run).
     void EnsureHeads(EntryList &entries, int entriesNeeded, int singlesNeeded);
-    // Orders every run in full, as one sort of all the entries does, and forgets the runs.
-    void Complete(EntryList &entries);
+    // Follows the removal of the entry at `index` (before it is erased): a head stays the first
+    // entries of its run in order, and entries added after the runs stay outside them.
+    void Erase(std::size_t index);
     // Whether some run's tail is still out of order.
     bool IsPending() const { return !m_runs.empty(); }
     void Forget();

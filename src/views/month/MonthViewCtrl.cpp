@@ -191,7 +191,7 @@ QString CMonthViewCtrl::GetCaption() const
 
 bool CMonthViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
 {
-    CompleteOrder();
+    // New pieces go after every run, as they went after the sorted entries.
     return m_model.PlaceEntry(std::move(entry), m_entries);
 }
 
@@ -228,7 +228,9 @@ bool CMonthViewCtrl::AddItem(CItemRef &ref)
 
 void CMonthViewCtrl::RemoveEntryAt(int index)
 {
-    CompleteOrder();
+    // The callers walk the list by index: nothing else may move.
+    if (index >= 0 && index < GetEntryCount())
+        m_order.Erase(std::size_t(index));
     CCalendarViewCtrl::RemoveEntryAt(index);
 }
 
@@ -246,20 +248,6 @@ void CMonthViewCtrl::SortDisplayItems()
         CCalendarViewCtrl::SortDisplayItems();
         return;
     }
-    if (focused) {
-        for (int i = 0; i < GetEntryCount(); ++i) {
-            if (m_entries[std::size_t(i)].get() == focused)
-                m_focusedEntry = i;
-        }
-    }
-}
-
-void CMonthViewCtrl::CompleteOrder()
-{
-    if (!m_order.IsPending())
-        return;
-    const CDisplayItem *focused = GetEntry(m_focusedEntry);
-    m_order.Complete(m_entries);
     if (focused) {
         for (int i = 0; i < GetEntryCount(); ++i) {
             if (m_entries[std::size_t(i)].get() == focused)

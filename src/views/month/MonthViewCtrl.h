@@ -69,7 +69,7 @@ class CMonthViewCtrl : public CCalendarViewCtrl
     void RemoveEntryAt(int index) override;
     void RemoveAllEntries() override;
     // Orders each cell's entries as far as the cell can show them (see CMonthEntryOrder); the
-    // rest follow once the list changes.
+    // layout orders more of them when the cells grow.
     void SortDisplayItems() override;
 
     // ---- Dates ----
@@ -117,8 +117,6 @@ class CMonthViewCtrl : public CCalendarViewCtrl
     void DrawDayStrip(QPainter &painter, int cell, const QRect &strip, bool nonWork) const;
     bool IsNonWorkCell(int cell) const;
     void RebuildHatches();
-    // Finishes the order before the list changes, so that the change meets it in full.
-    void CompleteOrder();
     // Puts in order the head of each cell's entries, as many as the cells can show.
     void OrderShownEntries();
 

@@ -129,7 +129,8 @@ class MonthEntryOrderTest : public ::testing::Test
         view.m_optionOS = stacked ? 0 : 1;
         view.SetDate(CDateTime(2024, 9, 12));
         std::uint32_t id = 1;
-        for (const CEventItem &e : events) {
+        for (CEventItem e : events) {
+            e.SetRecordId(id); // as the data file loads it
             CItemRef ref = StoredRef(e, id++);
             view.AddItem(ref);
         }
@@ -246,9 +247,25 @@ TEST_F(MonthEntryOrderTest, ChangesAfterLoadingMeetTheFullOrder)
         full.FocusNextEntry();
         ASSERT_EQ(fast.GetFocusedEntry(), full.GetFocusedEntry()) << i;
     }
-    // A removed series and a new entry, laid out without sorting again and then sorted.
-    fast.RemoveEntriesOfRecord(3);
-    full.RemoveEntriesOfRecord(3);
+    // Removed series, single events and one occurrence, most of them hidden in crowded days,
+    // then a new entry, laid out without sorting again and then sorted.
+    std::uint32_t hidden = 0; // a single event behind an overflow mark goes first
+    for (int i = full.GetEntryCount() - 1; i >= 0 && hidden == 0; --i) {
+        const CDisplayItem &e = *full.GetEntry(i);
+        if (e.GetRect().height() == 0 && e.GetItemRef() > 30)
+            hidden = e.GetItemRef();
+    }
+    ASSERT_NE(hidden, 0u);
+    for (CMonthViewCtrl *view :
+         {static_cast<CMonthViewCtrl *>(&fast), static_cast<CMonthViewCtrl *>(&full)}) {
+        for (const std::uint32_t record : {hidden, 3u, 11u, 17u, 29u, 40u, 41u, 77u, 250u, 399u})
+            view->RemoveEntriesOfRecord(record);
+        view->RemoveOccurrenceEntries(5, CDateTime(2024, 9, 18, 8, 0, 0));
+        view->RemoveOccurrenceEntries(6, CDateTime(2024, 9, 18, 8, 0, 0));
+        view->RemoveOccurrenceEntries(6, CDateTime(2024, 9, 18, 8, 30, 0));
+        view->RemoveOccurrenceEntries(6, CDateTime(2024, 9, 18, 9, 0, 0));
+        view->RemoveOccurrenceEntries(6, CDateTime(2024, 9, 18, 9, 30, 0));
+    }
     EXPECT_EQ(fast.GetFocusedEntry(), full.GetFocusedEntry());
     fast.Refresh(false);
     full.Refresh(false);
