@@ -2,7 +2,7 @@
 // expanded by the core's occurrence search) to an offscreen image, next to the floor of expanding
 // the same items over the same days and sorting the occurrences by the view's key (day, all-day
 // first, start, the longer first), with no display items and no paint. Also, at 5,000, the floor
-// of painting what the view paints as plain rectangles. Each runs three times; the ratios are of
+// of painting what the view paints as plain rectangles. Each runs five times; the ratios are of
 // the medians, and the time per occurrence at each size shows how the view grows.
 #include "ImageViewHost.h"
 #include "core/dates/DateRules.h"
@@ -270,16 +270,16 @@ BENCHMARK(BM_MonthViewLayoutAndPaint)
     ->Arg(5000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
 BENCHMARK(BM_ExpandAndSortFloor)
     ->Arg(500)
     ->Arg(5000)
     ->Arg(50000)
     ->Unit(benchmark::kMillisecond)
-    ->Repetitions(3)
+    ->Repetitions(5)
     ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRectangleFloor)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainRectangleFloor)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
@@ -316,15 +316,22 @@ int main(int argc, char **argv)
         const auto floor = g_expand.find(size);
         if (floor == g_expand.end() || floor->second.wall <= 0 || floor->second.cpu <= 0)
             continue;
-        std::printf("%d occurrences, medians of 3: month view %.2f ms (CPU %.2f ms, %.0f ns per occurrence), "
+        std::printf("%d occurrences, medians of 5: month view %.2f ms (CPU %.2f ms, %.0f ns per occurrence), "
                     "expanding and sorting them alone %.2f ms (CPU %.2f ms, %.0f ns per occurrence), ratio %.2f "
                     "(CPU %.2f)\n",
                     size, view.wall, view.cpu, view.cpu * 1e6 / size, floor->second.wall, floor->second.cpu,
                     floor->second.cpu * 1e6 / size, view.wall / floor->second.wall, view.cpu / floor->second.cpu);
     }
-    if (g_view.count(500) && g_view.count(50000))
-        std::printf("growth of the month view's time per occurrence from 500 to 50,000: %.2fx (CPU)\n",
-                    (g_view[50000].cpu / 50000) / (g_view[500].cpu / 500));
+    // The time per occurrence at 500 is mostly the grid's own paint; what each added occurrence
+    // costs between two sizes shows whether the rest grows linearly.
+    const auto added = [](std::map<int, Medians> &m, int from, int to) {
+        return (m[to].cpu - m[from].cpu) * 1e6 / (to - from);
+    };
+    if (g_view.size() == 3 && g_expand.size() == 3)
+        std::printf("CPU time per added occurrence, 500 to 5,000: month view %.0f ns, expanding and sorting %.0f ns; "
+                    "5,000 to 50,000: month view %.0f ns, expanding and sorting %.0f ns\n",
+                    added(g_view, 500, 5000), added(g_expand, 500, 5000), added(g_view, 5000, 50000),
+                    added(g_expand, 5000, 50000));
     for (const auto &[size, paint] : g_paint) {
         if (g_view.count(size) && paint.wall > 0 && paint.cpu > 0)
             std::printf("%d occurrences: month view against the same cells, boxes and texts as plain rectangles "
