@@ -248,11 +248,16 @@ void CMonthViewCtrl::SortDisplayItems()
         CCalendarViewCtrl::SortDisplayItems();
         return;
     }
-    if (focused) {
-        for (int i = 0; i < GetEntryCount(); ++i) {
-            if (m_entries[std::size_t(i)].get() == focused)
-                m_focusedEntry = i;
-        }
+    RefindFocusedEntry(focused);
+}
+
+void CMonthViewCtrl::RefindFocusedEntry(const CDisplayItem *focused)
+{
+    if (!focused)
+        return;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        if (m_entries[std::size_t(i)].get() == focused)
+            m_focusedEntry = i;
     }
 }
 
@@ -261,8 +266,8 @@ void CMonthViewCtrl::OrderShownEntries()
     if (!m_order.IsPending())
         return;
     // Lanes hold at most one entry of a cell each and open while their bottom stays inside the
-    // cell; stacked single days take at least 5 pixels each (the line height and 5 at most).
-    // One entry more than fit shows where a cell overflows; beyond it the order shows nowhere.
+    // cell; a stacked single day takes its text's height and 5 pixels, so at least 5. One entry
+    // more than fit shows where a cell overflows; beyond it the order shows nowhere.
     const QRect view = GetViewRect();
     const MonthLayoutOptions options = GetLayoutOptions();
     int room = 0, body = 0;
@@ -276,12 +281,7 @@ void CMonthViewCtrl::OrderShownEntries()
     const int singles = options.oneLane ? 0 : body / std::max(1, std::min(5, options.lineHeight + 5)) + 2;
     const CDisplayItem *focused = GetEntry(m_focusedEntry);
     m_order.EnsureHeads(m_entries, lanes, singles);
-    if (focused && m_entries[std::size_t(m_focusedEntry)].get() != focused) {
-        for (int i = 0; i < GetEntryCount(); ++i) {
-            if (m_entries[std::size_t(i)].get() == focused)
-                m_focusedEntry = i;
-        }
-    }
+    RefindFocusedEntry(focused);
 }
 
 // ---- Dates ----

@@ -119,6 +119,8 @@ class CMonthViewCtrl : public CCalendarViewCtrl
     void RebuildHatches();
     // Puts in order the head of each cell's entries, as many as the cells can show.
     void OrderShownEntries();
+    // The focused entry's index after entries moved.
+    void RefindFocusedEntry(const CDisplayItem *focused);
 
     // The order only as deep as the cells show; views that read every entry in order (publishing,
     // printing) set it to false.
