@@ -1,31 +1,38 @@
-// Laying out and painting a month of 5,000 occurrences (most from recurring events, expanded by
-// the core's occurrence search) to an offscreen image, next to the floor of painting what the
-// view paints as plain rectangles: the same cells with their day numbers and the same boxes with
-// their captions, each one fill and one text. Each runs three times; the ratio is of the medians.
+// Laying out and painting a month of 500, 5,000 and 50,000 occurrences (most from daily series,
+// expanded by the core's occurrence search) to an offscreen image, next to the floor of expanding
+// the same items over the same days and sorting the occurrences by the view's key (day, all-day
+// first, start, the longer first), with no display items and no paint. Also, at 5,000, the floor
+// of painting what the view paints as plain rectangles. Each runs five times; the ratios are of
+// the medians, and the time per occurrence at each size shows how the view grows.
 #include "ImageViewHost.h"
 #include "core/dates/DateRules.h"
+#include "core/dates/WeekRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/Occurrence.h"
 #include "core/items/RecurrenceBits.h"
-#include "core/dates/WeekRules.h"
-#include "views/month/MonthViewCtrl.h"
 #include "views/base/ViewPorts.h"
+#include "views/month/MonthViewCtrl.h"
 
 #include <QApplication>
 #include <QImage>
 #include <QPainter>
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <random>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
 
-constexpr int kOccurrences = 5000;
-constexpr int kDailySeries = 100; // 42 days each in a six-week grid
+constexpr int kGridDays = 42; // September 2024's six-week grid
+const CDateTime kGridStart(2024, 8, 26);
 const QSize kImageSize(1400, 1000);
 
 void EnsureApplication()
@@ -39,13 +46,14 @@ void EnsureApplication()
     }
 }
 
-// 100 daily series and single events to make up 5,000 occurrences in September 2024's grid.
-std::vector<CEventItem> MakeCalendar()
+// One daily series for every 50 occurrences (42 days each in the grid) and single events for the
+// rest, so that each size has the same mix: about 84 % of the occurrences come from series.
+std::vector<CEventItem> MakeCalendar(int occurrences)
 {
     std::mt19937 rng(2024);
     std::vector<CEventItem> events;
-    const CDateTime gridStart(2024, 8, 26);
-    for (int i = 0; i < kDailySeries; ++i) {
+    const int series = occurrences / 50;
+    for (int i = 0; i < series; ++i) {
         CEventItem e;
         const CDateTime start(2024, 8, 1, 6 + i % 14, int(rng() % 4) * 15, 0);
         e.SetSubject(QStringLiteral("Daily %1").arg(i));
@@ -54,11 +62,11 @@ std::vector<CEventItem> MakeCalendar()
         e.SetRecurrence(Recur::Daily | Recur::ByDate, 1, 0, start, CDateTime());
         events.push_back(e);
     }
-    const int singles = kOccurrences - kDailySeries * 42;
+    const int singles = occurrences - series * kGridDays;
     for (int i = 0; i < singles; ++i) {
         CEventItem e;
-        CDateTime start = gridStart;
-        AddDays(start, long(rng() % 42));
+        CDateTime start = kGridStart;
+        AddDays(start, long(rng() % kGridDays));
         const bool allDay = rng() % 8 == 0;
         start = CDateTime(start.GetYear(), start.GetMonth(), start.GetDay(), allDay ? 0 : 7 + int(rng() % 12),
                           0, 0);
@@ -70,10 +78,34 @@ std::vector<CEventItem> MakeCalendar()
     return events;
 }
 
-double g_viewSeconds = 0, g_floorSeconds = 0, g_viewCpuSeconds = 0, g_floorCpuSeconds = 0;
+// The items as the container hands them to the view, made once outside the timed loops.
+std::vector<CItemRef> MakeRefs(const std::vector<CEventItem> &events)
+{
+    std::vector<CItemRef> refs;
+    refs.reserve(events.size());
+    std::uint32_t id = 1;
+    for (const CEventItem &e : events) {
+        CItemRef ref;
+        auto item = std::make_unique<CEventItem>(e);
+        item->SetRecordId(id); // as the data file loads it
+        ref.SetItem(std::move(item));
+        ref.SetRecordId(id++);
+        refs.push_back(std::move(ref));
+    }
+    return refs;
+}
+
+std::vector<CItemRef> &RefsFor(int occurrences)
+{
+    static std::map<int, std::vector<CItemRef>> made;
+    auto it = made.find(occurrences);
+    if (it == made.end())
+        it = made.emplace(occurrences, MakeRefs(MakeCalendar(occurrences))).first;
+    return it->second;
+}
 
 // The view over the month, with every occurrence placed.
-void ShowMonth(CMonthViewCtrl &view, ImageViewHost &host, const std::vector<CEventItem> &events)
+void ShowMonth(CMonthViewCtrl &view, ImageViewHost &host, std::vector<CItemRef> &refs)
 {
     view.SetHost(&host);
     view.m_optionOS = 0; // stack single-day items: the costlier layout
@@ -81,12 +113,8 @@ void ShowMonth(CMonthViewCtrl &view, ImageViewHost &host, const std::vector<CEve
     font.setPixelSize(12);
     view.ApplyFont(font);
     view.SetDate(CDateTime(2024, 9, 12));
-    for (const CEventItem &e : events) {
-        CItemRef ref;
-        ref.SetItem(std::make_unique<CEventItem>(e));
-        ref.SetRecordId(1);
+    for (CItemRef &ref : refs)
         view.AddItem(ref);
-    }
     view.Refresh(true);
 }
 
@@ -94,19 +122,54 @@ void BM_MonthViewLayoutAndPaint(benchmark::State &state)
 {
     EnsureApplication();
     SetFirstDayOfWeek(0);
-    const std::vector<CEventItem> events = MakeCalendar();
+    std::vector<CItemRef> &refs = RefsFor(int(state.range(0)));
     ImageViewHost host(kImageSize);
     QImage image(kImageSize, QImage::Format_RGB32);
     long placed = 0;
     for (auto _ : state) {
         CMonthViewCtrl view;
-        ShowMonth(view, host, events);
+        ShowMonth(view, host, refs);
         QPainter painter(&image);
         view.Draw(painter, image.rect());
         painter.end();
         placed = view.GetEntryCount();
     }
     state.counters["entries"] = double(placed);
+}
+
+// The occurrences alone: the same search over the same days, each occurrence reduced to its
+// day, its all-day mark and its times, sorted as the view orders a day.
+void BM_ExpandAndSortFloor(benchmark::State &state)
+{
+    const std::vector<CItemRef> &refs = RefsFor(int(state.range(0)));
+    struct Occ
+    {
+        int day;
+        bool allDay;
+        double start, end;
+        std::uint32_t record;
+    };
+    std::vector<Occ> occs;
+    const double gridStart = kGridStart.Linear();
+    for (auto _ : state) {
+        occs.clear();
+        for (const CItemRef &ref : refs) {
+            CEventItem *event = ref.GetEvent();
+            COccurrence o;
+            for (bool more = event->FindFirstOccurrenceInRange(kGridStart, kGridDays, &o); more;
+                 more = event->FindNextOccurrenceInRange(&o)) {
+                const double start = o.start.Linear(), end = o.End().Linear();
+                occs.push_back({int(std::floor(start - gridStart)), o.duration.GetTotalDays() >= 1.0, start, end,
+                                ref.GetRecordId()});
+            }
+        }
+        std::sort(occs.begin(), occs.end(), [](const Occ &a, const Occ &b) {
+            return std::tie(a.day, b.allDay, a.start, b.end, a.record) <
+                   std::tie(b.day, a.allDay, b.start, a.end, b.record);
+        });
+        benchmark::DoNotOptimize(occs.data());
+    }
+    state.counters["occurrences"] = double(occs.size());
 }
 
 // What the view paints, as plain rectangles and texts.
@@ -122,12 +185,12 @@ struct MonthScene
     std::vector<Piece> cells, boxes;
 };
 
-MonthScene CaptureScene()
+MonthScene CaptureScene(int occurrences)
 {
     SetFirstDayOfWeek(0);
     ImageViewHost host(kImageSize);
     CMonthViewCtrl view;
-    ShowMonth(view, host, MakeCalendar());
+    ShowMonth(view, host, RefsFor(occurrences));
     MonthScene scene;
     const QRect client(QPoint(0, 0), kImageSize);
     for (int cell = 0; cell < view.GetDayCount(); ++cell)
@@ -153,7 +216,7 @@ MonthScene CaptureScene()
 void BM_PlainRectangleFloor(benchmark::State &state)
 {
     EnsureApplication();
-    const MonthScene scene = CaptureScene();
+    const MonthScene scene = CaptureScene(int(state.range(0)));
     QImage image(kImageSize, QImage::Format_RGB32);
     QFont font;
     font.setPixelSize(12);
@@ -171,7 +234,13 @@ void BM_PlainRectangleFloor(benchmark::State &state)
     state.counters["boxes"] = double(scene.boxes.size());
 }
 
-// Keeps the median of each (milliseconds per pass) to print their ratio at the end.
+struct Medians
+{
+    double wall = 0, cpu = 0; // milliseconds per pass
+};
+std::map<int, Medians> g_view, g_expand, g_paint;
+
+// Keeps the median of each run by its size to print the ratios at the end.
 class RatioReporter : public benchmark::ConsoleReporter
 {
   public:
@@ -181,28 +250,41 @@ class RatioReporter : public benchmark::ConsoleReporter
         for (const Run &run : runs) {
             if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
                 continue;
-            const double seconds = run.GetAdjustedRealTime() / 1e3; // both run in milliseconds
-            const double cpuSeconds = run.GetAdjustedCPUTime() / 1e3;
-            if (run.benchmark_name().find("MonthView") != std::string::npos) {
-                g_viewSeconds = seconds;
-                g_viewCpuSeconds = cpuSeconds;
-            } else if (run.benchmark_name().find("Floor") != std::string::npos) {
-                g_floorSeconds = seconds;
-                g_floorCpuSeconds = cpuSeconds;
-            }
+            const std::string name = run.benchmark_name();
+            const int size = std::stoi(name.substr(name.find('/') + 1));
+            const Medians m{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
+            if (name.find("MonthView") != std::string::npos)
+                g_view[size] = m;
+            else if (name.find("ExpandAndSort") != std::string::npos)
+                g_expand[size] = m;
+            else if (name.find("PlainRectangle") != std::string::npos)
+                g_paint[size] = m;
         }
     }
 };
 
 } // namespace
 
-BENCHMARK(BM_MonthViewLayoutAndPaint)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRectangleFloor)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
+BENCHMARK(BM_MonthViewLayoutAndPaint)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_ExpandAndSortFloor)
+    ->Arg(500)
+    ->Arg(5000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true);
+BENCHMARK(BM_PlainRectangleFloor)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
-    // With --render=<folder> the program first writes the month as the view paints it, so that
-    // two builds can be compared pixel by pixel.
+    // With --render=<folder> the program first writes the month of 5,000 as the view paints it,
+    // so that two builds can be compared pixel by pixel.
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]).rfind("--render=", 0) == 0) {
             const QString folder = QString::fromLocal8Bit(argv[i] + 9);
@@ -212,14 +294,16 @@ int main(int argc, char **argv)
             EnsureApplication();
             SetFirstDayOfWeek(0);
             ImageViewHost host(kImageSize);
-            CMonthViewCtrl view;
-            ShowMonth(view, host, MakeCalendar());
-            QImage image(kImageSize, QImage::Format_RGB32);
-            image.fill(Qt::white);
-            QPainter painter(&image);
-            view.Draw(painter, image.rect());
-            painter.end();
-            image.save(folder + QStringLiteral("/month-bench.png"));
+            for (const int size : {5000, 50000}) {
+                CMonthViewCtrl view;
+                ShowMonth(view, host, RefsFor(size));
+                QImage image(kImageSize, QImage::Format_RGB32);
+                image.fill(Qt::white);
+                QPainter painter(&image);
+                view.Draw(painter, image.rect());
+                painter.end();
+                image.save(folder + QStringLiteral("/month-bench-%1.png").arg(size));
+            }
             break;
         }
     }
@@ -228,10 +312,31 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
     // On a loaded machine the wall clock counts the waits for a processor; the CPU time does not.
-    if (g_viewSeconds > 0 && g_floorSeconds > 0 && g_floorCpuSeconds > 0)
-        std::printf("%d occurrences, medians of 3: month view %.2f ms (CPU %.2f ms), the same cells, boxes and "
-                    "texts as plain rectangles %.2f ms (CPU %.2f ms), ratio %.2f (CPU %.2f)\n",
-                    kOccurrences, g_viewSeconds * 1e3, g_viewCpuSeconds * 1e3, g_floorSeconds * 1e3,
-                    g_floorCpuSeconds * 1e3, g_viewSeconds / g_floorSeconds, g_viewCpuSeconds / g_floorCpuSeconds);
+    for (const auto &[size, view] : g_view) {
+        const auto floor = g_expand.find(size);
+        if (floor == g_expand.end() || floor->second.wall <= 0 || floor->second.cpu <= 0)
+            continue;
+        std::printf("%d occurrences, medians of 5: month view %.2f ms (CPU %.2f ms, %.0f ns per occurrence), "
+                    "expanding and sorting them alone %.2f ms (CPU %.2f ms, %.0f ns per occurrence), ratio %.2f "
+                    "(CPU %.2f)\n",
+                    size, view.wall, view.cpu, view.cpu * 1e6 / size, floor->second.wall, floor->second.cpu,
+                    floor->second.cpu * 1e6 / size, view.wall / floor->second.wall, view.cpu / floor->second.cpu);
+    }
+    // The time per occurrence at 500 is mostly the grid's own paint; what each added occurrence
+    // costs between two sizes shows whether the rest grows linearly.
+    const auto added = [](std::map<int, Medians> &m, int from, int to) {
+        return (m[to].cpu - m[from].cpu) * 1e6 / (to - from);
+    };
+    if (g_view.size() == 3 && g_expand.size() == 3)
+        std::printf("CPU time per added occurrence, 500 to 5,000: month view %.0f ns, expanding and sorting %.0f ns; "
+                    "5,000 to 50,000: month view %.0f ns, expanding and sorting %.0f ns\n",
+                    added(g_view, 500, 5000), added(g_expand, 500, 5000), added(g_view, 5000, 50000),
+                    added(g_expand, 5000, 50000));
+    for (const auto &[size, paint] : g_paint) {
+        if (g_view.count(size) && paint.wall > 0 && paint.cpu > 0)
+            std::printf("%d occurrences: month view against the same cells, boxes and texts as plain rectangles "
+                        "%.2f ms (CPU %.2f ms), ratio %.2f (CPU %.2f)\n",
+                        size, paint.wall, paint.cpu, g_view[size].wall / paint.wall, g_view[size].cpu / paint.cpu);
+    }
     return 0;
 }

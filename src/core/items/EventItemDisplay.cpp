@@ -1,6 +1,7 @@
 // Display items of an event's occurrences: which kind, the texts, times, flags and age, and for
 // lists the next occurrence and reminder moment.
 #include "core/items/EventItem.h"
+#include "core/items/OccurrenceItemCopy.h"
 
 #include "core/dates/DateRules.h"
 #include "core/items/DatedDisplayItem.h"
@@ -129,6 +130,27 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
         if (IsRecurring())
             static_cast<CPatternDisplayItem *>(item.get())->SetRecurrenceText(GetRecurrenceText());
     }
+    return item;
+}
+
+std::unique_ptr<CDisplayItem> MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model,
+                                                  const COccurrence &occurrence)
+{
+    std::unique_ptr<CDisplayItem> item;
+    try {
+        item = model.Clone();
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+    const CDateTime &start = occurrence.start;
+    item->SetStart(start);
+    item->SetEnd(start + occurrence.duration);
+    item->SetOccurrenceDate(occurrence.keyDate);
+    const bool yearly = event.IsRecurring() && event.GetPattern().Period() == Recur::Yearly;
+    item->SetAge(yearly ? event.GetAgeAt(start) : -1);
+    const bool allDay = occurrence.duration >= kOneDay;
+    item->SetFlag(CDisplayItem::FlagAllDay, allDay);
+    item->SetFlag(CDisplayItem::FlagCrossesMidnight, !allDay && EndsOnOtherDay(item->GetStart(), item->GetEnd()));
     return item;
 }
 

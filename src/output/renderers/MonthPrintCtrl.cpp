@@ -93,6 +93,7 @@ CMonthPrintCtrl::CMonthPrintCtrl()
 {
     m_showTypeIcon = 0;
     m_showStatusIcons = 0;
+    m_orderShownOnly = false; // the page lays out every entry itself
 }
 
 void CMonthPrintCtrl::LoadCalendarOptions(const CViewPrintHooks::ReadIntFn &read, const QFont &font)

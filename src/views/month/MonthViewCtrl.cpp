@@ -8,6 +8,8 @@
 #include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/Occurrence.h"
+#include "core/items/OccurrenceItemCopy.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/LogFont.h"
 #include "core/system/Profile.h"
@@ -163,6 +165,7 @@ MonthLayoutOptions CMonthViewCtrl::GetLayoutOptions() const
 
 void CMonthViewCtrl::LayoutEntries()
 {
+    OrderShownEntries();
     const CFontTextMeasurer fontMeasurer(m_fonts[0], TextCache());
     const IMonthTextMeasurer &measurer = m_measurer ? *m_measurer : fontMeasurer;
     m_model.Layout(GetViewRect(), m_entries, m_cellMarks, GetLayoutOptions(), measurer);
@@ -188,13 +191,97 @@ QString CMonthViewCtrl::GetCaption() const
 
 bool CMonthViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
 {
+    // New pieces go after every run, as they went after the sorted entries.
     return m_model.PlaceEntry(std::move(entry), m_entries);
 }
 
 bool CMonthViewCtrl::AddItem(CItemRef &ref)
 {
     // Hidden weekdays still count: the search runs over every day of the shown weeks.
-    return AddOccurrences(ref, m_model.GetGridStart(), m_model.DayCount());
+    CEventItem *event = ref.GetEvent();
+    if (!event)
+        return AddOccurrences(ref, m_model.GetGridStart(), m_model.DayCount());
+    // A series' unchanged occurrences differ only in their times: the first one's item is
+    // copied for the others rather than made again from the event.
+    const int notesMode = m_showNotes ? 2 : 1;
+    std::unique_ptr<CDisplayItem> model;
+    bool added = false;
+    COccurrence o;
+    for (bool more = event->FindFirstOccurrenceInRange(m_model.GetGridStart(), m_model.DayCount(), &o); more;
+         more = event->FindNextOccurrenceInRange(&o)) {
+        std::unique_ptr<CDisplayItem> entry;
+        if (o.exceptionIndex >= 0) {
+            entry = event->MakeDisplayItem(o, notesMode, false, false);
+        } else if (model) {
+            entry = MakeDisplayItemLike(*event, *model, o);
+        } else {
+            entry = event->MakeDisplayItem(o, notesMode, false, false);
+            if (entry && event->IsRecurring())
+                model = entry->Clone(); // before placing marks the entry
+        }
+        if (!entry)
+            break;
+        added = AddEntry(std::move(entry)) || added;
+    }
+    return added;
+}
+
+void CMonthViewCtrl::RemoveEntryAt(int index)
+{
+    // The callers walk the list by index: nothing else may move.
+    if (index >= 0 && index < GetEntryCount())
+        m_order.Erase(std::size_t(index));
+    CCalendarViewCtrl::RemoveEntryAt(index);
+}
+
+void CMonthViewCtrl::RemoveAllEntries()
+{
+    m_order.Forget();
+    CCalendarViewCtrl::RemoveAllEntries();
+}
+
+void CMonthViewCtrl::SortDisplayItems()
+{
+    const CDisplayItem *focused = GetEntry(m_focusedEntry);
+    if (!m_orderShownOnly || m_sortByText || !m_order.Deal(m_entries, m_model.CellCount())) {
+        m_order.Forget();
+        CCalendarViewCtrl::SortDisplayItems();
+        return;
+    }
+    RefindFocusedEntry(focused);
+}
+
+void CMonthViewCtrl::RefindFocusedEntry(const CDisplayItem *focused)
+{
+    if (!focused)
+        return;
+    for (int i = 0; i < GetEntryCount(); ++i) {
+        if (m_entries[std::size_t(i)].get() == focused)
+            m_focusedEntry = i;
+    }
+}
+
+void CMonthViewCtrl::OrderShownEntries()
+{
+    if (!m_order.IsPending())
+        return;
+    // Lanes hold at most one entry of a cell each and open while their bottom stays inside the
+    // cell; a stacked single day takes its text's height and 5 pixels, so at least 5. One entry
+    // more than fit shows where a cell overflows; beyond it the order shows nowhere.
+    const QRect view = GetViewRect();
+    const MonthLayoutOptions options = GetLayoutOptions();
+    int room = 0, body = 0;
+    for (int cell = 0; cell < m_model.CellCount(); ++cell) {
+        const QRect whole = m_model.CellRect(view, cell, CMonthGridModel::PartCell);
+        const QRect inner = m_model.CellRect(view, cell, CMonthGridModel::PartBody);
+        room = std::max(room, whole.top() + whole.height() - inner.top());
+        body = std::max(body, inner.height());
+    }
+    const int lanes = room / std::max(1, options.laneHeight) + 2;
+    const int singles = options.oneLane ? 0 : body / std::max(1, std::min(5, options.lineHeight + 5)) + 2;
+    const CDisplayItem *focused = GetEntry(m_focusedEntry);
+    m_order.EnsureHeads(m_entries, lanes, singles);
+    RefindFocusedEntry(focused);
 }
 
 // ---- Dates ----

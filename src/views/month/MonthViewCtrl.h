@@ -5,6 +5,7 @@
 #pragma once
 
 #include "views/base/CalendarViewCtrl.h"
+#include "views/month/MonthEntryOrder.h"
 #include "views/month/MonthGridModel.h"
 #include "views/base/ViewContextMenus.h"
 
@@ -65,6 +66,11 @@ class CMonthViewCtrl : public CCalendarViewCtrl
     // ---- Entries ----
     bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
     bool AddItem(CItemRef &ref) override;
+    void RemoveEntryAt(int index) override;
+    void RemoveAllEntries() override;
+    // Orders each cell's entries as far as the cell can show them (see CMonthEntryOrder); the
+    // layout orders more of them when the cells grow.
+    void SortDisplayItems() override;
 
     // ---- Dates ----
     using CCalendarViewCtrl::SetDate;
@@ -111,7 +117,15 @@ class CMonthViewCtrl : public CCalendarViewCtrl
     void DrawDayStrip(QPainter &painter, int cell, const QRect &strip, bool nonWork) const;
     bool IsNonWorkCell(int cell) const;
     void RebuildHatches();
+    // Puts in order the head of each cell's entries, as many as the cells can show.
+    void OrderShownEntries();
+    // The focused entry's index after entries moved.
+    void RefindFocusedEntry(const CDisplayItem *focused);
 
+    // The order only as deep as the cells show; views that read every entry in order (publishing,
+    // printing) set it to false.
+    bool m_orderShownOnly = true;
+    CMonthEntryOrder m_order;
     CMonthGridModel m_model;
     int m_todayCell = -1;
     int m_widestDayName = 0;

@@ -6,6 +6,7 @@
 CWebMonthViewCtrl::CWebMonthViewCtrl()
 {
     m_sectionIndex = kSectionWeb;
+    m_orderShownOnly = false; // the writer lists every entry of a day
     m_model.SetVisibleWeekdays(true, true);
 }
 

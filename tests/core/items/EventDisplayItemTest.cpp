@@ -5,6 +5,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/items/DatedDisplayItem.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/OccurrenceItemCopy.h"
 #include "core/items/PatternDisplayItem.h"
 #include "core/items/RecurrenceBits.h"
 
@@ -183,6 +184,84 @@ TEST(EventDisplayItem, AgeOfYearlyEvents)
     monthly.SetFlag(CCalendarItem::FlagCalculateAge, true);
     ASSERT_TRUE(monthly.FindFirstOccurrenceInRange(At(2024, 9, 1), 1, 0, item));
     EXPECT_EQ(item->GetAge(), -1);
+}
+
+// A series' item copied for its other occurrences equals the item made for each of them, down to
+// the times, the day marks and the age; changed occurrences are not copied.
+TEST(EventDisplayItem, CopiedOccurrenceItemsEqualMadeOnes)
+{
+    const auto series = [](const CDateTime &start, const CDateSpan &duration, std::uint32_t word,
+                           std::uint16_t dayNumber) {
+        CEventItem e = MakeSeries(start, duration, word, 1, dayNumber);
+        e.SetRecordId(7);
+        e.SetSubject(QStringLiteral("Series"));
+        e.SetLocation(QStringLiteral("Hall"));
+        e.SetNotes(QStringLiteral("First line\r\nsecond line"));
+        e.SetCategories(QStringLiteral("Work"));
+        e.SetItemTypeIndex(3);
+        e.SetItemTypeName(QStringLiteral("Meeting"));
+        e.SetCreatedTime(At(2020, 1, 2, 3, 4, 5));
+        e.SetModified(At(2021, 2, 3, 4, 5, 6));
+        e.SetFlag(CCalendarItem::FlagReminder, true);
+        e.SetFlag(CCalendarItem::FlagCalculateAge, true);
+        return e;
+    };
+    const struct
+    {
+        const char *what;
+        CEventItem event;
+        CDateTime changed; // key of the occurrence given an exception
+    } cases[] = {
+        {"an hour each day", series(At(2024, 6, 3, 9, 0), Hours(1), Recur::Daily | Recur::ByDate, 0),
+         At(2024, 6, 5, 9, 0)},
+        {"over midnight each day", series(At(2024, 6, 3, 22, 0), Hours(4), Recur::Daily | Recur::ByDate, 0),
+         At(2024, 6, 5, 22, 0)},
+        {"three days every week", series(At(2024, 6, 3), Days(3), Recur::Weekly | Recur::Monday, 0),
+         At(2024, 6, 10)},
+        {"a birthday each year", series(At(1990, 6, 5), Days(1), Recur::Yearly | Recur::ByDate, 5),
+         At(2025, 6, 5)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        CEventItem e = c.event;
+        CRecurrenceException changed;
+        changed.SetSubject(true, QStringLiteral("Moved"));
+        ASSERT_GE(e.InsertException(c.changed, changed), 0);
+        std::unique_ptr<CDisplayItem> model;
+        int copies = 0, exceptions = 0;
+        COccurrence o;
+        for (bool more = e.FindFirstOccurrenceInRange(At(2024, 6, 1), 3 * 366 + 30, &o); more;
+             more = e.FindNextOccurrenceInRange(&o)) {
+            const std::unique_ptr<CDisplayItem> made = e.MakeDisplayItem(o, 2, false, false);
+            ASSERT_TRUE(made);
+            if (o.exceptionIndex >= 0) {
+                ++exceptions;
+                continue;
+            }
+            if (!model) {
+                model = made->Clone();
+                continue;
+            }
+            const std::unique_ptr<CDisplayItem> copy = MakeDisplayItemLike(e, *model, o);
+            ASSERT_TRUE(copy);
+            ++copies;
+            EXPECT_EQ(copy->GetStart(), made->GetStart());
+            EXPECT_EQ(copy->GetEnd(), made->GetEnd());
+            EXPECT_EQ(copy->GetOccurrenceDate(), made->GetOccurrenceDate());
+            EXPECT_EQ(copy->GetFlags(), made->GetFlags());
+            EXPECT_EQ(copy->GetAge(), made->GetAge());
+            EXPECT_EQ(copy->CompareOrder(*made), 0);
+            EXPECT_EQ(copy->GetNotes(), made->GetNotes());
+            EXPECT_EQ(copy->GetLocation(), made->GetLocation());
+            EXPECT_EQ(copy->GetCategories(), made->GetCategories());
+            EXPECT_EQ(copy->GetItemTypeName(), made->GetItemTypeName());
+            EXPECT_EQ(copy->GetCreated(), made->GetCreated());
+            EXPECT_EQ(copy->GetStamp(), made->GetStamp());
+            EXPECT_EQ(copy->GetItemRef(), made->GetItemRef());
+        }
+        EXPECT_GE(copies, 2);
+        EXPECT_EQ(exceptions, 1);
+    }
 }
 
 TEST(EventDisplayItem, DatedItems)

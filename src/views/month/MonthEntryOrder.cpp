@@ -1,0 +1,151 @@
+// The month view's order of entries, made per cell and only as deep as the cells show.
+#include "views/month/MonthEntryOrder.h"
+
+#include <algorithm>
+
+namespace {
+// As the entries compare their dates: status first, then time.
+int CompareMoments(int statusA, double a, int statusB, double b)
+{
+    if (statusA != statusB)
+        return statusA < statusB ? -1 : 1;
+    if (a != b)
+        return a < b ? -1 : 1;
+    return 0;
+}
+} // namespace
+
+bool CMonthEntryOrder::KeyPrecedes(const Key &a, const Key &b)
+{
+    if (a.allDay != b.allDay)
+        return a.allDay;
+    if (const int c = CompareMoments(a.startStatus, a.start, b.startStatus, b.start))
+        return c < 0;
+    if (const int c = CompareMoments(a.endStatus, a.end, b.endStatus, b.end))
+        return c > 0;
+    // Only entries equal in all the numbers reach the subjects.
+    if (const int c = a.entry->CompareTies(*b.entry))
+        return c < 0;
+    return a.seq < b.seq;
+}
+
+void CMonthEntryOrder::Forget()
+{
+    m_keys.clear();
+    m_runs.clear();
+}
+
+bool CMonthEntryOrder::Deal(EntryList &entries, int cells)
+{
+    Forget();
+    if (cells <= 0)
+        return false;
+    for (const auto &e : entries) {
+        if (!e->HasState(CDisplayItem::StateDragged) && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
+            return false;
+    }
+    // Where each cell's run starts; the dragged entries make a run of their own after the cells.
+    std::vector<std::size_t> start(std::size_t(cells) + 2, 0);
+    for (const auto &e : entries)
+        ++start[std::size_t(e->HasState(CDisplayItem::StateDragged) ? cells : e->GetFirstCell()) + 1];
+    for (std::size_t r = 1; r < start.size(); ++r)
+        start[r] += start[r - 1];
+    m_keys.resize(entries.size());
+    std::vector<std::size_t> next(start.begin(), start.end() - 1);
+    std::uint32_t seq = 0;
+    for (auto &owned : entries) {
+        CDisplayItem *e = owned.release();
+        const bool dragged = e->HasState(CDisplayItem::StateDragged);
+        m_keys[next[std::size_t(dragged ? cells : e->GetFirstCell())]++] = {
+            e->GetStart().Linear(),
+            e->GetEnd().Linear(),
+            e,
+            seq++,
+            std::int8_t(e->GetStart().GetStatus()),
+            std::int8_t(e->GetEnd().GetStatus()),
+            e->HasFlag(CDisplayItem::FlagAllDay),
+            e->GetFirstCell() == e->GetLastCell()};
+    }
+    for (std::size_t i = 0; i < m_keys.size(); ++i)
+        entries[i].reset(m_keys[i].entry);
+    m_runs.reserve(std::size_t(cells));
+    for (int cell = 0; cell < cells; ++cell) {
+        const std::size_t b = start[std::size_t(cell)], e = start[std::size_t(cell) + 1];
+        // A run of one entry is in order as it stands.
+        if (e - b > 1)
+            m_runs.push_back({b, e, b});
+    }
+    if (m_runs.empty())
+        Forget();
+    return true;
+}
+
+void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t length)
+{
+    const std::size_t middle = std::min(run.end, run.ordered + length);
+    if (middle <= run.ordered)
+        return;
+    const auto first = m_keys.begin() + std::ptrdiff_t(run.ordered);
+    std::partial_sort(first, m_keys.begin() + std::ptrdiff_t(middle),
+                      m_keys.begin() + std::ptrdiff_t(run.end), KeyPrecedes);
+    // The tail's entries change places too: the ones taken into the head leave gaps there.
+    for (std::size_t i = run.ordered; i < run.end; ++i)
+        (void)entries[i].release();
+    for (std::size_t i = run.ordered; i < run.end; ++i)
+        entries[i].reset(m_keys[i].entry);
+    run.ordered = middle;
+}
+
+void CMonthEntryOrder::EnsureHeads(EntryList &entries, int entriesNeeded, int singlesNeeded)
+{
+    if (m_runs.empty())
+        return;
+    const std::size_t wantEntries = std::size_t(std::max(0, entriesNeeded));
+    const std::size_t wantSingles = std::size_t(std::max(0, singlesNeeded));
+    for (Run &run : m_runs) {
+        for (;;) {
+            std::size_t live = 0, singles = 0;
+            for (std::size_t i = run.begin; i < run.ordered; ++i) {
+                const CDisplayItem &e = *m_keys[i].entry;
+                if (e.HasState(CDisplayItem::StateDragged))
+                    continue;
+                ++live;
+                singles += m_keys[i].single ? 1 : 0;
+            }
+            if (run.ordered == run.end || (live >= wantEntries && singles >= wantSingles))
+                break;
+            // Most runs need one step; a head crowded with bars or ghosts takes more.
+            const std::size_t missing = std::max(wantEntries > live ? wantEntries - live : 0,
+                                                 wantSingles > singles ? wantSingles - singles : 0);
+            OrderHead(entries, run, std::max<std::size_t>(missing, (run.ordered - run.begin) / 2 + 1));
+        }
+    }
+    m_runs.erase(
+        std::remove_if(m_runs.begin(), m_runs.end(), [](const Run &r) { return r.ordered == r.end; }),
+        m_runs.end());
+    if (m_runs.empty())
+        Forget();
+}
+
+void CMonthEntryOrder::Erase(std::size_t index)
+{
+    if (m_runs.empty() || index >= m_keys.size())
+        return;
+    m_keys.erase(m_keys.begin() + std::ptrdiff_t(index));
+    for (Run &run : m_runs) {
+        if (run.begin > index) {
+            --run.begin;
+            --run.ordered;
+            --run.end;
+        } else if (index < run.end) {
+            if (index < run.ordered)
+                --run.ordered;
+            --run.end;
+        }
+    }
+    m_runs.erase(std::remove_if(m_runs.begin(), m_runs.end(),
+                                [](const Run &r) { return r.end - r.begin <= 1 || r.ordered == r.end; }),
+                 m_runs.end());
+    if (m_runs.empty())
+        Forget();
+}

@@ -1,0 +1,55 @@
+// CMonthEntryOrder: the month view's display order, made only as far as the cells can show it.
+// A month of many items shows a few in each day cell and an overflow mark for the rest, so the
+// entries are dealt into one run per first cell and each run is put in order only at its head:
+// there its entries stand exactly where a full sort puts them, while the tail holds the rest,
+// all of which stay hidden, in the order they came. The head grows when the cells grow.
+#pragma once
+
+#include "views/base/CalendarViewCtrl.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+class CMonthEntryOrder
+{
+  public:
+    using EntryList = CCalendarViewCtrl::EntryList;
+
+    // Deals the entries into runs by first cell, the dragged ones last in their own order, and
+    // leaves each run's order to EnsureHeads. False, nothing moved, when an entry that is not
+    // dragged lies outside cells 0..cells-1; the caller then sorts them all.
+    bool Deal(EntryList &entries, int cells);
+    // Orders the head of every run until it holds at least `entries` entries and `singles`
+    // entries of one cell that are not dragged (or the whole run).
+    void EnsureHeads(EntryList &entries, int entriesNeeded, int singlesNeeded);
+    // Follows the removal of the entry at `index` (before it is erased): a head stays the first
+    // entries of its run in order, and entries added after the runs stay outside them.
+    void Erase(std::size_t index);
+    // Whether some run's tail is still out of order.
+    bool IsPending() const { return !m_runs.empty(); }
+    void Forget();
+
+  private:
+    // What decides most comparisons, copied next to each entry as it was when it was dealt.
+    struct Key
+    {
+        double start, end;
+        CDisplayItem *entry;
+        std::uint32_t seq; // place before dealing, for the ties a stable sort keeps
+        std::int8_t startStatus, endStatus;
+        bool allDay;
+        bool single;
+    };
+    struct Run
+    {
+        std::size_t begin, end, ordered; // [begin, ordered) is in its final order
+    };
+    // The order within one cell: all-day first, then by start, the longer first, then the ties,
+    // and last the order the entries came in.
+    static bool KeyPrecedes(const Key &a, const Key &b);
+    void OrderHead(EntryList &entries, Run &run, std::size_t length);
+
+    std::vector<Key> m_keys; // one per entry while runs are pending, in the entries' order
+    std::vector<Run> m_runs;
+};
