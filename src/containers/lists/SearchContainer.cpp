@@ -92,7 +92,10 @@ HRESULT CSearchContainer::StartEmptySearch()
     m_fromDate = CDateTime::Null();
     m_toDate = CDateTime::Null();
     const HRESULT hr = ApplyFilter(filter, false);
-    // A new search starts at its text, with nothing of the last one left in the details pane.
+    // A new search starts at an empty text, with nothing of the last one left in the bar or
+    // the details pane: the bar never names a search the list does not show.
+    if (m_findBar)
+        m_findBar->ClearCriteria();
     ShowInDetailsPane(nullptr, true);
     if (m_findBar && !m_findBar->isHidden())
         SetFocusedPane(m_findBar->SearchCombo());

@@ -77,6 +77,12 @@ bool CMainBaseWnd::Create(const ContainerFactory &factory, IMainBaseTaskPad *tas
     return true;
 }
 
+void CMainBaseWnd::ShowBar(bool show)
+{
+    m_barWanted = show;
+    m_bar->setVisible(show);
+}
+
 IMainBaseContainer *CMainBaseWnd::Container(int viewKind) const
 {
     // Creation order: Day, Multi-day, Week, Month, Year, Event List, Tasks, Search Results.
@@ -113,7 +119,9 @@ void CMainBaseWnd::Layout(int cx, int cy)
     in.cy = cy;
     in.previewVisible = !m_preview->isHidden();
     in.previewHeight = m_preview->height();
-    in.barVisible = !m_bar->isHidden();
+    // A bar the view wants is laid out again once the window has room for it: a window laid
+    // out small at first (before the window manager sizes it) keeps the view's choice.
+    in.barVisible = m_barWanted;
     in.barWidth = m_bar->width();
     in.monthWidth = MonthWidth();
     const MainBaseLayoutResult r = CMainBaseLayout::Layout(in);
@@ -121,8 +129,13 @@ void CMainBaseWnd::Layout(int cx, int cy)
         return;
     if (!r.preview.isNull())
         m_preview->setGeometry(r.preview);
-    if (r.barTooNarrow)
+    if (r.barTooNarrow) {
         m_bar->hide();
+    } else if (m_barWanted && m_bar->isHidden() && !r.bar.isNull()) {
+        m_bar->show();
+        if (m_taskPad && m_bar->IsTaskPadShown())
+            m_taskPad->RefreshRows();
+    }
     if (!r.bar.isNull())
         m_bar->setGeometry(r.bar);
     if (m_current)
@@ -258,7 +271,7 @@ void CMainBaseWnd::SetDataFile(CCalendarDocument *document, bool chooseFirstView
         if (!m_current && chooseFirstView) {
             m_current = Container(kDay);
             m_preview->setVisible(m_current->GetShowDetails());
-            m_bar->setVisible(m_current->GetShowNavigator());
+            ShowBar(m_current->GetShowNavigator());
             m_current->Widget()->show();
             LayoutNow();
         }
@@ -347,7 +360,7 @@ void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed
     }
     m_preview->setVisible(target->GetShowDetails());
     const bool barWasHidden = m_bar->isHidden();
-    m_bar->setVisible(navigatorAllowed && target->GetShowNavigator());
+    ShowBar(navigatorAllowed && target->GetShowNavigator());
     // The view loaded while the bar was hidden (after a list view), when the TaskPad takes no
     // rows: it fills now that it shows.
     if (barWasHidden && !m_bar->isHidden() && m_taskPad && m_bar->IsTaskPadShown())
@@ -508,7 +521,7 @@ void CMainBaseWnd::ToggleDateNavigator()
     }
     if (show && m_bar->width() < MonthWidth() + 8)
         m_bar->resize(MonthWidth() + 8, m_bar->height());
-    m_bar->setVisible(show);
+    ShowBar(show);
     if (show && m_taskPad && m_bar->IsTaskPadShown())
         m_taskPad->RefreshRows();
     if (m_current) {

@@ -114,11 +114,15 @@ class CMainBaseWnd : public QWidget
     void UpdateStrips();
     void EndDrag(bool apply);
     void LayoutNow();
+    // Shows or hides the Date Navigator bar as the view wants it.
+    void ShowBar(bool show);
 
     IMainBaseShell *m_shell;
     CCalendarDocument *m_document = nullptr;
     std::array<IMainBaseContainer *, 8> m_containers{};
     CDateNavigatorBar *m_bar = nullptr;
+    // The view shows the bar; the layout hides it while the window has no room for it.
+    bool m_barWanted = false;
     CPreviewPane *m_preview = nullptr;
     IMainBaseTaskPad *m_taskPad = nullptr;
     IMainBaseContainer *m_current = nullptr;

@@ -110,6 +110,8 @@ CMainBaseArea::CMainBaseArea(CCalendarDocument &document, const CentralAreaParts
 
 CMainBaseArea::~CMainBaseArea()
 {
+    if (m_base && m_base->Bar())
+        m_document.SetDateNavigator(nullptr);
     CCommandRouter &router = CCommandTable::Instance().Router();
     for (int kind = ViewKind::Day; kind <= ViewKind::Search; ++kind)
         if (IMainBaseContainer *container = m_base->Container(kind))
@@ -131,6 +133,9 @@ bool CMainBaseArea::AttachDataFile()
     // No view is loaded before one is shown: the main window shows its start view.
     const bool shown = m_base->HasCurrentView();
     m_base->SetDataFile(m_document.IsOpen() ? &m_document : nullptr, false);
+    // The Date Navigator marks the days of every event stored or deleted, from any window.
+    if (m_base->Bar())
+        m_document.SetDateNavigator(m_base->Bar()->Navigator());
     ShowHint();
     return shown && m_document.IsOpen();
 }

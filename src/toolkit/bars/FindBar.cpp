@@ -110,6 +110,14 @@ void CFindBar::MarkChanged(QLabel *label)
     label->setFont(m_boldItalic);
 }
 
+void CFindBar::ClearCriteria()
+{
+    m_combo->setEditText(QString());
+    SetDateFieldValue(m_start, CDateTime::Null());
+    SetDateFieldValue(m_end, CDateTime::Null());
+    SetLabelFonts();
+}
+
 void CFindBar::FocusSearchText()
 {
     m_combo->setFocus(Qt::OtherFocusReason);

@@ -39,6 +39,8 @@ class CFindBar : public QWidget
     void SetLabelFonts();
     void FocusSearchText();
     void AddToHistory(const QString &text);
+    // An empty text and no dates, for a new search; the history keeps the earlier texts.
+    void ClearCriteria();
     // The search text; each date with its time of day cleared, or null when the field shows none.
     QString GetSearchCriteria(CDateTime &start, CDateTime &end) const;
 

@@ -70,6 +70,9 @@ void CBusyDaysNavigator::MarkItem(const CEventItem &event, bool repaint)
 {
     if (!m_busyDays || GetMonthCount() == 0)
         return;
+    // A record kept with its deleted mark is stored again as it goes: it marks no day.
+    if (event.HasFlag(CCalendarItem::FlagDeleted))
+        return;
     if (event.HasFlag(CCalendarItem::FlagHidden) && !m_showHidden)
         return;
     if (m_useFilter && !m_filter.MatchesItem(event))

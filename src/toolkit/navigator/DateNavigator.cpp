@@ -237,6 +237,8 @@ void CDateNavigator::SetFirstMonth(const CDateTime &first)
     const CDateTime today = TodayDate();
     const int firstDay = GetFirstDayOfWeek();
     const int rule = GetWeekOfYearRule();
+    m_filledFirstDay = firstDay;
+    m_filledWeekRule = rule;
     for (int i = 0; i < n; ++i) {
         CNavigatorMonth &month = m_months[std::size_t(i)];
         const int monthIndex = std::min(firstIndex + i, kLastMonth);
@@ -363,6 +365,14 @@ bool CDateNavigator::SetCurDate(const CDateTime &date, int reason, bool update)
     if (!date.IsValid())
         return false;
     m_current = date;
+    // The first day of the week or the week numbering changed since the months were filled
+    // (Options): the same months are filled again, or the weekday letters would name other days.
+    if (!m_months.empty() && m_firstShown.IsValid() &&
+        (m_filledFirstDay != GetFirstDayOfWeek() || m_filledWeekRule != GetWeekOfYearRule())) {
+        SetFirstMonth(m_firstShown);
+        if (m_host)
+            m_host->InvalidateAll();
+    }
     if (!SelectionVisible()) {
         SetFirstMonth(CDateTime(date.GetYear(), date.GetMonth(), 1));
         Highlight(m_focusCell, false);

@@ -261,6 +261,9 @@ class CDateNavigator
     int m_pressed = -1;
     int m_focusCell = -1;
     CDateTime m_firstShown, m_endDate, m_current;
+    // The week rules the months were filled with.
+    int m_filledFirstDay = -1;
+    int m_filledWeekRule = -1;
     QString m_todayText;
     std::array<QString, 7> m_weekdayLetters; // Monday .. Sunday
     NavigatorColors m_colors;

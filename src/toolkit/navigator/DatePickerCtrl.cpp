@@ -16,6 +16,7 @@
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStyle>
+#include <QTimer>
 
 #include <algorithm>
 
@@ -195,6 +196,18 @@ int CDatePickerCtrl::OnDropDownNotify(const NavigatorNotification &n)
     return 1;
 }
 
+void CDatePickerCtrl::ShowTypingFormat(bool keepSection)
+{
+    m_typingPending = false;
+    const QDateTimeEdit::Section section = m_edit->currentSection();
+    const QString typing = WithoutWeekday(m_edit->displayFormat());
+    if (typing.isEmpty() || typing == m_edit->displayFormat())
+        return;
+    m_edit->setDisplayFormat(typing);
+    if (keepSection && section != QDateTimeEdit::NoSection && (m_edit->displayedSections() & section))
+        m_edit->setSelectedSection(section);
+}
+
 bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched != m_edit)
@@ -224,11 +237,22 @@ bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
             break;
         }
     } else if (event->type() == QEvent::FocusIn) {
-        const QString typing = WithoutWeekday(m_edit->displayFormat());
-        if (!typing.isEmpty() && typing != m_edit->displayFormat())
-            m_edit->setDisplayFormat(typing);
+        // A click lands in the text that still shows the weekday: the weekday goes once the
+        // click has placed the cursor, and the part clicked is then selected, so that typing
+        // replaces it instead of the part that moved under the pointer.
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
+            m_typingPending = true;
+            QTimer::singleShot(0, this, [this] {
+                if (m_typingPending)
+                    ShowTypingFormat(true);
+            });
+        } else {
+            ShowTypingFormat(false);
+        }
     } else if (event->type() == QEvent::FocusOut) {
         auto *focus = static_cast<QFocusEvent *>(event);
+        if (focus->reason() != Qt::PopupFocusReason)
+            m_typingPending = false;
         // The weekday of the typed date shows again once the field is left.
         if (focus->reason() != Qt::PopupFocusReason)
             ApplyLocaleFormat();

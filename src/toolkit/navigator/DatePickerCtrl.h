@@ -58,6 +58,9 @@ class CDatePickerCtrl : public QWidget
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
+    // The typing format (no weekday) while the field has the focus; with `keepSection` the
+    // part the cursor was in is selected afterwards.
+    void ShowTypingFormat(bool keepSection);
 
   private:
     int OnDropDownNotify(const NavigatorNotification &n);
@@ -65,6 +68,8 @@ class CDatePickerCtrl : public QWidget
 
     bool m_showNone = false;
     bool m_committed = true;
+    // A click gave the field its focus; the weekday goes once the click is placed.
+    bool m_typingPending = false;
     bool m_settingDate = false;
     QCheckBox *m_none = nullptr;
     QDateEdit *m_edit = nullptr;

@@ -141,6 +141,23 @@ void CItemListCtrl::FitDefaultWidths()
         m_columns.SetWidth(v, std::max(base, FittingWidth(id)));
     }
     m_defaultWidths = true;
+    if (m_sectionIndex == kSectionTaskPad)
+        FitSubjectToPane();
+}
+
+void CItemListCtrl::FitSubjectToPane()
+{
+    // The TaskPad stands in a pane about one month wide: its subject takes the room the pane
+    // leaves, so that it ends inside the pane with an ellipsis instead of running off its edge.
+    const int visual = m_columns.VisualIndexOf(4);
+    const int room = Client().width();
+    if (visual < 0 || room <= 0)
+        return;
+    const int others = m_columns.TotalWidth() - m_columns.At(visual).width;
+    int width = room - others; // every column shows and the subject fills the rest
+    if (width < CListColumns::kTaskPadSubjectWidth)
+        width = room - m_columns.LeftOf(visual); // the columns after it scroll in
+    m_columns.SetWidth(visual, std::max(width, FittingWidth(4)));
 }
 
 int CItemListCtrl::GetAutoWidth(int columnId) const
@@ -474,6 +491,8 @@ void CItemListCtrl::ClampHorzPos()
 
 void CItemListCtrl::RecalcLayout()
 {
+    if (m_defaultWidths && m_sectionIndex == kSectionTaskPad)
+        FitSubjectToPane();
     ClampFirstRow();
     ClampHorzPos();
 }

@@ -78,6 +78,8 @@ class CItemListCtrl : public CCalendarViewCtrl
     int FittingWidth(int columnId) const;
     // Widens the default widths that would cut their header or their dates.
     void FitDefaultWidths();
+    // The TaskPad's subject column at its default width: as wide as the pane leaves it.
+    void FitSubjectToPane();
     virtual void DrawIconCell(QPainter &painter, const QRect &cell, const CDisplayItem &entry,
                               int columnId) const;
     virtual bool IsRowSelectionHidden(int row) const;

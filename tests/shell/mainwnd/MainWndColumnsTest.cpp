@@ -102,6 +102,53 @@ TEST_F(MainWndColumnsTest, TaskListAndTaskPadFit)
     ExpectColumnFits(pad, 35);
 }
 
+// The TaskPad's subjects end inside its pane, one month wide or two, and show their start:
+// with room for every column the subject fills what the others leave; in a narrow pane it ends
+// at the pane's edge and the due date scrolls in.
+TEST_F(MainWndColumnsTest, TaskPadSubjectsEndInsideTheirPane)
+{
+    CTaskItem task;
+    task.SetSubject("Read the help");
+    task.SetDueDate(CDateTime(2026, 12, 10));
+    ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+    for (int across : {1, 2}) {
+        SCOPED_TRACE(across);
+        WriteProfileInt(QStringLiteral("Calendar"), QStringLiteral("CL"), across);
+        delete Window();
+        m_frame.reset();
+        CProfile::Instance().DeleteValue(QStringLiteral("TaskPad"), QStringLiteral("Cols")); // default widths
+        OpenWindow();
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+        QApplication::processEvents();
+        ASSERT_NE(Area()->TaskPad(), nullptr);
+        CTaskListWnd *window = Area()->TaskPad()->Window();
+        ASSERT_NE(window, nullptr);
+        ASSERT_TRUE(window->isVisible());
+        const CTaskPadCtrl &pad = Area()->TaskPad()->Ctrl();
+        const CListColumns &columns = pad.Columns();
+        const int room = window->ClientRect().width();
+        const int subject = columns.VisualIndexOf(4), due = columns.VisualIndexOf(35);
+        ASSERT_GE(subject, 0);
+        ASSERT_GT(due, subject);
+        const int subjectRight = columns.LeftOf(subject) + columns.At(subject).width;
+        if (across == 2)
+            EXPECT_EQ(columns.TotalWidth(), room) << "every column shows, the subject taking the rest";
+        else
+            EXPECT_EQ(subjectRight, room) << "the subject ends at the pane's edge";
+        // A short subject shows whole in the font it is drawn in.
+        const QFontMetrics fm(pad.GetItemFont());
+        bool seen = false;
+        for (int i = 0; i < pad.GetEntryCount(); ++i) {
+            QString text;
+            if (pad.GetCellText(*pad.GetEntry(i), 4, text) && text == QStringLiteral("Read the help")) {
+                seen = true;
+                EXPECT_LE(fm.horizontalAdvance(text) + 4, columns.At(subject).width);
+            }
+        }
+        EXPECT_TRUE(seen);
+    }
+}
+
 TEST_F(MainWndColumnsTest, PropertiesFieldsShowTheirWholeTextFromTheStart)
 {
     bool seen = WithDialog<QDialog>([&] { Window()->RunCommand(ShellCmd::Properties); },

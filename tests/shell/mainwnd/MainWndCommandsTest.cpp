@@ -164,9 +164,11 @@ TEST_F(MainWndCommandsTest, TheSearchBarSearchesOnEnterAndClosesBack)
     bar->CloseButton()->click();
     EXPECT_EQ(Window()->CentralArea().ActiveViewKind(), 3);
 
-    // Searching again starts empty, with nothing of the last search in the details pane.
+    // Searching again starts empty, with nothing of the last search in the bar or the details
+    // pane.
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::Find));
     EXPECT_TRUE(Subjects().isEmpty());
+    EXPECT_TRUE(text->text().isEmpty()) << text->text().toStdString();
     CPreviewPane *pane = CMainBasePointers::PreviewPane();
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(pane->IsShowingItem());
@@ -226,6 +228,31 @@ TEST_F(MainWndCommandsTest, TheDateNavigatorKeepsItsStatePerViewAcrossARestart)
     OpenWindow();
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
     EXPECT_TRUE(barShown());
+}
+
+// The start view shows the Date Navigator as it was left, though the window is laid out before
+// it has its size (as under a window manager, which sizes it afterwards): a bar without room at
+// that moment comes back once the window has the room, the view's choice standing.
+TEST_F(MainWndCommandsTest, TheStartViewShowsItsDateNavigatorOnceTheWindowHasItsSize)
+{
+    const auto barShown = [this] { return Area()->MainBase()->Bar()->isVisible(); };
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    ASSERT_TRUE(barShown());
+    Window()->SaveLayout();
+    delete Window();
+    m_frame.reset();
+
+    m_frame = std::make_unique<CMainFrame>(m_doc);
+    m_frame->Create();
+    m_frame->Restore();
+    ASSERT_NE(Window(), nullptr);
+    ASSERT_EQ(Window()->CentralArea().ActiveViewKind(), 3);
+    Window()->resize(1280, 800);
+    Window()->show();
+    QApplication::processEvents();
+    EXPECT_TRUE(barShown());
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Week"), QStringLiteral("SSP"), 0), 1);
 }
 
 // The tray menu's New Task opens a task of the default task type, and the saved task shows.

@@ -8,6 +8,7 @@
 #include "editing/base/DialogSupport.h"
 #include "editing/base/GoToDateDlg.h"
 #include "editing/datafile/PasswordPromptDlg.h"
+#include "editing/event/EditEventDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/controls/ColorButton.h"
@@ -16,9 +17,11 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
+#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 namespace {
 
@@ -69,6 +72,47 @@ TEST_F(MainWndDialogsTest, ADateFieldTakesTheDayWithoutItsWeekdayWhileTyped)
     EXPECT_TRUE(typing.contains(QLatin1Char('d'))) << typing.toStdString();
     EXPECT_EQ(after, before);
     EXPECT_EQ(Active()->GetFirstShownDate(), CDateTime(2026, 12, 15));
+}
+
+// In the event editor a person clicks on the day of the start date, not yet focused and still
+// showing its weekday, and types a day number: the day clicked takes it, though the weekday goes
+// as the field takes the focus.
+TEST_F(MainWndDialogsTest, AClickedDayOfAnEditorsDateTakesTheTypedNumber)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    Active()->GoToDate(1, m_today);
+    QDate typed;
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
+                                          [&](CEditEventDlg &d) {
+                                              QWidget *field = d.findChild<QWidget *>(QStringLiteral("startDate"));
+                                              ASSERT_NE(field, nullptr);
+                                              auto *picker = qobject_cast<CDatePickerCtrl *>(field);
+                                              if (!picker)
+                                                  picker = field->findChild<CDatePickerCtrl *>();
+                                              ASSERT_NE(picker, nullptr);
+                                              QDateEdit *edit = picker->DateEdit();
+                                              Focus(edit, false);
+                                              auto *line = edit->findChild<QLineEdit *>();
+                                              ASSERT_NE(line, nullptr);
+                                              const QString shown = line->text(); // "Sat 12 Dec 2026"
+                                              const int day = shown.indexOf(QStringLiteral("12"));
+                                              ASSERT_GT(day, 0) << shown.toStdString();
+                                              // Between the day's two digits, as the text stands.
+                                              const QFontMetrics fm(line->font());
+                                              const QPoint where(line->contentsRect().left() + 2 +
+                                                                     fm.horizontalAdvance(shown.left(day + 1)),
+                                                                 line->height() / 2);
+                                              // As the press gives the focus: first the focus, then the press.
+                                              QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                                              QApplication::sendEvent(edit, &in);
+                                              QTest::mouseClick(line, Qt::LeftButton, {}, where);
+                                              QApplication::processEvents();
+                                              QTest::keyClicks(edit, QStringLiteral("20"));
+                                              typed = edit->date();
+                                              Focus(edit, false);
+                                          }));
+    EXPECT_EQ(typed, QDate(2026, 12, 20));
 }
 
 // A wrong password stays in its box selected, so the next try replaces it.

@@ -3,6 +3,7 @@
 // commands narrow the open view.
 #include "MainWndFixture.h"
 
+#include "containers/mainbase/MainBasePointers.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeList.h"
@@ -13,6 +14,7 @@
 #include "core/items/DisplayItem.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/bars/ItemsStatusBar.h"
+#include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 
 #include <QCheckBox>
@@ -103,6 +105,36 @@ TEST_F(MainWndItemsTest, SavesFromTheEditorsShowInTheOpenViewAtOnce)
     EXPECT_TRUE(Subjects().contains(QStringLiteral("Buy stamps")));
     EXPECT_TRUE(Window()->StatusBar()->CountPane()->text().startsWith(QStringLiteral("1 ")))
         << Window()->StatusBar()->CountPane()->text().toStdString();
+}
+
+// The Date Navigator beside the view marks the day of an event saved from the editor at once,
+// and lets go of it when the event is deleted, without another view being chosen first.
+TEST_F(MainWndItemsTest, TheDateNavigatorMarksTheDaysOfASaveAtOnce)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+    ASSERT_NE(navigator, nullptr);
+    ASSERT_TRUE(navigator->isVisible());
+    const auto busy = [navigator](int day) {
+        const int cell = navigator->Engine().DateToCell(CDateTime(2026, 12, day));
+        return cell >= 0 && !navigator->Engine().GetCell(cell)->entries.empty();
+    };
+    ASSERT_FALSE(busy(m_today.GetDay()));
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
+                                          [](CEditEventDlg &d) { TypeSubjectAndSave(d, QStringLiteral("Concert")); }));
+    ASSERT_TRUE(Subjects().contains(QStringLiteral("Concert")));
+    EXPECT_TRUE(busy(m_today.GetDay()));
+
+    // Deleted, also when the record stays with its deleted mark, the day is free again.
+    std::uint32_t id = 0;
+    CCalendarViewCtrl *view = Active()->GetViewCtrl();
+    for (int i = 0; i < view->GetEntryCount(); ++i)
+        if (view->GetEntry(i)->GetSubject() == QStringLiteral("Concert"))
+            id = view->GetEntry(i)->GetItemRef();
+    ASSERT_NE(id, 0u);
+    ASSERT_EQ(m_doc.DeleteEvent(id, true, true), S_OK);
+    EXPECT_FALSE(busy(m_today.GetDay()));
 }
 
 // Every way of making a new item from the main window opens it with the calendar's default item

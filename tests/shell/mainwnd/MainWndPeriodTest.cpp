@@ -213,4 +213,28 @@ TEST_F(MainWndPeriodTest, TheStartViewShowsToday)
     }
 }
 
+// A first day of the week changed in the Options reaches the Date Navigator with the views: its
+// columns start on that day under its letters, and it highlights the days the Week view shows.
+TEST_F(MainWndPeriodTest, AChangedFirstDayOfTheWeekReachesTheDateNavigator)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    ExpectShows(kViews[3], Q(m_today));
+    SetFirstDayOfWeek(6); // Sunday, as Options applies it before the views are refreshed
+    Window()->RefreshViews(true, true);
+    QApplication::processEvents();
+
+    const QDate sunday(2026, 12, 6);
+    EXPECT_EQ(Q(Active()->GetFirstShownDate()), sunday);
+    std::set<QDate> highlighted, shown;
+    NavigatorDays(highlighted, shown);
+    std::set<QDate> week;
+    for (int i = 0; i < 7; ++i)
+        week.insert(sunday.addDays(i));
+    EXPECT_EQ(highlighted, week);
+    const CDateNavigator &engine = CMainBasePointers::DateNavigator()->Engine();
+    for (int row = 0; row < 6; ++row)
+        EXPECT_EQ(Q(engine.CellDate(row * 7)).dayOfWeek(), Qt::Sunday) << "row " << row;
+}
+
 } // namespace
