@@ -8,6 +8,14 @@
 #include "containers/customize/CustomizeListViewDlg.h"
 #include "containers/customize/CustomizeYearViewDlg.h"
 #include "core/items/EventItem.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
+#include "editing/base/NotesEdit.h"
+#include "shell/app/AboutDlg.h"
+#include "shell/app/CalendarApp.h"
+#include "shell/app/FirstRunDefaults.h"
+#include "shell/sound/FakeSoundOutput.h"
+#include "shell/sound/SoundPlayer.h"
 #include "core/items/ItemRef.h"
 #include "core/system/AppSettings.h"
 #include "editing/event/EditEventDlg.h"
@@ -379,6 +387,210 @@ TEST_F(ControlWalkTest, AReminderWindowAndItsEditorHaveNoDeadControls)
         m_messages.answer = MessageResult::No;
     }));
     EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The program as it starts: the application object on a temporary data file given on the
+// command line, its hidden frame and main window, with fakes for message boxes and the sound
+// device only. The Tools and Help commands and the tray's are the application's own.
+class ApplicationWalkTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!qobject_cast<CMenuLookStyle *>(QApplication::style()))
+            QApplication::setStyle(new CMenuLookStyle);
+        m_settingsBefore = ProgramSettings();
+        m_firstDay = GetFirstDayOfWeek();
+        m_workWeek = GetWorkWeekMask();
+        const CDateTime now(2026, 12, 12, 10, 0, 0);
+        SetNowProvider([now] { return now; });
+        UpdateToday();
+        CSoundPlayer::SetDefaultOutput(&m_sound);
+        CFirstRunDefaults::SetAutostartFolder(m_dir.filePath(QStringLiteral("autostart")));
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("UFUS"), 0); // no session bus here
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), 0);
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("WD"), 62);
+        m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Personal Calendar"), QString()),
+                  S_OK);
+        m_app = std::make_unique<CCalendarApp>(QStringLiteral("walk-%1").arg(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(m_app->InitInstance({m_path}));
+        SetMessagePort(&m_messages); // in place of the real boxes the start installed
+        ASSERT_TRUE(m_app->Document().IsOpen());
+        ASSERT_NE(Window(), nullptr);
+        Window()->resize(1280, 800);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            m_app->Document().SetTimerPort(nullptr);
+            delete Window();
+            m_app.reset();
+        }
+        SetMessagePort(nullptr);
+        CSoundPlayer::SetDefaultOutput(nullptr);
+        CFirstRunDefaults::SetAutostartFolder(QString());
+        ProgramSettings() = m_settingsBefore;
+        SetNowProvider({});
+        UpdateToday();
+        SetFirstDayOfWeek(m_firstDay);
+        SetWorkWeekMask(m_workWeek);
+    }
+
+    CMainWnd *Window() const { return m_app ? m_app->Frame().GetMainWnd() : nullptr; }
+    CCalendarDocument &Doc() { return m_app->Document(); }
+
+    // An event whose reminder window stands open, its item type's beep repeating.
+    CReminderDlg *RingingReminder()
+    {
+        CItemTypeList &types = Doc().GetItemTypes();
+        CItemType *type = types.GetType(0);
+        CReminderSound repeating;
+        repeating.SetMode(CReminderSound::DefaultBeep);
+        repeating.SetRepeat(true);
+        repeating.SetRepeatDelay(0, 20);
+        type->SetSound(repeating);
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Call the bank"));
+        event.SetItemTypeName(type->GetName());
+        event.SetStart(CDateTime(2026, 12, 12, 10, 10));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        event.SetReminder(true, CDateSpan::FromMinutes(15));
+        EXPECT_EQ(Doc().StoreEvent(event, true), S_OK);
+        CItemRef holder;
+        holder.SetRecordId(event.GetRecordId());
+        auto loaded = std::make_unique<CEventItem>(event.GetRecordId());
+        EXPECT_EQ(Doc().LoadEvent(*loaded), S_OK);
+        holder.SetItem(std::move(loaded));
+        EXPECT_TRUE(m_app->Frame().Reminders().CreateReminder(holder));
+        QApplication::processEvents();
+        return m_app->Frame().Reminders().FindWindow(0, event.GetRecordId());
+    }
+
+    template <typename T> static bool WithDialog(const std::function<void()> &open, const std::function<void(T &)> &act)
+    {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                timer.stop();
+                seen = true;
+                act(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        timer.start();
+        open();
+        timer.stop();
+        return seen;
+    }
+
+    TempProfile m_profile;
+    QTemporaryDir m_dir;
+    QString m_path;
+    FakeMessagePort m_messages;
+    FakeSoundOutput m_sound;
+    AppSettings m_settingsBefore;
+    int m_firstDay = 0;
+    int m_workWeek = 62;
+    std::unique_ptr<CCalendarApp> m_app;
+};
+
+// Every entry of the Tools and Help menus and of the tray menu is enabled and runs, each to what
+// it names; only the ones that reach outside the program (web pages, mail) are left alone.
+TEST_F(ApplicationWalkTest, TheToolsHelpAndTrayMenusReachTheirHandlers)
+{
+    const QSet<int> outside = {ShellCmd::Web, ShellCmd::OnlineHelp, ShellCmd::Support, ShellCmd::Newsletter,
+                               ShellCmd::Exit};
+    QStringList dead, opened;
+    auto walk = [&](QMenu *menu, const QString &path, auto &&self) -> void {
+        emit menu->aboutToShow();
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString here = path + QStringLiteral(" > ") + a->text();
+            if (a->menu()) {
+                self(a->menu(), here, self);
+                continue;
+            }
+            const int id = CommandIdOf(a) ? CommandIdOf(a) : a->data().toInt();
+            if (outside.contains(id))
+                continue;
+            // Sound Enable and Disable take turns; the other entries are always there to use.
+            const bool soundSwitch = id == ShellCmd::SoundEnable || id == ShellCmd::SoundDisable;
+            if (!a->isEnabled()) {
+                if (!soundSwitch)
+                    dead << here + QStringLiteral(" (disabled)");
+                continue;
+            }
+            Dismisser dismiss;
+            dismiss.m_inspect = [&](QWidget *modal) {
+                opened << here + QStringLiteral(" -> ") + QString::fromLatin1(modal->metaObject()->className());
+            };
+            a->trigger();
+            QApplication::processEvents();
+        }
+    };
+    CMainWnd *window = Window();
+    for (const QString title : {QStringLiteral("&Tools"), QStringLiteral("&Help")}) {
+        CMenuEx *menu = window->TopMenu(title);
+        ASSERT_NE(menu, nullptr) << title.toStdString();
+        walk(menu, title, walk);
+    }
+    walk(m_app->Frame().TrayMenu(), QStringLiteral("tray"), walk);
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+
+    const QString joined = opened.join("\n");
+    for (const char *expected : {"&Tools > &Options... -> COptionsDlg", "&Help > &About Tessivo... -> CAboutDlg",
+                                 "tray > &Options... -> COptionsDlg", "tray > &Help > &About... -> CAboutDlg"})
+        EXPECT_TRUE(joined.contains(QLatin1String(expected))) << expected << "\n" << joined.toStdString();
+    // Help Topics without an installed help says so instead of doing nothing.
+    bool told = false;
+    for (const MessageBoxRequest &box : m_messages.shown)
+        told = told || box.text.contains(QStringLiteral("help"), Qt::CaseInsensitive);
+    EXPECT_TRUE(told);
+}
+
+// Tools > Sound > Disable silences a reminder that is ringing, not only the ones to come.
+TEST_F(ApplicationWalkTest, DisablingSoundStopsARingingReminder)
+{
+    CReminderDlg *reminder = RingingReminder();
+    ASSERT_NE(reminder, nullptr);
+    ASSERT_TRUE(reminder->IsSoundPlaying());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::SoundDisable));
+    EXPECT_EQ(ProgramSettings().soundOn, 0);
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("SoundE"), 1), 0);
+    EXPECT_FALSE(reminder->IsSoundPlaying());
+    EXPECT_EQ(reminder->Player().GetMode(), CSoundPlayer::None);
+}
+
+// Convert from a reminder window's menu makes the task and opens it in the task editor, as the
+// question before it promises.
+TEST_F(ApplicationWalkTest, ConvertingFromAReminderOpensTheNewTask)
+{
+    CReminderDlg *reminder = RingingReminder();
+    ASSERT_NE(reminder, nullptr);
+    m_messages.answer = MessageResult::Yes;
+    QString subject;
+    EXPECT_TRUE(WithDialog<CEditTaskDlg>([&] { reminder->RunCommand(ReminderCmd::Convert); },
+                                         [&](CEditTaskDlg &d) {
+                                             if (auto *field = d.findChild<CNotesEdit *>(QStringLiteral("subject")))
+                                                 subject = field->toPlainText();
+                                         }));
+    EXPECT_EQ(subject, QStringLiteral("Call the bank"));
+    int tasks = 0;
+    Doc().EnumAllTasks([&](std::uint32_t) {
+        ++tasks;
+        return S_OK;
+    });
+    EXPECT_EQ(tasks, 1);
 }
 
 } // namespace
