@@ -17,6 +17,10 @@
 #include "shell/sound/FakeSoundOutput.h"
 #include "shell/sound/SoundPlayer.h"
 #include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "core/items/DisplayItem.h"
+#include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPad.h"
 #include "core/system/AppSettings.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
@@ -591,6 +595,187 @@ TEST_F(ApplicationWalkTest, ConvertingFromAReminderOpensTheNewTask)
         return S_OK;
     });
     EXPECT_EQ(tasks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a context menu offered: each enabled entry's text and command, and the window it
+// belongs to.
+struct OfferedMenu
+{
+    QPointer<QWidget> owner;
+    QList<QPair<QString, int>> enabled;
+    QStringList all;
+};
+
+// The context menus of each view and of the TaskPad, opened as the menu key opens them, with an
+// item selected and with none: every enabled entry reaches a handler that takes it.
+class ContextMenuWalkTest : public MainWndFixture
+{
+  protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        m_settingsBefore = ProgramSettings();
+    }
+    void TearDown() override
+    {
+        ProgramSettings() = m_settingsBefore;
+        MainWndFixture::TearDown();
+    }
+
+    // Opens the view's context menu from the keyboard and notes what it offers.
+    static OfferedMenu Offered(CCalendarViewCtrl &view)
+    {
+        OfferedMenu offered;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer.stop();
+            emit menu->aboutToShow();
+            offered.owner = menu->parentWidget();
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator() || a->menu())
+                    continue;
+                offered.all << a->text();
+                if (a->isEnabled() && a->data().isValid())
+                    offered.enabled << qMakePair(a->text(), a->data().toInt());
+            }
+            menu->close();
+        });
+        timer.start();
+        view.OnContextMenu(QPoint(-1, -1));
+        timer.stop();
+        QApplication::processEvents();
+        return offered;
+    }
+    // Runs a chosen entry the way the menu's window does; false when nothing took it.
+    bool RunChosen(QWidget *owner, int id)
+    {
+        if (auto *list = dynamic_cast<CTaskListWnd *>(owner))
+            return list->RunMenuCommand(id);
+        return Active()->OnCommand(id);
+    }
+
+    // A fresh event at 14:00 today and a task due today, so that a command that takes its item
+    // away leaves the next one something to work on.
+    void StoreFreshItems(int n)
+    {
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Event %1").arg(n));
+        event.SetStart(CDateTime(2026, 12, 12, 14, 0));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        CTaskItem task;
+        task.SetSubject(QStringLiteral("Task %1").arg(n));
+        task.SetDueDate(CDateTime(2026, 12, 12));
+        ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+        Window()->RefreshViews(true, true);
+        QApplication::processEvents();
+    }
+    static bool SelectSubject(CCalendarViewCtrl &view, const QString &prefix)
+    {
+        for (int i = view.GetEntryCount() - 1; i >= 0; --i) {
+            if (!view.GetEntry(i)->GetSubject().startsWith(prefix))
+                continue;
+            const QRect r = view.GetEntryRect(i);
+            if (r.isEmpty())
+                continue;
+            view.OnLeftDown(r.center(), 0);
+            view.OnLeftButtonUp(r.center());
+            QApplication::processEvents();
+            return view.GetFirstSelectedEntry() >= 0;
+        }
+        return false;
+    }
+    // Every enabled entry of the menu the view shows with the item of the prefix selected (or,
+    // for an empty prefix, with the given cell selected) is run on fresh items.
+    void WalkMenuOf(const std::function<CCalendarViewCtrl *()> &viewOf, const QString &prefix,
+                    const QString &where, QStringList &dead, QStringList &seen)
+    {
+        auto select = [&](CCalendarViewCtrl &view) {
+            if (!prefix.isEmpty())
+                return SelectSubject(view, prefix);
+            const QRect cell = view.GetCellRect(view.CellFromDate(CDateTime(2026, 12, 13)), 0);
+            if (cell.isEmpty())
+                return false;
+            view.OnLeftDown(cell.center() + QPoint(0, 2), 0);
+            view.OnLeftButtonUp(cell.center() + QPoint(0, 2));
+            QApplication::processEvents();
+            return view.GetFirstSelectedEntry() < 0;
+        };
+        StoreFreshItems(m_next++);
+        CCalendarViewCtrl *view = viewOf();
+        ASSERT_NE(view, nullptr) << where.toStdString();
+        if (!select(*view)) {
+            dead << where + QStringLiteral(": nothing to select");
+            return;
+        }
+        const OfferedMenu offered = Offered(*view);
+        if (offered.all.isEmpty()) {
+            dead << where + QStringLiteral(": no menu");
+            return;
+        }
+        for (const auto &[text, id] : offered.enabled) {
+            StoreFreshItems(m_next++);
+            view = viewOf();
+            if (!select(*view))
+                continue;
+            seen << where + QStringLiteral(" > ") + text;
+            Dismisser dismiss;
+            m_messages.answer = MessageResult::Yes;
+            if (!RunChosen(offered.owner ? offered.owner.data() : nullptr, id))
+                dead << where + QStringLiteral(" > %1 [%2]").arg(text).arg(id);
+            QApplication::processEvents();
+            ASSERT_NE(Window(), nullptr);
+        }
+    }
+
+    AppSettings m_settingsBefore;
+    int m_next = 0;
+};
+
+TEST_F(ContextMenuWalkTest, EveryEnabledEntryOfTheViewsAndTaskPadMenusIsTaken)
+{
+    OpenWindow();
+    QStringList dead, seen;
+    auto active = [this] { return Active()->GetViewCtrl(); };
+    const std::vector<std::pair<int, const char *>> calendars = {
+        {ShellCmd::ViewDay, "Day"},
+        {ShellCmd::MultiDayFirst + 2, "Three days"},
+        {ShellCmd::ViewWeek, "Week"},
+        {ShellCmd::ViewMonth, "Month"}};
+    for (const auto &[command, name] : calendars) {
+        ASSERT_TRUE(Window()->RunCommand(command));
+        Active()->GoToDate(1, m_today);
+        WalkMenuOf(active, QStringLiteral("Event "), QString::fromLatin1(name) + QStringLiteral(" event"), dead, seen);
+        WalkMenuOf(active, QString(), QString::fromLatin1(name) + QStringLiteral(" cells"), dead, seen);
+    }
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    WalkMenuOf(active, QStringLiteral("Event "), QStringLiteral("Event List event"), dead, seen);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
+    WalkMenuOf(active, QStringLiteral("Task "), QStringLiteral("Tasks task"), dead, seen);
+
+    // The TaskPad beside the Day view.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    Active()->GoToDate(1, m_today);
+    for (const int pane : {ShellCmd::NavigatorBar, ShellCmd::TaskPad}) {
+        CCommandTable::Instance().Router().UpdateBars();
+        if (!Window()->CommandState(pane).checked)
+            ASSERT_TRUE(Window()->RunCommand(pane));
+    }
+    QApplication::processEvents();
+    ASSERT_NE(Area()->TaskPad(), nullptr);
+    auto pad = [this]() -> CCalendarViewCtrl * { return &Area()->TaskPad()->Ctrl(); };
+    WalkMenuOf(pad, QStringLiteral("Task "), QStringLiteral("TaskPad task"), dead, seen);
+
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString() << "\n--- run:\n" << seen.join("\n").toStdString();
+    EXPECT_GT(seen.size(), 20) << seen.join("\n").toStdString();
 }
 
 } // namespace
