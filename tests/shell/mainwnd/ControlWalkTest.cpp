@@ -25,6 +25,7 @@
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
+#include "output/print/PrintRequest.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
@@ -39,6 +40,7 @@
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 #include "views/base/CalendarViewCtrl.h"
+#include "views/base/ViewContextMenus.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -776,6 +778,40 @@ TEST_F(ContextMenuWalkTest, EveryEnabledEntryOfTheViewsAndTaskPadMenusIsTaken)
 
     EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString() << "\n--- run:\n" << seen.join("\n").toStdString();
     EXPECT_GT(seen.size(), 20) << seen.join("\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Print from an item's menu prints a Memo of the selected items; File, Print on the Event List
+// afterwards offers the list's Table of every item again, not the earlier selection.
+TEST_F(ContextMenuWalkTest, FilePrintAfterPrintingAnItemFromItsMenuOffersTheWholeTable)
+{
+    OpenWindow();
+    StoreFreshItems(1);
+    StoreFreshItems(2);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    ASSERT_TRUE(SelectSubject(*Active()->GetViewCtrl(), QStringLiteral("Event ")));
+    {
+        Dismisser dismiss; // the print dialog of the Memo
+        ASSERT_TRUE(Active()->OnCommand(kCmdPrintItems));
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(CurrentPrintRequest().style, 64);
+    int style = 0;
+    std::uint32_t flags = 0xFFFF;
+    {
+        Dismisser dismiss;
+        dismiss.m_inspect = [&](QWidget *) {
+            style = CurrentPrintRequest().style;
+            flags = CurrentPrintRequest().flags;
+        };
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(style, 262);
+    EXPECT_EQ(flags & PrintRequest::FlagSelectedOnly, 0u);
 }
 
 } // namespace
