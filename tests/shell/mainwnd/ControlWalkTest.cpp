@@ -324,6 +324,26 @@ TEST_F(ControlWalkTest, TheMainWindowMenusAndToolbarAreReceived)
     EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
 }
 
+// The main window's own bars and panes beside each view: the caption bar's buttons, the link bar,
+// the details pane and the Date Navigator bar; no shown, enabled button or action without a
+// receiver.
+TEST_F(ControlWalkTest, TheMainWindowsBarsAndPanesHaveNoDeadControls)
+{
+    OpenWindow();
+    QStringList dead;
+    for (const int view : {ShellCmd::ViewDay, ShellCmd::ViewWeek, ShellCmd::ViewMonth, ShellCmd::ViewYear,
+                           ShellCmd::ViewEventList, ShellCmd::ViewTasks, ShellCmd::Find}) {
+        ASSERT_TRUE(Window()->RunCommand(view));
+        Active()->GoToDate(1, m_today);
+        SelectEvent();
+        QApplication::processEvents();
+        CCommandTable::Instance().Router().UpdateBars();
+        dead << DeadControls(Window());
+    }
+    dead.removeDuplicates();
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
 TEST_F(ControlWalkTest, TheTrayMenuEntriesAreReceived)
 {
     OpenWindow();
@@ -545,7 +565,7 @@ TEST_F(ApplicationWalkTest, TheToolsHelpAndTrayMenusReachTheirHandlers)
         }
     };
     CMainWnd *window = Window();
-    for (const QString title : {QStringLiteral("&Tools"), QStringLiteral("&Help")}) {
+    for (const QString &title : {QStringLiteral("&Tools"), QStringLiteral("&Help")}) {
         CMenuEx *menu = window->TopMenu(title);
         ASSERT_NE(menu, nullptr) << title.toStdString();
         walk(menu, title, walk);
@@ -768,8 +788,9 @@ TEST_F(ContextMenuWalkTest, EveryEnabledEntryOfTheViewsAndTaskPadMenusIsTaken)
     Active()->GoToDate(1, m_today);
     for (const int pane : {ShellCmd::NavigatorBar, ShellCmd::TaskPad}) {
         CCommandTable::Instance().Router().UpdateBars();
-        if (!Window()->CommandState(pane).checked)
+        if (!Window()->CommandState(pane).checked) {
             ASSERT_TRUE(Window()->RunCommand(pane));
+        }
     }
     QApplication::processEvents();
     ASSERT_NE(Area()->TaskPad(), nullptr);

@@ -62,8 +62,9 @@ class CustomizeScenarioTest : public MainWndFixture
             CCommandTable::Instance().Router().UpdateBars();
             const CCmdUI state = Window()->CommandState(pane);
             ASSERT_TRUE(state.enabled) << pane;
-            if (!state.checked)
+            if (!state.checked) {
                 ASSERT_TRUE(Window()->RunCommand(pane));
+            }
         }
         QApplication::processEvents();
     }

@@ -94,8 +94,9 @@ class MoveCopyScenarioTest : public MainWndFixture
     {
         for (const int pane : {ShellCmd::NavigatorBar, ShellCmd::TaskPad}) {
             CCommandTable::Instance().Router().UpdateBars();
-            if (!Window()->CommandState(pane).checked)
+            if (!Window()->CommandState(pane).checked) {
                 ASSERT_TRUE(Window()->RunCommand(pane));
+            }
         }
         QApplication::processEvents();
     }

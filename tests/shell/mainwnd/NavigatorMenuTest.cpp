@@ -77,8 +77,9 @@ TEST_F(NavigatorMenuTest, CustomizeDateNavigatorOpensItsDialog)
     OpenWindow();
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
     CCommandTable::Instance().Router().UpdateBars();
-    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked)
+    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked) {
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    }
     QApplication::processEvents();
     ASSERT_TRUE(Bar()->isVisible());
     EXPECT_EQ(Choose(QStringLiteral("Customize Date &Navigator...")), QStringLiteral("Customize Date Navigator"));
@@ -92,8 +93,9 @@ TEST_F(NavigatorMenuTest, ShowTaskPadShowsTheTasksOfTheDay)
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
     Active()->GoToDate(1, m_today);
     CCommandTable::Instance().Router().UpdateBars();
-    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked)
+    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked) {
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    }
     QApplication::processEvents();
     ASSERT_FALSE(Bar()->IsTaskPadShown());
     // A task added while the TaskPad is hidden.
