@@ -1,6 +1,7 @@
 // Settings of the calendar views' Customize dialog.
 #include "containers/customize/CalendarViewSettings.h"
 
+#include "core/dates/WeekRules.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 
@@ -115,7 +116,9 @@ void CCalendarViewSettings::Load()
     font.Load(s, m_kind == Kind::Day ? 10 : 8);
     customColors = CCustomColors::Load();
     background = COLORREF(get("CB3", int(kDefaultBackground)));
-    m_firstDayOfWeek = GetProfileInt(ConstName::Common, ConstName::FDOW, 6);
+    // The week's first day as the program uses it: "FDOW" is only stored once Options wrote it,
+    // and its default is the locale's.
+    m_firstDayOfWeek = GetFirstDayOfWeek();
 
     textMode = UsesTextMode() ? (get("OS", 1) != 0 ? 0 : 1) : 1;
     if (UsesTimeScale()) {

@@ -24,7 +24,9 @@
 #include "shell/tray/TrayArt.h"
 #include "shell/tray/TrayRules.h"
 #include "shell/options/OptionsCommand.h"
+#include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "core/items/ItemRef.h"
 
 #include <QApplication>
 #include <QDesktopServices>
@@ -203,9 +205,13 @@ void CCalendarApp::SetWaitCursor(bool on)
         QApplication::restoreOverrideCursor();
 }
 
-void CCalendarApp::OpenItemEditor(CItemRef &, bool)
+void CCalendarApp::OpenItemEditor(CItemRef &holder, bool readOnly)
 {
-    // The item editors are not part of the program yet.
+    // The item a reminder's Convert made: its editor opens as one opened from a reminder does.
+    if (!m_frame || !holder.GetItem())
+        return;
+    m_frame->Reminders().Shell().OpenItemEditor(std::make_unique<CItemRef>(std::move(holder)), false,
+                                                ProgramSettings().remindersTopmost != 0, readOnly);
 }
 
 void CCalendarApp::CloseSessionWindows()
@@ -257,6 +263,8 @@ bool CCalendarApp::OnCommand(int id)
     case ShellCmd::SoundDisable:
         ProgramSettings().soundOn = id == ShellCmd::SoundEnable ? 1 : 0;
         WriteProfileInt(ConstName::Common, ConstName::SoundE, ProgramSettings().soundOn);
+        if (id == ShellCmd::SoundDisable)
+            m_frame->Reminders().StopAllSounds(); // the ones ringing now fall silent too
         return true;
     case ShellCmd::EnableReminders:
         m_frame->ToggleReminders();

@@ -103,6 +103,11 @@ CMainBaseArea::CMainBaseArea(CCalendarDocument &document, const CentralAreaParts
         m_taskPad.get());
     if (made) {
         m_base->Bar()->Navigator()->SetOwner([this](const NavigatorNotification &note) { return OnNavigatorNotify(note); });
+        // The navigator's own menu goes to the main window, as the View menu's same entries do.
+        m_base->Bar()->Navigator()->SetCommandHandler([](int command) {
+            if (CMainWnd *window = CMainWnd::Instance())
+                window->RunCommand(command);
+        });
         m_stack->addWidget(m_base);
     }
     AttachDataFile();

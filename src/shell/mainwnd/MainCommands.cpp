@@ -133,6 +133,14 @@ constexpr CommandText kCommands[] = {
     {Newsletter, "Subscribe to the Newsletter", "Subscribes you to the Tessivo newsletter.\nNewsletter", ""},
     {About, "&About Tessivo...", "Shows the version of Tessivo.\nAbout", ""},
 
+    // Keys of the active view's container; no menu shows them.
+    {ViewKeyZoomDay, "&Zoom Day", "Lists the items of the chosen day.\nZoom Day", "Alt+Z"},
+    {ViewKeyBack, "&Back", "Goes back a week in the day views, a month in the Month view, a year in the Year view.\nBack", "Alt+Up"},
+    {ViewKeyForward, "&Forward", "Goes forward a week, a month or a year.\nForward", "Alt+Down"},
+    {ViewKeyDetails, "&Details", "Moves the keyboard focus into the details pane.\nDetails", "Alt+N"},
+    {ViewKeyNextPane, "Next &Pane", "Moves the keyboard focus to the next pane.\nNext Pane", "F6"},
+    {ViewKeyPrevPane, "Pre&vious Pane", "Moves the keyboard focus to the previous pane.\nPrevious Pane", "Shift+F6"},
+
     // Handheld modules, when one is installed
     {SyncPocketPc, "S&ynchronize with Pocket PC", "", ""},
     {PocketPcSettings, "Wendalink for Pocket PC &Settings...", "", ""},

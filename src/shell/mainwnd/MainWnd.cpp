@@ -87,6 +87,8 @@ const QList<int> kAccelerators = {
     ShellCmd::Paste,       ShellCmd::Delete,       ShellCmd::Find,      ShellCmd::ViewDay, ShellCmd::ViewWorkWeek,
     ShellCmd::ViewMonth,   ShellCmd::NavigatorBar, ShellCmd::DetailsPane, ShellCmd::FullScreen,
     ShellCmd::GoToDate,    ShellCmd::Refresh,      ShellCmd::HelpTopics,
+    ShellCmd::ViewKeyZoomDay, ShellCmd::ViewKeyBack, ShellCmd::ViewKeyForward, ShellCmd::ViewKeyDetails,
+    ShellCmd::ViewKeyNextPane, ShellCmd::ViewKeyPrevPane,
 };
 
 // The handheld synchronisation modules: none exists on this platform.

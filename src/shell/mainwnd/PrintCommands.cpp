@@ -209,6 +209,7 @@ void CPrintCommands::StartPreview()
 void CPrintCommands::OnPrint()
 {
     PrintRequest &request = CurrentPrintRequest();
+    const int styleBefore = request.style;
     const int kind = m_central ? m_central->ActiveViewKind() : 0;
     CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr;
     request.style = ViewPrintStyle(kind);
@@ -221,6 +222,10 @@ void CPrintCommands::OnPrint()
             request.style = style;
     }
     TakeViewRange(request);
+    // Another style starts from its own choices: "selected items only" of a Memo printed from a
+    // menu must not cut a Table down to those items.
+    if (request.style != styleBefore)
+        request.flags = 0;
     m_frame.DoPrintJob(false, CItemKeyArray());
 }
 

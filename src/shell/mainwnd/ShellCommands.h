@@ -81,6 +81,13 @@ inline constexpr int GoToDate = 32806;
 inline constexpr int Previous = 34733;
 inline constexpr int Next = 34734;
 inline constexpr int Refresh = 34735;
+// Keys the active view's container takes (its own command ids).
+inline constexpr int ViewKeyZoomDay = 32912;
+inline constexpr int ViewKeyBack = 34792;
+inline constexpr int ViewKeyForward = 34793;
+inline constexpr int ViewKeyDetails = 34856;
+inline constexpr int ViewKeyNextPane = 57680;
+inline constexpr int ViewKeyPrevPane = 57681;
 
 // Items (the active view container's).
 inline constexpr int OpenItem = 32809;

@@ -33,6 +33,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QPainterPath>
 #include <QScreen>
 #include <QToolTip>
@@ -641,9 +642,16 @@ void CReminderDlg::DoConvert()
         return;
     CCalendarDocument &document = m_windows.Document();
     CItemRef holder;
+    // The new item's editor runs inside the conversion, and the window goes with the old item.
+    const QPointer<CReminderDlg> self(this);
     HRESULT hr = document.LoadItemRef(holder, m_content.kind, m_content.recordId);
     if (hr == S_OK)
         hr = event ? document.ConvertEventToTask(holder, true) : document.ConvertTaskToEvent(holder, true);
+    if (!self) {
+        if (hr != S_OK)
+            ReportError(hr);
+        return;
+    }
     if (hr != S_OK) {
         // The reminder stays until the item is really converted.
         ReportError(hr);

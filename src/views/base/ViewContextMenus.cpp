@@ -106,6 +106,8 @@ constexpr auto kTaskTypesMenu = WithTypesFirst(kTaskMenu);
 std::span<const ContextMenuEntry> ContextMenuEntries(int menuKind)
 {
     switch (menuKind) {
+    case MenuTimeGridCell:
+    case MenuTimeGridCells:
     case MenuCells:
     case MenuMonthCells:
         return kCellsMenu;

@@ -33,6 +33,8 @@ inline constexpr int kCmdPaste = 57637;
 // The menu kinds GetContextMenuIndex and the item-type menu setting choose from.
 enum ViewMenuKind
 {
+    MenuTimeGridCell = 1,  // an empty time slot of a one-column day grid
+    MenuTimeGridCells = 2, // ... of a grid of several days
     MenuCells = 3,          // no entry under the point
     MenuEvent = 4,          // an event (or a mixed selection) selected
     MenuEventWithTypes = 5, // the same with the item types first

@@ -9,6 +9,7 @@
 #include "containers/customize/FontChoice.h"
 #include "containers/customize/FontSampleRow.h"
 #include "containers/mainbase/WidgetRenders.h"
+#include "core/dates/WeekRules.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "toolkit/controls/ColorButton.h"
@@ -20,6 +21,14 @@
 #include <gtest/gtest.h>
 
 namespace {
+
+// The program's first day of the week for one test: the Week dialog's "WE" box follows it.
+struct FirstDayOfWeek
+{
+    explicit FirstDayOfWeek(int day) { SetFirstDayOfWeek(day); }
+    ~FirstDayOfWeek() { SetFirstDayOfWeek(m_before); }
+    int m_before = GetFirstDayOfWeek();
+};
 int Stored(const char *section, const char *name, int def = -1)
 {
     return GetProfileInt(QString::fromLatin1(section), QString::fromLatin1(name), def);
@@ -82,6 +91,7 @@ TEST(CustomizeCalendarViewDlg, ShowsTheControlsOfItsView)
 TEST(CustomizeCalendarViewDlg, OkWritesAndCancelDoesNot)
 {
     TempProfile profile;
+    const FirstDayOfWeek sunday(6);
     ScriptedChoosers choosers;
     {
         CCustomizeCalendarViewDlg multi(ConstName::MDay);

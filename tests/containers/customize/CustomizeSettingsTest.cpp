@@ -5,11 +5,20 @@
 #include "containers/customize/DateNavigatorSettings.h"
 #include "containers/customize/ListViewSettings.h"
 #include "containers/customize/YearViewSettings.h"
+#include "core/dates/WeekRules.h"
 #include "core/system/Profile.h"
 
 #include <gtest/gtest.h>
 
 namespace {
+
+// The program's first day of the week for one test: the Week dialog's "WE" box follows it.
+struct FirstDayOfWeek
+{
+    explicit FirstDayOfWeek(int day) { SetFirstDayOfWeek(day); }
+    ~FirstDayOfWeek() { SetFirstDayOfWeek(m_before); }
+    int m_before = GetFirstDayOfWeek();
+};
 using Kind = CCalendarViewSettings::Kind;
 
 int Stored(const char *section, const char *name, int def = -1)
@@ -83,6 +92,7 @@ TEST(CalendarViewSettings, MonthWritesWeeksOnlyWithWeeksChosen)
 TEST(CalendarViewSettings, ChangedFlagRules)
 {
     TempProfile profile;
+    const FirstDayOfWeek sunday(6);
     // Week and Month: OK without a change leaves it clear, also before anything is stored.
     for (Kind kind : {Kind::Week, Kind::Month}) {
         CCalendarViewSettings s(kind);
@@ -138,12 +148,12 @@ TEST(CalendarViewSettings, DependentBoxesClearWithTheirMaster)
 TEST(CalendarViewSettings, WeekFromMondayIsFixedWhenTheWeekStartsOnMonday)
 {
     TempProfile profile;
-    Store("Common", "FDOW", 0);
+    FirstDayOfWeek first(0);
     CCalendarViewSettings s(Kind::Week);
     s.Load();
     EXPECT_TRUE(s.weekFromMonday);
     EXPECT_FALSE(s.WeekFromMondayEnabled());
-    Store("Common", "FDOW", 6);
+    SetFirstDayOfWeek(6);
     s.Load();
     EXPECT_FALSE(s.weekFromMonday);
     EXPECT_TRUE(s.WeekFromMondayEnabled());

@@ -8,11 +8,24 @@
 #include "containers/customize/CustomizeListViewDlg.h"
 #include "containers/customize/CustomizeYearViewDlg.h"
 #include "core/items/EventItem.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
+#include "editing/base/NotesEdit.h"
+#include "shell/app/AboutDlg.h"
+#include "shell/app/CalendarApp.h"
+#include "shell/app/FirstRunDefaults.h"
+#include "shell/sound/FakeSoundOutput.h"
+#include "shell/sound/SoundPlayer.h"
 #include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "core/items/DisplayItem.h"
+#include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPad.h"
 #include "core/system/AppSettings.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
+#include "output/print/PrintRequest.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
@@ -27,6 +40,7 @@
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 #include "views/base/CalendarViewCtrl.h"
+#include "views/base/ViewContextMenus.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -310,6 +324,26 @@ TEST_F(ControlWalkTest, TheMainWindowMenusAndToolbarAreReceived)
     EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
 }
 
+// The main window's own bars and panes beside each view: the caption bar's buttons, the link bar,
+// the details pane and the Date Navigator bar; no shown, enabled button or action without a
+// receiver.
+TEST_F(ControlWalkTest, TheMainWindowsBarsAndPanesHaveNoDeadControls)
+{
+    OpenWindow();
+    QStringList dead;
+    for (const int view : {ShellCmd::ViewDay, ShellCmd::ViewWeek, ShellCmd::ViewMonth, ShellCmd::ViewYear,
+                           ShellCmd::ViewEventList, ShellCmd::ViewTasks, ShellCmd::Find}) {
+        ASSERT_TRUE(Window()->RunCommand(view));
+        Active()->GoToDate(1, m_today);
+        SelectEvent();
+        QApplication::processEvents();
+        CCommandTable::Instance().Router().UpdateBars();
+        dead << DeadControls(Window());
+    }
+    dead.removeDuplicates();
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
 TEST_F(ControlWalkTest, TheTrayMenuEntriesAreReceived)
 {
     OpenWindow();
@@ -379,6 +413,426 @@ TEST_F(ControlWalkTest, AReminderWindowAndItsEditorHaveNoDeadControls)
         m_messages.answer = MessageResult::No;
     }));
     EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// The program as it starts: the application object on a temporary data file given on the
+// command line, its hidden frame and main window, with fakes for message boxes and the sound
+// device only. The Tools and Help commands and the tray's are the application's own.
+class ApplicationWalkTest : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        if (!qobject_cast<CMenuLookStyle *>(QApplication::style()))
+            QApplication::setStyle(new CMenuLookStyle);
+        m_settingsBefore = ProgramSettings();
+        m_firstDay = GetFirstDayOfWeek();
+        m_workWeek = GetWorkWeekMask();
+        const CDateTime now(2026, 12, 12, 10, 0, 0);
+        SetNowProvider([now] { return now; });
+        UpdateToday();
+        CSoundPlayer::SetDefaultOutput(&m_sound);
+        CFirstRunDefaults::SetAutostartFolder(m_dir.filePath(QStringLiteral("autostart")));
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("UFUS"), 0); // no session bus here
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), 0);
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("WD"), 62);
+        m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Personal Calendar"), QString()),
+                  S_OK);
+        m_app = std::make_unique<CCalendarApp>(QStringLiteral("walk-%1").arg(QCoreApplication::applicationPid()));
+        ASSERT_TRUE(m_app->InitInstance({m_path}));
+        SetMessagePort(&m_messages); // in place of the real boxes the start installed
+        ASSERT_TRUE(m_app->Document().IsOpen());
+        ASSERT_NE(Window(), nullptr);
+        Window()->resize(1280, 800);
+        QApplication::processEvents();
+    }
+    void TearDown() override
+    {
+        if (m_app) {
+            m_app->Document().SetTimerPort(nullptr);
+            delete Window();
+            m_app.reset();
+        }
+        SetMessagePort(nullptr);
+        CSoundPlayer::SetDefaultOutput(nullptr);
+        CFirstRunDefaults::SetAutostartFolder(QString());
+        ProgramSettings() = m_settingsBefore;
+        SetNowProvider({});
+        UpdateToday();
+        SetFirstDayOfWeek(m_firstDay);
+        SetWorkWeekMask(m_workWeek);
+    }
+
+    CMainWnd *Window() const { return m_app ? m_app->Frame().GetMainWnd() : nullptr; }
+    CCalendarDocument &Doc() { return m_app->Document(); }
+
+    // An event whose reminder window stands open, its item type's beep repeating.
+    CReminderDlg *RingingReminder()
+    {
+        CItemTypeList &types = Doc().GetItemTypes();
+        CItemType *type = types.GetType(0);
+        CReminderSound repeating;
+        repeating.SetMode(CReminderSound::DefaultBeep);
+        repeating.SetRepeat(true);
+        repeating.SetRepeatDelay(0, 20);
+        type->SetSound(repeating);
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Call the bank"));
+        event.SetItemTypeName(type->GetName());
+        event.SetStart(CDateTime(2026, 12, 12, 10, 10));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        event.SetReminder(true, CDateSpan::FromMinutes(15));
+        EXPECT_EQ(Doc().StoreEvent(event, true), S_OK);
+        CItemRef holder;
+        holder.SetRecordId(event.GetRecordId());
+        auto loaded = std::make_unique<CEventItem>(event.GetRecordId());
+        EXPECT_EQ(Doc().LoadEvent(*loaded), S_OK);
+        holder.SetItem(std::move(loaded));
+        EXPECT_TRUE(m_app->Frame().Reminders().CreateReminder(holder));
+        QApplication::processEvents();
+        return m_app->Frame().Reminders().FindWindow(0, event.GetRecordId());
+    }
+
+    template <typename T> static bool WithDialog(const std::function<void()> &open, const std::function<void(T &)> &act)
+    {
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
+                timer.stop();
+                seen = true;
+                act(*dialog);
+                if (dialog->isVisible())
+                    dialog->reject();
+            }
+        });
+        timer.start();
+        open();
+        timer.stop();
+        return seen;
+    }
+
+    TempProfile m_profile;
+    QTemporaryDir m_dir;
+    QString m_path;
+    FakeMessagePort m_messages;
+    FakeSoundOutput m_sound;
+    AppSettings m_settingsBefore;
+    int m_firstDay = 0;
+    int m_workWeek = 62;
+    std::unique_ptr<CCalendarApp> m_app;
+};
+
+// Every entry of the Tools and Help menus and of the tray menu is enabled and runs, each to what
+// it names; only the ones that reach outside the program (web pages, mail) are left alone.
+TEST_F(ApplicationWalkTest, TheToolsHelpAndTrayMenusReachTheirHandlers)
+{
+    const QSet<int> outside = {ShellCmd::Web, ShellCmd::OnlineHelp, ShellCmd::Support, ShellCmd::Newsletter,
+                               ShellCmd::Exit};
+    QStringList dead, opened;
+    auto walk = [&](QMenu *menu, const QString &path, auto &&self) -> void {
+        emit menu->aboutToShow();
+        for (QAction *a : menu->actions()) {
+            if (a->isSeparator() || !a->isVisible())
+                continue;
+            const QString here = path + QStringLiteral(" > ") + a->text();
+            if (a->menu()) {
+                self(a->menu(), here, self);
+                continue;
+            }
+            const int id = CommandIdOf(a) ? CommandIdOf(a) : a->data().toInt();
+            if (outside.contains(id))
+                continue;
+            // Sound Enable and Disable take turns; the other entries are always there to use.
+            const bool soundSwitch = id == ShellCmd::SoundEnable || id == ShellCmd::SoundDisable;
+            if (!a->isEnabled()) {
+                if (!soundSwitch)
+                    dead << here + QStringLiteral(" (disabled)");
+                continue;
+            }
+            Dismisser dismiss;
+            dismiss.m_inspect = [&](QWidget *modal) {
+                opened << here + QStringLiteral(" -> ") + QString::fromLatin1(modal->metaObject()->className());
+            };
+            a->trigger();
+            QApplication::processEvents();
+        }
+    };
+    CMainWnd *window = Window();
+    for (const QString &title : {QStringLiteral("&Tools"), QStringLiteral("&Help")}) {
+        CMenuEx *menu = window->TopMenu(title);
+        ASSERT_NE(menu, nullptr) << title.toStdString();
+        walk(menu, title, walk);
+    }
+    walk(m_app->Frame().TrayMenu(), QStringLiteral("tray"), walk);
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+
+    const QString joined = opened.join("\n");
+    for (const char *expected : {"&Tools > &Options... -> COptionsDlg", "&Help > &About Tessivo... -> CAboutDlg",
+                                 "tray > &Options... -> COptionsDlg", "tray > &Help > &About... -> CAboutDlg"})
+        EXPECT_TRUE(joined.contains(QLatin1String(expected))) << expected << "\n" << joined.toStdString();
+    // Help Topics without an installed help says so instead of doing nothing.
+    bool told = false;
+    for (const MessageBoxRequest &box : m_messages.shown)
+        told = told || box.text.contains(QStringLiteral("help"), Qt::CaseInsensitive);
+    EXPECT_TRUE(told);
+}
+
+// Tools > Sound > Disable silences a reminder that is ringing, not only the ones to come.
+TEST_F(ApplicationWalkTest, DisablingSoundStopsARingingReminder)
+{
+    CReminderDlg *reminder = RingingReminder();
+    ASSERT_NE(reminder, nullptr);
+    ASSERT_TRUE(reminder->IsSoundPlaying());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::SoundDisable));
+    EXPECT_EQ(ProgramSettings().soundOn, 0);
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("SoundE"), 1), 0);
+    EXPECT_FALSE(reminder->IsSoundPlaying());
+    EXPECT_EQ(reminder->Player().GetMode(), CSoundPlayer::None);
+}
+
+// Convert from a reminder window's menu makes the task and opens it in the task editor, as the
+// question before it promises.
+TEST_F(ApplicationWalkTest, ConvertingFromAReminderOpensTheNewTask)
+{
+    CReminderDlg *reminder = RingingReminder();
+    ASSERT_NE(reminder, nullptr);
+    m_messages.answer = MessageResult::Yes;
+    QString subject;
+    EXPECT_TRUE(WithDialog<CEditTaskDlg>([&] { reminder->RunCommand(ReminderCmd::Convert); },
+                                         [&](CEditTaskDlg &d) {
+                                             if (auto *field = d.findChild<CNotesEdit *>(QStringLiteral("subject")))
+                                                 subject = field->toPlainText();
+                                         }));
+    EXPECT_EQ(subject, QStringLiteral("Call the bank"));
+    int tasks = 0;
+    Doc().EnumAllTasks([&](std::uint32_t) {
+        ++tasks;
+        return S_OK;
+    });
+    EXPECT_EQ(tasks, 1);
+}
+
+} // namespace
+
+namespace {
+
+// What a context menu offered: each enabled entry's text and command, and the window it
+// belongs to.
+struct OfferedMenu
+{
+    QPointer<QWidget> owner;
+    QList<QPair<QString, int>> enabled;
+    QStringList all;
+};
+
+// The context menus of each view and of the TaskPad, opened as the menu key opens them, with an
+// item selected and with none: every enabled entry reaches a handler that takes it.
+class ContextMenuWalkTest : public MainWndFixture
+{
+  protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        m_settingsBefore = ProgramSettings();
+    }
+    void TearDown() override
+    {
+        ProgramSettings() = m_settingsBefore;
+        MainWndFixture::TearDown();
+    }
+
+    // Opens the view's context menu from the keyboard and notes what it offers.
+    static OfferedMenu Offered(CCalendarViewCtrl &view)
+    {
+        OfferedMenu offered;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            timer.stop();
+            emit menu->aboutToShow();
+            offered.owner = menu->parentWidget();
+            for (QAction *a : menu->actions()) {
+                if (a->isSeparator() || a->menu())
+                    continue;
+                offered.all << a->text();
+                if (a->isEnabled() && a->data().isValid())
+                    offered.enabled << qMakePair(a->text(), a->data().toInt());
+            }
+            menu->close();
+        });
+        timer.start();
+        view.OnContextMenu(QPoint(-1, -1));
+        timer.stop();
+        QApplication::processEvents();
+        return offered;
+    }
+    // Runs a chosen entry the way the menu's window does; false when nothing took it.
+    bool RunChosen(QWidget *owner, int id)
+    {
+        if (auto *list = dynamic_cast<CTaskListWnd *>(owner))
+            return list->RunMenuCommand(id);
+        return Active()->OnCommand(id);
+    }
+
+    // A fresh event at 14:00 today and a task due today, so that a command that takes its item
+    // away leaves the next one something to work on.
+    void StoreFreshItems(int n)
+    {
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Event %1").arg(n));
+        event.SetStart(CDateTime(2026, 12, 12, 14, 0));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        CTaskItem task;
+        task.SetSubject(QStringLiteral("Task %1").arg(n));
+        task.SetDueDate(CDateTime(2026, 12, 12));
+        ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+        Window()->RefreshViews(true, true);
+        QApplication::processEvents();
+    }
+    static bool SelectSubject(CCalendarViewCtrl &view, const QString &prefix)
+    {
+        for (int i = view.GetEntryCount() - 1; i >= 0; --i) {
+            if (!view.GetEntry(i)->GetSubject().startsWith(prefix))
+                continue;
+            const QRect r = view.GetEntryRect(i);
+            if (r.isEmpty())
+                continue;
+            view.OnLeftDown(r.center(), 0);
+            view.OnLeftButtonUp(r.center());
+            QApplication::processEvents();
+            return view.GetFirstSelectedEntry() >= 0;
+        }
+        return false;
+    }
+    // Every enabled entry of the menu the view shows with the item of the prefix selected (or,
+    // for an empty prefix, with the given cell selected) is run on fresh items.
+    void WalkMenuOf(const std::function<CCalendarViewCtrl *()> &viewOf, const QString &prefix,
+                    const QString &where, QStringList &dead, QStringList &seen)
+    {
+        auto select = [&](CCalendarViewCtrl &view) {
+            if (!prefix.isEmpty())
+                return SelectSubject(view, prefix);
+            const QRect cell = view.GetCellRect(view.CellFromDate(CDateTime(2026, 12, 13)), 0);
+            if (cell.isEmpty())
+                return false;
+            view.OnLeftDown(cell.center() + QPoint(0, 2), 0);
+            view.OnLeftButtonUp(cell.center() + QPoint(0, 2));
+            QApplication::processEvents();
+            return view.GetFirstSelectedEntry() < 0;
+        };
+        StoreFreshItems(m_next++);
+        CCalendarViewCtrl *view = viewOf();
+        ASSERT_NE(view, nullptr) << where.toStdString();
+        if (!select(*view)) {
+            dead << where + QStringLiteral(": nothing to select");
+            return;
+        }
+        const OfferedMenu offered = Offered(*view);
+        if (offered.all.isEmpty()) {
+            dead << where + QStringLiteral(": no menu");
+            return;
+        }
+        for (const auto &[text, id] : offered.enabled) {
+            StoreFreshItems(m_next++);
+            view = viewOf();
+            if (!select(*view))
+                continue;
+            seen << where + QStringLiteral(" > ") + text;
+            Dismisser dismiss;
+            m_messages.answer = MessageResult::Yes;
+            if (!RunChosen(offered.owner ? offered.owner.data() : nullptr, id))
+                dead << where + QStringLiteral(" > %1 [%2]").arg(text).arg(id);
+            QApplication::processEvents();
+            ASSERT_NE(Window(), nullptr);
+        }
+    }
+
+    AppSettings m_settingsBefore;
+    int m_next = 0;
+};
+
+TEST_F(ContextMenuWalkTest, EveryEnabledEntryOfTheViewsAndTaskPadMenusIsTaken)
+{
+    OpenWindow();
+    QStringList dead, seen;
+    auto active = [this] { return Active()->GetViewCtrl(); };
+    const std::vector<std::pair<int, const char *>> calendars = {
+        {ShellCmd::ViewDay, "Day"},
+        {ShellCmd::MultiDayFirst + 2, "Three days"},
+        {ShellCmd::ViewWeek, "Week"},
+        {ShellCmd::ViewMonth, "Month"}};
+    for (const auto &[command, name] : calendars) {
+        ASSERT_TRUE(Window()->RunCommand(command));
+        Active()->GoToDate(1, m_today);
+        WalkMenuOf(active, QStringLiteral("Event "), QString::fromLatin1(name) + QStringLiteral(" event"), dead, seen);
+        WalkMenuOf(active, QString(), QString::fromLatin1(name) + QStringLiteral(" cells"), dead, seen);
+    }
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    WalkMenuOf(active, QStringLiteral("Event "), QStringLiteral("Event List event"), dead, seen);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
+    WalkMenuOf(active, QStringLiteral("Task "), QStringLiteral("Tasks task"), dead, seen);
+
+    // The TaskPad beside the Day view.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    Active()->GoToDate(1, m_today);
+    for (const int pane : {ShellCmd::NavigatorBar, ShellCmd::TaskPad}) {
+        CCommandTable::Instance().Router().UpdateBars();
+        if (!Window()->CommandState(pane).checked) {
+            ASSERT_TRUE(Window()->RunCommand(pane));
+        }
+    }
+    QApplication::processEvents();
+    ASSERT_NE(Area()->TaskPad(), nullptr);
+    auto pad = [this]() -> CCalendarViewCtrl * { return &Area()->TaskPad()->Ctrl(); };
+    WalkMenuOf(pad, QStringLiteral("Task "), QStringLiteral("TaskPad task"), dead, seen);
+
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString() << "\n--- run:\n" << seen.join("\n").toStdString();
+    EXPECT_GT(seen.size(), 20) << seen.join("\n").toStdString();
+}
+
+} // namespace
+
+namespace {
+
+// Print from an item's menu prints a Memo of the selected items; File, Print on the Event List
+// afterwards offers the list's Table of every item again, not the earlier selection.
+TEST_F(ContextMenuWalkTest, FilePrintAfterPrintingAnItemFromItsMenuOffersTheWholeTable)
+{
+    OpenWindow();
+    StoreFreshItems(1);
+    StoreFreshItems(2);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    ASSERT_TRUE(SelectSubject(*Active()->GetViewCtrl(), QStringLiteral("Event ")));
+    {
+        Dismisser dismiss; // the print dialog of the Memo
+        ASSERT_TRUE(Active()->OnCommand(kCmdPrintItems));
+        QApplication::processEvents();
+    }
+    ASSERT_EQ(CurrentPrintRequest().style, 64);
+    int style = 0;
+    std::uint32_t flags = 0xFFFF;
+    {
+        Dismisser dismiss;
+        dismiss.m_inspect = [&](QWidget *) {
+            style = CurrentPrintRequest().style;
+            flags = CurrentPrintRequest().flags;
+        };
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(style, 262);
+    EXPECT_EQ(flags & PrintRequest::FlagSelectedOnly, 0u);
 }
 
 } // namespace

@@ -1,0 +1,115 @@
+// The Date Navigator's own context menu on the real main window: each entry does what it says,
+// as the same command from the View menu does.
+#include "MainWndFixture.h"
+
+#include "containers/mainbase/MainBaseWnd.h"
+#include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPad.h"
+#include "core/items/DisplayItem.h"
+#include "core/items/TaskItem.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/commands/CommandRouter.h"
+#include "toolkit/commands/CommandTable.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
+#include "toolkit/navigator/DateNavigatorWnd.h"
+
+#include <QContextMenuEvent>
+#include <QDialog>
+#include <QKeyEvent>
+#include <QMenu>
+
+namespace {
+
+class NavigatorMenuTest : public MainWndFixture
+{
+  protected:
+    CDateNavigatorBar *Bar() const { return Area()->MainBase()->Bar(); }
+
+    // Right-clicks the navigator and chooses the entry of that text; the title of a dialog the
+    // entry opens (it is cancelled), or empty.
+    QString Choose(const QString &text)
+    {
+        CDateNavigatorWnd *navigator = Bar()->Navigator();
+        QString title;
+        bool chosen = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                title = dialog->windowTitle();
+                dialog->reject();
+                return;
+            }
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || chosen)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == text) {
+                    chosen = true;
+                    menu->setActiveAction(a);
+                    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+                    QApplication::sendEvent(menu, &enter);
+                    return;
+                }
+            menu->close();
+        });
+        timer.start();
+        const QPoint local(navigator->width() / 2, navigator->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, navigator->mapToGlobal(local));
+        QApplication::sendEvent(navigator, &event);
+        QApplication::processEvents();
+        timer.stop();
+        EXPECT_TRUE(chosen) << text.toStdString();
+        return title;
+    }
+    QStringList TaskPadSubjects() const
+    {
+        QStringList subjects;
+        CCalendarViewCtrl &pad = Area()->TaskPad()->Ctrl();
+        for (int i = 0; i < pad.GetEntryCount(); ++i)
+            subjects << pad.GetEntry(i)->GetSubject();
+        return subjects;
+    }
+};
+
+TEST_F(NavigatorMenuTest, CustomizeDateNavigatorOpensItsDialog)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    CCommandTable::Instance().Router().UpdateBars();
+    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked) {
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    }
+    QApplication::processEvents();
+    ASSERT_TRUE(Bar()->isVisible());
+    EXPECT_EQ(Choose(QStringLiteral("Customize Date &Navigator...")), QStringLiteral("Customize Date Navigator"));
+}
+
+// Show TaskPad from the navigator shows the TaskPad with its tasks, as the View menu's entry does.
+TEST_F(NavigatorMenuTest, ShowTaskPadShowsTheTasksOfTheDay)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("STP"), 0);
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    Active()->GoToDate(1, m_today);
+    CCommandTable::Instance().Router().UpdateBars();
+    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked) {
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    }
+    QApplication::processEvents();
+    ASSERT_FALSE(Bar()->IsTaskPadShown());
+    // A task added while the TaskPad is hidden.
+    CTaskItem task;
+    task.SetSubject(QStringLiteral("Post the letters"));
+    task.SetDueDate(m_today);
+    ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+
+    EXPECT_TRUE(Choose(QStringLiteral("&Show TaskPad")).isEmpty());
+    ASSERT_TRUE(Bar()->IsTaskPadShown());
+    EXPECT_EQ(TaskPadSubjects(), QStringList{QStringLiteral("Post the letters")});
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("STP"), 0), 1);
+    CCommandTable::Instance().Router().UpdateBars();
+    EXPECT_TRUE(Window()->CommandState(ShellCmd::TaskPad).checked);
+}
+
+} // namespace
