@@ -5,8 +5,12 @@
 #include "core/system/ReadingOrder.h"
 #include "editing/base/ReminderWindowsGate.h"
 
+#include <algorithm>
+
 #include <QApplication>
 #include <QDialog>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QDialogButtonBox>
 #include <QGridLayout>
 #include <QLabel>
@@ -55,6 +59,22 @@ void ApplyReadingOrder(QWidget *dialog)
 {
     if (dialog && IsRightToLeftReading())
         dialog->setLayoutDirection(Qt::RightToLeft);
+}
+
+void KeepTitleWhole(QWidget *dialog)
+{
+    if (!dialog)
+        return;
+    // Title bars use a bold face near the application font's size; the frame's icon and three
+    // buttons take about five line heights.
+    QFont font = QApplication::font();
+    font.setBold(true);
+    const QFontMetrics metrics(font);
+    QString title = dialog->windowTitle();
+    if (!QGuiApplication::applicationDisplayName().isEmpty())
+        title += QStringLiteral(" \u2014 ") + QGuiApplication::applicationDisplayName();
+    const int needed = metrics.horizontalAdvance(title) + 5 * metrics.height();
+    dialog->setMinimumWidth(std::max(dialog->minimumWidth(), needed));
 }
 
 int RunModalDialog(QDialog &dialog)

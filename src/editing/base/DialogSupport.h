@@ -16,6 +16,10 @@ class QWidget;
 // Right-to-left reading order for the dialog and its fields when the program's switch is on.
 void ApplyReadingOrder(QWidget *dialog);
 
+// A dialog at least as wide as its title needs, so a window manager's title bar (which adds
+// the program's name and its own buttons) shows the title whole.
+void KeepTitleWhole(QWidget *dialog);
+
 // Runs a dialog modally with the reminder windows disabled meanwhile; returns its result.
 int RunModalDialog(QDialog &dialog);
 

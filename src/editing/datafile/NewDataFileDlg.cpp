@@ -29,6 +29,7 @@ CNewDataFileDlg::CNewDataFileDlg(QWidget *parent) : QDialog(parent)
     layout->addWidget(MakeOkCancel(this));
     SetName(LoadResString(DataFileDialogText::DefaultCalendarName));
     ApplyReadingOrder(this);
+    KeepTitleWhole(this);
 }
 
 void CNewDataFileDlg::SetName(const QString &name)

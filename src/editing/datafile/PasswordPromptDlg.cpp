@@ -35,6 +35,7 @@ CPasswordPromptDlg::CPasswordPromptDlg(const QString &filePath, const QString &c
         setWindowFlag(Qt::WindowStaysOnTopHint, true);
     }
     ApplyReadingOrder(this);
+    KeepTitleWhole(this);
 }
 
 CPasswordPromptDlg::CPasswordPromptDlg(CDataFile &dataFile, QWidget *parent)

@@ -28,6 +28,7 @@ CPasswordProtectionDlg::CPasswordProtectionDlg(CDataFile &dataFile, QWidget *par
     layout->addWidget(new QLabel(QString::fromUtf8(kPasswordKeyText)));
     layout->addWidget(MakeOkCancel(this));
     ApplyReadingOrder(this);
+    KeepTitleWhole(this);
 }
 
 void CPasswordProtectionDlg::accept()

@@ -19,6 +19,7 @@ CRenameDataFileDlg::CRenameDataFileDlg(QWidget *parent) : QDialog(parent)
     layout->addLayout(grid);
     layout->addWidget(MakeOkCancel(this));
     ApplyReadingOrder(this);
+    KeepTitleWhole(this);
 }
 
 void CRenameDataFileDlg::SetName(const QString &name)

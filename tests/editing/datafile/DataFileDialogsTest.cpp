@@ -19,6 +19,8 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QFontMetrics>
+#include <QGuiApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -466,4 +468,30 @@ TEST_F(DataFileDialogsTest, DocumentOpensProtectedFileThroughThePrompt)
     EXPECT_TRUE(document.IsOpen());
     EXPECT_EQ(m_waits, 1);
     document.CloseCalendarFile();
+}
+
+// ---- Titles ----
+
+// The file dialogs are narrow forms with long titles; a title bar that adds the program's name
+// cut them ("Create New Te...File").
+TEST_F(DataFileDialogsTest, TheFileDialogsAreWideEnoughForTheirWholeTitle)
+{
+    const QString previousName = QGuiApplication::applicationDisplayName();
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Tessivo"));
+    OpenProtectedFile();
+    CNewDataFileDlg create;
+    CPasswordProtectionDlg protect(m_file);
+    CRenameDataFileDlg rename;
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (QDialog *dialog : {static_cast<QDialog *>(&create), static_cast<QDialog *>(&protect),
+                            static_cast<QDialog *>(&rename)}) {
+        Show(*dialog);
+        const QString bar = dialog->windowTitle() + QStringLiteral(" \u2014 Tessivo");
+        EXPECT_GT(dialog->width(), metrics.horizontalAdvance(bar) + 3 * metrics.height())
+            << dialog->windowTitle().toStdString();
+        dialog->close();
+    }
+    QGuiApplication::setApplicationDisplayName(previousName);
 }
