@@ -27,6 +27,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
@@ -479,8 +481,53 @@ Waits SavesAgainstReaders(const QString &path, const std::vector<CEventItem> &ev
     return w;
 }
 
+// TESSIVO_SAVE_PROBE=durable|plain|sqlite-full|sqlite-off (count from TESSIVO_SAVE_PROBE_COUNT,
+// 1000 by default) makes only that many new-event saves of one kind into a new file and
+// nothing else, so that strace -c -f counts the system calls of those saves alone (run it
+// with a count of 0 as well and take the difference).
+bool RunSaveProbe()
+{
+    const char *kind = std::getenv("TESSIVO_SAVE_PROBE");
+    if (!kind)
+        return false;
+    const char *countText = std::getenv("TESSIVO_SAVE_PROBE_COUNT");
+    const std::size_t count = countText ? std::size_t(std::strtoul(countText, nullptr, 10)) : 1000;
+    std::vector<CEventItem> events = MakeEvents();
+    events.resize(std::min(events.size(), std::max<std::size_t>(count, 1)));
+    QTemporaryDir dir;
+    const QString which = QString::fromLatin1(kind);
+    const auto t = std::chrono::steady_clock::now();
+    if (which.startsWith(QStringLiteral("sqlite"))) {
+        std::vector<std::uint32_t> ids;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            ids.push_back(std::uint32_t(16 + i));
+        SqliteSaves(dir.filePath(QStringLiteral("probe.sqlite")), events, ids, count,
+                    which == QStringLiteral("sqlite-full") ? "FULL" : "OFF");
+    } else {
+        const QString path = dir.filePath(QStringLiteral("probe.qvd"));
+        CDataFile file;
+        if (file.Create(path, QStringLiteral("Probe"), QString()) != S_OK || file.Open(path, false) != S_OK ||
+            file.Validate() != S_OK)
+            return true;
+        file.SetWriteThrough(which == QStringLiteral("durable"));
+        for (std::size_t i = 0; i < count; ++i) {
+            CEventItem e = Unsaved(events[i]);
+            if (file.SaveEvent(e) != S_OK)
+                std::fprintf(stderr, "probe save failed\n");
+        }
+        file.Close();
+    }
+    std::printf("%s: %zu saves in %.3f s\n", kind, count, Seconds(t));
+    return true;
+}
+
 void DataFileAgainstSqlite(benchmark::State &state)
 {
+    if (RunSaveProbe()) {
+        for (auto _ : state) {
+        }
+        return;
+    }
     for (auto _ : state) {
         QTemporaryDir dir;
         std::vector<CEventItem> events = MakeEvents();
