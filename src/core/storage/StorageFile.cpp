@@ -1585,21 +1585,26 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
     raw[8] = 1;
     withPayload(raw, BlockHeaderSize, wanted);
     out.resize(wanted, 0);
+    // Zeros past a durable change's block: a reserve the next durable appends fill without
+    // changing the file's size, so that their syncs need no new size on the disk. Past the end
+    // of used space they are no block (no in-use flag) and nothing reads them; the step grows
+    // with the file. A write of their own, before the block's.
+    HRESULT hr = S_OK;
     if (m_oneSyncAlloc) {
         m_writtenBlockStart = end;
         m_writtenBlockCheck = CheckOfBlock(wanted, 1, out.data() + BlockHeaderSize, wanted - BlockHeaderSize);
         if (std::uint64_t(end) + wanted > m_fileSize) {
-            // Zeros past the block, in the same write: a reserve the next durable appends fill
-            // without changing the file's size. Past the end of used space they are no block
-            // (no in-use flag) and nothing reads them; the step grows with the file.
             const std::uint64_t step = std::clamp<std::uint64_t>(end / 8, 64 * 1024, 8 * 1024 * 1024);
             const std::uint64_t reach =
                 std::min<std::uint64_t>((std::uint64_t(end) + wanted + step + 4095) / 4096 * 4096, MaxMergedSize);
-            if (reach > std::uint64_t(end) + wanted)
-                out.resize(std::size_t(reach - end), 0);
+            if (reach > std::uint64_t(end) + wanted) {
+                const std::vector<std::uint8_t> zeros(std::size_t(reach - end - wanted), 0);
+                hr = WriteAt(std::uint64_t(end) + wanted, zeros.data(), zeros.size());
+            }
         }
     }
-    HRESULT hr = WriteAt(end, out.data(), out.size());
+    if (hr == S_OK)
+        hr = WriteAt(end, out.data(), out.size());
     // A one-sync change's block is synced with its record; the end moves after that.
     if (hr == S_OK && !m_oneSyncAlloc)
         hr = Barrier();
