@@ -6,7 +6,8 @@
 // sync, with normal sync and with full sync; the data file without write-through (compared
 // with the first two) and with it (durable when the save returns, compared with full sync;
 // also timed with a single sync per save and no barriers between its writes, the order a
-// killed process keeps but a power loss may not).
+// killed process keeps but a power loss may not). The durable saves of the two sides run in
+// turn, one save of each, so that both meet the same load on a shared disk.
 // Three rounds run side by side and the medians are printed, each ratio as SQLite's time over
 // ours (above 1: the data file is faster). Then the peak memory of holding 100,000 compact
 // summaries (and, for comparison, the same summaries as event items) and of loading 100,000
@@ -27,6 +28,8 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <cstdio>
 #include <random>
 #include <sqlite3.h>
@@ -144,7 +147,6 @@ Figures RunDataFile(const QString &path, const QString &durablePath, std::vector
         }
         return Seconds(t);
     };
-    f.durableSave = durableSaves(durablePath, true);
     f.oneSyncSave = durableSaves(durablePath + QStringLiteral(".onesync"), false);
 
     CDataFile file;
@@ -226,14 +228,66 @@ double SqliteSaves(const QString &path, const std::vector<CEventItem> &events,
     return Seconds(t);
 }
 
+// Durable saves of new events on both sides in turn (which side goes first alternates): our
+// data file with write-through, SQLite in WAL mode with full sync. Returns the time of each.
+std::pair<double, double> DurableSavesInTurn(const QString &dir, const std::vector<CEventItem> &events)
+{
+    using Clock = std::chrono::steady_clock;
+    const QString ourPath = dir + QStringLiteral("/durable.qvd");
+    CDataFile file;
+    if (file.Create(ourPath, QStringLiteral("Benchmark"), QString()) != S_OK || file.Open(ourPath, false) != S_OK ||
+        file.Validate() != S_OK)
+        return {0, 0};
+    const CCipher cipher(KeyFromPassword(QString()));
+    sqlite3 *db = nullptr;
+    if (sqlite3_open((dir + QStringLiteral("/full.sqlite")).toUtf8().constData(), &db) != SQLITE_OK)
+        return {0, 0};
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE records (id INTEGER PRIMARY KEY, record BLOB NOT NULL)", nullptr, nullptr,
+                 nullptr);
+    sqlite3_stmt *insert = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO records (id, record) VALUES (?, ?)", -1, &insert, nullptr);
+    std::vector<CEventItem> some;
+    for (int i = 0; i < kDurableSaves; ++i)
+        some.push_back(Unsaved(events[std::size_t(i)]));
+    Clock::duration ours{}, theirs{};
+    for (int i = 0; i < kDurableSaves; ++i) {
+        const auto ourSave = [&] {
+            const auto t = Clock::now();
+            if (file.SaveEvent(some[std::size_t(i)]) != S_OK)
+                std::fprintf(stderr, "durable save failed\n");
+            ours += Clock::now() - t;
+        };
+        const auto theirSave = [&] {
+            const auto t = Clock::now();
+            const QByteArray r = StoredRecord(events[std::size_t(i)], cipher);
+            sqlite3_bind_int64(insert, 1, 16 + i);
+            sqlite3_bind_blob(insert, 2, r.constData(), int(r.size()), SQLITE_TRANSIENT);
+            if (sqlite3_step(insert) != SQLITE_DONE)
+                std::fprintf(stderr, "insert failed\n");
+            sqlite3_reset(insert);
+            theirs += Clock::now() - t;
+        };
+        if (i % 2 == 0) {
+            ourSave();
+            theirSave();
+        } else {
+            theirSave();
+            ourSave();
+        }
+    }
+    sqlite3_finalize(insert);
+    sqlite3_close(db);
+    return {std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(theirs).count()};
+}
+
 Figures RunSqlite(const QString &dir, const std::vector<CEventItem> &events, const std::vector<std::uint32_t> &ids,
-                  Figures &normal, Figures &full)
+                  Figures &normal)
 {
     Figures f;
     const QString path = dir + QStringLiteral("/bench.sqlite");
     f.save = SqliteSaves(path, events, ids, events.size(), "OFF");
     normal.save = SqliteSaves(dir + QStringLiteral("/normal.sqlite"), events, ids, events.size(), "NORMAL");
-    full.durableSave = SqliteSaves(dir + QStringLiteral("/full.sqlite"), events, ids, kDurableSaves, "FULL");
 
     const CCipher cipher(KeyFromPassword(QString()));
     sqlite3 *db = nullptr;
@@ -479,8 +533,57 @@ Waits SavesAgainstReaders(const QString &path, const std::vector<CEventItem> &ev
     return w;
 }
 
+// TESSIVO_SAVE_PROBE=durable|plain|sqlite-full|sqlite-off (count from TESSIVO_SAVE_PROBE_COUNT,
+// 1000 by default) makes only that many new-event saves of one kind into a new file and
+// nothing else, so that strace -c -f counts the system calls of those saves alone (run it
+// with a count of 0 as well and take the difference).
+bool RunSaveProbe()
+{
+    const char *kind = std::getenv("TESSIVO_SAVE_PROBE");
+    if (!kind)
+        return false;
+    const char *countText = std::getenv("TESSIVO_SAVE_PROBE_COUNT");
+    const std::size_t count = countText ? std::size_t(std::strtoul(countText, nullptr, 10)) : 1000;
+    std::vector<CEventItem> events = MakeEvents();
+    events.resize(std::min(events.size(), std::max<std::size_t>(count, 1)));
+    QTemporaryDir dir;
+    const QString which = QString::fromLatin1(kind);
+    const auto t = std::chrono::steady_clock::now();
+    if (which.startsWith(QStringLiteral("sqlite"))) {
+        std::vector<std::uint32_t> ids;
+        for (std::size_t i = 0; i < events.size(); ++i)
+            ids.push_back(std::uint32_t(16 + i));
+        SqliteSaves(dir.filePath(QStringLiteral("probe.sqlite")), events, ids, count,
+                    which == QStringLiteral("sqlite-full") ? "FULL" : "OFF");
+    } else {
+        const QString path = dir.filePath(QStringLiteral("probe.qvd"));
+        CDataFile file;
+        if (file.Create(path, QStringLiteral("Probe"), QString()) != S_OK || file.Open(path, false) != S_OK ||
+            file.Validate() != S_OK)
+            return true;
+        file.SetWriteThrough(which == QStringLiteral("durable"));
+        for (std::size_t i = 0; i < count; ++i) {
+            CEventItem e = Unsaved(events[i]);
+            if (file.SaveEvent(e) != S_OK)
+                std::fprintf(stderr, "probe save failed\n");
+        }
+        file.Close();
+        const auto reopening = std::chrono::steady_clock::now();
+        file.Open(path, true);
+        file.Validate();
+        std::printf("reopen %.3f ms\n", Seconds(reopening) * 1e3);
+    }
+    std::printf("%s: %zu saves in %.3f s\n", kind, count, Seconds(t));
+    return true;
+}
+
 void DataFileAgainstSqlite(benchmark::State &state)
 {
+    if (RunSaveProbe()) {
+        for (auto _ : state) {
+        }
+        return;
+    }
     for (auto _ : state) {
         QTemporaryDir dir;
         std::vector<CEventItem> events = MakeEvents();
@@ -496,7 +599,10 @@ void DataFileAgainstSqlite(benchmark::State &state)
             ours.push_back(RunDataFile(sub + QStringLiteral("/bench.qvd"), sub + QStringLiteral("/durable.qvd"),
                                        events, ids));
             Figures n, f;
-            off.push_back(RunSqlite(sub, events, ids, n, f));
+            off.push_back(RunSqlite(sub, events, ids, n));
+            const auto [ourDurable, theirDurable] = DurableSavesInTurn(sub, events);
+            ours.back().durableSave = ourDurable;
+            f.durableSave = theirDurable;
             normal.push_back(n);
             full.push_back(f);
             std::printf("round %d: summaries %.3f / %.3f s, loads %.3f / %.3f s, saves %.3f / %.3f / %.3f s, "

@@ -105,6 +105,7 @@ void CDataFile::ResetState()
     m_path.clear();
     m_freeHint[0] = m_freeHint[1] = 0;
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
+    m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
 }
 
 HRESULT CDataFile::RefuseWrites() const
@@ -451,8 +452,10 @@ void CDataFile::CloseSlots(std::uint32_t collection, const SlotArray &slotArray)
 
 void CDataFile::ForgetSlotMemo(std::uint32_t id)
 {
-    if (id == EventCollection || id == TaskCollection)
+    if (id == EventCollection || id == TaskCollection) {
         m_slotMemo[HintIndex(id)] = BlockMemo();
+        m_slotPiece[HintIndex(id)] = SlotPiece();
+    }
 }
 
 HRESULT CDataFile::WriteSlot(std::uint32_t collection, const SlotArray &slotArray, std::uint32_t index,
@@ -466,6 +469,12 @@ HRESULT CDataFile::WriteSlot(std::uint32_t collection, const SlotArray &slotArra
         value == SlotFree ? CStorageFile::BatchStep::Release : CStorageFile::BatchStep::Publish;
     const HRESULT hr = m_storage.WriteAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, &value, 4, step);
     ++m_slotChanges;
+    SlotPiece &piece = m_slotPiece[HintIndex(collection)];
+    if (hr != S_OK)
+        piece = SlotPiece(); // what the file holds there is unknown now
+    else if (piece.dataOffset == slotArray.dataOffset && index >= piece.first &&
+             index - piece.first < piece.values.size())
+        piece.values[index - piece.first] = value;
     std::uint32_t &hint = m_freeHint[HintIndex(collection)];
     if (value == SlotFree)
         hint = std::min(hint, index);
@@ -592,10 +601,12 @@ HRESULT CDataFile::GrowCollection(std::uint32_t collection, SlotArray &slotArray
     if (hr == S_OK)
         hr = m_storage.GetBlockDataSize(block, newUsable);
     oldUsable = std::min(oldUsable, newUsable);
-    // The new block is complete before the collection names it.
-    std::vector<std::uint8_t> buffer(CopyPieceSize);
+    // The new block is complete before the collection names it. Large pieces: a collection of
+    // many items moves often while it grows.
+    constexpr std::uint32_t kMovePiece = 256 * 1024;
+    std::vector<std::uint8_t> buffer(std::min(kMovePiece, std::max(newUsable, CopyPieceSize)));
     for (std::uint32_t done = 0; hr == S_OK && done < newUsable;) {
-        const std::uint32_t n = std::min<std::uint32_t>(CopyPieceSize, newUsable - done);
+        const std::uint32_t n = std::min<std::uint32_t>(std::uint32_t(buffer.size()), newUsable - done);
         std::fill(buffer.begin(), buffer.end(), 0);
         if (done < oldUsable)
             hr = m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + done, buffer.data(),
@@ -611,35 +622,45 @@ HRESULT CDataFile::GrowCollection(std::uint32_t collection, SlotArray &slotArray
         return hr;
     }
     m_slotMemo[HintIndex(collection)] = {block, newUsable};
+    m_slotPiece[HintIndex(collection)] = SlotPiece();
     slotArray.dataOffset = block;
     slotArray.count = std::min(newUsable / 4, SlotLimit(collection));
     return S_OK;
 }
 
-HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, std::uint32_t &recordId)
+HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, std::uint32_t &recordId,
+                               bool markOnDisk)
 {
     recordId = 0;
     std::uint32_t &hint = m_freeHint[HintIndex(collection)];
+    SlotPiece &piece = m_slotPiece[HintIndex(collection)];
     std::uint32_t found = 0;
     bool haveSlot = false;
-    std::vector<std::uint32_t> piece(SlotsPerPiece);
-    // The slot at the hint is usually free: look at a few first, then whole pieces.
-    std::uint32_t pieceSlots = 16;
-    for (std::uint32_t index = std::min(hint, slotArray.count); !haveSlot && index < slotArray.count;
-         pieceSlots = SlotsPerPiece) {
-        const std::uint32_t n = std::min(pieceSlots, slotArray.count - index);
-        // A piece that cannot be read counts as full: nothing in it is overwritten.
-        if (m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, piece.data(), 4ull * n) ==
-            S_OK) {
-            for (std::uint32_t i = 0; i < n; ++i) {
-                if (piece[i] == SlotFree) {
-                    found = index + i;
-                    haveSlot = true;
-                    break;
-                }
+    // Only this process writes slots while it has the file open read-write: the slots it read
+    // once stay as they were but for its own writes, which go into the copy too.
+    for (std::uint32_t index = std::min(hint, slotArray.count); !haveSlot && index < slotArray.count;) {
+        if (piece.dataOffset != slotArray.dataOffset || index < piece.first ||
+            index - piece.first >= piece.values.size()) {
+            const std::uint32_t n = std::min(SlotsPerPiece, slotArray.count - index);
+            piece.values.resize(n);
+            // A piece that cannot be read counts as full: nothing in it is overwritten.
+            if (m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, piece.values.data(),
+                                 4ull * n) != S_OK) {
+                piece = SlotPiece();
+                index += n;
+                continue;
+            }
+            piece.dataOffset = slotArray.dataOffset;
+            piece.first = index;
+        }
+        const std::uint32_t end = piece.first + std::uint32_t(piece.values.size());
+        for (; index < end; ++index) {
+            if (piece.values[index - piece.first] == SlotFree) {
+                found = index;
+                haveSlot = true;
+                break;
             }
         }
-        index += n;
     }
     HRESULT hr = S_OK;
     if (!haveSlot) {
@@ -658,8 +679,13 @@ HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, s
     std::uint32_t orphan = 0;
     if (m_storage.PeekObject(id, orphan) == S_OK && orphan != 0 && (hr = m_storage.DeleteObject(id)) != S_OK)
         return hr;
-    if ((hr = WriteSlot(collection, slotArray, found, SlotReserved)) != S_OK)
-        return hr;
+    if (markOnDisk) {
+        if ((hr = WriteSlot(collection, slotArray, found, SlotReserved)) != S_OK)
+            return hr;
+    } else if (piece.dataOffset == slotArray.dataOffset && found >= piece.first &&
+               found - piece.first < piece.values.size()) {
+        piece.values[found - piece.first] = SlotReserved;
+    }
     // Every slot below this one is in use (or unreadable).
     hint = found + 1;
     recordId = id;
@@ -1002,7 +1028,11 @@ HRESULT CDataFile::SaveItem(CCalendarItem &item, std::uint32_t collection, std::
         SlotArray slotArray;
         if ((hr = OpenSlots(collection, slotArray)) != S_OK)
             return hr;
-        hr = ReserveSlot(collection, slotArray, id);
+        // Without barriers or a batch the writes reach the file in their order and only a
+        // killed process is provided for: a slot still free beside a written entry is an
+        // orphan the next reservation clears, so the reserved mark need not go to the file.
+        const bool markOnDisk = m_storage.GetWriteBarriers() || m_storage.InBatch();
+        hr = ReserveSlot(collection, slotArray, id, markOnDisk);
         if (hr == S_OK) {
             const std::uint32_t index = id - collection - FirstSlotOffset;
             hr = WriteRecordInPlace(id, record, length);

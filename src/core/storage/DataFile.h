@@ -252,6 +252,13 @@ class CDataFile : public IFixedObjectStore
         std::uint32_t dataOffset = 0;
         std::uint32_t usable = 0;
     };
+    // Slots the writer read or wrote, a run of one collection block (dataOffset 0: none).
+    struct SlotPiece
+    {
+        std::uint32_t dataOffset = 0;
+        std::uint32_t first = 0;
+        std::vector<std::uint32_t> values;
+    };
 
     void ResetState();
     HRESULT RefuseWrites() const;
@@ -266,7 +273,10 @@ class CDataFile : public IFixedObjectStore
     // With the collection open: write one slot; reserve the lowest free one (growing).
     HRESULT WriteSlot(std::uint32_t collection, const SlotArray &slotArray, std::uint32_t index,
                       std::uint32_t value);
-    HRESULT ReserveSlot(std::uint32_t collection, SlotArray &slotArray, std::uint32_t &recordId);
+    // markOnDisk false: the reserved mark stays in memory (a save that writes the stored
+    // value right after its record, with nothing a power loss could undo).
+    HRESULT ReserveSlot(std::uint32_t collection, SlotArray &slotArray, std::uint32_t &recordId,
+                        bool markOnDisk = true);
     HRESULT GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount);
     HRESULT EnumCollection(std::uint32_t collection, const ItemCallback &callback);
     HRESULT HasRecordData(std::uint32_t id, bool &hasData);
@@ -304,6 +314,8 @@ class CDataFile : public IFixedObjectStore
     std::uint32_t m_freeHint[2] = {0, 0};
     // The usable size of each collection's block, known to the writer.
     BlockMemo m_slotMemo[2];
+    // The writer's copy of the slots around the free hint, so that a reservation reads none.
+    SlotPiece m_slotPiece[2];
     // Bumped by every slot write, so that an enumeration sees changes its callbacks made.
     std::uint64_t m_slotChanges = 0;
 };

@@ -83,6 +83,19 @@ std::int64_t Nanoseconds(const timespec &t)
     return std::int64_t(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
+// The check value of a block (see BlockCheck) from its bytes in memory: its size, its flags
+// and its data.
+std::uint32_t CheckOfBlock(std::uint32_t size, std::uint8_t flags, const std::uint8_t *data, std::size_t length)
+{
+    std::uint8_t sizeBytes[4];
+    std::memcpy(sizeBytes, &size, 4);
+    std::uint32_t crc = 0;
+    Crc32Update(sizeBytes, 4, crc);
+    Crc32Update(&flags, 1, crc);
+    Crc32Update(data, length, crc);
+    return crc;
+}
+
 CDateTime Now()
 {
     return CDateTime::FromQDateTime(QDateTime::currentDateTime());
@@ -128,6 +141,12 @@ void CStorageFile::ResetState()
     m_stateDeferred = false;
     m_deferredWords.clear();
     m_oneSyncAlloc = false;
+    m_writtenBlockStart = 0;
+    m_writtenBlockCheck = 0;
+    m_fileSize = 0;
+    m_headerCopies.clear();
+    m_stateWritten.fill(0);
+    m_stateKnown = false;
     m_stickyError = S_OK;
     m_updating = false;
     m_level2Tables.fill(0);
@@ -143,8 +162,9 @@ void CStorageFile::ResetState()
     m_batchFrees.clear();
     m_inBatch = false;
     m_batchTables.clear();
-    m_entryRunStart = 0;
-    m_entryRun.clear();
+    for (EntryRun &run : m_entryRuns)
+        run = EntryRun();
+    m_nextEntryRun = 0;
     m_window.clear();
     m_lockCounts.clear();
     m_heldObjects.clear();
@@ -189,6 +209,11 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
         return HresultFromErrno(errno);
     m_fd = fd;
     m_readOnly = readOnly;
+    if (!readOnly) {
+        struct stat st;
+        if (::fstat(m_fd, &st) == 0)
+            m_fileSize = std::uint64_t(st.st_size);
+    }
 
     auto fail = [&](HRESULT hr) {
         ::close(m_fd);
@@ -240,6 +265,8 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
             return fail(hr);
     }
     m_publishedEnd = EndOfUsedSpace();
+    std::memcpy(m_stateWritten.data(), m_header.data() + AllocatorStateOffset, 12);
+    m_stateKnown = true;
     {
         // A check block of zeros was never set by a password.
         static const std::uint8_t unset[16] = {};
@@ -519,8 +546,11 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
                             std::size_t(to - from));
         };
         absorb(m_windowStart, m_window);
-        if (m_entryRunStart != 0)
-            absorb(m_entryRunStart, m_entryRun);
+        for (EntryRun &run : m_entryRuns) {
+            if (run.start != 0)
+                absorb(run.start, run.bytes);
+        }
+        NoteWritten(offset, static_cast<const std::uint8_t *>(buffer), length, true);
         return S_OK;
     }
     ++g_writeCount;
@@ -550,6 +580,7 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
     }
     if (hr != S_OK && m_updating)
         m_stickyError = QV_E_DAMAGED;
+    m_fileSize = std::max(m_fileSize, offset);
     // Bytes read ahead (records and entries) take what was written over them; after a failed
     // write they are dropped, as the file's bytes are then unknown.
     const std::uint64_t writeStart = offset - (length0 - length);
@@ -567,9 +598,49 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
     };
     if (!absorb(m_windowStart, m_window))
         m_window.clear();
-    if (m_entryRunStart != 0 && !absorb(m_entryRunStart, m_entryRun))
-        m_entryRunStart = 0;
+    for (EntryRun &run : m_entryRuns) {
+        if (run.start != 0 && !absorb(run.start, run.bytes))
+            run.start = 0;
+    }
+    NoteWritten(writeStart, static_cast<const std::uint8_t *>(buffer), length0, hr == S_OK);
     return hr;
+}
+
+void CStorageFile::RememberHeader(std::uint32_t start, const std::uint8_t *raw)
+{
+    if (m_readOnly)
+        return;
+    if (m_headerCopies.size() >= 65536)
+        m_headerCopies.clear();
+    std::memcpy(m_headerCopies[start].data(), raw, FreeBlockHeaderSize);
+}
+
+void CStorageFile::NoteWritten(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length, bool ok)
+{
+    const std::uint64_t end = offset + length;
+    if (offset < AllocatorStateOffset + 12 && end > AllocatorStateOffset) {
+        if (!ok) {
+            m_stateKnown = false;
+        } else {
+            const std::uint64_t from = std::max<std::uint64_t>(offset, AllocatorStateOffset);
+            const std::uint64_t to = std::min<std::uint64_t>(end, AllocatorStateOffset + 12);
+            std::memcpy(m_stateWritten.data() + (from - AllocatorStateOffset), bytes + (from - offset),
+                        std::size_t(to - from));
+        }
+    }
+    if (m_headerCopies.empty())
+        return;
+    if (!ok) {
+        m_headerCopies.clear(); // what the file holds is unknown now
+        return;
+    }
+    auto it = m_headerCopies.lower_bound(offset >= FreeBlockHeaderSize ? std::uint32_t(offset - FreeBlockHeaderSize + 1) : 0);
+    for (; it != m_headerCopies.end() && it->first < end; ++it) {
+        const std::uint64_t from = std::max<std::uint64_t>(offset, it->first);
+        const std::uint64_t to = std::min<std::uint64_t>(end, std::uint64_t(it->first) + FreeBlockHeaderSize);
+        if (from < to)
+            std::memcpy(it->second.data() + (from - it->first), bytes + (from - offset), std::size_t(to - from));
+    }
 }
 
 HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::size_t length, std::size_t &got)
@@ -631,18 +702,31 @@ HRESULT CStorageFile::ReadEntry(std::uint32_t id, std::uint32_t entryPos, std::u
             ApplyIntent(id, entry);
         return hr;
     }
-    if (m_entryRunStart == 0 || entryPos < m_entryRunStart ||
-        std::uint64_t(entryPos) + 5 > std::uint64_t(m_entryRunStart) + m_entryRun.size()) {
+    const auto covers = [&](const EntryRun &run) {
+        return run.start != 0 && entryPos >= run.start &&
+               std::uint64_t(entryPos) + 5 <= std::uint64_t(run.start) + run.bytes.size();
+    };
+    auto found = std::find_if(m_entryRuns.begin(), m_entryRuns.end(), covers);
+    if (found == m_entryRuns.end()) {
         // Enumerations go through ids in order: read the entries of the next ids with this one.
+        EntryRun &run = m_entryRuns[m_nextEntryRun];
+        m_nextEntryRun = (m_nextEntryRun + 1) % m_entryRuns.size();
         const std::uint32_t count = std::min<std::uint32_t>(256, 4096 - (id & 0xFFF));
-        m_entryRun.resize(std::size_t(count) * EntrySize);
-        m_entryRunStart = 0;
-        const HRESULT hr = ReadAt(entryPos, m_entryRun.data(), m_entryRun.size());
+        run.bytes.resize(std::size_t(count) * EntrySize);
+        run.start = 0;
+        const HRESULT hr = ReadAt(entryPos, run.bytes.data(), run.bytes.size());
         if (hr != S_OK)
             return hr;
-        m_entryRunStart = entryPos;
+        // A run that overlaps another would keep an older copy of the same bytes.
+        for (EntryRun &other : m_entryRuns) {
+            if (&other != &run && other.start != 0 && other.start < entryPos + run.bytes.size() &&
+                entryPos < other.start + other.bytes.size())
+                other.start = 0;
+        }
+        run.start = entryPos;
+        found = m_entryRuns.begin() + (&run - m_entryRuns.data());
     }
-    std::memcpy(entry, m_entryRun.data() + (entryPos - m_entryRunStart), 5);
+    std::memcpy(entry, found->bytes.data() + (entryPos - found->start), 5);
     ApplyIntent(id, entry);
     return S_OK;
 }
@@ -778,8 +862,11 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
     std::memcpy(intent.after.data(), after, 5);
     const std::uint32_t offset = Get32(after);
     HRESULT hr = S_OK;
-    if (after[4] && offset != 0 && (hr = BlockCheck(offset - BlockHeaderSize, intent.check)) != S_OK)
+    if (after[4] && offset != 0 && m_writtenBlockStart != 0 && offset - BlockHeaderSize == m_writtenBlockStart)
+        intent.check = m_writtenBlockCheck; // the block was just written from these bytes
+    else if (after[4] && offset != 0 && (hr = BlockCheck(offset - BlockHeaderSize, intent.check)) != S_OK)
         return hr;
+    m_writtenBlockStart = 0;
     intent.pendingActive = m_pendingActive;
     intent.pendingId = m_pendingId;
     intent.pendingAfter = m_pendingAfter;
@@ -1173,11 +1260,19 @@ HRESULT CStorageFile::UnlockRange(std::uint32_t offset)
 
 HRESULT CStorageFile::ReadAllocatorState()
 {
-    return ReadAt(AllocatorStateOffset, m_header.data() + AllocatorStateOffset, 12);
+    const HRESULT hr = ReadAt(AllocatorStateOffset, m_header.data() + AllocatorStateOffset, 12);
+    if (hr == S_OK) {
+        std::memcpy(m_stateWritten.data(), m_header.data() + AllocatorStateOffset, 12);
+        m_stateKnown = true;
+    }
+    return hr;
 }
 
 HRESULT CStorageFile::WriteAllocatorState()
 {
+    // Written already as it stands: nothing to do.
+    if (m_stateKnown && std::memcmp(m_stateWritten.data(), m_header.data() + AllocatorStateOffset, 12) == 0)
+        return S_OK;
     // In a batch the moved end goes out once the blocks it covers are on the disk.
     return WriteAt(AllocatorStateOffset, m_header.data() + AllocatorStateOffset, 12, BatchStep::Release);
 }
@@ -1199,9 +1294,19 @@ HRESULT CStorageFile::RefreshAllocatorState()
 HRESULT CStorageFile::ReadBlockHeader(std::uint32_t start, BlockHeader &h, bool withLinks) const
 {
     std::uint8_t raw[FreeBlockHeaderSize];
-    const HRESULT hr = ReadAt(start, raw, withLinks ? FreeBlockHeaderSize : BlockHeaderSize);
-    if (hr != S_OK)
-        return hr;
+    const auto copy = m_readOnly ? m_headerCopies.end() : m_headerCopies.find(start);
+    if (copy != m_headerCopies.end()) {
+        std::memcpy(raw, copy->second.data(), FreeBlockHeaderSize);
+    } else if (!m_readOnly && ReadAt(start, raw, FreeBlockHeaderSize) == S_OK) {
+        // Readers' files change under them; the writer's only through its own writes.
+        if (m_headerCopies.size() >= 65536)
+            m_headerCopies.clear();
+        std::memcpy(m_headerCopies[start].data(), raw, FreeBlockHeaderSize);
+    } else {
+        const HRESULT hr = ReadAt(start, raw, withLinks ? FreeBlockHeaderSize : BlockHeaderSize);
+        if (hr != S_OK)
+            return hr;
+    }
     h.size = Get32(raw);
     h.prevSize = Get32(raw + 4);
     h.flags = raw[8];
@@ -1249,14 +1354,17 @@ HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data
     if (const HRESULT published = PublishDeferredState(); published != S_OK)
         return published;
     oneSync = oneSync && OneSync();
-    // Only this process changes the allocator state, so the copy in memory is current. The
-    // state is read again before a walk of the free list, which then checks what is on disk.
+    m_writtenBlockStart = 0;
+    // Only this process changes the allocator state (one writer holds the file), so the copy
+    // in memory is current; a walk of the free list reads it again (see below).
     // A batch appends only: a free block may hold what the disk still needs until the commit.
     const bool walk = (m_noFitFrom == 0 || wanted < m_noFitFrom) && !(m_batch && !m_batchPaused);
     HRESULT hr = S_OK;
     m_updating = true;
     std::uint32_t start = 0;
-    if (walk)
+    // An empty free list has nothing to walk; otherwise the walk starts from the state on
+    // the disk, so that a list damaged behind the engine's back is found, not written through.
+    if (walk && FreeHead() != 0)
         hr = ReadAllocatorState();
     m_oneSyncAlloc = oneSync;
     if (hr == S_OK)
@@ -1381,6 +1489,8 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
         HRESULT hr = WriteAt(cur + rest, bytes, out.size());
         if (hr != S_OK)
             return hr;
+        m_writtenBlockStart = cur + rest;
+        m_writtenBlockCheck = CheckOfBlock(wanted, 1, out.data() + BlockHeaderSize, wanted - BlockHeaderSize);
         m_deferredWords.emplace_back(cur, rest);
         if (cur + h.size == end)
             SetHeader32(AllocatorStateOffset + 8, wanted);
@@ -1405,19 +1515,33 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
             raw[8] = 0;
             Put32(raw + 9, h.next);
             Put32(raw + 13, h.prev);
-            HRESULT hr = WriteAt(remainder, raw, FreeBlockHeaderSize);
-            if (hr == S_OK)
-                hr = Barrier();
-            if (hr != S_OK)
-                return hr;
             std::uint8_t taken[BlockHeaderSize] = {};
             Put32(taken, wanted);
             Put32(taken + 4, h.prevSize);
             taken[8] = 1;
-            const std::uint8_t *bytes = withPayload(taken, BlockHeaderSize, wanted);
-            hr = WriteAt(cur, bytes, out.size());
-            if (hr != S_OK)
-                return hr;
+            HRESULT hr = S_OK;
+            if (!m_barriers && cur / 4096 == (std::uint64_t(remainder) + FreeBlockHeaderSize - 1) / 4096) {
+                // Nothing but a killed process to provide for, and the kernel copies a write
+                // within one page whole (a longer one may stop at a page when the process is
+                // killed): the taken block and the remainder's header go in one write.
+                withPayload(taken, BlockHeaderSize, wanted);
+                out.resize(wanted, 0);
+                out.insert(out.end(), raw, raw + FreeBlockHeaderSize);
+                if ((hr = WriteAt(cur, out.data(), out.size())) != S_OK)
+                    return hr;
+                RememberHeader(remainder, raw);
+            } else {
+                hr = WriteAt(remainder, raw, FreeBlockHeaderSize);
+                if (hr == S_OK)
+                    hr = Barrier();
+                if (hr != S_OK)
+                    return hr;
+                RememberHeader(remainder, raw);
+                const std::uint8_t *bytes = withPayload(taken, BlockHeaderSize, wanted);
+                hr = WriteAt(cur, bytes, out.size());
+                if (hr != S_OK)
+                    return hr;
+            }
             if (cur + h.size == end)
                 SetHeader32(AllocatorStateOffset + 8, rest);
             else if ((hr = Write32(cur + h.size + 4, rest)) != S_OK)
@@ -1440,6 +1564,10 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
             hr = WriteAt(cur + 8, bytes, out.size());
             if (hr != S_OK)
                 return hr;
+            if (m_oneSyncAlloc) {
+                m_writtenBlockStart = cur;
+                m_writtenBlockCheck = CheckOfBlock(h.size, 1, out.data() + 1, out.size() - 1);
+            }
         }
         start = cur;
         return S_OK;
@@ -1457,7 +1585,26 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
     raw[8] = 1;
     withPayload(raw, BlockHeaderSize, wanted);
     out.resize(wanted, 0);
-    HRESULT hr = WriteAt(end, out.data(), out.size());
+    // Zeros past a durable change's block: a reserve the next durable appends fill without
+    // changing the file's size, so that their syncs need no new size on the disk. Past the end
+    // of used space they are no block (no in-use flag) and nothing reads them; the step grows
+    // with the file. A write of their own, before the block's.
+    HRESULT hr = S_OK;
+    if (m_oneSyncAlloc) {
+        m_writtenBlockStart = end;
+        m_writtenBlockCheck = CheckOfBlock(wanted, 1, out.data() + BlockHeaderSize, wanted - BlockHeaderSize);
+        if (std::uint64_t(end) + wanted > m_fileSize) {
+            const std::uint64_t step = std::clamp<std::uint64_t>(end / 8, 64 * 1024, 8 * 1024 * 1024);
+            const std::uint64_t reach =
+                std::min<std::uint64_t>((std::uint64_t(end) + wanted + step + 4095) / 4096 * 4096, MaxMergedSize);
+            if (reach > std::uint64_t(end) + wanted) {
+                const std::vector<std::uint8_t> zeros(std::size_t(reach - end - wanted), 0);
+                hr = WriteAt(std::uint64_t(end) + wanted, zeros.data(), zeros.size());
+            }
+        }
+    }
+    if (hr == S_OK)
+        hr = WriteAt(end, out.data(), out.size());
     // A one-sync change's block is synced with its record; the end moves after that.
     if (hr == S_OK && !m_oneSyncAlloc)
         hr = Barrier();
@@ -1485,10 +1632,10 @@ HRESULT CStorageFile::FreeBlock(std::uint32_t dataOffset)
         return S_OK;
     }
     HRESULT hr = PublishDeferredState();
-    if (hr == S_OK)
-        hr = LockRange(AllocatorLockByte);
     if (hr != S_OK)
         return hr;
+    // Readers look only at the end of used space, which a free never moves, so they need not
+    // be kept out while the state is written.
     m_updating = true;
     m_noFitFrom = 0; // a larger free block may come of this
     hr = ReadAllocatorState();
@@ -1496,11 +1643,8 @@ HRESULT CStorageFile::FreeBlock(std::uint32_t dataOffset)
         hr = FreeLocked(dataOffset - BlockHeaderSize);
     if (hr == S_OK)
         hr = WriteAllocatorState();
-    if (hr == S_OK)
-        m_publishedEnd = EndOfUsedSpace();
     m_updating = false;
-    const HRESULT unlock = UnlockRange(AllocatorLockByte);
-    return hr != S_OK ? hr : unlock;
+    return hr;
 }
 
 HRESULT CStorageFile::FreeLocked(std::uint32_t start)
@@ -1530,6 +1674,8 @@ HRESULT CStorageFile::FreeLocked(std::uint32_t start)
     Put32(raw + 9, oldHead);
     Put32(raw + 13, 0);
     hr = WriteAt(start, raw, FreeBlockHeaderSize);
+    if (hr == S_OK)
+        RememberHeader(start, raw);
     if (hr == S_OK && oldHead != 0)
         hr = Write32(oldHead + 13, start);
     if (hr != S_OK)
@@ -2161,13 +2307,17 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
     const bool once = OneSync();
     if (!once && dataOffset != 0 && (hr = Barrier()) != S_OK)
         return hr;
-    // Readers that hold the entry finish with the old block before it moves.
-    if ((hr = LockRange(pos + 5)) != S_OK)
-        return hr;
     std::uint8_t entry[5];
-    hr = ReadEntry(id, pos, entry);
+    if ((hr = ReadEntry(id, pos, entry)) != S_OK)
+        return hr;
     // An absent entry names no block, whatever its offset bytes hold.
     const std::uint32_t old = entry[4] ? Get32(entry) : 0;
+    // Readers that hold the entry finish with the old block before it moves. An entry that
+    // names no block leaves them nothing to finish; without barriers (a first save, whose slot
+    // does not count the item yet) it is written without waiting for them.
+    const bool lock = m_barriers || old != 0;
+    if (lock && (hr = LockRange(pos + 5)) != S_OK)
+        return hr;
     // The entry moves to the new block first; only then is the old one given back, so a
     // cut-off sequence can leak a block but never leave the entry naming a free one.
     std::uint8_t fresh[5];
@@ -2175,7 +2325,7 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
     fresh[4] = 1;
     if (hr == S_OK)
         hr = WriteEntry(id, pos, entry, fresh, step);
-    const HRESULT unlock = UnlockRange(pos + 5);
+    const HRESULT unlock = lock ? UnlockRange(pos + 5) : S_OK;
     if (once) {
         // Durable already: an open that finds the entry still naming the old block redoes it
         // from the record, which is on the disk until the entry is. The allocator keeps off the
@@ -2379,7 +2529,8 @@ void CStorageFile::EndReadBatch()
     if (!m_inBatch)
         return;
     m_inBatch = false;
-    m_entryRunStart = 0;
+    for (EntryRun &run : m_entryRuns)
+        run.start = 0;
     m_window.clear();
     std::vector<std::uint32_t> tables;
     tables.swap(m_batchTables);

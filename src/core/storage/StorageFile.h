@@ -352,6 +352,11 @@ class CStorageFile
     void OverlayHeldBack(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const;
     HRESULT WriteHeldBack(BatchStep step);
     HRESULT RefuseWithoutKey() const;
+    // Keeps the writer's copies (block headers, the allocator state) as a write leaves the
+    // file; a failed write (ok false) leaves them unknown.
+    void NoteWritten(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length, bool ok);
+    // The 17 header bytes just written at a block start, as the writer's copy.
+    void RememberHeader(std::uint32_t start, const std::uint8_t *raw);
 
     int m_fd = -1;
     IStorageFileIo *m_io = &SystemStorageFileIo();
@@ -397,6 +402,22 @@ class CStorageFile
     bool m_stateDeferred = false;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_deferredWords; // (offset, u32) with it
     bool m_oneSyncAlloc = false;
+    // The check value of the block a one-sync allocation just wrote, from the bytes it wrote
+    // (start 0: none), so that the change's record needs no read of it.
+    std::uint32_t m_writtenBlockStart = 0;
+    std::uint32_t m_writtenBlockCheck = 0;
+    // How far the file reaches, as this writer knows from its open and its own writes. A
+    // durable append past it extends the file by a reserve of zeros at once, so that most
+    // durable saves write inside space the file system has already allocated and sized, and
+    // their data sync needs no journal commit of a new size.
+    std::uint64_t m_fileSize = 0;
+    // The writer's copies of block headers (17 bytes from each start) it read, kept up to date
+    // by its own writes: only it changes the file, so a walk of the free list reads none twice.
+    mutable std::map<std::uint32_t, std::array<std::uint8_t, StorageLayout::FreeBlockHeaderSize>> m_headerCopies;
+    // The allocator state bytes last written (or read at open), so that an unchanged state is
+    // not written again.
+    std::array<std::uint8_t, 12> m_stateWritten{};
+    bool m_stateKnown = false;
     HRESULT m_stickyError = S_OK;
     bool m_updating = false; // a write failure now damages the allocator state
     // Tables, once named by their parent, never move: every one found is kept (0: not known).
@@ -410,11 +431,18 @@ class CStorageFile
     // A reader's batch: the level-3 tables whose entries it holds, by table offset.
     bool m_inBatch = false;
     std::vector<std::uint32_t> m_batchTables;
-    // Entries read ahead, a run of one level-3 table (file offset of its first byte, 0: none).
+    // Entries read ahead, runs of one level-3 table each (file offset of the first byte, 0: none).
     // A reader trusts them within its batch, whose locks keep them as they are; the writer
     // until the end, its own writes going into them too.
-    std::uint32_t m_entryRunStart = 0;
-    std::vector<std::uint8_t> m_entryRun;
+    // A few runs, so that a save, which reads its collection's entry and its record's, does
+    // not read either again.
+    struct EntryRun
+    {
+        std::uint32_t start = 0;
+        std::vector<std::uint8_t> bytes;
+    };
+    std::array<EntryRun, 4> m_entryRuns{};
+    std::size_t m_nextEntryRun = 0; // the run replaced next
     // Bytes read ahead of the blocks an enumeration reads next (records lie in the order they
     // were saved). A reader trusts them only within the batch and only when they were read
     // after it took the entries of every table it holds: the blocks of held entries cannot

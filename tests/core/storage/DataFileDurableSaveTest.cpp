@@ -12,6 +12,7 @@
 #include "core/storage/VersionBlock.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <functional>
 #include <memory>
 #include <unistd.h>
@@ -134,6 +135,56 @@ TEST_F(DurableSave, EachKindOfChangeCostsItsSyncs)
     QString problem;
     ASSERT_EQ(again.GetStorageFile().CheckAllocator(problem), S_OK);
     EXPECT_TRUE(problem.isEmpty()) << problem.toStdString();
+}
+
+// Durable new items append into zeros the file reserves past its end of used space, so that
+// most syncs need no new file size. Whatever lies in that reserve after a power cut (here a
+// whole copy of a real block, check value and all) is no part of the file: an open neither
+// counts it nor extends over it, and the next save writes over it.
+TEST_F(DurableSave, TheReservePastTheEndIsNeverTakenForData)
+{
+    CDataFile file;
+    std::vector<std::uint32_t> ids;
+    MakeFile(file, ids);
+    int sizeChanges = 0;
+    qint64 size = QFileInfo(m_path).size();
+    for (int seed = 20; seed < 50; ++seed) {
+        ids.push_back(Save(file, seed));
+        const qint64 now = QFileInfo(m_path).size();
+        sizeChanges += now != size;
+        size = now;
+    }
+    EXPECT_LE(sizeChanges, 1) << "durable saves of small items grow the file in steps";
+    ASSERT_EQ(file.Close(), S_OK);
+
+    QByteArray image = ReadWholeFile(m_path);
+    const std::uint32_t end = U32(image, 68);
+    ASSERT_GT(std::uint32_t(image.size()), end + 4096) << "a reserve past the end of used space";
+    EXPECT_EQ(image.mid(end), QByteArray(image.size() - end, '\0'));
+    // The last item's block, copied whole to the end of used space: the block a save that lost
+    // its record to a power cut would have left there.
+    std::uint32_t last = 0;
+    {
+        CDataFile reader;
+        ASSERT_EQ(reader.Open(m_path, true), S_OK);
+        ASSERT_EQ(reader.GetStorageFile().PeekObject(ids.back(), last), S_OK);
+    }
+    const std::uint32_t lastSize = U32(image, last - 9);
+    image.replace(end, lastSize, image.mid(last - 9, lastSize));
+    const QString cut = WriteImage(image, "cut.qvd");
+
+    CDataFile again;
+    ASSERT_EQ(again.Open(cut, false), S_OK);
+    ASSERT_EQ(again.Validate(), S_OK);
+    EXPECT_EQ(U32(ReadWholeFile(cut), 68), end) << "the open extended over the reserve";
+    EXPECT_EQ(storage_test::CheckChain(cut), QString());
+    int count = 0;
+    ASSERT_EQ(again.CountItems(1, count), S_OK);
+    EXPECT_EQ(count, int(ids.size()));
+    const std::uint32_t next = Save(again, 77);
+    EXPECT_EQ(SeedOf(again, next), 77);
+    EXPECT_EQ(SeedOf(again, ids.back()), 49);
+    EXPECT_EQ(storage_test::CheckChain(cut), QString());
 }
 
 // The files a power loss leaves after the sync of an update: the record of the change is on the

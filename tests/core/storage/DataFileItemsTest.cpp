@@ -310,6 +310,64 @@ TEST_F(DataFileItems, DeleteAndReuse)
     EXPECT_EQ(reused.GetSubject(), QStringLiteral("New"));
 }
 
+// Without write-through the writer keeps the slots it looked at in memory and marks a first
+// save's slot only once its record is there. Through a growth of the collection, deletes and
+// reuse, the file on the disk must say exactly what the writer says: a reader beside it and a
+// later read-write open see the same items, every slot stored or free.
+TEST_F(DataFileItems, WithoutWriteThroughTheSlotsOnTheDiskMatchTheItems)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    file.SetWriteThrough(false);
+    std::map<std::uint32_t, QString> expected;
+    const auto save = [&](const QString &subject) {
+        CEventItem e = MakeEvent(subject, At(2024, 8, 1, 9, 0));
+        EXPECT_EQ(file.SaveEvent(e), S_OK) << subject.toStdString();
+        expected[e.GetRecordId()] = subject;
+        return e.GetRecordId();
+    };
+    for (int i = 0; i < 140; ++i) // past the first growth of 129 slots
+        save(QStringLiteral("E%1").arg(i));
+    for (const std::uint32_t id : {20u, 150u, 16u}) {
+        ASSERT_EQ(file.DeleteEvent(id), S_OK);
+        expected.erase(id);
+    }
+    // The lowest free slot first, on both sides of the growth, then the end.
+    EXPECT_EQ(save(QStringLiteral("again 1")), 16u);
+    EXPECT_EQ(save(QStringLiteral("again 2")), 20u);
+    EXPECT_EQ(save(QStringLiteral("again 3")), 150u);
+    EXPECT_EQ(save(QStringLiteral("after")), 156u);
+    ASSERT_EQ(file.DeleteEvent(17), S_OK);
+    expected.erase(17);
+
+    const auto check = [&](CDataFile &seen, const char *who) {
+        std::map<std::uint32_t, QString> found;
+        seen.EnumEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            const HRESULT hr = seen.LoadEvent(e);
+            found[id] = hr == S_OK ? e.GetSubject() : QStringLiteral("unreadable");
+            return S_OK;
+        });
+        EXPECT_EQ(found, expected) << who;
+        for (std::uint32_t id = 16; id < 16 + 258; ++id) {
+            std::uint32_t value = 99;
+            ASSERT_EQ(seen.GetSlotValue(id, value), S_OK) << who << " " << id;
+            EXPECT_EQ(value, expected.count(id) ? SlotEvent : SlotFree) << who << " slot of " << id;
+        }
+    };
+    {
+        CDataFile reader;
+        ASSERT_EQ(reader.Open(m_path, true), S_OK);
+        ASSERT_EQ(reader.Validate(), S_OK);
+        check(reader, "a reader beside the writer");
+    }
+    ASSERT_EQ(file.Close(), S_OK);
+    ASSERT_EQ(file.Open(m_path, false), S_OK);
+    ASSERT_EQ(file.Validate(), S_OK);
+    check(file, "the next read-write open");
+    EXPECT_EQ(save(QStringLiteral("reopened")), 17u);
+}
+
 TEST_F(DataFileItems, CollectionsOfAKind)
 {
     CDataFile file;
