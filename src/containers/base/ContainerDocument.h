@@ -12,6 +12,7 @@
 
 class CCategoryListBase;
 class CEventItem;
+class CItemSummary;
 class CItemRef;
 class CItemTypeList;
 class CTaskItem;
@@ -44,6 +45,10 @@ class IContainerDocument
     // Visits every record id; stops at and returns the first nonzero result.
     virtual HRESULT EnumEvents(const RecordVisitor &visit) = 0;
     virtual HRESULT EnumTasks(const RecordVisitor &visit) = 0;
+    // Visits the summary of every event (the record id is in it); stops at and returns the
+    // first nonzero result. By default each event's summary load in turn.
+    using SummaryVisitor = std::function<HRESULT(const CItemSummary &summary)>;
+    virtual HRESULT EnumEventSummaries(const SummaryVisitor &visit);
 
     virtual const CItemTypeList *GetItemTypes() const = 0;
     virtual const CCategoryListBase *GetCategories() const = 0;

@@ -3,6 +3,8 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/ItemSummary.h"
+#include "core/storage/DataFile.h"
 #include "core/items/TaskItem.h"
 
 bool CDocumentItemPort::IsReadOnly() const
@@ -68,6 +70,11 @@ HRESULT CDocumentItemPort::CompleteTask(CItemRef &holder)
 HRESULT CDocumentItemPort::EnumEvents(const RecordVisitor &visit)
 {
     return m_document.EnumAllEvents(visit);
+}
+
+HRESULT CDocumentItemPort::EnumEventSummaries(const SummaryVisitor &visit)
+{
+    return m_document.GetDataFile().EnumSummaries(CCalendarItem::KindEvent, visit);
 }
 
 HRESULT CDocumentItemPort::EnumTasks(const RecordVisitor &visit)

@@ -29,6 +29,7 @@ class CDocumentItemPort : public IContainerDocument, public IViewDocument
     HRESULT DeleteOccurrence(std::uint32_t recordId, const CDateTime &occurrence) override;
     HRESULT CompleteTask(CItemRef &holder) override;
     HRESULT EnumEvents(const RecordVisitor &visit) override;
+    HRESULT EnumEventSummaries(const SummaryVisitor &visit) override;
     HRESULT EnumTasks(const RecordVisitor &visit) override;
     // Serves both ports: the views see the list as their item-type catalog.
     const CItemTypeList *GetItemTypes() const override;

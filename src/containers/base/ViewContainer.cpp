@@ -422,7 +422,7 @@ bool CViewContainer::RescheduleEntries(CCalendarViewCtrl &view, std::uint32_t re
 {
     bool matched = false;
     for (int i = 0; i < view.GetEntryCount(); ++i) {
-        CDisplayItem *e = view.GetEntry(i);
+        CDisplayItem *e = view.GetEntries()[std::size_t(i)].get();
         if (e->GetItemRef() != recordId)
             continue;
         matched = true;

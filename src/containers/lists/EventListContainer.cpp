@@ -8,6 +8,8 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/ItemSummary.h"
+#include "core/lists/ActiveFilter.h"
 #include "core/system/Profile.h"
 #include "views/base/CustomWnd.h"
 #include "views/list/EventListWnd.h"
@@ -102,7 +104,8 @@ HRESULT CEventListContainer::LoadPeriodItems(bool keepStatus, bool, const CDateT
     m_list->SetDate(date);
     m_list->SetRange(CDateTime::Null(), CDateTime::Null());
     m_list->ScrollHorizontally(CItemListCtrl::Scroll::Top);
-    const HRESULT hr = CItemLoadingVisitors::LoadScreenEvents(*this);
+    const HRESULT hr =
+        CanFillFromSummaries() ? LoadEventsFromSummaries() : CItemLoadingVisitors::LoadScreenEvents(*this);
     RefreshViews(true);
     if (IContainerMainWindow *main = Context().mainWindow)
         main->SetInfoBarTitle(Title());
@@ -110,6 +113,33 @@ HRESULT CEventListContainer::LoadPeriodItems(bool keepStatus, bool, const CDateT
         UpdateCountPane();
     WaitCursor(false);
     return hr;
+}
+
+bool CEventListContainer::CanFillFromSummaries() const
+{
+    if (m_kind != ViewKind::EventList || GetPrintJob() || !m_list || !GetDataSource())
+        return false;
+    if (m_filter.GetKind() > CActiveFilter::KindNone || !m_filter.GetSearchText().isEmpty())
+        return false;
+    return !(IsSidePaneShown() && Context().navigator);
+}
+
+HRESULT CEventListContainer::LoadEventsFromSummaries()
+{
+    IContainerDocument *doc = GetDataSource();
+    m_list->SetIncludePastItems(m_includePastItems);
+    const CDateTime today = TodayForDisplay();
+    return doc->EnumEventSummaries([&](const CItemSummary &summary) -> HRESULT {
+        if (summary.HasFlag(CCalendarItem::FlagDeleted))
+            return S_OK;
+        if (summary.GetExceptionCount() > 0)
+            return CItemLoadingVisitors::ScreenEvent(*this, summary.GetRecordId());
+        CEventItem event = summary.ToEvent();
+        if (!m_includePastItems && CEventListWnd::IsEventOver(event, today))
+            return S_OK;
+        m_list->AddSummaryEntry(event);
+        return S_OK;
+    });
 }
 
 bool CEventListContainer::IsItemInShownRange(const CCalendarItem &) const
@@ -155,7 +185,7 @@ void CEventListContainer::RestoreState(const KeptState &kept, std::uint32_t reco
 {
     if (!kept.states.empty()) {
         for (int i = 0; i < m_list->GetEntryCount(); ++i) {
-            CDisplayItem *e = m_list->GetEntry(i);
+            CDisplayItem *e = m_list->GetEntries()[std::size_t(i)].get();
             if (e->GetItemRef() != recordId)
                 continue;
             // An entry keeps the states of the entry of its occurrence; the one entry of an item
@@ -180,7 +210,7 @@ void CEventListContainer::RestoreState(const KeptState &kept, std::uint32_t reco
     int focus = m_list->FindEntry(kept.focusRecord, kept.focusOccurrence);
     if (focus < 0 && kept.focusRecord == recordId)
         for (int i = 0; i < m_list->GetEntryCount() && focus < 0; ++i)
-            if (m_list->GetEntry(i)->GetItemRef() == recordId)
+            if (m_list->GetEntries()[std::size_t(i)]->GetItemRef() == recordId)
                 focus = i;
     m_list->SetFocusedEntry(focus >= 0 ? focus : std::min(m_list->GetFocusedEntry(), m_list->GetEntryCount() - 1));
 }

@@ -103,4 +103,11 @@ class CEventListContainer : public CMainViewContainer
 
   private:
     void CreateChildren(int listMode);
+    // Whether the Event List can be filled from the events' summaries: nothing it tests needs
+    // an event's texts or type (no filter, no search text) and no Date Navigator beside it
+    // marks busy days.
+    bool CanFillFromSummaries() const;
+    // One entry per event from its summary; only an event with changed or deleted occurrences
+    // (which the summary lacks) is read whole. The entries' texts come when they are read.
+    HRESULT LoadEventsFromSummaries();
 };

@@ -33,6 +33,10 @@ class CDisplayItem
     static constexpr std::uint32_t FlagLocked = 0x10000;
     static constexpr std::uint32_t FlagOwnItem = 0x20000; // always set by the factories
     static constexpr std::uint32_t FlagPrivate = 0x40000; // private unless FlagOwnItem is set too
+    // Made from the record's summary: times, recurrence, reminder and the next dates are there,
+    // the texts, item type and the flags only the whole record gives are not yet; the view
+    // that holds it completes it from the whole record before anything reads them.
+    static constexpr std::uint32_t FlagSummaryOnly = 0x80000;
 
     // State bits, changed by the views.
     static constexpr std::uint32_t StateFocus = 0x01;

@@ -178,6 +178,8 @@ bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &erro
     if (selectedOnly) {
         view->GetSelectedItems(shown);
     } else {
+        // The rows print with their texts, which a list filled from summaries reads on demand.
+        view->CompleteAllEntries();
         for (const auto &e : view->GetEntries())
             shown.push_back(e->Clone());
     }

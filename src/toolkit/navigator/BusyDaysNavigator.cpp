@@ -108,7 +108,12 @@ void CBusyDaysNavigator::MarkItem(const CEventItem &event, bool repaint)
             entry.occurrence = o.keyDate;
             entry.itemTypeIndex = event.GetItemTypeIndex();
             cell->entries.push_back(entry);
-            cell->RecomputeCommonType();
+            // The shared type follows from the one entry added: a walk over the day's entries
+            // for each one made a crowded calendar's busy days quadratic.
+            if (first)
+                cell->commonType = entry.itemTypeIndex;
+            else if (entry.itemTypeIndex != cell->commonType)
+                cell->commonType = -1;
             if (repaint && (first || oldCommon != cell->commonType))
                 InvalidateCell(c);
         }

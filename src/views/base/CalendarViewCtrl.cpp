@@ -153,7 +153,11 @@ CDisplayItem *CCalendarViewCtrl::GetEntry(int index) const
 {
     if (index < 0 || index >= GetEntryCount())
         return nullptr;
-    return m_entries[std::size_t(index)].get();
+    // Whoever asks for one entry may read any of it; walks over every entry that read only
+    // record ids, dates and states go through GetEntries and leave summary entries as they are.
+    CDisplayItem *entry = m_entries[std::size_t(index)].get();
+    CompleteIfSummary(*entry);
+    return entry;
 }
 
 bool CCalendarViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
@@ -389,17 +393,20 @@ int CCalendarViewCtrl::CountDistinctItems() const
 int CCalendarViewCtrl::CopyEntriesForCell(EntryList &out, int cell) const
 {
     for (const auto &e : m_entries) {
-        if (cell >= e->GetFirstCell() && cell <= e->GetLastCell())
+        if (cell >= e->GetFirstCell() && cell <= e->GetLastCell()) {
+            CompleteIfSummary(*e);
             out.push_back(e->Clone());
+        }
     }
     return GetEntryCount();
 }
 
 bool CCalendarViewCtrl::GetEntryTipText(int index, QString &text) const
 {
-    const CDisplayItem *e = GetEntry(index);
+    CDisplayItem *e = GetEntry(index);
     if (!e)
         return false;
+    CompleteIfSummary(*e);
     text = e->FormatCaption(ProgramSettings().detailedItems != 0);
     return true;
 }
@@ -424,7 +431,7 @@ bool UpdateEntryStates(CCalendarViewCtrl &view, bool redraw, Match match, Apply 
 {
     bool any = false;
     for (int i = 0; i < view.GetEntryCount(); ++i) {
-        CDisplayItem *e = view.GetEntry(i);
+        CDisplayItem *e = view.GetEntries()[std::size_t(i)].get();
         if (!match(*e))
             continue;
         const std::uint32_t before = e->GetState();
@@ -524,13 +531,33 @@ bool CCalendarViewCtrl::IsSingleOccurrenceSelected() const
     return first != nullptr;
 }
 
+void CCalendarViewCtrl::CompleteEntry(CDisplayItem &entry) const
+{
+    // A view that makes no summary entries has nothing to add; the mark must not stay, or every
+    // reader would ask again.
+    entry.SetFlag(CDisplayItem::FlagSummaryOnly, false);
+}
+
+void CCalendarViewCtrl::CompleteIfSummary(CDisplayItem &entry) const
+{
+    if (entry.HasFlag(CDisplayItem::FlagSummaryOnly))
+        CompleteEntry(entry);
+}
+
+void CCalendarViewCtrl::CompleteAllEntries() const
+{
+    for (const auto &e : m_entries)
+        CompleteIfSummary(*e);
+}
+
 int CCalendarViewCtrl::GetSelectedItems(EntryList &out) const
 {
     int n = 0;
     for (int i = 0; i < GetEntryCount(); ++i) {
-        const CDisplayItem &e = *m_entries[std::size_t(i)];
+        CDisplayItem &e = *m_entries[std::size_t(i)];
         if (!e.HasState(CDisplayItem::StateSelected))
             continue;
+        CompleteIfSummary(e);
         bool earlier = false;
         for (int j = 0; j < i && !earlier; ++j)
             earlier = m_entries[std::size_t(j)]->HasState(CDisplayItem::StateSelected) &&
@@ -547,11 +574,12 @@ int CCalendarViewCtrl::GetDistinctItems(EntryList &out) const
 {
     int n = 0;
     for (int i = 0; i < GetEntryCount(); ++i) {
-        const CDisplayItem &e = *m_entries[std::size_t(i)];
+        CDisplayItem &e = *m_entries[std::size_t(i)];
         bool earlier = false;
         for (int j = 0; j < i && !earlier; ++j)
             earlier = m_entries[std::size_t(j)]->IsSame(e);
         if (!earlier) {
+            CompleteIfSummary(e);
             out.push_back(e.Clone());
             ++n;
         }

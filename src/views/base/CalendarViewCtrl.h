@@ -112,6 +112,12 @@ class CCalendarViewCtrl
     const EntryList &GetEntries() const { return m_entries; }
     int GetEntryCount() const { return int(m_entries.size()); }
     CDisplayItem *GetEntry(int index) const;
+    // Entries made from a record's summary (FlagSummaryOnly) get their texts, item type and
+    // remaining flags from the whole record here; the view that makes such entries says how.
+    // Whatever reads more of an entry than its times and recurrence completes it first.
+    virtual void CompleteEntry(CDisplayItem &entry) const;
+    void CompleteIfSummary(CDisplayItem &entry) const;
+    void CompleteAllEntries() const;
     virtual bool AddEntry(std::unique_ptr<CDisplayItem> entry);
     // Adds the item's display items inside the shown days; true when one was added.
     virtual bool AddItem(CItemRef &ref);

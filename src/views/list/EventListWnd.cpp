@@ -110,6 +110,34 @@ bool CEventListWnd::AddItem(CItemRef &ref)
     return AddItemInRange(ref);
 }
 
+bool CEventListWnd::AddSummaryEntry(CEventItem &event)
+{
+    std::unique_ptr<CDisplayItem> entry;
+    if (event.GetKind() != CCalendarItem::KindEvent || !event.SelectOccurrence(CDateTime(0.0), 0, entry, true) ||
+        !entry)
+        return false;
+    entry->SetFlag(CDisplayItem::FlagSummaryOnly, true);
+    return AddEntry(std::move(entry));
+}
+
+void CEventListWnd::CompleteEntry(CDisplayItem &entry) const
+{
+    entry.SetFlag(CDisplayItem::FlagSummaryOnly, false);
+    IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
+    CItemRef ref;
+    if (!doc || entry.GetKind() != CDisplayItem::KindEvent || doc->LoadEvent(entry.GetItemRef(), ref) != S_OK)
+        return;
+    CEventItem *event = ref.GetEvent();
+    std::unique_ptr<CDisplayItem> whole;
+    if (!event || !event->SelectOccurrence(entry.GetOccurrenceDate(), 0, whole, true) || !whole)
+        return;
+    const std::uint32_t state = entry.GetState();
+    const CDateTime newStart = entry.GetNewStart();
+    entry.CopyFrom(*whole);
+    entry.SetState(state);
+    entry.SetNewStart(newStart);
+}
+
 bool CEventListWnd::IsEventOver(const CEventItem &event, const CDateTime &today)
 {
     if (!event.IsRecurring())

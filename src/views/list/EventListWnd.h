@@ -40,6 +40,13 @@ class CEventListWnd : public CItemListCtrl
     // The entry of one occurrence of an event (kind 1 only), by its key date.
     bool AddEventEntry(CEventItem &event, const CDateTime &keyDate);
     bool AddItem(CItemRef &ref) override;
+    // The event's one entry from an event as its summary gives it (times, recurrence, reminder
+    // state, no exceptions): marked FlagSummaryOnly, completed from the whole record by
+    // CompleteEntry when something reads more of it. The list must be unbounded.
+    bool AddSummaryEntry(CEventItem &event);
+    // Loads the entry's event whole through the container's document and makes the entry
+    // afresh from it, keeping its state; an event that cannot be read keeps what it has.
+    void CompleteEntry(CDisplayItem &entry) const override;
 
     // What the list's container lets in. Event List: events only, never deleted ones, those
     // passing the filter (null: every item) and, while past items are excluded, not over.

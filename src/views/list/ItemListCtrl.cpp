@@ -189,6 +189,9 @@ bool CItemListCtrl::GetCellText(const CDisplayItem &entry, int columnId, QString
 
 QString CItemListCtrl::CellText(const CDisplayItem &entry, int columnId) const
 {
+    // The entries are the list's own; one made from a summary gets its texts on first reading.
+    if (entry.HasFlag(CDisplayItem::FlagSummaryOnly))
+        CompleteEntry(const_cast<CDisplayItem &>(entry));
     QString text;
     if (!GetCellText(entry, columnId, text))
         return {};
@@ -446,7 +449,7 @@ void CItemListCtrl::SortDisplayItems()
     const CDisplayItem *anchor = GetEntry(m_anchorRow);
     bool ascending = true;
     const int sortId = GetSortColumnId(ascending);
-    SortListEntries(m_entries, sortId, ascending);
+    SortListEntries(m_entries, sortId, ascending, [this](CDisplayItem &e) { CompleteEntry(e); });
     auto indexOf = [this](const CDisplayItem *e) {
         for (int i = 0; i < GetEntryCount(); ++i) {
             if (m_entries[std::size_t(i)].get() == e)

@@ -192,6 +192,7 @@ void CItemListCtrl::DrawHeader(QPainter &painter) const
 
 void CItemListCtrl::DrawRow(QPainter &painter, int index, const QRect &rowRect) const
 {
+    CompleteIfSummary(*m_entries[std::size_t(index)]);
     const CDisplayItem &e = *m_entries[std::size_t(index)];
     const CMenuLook::Colors &colors = CMenuLook::Instance().GetColors();
 

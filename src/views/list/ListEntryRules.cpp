@@ -415,11 +415,39 @@ int CompareListEntries(const CDisplayItem &a, const CDisplayItem &b, int sortId,
     return ascending ? r : -r;
 }
 
-void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending)
+void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
+                     const std::function<void(CDisplayItem &)> &complete)
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    const bool partial = complete && std::any_of(entries.begin(), entries.end(), [](const auto &e) {
+                             return e->HasFlag(D::FlagSummaryOnly);
+                         });
+    if (!partial) {
+        std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) {
+            return CompareListEntries(*a, *b, sortId, ascending, &collator) < 0;
+        });
+        return;
+    }
+    // Keys a summary entry holds exactly as the whole one would: two events whose keys differ
+    // are ordered by them alone, and only a tie reads the rest (subject, type, created).
+    const bool timeKey = sortId == 16 || sortId == 17 || sortId == 18 || sortId == 19;
+    if (!timeKey)
+        for (const auto &e : entries)
+            if (e->HasFlag(D::FlagSummaryOnly))
+                complete(*e);
+    const Context context{collator, sortId};
     std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) {
+        if (timeKey && IsEvent(*a) && IsEvent(*b)) {
+            bool decided = true;
+            const int key = context.Key(*a, *b, sortId, decided);
+            if (key != 0)
+                return (ascending ? key : -key) < 0;
+        }
+        if (a->HasFlag(D::FlagSummaryOnly))
+            complete(*a);
+        if (b->HasFlag(D::FlagSummaryOnly))
+            complete(*b);
         return CompareListEntries(*a, *b, sortId, ascending, &collator) < 0;
     });
 }

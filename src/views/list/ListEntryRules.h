@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,5 +24,9 @@ QStringList ListColumnSamples(int columnId);
 int CompareListEntries(const CDisplayItem &a, const CDisplayItem &b, int sortId, bool ascending,
                        const QCollator *collator = nullptr);
 
-// Sorts stably by the column.
-void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending);
+// Sorts stably by the column. Entries made from a summary (FlagSummaryOnly) are completed
+// through `complete` only where the order needs more than their times: for a sort by start,
+// end, next occurrence or duration only those whose key ties with another's, for any other
+// column all of them first.
+void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
+                     const std::function<void(CDisplayItem &)> &complete = {});

@@ -552,13 +552,18 @@ void CTimeGridLayout::TrimOverlaps(std::vector<Box> &boxes) const
             }
         }
     }
+    // A mark per box rather than a search of the loose list for every pair: a narrow window
+    // over a crowded day leaves thousands of boxes loose.
+    std::vector<char> isLoose(std::size_t(n), 0);
+    for (int a : loose)
+        isLoose[std::size_t(a)] = 1;
     for (std::size_t p = 0; p < loose.size(); ++p) {
         const int a = loose[p];
         for (int b = 0; b < n; ++b) {
             if (b == a || boxes[std::size_t(b)].Skipped())
                 continue;
             // Two loose boxes pair once, from the first of them.
-            if (b < a && std::binary_search(loose.begin(), loose.end(), b))
+            if (b < a && isLoose[std::size_t(b)])
                 continue;
             if (overlap(a, b))
                 pairs.emplace_back(std::min(a, b), std::max(a, b));

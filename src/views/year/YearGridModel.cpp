@@ -207,7 +207,12 @@ bool CYearGridModel::AddEntry(const CDisplayItem &item)
         if (!cell || !cell->ShowsDay())
             continue;
         cell->entries.push_back(entry);
-        cell->RecomputeCommonType();
+        // The shared type follows from the one entry added; walking all of them again for each
+        // made a crowded year quadratic in its busiest days.
+        if (cell->entries.size() == 1)
+            cell->commonType = entry.itemTypeIndex;
+        else if (entry.itemTypeIndex != cell->commonType)
+            cell->commonType = -1;
         ++m_entryCount;
     }
     return true;

@@ -4,6 +4,7 @@
 
 #include "common/LargeCalendar.h"
 
+#include "core/items/DatedDisplayItem.h"
 #include "core/system/Profile.h"
 #include "containers/mainbase/WidgetRenders.h"
 #include "views/list/ItemListWnd.h"
@@ -79,9 +80,10 @@ TEST_F(EventListContainerTest, ListsExactlyTheEventsOfItsFilter)
     EXPECT_EQ(c.GetActiveFilter().GetKind(), CActiveFilter::KindCategory);
 }
 
-// A calendar of years, series with changed and deleted occurrences among them: every event once,
-// each entry holding the whole event as the file has it.
-TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarWhole)
+// A calendar of years, series with changed and deleted occurrences among them. The list is filled
+// from the events' summaries; it must hold, in the same order, the entries the whole events make
+// as the list made them before, and read a whole event only for what the summary lacks.
+TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEventsMakeIt)
 {
     LargeCalendarShape shape;
     shape.first = At(2022, 1, 1);
@@ -91,14 +93,110 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarWhole)
     shape.tasks = 20;
     ASSERT_EQ(FillLargeCalendar(m_doc.GetDataFile(), shape), S_OK);
     CEventListContainer &c = Make<CEventListContainer>();
+    m_port.ResetCounts();
     ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
     const std::vector<std::uint32_t> ids = EventIds();
     ASSERT_EQ(ids.size(), 1500u);
-    EXPECT_EQ(RecordsOf(c.GetList()), std::multiset<std::uint32_t>(ids.begin(), ids.end()));
-    for (const auto &entry : c.GetList().GetEntries()) {
-        const CEventItem whole = Event(entry->GetItemRef());
-        EXPECT_EQ(entry->GetSubject(), whole.GetSubject());
+    const CEventListWnd &list = c.GetList();
+    EXPECT_EQ(RecordsOf(list), std::multiset<std::uint32_t>(ids.begin(), ids.end()));
+    // Read whole: the series with changed occurrences and the entries whose start ties with
+    // another's (the subject breaks the tie), not every event.
+    int summaryOnly = 0;
+    for (const auto &e : list.GetEntries())
+        summaryOnly += e->HasFlag(CDisplayItem::FlagSummaryOnly) ? 1 : 0;
+    EXPECT_GT(summaryOnly, 300);
+
+    // The list as it was made before: every event read whole and offered, sorted the same way.
+    CEventListWnd before;
+    before.LoadDefaultLayout();
+    before.SetRange(CDateTime::Null(), CDateTime::Null());
+    for (std::uint32_t id : ids) {
+        CItemRef holder;
+        holder.SetRecordId(id);
+        holder.SetItem(std::make_unique<CEventItem>(Event(id)));
+        before.OfferItem(holder, nullptr);
     }
+    before.SortDisplayItems();
+    bool ascending = true, ascendingBefore = true;
+    ASSERT_EQ(list.GetSortColumnId(ascending), before.GetSortColumnId(ascendingBefore));
+    ASSERT_EQ(ascending, ascendingBefore);
+    ASSERT_EQ(list.GetEntryCount(), before.GetEntryCount());
+
+    // What a summary entry shows before it is read whole is what the whole one shows.
+    constexpr std::uint32_t kSummaryFlags = CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder |
+                                            CDisplayItem::FlagAllDay | CDisplayItem::FlagCrossesMidnight |
+                                            CDisplayItem::FlagReminderTime | CDisplayItem::FlagKeepMark;
+    const auto dated = [](const CDisplayItem &e) -> const CDatedDisplayItem & {
+        return dynamic_cast<const CDatedDisplayItem &>(e);
+    };
+    // (GetEntries reads an entry as it is; GetEntry completes the one it gives.)
+    for (int i = 0; i < list.GetEntryCount(); ++i) {
+        const CDisplayItem &a = *list.GetEntries()[std::size_t(i)], &b = *before.GetEntry(i);
+        SCOPED_TRACE(testing::Message() << "row " << i << " record " << b.GetItemRef());
+        ASSERT_EQ(a.GetItemRef(), b.GetItemRef());
+        EXPECT_EQ(a.GetStart(), b.GetStart());
+        EXPECT_EQ(a.GetEnd(), b.GetEnd());
+        EXPECT_EQ(a.GetFlags() & kSummaryFlags, b.GetFlags() & kSummaryFlags);
+        EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
+        if (b.HasFlag(CDisplayItem::FlagReminderTime))
+            EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
+    }
+    // Read whole, every entry is the one made before.
+    list.CompleteAllEntries();
+    for (int i = 0; i < list.GetEntryCount(); ++i) {
+        const CDisplayItem &a = *list.GetEntry(i), &b = *before.GetEntry(i);
+        SCOPED_TRACE(testing::Message() << "row " << i << " record " << b.GetItemRef());
+        EXPECT_EQ(a.GetFlags(), b.GetFlags());
+        EXPECT_EQ(a.GetSubject(), b.GetSubject());
+        EXPECT_EQ(a.GetLocation(), b.GetLocation());
+        EXPECT_EQ(a.GetCategories(), b.GetCategories());
+        EXPECT_EQ(a.GetItemTypeIndex(), b.GetItemTypeIndex());
+        EXPECT_EQ(a.GetItemTypeName(), b.GetItemTypeName());
+        EXPECT_EQ(a.GetCreated(), b.GetCreated());
+        EXPECT_EQ(a.GetStamp(), b.GetStamp());
+        EXPECT_EQ(a.GetAge(), b.GetAge());
+        EXPECT_EQ(a.GetOccurrenceDate(), b.GetOccurrenceDate());
+    }
+}
+
+// Painting reads whole only the rows it shows, and shows them with their texts.
+TEST_F(EventListContainerTest, PaintingCompletesOnlyTheShownRows)
+{
+    LargeCalendarShape shape;
+    shape.first = At(2022, 1, 1);
+    shape.years = 2;
+    shape.events = 600;
+    shape.exceptions = 0;
+    shape.recurringPercent = 0;
+    shape.tasks = 0;
+    ASSERT_EQ(FillLargeCalendar(m_doc.GetDataFile(), shape), S_OK);
+    CEventListContainer &c = Make<CEventListContainer>();
+    ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
+    CEventListWnd &list = c.GetList();
+    list.ScrollVertically(CItemListCtrl::Scroll::Track, 300);
+    const auto summaryOnly = [&list] {
+        return std::count_if(list.GetEntries().begin(), list.GetEntries().end(),
+                             [](const auto &e) { return e->HasFlag(CDisplayItem::FlagSummaryOnly); });
+    };
+    const auto before = summaryOnly();
+    const QImage image = RenderWidget(c, "event_list_from_summaries");
+    ASSERT_FALSE(image.isNull());
+    const int first = list.GetFirstVisibleRow(), rows = list.RowsPerPage();
+    ASSERT_GT(rows, 5);
+    EXPECT_LE(before - summaryOnly(), rows + 1);
+    const auto &entries = list.GetEntries();
+    for (int i = first; i < first + rows && i < list.GetEntryCount(); ++i) {
+        const CDisplayItem &e = *entries[std::size_t(i)];
+        EXPECT_FALSE(e.HasFlag(CDisplayItem::FlagSummaryOnly)) << i;
+        EXPECT_EQ(e.GetSubject(), Event(e.GetItemRef()).GetSubject()) << i;
+    }
+    EXPECT_TRUE(entries[std::size_t(first + rows + 40)]->HasFlag(CDisplayItem::FlagSummaryOnly));
+    // Whoever takes one entry by its index gets it whole.
+    const auto painted = summaryOnly();
+    const CDisplayItem *far = list.GetEntry(first + rows + 40);
+    EXPECT_FALSE(far->HasFlag(CDisplayItem::FlagSummaryOnly));
+    EXPECT_EQ(far->GetSubject(), Event(far->GetItemRef()).GetSubject());
+    EXPECT_EQ(summaryOnly(), painted - 1);
 }
 
 TEST_F(EventListContainerTest, PastItemsAreLeftOutOnlyWhenOver)

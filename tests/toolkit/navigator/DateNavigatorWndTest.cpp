@@ -182,6 +182,25 @@ TEST_F(NavigatorWindowTest, SeriesFilterAndTheBusyDaysSwitch)
     EXPECT_TRUE(BusyDaysOf(2024, 3).empty());
 }
 
+// A day's shared item type (which colours the day) follows the events added to it: one type
+// while they all share it, none once one differs, whatever comes after.
+TEST_F(NavigatorWindowTest, ADaysSharedTypeFollowsTheEventsAdded)
+{
+    const CBusyDaysNavigator &engine = m_wnd->Engine();
+    const int cell = engine.DateToCell(CDateTime(2024, 3, 14));
+    ASSERT_GE(cell, 0);
+    const struct
+    {
+        int type;
+        int shared;
+    } steps[] = {{1, 1}, {1, 1}, {0, -1}, {1, -1}};
+    int hour = 8;
+    for (const auto &step : steps) {
+        Add(CDateTime(2024, 3, 14, hour++, 0, 0), CDateSpan(0, 1, 0, 0), step.type);
+        EXPECT_EQ(engine.GetCell(cell)->commonType, step.shared) << "after type " << step.type;
+    }
+}
+
 // A drag over a day frames it and offers a move, or a copy with Ctrl; the drop tells the owner
 // the day, a grey day standing for that day of the month before.
 TEST_F(NavigatorWindowTest, DropsNameTheDayAndTheAction)
