@@ -135,6 +135,9 @@ void CMainBaseWnd::Layout(int cx, int cy)
         m_bar->show();
         if (m_taskPad && m_bar->IsTaskPadShown())
             m_taskPad->RefreshRows();
+        // The count pane adds the TaskPad's count only while the TaskPad shows.
+        if (m_current)
+            m_current->UpdateCountPane();
     }
     if (!r.bar.isNull())
         m_bar->setGeometry(r.bar);

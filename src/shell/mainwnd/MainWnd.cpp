@@ -1061,6 +1061,14 @@ void CMainWnd::closeEvent(QCloseEvent *event)
     QTimer::singleShot(0, &m_frame, [frame = &m_frame] { frame->ShowTrayNotice(); });
 }
 
+void CMainWnd::showEvent(QShowEvent *event)
+{
+    CFrameWndEx::showEvent(event);
+    // The count pane adds the TaskPad's tasks only while the TaskPad is seen, which it first is
+    // now: the start view counted before the window was shown.
+    UpdateItemCount();
+}
+
 void CMainWnd::changeEvent(QEvent *event)
 {
     CFrameWndEx::changeEvent(event);

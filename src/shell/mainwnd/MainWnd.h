@@ -88,6 +88,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
   protected:
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
   private:
     void BuildMenus();

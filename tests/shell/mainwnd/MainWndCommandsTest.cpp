@@ -20,6 +20,7 @@
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/FindBar.h"
+#include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/bars/ToolBarEx.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
@@ -253,6 +254,9 @@ TEST_F(MainWndCommandsTest, TheStartViewShowsItsDateNavigatorOnceTheWindowHasIts
     QApplication::processEvents();
     EXPECT_TRUE(barShown());
     EXPECT_EQ(GetProfileInt(QStringLiteral("Week"), QStringLiteral("SSP"), 0), 1);
+    // The count pane adds the TaskPad's tasks as soon as the TaskPad shows.
+    EXPECT_TRUE(Window()->StatusBar()->CountPane()->text().contains(QLatin1Char('(')))
+        << Window()->StatusBar()->CountPane()->text().toStdString();
 }
 
 // The tray menu's New Task opens a task of the default task type, and the saved task shows.
