@@ -65,7 +65,8 @@ HRESULT FillLargeCalendar(CDataFile &file, const LargeCalendarShape &shape)
                                                    : Recur::Daily | Recur::ByDate;
             const std::uint16_t dayNumber = kind == 1 ? std::uint16_t(1 + (r >> 6) % 28) : 0;
             const CDateTime end(start.Value() + (kind == 2 ? 30 : 365 + int((r >> 7) % 730)));
-            event.SetRecurrence(word, kind == 2 ? 2 : 1, dayNumber, start, end);
+            // With the end-date bit the series stops at its end, as a series of a real calendar does.
+            event.SetRecurrence(word | Recur::HasEndDate, kind == 2 ? 2 : 1, dayNumber, start, end);
             for (int x = 0; x < exceptionsEach && exceptionsLeft > 0; ++x) {
                 COccurrence occurrence;
                 // The x-th occurrence after the first: changed or deleted.

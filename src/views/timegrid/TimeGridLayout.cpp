@@ -8,6 +8,45 @@
 
 namespace {
 
+// The largest of a row of values, changed one at a time, to find the next value above a floor.
+class MaxTree
+{
+  public:
+    MaxTree() = default;
+    explicit MaxTree(const std::vector<int> &values)
+    {
+        while (m_size < values.size())
+            m_size *= 2;
+        m_max.assign(2 * m_size, INT_MIN);
+        std::copy(values.begin(), values.end(), m_max.begin() + std::ptrdiff_t(m_size));
+        for (std::size_t i = m_size - 1; i > 0; --i)
+            m_max[i] = std::max(m_max[2 * i], m_max[2 * i + 1]);
+    }
+    void Set(std::size_t i, int value)
+    {
+        i += m_size;
+        m_max[i] = value;
+        for (i /= 2; i > 0; i /= 2)
+            m_max[i] = std::max(m_max[2 * i], m_max[2 * i + 1]);
+    }
+    // The first index from `from` on whose value is above `floor`; past the row if none.
+    std::size_t FirstAbove(std::size_t from, int floor) const { return Find(1, 0, m_size, from, floor); }
+
+  private:
+    std::size_t Find(std::size_t node, std::size_t low, std::size_t high, std::size_t from, int floor) const
+    {
+        if (high <= from || m_max[node] <= floor)
+            return m_size;
+        if (high - low == 1)
+            return low;
+        const std::size_t middle = (low + high) / 2;
+        const std::size_t left = Find(2 * node, low, middle, from, floor);
+        return left < m_size ? left : Find(2 * node + 1, middle, high, from, floor);
+    }
+    std::size_t m_size = 1;
+    std::vector<int> m_max{INT_MIN, INT_MIN};
+};
+
 bool OverlapVertically(const QRect &a, const QRect &b)
 {
     return a.y() < RectBottom(b) && b.y() < RectBottom(a);
@@ -523,17 +562,7 @@ void CTimeGridLayout::TrimOverlaps(std::vector<Box> &boxes) const
         // with no loose box they touch no other column's boxes, so each is settled as it comes.
         // Boxes only lose width, so the pairs apart now stay apart.
         if (loose.empty() && std::is_sorted(column.begin(), column.end(), byTop)) {
-            for (std::size_t p = 0; p < column.size(); ++p) {
-                Box &a = boxes[std::size_t(column[p])];
-                const int bottom = RectBottom(a.rect);
-                for (std::size_t q = p + 1; q < column.size() && !a.Skipped(); ++q) {
-                    Box &b = boxes[std::size_t(column[q])];
-                    if (b.rect.y() >= bottom)
-                        break;
-                    if (!b.Skipped() && OverlapHorizontally(a.rect, b.rect))
-                        Trim(a, b);
-                }
-            }
+            TrimColumn(boxes, column);
             continue;
         }
         if (!std::is_sorted(column.begin(), column.end(), byTop))
@@ -580,6 +609,76 @@ void CTimeGridLayout::TrimOverlaps(std::vector<Box> &boxes) const
             continue;
         if (OverlapVertically(a.rect, b.rect) && OverlapHorizontally(a.rect, b.rect))
             Trim(a, b);
+    }
+}
+
+// Settles the pairs of a column in display and top order, with no loose box about, as the walk
+// over every pair in order would: each entry meets, in order, only the boxes below it that it
+// overlaps at that moment. The boxes are kept by left edge, with their right edges in a tree, so
+// that a crowded day of thousands of boxes side by side costs a few looks per box and left edge,
+// not one per pair of boxes; placed boxes share a few left edges.
+void CTimeGridLayout::TrimColumn(std::vector<Box> &boxes, const std::vector<int> &column)
+{
+    struct Edge
+    {
+        int left;
+        std::vector<std::size_t> places; // in the column, ascending
+        MaxTree rights;                  // of the boxes still to come, the rest below any edge
+    };
+    std::vector<int> lefts;
+    for (const int i : column)
+        lefts.push_back(boxes[std::size_t(i)].rect.x());
+    std::sort(lefts.begin(), lefts.end());
+    lefts.erase(std::unique(lefts.begin(), lefts.end()), lefts.end());
+    std::vector<Edge> edges(lefts.size());
+    std::vector<std::pair<std::size_t, std::size_t>> where(column.size()); // edge, index there
+    for (std::size_t p = 0; p < column.size(); ++p) {
+        const std::size_t e = std::size_t(std::lower_bound(lefts.begin(), lefts.end(),
+                                                           boxes[std::size_t(column[p])].rect.x()) -
+                                          lefts.begin());
+        where[p] = {e, edges[e].places.size()};
+        edges[e].places.push_back(p);
+    }
+    for (std::size_t e = 0; e < edges.size(); ++e) {
+        edges[e].left = lefts[e];
+        std::vector<int> rights;
+        for (const std::size_t p : edges[e].places)
+            rights.push_back(RectRight(boxes[std::size_t(column[p])].rect));
+        edges[e].rights = MaxTree(rights);
+    }
+    for (std::size_t p = 0; p < column.size(); ++p) {
+        Box &a = boxes[std::size_t(column[p])];
+        edges[where[p].first].rights.Set(where[p].second, INT_MIN);
+        if (a.Skipped())
+            continue;
+        // Those starting above its bottom are the boxes below that it overlaps vertically.
+        const int bottom = RectBottom(a.rect);
+        const std::size_t end = std::size_t(
+            std::partition_point(column.begin() + std::ptrdiff_t(p) + 1, column.end(),
+                                 [&boxes, bottom](int i) { return boxes[std::size_t(i)].rect.y() < bottom; }) -
+            column.begin());
+        // The next box after the last one met that overlaps `a` now: left of its right edge and
+        // right edge past its left. Trimming changes `a` and that box only, so the boxes passed
+        // over never overlapped it at their turn.
+        for (std::size_t from = p + 1;;) {
+            std::size_t next = end, at = 0, edge = 0;
+            for (std::size_t e = 0; e < edges.size() && edges[e].left < RectRight(a.rect); ++e) {
+                const std::vector<std::size_t> &places = edges[e].places;
+                const std::size_t i = edges[e].rights.FirstAbove(
+                    std::size_t(std::lower_bound(places.begin(), places.end(), from) - places.begin()), a.rect.x());
+                if (i < places.size() && places[i] < next) {
+                    next = places[i];
+                    at = i;
+                    edge = e;
+                }
+            }
+            if (next == end)
+                break;
+            Box &b = boxes[std::size_t(column[next])];
+            Trim(a, b);
+            edges[edge].rights.Set(at, b.Skipped() ? INT_MIN : RectRight(b.rect));
+            from = next + 1;
+        }
     }
 }
 

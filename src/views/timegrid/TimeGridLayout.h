@@ -123,6 +123,7 @@ class CTimeGridLayout
     void PlaceGroups(std::vector<Box> &boxes) const;
     void PlaceGroup(std::vector<Box> &boxes, int first, int last, int wanted, std::vector<int> &pending) const;
     void TrimOverlaps(std::vector<Box> &boxes) const;
+    static void TrimColumn(std::vector<Box> &boxes, const std::vector<int> &column);
     static void Trim(Box &a, Box &b);
 
     CDateTime m_firstDate;

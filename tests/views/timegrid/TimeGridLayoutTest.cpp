@@ -426,6 +426,77 @@ TEST(TimeGridLayout, BusyDaysMatchThePairwisePlacement)
     }
 }
 
+// Crowded days in display order, where each column is settled on its own: many boxes side by
+// side, equal starts and ends, boxes nested in one another, in wide and narrow columns. The
+// boxes and hidden marks must be those of the pairwise walk.
+TEST(TimeGridLayout, CrowdedDaysMatchThePairwisePlacement)
+{
+    struct CrowdCase
+    {
+        const char *name;
+        int width; // of the view
+        int count;
+        // Start and end minute of the i-th entry; `r` a random number.
+        std::pair<int, int> (*span)(int i, int count, std::uint32_t r);
+    };
+    const CrowdCase cases[] = {
+        {"all at once", 1800, 400, [](int, int, std::uint32_t) { return std::pair{540, 600}; }},
+        {"equal starts", 1800, 300,
+         [](int i, int, std::uint32_t r) { return std::pair{480, 510 + 30 * int((r + i) % 12)}; }},
+        {"equal ends", 1800, 300, [](int, int, std::uint32_t r) { return std::pair{30 * int(r % 16), 600}; }},
+        {"nested", 1800, 40, [](int i, int, std::uint32_t) { return std::pair{30 * i, 1410 - 30 * i}; }},
+        {"nested pairs and equal twins", 1800, 60,
+         [](int i, int, std::uint32_t) { return std::pair{30 * (i / 2), 1410 - 30 * (i / 2)}; }},
+        {"staircase", 1800, 500,
+         [](int i, int count, std::uint32_t) { return std::pair{i * 1200 / count, i * 1200 / count + 120}; }},
+        {"random crowd", 1800, 600,
+         [](int, int, std::uint32_t r) {
+             const int from = 30 * int(r % 30);
+             return std::pair{from, from + 30 * int(1 + (r >> 8) % 8)};
+         }},
+        {"random crowd, narrow", 240, 300,
+         [](int, int, std::uint32_t r) {
+             const int from = 30 * int(r % 30);
+             return std::pair{from, from + 30 * int(1 + (r >> 8) % 8)};
+         }},
+        {"random crowd, middling", 700, 400,
+         [](int, int, std::uint32_t r) {
+             const int from = 30 * int(r % 40);
+             return std::pair{from, std::min(1439, from + 30 * int(1 + (r >> 8) % 12))};
+         }},
+    };
+    std::mt19937 random(7);
+    for (const CrowdCase &c : cases) {
+        CTimeGridLayout grid = MakeGrid();
+        grid.SetViewRect(QRect(0, 0, c.width, 900));
+        CTimeGridLayout::EntryList entries;
+        for (int i = 0; i < c.count; ++i) {
+            const int day = int(random() % 3);
+            const auto [from, to] = c.span(i, c.count, std::uint32_t(random()));
+            grid.PlaceEntry(Timed(day, from / 60, from % 60, day, to / 60, to % 60, std::uint32_t(i + 1)), false,
+                            entries);
+        }
+        std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a->Precedes(*b); });
+        CTimeGridLayout::EntryList expected;
+        for (const auto &e : entries) {
+            expected.push_back(e->Clone());
+            expected.back()->SetRect(e->GetRect());
+            expected.back()->SetState(e->GetState());
+            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
+        }
+        grid.LayoutEntries(entries);
+        ReferenceLayout(grid, expected);
+        int shown = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << c.name << " entry " << i;
+            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << c.name << " entry " << i;
+            shown += entries[i]->HasState(CDisplayItem::StateHidden) ? 0 : 1;
+        }
+        // Some boxes are trimmed beside others, so the case does reach the trimming.
+        EXPECT_GT(shown, 3) << c.name;
+    }
+}
+
 TEST(TimeGridLayout, NarrowColumnsLeaveNoRoom)
 {
     CTimeGridLayout grid = MakeGrid();
