@@ -4,6 +4,7 @@
 // file storing the same items alone; the export against libical writing the same components.
 // TESSIVO_ICAL_EVENTS sets another event count (for profiling).
 // Also the import's peak memory (in a fresh process of this program) against the file's size.
+#include "PeakChild.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/BulkWrite.h"
@@ -127,17 +128,6 @@ HRESULT NewFile(CDataFile &file, const QString &path)
     return hr;
 }
 
-long StatusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // The import's peak memory is measured in a fresh process: this program started again with
 // TESSIVO_ICAL_PEAK="<file>\n<data file>\n<descriptor>". A forked copy would bring the
 // parent's heap along, whose freed but resident pages the import could reuse unseen.
@@ -172,28 +162,7 @@ constexpr const char *kPeakVariable = "TESSIVO_ICAL_PEAK";
 // when it started the import; -1 when it could not be measured.
 long ImportPeakKilobytes(const QString &icsPath, const QString &dataPath)
 {
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0)
-        return -1;
-    const QByteArray job = icsPath.toLocal8Bit() + '\n' + dataPath.toLocal8Bit() + '\n' +
-                            QByteArray::number(pipeFd[1]);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFd[0]);
-        setenv(kPeakVariable, job.constData(), 1);
-        char program[] = "/proc/self/exe";
-        char filter[] = "--benchmark_filter=BM_IcalExchange";
-        char *argv[] = {program, filter, nullptr};
-        execv(program, argv);
-        _exit(127);
-    }
-    close(pipeFd[1]);
-    long grown = -1;
-    if (read(pipeFd[0], &grown, sizeof grown) != sizeof grown)
-        grown = -1;
-    waitpid(pid, nullptr, 0);
-    close(pipeFd[0]);
-    return grown;
+    return RunPeakChild(kPeakVariable, icsPath.toLocal8Bit() + '\n' + dataPath.toLocal8Bit(), "BM_IcalExchange");
 }
 
 void BM_IcalExchange(benchmark::State &state)

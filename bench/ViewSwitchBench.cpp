@@ -10,6 +10,7 @@
 // - peak resident memory of a fresh process that starts on the file and visits every view,
 //   against the same on the small calendar.
 // Each figure is printed with its floor as a ratio.
+#include "PeakChild.h"
 #include "common/LargeCalendar.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/base/ViewKinds.h"
@@ -274,17 +275,6 @@ void BM_SwitchViews(benchmark::State &state)
 }
 BENCHMARK(BM_SwitchViews)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
-long StatusKilobytes(const char *field)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray &line : status.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(qsizetype(strlen(field))).trimmed().split(' ').value(0).toLong();
-    return -1;
-}
-
 // In a fresh process: start on the file, visit every view, send the peak resident size (kB).
 [[noreturn]] void MeasurePeakHere(const QByteArray &job)
 {
@@ -306,30 +296,9 @@ long StatusKilobytes(const char *field)
     _exit(0);
 }
 
-// Started again (not forked: a fork would carry this process's heap along) with the job.
 long PeakKilobytes(const QString &path)
 {
-    int pipeFd[2];
-    if (pipe(pipeFd) != 0)
-        return -1;
-    const QByteArray job = path.toLocal8Bit() + '\n' + QByteArray::number(pipeFd[1]);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        close(pipeFd[0]);
-        setenv(kPeakVariable, job.constData(), 1);
-        char program[] = "/proc/self/exe";
-        char filter[] = "--benchmark_filter=NONE";
-        char *argv[] = {program, filter, nullptr};
-        execv(program, argv);
-        _exit(127);
-    }
-    close(pipeFd[1]);
-    long peak = -1;
-    if (read(pipeFd[0], &peak, sizeof peak) != sizeof peak)
-        peak = -1;
-    waitpid(pid, nullptr, 0);
-    close(pipeFd[0]);
-    return peak;
+    return RunPeakChild(kPeakVariable, path.toLocal8Bit(), "NONE");
 }
 
 void PrintRatios()
