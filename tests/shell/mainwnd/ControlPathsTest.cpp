@@ -39,27 +39,6 @@
 
 namespace {
 
-// As WithDialog, for dialogs without their own meta-object.
-template <typename T> bool WithModal(const std::function<void()> &open, const std::function<void(T &)> &act)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-            timer.stop();
-            seen = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        }
-    });
-    timer.start();
-    open();
-    timer.stop();
-    return seen;
-}
-
 class ControlPathsTest : public MainWndFixture
 {
   protected:

@@ -500,22 +500,7 @@ class ApplicationWalkTest : public testing::Test
 
     template <typename T> static bool WithDialog(const std::function<void()> &open, const std::function<void(T &)> &act)
     {
-        bool seen = false;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                timer.stop();
-                seen = true;
-                act(*dialog);
-                if (dialog->isVisible())
-                    dialog->reject();
-            }
-        });
-        timer.start();
-        open();
-        timer.stop();
-        return seen;
+        return WithModal<T>(open, act);
     }
 
     TempProfile m_profile;

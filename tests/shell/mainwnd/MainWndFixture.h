@@ -24,6 +24,29 @@
 #include <gtest/gtest.h>
 #include <memory>
 
+// Runs `open` and, once a modal dialog of type T stands, `act` on it; a dialog `act` leaves
+// open is cancelled. False when no such dialog came. Dialogs without a meta-object of their
+// own are found too.
+template <typename T> bool WithModal(const std::function<void()> &open, const std::function<void(T &)> &act)
+{
+    bool seen = false;
+    QTimer timer;
+    timer.setInterval(10);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget())) {
+            timer.stop();
+            seen = true;
+            act(*dialog);
+            if (dialog->isVisible())
+                dialog->reject();
+        }
+    });
+    timer.start();
+    open();
+    timer.stop();
+    return seen;
+}
+
 class MainWndFixture : public testing::Test
 {
   protected:
@@ -84,22 +107,7 @@ class MainWndFixture : public testing::Test
     // open is cancelled. False when no such dialog came.
     template <typename T> static bool WithDialog(const std::function<void()> &open, const std::function<void(T &)> &act)
     {
-        bool seen = false;
-        QTimer timer;
-        timer.setInterval(10);
-        QObject::connect(&timer, &QTimer::timeout, [&] {
-            if (auto *dialog = qobject_cast<T *>(QApplication::activeModalWidget())) {
-                timer.stop();
-                seen = true;
-                act(*dialog);
-                if (dialog->isVisible())
-                    dialog->reject();
-            }
-        });
-        timer.start();
-        open();
-        timer.stop();
-        return seen;
+        return WithModal<T>(open, act);
     }
 
     CDateTime m_today = CDateTime(2026, 12, 12);
