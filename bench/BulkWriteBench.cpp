@@ -3,6 +3,7 @@
 // the same import with write-through off and no barriers (fast, but a power loss during it may
 // cost items that were there before). Each run works on its own copy of a file that already
 // holds 2,000 events; the medians of three runs are printed.
+#include "BenchFigures.h"
 #include "core/items/EventItem.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
@@ -35,12 +36,6 @@ CEventItem MakeEvent(int i)
 double Since(std::chrono::steady_clock::time_point start)
 {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
 }
 
 // A file holding kExisting events, synced and closed.

@@ -12,6 +12,8 @@
 // ours (above 1: the data file is faster). Then the peak memory of holding 100,000 compact
 // summaries (and, for comparison, the same summaries as event items) and of loading 100,000
 // events, and the longest save while two other processes enumerate in a loop.
+#include "BenchFigures.h"
+#include "PeakChild.h"
 #include "core/storage/Cipher.h"
 #include "core/storage/DataFile.h"
 #include "core/items/EventItem.h"
@@ -339,26 +341,7 @@ Figures RunSqlite(const QString &dir, const std::vector<CEventItem> &events, con
     return f;
 }
 
-double Median(std::vector<double> v)
-{
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
-
 // ---- Memory, measured in a child process so that nothing else the benchmark holds counts ----
-
-long StatusKb(const char *key)
-{
-    QFile status(QStringLiteral("/proc/self/status"));
-    if (!status.open(QIODevice::ReadOnly))
-        return 0;
-    const QByteArray prefix = QByteArray(key) + ':';
-    for (const QByteArray &line : status.readAll().split('\n')) {
-        if (line.startsWith(prefix))
-            return line.mid(prefix.size()).trimmed().split(' ').value(0).toLong();
-    }
-    return 0;
-}
 
 struct Memory
 {
@@ -378,9 +361,9 @@ template <class Load> Memory MeasureInChild(Load load)
         if (clear.open(QIODevice::WriteOnly))
             clear.write("5"); // starts the peak afresh
         clear.close();
-        const long base = StatusKb("VmRSS");
+        const long base = StatusKilobytes("VmRSS:");
         auto kept = load();
-        double figures[2] = {double(StatusKb("VmHWM") - base) / 1024.0, double(StatusKb("VmRSS") - base) / 1024.0};
+        double figures[2] = {double(StatusKilobytes("VmHWM:") - base) / 1024.0, double(StatusKilobytes("VmRSS:") - base) / 1024.0};
         benchmark::DoNotOptimize(kept);
         (void)!::write(fds[1], figures, sizeof figures);
         ::_exit(0);

@@ -3,6 +3,7 @@
 // open of a 13-item calendar and reading every summary of the large one. The open as it was
 // (two walks that load every item whole, one for the unique ids and one for the reminders) is
 // timed beside it for comparison. Each figure is printed with its floor as a ratio.
+#include "BenchFigures.h"
 #include "common/LargeCalendar.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
@@ -63,13 +64,6 @@ const QString &SmallPath()
     return path;
 }
 
-// Medians in milliseconds, by name, for the ratios printed at the end.
-std::map<std::string, std::vector<double>> &Times()
-{
-    static std::map<std::string, std::vector<double>> times;
-    return times;
-}
-
 double CpuMs()
 {
     timespec t{};
@@ -90,15 +84,6 @@ void Timed(benchmark::State &state, const char *name, F &&work)
         Times()[name].push_back(ms);
         Times()[std::string(name) + " cpu"].push_back(CpuMs() - c0);
     }
-}
-
-double Median(const std::string &name)
-{
-    std::vector<double> v = Times()[name];
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 void OpenAndClose(const QString &path)

@@ -11,6 +11,7 @@
 //   against the same on the small calendar.
 // Each figure is printed with its floor as a ratio.
 #include "PeakChild.h"
+#include "BenchFigures.h"
 #include "common/LargeCalendar.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/base/ViewKinds.h"
@@ -111,21 +112,6 @@ const QString &SmallPath()
 {
     static const QString path = MakeCalendar(QStringLiteral("small.qvd"), Shape(false));
     return path;
-}
-
-std::map<std::string, std::vector<double>> &Times()
-{
-    static std::map<std::string, std::vector<double>> times;
-    return times;
-}
-
-double Median(const std::string &name)
-{
-    std::vector<double> v = Times()[name];
-    if (v.empty())
-        return 0.0;
-    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
-    return v[v.size() / 2];
 }
 
 double MsSince(std::chrono::steady_clock::time_point t0)
