@@ -1,7 +1,9 @@
 #include "containers/base/ContainerDocument.h"
 
 #include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
+#include "core/items/TaskItem.h"
 
 HRESULT IContainerDocument::EnumEventSummaries(const SummaryVisitor &visit)
 {
@@ -10,4 +12,26 @@ HRESULT IContainerDocument::EnumEventSummaries(const SummaryVisitor &visit)
         const HRESULT hr = LoadEventSummary(event);
         return hr != S_OK ? hr : visit(CItemSummary::FromEvent(event));
     });
+}
+
+HRESULT IContainerDocument::EnumWholeItems(bool withTasks, const ItemTaker &take)
+{
+    const auto handOver = [&take](std::uint32_t id, std::unique_ptr<CCalendarItem> item) {
+        auto holder = std::make_unique<CItemRef>();
+        holder->SetRecordId(id);
+        holder->SetItem(std::move(item));
+        return take(std::move(holder));
+    };
+    HRESULT hr = EnumEvents([&](std::uint32_t id) {
+        auto event = std::make_unique<CEventItem>(id);
+        const HRESULT load = LoadEvent(*event);
+        return load != S_OK ? load : handOver(id, std::move(event));
+    });
+    if (hr == S_OK && withTasks)
+        hr = EnumTasks([&](std::uint32_t id) {
+            auto task = std::make_unique<CTaskItem>(id);
+            const HRESULT load = LoadTask(*task);
+            return load != S_OK ? load : handOver(id, std::move(task));
+        });
+    return hr;
 }

@@ -9,6 +9,7 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 
 class CCategoryListBase;
 class CEventItem;
@@ -49,6 +50,11 @@ class IContainerDocument
     // first nonzero result. By default each event's summary load in turn.
     using SummaryVisitor = std::function<HRESULT(const CItemSummary &summary)>;
     virtual HRESULT EnumEventSummaries(const SummaryVisitor &visit);
+    // Every event, then (when `withTasks`) every task, loaded whole and handed over in a holder
+    // of its own; a failed load ends the walk with its result, as does a nonzero result of
+    // `take`.
+    using ItemTaker = std::function<HRESULT(std::unique_ptr<CItemRef> holder)>;
+    HRESULT EnumWholeItems(bool withTasks, const ItemTaker &take);
 
     virtual const CItemTypeList *GetItemTypes() const = 0;
     virtual const CCategoryListBase *GetCategories() const = 0;

@@ -224,36 +224,14 @@ bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
         return CCalendarPrintPages::PrintsItem(item, filter, showHidden);
     };
     const QString section = GetPrintingSection(m_styleId);
-    HRESULT hr = m_document->EnumEvents([&](std::uint32_t id) -> HRESULT {
-        CItemRef ref;
-        ref.SetRecordId(id);
-        auto event = std::make_unique<CEventItem>(id);
-        const HRESULT load = m_document->LoadEvent(*event);
-        if (load != S_OK)
-            return load;
-        if (!passes(*event))
-            return S_OK;
-        ref.SetItem(std::move(event));
-        details->AddItem(ref);
-        return S_OK;
-    });
     const bool withTasks = GetProfileInt(section, QStringLiteral("STDD"), 1) != 0;
     const bool withCompleted = GetProfileInt(section, QStringLiteral("STC"), 1) != 0;
-    if (hr == S_OK && withTasks) {
-        hr = m_document->EnumTasks([&](std::uint32_t id) -> HRESULT {
-            CItemRef ref;
-            ref.SetRecordId(id);
-            auto task = std::make_unique<CTaskItem>(id);
-            const HRESULT load = m_document->LoadTask(*task);
-            if (load != S_OK)
-                return load;
-            if (!passes(*task) || (!withCompleted && task->IsCompleted()))
-                return S_OK;
-            ref.SetItem(std::move(task));
-            details->AddItem(ref);
-            return S_OK;
-        });
-    }
+    const HRESULT hr = m_document->EnumWholeItems(withTasks, [&](std::unique_ptr<CItemRef> ref) {
+        const CTaskItem *task = ref->GetTask();
+        if (passes(*ref->GetItem()) && (withCompleted || !task || !task->IsCompleted()))
+            details->AddItem(*ref);
+        return S_OK;
+    });
     if (hr != S_OK) {
         // Half a list printed as if it were all would mislead: say so and print nothing.
         error = ReadFailure(hr);

@@ -110,34 +110,13 @@ HRESULT CCalendarPrintPages::LoadItems(IContainerDocument &document, const CActi
                                        bool withTasks, bool withCompleted)
 {
     auto passes = [&](const CCalendarItem &item) { return PrintsItem(item, filter, showHidden); };
-    HRESULT hr = document.EnumEvents([&](std::uint32_t id) -> HRESULT {
-        auto event = std::make_unique<CEventItem>(id);
-        const HRESULT load = document.LoadEvent(*event);
-        if (load != S_OK)
-            return load;
-        if (!passes(*event))
-            return S_OK;
-        auto ref = std::make_unique<CItemRef>();
-        ref->SetRecordId(id);
-        ref->SetItem(std::move(event));
-        m_items.push_back(std::move(ref));
+    const bool tasks = withTasks && m_printer->ShowsTasks();
+    const HRESULT hr = document.EnumWholeItems(tasks, [&](std::unique_ptr<CItemRef> ref) {
+        const CTaskItem *task = ref->GetTask();
+        if (passes(*ref->GetItem()) && (withCompleted || !task || !task->IsCompleted()))
+            m_items.push_back(std::move(ref));
         return S_OK;
     });
-    if (hr == S_OK && withTasks && m_printer->ShowsTasks()) {
-        hr = document.EnumTasks([&](std::uint32_t id) -> HRESULT {
-            auto task = std::make_unique<CTaskItem>(id);
-            const HRESULT load = document.LoadTask(*task);
-            if (load != S_OK)
-                return load;
-            if (!passes(*task) || (!withCompleted && task->IsCompleted()))
-                return S_OK;
-            auto ref = std::make_unique<CItemRef>();
-            ref->SetRecordId(id);
-            ref->SetItem(std::move(task));
-            m_items.push_back(std::move(ref));
-            return S_OK;
-        });
-    }
     m_preparedPage = -1;
     return hr;
 }

@@ -146,31 +146,12 @@ bool CDayPrintPages::LoadItems(QString &error)
     m_filledPage = 0;
     if (!m_document)
         return true;
-    HRESULT hr = m_document->EnumEvents([&](std::uint32_t id) -> HRESULT {
-        auto event = std::make_unique<CEventItem>(id);
-        const HRESULT load = m_document->LoadEvent(*event);
-        if (load != S_OK)
-            return load;
-        CItemRef ref;
-        ref.SetRecordId(id);
-        ref.SetItem(std::move(event));
-        AddItem(std::move(ref));
+    // Tasks are read for the days' bars and for the TaskPad column, whatever its view.
+    const bool tasks = m_withTasks || m_taskPad;
+    const HRESULT hr = m_document->EnumWholeItems(tasks, [&](std::unique_ptr<CItemRef> ref) {
+        AddItem(std::move(*ref));
         return S_OK;
     });
-    // Tasks are read for the days' bars and for the TaskPad column, whatever its view.
-    if (hr == S_OK && (m_withTasks || m_taskPad)) {
-        hr = m_document->EnumTasks([&](std::uint32_t id) -> HRESULT {
-            auto task = std::make_unique<CTaskItem>(id);
-            const HRESULT load = m_document->LoadTask(*task);
-            if (load != S_OK)
-                return load;
-            CItemRef ref;
-            ref.SetRecordId(id);
-            ref.SetItem(std::move(task));
-            AddItem(std::move(ref));
-            return S_OK;
-        });
-    }
     if (hr != S_OK) {
         // Pages missing part of the calendar would look complete: say so and print nothing.
         error = QStringLiteral("The items to print could not be read from the data file.");
