@@ -1,5 +1,6 @@
 // The data-file dialogs driven offscreen: fields set, OK clicked, boxes caught by the fake
 // message port, the wrong-password wait replaced by a counter.
+#include "../DialogRenders.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/system/ConstStrings.h"
@@ -485,9 +486,11 @@ TEST_F(DataFileDialogsTest, TheFileDialogsAreWideEnoughForTheirWholeTitle)
     QFont bold = QApplication::font();
     bold.setBold(true);
     const QFontMetrics metrics(bold);
-    for (QDialog *dialog : {static_cast<QDialog *>(&create), static_cast<QDialog *>(&protect),
-                            static_cast<QDialog *>(&rename)}) {
+    const std::pair<QDialog *, const char *> dialogs[] = {
+        {&create, "new_data_file"}, {&protect, "password_protection"}, {&rename, "rename_data_file"}};
+    for (const auto &[dialog, render] : dialogs) {
         Show(*dialog);
+        RenderDialog(*dialog, render);
         const QString bar = dialog->windowTitle() + QStringLiteral(" \u2014 Tessivo");
         EXPECT_GT(dialog->width(), metrics.horizontalAdvance(bar) + 3 * metrics.height())
             << dialog->windowTitle().toStdString();
