@@ -159,12 +159,19 @@ bool CCalendarDocument::MayHaveEventReminder(const CItemSummary &summary, const 
     return !due.IsValid() || due.Value() <= horizon.Value() + 1.0;
 }
 
+bool CCalendarDocument::MayHaveTaskReminder(const CItemSummary &summary)
+{
+    // The time is left to the whole record: the flags alone decide who is loaded.
+    return !summary.HasFlag(CCalendarItem::FlagDeleted) &&
+           (summary.HasFlag(CCalendarItem::FlagSnoozed) || summary.HasFlag(CCalendarItem::FlagReminder));
+}
+
 HRESULT CCalendarDocument::ScanReminders()
 {
     return ScanRemindersOf(nullptr);
 }
 
-HRESULT CCalendarDocument::ScanRemindersOf(const std::vector<std::uint32_t> *events)
+HRESULT CCalendarDocument::ScanRemindersOf(const ScanList *scan)
 {
     if (IsCrashReportInProgress() || !m_open || IsReadOnly())
         return S_OK;
@@ -177,27 +184,34 @@ HRESULT CCalendarDocument::ScanRemindersOf(const std::vector<std::uint32_t> *eve
     const CDateTime oldHorizon = m_horizon;
     m_horizon = horizon;
     HRESULT hr = S_OK;
-    if (events) {
-        for (const std::uint32_t id : *events) {
+    if (scan) {
+        for (const std::uint32_t id : scan->events) {
             if ((hr = ScanOneEvent(id)) != S_OK)
                 break;
         }
+        for (std::size_t i = 0; hr == S_OK && i < scan->tasks.size(); ++i)
+            hr = ScanOneTask(scan->tasks[i]);
     } else {
-        // Only the events whose summary may have a reminder are loaded whole.
+        // Only the items whose summary may have a reminder are loaded whole.
         CItemSummary summary;
-        hr = EnumAllEvents([&](std::uint32_t id) {
-            const HRESULT result = m_file.LoadSummary(CCalendarItem::KindEvent, id, summary);
-            if (IsUnreadableRecord(result)) {
-                NoteUnreadable(id, result);
-                return S_OK;
-            }
-            if (result != S_OK)
-                return result;
-            return MayHaveEventReminder(summary, horizon) ? ScanOneEvent(id) : S_OK;
-        });
+        const auto walk = [&](int kind) {
+            return [&, kind](std::uint32_t id) {
+                const HRESULT result = m_file.LoadSummary(kind, id, summary);
+                if (IsUnreadableRecord(result)) {
+                    NoteUnreadable(id, result);
+                    return S_OK;
+                }
+                if (result != S_OK)
+                    return result;
+                if (kind == CCalendarItem::KindEvent)
+                    return MayHaveEventReminder(summary, horizon) ? ScanOneEvent(id) : S_OK;
+                return MayHaveTaskReminder(summary) ? ScanOneTask(id) : S_OK;
+            };
+        };
+        hr = EnumAllEvents(walk(CCalendarItem::KindEvent));
+        if (hr == S_OK)
+            hr = EnumAllTasks(walk(CCalendarItem::KindTask));
     }
-    if (hr == S_OK)
-        hr = EnumAllTasks([this](std::uint32_t id) { return ScanOneTask(id); });
     if (hr != S_OK) {
         m_horizon = oldHorizon;
         return hr;
