@@ -7,6 +7,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/document/MainWindowSink.h"
 #include "core/system/Messages.h"
 #include "core/document/ReminderWindowHost.h"
@@ -150,8 +151,21 @@ bool CCalendarDocument::MayHaveEventReminder(const CItemSummary &summary, const 
     // A snoozed occurrence and a series' exceptions live in the whole record.
     if (summary.HasFlag(CCalendarItem::FlagSnoozed))
         return true;
-    if (summary.IsRecurring())
-        return summary.HasFlag(CCalendarItem::FlagReminder) || summary.GetExceptionCount() > 0;
+    if (summary.IsRecurring()) {
+        if (summary.GetExceptionCount() > 0)
+            return true; // an exception may have a reminder of its own
+        if (!summary.HasFlag(CCalendarItem::FlagReminder))
+            return false;
+        // A series that ended before the reminders handled so far has none left; a day's
+        // margin again for the last occurrence's time.
+        const CDateTime end = summary.GetPatternEnd();
+        const CDateTime handled = summary.GetHandledUpTo();
+        const CDateSpan lead = summary.GetReminderLead();
+        const bool ended = (summary.GetRecurrenceFlags() & Recur::HasEndDate) != 0 && end.IsValid() &&
+                           handled.IsValid() && lead.IsValid() &&
+                           end.Value() + 1.0 - lead.Value() < handled.Value();
+        return !ended;
+    }
     if (!summary.HasFlag(CCalendarItem::FlagReminder))
         return false;
     const CDateTime due = summary.GetStart() - summary.GetReminderLead();

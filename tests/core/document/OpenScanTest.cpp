@@ -69,6 +69,8 @@ TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
     shape.reminderEvery = 3;
     shape.missingIdEvery = 37;
     shape.taskReminderEvery = 4;
+    // The reminders up to New Year were handled: the series that ended before have none left.
+    shape.remindersFrom = At(2024, 1, 1);
     ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
     const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
     const WholeState before = ReadWhole(m_path, horizon);
