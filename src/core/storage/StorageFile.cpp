@@ -2701,7 +2701,9 @@ HRESULT CStorageFile::DecryptRecord(std::uint8_t *record, std::size_t bytesRead)
     const std::uint32_t prefix = Get32(record + RecordPrefixLengthOffset);
     if (prefix > used || used > bytesRead || (used - prefix) % CCipher::BlockSize != 0)
         return QV_E_BAD_DATA_TYPE;
-    return DecryptBytes(record + prefix, used - prefix) ? S_OK : QV_E_DECIPHER_CHECK;
+    // A record's reserved and closing zeros are whole enciphered zero blocks, a third of a
+    // small record: those need no deciphering.
+    return m_cipher && m_cipher->DecryptMostlyZeros(record + prefix, used - prefix) ? S_OK : QV_E_DECIPHER_CHECK;
 }
 
 HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)
