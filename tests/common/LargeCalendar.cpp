@@ -121,7 +121,20 @@ HRESULT FillLargeCalendar(CDataFile &file, const LargeCalendarShape &shape)
         task.SetCategories(QString::fromUtf8(kCategories[(r >> 8) % std::size(kCategories)]));
         if (i % 3 != 0)
             task.SetDueDate(CDateTime(shape.first.Value() + int((r >> 12) % std::uint32_t(days)) + 17.0 / 24.0));
-        const HRESULT hr = file.SaveTask(task);
+        if (shape.taskReminderEvery > 0 && i % shape.taskReminderEvery == 0 && task.HasDueDate()) {
+            task.SetFlag(CCalendarItem::FlagReminder, true);
+            task.SetReminderTime(CDateTime(task.GetDueDate().Value() - 8.0 / 24.0));
+        }
+        HRESULT hr = file.SaveTask(task);
+        if (hr == S_OK && shape.missingIdEvery > 0 && i % shape.missingIdEvery == 0) {
+            task.SetUniqueId(QString());
+            CMemoryStream stream;
+            task.Write(stream);
+            const std::size_t length = Get32(stream.GetBuffer() + StorageLayout::RecordUsedLengthOffset);
+            stream.Reserve(length - stream.GetPosition());
+            hr = file.WriteRecord(task.GetRecordId(),
+                                  QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), qsizetype(length)));
+        }
         if (hr != S_OK)
             return hr;
     }

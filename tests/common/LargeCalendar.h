@@ -21,7 +21,8 @@ struct LargeCalendarShape
     int reminderEvery = 4;  // every fourth event has a reminder
     // Reminders of events that ended before this were dismissed long ago (null: all kept on).
     CDateTime remindersFrom = CDateTime::Null();
-    int missingIdEvery = 0; // every n-th event without a unique id (0: none)
+    int missingIdEvery = 0; // every n-th event and task without a unique id (0: none)
+    int taskReminderEvery = 0; // every n-th task with a reminder on its due day (0: none)
 };
 
 // Stores the items into the open, writable data file in one batch.

@@ -153,10 +153,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     HRESULT hr = OpenFileItself(filePath, password, key, prompt, readOnly, silentConversion);
     // One walk over the records finds both the items without a unique id and the events the
     // reminder scan has to load whole.
-    std::vector<std::uint32_t> scanEvents;
+    ScanList scan;
     const bool listed = hr == S_OK && !m_file.IsReadOnly();
     if (listed)
-        hr = FillMissingUniqueIds(scanEvents);
+        hr = FillMissingUniqueIds(scan);
     if (hr != S_OK) {
         CloseCalendarFile();
         return hr;
@@ -164,7 +164,7 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
 
     m_open = true; // the scan only works on an open calendar
     m_horizon = CDateTime(0.0);
-    hr = ScanRemindersOf(listed ? &scanEvents : nullptr);
+    hr = ScanRemindersOf(listed ? &scan : nullptr);
     if (hr == S_OK && !path.isEmpty() && m_timers && ArmReminderTimer() == 0)
         hr = QV_E_NO_RESOURCES;
     if (hr != S_OK) {
@@ -334,7 +334,7 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
     return hr;
 }
 
-HRESULT CCalendarDocument::FillMissingUniqueIds(std::vector<std::uint32_t> &scanEvents)
+HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
 {
     // Items of files written by other tools may lack a unique id; they get one now, with the
     // horizon at now so that storing queues nothing for later today.
@@ -348,45 +348,52 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(std::vector<std::uint32_t> &scan
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);
-    HRESULT hr = m_file.EnumEvents([&](std::uint32_t id) {
-        bool idKnown = false;
-        HRESULT result = m_file.LoadSummaryAndIdMark(CCalendarItem::KindEvent, id, key.get(), summary, idKnown);
-        if (IsUnreadableRecord(result)) {
-            scanEvents.push_back(id); // the reminder scan reports it
-            return S_OK;
-        }
-        if (result != S_OK)
+    const auto walk = [&](int kind, std::vector<std::uint32_t> &listed, auto loadAndFill) {
+        return [&, kind, loadAndFill, list = &listed](std::uint32_t id) {
+            bool idKnown = false;
+            HRESULT result = m_file.LoadSummaryAndIdMark(kind, id, key.get(), summary, idKnown);
+            if (IsUnreadableRecord(result)) {
+                list->push_back(id); // the reminder scan reports it
+                return S_OK;
+            }
+            if (result != S_OK)
+                return result;
+            const bool mayRemind = kind == CCalendarItem::KindEvent ? MayHaveEventReminder(summary, scanHorizon)
+                                                                   : MayHaveTaskReminder(summary);
+            if (mayRemind)
+                list->push_back(id);
+            if (idKnown)
+                return S_OK;
+            bool unreadable = false;
+            result = loadAndFill(id, unreadable);
+            if (unreadable && !mayRemind)
+                list->push_back(id);
             return result;
-        const bool listed = MayHaveEventReminder(summary, scanHorizon);
-        if (listed)
-            scanEvents.push_back(id);
-        if (idKnown)
-            return S_OK;
+        };
+    };
+    HRESULT hr = m_file.EnumEvents(walk(CCalendarItem::KindEvent, scan.events, [this](std::uint32_t id, bool &unreadable) {
         CEventItem event(id);
-        result = m_file.LoadEvent(event);
-        if (IsUnreadableRecord(result)) {
-            if (!listed)
-                scanEvents.push_back(id);
+        const HRESULT result = m_file.LoadEvent(event);
+        if ((unreadable = IsUnreadableRecord(result)))
             return S_OK;
-        }
         if (result != S_OK || !event.GetUniqueId().isEmpty())
             return result;
         event.SetUniqueId(MakeUniqueId());
         return StoreEvent(event, false);
-    });
+    }));
     if (hr == QV_E_WALK_STOPPED)
         hr = S_OK;
     if (hr == S_OK) {
-        hr = m_file.EnumTasks([this](std::uint32_t id) {
+        hr = m_file.EnumTasks(walk(CCalendarItem::KindTask, scan.tasks, [this](std::uint32_t id, bool &unreadable) {
             CTaskItem task(id);
-            HRESULT result = m_file.LoadTask(task);
-            if (IsUnreadableRecord(result))
+            const HRESULT result = m_file.LoadTask(task);
+            if ((unreadable = IsUnreadableRecord(result)))
                 return S_OK;
             if (result != S_OK || !task.GetUniqueId().isEmpty())
                 return result;
             task.SetUniqueId(MakeUniqueId());
             return StoreTask(task, false);
-        });
+        }));
     }
     m_horizon = savedHorizon;
     ClearQueue();

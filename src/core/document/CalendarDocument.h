@@ -195,16 +195,24 @@ class CCalendarDocument
                            bool readOnly, bool silentConversion);
     HRESULT ConvertOlderFile(const QString &path, bool silent);
     HRESULT LoadLists();
-    // Gives every item without a unique id one. The events whose reminder the scan at open must
-    // look at (and those that could not be read) are appended to scanEvents, so that the scan
+    // The events and tasks whose reminders the scan at open must look at.
+    struct ScanList
+    {
+        std::vector<std::uint32_t> events;
+        std::vector<std::uint32_t> tasks;
+    };
+    // Gives every item without a unique id one. The items whose reminder the scan at open must
+    // look at (and those that could not be read) are appended to the list, so that the scan
     // need not walk them all again.
-    HRESULT FillMissingUniqueIds(std::vector<std::uint32_t> &scanEvents);
-    // ScanReminders over the given events only, or over every event whose summary may have a
+    HRESULT FillMissingUniqueIds(ScanList &scan);
+    // ScanReminders over the listed items only, or over every item whose summary may have a
     // pending reminder (null).
-    HRESULT ScanRemindersOf(const std::vector<std::uint32_t> *events);
+    HRESULT ScanRemindersOf(const ScanList *scan);
     // Whether an event may have a reminder pending by the horizon, told from its summary: true
     // for every event whose whole record has to decide (a series, a snoozed reminder).
     static bool MayHaveEventReminder(const CItemSummary &summary, const CDateTime &horizon);
+    // Whether a task may have a reminder pending, told from its summary.
+    static bool MayHaveTaskReminder(const CItemSummary &summary);
     // The item's next pending reminder no later than the horizon into its working fields.
     bool FindPendingReminder(CCalendarItem &item) const;
     HRESULT CompleteTask(CTaskItem &task, bool allowUndo);

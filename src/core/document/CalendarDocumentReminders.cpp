@@ -7,6 +7,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/document/MainWindowSink.h"
 #include "core/system/Messages.h"
 #include "core/document/ReminderWindowHost.h"
@@ -150,8 +151,21 @@ bool CCalendarDocument::MayHaveEventReminder(const CItemSummary &summary, const 
     // A snoozed occurrence and a series' exceptions live in the whole record.
     if (summary.HasFlag(CCalendarItem::FlagSnoozed))
         return true;
-    if (summary.IsRecurring())
-        return summary.HasFlag(CCalendarItem::FlagReminder) || summary.GetExceptionCount() > 0;
+    if (summary.IsRecurring()) {
+        if (summary.GetExceptionCount() > 0)
+            return true; // an exception may have a reminder of its own
+        if (!summary.HasFlag(CCalendarItem::FlagReminder))
+            return false;
+        // A series that ended before the reminders handled so far has none left; a day's
+        // margin again for the last occurrence's time.
+        const CDateTime end = summary.GetPatternEnd();
+        const CDateTime handled = summary.GetHandledUpTo();
+        const CDateSpan lead = summary.GetReminderLead();
+        const bool ended = (summary.GetRecurrenceFlags() & Recur::HasEndDate) != 0 && end.IsValid() &&
+                           handled.IsValid() && lead.IsValid() &&
+                           end.Value() + 1.0 - lead.Value() < handled.Value();
+        return !ended;
+    }
     if (!summary.HasFlag(CCalendarItem::FlagReminder))
         return false;
     const CDateTime due = summary.GetStart() - summary.GetReminderLead();
@@ -159,12 +173,19 @@ bool CCalendarDocument::MayHaveEventReminder(const CItemSummary &summary, const 
     return !due.IsValid() || due.Value() <= horizon.Value() + 1.0;
 }
 
+bool CCalendarDocument::MayHaveTaskReminder(const CItemSummary &summary)
+{
+    // The time is left to the whole record: the flags alone decide who is loaded.
+    return !summary.HasFlag(CCalendarItem::FlagDeleted) &&
+           (summary.HasFlag(CCalendarItem::FlagSnoozed) || summary.HasFlag(CCalendarItem::FlagReminder));
+}
+
 HRESULT CCalendarDocument::ScanReminders()
 {
     return ScanRemindersOf(nullptr);
 }
 
-HRESULT CCalendarDocument::ScanRemindersOf(const std::vector<std::uint32_t> *events)
+HRESULT CCalendarDocument::ScanRemindersOf(const ScanList *scan)
 {
     if (IsCrashReportInProgress() || !m_open || IsReadOnly())
         return S_OK;
@@ -177,27 +198,34 @@ HRESULT CCalendarDocument::ScanRemindersOf(const std::vector<std::uint32_t> *eve
     const CDateTime oldHorizon = m_horizon;
     m_horizon = horizon;
     HRESULT hr = S_OK;
-    if (events) {
-        for (const std::uint32_t id : *events) {
+    if (scan) {
+        for (const std::uint32_t id : scan->events) {
             if ((hr = ScanOneEvent(id)) != S_OK)
                 break;
         }
+        for (std::size_t i = 0; hr == S_OK && i < scan->tasks.size(); ++i)
+            hr = ScanOneTask(scan->tasks[i]);
     } else {
-        // Only the events whose summary may have a reminder are loaded whole.
+        // Only the items whose summary may have a reminder are loaded whole.
         CItemSummary summary;
-        hr = EnumAllEvents([&](std::uint32_t id) {
-            const HRESULT result = m_file.LoadSummary(CCalendarItem::KindEvent, id, summary);
-            if (IsUnreadableRecord(result)) {
-                NoteUnreadable(id, result);
-                return S_OK;
-            }
-            if (result != S_OK)
-                return result;
-            return MayHaveEventReminder(summary, horizon) ? ScanOneEvent(id) : S_OK;
-        });
+        const auto walk = [&](int kind) {
+            return [&, kind](std::uint32_t id) {
+                const HRESULT result = m_file.LoadSummary(kind, id, summary);
+                if (IsUnreadableRecord(result)) {
+                    NoteUnreadable(id, result);
+                    return S_OK;
+                }
+                if (result != S_OK)
+                    return result;
+                if (kind == CCalendarItem::KindEvent)
+                    return MayHaveEventReminder(summary, horizon) ? ScanOneEvent(id) : S_OK;
+                return MayHaveTaskReminder(summary) ? ScanOneTask(id) : S_OK;
+            };
+        };
+        hr = EnumAllEvents(walk(CCalendarItem::KindEvent));
+        if (hr == S_OK)
+            hr = EnumAllTasks(walk(CCalendarItem::KindTask));
     }
-    if (hr == S_OK)
-        hr = EnumAllTasks([this](std::uint32_t id) { return ScanOneTask(id); });
     if (hr != S_OK) {
         m_horizon = oldHorizon;
         return hr;

@@ -27,6 +27,7 @@ CipherKey KeyFromPassword(const QString &password)
 CCipher::CCipher(const CipherKey &key)
 {
     twofish128_set_key(&m_ctx, key.data());
+    twofish_encrypt(&m_ctx, m_zeroBlock.size(), m_zeroBlock.data(), m_zeroBlock.data());
 }
 
 bool CCipher::Encrypt(void *data, std::size_t n) const
@@ -44,6 +45,20 @@ bool CCipher::Decrypt(void *data, std::size_t n) const
         return false;
     auto *p = static_cast<std::uint8_t *>(data);
     twofish_decrypt(&m_ctx, n, p, p);
+    return true;
+}
+
+bool CCipher::DecryptMostlyZeros(void *data, std::size_t n) const
+{
+    if (n % BlockSize != 0)
+        return false;
+    auto *p = static_cast<std::uint8_t *>(data);
+    for (std::size_t at = 0; at < n; at += BlockSize) {
+        if (std::memcmp(p + at, m_zeroBlock.data(), BlockSize) == 0)
+            std::memset(p + at, 0, BlockSize);
+        else
+            twofish_decrypt(&m_ctx, BlockSize, p + at, p + at);
+    }
     return true;
 }
 

@@ -29,11 +29,15 @@ class CCipher
     // In place over n bytes; false (and nothing changed) unless n is a whole number of blocks.
     bool Encrypt(void *data, std::size_t n) const;
     bool Decrypt(void *data, std::size_t n) const;
+    // As Decrypt, but a block that is the cipher of sixteen zeros turns into zeros without
+    // the work of deciphering: the padding and closing zeros of a record are most of its tail.
+    bool DecryptMostlyZeros(void *data, std::size_t n) const;
 
     bool operator==(const CCipher &other) const;
 
   private:
     twofish_ctx m_ctx;
+    std::array<std::uint8_t, BlockSize> m_zeroBlock{}; // sixteen zeros enciphered
 };
 
 // A cipher from a key; null when it cannot be made.

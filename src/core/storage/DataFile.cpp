@@ -1297,7 +1297,7 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
     const std::uint32_t n = std::min(kTailBytes, used - prefix);
     std::uint8_t tail[kTailBytes];
     std::memcpy(tail, bytes + used - n, n);
-    if (key->Decrypt(tail, n))
+    if (key->DecryptMostlyZeros(tail, n))
         idKnown = ItemRecord::TailShowsUniqueId(tail, n);
     return S_OK;
 }

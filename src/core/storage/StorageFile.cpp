@@ -40,7 +40,6 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
-#include <unordered_map>
 #include <vector>
 
 using namespace StorageLayout;
@@ -153,6 +152,7 @@ void CStorageFile::ResetState()
     m_level3Tables.clear();
     m_publishedEnd = 0;
     m_noFitFrom = 0;
+    m_verifiedChain = {};
     m_dirty = false;
     m_unsyncedFrees.clear();
     m_batch = false;
@@ -530,6 +530,8 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
 {
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
+    if (!m_verifiedChain.empty())
+        m_verifiedChain = {};
     if (m_readOnly)
         return S_OK; // the read-only flag is the caller's promise; writes are dropped
     if (m_stickyError != S_OK)
@@ -1757,15 +1759,15 @@ HRESULT CStorageFile::GetBlockDataSize(std::uint32_t dataOffset, std::uint32_t &
 // Checking and repairing the allocator state
 
 namespace {
-struct ChainBlock
+using ChainBlock = CStorageFile::ChainBlock;
+
+// The block that starts at the offset, in a chain as a walk gives it (ordered by start).
+const ChainBlock *FindBlock(const std::vector<ChainBlock> &blocks, std::uint32_t start)
 {
-    std::uint32_t start;
-    std::uint32_t size;
-    std::uint32_t prevSize;
-    bool inUse;
-    std::uint32_t next;
-    std::uint32_t prev;
-};
+    const auto it = std::lower_bound(blocks.begin(), blocks.end(), start,
+                                     [](const ChainBlock &b, std::uint32_t at) { return b.start < at; });
+    return it != blocks.end() && it->start == start ? &*it : nullptr;
+}
 
 // Reads the block headers of the chain through a window, so that a file of many small
 // blocks costs few reads.
@@ -1836,11 +1838,9 @@ HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, std::vector<Chain
 // The first inconsistency of the derived allocator data, or an empty text.
 QString FindInconsistency(const std::vector<ChainBlock> &blocks, std::uint32_t head, std::uint32_t lastSize)
 {
-    std::unordered_map<std::uint32_t, std::size_t> index;
     std::size_t freeCount = 0;
     for (std::size_t i = 0; i < blocks.size(); ++i) {
         const ChainBlock &b = blocks[i];
-        index.emplace(b.start, i);
         const std::uint32_t expectPrev = i == 0 ? 0 : blocks[i - 1].size;
         if (b.prevSize != expectPrev)
             return QStringLiteral("block at %1 records previous size %2, not %3")
@@ -1862,10 +1862,10 @@ QString FindInconsistency(const std::vector<ChainBlock> &blocks, std::uint32_t h
     std::size_t listed = 0;
     std::uint32_t prev = 0;
     for (std::uint32_t cur = head; cur != 0;) {
-        const auto it = index.find(cur);
-        if (it == index.end())
+        const ChainBlock *found = FindBlock(blocks, cur);
+        if (!found)
             return QStringLiteral("free list names %1, which is no block").arg(cur);
-        const ChainBlock &b = blocks[it->second];
+        const ChainBlock &b = *found;
         if (b.inUse)
             return QStringLiteral("free list names block %1, which is in use").arg(cur);
         if (b.prev != prev)
@@ -1976,6 +1976,7 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
     }
     if (FindInconsistency(blocks, FreeHead(), LastBlockSize()).isEmpty()) {
         UnlockRange(AllocatorLockByte);
+        m_verifiedChain = std::move(blocks);
         return S_OK;
     }
 
@@ -2049,23 +2050,25 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
     std::vector<ChainBlock> blocks;
     QString problem;
     hr = ReadAllocatorState();
-    if (hr == S_OK)
+    // The open's check walked this same chain: only this writer changes the file, and any
+    // write of its own since then dropped the copy.
+    const bool walked = !m_verifiedChain.empty() &&
+                        m_verifiedChain.back().start + m_verifiedChain.back().size == EndOfUsedSpace();
+    if (hr == S_OK && walked)
+        blocks = std::move(m_verifiedChain);
+    else if (hr == S_OK)
         hr = WalkChain(*this, EndOfUsedSpace(), blocks, problem);
+    m_verifiedChain = {};
 
-    std::unordered_map<std::uint32_t, std::size_t> inUse; // data offset -> block
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        if (blocks[i].inUse)
-            inUse.emplace(blocks[i].start + BlockHeaderSize, i);
-    }
     std::vector<bool> referenced(blocks.size(), false);
     bool sound = hr == S_OK;
     // Marks the block a reference names; a reference to anything but an in-use block large
     // enough for what it holds means the table cannot be trusted.
     const auto refer = [&](std::uint32_t dataOffset, std::uint32_t needed) {
-        const auto it = inUse.find(dataOffset);
-        if (it == inUse.end() || blocks[it->second].size - BlockHeaderSize < needed)
+        const ChainBlock *b = dataOffset >= BlockHeaderSize ? FindBlock(blocks, dataOffset - BlockHeaderSize) : nullptr;
+        if (!b || !b->inUse || b->size - BlockHeaderSize < needed)
             return false;
-        referenced[it->second] = true;
+        referenced[std::size_t(b - blocks.data())] = true;
         return true;
     };
     const auto slotsOf = [&](std::uint32_t table, std::uint32_t dataSize, std::vector<std::uint8_t> &bytes) {
@@ -2114,6 +2117,7 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
     UnlockRange(TableLockByte);
     if (hr == S_OK && count > 0)
         hr = VerifyAndRepairAllocator();
+    m_verifiedChain = {};
     if (freed)
         *freed = count;
     return hr;
@@ -2697,7 +2701,9 @@ HRESULT CStorageFile::DecryptRecord(std::uint8_t *record, std::size_t bytesRead)
     const std::uint32_t prefix = Get32(record + RecordPrefixLengthOffset);
     if (prefix > used || used > bytesRead || (used - prefix) % CCipher::BlockSize != 0)
         return QV_E_BAD_DATA_TYPE;
-    return DecryptBytes(record + prefix, used - prefix) ? S_OK : QV_E_DECIPHER_CHECK;
+    // A record's reserved and closing zeros are whole enciphered zero blocks, a third of a
+    // small record: those need no deciphering.
+    return m_cipher && m_cipher->DecryptMostlyZeros(record + prefix, used - prefix) ? S_OK : QV_E_DECIPHER_CHECK;
 }
 
 HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)

@@ -240,6 +240,17 @@ class CStorageFile
     // in-use block. freed, when given, receives the number of blocks freed.
     HRESULT FreeUnreferencedBlocks(int *freed = nullptr);
 
+    // One block of the chain as a walk reads its header (next and prev for free blocks only).
+    struct ChainBlock
+    {
+        std::uint32_t start;
+        std::uint32_t size;
+        std::uint32_t prevSize;
+        bool inUse;
+        std::uint32_t next;
+        std::uint32_t prev;
+    };
+
     // Password and record cipher.
     HRESULT SetPassword(const QString &password);
     HRESULT CheckPassword(const QString &password);
@@ -428,6 +439,9 @@ class CStorageFile
     // After a walk of the free list found no block of at least this size, and until the list
     // changes, larger requests append without walking it again (0: walk).
     std::uint32_t m_noFitFrom = 0;
+    // The chain as the open's check walked it and found it sound, for the tidy-up that follows
+    // the open; any write drops it (empty: walk again).
+    std::vector<ChainBlock> m_verifiedChain;
     // A reader's batch: the level-3 tables whose entries it holds, by table offset.
     bool m_inBatch = false;
     std::vector<std::uint32_t> m_batchTables;

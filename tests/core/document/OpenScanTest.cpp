@@ -1,5 +1,5 @@
 // The open's walk over a calendar of years: the items without a unique id get one, those with
-// one keep it, and the reminder queue holds what loading every event whole gives.
+// one keep it, and the reminder queue holds what loading every item whole gives.
 #include "core/document/DocumentTestSupport.h"
 
 #include "common/LargeCalendar.h"
@@ -10,7 +10,9 @@
 #include "core/storage/MemoryStream.h"
 
 #include <QUuid>
+#include <algorithm>
 #include <map>
+#include <set>
 
 using namespace document_test;
 
@@ -18,8 +20,9 @@ namespace {
 
 struct WholeState
 {
-    std::map<std::uint32_t, QString> ids; // unique id of every event, by record id
-    std::vector<std::uint32_t> due;       // events with a reminder due by the horizon, in file order
+    std::map<std::uint32_t, QString> ids; // unique id of every item, by record id
+    std::vector<std::uint32_t> due;       // events, then tasks, with a reminder due by the horizon
+    std::set<std::uint32_t> tasks;
 };
 
 WholeState ReadWhole(const QString &path, const CDateTime &horizon)
@@ -38,6 +41,15 @@ WholeState ReadWhole(const QString &path, const CDateTime &horizon)
             state.due.push_back(id);
         return S_OK;
     });
+    file.EnumTasks([&](std::uint32_t id) {
+        CTaskItem task(id);
+        EXPECT_EQ(file.LoadTask(task), S_OK);
+        state.ids[id] = task.GetUniqueId();
+        state.tasks.insert(id);
+        if (task.IsReminderDue(horizon, false))
+            state.due.push_back(id);
+        return S_OK;
+    });
     file.Close();
     return state;
 }
@@ -53,17 +65,26 @@ TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
     shape.years = 2;
     shape.events = 3000;
     shape.exceptions = 400;
-    shape.tasks = 40;
+    shape.tasks = 200;
     shape.reminderEvery = 3;
     shape.missingIdEvery = 37;
+    shape.taskReminderEvery = 4;
+    // The reminders up to New Year were handled: the series that ended before have none left.
+    shape.remindersFrom = At(2024, 1, 1);
     ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
     const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
     const WholeState before = ReadWhole(m_path, horizon);
     int missing = 0;
     for (const auto &[id, uid] : before.ids)
         missing += uid.isEmpty() ? 1 : 0;
-    ASSERT_GT(missing, 50);
+    ASSERT_GT(missing, 50 + 3);
     ASSERT_GT(before.due.size(), 20u);
+    // Tasks are among both: some lack an id, some have a reminder due.
+    const auto isTask = [&before](std::uint32_t id) { return before.tasks.count(id) != 0; };
+    EXPECT_GE(std::count_if(before.ids.begin(), before.ids.end(),
+                            [&](const auto &item) { return isTask(item.first) && item.second.isEmpty(); }),
+              5);
+    EXPECT_GE(std::count_if(before.due.begin(), before.due.end(), isTask), 5);
 
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
     const std::vector<std::uint32_t> atOpen = QueuedIds();
@@ -122,10 +143,23 @@ TEST_F(OpenScan, SnoozedAndSeriesRemindersAreFoundFromTheSummaries)
     ASSERT_EQ(m_doc.StoreEvent(quiet, false), S_OK);
     const std::uint32_t plain = AddEvent(QStringLiteral("Next week"), At(2024, 3, 19, 9, 0), Minutes(15));
     (void)plain;
+    // A task snoozed into today with its own reminder switched off since, and one due today.
+    CTaskItem snoozedTask;
+    snoozedTask.SetSubject(QStringLiteral("Snoozed task"));
+    snoozedTask.SetFlag(CCalendarItem::FlagSnoozed, true);
+    snoozedTask.SetSnoozedUntil(At(2024, 3, 12, 11, 0));
+    snoozedTask.SetSnoozedOccurrence(At(2024, 3, 11));
+    ASSERT_EQ(m_doc.StoreTask(snoozedTask, false), S_OK);
+    CTaskItem dueTask;
+    dueTask.SetSubject(QStringLiteral("Due task"));
+    dueTask.SetFlag(CCalendarItem::FlagReminder, true);
+    dueTask.SetReminderTime(At(2024, 3, 12, 16, 0));
+    ASSERT_EQ(m_doc.StoreTask(dueTask, false), S_OK);
     m_doc.CloseCalendarFile();
 
     const WholeState whole = ReadWhole(m_path, At(2024, 3, 12, 23, 59, 59));
-    ASSERT_GE(whole.due.size(), 2u);
+    ASSERT_GE(whole.due.size(), 4u);
+    ASSERT_EQ(whole.due.back(), dueTask.GetRecordId());
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
     EXPECT_EQ(QueuedIds(), whole.due);
     ASSERT_EQ(m_doc.RescanReminders(), S_OK);

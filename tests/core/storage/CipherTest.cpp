@@ -106,6 +106,44 @@ TEST(Cipher, EcbBlocksAreIndependentAndReversible)
     EXPECT_TRUE(cipher.Encrypt(odd.data(), 0));
 }
 
+TEST(Cipher, DecipheringMostlyZerosGivesWhatDecipheringGives)
+{
+    const CCipher cipher(KeyFromPassword(QStringLiteral("tail")));
+    const QByteArray text = QByteArray("closing text 01") + '\0';
+    const QByteArray zeros(16, '\0');
+    // Zero blocks at the end, in the middle, everywhere and nowhere; a block of fifteen zeros
+    // and one byte is not a zero block.
+    const QByteArray nearlyZero = QByteArray(15, '\0') + '\x01';
+    const QByteArray cases[] = {
+        text + text + zeros + zeros + zeros,
+        zeros + text + zeros + nearlyZero,
+        zeros + zeros,
+        text + nearlyZero,
+        QByteArray(),
+    };
+    for (const QByteArray &plain : cases) {
+        QByteArray data = plain;
+        ASSERT_TRUE(cipher.Encrypt(data.data(), std::size_t(data.size())));
+        QByteArray whole = data;
+        ASSERT_TRUE(cipher.Decrypt(whole.data(), std::size_t(whole.size())));
+        ASSERT_TRUE(cipher.DecryptMostlyZeros(data.data(), std::size_t(data.size())));
+        EXPECT_EQ(data, plain) << plain.toHex().constData();
+        EXPECT_EQ(data, whole);
+    }
+    // The zero block of another key is deciphered as any other block.
+    const CCipher other(KeyFromPassword(QStringLiteral("other")));
+    QByteArray foreign = zeros;
+    ASSERT_TRUE(other.Encrypt(foreign.data(), 16));
+    QByteArray expected = foreign;
+    ASSERT_TRUE(cipher.Decrypt(expected.data(), 16));
+    ASSERT_TRUE(cipher.DecryptMostlyZeros(foreign.data(), 16));
+    EXPECT_EQ(foreign, expected);
+    EXPECT_NE(foreign, zeros);
+    QByteArray odd(20, '\0');
+    EXPECT_FALSE(cipher.DecryptMostlyZeros(odd.data(), 20));
+    EXPECT_EQ(odd, QByteArray(20, '\0'));
+}
+
 TEST(Crc32, RawTableRuleWithoutInversion)
 {
     std::uint32_t v = 0x12345678;

@@ -5,6 +5,7 @@
 #include "core/storage/StorageFile.h"
 
 #include <QFile>
+#include <functional>
 #include <map>
 #include <random>
 
@@ -367,4 +368,57 @@ TEST_F(StorageFile, RandomisedAllocateFreeReopen)
         }
     }
     verify(0);
+}
+
+// The tidy-up of unnamed blocks after a read-write open reuses the chain the open's check
+// walked; a write made between the two changes the chain, and the tidy-up must see that.
+TEST_F(StorageFile, TidyUpAfterOpenSeesWritesMadeSinceTheCheck)
+{
+    {
+        CStorageFile file;
+        CreateFile(file);
+        const QByteArray data(200, 'd');
+        for (std::uint32_t id = 1; id <= 4; ++id)
+            ASSERT_EQ(file.ReplaceObjectData(id, data.constData(), std::uint32_t(data.size())), S_OK);
+    }
+    const struct
+    {
+        const char *name;
+        std::function<HRESULT(CStorageFile &)> write; // between the open and the tidy-up
+    } cases[] = {
+        {"nothing", [](CStorageFile &) { return S_OK; }},
+        // Frees a block amid the chain: the end of used space stays where it was.
+        {"a delete", [](CStorageFile &f) { return f.DeleteObject(2); }},
+        {"a longer object", [](CStorageFile &f) {
+             const QByteArray longer(900, 'l');
+             return f.ReplaceObjectData(3, longer.constData(), std::uint32_t(longer.size()));
+         }},
+    };
+    const QByteArray original = ReadWholeFile(m_path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_path);
+        {
+            QFile out(m_path);
+            ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+            out.write(original);
+        }
+        CStorageFile file;
+        ASSERT_EQ(file.OpenExisting(m_path, false), S_OK);
+        ASSERT_EQ(c.write(file), S_OK);
+        int freed = -1;
+        ASSERT_EQ(file.FreeUnreferencedBlocks(&freed), S_OK);
+        EXPECT_EQ(freed, 0);
+        QString problem;
+        ASSERT_EQ(file.CheckAllocator(problem), S_OK);
+        EXPECT_EQ(problem, QString());
+        for (std::uint32_t id : {1u, 4u}) {
+            QByteArray read;
+            std::uint32_t usable = 0;
+            ASSERT_EQ(file.ReadObjectData(id, -1, read, usable), S_OK);
+            EXPECT_EQ(read.left(200), QByteArray(200, 'd')) << id;
+        }
+        file.Close();
+        EXPECT_EQ(CheckChain(m_path), QString());
+    }
 }
