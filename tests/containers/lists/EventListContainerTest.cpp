@@ -99,12 +99,15 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     ASSERT_EQ(ids.size(), 1500u);
     const CEventListWnd &list = c.GetList();
     EXPECT_EQ(RecordsOf(list), std::multiset<std::uint32_t>(ids.begin(), ids.end()));
-    // Read whole: the series with changed occurrences and the entries whose start ties with
-    // another's (the subject breaks the tie), not every event.
-    int summaryOnly = 0;
+    // Read whole: only the series with changed occurrences, which the summary lacks. Entries
+    // whose start ties with another's (the subject breaks the tie) wait until they are reached.
+    int summaryOnly = 0, withExceptions = 0;
     for (const auto &e : list.GetEntries())
         summaryOnly += e->HasFlag(CDisplayItem::FlagSummaryOnly) ? 1 : 0;
-    EXPECT_GT(summaryOnly, 300);
+    for (std::uint32_t id : ids)
+        withExceptions += Event(id).GetExceptionCount() > 0 ? 1 : 0;
+    EXPECT_GT(withExceptions, 0);
+    EXPECT_EQ(summaryOnly, int(ids.size()) - withExceptions);
 
     // The list as it was made before: every event read whole and offered, sorted the same way.
     CEventListWnd before;
@@ -122,18 +125,26 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     ASSERT_EQ(ascending, ascendingBefore);
     ASSERT_EQ(list.GetEntryCount(), before.GetEntryCount());
 
-    // What a summary entry shows before it is read whole is what the whole one shows.
+    // What a summary entry shows before it is read whole is what the whole one shows. Unread,
+    // the rows are in their places but for ties on the start, whose entries only move among
+    // themselves: each row already holds an entry of the start the whole list has there.
     constexpr std::uint32_t kSummaryFlags = CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder |
                                             CDisplayItem::FlagAllDay | CDisplayItem::FlagCrossesMidnight |
                                             CDisplayItem::FlagReminderTime | CDisplayItem::FlagKeepMark;
     const auto dated = [](const CDisplayItem &e) -> const CDatedDisplayItem & {
         return dynamic_cast<const CDatedDisplayItem &>(e);
     };
+    std::map<std::uint32_t, const CDisplayItem *> madeBefore;
+    for (int i = 0; i < before.GetEntryCount(); ++i)
+        madeBefore[before.GetEntry(i)->GetItemRef()] = before.GetEntry(i);
+    ASSERT_FALSE(list.GetUnsettledRuns().empty());
     // (GetEntries reads an entry as it is; GetEntry completes the one it gives.)
     for (int i = 0; i < list.GetEntryCount(); ++i) {
-        const CDisplayItem &a = *list.GetEntries()[std::size_t(i)], &b = *before.GetEntry(i);
-        SCOPED_TRACE(testing::Message() << "row " << i << " record " << b.GetItemRef());
-        ASSERT_EQ(a.GetItemRef(), b.GetItemRef());
+        const CDisplayItem &a = *list.GetEntries()[std::size_t(i)];
+        SCOPED_TRACE(testing::Message() << "row " << i << " record " << a.GetItemRef());
+        ASSERT_EQ(madeBefore.count(a.GetItemRef()), 1u);
+        const CDisplayItem &b = *madeBefore[a.GetItemRef()];
+        EXPECT_EQ(a.GetStart(), before.GetEntry(i)->GetStart());
         EXPECT_EQ(a.GetStart(), b.GetStart());
         EXPECT_EQ(a.GetEnd(), b.GetEnd());
         EXPECT_EQ(a.GetFlags() & kSummaryFlags, b.GetFlags() & kSummaryFlags);
@@ -141,11 +152,12 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         if (b.HasFlag(CDisplayItem::FlagReminderTime))
             EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
     }
-    // Read whole, every entry is the one made before.
-    list.CompleteAllEntries();
-    for (int i = 0; i < list.GetEntryCount(); ++i) {
+    // Reached row by row as painting, clicks and keys reach them, from the bottom up so that a
+    // run is first reached by its last row: every entry is the one made before, in its row.
+    for (int i = list.GetEntryCount() - 1; i >= 0; --i) {
         const CDisplayItem &a = *list.GetEntry(i), &b = *before.GetEntry(i);
         SCOPED_TRACE(testing::Message() << "row " << i << " record " << b.GetItemRef());
+        ASSERT_EQ(a.GetItemRef(), b.GetItemRef());
         EXPECT_EQ(a.GetFlags(), b.GetFlags());
         EXPECT_EQ(a.GetSubject(), b.GetSubject());
         EXPECT_EQ(a.GetLocation(), b.GetLocation());
@@ -157,6 +169,7 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         EXPECT_EQ(a.GetAge(), b.GetAge());
         EXPECT_EQ(a.GetOccurrenceDate(), b.GetOccurrenceDate());
     }
+    EXPECT_TRUE(list.GetUnsettledRuns().empty());
 }
 
 // Painting reads whole only the rows it shows, and shows them with their texts.
