@@ -132,12 +132,10 @@ HRESULT CEventListContainer::LoadEventsFromSummaries()
     return doc->EnumEventSummaries([&](const CItemSummary &summary) -> HRESULT {
         if (summary.HasFlag(CCalendarItem::FlagDeleted))
             return S_OK;
-        if (summary.GetExceptionCount() > 0)
-            return CItemLoadingVisitors::ScreenEvent(*this, summary.GetRecordId());
         CEventItem event = summary.ToEvent();
         if (!m_includePastItems && CEventListWnd::IsEventOver(event, today))
             return S_OK;
-        m_list->AddSummaryEntry(event);
+        m_list->AddSummaryEntry(event, summary.GetExceptionCount() > 0);
         return S_OK;
     });
 }

@@ -179,6 +179,8 @@ int CItemListCtrl::GetAutoWidth(int columnId) const
     return widest + kAutoWidthPad;
 }
 
+void CItemListCtrl::PrepareSortKeys(int) {}
+
 bool CItemListCtrl::IsRowSelectionHidden(int) const
 {
     return false;
@@ -466,6 +468,7 @@ void CItemListCtrl::SortDisplayItems()
     const CDisplayItem *anchor = GetEntry(m_anchorRow);
     bool ascending = true;
     const int sortId = GetSortColumnId(ascending);
+    PrepareSortKeys(sortId);
     m_unsettled = SortListEntriesLazily(m_entries, sortId, ascending, [this](CDisplayItem &e) { CompleteEntry(e); });
     m_runSortId = sortId;
     m_runAscending = ascending;

@@ -68,6 +68,9 @@ class CItemListCtrl : public CCalendarViewCtrl
     virtual bool OnIconCellClick(int row, int columnId);
     // Whether the view shows the column id at all.
     virtual bool AcceptsColumn(int id) const;
+    // Before a sort by the column: reads whole the entries whose key for it their summary does
+    // not hold exactly.
+    virtual void PrepareSortKeys(int sortId);
     // The view's default columns (all false) or every column it offers (true), and the
     // default sort column.
     virtual void GetDefaultColumns(bool all, int &sortId, std::vector<int> &ids) const;

@@ -102,15 +102,17 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     ASSERT_EQ(ids.size(), 1500u);
     const CEventListWnd &list = c.GetList();
     EXPECT_EQ(RecordsOf(list), std::multiset<std::uint32_t>(ids.begin(), ids.end()));
-    // Read whole: only the series with changed occurrences, which the summary lacks. Entries
-    // whose start ties with another's (the subject breaks the tie) wait until they are reached.
-    int summaryOnly = 0, withExceptions = 0;
+    // Nothing is read whole yet: not the entries whose start ties with another's (the subject
+    // breaks the tie), nor the series with changed occurrences, which the summary lacks.
+    int summaryOnly = 0;
+    std::set<std::uint32_t> withExceptions;
     for (const auto &e : list.GetEntries())
         summaryOnly += e->HasFlag(CDisplayItem::FlagSummaryOnly) ? 1 : 0;
     for (std::uint32_t id : ids)
-        withExceptions += Event(id).GetExceptionCount() > 0 ? 1 : 0;
-    EXPECT_GT(withExceptions, 0);
-    EXPECT_EQ(summaryOnly, int(ids.size()) - withExceptions);
+        if (Event(id).GetExceptionCount() > 0)
+            withExceptions.insert(id);
+    EXPECT_GT(withExceptions.size(), 20u);
+    EXPECT_EQ(summaryOnly, int(ids.size()));
 
     // The list as it was made before: every event read whole and offered, sorted the same way.
     CEventListWnd before;
@@ -128,7 +130,8 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     ASSERT_EQ(ascending, ascendingBefore);
     ASSERT_EQ(list.GetEntryCount(), before.GetEntryCount());
 
-    // What a summary entry shows before it is read whole is what the whole one shows. Unread,
+    // What a summary entry shows before it is read whole is what the whole one shows, but for
+    // the next occurrence and reminder of a series with changed occurrences. Unread,
     // the rows are in their places but for ties on the start, whose entries only move among
     // themselves: each row already holds an entry of the start the whole list has there.
     constexpr std::uint32_t kSummaryFlags = CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder |
@@ -150,6 +153,11 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         EXPECT_EQ(a.GetStart(), before.GetEntry(i)->GetStart());
         EXPECT_EQ(a.GetStart(), b.GetStart());
         EXPECT_EQ(a.GetEnd(), b.GetEnd());
+        if (withExceptions.count(a.GetItemRef())) {
+            EXPECT_EQ(a.GetFlags() & kSummaryFlags & ~CDisplayItem::FlagReminderTime,
+                      b.GetFlags() & kSummaryFlags & ~CDisplayItem::FlagReminderTime);
+            continue;
+        }
         EXPECT_EQ(a.GetFlags() & kSummaryFlags, b.GetFlags() & kSummaryFlags);
         EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
         if (b.HasFlag(CDisplayItem::FlagReminderTime))
@@ -171,8 +179,22 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         EXPECT_EQ(a.GetStamp(), b.GetStamp());
         EXPECT_EQ(a.GetAge(), b.GetAge());
         EXPECT_EQ(a.GetOccurrenceDate(), b.GetOccurrenceDate());
+        EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
+        if (b.HasFlag(CDisplayItem::FlagReminderTime))
+            EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
     }
     EXPECT_TRUE(list.GetUnsettledRuns().empty());
+
+    // Sorted by the next occurrence, which a changed or deleted occurrence moves, fresh from
+    // the summaries: the same rows as the whole events give.
+    ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
+    CEventListWnd &again = c.GetList();
+    const int next = again.Columns().VisualIndexOf(18);
+    ASSERT_GE(next, 0);
+    again.SortByColumn(next, CItemListCtrl::SortRequest::Ascending);
+    before.SortByColumn(before.Columns().VisualIndexOf(18), CItemListCtrl::SortRequest::Ascending);
+    for (int i = 0; i < again.GetEntryCount(); ++i)
+        ASSERT_EQ(again.GetEntry(i)->GetItemRef(), before.GetEntry(i)->GetItemRef()) << "row " << i;
 }
 
 // Painting reads whole only the rows it shows, and shows them with their texts.
