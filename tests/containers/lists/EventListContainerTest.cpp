@@ -439,6 +439,10 @@ TEST_F(EventListTiesTest, CopiesTheSelectedRowsInTheirOrder)
     // The subject is the first text column.
     for (std::size_t i = 0; i < whole.size(); ++i)
         EXPECT_EQ(lines[int(i) + 1].section(QLatin1Char('\t'), 0, 0), Event(whole[i]).GetSubject()) << i;
+    // As drawn: the ties by subject, the focus on its row.
+    list.SetAllItemStates(0, CDisplayItem::StateSelected, false);
+    Select(list, whole[3]);
+    EXPECT_FALSE(RenderWidget(c, "event_list_ties").isNull());
 }
 
 TEST_F(EventListContainerTest, PastItemsAreLeftOutOnlyWhenOver)
