@@ -401,6 +401,14 @@ TEST_F(EventListTiesTest, TiesOnTheStartComeInTheWholeEventsOrderHoweverTheirRow
              focus = whole[std::size_t(row + 2)];
              return std::vector<std::uint32_t>(whole.begin() + row, whole.begin() + row + 3);
          }},
+        {"Tab from the row before a run into it",
+         [](EventListTiesTest &t, CEventListContainer &, CEventListWnd &list, std::uint32_t &focus) {
+             const int row = list.GetUnsettledRuns().at(1).first - 1;
+             Select(list, list.GetEntries()[std::size_t(row)]->GetItemRef());
+             list.OnKeyDown(Qt::Key_Tab, 0);
+             focus = t.WholeOrder(16, true)[std::size_t(row + 1)];
+             return std::vector<std::uint32_t>{focus};
+         }},
         {"every row selected and taken",
          [](EventListTiesTest &t, CEventListContainer &, CEventListWnd &list, std::uint32_t &) {
              list.SetAllItemStates(CDisplayItem::StateSelected, CDisplayItem::StateSelected, false);
