@@ -132,12 +132,10 @@ HRESULT CEventListContainer::LoadEventsFromSummaries()
     return doc->EnumEventSummaries([&](const CItemSummary &summary) -> HRESULT {
         if (summary.HasFlag(CCalendarItem::FlagDeleted))
             return S_OK;
-        if (summary.GetExceptionCount() > 0)
-            return CItemLoadingVisitors::ScreenEvent(*this, summary.GetRecordId());
         CEventItem event = summary.ToEvent();
         if (!m_includePastItems && CEventListWnd::IsEventOver(event, today))
             return S_OK;
-        m_list->AddSummaryEntry(event);
+        m_list->AddSummaryEntry(event, summary.GetExceptionCount() > 0);
         return S_OK;
     });
 }
@@ -204,14 +202,25 @@ void CEventListContainer::RestoreState(const KeptState &kept, std::uint32_t reco
             if (found)
                 e->SetState((e->GetState() & ~kKeptStateMask) | state);
         }
+        // The marked entries may sit among ties the sort left unordered: order those first.
+        m_list->SettleMarkedEntries();
     }
     if (!kept.hasFocus)
         return;
     int focus = m_list->FindEntry(kept.focusRecord, kept.focusOccurrence);
-    if (focus < 0 && kept.focusRecord == recordId)
-        for (int i = 0; i < m_list->GetEntryCount() && focus < 0; ++i)
-            if (m_list->GetEntries()[std::size_t(i)]->GetItemRef() == recordId)
-                focus = i;
+    if (focus < 0 && kept.focusRecord == recordId) {
+        const auto firstOfRecord = [this, recordId] {
+            for (int i = 0; i < m_list->GetEntryCount(); ++i)
+                if (m_list->GetEntries()[std::size_t(i)]->GetItemRef() == recordId)
+                    return i;
+            return -1;
+        };
+        // Its row once its ties are in order.
+        if ((focus = firstOfRecord()) >= 0) {
+            m_list->SettleEntries(focus, focus);
+            focus = firstOfRecord();
+        }
+    }
     m_list->SetFocusedEntry(focus >= 0 ? focus : std::min(m_list->GetFocusedEntry(), m_list->GetEntryCount() - 1));
 }
 
@@ -350,6 +359,7 @@ std::vector<int> CEventListContainer::CountTablePages(int bodyHeight, int rowHei
     if (!selectedOnly)
         return CTablePaging::PageStarts(GetItemCount(), perPage, pagesWide);
     std::vector<std::uint32_t> states;
+    m_list->SettleMarkedEntries();
     for (const auto &e : m_list->GetEntries())
         states.push_back(e->GetState());
     return CTablePaging::SelectedPageStarts(states, perPage, pagesWide);

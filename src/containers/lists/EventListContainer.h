@@ -107,7 +107,8 @@ class CEventListContainer : public CMainViewContainer
     // an event's texts or type (no filter, no search text) and no Date Navigator beside it
     // marks busy days.
     bool CanFillFromSummaries() const;
-    // One entry per event from its summary; only an event with changed or deleted occurrences
-    // (which the summary lacks) is read whole. The entries' texts come when they are read.
+    // One entry per event from its summary, nothing read whole: the entries' texts, and for a
+    // series with changed or deleted occurrences (which the summary lacks) its next occurrence
+    // and reminder, come when they are read.
     HRESULT LoadEventsFromSummaries();
 };

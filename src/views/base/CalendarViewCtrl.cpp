@@ -155,6 +155,7 @@ CDisplayItem *CCalendarViewCtrl::GetEntry(int index) const
         return nullptr;
     // Whoever asks for one entry may read any of it; walks over every entry that read only
     // record ids, dates and states go through GetEntries and leave summary entries as they are.
+    SettleEntries(index, index);
     CDisplayItem *entry = m_entries[std::size_t(index)].get();
     CompleteIfSummary(*entry);
     return entry;
@@ -429,16 +430,21 @@ namespace {
 template <class Match, class Apply>
 bool UpdateEntryStates(CCalendarViewCtrl &view, bool redraw, Match match, Apply apply)
 {
-    bool any = false;
+    bool any = false, changed = false;
     for (int i = 0; i < view.GetEntryCount(); ++i) {
         CDisplayItem *e = view.GetEntries()[std::size_t(i)].get();
         if (!match(*e))
             continue;
         const std::uint32_t before = e->GetState();
         any = apply(*e) || any;
-        if (redraw && e->GetState() != before)
-            view.InvalidateEntry(i);
+        if (e->GetState() != before) {
+            changed = true;
+            if (redraw)
+                view.InvalidateEntry(i);
+        }
     }
+    if (changed)
+        view.SettleMarkedEntries();
     return any;
 }
 
@@ -508,6 +514,7 @@ int CCalendarViewCtrl::GetSelectedCount() const
 
 int CCalendarViewCtrl::GetFirstSelectedEntry() const
 {
+    SettleMarkedEntries();
     for (int i = 0; i < GetEntryCount(); ++i) {
         const std::uint32_t s = m_entries[std::size_t(i)]->GetState();
         if ((s & CDisplayItem::StateSelected) &&
@@ -544,14 +551,20 @@ void CCalendarViewCtrl::CompleteIfSummary(CDisplayItem &entry) const
         CompleteEntry(entry);
 }
 
+void CCalendarViewCtrl::SettleEntries(int, int) const {}
+
+void CCalendarViewCtrl::SettleMarkedEntries() const {}
+
 void CCalendarViewCtrl::CompleteAllEntries() const
 {
+    SettleEntries(0, GetEntryCount() - 1);
     for (const auto &e : m_entries)
         CompleteIfSummary(*e);
 }
 
 int CCalendarViewCtrl::GetSelectedItems(EntryList &out) const
 {
+    SettleMarkedEntries();
     int n = 0;
     for (int i = 0; i < GetEntryCount(); ++i) {
         CDisplayItem &e = *m_entries[std::size_t(i)];
@@ -572,6 +585,7 @@ int CCalendarViewCtrl::GetSelectedItems(EntryList &out) const
 
 int CCalendarViewCtrl::GetDistinctItems(EntryList &out) const
 {
+    SettleEntries(0, GetEntryCount() - 1);
     int n = 0;
     for (int i = 0; i < GetEntryCount(); ++i) {
         CDisplayItem &e = *m_entries[std::size_t(i)];

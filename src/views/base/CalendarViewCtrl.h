@@ -117,7 +117,17 @@ class CCalendarViewCtrl
     // Whatever reads more of an entry than its times and recurrence completes it first.
     virtual void CompleteEntry(CDisplayItem &entry) const;
     void CompleteIfSummary(CDisplayItem &entry) const;
+    // Every entry whole and in its final place.
     void CompleteAllEntries() const;
+    // A view may leave entries that tie in its order unordered among themselves until they are
+    // read (the lists, whose tie-breaks need whole records). This puts the rows from `first` to
+    // `last` in their final places; GetEntry does it for the row it gives. Rows outside the ties
+    // never move.
+    virtual void SettleEntries(int first, int last) const;
+    // The same for every tie holding an entry that is selected or has the focus, so that walks
+    // over the states (the first selected, the selected items in order) see final rows. The
+    // state setters below do it after a change.
+    virtual void SettleMarkedEntries() const;
     virtual bool AddEntry(std::unique_ptr<CDisplayItem> entry);
     // Adds the item's display items inside the shown days; true when one was added.
     virtual bool AddItem(CItemRef &ref);

@@ -671,6 +671,8 @@ void CCalendarViewCtrl::FocusNeighbourEntry(bool forward)
     // Without a focused entry the search starts at the selected cells' end of the list.
     int i = from >= 0 ? from + step : (forward ? 0 : GetEntryCount() - 1);
     for (; i >= 0 && i < GetEntryCount() && found < 0; i += step) {
+        // The entry that will hold the focus by its index must be in its final row.
+        SettleEntries(i, i);
         const CDisplayItem &e = *m_entries[std::size_t(i)];
         const bool fromCells = forward ? e.GetFirstCell() >= low : e.GetFirstCell() <= low;
         if (Focusable(e) && (from >= 0 || fromCells))

@@ -110,14 +110,33 @@ bool CEventListWnd::AddItem(CItemRef &ref)
     return AddItemInRange(ref);
 }
 
-bool CEventListWnd::AddSummaryEntry(CEventItem &event)
+bool CEventListWnd::AddSummaryEntry(CEventItem &event, bool lacksExceptions)
 {
     std::unique_ptr<CDisplayItem> entry;
     if (event.GetKind() != CCalendarItem::KindEvent || !event.SelectOccurrence(CDateTime(0.0), 0, entry, true) ||
         !entry)
         return false;
     entry->SetFlag(CDisplayItem::FlagSummaryOnly, true);
+    if (lacksExceptions)
+        m_lackingExceptions.insert(entry->GetItemRef());
     return AddEntry(std::move(entry));
+}
+
+void CEventListWnd::RemoveAllEntries()
+{
+    CItemListCtrl::RemoveAllEntries();
+    m_lackingExceptions.clear();
+}
+
+void CEventListWnd::PrepareSortKeys(int sortId)
+{
+    // The event's own start and duration do not depend on its exceptions; its next occurrence
+    // and reminder do (5 reads every entry whole anyway).
+    if (sortId != 18 || m_lackingExceptions.empty())
+        return;
+    for (const auto &e : m_entries)
+        if (e->HasFlag(CDisplayItem::FlagSummaryOnly) && m_lackingExceptions.count(e->GetItemRef()))
+            CompleteEntry(*e);
 }
 
 void CEventListWnd::CompleteEntry(CDisplayItem &entry) const

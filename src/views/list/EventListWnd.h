@@ -6,6 +6,8 @@
 
 #include "views/list/ItemListCtrl.h"
 
+#include <unordered_set>
+
 class CActiveFilter;
 class CEventItem;
 
@@ -42,8 +44,11 @@ class CEventListWnd : public CItemListCtrl
     bool AddItem(CItemRef &ref) override;
     // The event's one entry from an event as its summary gives it (times, recurrence, reminder
     // state, no exceptions): marked FlagSummaryOnly, completed from the whole record by
-    // CompleteEntry when something reads more of it. The list must be unbounded.
-    bool AddSummaryEntry(CEventItem &event);
+    // CompleteEntry when something reads more of it. The list must be unbounded. A series with
+    // changed or deleted occurrences (`lacksExceptions`) has its start, end and duration
+    // exactly, but its next occurrence and reminder only once read whole: a sort by those
+    // reads it first.
+    bool AddSummaryEntry(CEventItem &event, bool lacksExceptions = false);
     // Loads the entry's event whole through the container's document and makes the entry
     // afresh from it, keeping its state; an event that cannot be read keeps what it has.
     void CompleteEntry(CDisplayItem &entry) const override;
@@ -68,6 +73,8 @@ class CEventListWnd : public CItemListCtrl
 
     // ---- Overrides ----
     QString GetCaption() const override;
+    void RemoveAllEntries() override;
+    void PrepareSortKeys(int sortId) override;
     bool AcceptsColumn(int id) const override;
     void GetDefaultColumns(bool all, int &sortId, std::vector<int> &ids) const override;
     // The popup code for a point (client coordinates) or the keyboard.
@@ -78,4 +85,6 @@ class CEventListWnd : public CItemListCtrl
 
     CDateTime m_toDate = CDateTime::Null();
     bool m_includePastItems = true;
+    // The records of summary entries made without the exceptions of their series.
+    std::unordered_set<std::uint32_t> m_lackingExceptions;
 };

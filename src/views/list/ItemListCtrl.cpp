@@ -8,10 +8,12 @@
 #include "views/base/CustomWnd.h"
 #include "views/list/ListEntryRules.h"
 
+#include <QCollator>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QMimeData>
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -176,6 +178,8 @@ int CItemListCtrl::GetAutoWidth(int columnId) const
     }
     return widest + kAutoWidthPad;
 }
+
+void CItemListCtrl::PrepareSortKeys(int) {}
 
 bool CItemListCtrl::IsRowSelectionHidden(int) const
 {
@@ -422,6 +426,18 @@ void CItemListCtrl::RemoveEntryAt(int index)
     if (index < 0 || index >= GetEntryCount())
         return;
     m_entries.erase(m_entries.begin() + index);
+    // The rows after it move up by one, runs with them; a run left with one row is in order.
+    std::vector<ListEntryRun> runs;
+    runs.reserve(m_unsettled.size());
+    for (ListEntryRun run : m_unsettled) {
+        if (run.first > index)
+            --run.first;
+        if (run.last > index)
+            --run.last;
+        if (run.last - run.first > 1)
+            runs.push_back(run);
+    }
+    m_unsettled = std::move(runs);
     const int last = GetEntryCount() - 1;
     auto shift = [index, last](int &row) {
         if (row > index)
@@ -436,6 +452,7 @@ void CItemListCtrl::RemoveEntryAt(int index)
 void CItemListCtrl::RemoveAllEntries()
 {
     m_entries.clear();
+    m_unsettled.clear();
     m_focusedEntry = -1;
     m_anchorRow = -1;
     m_firstRow = 0;
@@ -443,13 +460,18 @@ void CItemListCtrl::RemoveAllEntries()
 
 void CItemListCtrl::SortDisplayItems()
 {
-    if (GetEntryCount() < 2)
+    if (GetEntryCount() < 2) {
+        m_unsettled.clear();
         return;
+    }
     const CDisplayItem *focused = GetEntry(m_focusedEntry);
     const CDisplayItem *anchor = GetEntry(m_anchorRow);
     bool ascending = true;
     const int sortId = GetSortColumnId(ascending);
-    SortListEntries(m_entries, sortId, ascending, [this](CDisplayItem &e) { CompleteEntry(e); });
+    PrepareSortKeys(sortId);
+    m_unsettled = SortListEntriesLazily(m_entries, sortId, ascending, [this](CDisplayItem &e) { CompleteEntry(e); });
+    m_runSortId = sortId;
+    m_runAscending = ascending;
     auto indexOf = [this](const CDisplayItem *e) {
         for (int i = 0; i < GetEntryCount(); ++i) {
             if (m_entries[std::size_t(i)].get() == e)
@@ -461,6 +483,73 @@ void CItemListCtrl::SortDisplayItems()
         m_focusedEntry = indexOf(focused);
     if (m_anchorRow >= 0)
         m_anchorRow = indexOf(anchor);
+    // Rows held by index keep their entries only once their ties are in order.
+    SettleRuns(m_focusedEntry, m_focusedEntry, false);
+    SettleRuns(m_anchorRow, m_anchorRow, false);
+    SettleRuns(0, GetEntryCount() - 1, true);
+}
+
+void CItemListCtrl::SettleEntries(int first, int last) const
+{
+    // The order is fixed by the sort; settling only reads what decides it, so a const reader may
+    // ask for it.
+    if (!m_unsettled.empty())
+        const_cast<CItemListCtrl *>(this)->SettleRuns(first, last, false);
+}
+
+void CItemListCtrl::SettleMarkedEntries() const
+{
+    if (!m_unsettled.empty())
+        const_cast<CItemListCtrl *>(this)->SettleRuns(0, GetEntryCount() - 1, true);
+}
+
+int CItemListCtrl::FindEntry(std::uint32_t recordId, const CDateTime &occurrence) const
+{
+    const int found = CCalendarViewCtrl::FindEntry(recordId, occurrence);
+    if (found < 0 || m_unsettled.empty())
+        return found;
+    const std::size_t before = m_unsettled.size();
+    SettleEntries(found, found);
+    return m_unsettled.size() == before ? found : CCalendarViewCtrl::FindEntry(recordId, occurrence);
+}
+
+void CItemListCtrl::SettleRuns(int first, int last, bool markedOnly)
+{
+    if (m_unsettled.empty() || first > last || last < 0)
+        return;
+    const auto from = std::partition_point(m_unsettled.begin(), m_unsettled.end(),
+                                           [first](const ListEntryRun &run) { return run.last <= first; });
+    std::optional<QCollator> collator;
+    const auto complete = [this](CDisplayItem &e) { CompleteEntry(e); };
+    auto kept = from;
+    auto it = from;
+    for (; it != m_unsettled.end() && it->first <= last; ++it) {
+        const ListEntryRun run = *it;
+        const auto begin = m_entries.begin() + run.first, end = m_entries.begin() + run.last;
+        if (markedOnly && std::none_of(begin, end, [](const auto &e) {
+                return (e->GetState() & (CDisplayItem::StateSelected | CDisplayItem::StateFocus)) != 0;
+            })) {
+            *kept++ = run;
+            continue;
+        }
+        const auto holds = [&run](int row) { return row >= run.first && row < run.last; };
+        const CDisplayItem *focused = holds(m_focusedEntry) ? m_entries[std::size_t(m_focusedEntry)].get() : nullptr;
+        const CDisplayItem *anchor = holds(m_anchorRow) ? m_entries[std::size_t(m_anchorRow)].get() : nullptr;
+        if (!collator) {
+            collator.emplace(QLocale());
+            collator->setCaseSensitivity(Qt::CaseInsensitive);
+        }
+        SettleListEntries(m_entries, run, m_runSortId, m_runAscending, complete, &*collator);
+        for (int i = run.first; i < run.last; ++i) {
+            CDisplayItem *e = m_entries[std::size_t(i)].get();
+            e->SetRect(GetEntryRect(i));
+            if (e == focused)
+                m_focusedEntry = i;
+            if (e == anchor)
+                m_anchorRow = i;
+        }
+    }
+    m_unsettled.erase(kept, it);
 }
 
 // ---- Geometry ----
@@ -684,6 +773,8 @@ QByteArray CItemListCtrl::RenderSelectionText() const
         if (!IsIconColumn(m_columns.IdAt(v)))
             textColumns.push_back(m_columns.IdAt(v));
     }
+    // The selected rows in their final order.
+    SettleMarkedEntries();
     QString text;
     for (int id : textColumns) {
         text += QString::fromLatin1(FindListColumn(id)->text);

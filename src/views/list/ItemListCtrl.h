@@ -5,6 +5,7 @@
 
 #include "views/base/CalendarViewCtrl.h"
 #include "views/list/ListColumns.h"
+#include "views/list/ListEntryRules.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QFont>
@@ -67,6 +68,9 @@ class CItemListCtrl : public CCalendarViewCtrl
     virtual bool OnIconCellClick(int row, int columnId);
     // Whether the view shows the column id at all.
     virtual bool AcceptsColumn(int id) const;
+    // Before a sort by the column: reads whole the entries whose key for it their summary does
+    // not hold exactly.
+    virtual void PrepareSortKeys(int sortId);
     // The view's default columns (all false) or every column it offers (true), and the
     // default sort column.
     virtual void GetDefaultColumns(bool all, int &sortId, std::vector<int> &ids) const;
@@ -154,7 +158,16 @@ class CItemListCtrl : public CCalendarViewCtrl
     void Draw(QPainter &painter, const QRect &updateRect) override;
     void RemoveEntryAt(int index) override;
     void RemoveAllEntries() override;
+    // Sorts by the sort column. Entries made from summaries that tie on a time column stay
+    // unordered among themselves until one of their rows is reached (SettleEntries): their
+    // order needs the whole records.
     void SortDisplayItems() override;
+    void SettleEntries(int first, int last) const override;
+    void SettleMarkedEntries() const override;
+    // The entry's row in its final place.
+    int FindEntry(std::uint32_t recordId, const CDateTime &occurrence) const override;
+    // The runs of rows still waiting for their order, in row order.
+    const std::vector<ListEntryRun> &GetUnsettledRuns() const { return m_unsettled; }
     void LoadViewOptions() override;
     bool LoadFonts(bool reload) override;
     int GetContextMenuIndex(const QPoint &point, bool fromKeyboard) const override;
@@ -195,7 +208,16 @@ class CItemListCtrl : public CCalendarViewCtrl
     // The text of one text cell, for painting, copying and tips.
     QString CellText(const CDisplayItem &entry, int columnId) const;
 
+    // Orders the unsettled runs that reach into the rows from `first` to `last`; with
+    // `markedOnly` just those holding a selected or focused entry. The focus and the anchor
+    // follow their entries.
+    void SettleRuns(int first, int last, bool markedOnly);
+
     CListColumns m_columns;
+    // What the last sort left unordered, and the order it was made for.
+    std::vector<ListEntryRun> m_unsettled;
+    int m_runSortId = -1;
+    bool m_runAscending = true;
     int m_headerHeight = 20;
     int m_firstRow = 0;
     int m_horzPos = 0;

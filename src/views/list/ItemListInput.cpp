@@ -15,6 +15,7 @@ void CItemListCtrl::SelectAnchorToFocus()
         return;
     const int anchor = m_anchorRow < 0 ? m_focusedEntry : std::min(m_anchorRow, GetEntryCount() - 1);
     const int lo = std::min(anchor, m_focusedEntry), hi = std::max(anchor, m_focusedEntry);
+    SettleEntries(lo, hi);
     for (int i = lo; i <= hi; ++i) {
         CDisplayItem &e = *m_entries[std::size_t(i)];
         if ((e.GetState() & kFocusSelected) != kFocusSelected) {
@@ -269,6 +270,7 @@ void CItemListCtrl::MoveFocusByKey(int key, int modifiers)
     InvalidateEntry(m_focusedEntry);
     if (!ctrl || shift)
         SetAllItemStates(0, kFocusSelected, true);
+    SettleEntries(next, next);
     m_focusedEntry = next;
     if (!shift)
         m_anchorRow = next;

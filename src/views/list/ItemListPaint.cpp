@@ -192,8 +192,8 @@ void CItemListCtrl::DrawHeader(QPainter &painter) const
 
 void CItemListCtrl::DrawRow(QPainter &painter, int index, const QRect &rowRect) const
 {
-    CompleteIfSummary(*m_entries[std::size_t(index)]);
-    const CDisplayItem &e = *m_entries[std::size_t(index)];
+    // Whole and in its final row.
+    const CDisplayItem &e = *GetEntry(index);
     const CMenuLook::Colors &colors = CMenuLook::Instance().GetColors();
 
     painter.setPen(ToQColor(colors.grid));

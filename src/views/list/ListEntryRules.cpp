@@ -415,39 +415,91 @@ int CompareListEntries(const CDisplayItem &a, const CDisplayItem &b, int sortId,
     return ascending ? r : -r;
 }
 
-void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
-                     const std::function<void(CDisplayItem &)> &complete)
+namespace {
+
+QCollator ListCollator()
 {
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
+bool IsTimeKey(int sortId)
+{
+    return sortId == 16 || sortId == 17 || sortId == 18 || sortId == 19;
+}
+
+} // namespace
+
+void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
+                     const std::function<void(CDisplayItem &)> &complete)
+{
+    const QCollator collator = ListCollator();
+    for (const ListEntryRun &run : SortListEntriesLazily(entries, sortId, ascending, complete))
+        SettleListEntries(entries, run, sortId, ascending, complete, &collator);
+}
+
+std::vector<ListEntryRun> SortListEntriesLazily(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId,
+                                                bool ascending, const std::function<void(CDisplayItem &)> &complete)
+{
+    const QCollator collator = ListCollator();
+    const auto whole = [&](const auto &a, const auto &b) {
+        return CompareListEntries(*a, *b, sortId, ascending, &collator) < 0;
+    };
     const bool partial = complete && std::any_of(entries.begin(), entries.end(), [](const auto &e) {
                              return e->HasFlag(D::FlagSummaryOnly);
                          });
-    if (!partial) {
-        std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) {
-            return CompareListEntries(*a, *b, sortId, ascending, &collator) < 0;
-        });
-        return;
+    // A summary holds the times exactly as the whole event does; for events the sort column
+    // decides first, so a time column orders them without reading them. Anything else (a text
+    // column, tasks among the events) needs every entry whole.
+    const bool byKey = partial && IsTimeKey(sortId) &&
+                       std::all_of(entries.begin(), entries.end(), [](const auto &e) { return IsEvent(*e); });
+    if (!byKey) {
+        if (partial)
+            for (const auto &e : entries)
+                if (e->HasFlag(D::FlagSummaryOnly))
+                    complete(*e);
+        std::stable_sort(entries.begin(), entries.end(), whole);
+        return {};
     }
-    // Keys a summary entry holds exactly as the whole one would: two events whose keys differ
-    // are ordered by them alone, and only a tie reads the rest (subject, type, created).
-    const bool timeKey = sortId == 16 || sortId == 17 || sortId == 18 || sortId == 19;
-    if (!timeKey)
-        for (const auto &e : entries)
-            if (e->HasFlag(D::FlagSummaryOnly))
-                complete(*e);
     const Context context{collator, sortId};
-    std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) {
-        if (timeKey && IsEvent(*a) && IsEvent(*b)) {
-            bool decided = true;
-            const int key = context.Key(*a, *b, sortId, decided);
-            if (key != 0)
-                return (ascending ? key : -key) < 0;
+    const auto key = [&](const D &a, const D &b) {
+        bool decided = true;
+        const int r = context.Key(a, b, sortId, decided);
+        return ascending ? r : -r;
+    };
+    std::stable_sort(entries.begin(), entries.end(), [&](const auto &a, const auto &b) { return key(*a, *b) < 0; });
+    // Ties: a run of whole entries is ordered at once, one with a summary entry waits.
+    std::vector<ListEntryRun> runs;
+    const int n = int(entries.size());
+    for (int first = 0; first < n;) {
+        int last = first + 1;
+        bool summary = entries[std::size_t(first)]->HasFlag(D::FlagSummaryOnly);
+        while (last < n && key(*entries[std::size_t(first)], *entries[std::size_t(last)]) == 0) {
+            summary = summary || entries[std::size_t(last)]->HasFlag(D::FlagSummaryOnly);
+            ++last;
         }
-        if (a->HasFlag(D::FlagSummaryOnly))
-            complete(*a);
-        if (b->HasFlag(D::FlagSummaryOnly))
-            complete(*b);
-        return CompareListEntries(*a, *b, sortId, ascending, &collator) < 0;
+        if (last - first > 1) {
+            if (summary)
+                runs.push_back({first, last});
+            else
+                std::stable_sort(entries.begin() + first, entries.begin() + last, whole);
+        }
+        first = last;
+    }
+    return runs;
+}
+
+void SettleListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, const ListEntryRun &run, int sortId,
+                       bool ascending, const std::function<void(CDisplayItem &)> &complete,
+                       const QCollator *collator)
+{
+    const int n = int(entries.size());
+    const int first = std::clamp(run.first, 0, n), last = std::clamp(run.last, first, n);
+    for (int i = first; i < last; ++i)
+        if (complete && entries[std::size_t(i)]->HasFlag(D::FlagSummaryOnly))
+            complete(*entries[std::size_t(i)]);
+    std::stable_sort(entries.begin() + first, entries.begin() + last, [&](const auto &a, const auto &b) {
+        return CompareListEntries(*a, *b, sortId, ascending, collator) < 0;
     });
 }

@@ -24,9 +24,31 @@ QStringList ListColumnSamples(int columnId);
 int CompareListEntries(const CDisplayItem &a, const CDisplayItem &b, int sortId, bool ascending,
                        const QCollator *collator = nullptr);
 
+// A stretch of rows, from `first` up to (not including) `last`, whose entries tie on the sort
+// column and hold at least one entry made from a summary: their order among themselves is known
+// only once they are read whole.
+struct ListEntryRun
+{
+    int first = 0;
+    int last = 0;
+};
+
 // Sorts stably by the column. Entries made from a summary (FlagSummaryOnly) are completed
-// through `complete` only where the order needs more than their times: for a sort by start,
-// end, next occurrence or duration only those whose key ties with another's, for any other
-// column all of them first.
+// through `complete` only where the order needs more than their times: for a sort of events by
+// start, end, next occurrence or duration only those whose key ties with another's, for any
+// other column all of them first.
 void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
                      const std::function<void(CDisplayItem &)> &complete = {});
+
+// Sorts as SortListEntries does but reads nothing for ties on a time column: the entries are
+// in their final order except within the runs returned (in row order), which SettleListEntries
+// puts in order when one of their rows is needed. An entry never leaves its run, so the rows
+// outside it stay where they are. No runs without `complete` or summary entries.
+std::vector<ListEntryRun> SortListEntriesLazily(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId,
+                                                bool ascending, const std::function<void(CDisplayItem &)> &complete);
+
+// Completes the summary entries of one run and orders it as SortListEntries would have;
+// `collator` as for CompareListEntries.
+void SettleListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, const ListEntryRun &run, int sortId,
+                       bool ascending, const std::function<void(CDisplayItem &)> &complete,
+                       const QCollator *collator = nullptr);

@@ -8,8 +8,11 @@
 #include "core/system/Profile.h"
 #include "containers/mainbase/WidgetRenders.h"
 #include "views/list/ItemListWnd.h"
+#include "views/list/ListEntryRules.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace list_test;
 
@@ -99,12 +102,17 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     ASSERT_EQ(ids.size(), 1500u);
     const CEventListWnd &list = c.GetList();
     EXPECT_EQ(RecordsOf(list), std::multiset<std::uint32_t>(ids.begin(), ids.end()));
-    // Read whole: the series with changed occurrences and the entries whose start ties with
-    // another's (the subject breaks the tie), not every event.
+    // Nothing is read whole yet: not the entries whose start ties with another's (the subject
+    // breaks the tie), nor the series with changed occurrences, which the summary lacks.
     int summaryOnly = 0;
+    std::set<std::uint32_t> withExceptions;
     for (const auto &e : list.GetEntries())
         summaryOnly += e->HasFlag(CDisplayItem::FlagSummaryOnly) ? 1 : 0;
-    EXPECT_GT(summaryOnly, 300);
+    for (std::uint32_t id : ids)
+        if (Event(id).GetExceptionCount() > 0)
+            withExceptions.insert(id);
+    EXPECT_GT(withExceptions.size(), 20u);
+    EXPECT_EQ(summaryOnly, int(ids.size()));
 
     // The list as it was made before: every event read whole and offered, sorted the same way.
     CEventListWnd before;
@@ -122,30 +130,45 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     ASSERT_EQ(ascending, ascendingBefore);
     ASSERT_EQ(list.GetEntryCount(), before.GetEntryCount());
 
-    // What a summary entry shows before it is read whole is what the whole one shows.
+    // What a summary entry shows before it is read whole is what the whole one shows, but for
+    // the next occurrence and reminder of a series with changed occurrences. Unread,
+    // the rows are in their places but for ties on the start, whose entries only move among
+    // themselves: each row already holds an entry of the start the whole list has there.
     constexpr std::uint32_t kSummaryFlags = CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder |
                                             CDisplayItem::FlagAllDay | CDisplayItem::FlagCrossesMidnight |
                                             CDisplayItem::FlagReminderTime | CDisplayItem::FlagKeepMark;
     const auto dated = [](const CDisplayItem &e) -> const CDatedDisplayItem & {
         return dynamic_cast<const CDatedDisplayItem &>(e);
     };
+    std::map<std::uint32_t, const CDisplayItem *> madeBefore;
+    for (int i = 0; i < before.GetEntryCount(); ++i)
+        madeBefore[before.GetEntry(i)->GetItemRef()] = before.GetEntry(i);
+    ASSERT_FALSE(list.GetUnsettledRuns().empty());
     // (GetEntries reads an entry as it is; GetEntry completes the one it gives.)
     for (int i = 0; i < list.GetEntryCount(); ++i) {
-        const CDisplayItem &a = *list.GetEntries()[std::size_t(i)], &b = *before.GetEntry(i);
-        SCOPED_TRACE(testing::Message() << "row " << i << " record " << b.GetItemRef());
-        ASSERT_EQ(a.GetItemRef(), b.GetItemRef());
+        const CDisplayItem &a = *list.GetEntries()[std::size_t(i)];
+        SCOPED_TRACE(testing::Message() << "row " << i << " record " << a.GetItemRef());
+        ASSERT_EQ(madeBefore.count(a.GetItemRef()), 1u);
+        const CDisplayItem &b = *madeBefore[a.GetItemRef()];
+        EXPECT_EQ(a.GetStart(), before.GetEntry(i)->GetStart());
         EXPECT_EQ(a.GetStart(), b.GetStart());
         EXPECT_EQ(a.GetEnd(), b.GetEnd());
+        if (withExceptions.count(a.GetItemRef())) {
+            EXPECT_EQ(a.GetFlags() & kSummaryFlags & ~CDisplayItem::FlagReminderTime,
+                      b.GetFlags() & kSummaryFlags & ~CDisplayItem::FlagReminderTime);
+            continue;
+        }
         EXPECT_EQ(a.GetFlags() & kSummaryFlags, b.GetFlags() & kSummaryFlags);
         EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
         if (b.HasFlag(CDisplayItem::FlagReminderTime))
             EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
     }
-    // Read whole, every entry is the one made before.
-    list.CompleteAllEntries();
-    for (int i = 0; i < list.GetEntryCount(); ++i) {
+    // Reached row by row as painting, clicks and keys reach them, from the bottom up so that a
+    // run is first reached by its last row: every entry is the one made before, in its row.
+    for (int i = list.GetEntryCount() - 1; i >= 0; --i) {
         const CDisplayItem &a = *list.GetEntry(i), &b = *before.GetEntry(i);
         SCOPED_TRACE(testing::Message() << "row " << i << " record " << b.GetItemRef());
+        ASSERT_EQ(a.GetItemRef(), b.GetItemRef());
         EXPECT_EQ(a.GetFlags(), b.GetFlags());
         EXPECT_EQ(a.GetSubject(), b.GetSubject());
         EXPECT_EQ(a.GetLocation(), b.GetLocation());
@@ -156,7 +179,22 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         EXPECT_EQ(a.GetStamp(), b.GetStamp());
         EXPECT_EQ(a.GetAge(), b.GetAge());
         EXPECT_EQ(a.GetOccurrenceDate(), b.GetOccurrenceDate());
+        EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
+        if (b.HasFlag(CDisplayItem::FlagReminderTime))
+            EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
     }
+    EXPECT_TRUE(list.GetUnsettledRuns().empty());
+
+    // Sorted by the next occurrence, which a changed or deleted occurrence moves, fresh from
+    // the summaries: the same rows as the whole events give.
+    ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
+    CEventListWnd &again = c.GetList();
+    const int next = again.Columns().VisualIndexOf(18);
+    ASSERT_GE(next, 0);
+    again.SortByColumn(next, CItemListCtrl::SortRequest::Ascending);
+    before.SortByColumn(before.Columns().VisualIndexOf(18), CItemListCtrl::SortRequest::Ascending);
+    for (int i = 0; i < again.GetEntryCount(); ++i)
+        ASSERT_EQ(again.GetEntry(i)->GetItemRef(), before.GetEntry(i)->GetItemRef()) << "row " << i;
 }
 
 // Painting reads whole only the rows it shows, and shows them with their texts.
@@ -197,6 +235,222 @@ TEST_F(EventListContainerTest, PaintingCompletesOnlyTheShownRows)
     EXPECT_FALSE(far->HasFlag(CDisplayItem::FlagSummaryOnly));
     EXPECT_EQ(far->GetSubject(), Event(far->GetItemRef()).GetSubject());
     EXPECT_EQ(summaryOnly(), painted - 1);
+}
+
+namespace {
+
+// Groups of events that share a start, stored so that their record order is not their subject
+// order (and two subjects differ only in case), with a single event between the groups.
+class EventListTiesTest : public EventListContainerTest
+{
+  public:
+    void SetUp() override
+    {
+        EventListContainerTest::SetUp();
+        // Stored last to first, so that no run starts in its final order.
+        const QStringList subjects = {"Zebra talk", "Yoga", "lunch", "budget", "Anniversary"};
+        for (int g = 0; g < 8; ++g) {
+            const CDateTime start = At(2024, 4, 1 + g, 9);
+            for (int k = 0; k < 2 + g % 4; ++k)
+                Single(subjects[k], start, Hours(1));
+            if (g == 7) {
+                Single(QStringLiteral("budget"), start, Hours(1));
+                Single(QStringLiteral("Budget"), start, Hours(1));
+            }
+            m_between.push_back(Single(QStringLiteral("Between %1").arg(g), At(2024, 4, 1 + g, 12), Hours(1)));
+        }
+    }
+
+    // The order of the list made from whole events, as it always was.
+    std::vector<std::uint32_t> WholeOrder(int sortId, bool ascending)
+    {
+        std::vector<std::unique_ptr<CDisplayItem>> made;
+        for (std::uint32_t id : EventIds()) {
+            CEventItem event = Event(id);
+            std::unique_ptr<CDisplayItem> entry;
+            EXPECT_TRUE(event.SelectOccurrence(CDateTime(0.0), 0, entry, true));
+            made.push_back(std::move(entry));
+        }
+        SortListEntries(made, sortId, ascending);
+        std::vector<std::uint32_t> ids;
+        for (const auto &e : made)
+            ids.push_back(e->GetItemRef());
+        return ids;
+    }
+    // The rows as a reader reaches them, one index at a time.
+    static std::vector<std::uint32_t> Rows(const CEventListWnd &list)
+    {
+        std::vector<std::uint32_t> ids;
+        for (int i = 0; i < list.GetEntryCount(); ++i)
+            ids.push_back(list.GetEntry(i)->GetItemRef());
+        return ids;
+    }
+    static std::uint32_t Focused(const CEventListWnd &list)
+    {
+        const CDisplayItem *e = list.GetEntry(list.GetFocusedEntry());
+        return e ? e->GetItemRef() : 0;
+    }
+    // The selected records in row order, as a copy lists them.
+    static std::vector<std::uint32_t> Selected(const CEventListWnd &list)
+    {
+        std::vector<std::uint32_t> ids;
+        CCalendarViewCtrl::EntryList taken;
+        list.GetSelectedItems(taken);
+        for (const auto &e : taken)
+            ids.push_back(e->GetItemRef());
+        return ids;
+    }
+    void Save(CEventListContainer &c, CEventItem &event)
+    {
+        const std::uint32_t id = Store(event);
+        CItemRef holder;
+        holder.SetRecordId(id);
+        holder.SetItem(std::make_unique<CEventItem>(Event(id)));
+        c.OnItemUpdated(holder, false);
+    }
+    static void Select(CEventListWnd &list, std::uint32_t id)
+    {
+        list.SetAllItemStates(0, CDisplayItem::StateSelected | CDisplayItem::StateFocus, false);
+        list.SetItemState(id, CDisplayItem::StateSelected | CDisplayItem::StateFocus,
+                          CDisplayItem::StateSelected | CDisplayItem::StateFocus, false);
+        for (int i = 0; i < list.GetEntryCount(); ++i)
+            if (list.GetEntries()[std::size_t(i)]->GetItemRef() == id)
+                list.SetFocusedEntry(i);
+        list.SetAnchorRow(list.GetFocusedEntry());
+    }
+
+    std::vector<std::uint32_t> m_between;
+};
+
+} // namespace
+
+// However a row of a tie is reached (drawn, selected, moved to by keys, taken, copied) and
+// whatever happened to the list before, the rows hold the entries in the order the list made
+// from whole events has, and the selection and focus stay on their items.
+TEST_F(EventListTiesTest, TiesOnTheStartComeInTheWholeEventsOrderHoweverTheirRowsAreReached)
+{
+    struct Case
+    {
+        const char *name;
+        // What the person does; returns the records it expects selected in row order (empty:
+        // nothing to check) and sets the focus it expects.
+        std::function<std::vector<std::uint32_t>(EventListTiesTest &, CEventListContainer &, CEventListWnd &,
+                                                 std::uint32_t &focus)>
+            act;
+        int sortId = 16;
+        bool ascending = true;
+    };
+    const auto visual = [](const CEventListWnd &list, int id) { return list.Columns().VisualIndexOf(id); };
+    const std::vector<Case> cases = {
+        {"each run first reached by its last row",
+         [](EventListTiesTest &, CEventListContainer &, CEventListWnd &list, std::uint32_t &) {
+             const std::vector<ListEntryRun> runs = list.GetUnsettledRuns();
+             for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+                 list.GetEntry(it->last - 1);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"descending by a click on the start's header",
+         [&](EventListTiesTest &, CEventListContainer &, CEventListWnd &list, std::uint32_t &) {
+             list.SortByColumn(visual(list, 16), CItemListCtrl::SortRequest::Toggle);
+             return std::vector<std::uint32_t>{};
+         },
+         16, false},
+        {"sorted again after some runs were read",
+         [&](EventListTiesTest &, CEventListContainer &, CEventListWnd &list, std::uint32_t &) {
+             for (int i = 0; i < list.GetEntryCount() / 2; ++i)
+                 list.GetEntry(i);
+             list.SortByColumn(visual(list, 16), CItemListCtrl::SortRequest::Descending);
+             list.GetEntry(list.GetEntryCount() - 1);
+             list.SortByColumn(visual(list, 16), CItemListCtrl::SortRequest::Ascending);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"by subject and back to the start",
+         [&](EventListTiesTest &, CEventListContainer &, CEventListWnd &list, std::uint32_t &) {
+             list.SortByColumn(visual(list, 4), CItemListCtrl::SortRequest::Toggle);
+             list.SortByColumn(visual(list, 16), CItemListCtrl::SortRequest::Toggle);
+             return std::vector<std::uint32_t>{};
+         }},
+        {"an event saved into an unread run, another one selected",
+         [](EventListTiesTest &t, CEventListContainer &c, CEventListWnd &list, std::uint32_t &focus) {
+             focus = t.m_between[5];
+             Select(list, focus);
+             CEventItem added;
+             added.SetSubject("Middle");
+             added.SetStart(At(2024, 4, 4, 9));
+             added.SetDuration(Hours(1));
+             t.Save(c, added);
+             return std::vector<std::uint32_t>{focus};
+         }},
+        {"a selected event of a run renamed to the run's front",
+         [](EventListTiesTest &t, CEventListContainer &c, CEventListWnd &list, std::uint32_t &focus) {
+             const ListEntryRun run = list.GetUnsettledRuns().at(3);
+             focus = list.GetEntries()[std::size_t(run.last - 1)]->GetItemRef();
+             Select(list, focus);
+             CEventItem renamed = t.Event(focus);
+             renamed.SetSubject("Aardvark");
+             t.Save(c, renamed);
+             return std::vector<std::uint32_t>{focus};
+         }},
+        {"shift+Down from the row before a run into it",
+         [](EventListTiesTest &t, CEventListContainer &, CEventListWnd &list, std::uint32_t &focus) {
+             const int row = list.GetUnsettledRuns().at(2).first - 1;
+             Select(list, list.GetEntries()[std::size_t(row)]->GetItemRef());
+             list.MoveFocusByKey(Qt::Key_Down, kModShift);
+             list.MoveFocusByKey(Qt::Key_Down, kModShift);
+             const std::vector<std::uint32_t> whole = t.WholeOrder(16, true);
+             focus = whole[std::size_t(row + 2)];
+             return std::vector<std::uint32_t>(whole.begin() + row, whole.begin() + row + 3);
+         }},
+        {"Tab from the row before a run into it",
+         [](EventListTiesTest &t, CEventListContainer &, CEventListWnd &list, std::uint32_t &focus) {
+             const int row = list.GetUnsettledRuns().at(1).first - 1;
+             Select(list, list.GetEntries()[std::size_t(row)]->GetItemRef());
+             list.OnKeyDown(Qt::Key_Tab, 0);
+             focus = t.WholeOrder(16, true)[std::size_t(row + 1)];
+             return std::vector<std::uint32_t>{focus};
+         }},
+        {"every row selected and taken",
+         [](EventListTiesTest &t, CEventListContainer &, CEventListWnd &list, std::uint32_t &) {
+             list.SetAllItemStates(CDisplayItem::StateSelected, CDisplayItem::StateSelected, false);
+             return t.WholeOrder(16, true);
+         }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.name);
+        CEventListContainer &c = Make<CEventListContainer>();
+        ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
+        CEventListWnd &list = c.GetList();
+        ASSERT_GE(list.GetUnsettledRuns().size(), 4u);
+        std::uint32_t focus = 0;
+        const std::vector<std::uint32_t> selected = k.act(*this, c, list, focus);
+        // Read by state before any row is reached by index.
+        if (!selected.empty())
+            EXPECT_EQ(Selected(list), selected);
+        if (focus != 0)
+            EXPECT_EQ(Focused(list), focus);
+        EXPECT_EQ(Rows(list), WholeOrder(k.sortId, k.ascending));
+        Drop(c);
+    }
+}
+
+// A copy of the selected rows lists them in their rows' order, ties included.
+TEST_F(EventListTiesTest, CopiesTheSelectedRowsInTheirOrder)
+{
+    CEventListContainer &c = Make<CEventListContainer>();
+    ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
+    CEventListWnd &list = c.GetList();
+    ASSERT_FALSE(list.GetUnsettledRuns().empty());
+    list.SetAllItemStates(CDisplayItem::StateSelected, CDisplayItem::StateSelected, false);
+    const QStringList lines = QString::fromUtf8(list.RenderSelectionText()).split(QStringLiteral("\r\n"));
+    const std::vector<std::uint32_t> whole = WholeOrder(16, true);
+    ASSERT_GE(lines.size(), int(whole.size()) + 1);
+    // The subject is the first text column.
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        EXPECT_EQ(lines[int(i) + 1].section(QLatin1Char('\t'), 0, 0), Event(whole[i]).GetSubject()) << i;
+    // As drawn: the ties by subject, the focus on its row.
+    list.SetAllItemStates(0, CDisplayItem::StateSelected, false);
+    Select(list, whole[3]);
+    EXPECT_FALSE(RenderWidget(c, "event_list_ties").isNull());
 }
 
 TEST_F(EventListContainerTest, PastItemsAreLeftOutOnlyWhenOver)

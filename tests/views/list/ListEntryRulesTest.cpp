@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+
 using namespace listfixture;
 
 namespace {
@@ -205,4 +208,83 @@ TEST(ListEntryRulesTest, CellTexts)
     EXPECT_EQ(text, FormatWeekdayDate(CDateTime(2024, 5, 10)));
     ASSERT_TRUE(ListCellText(*task, 20, text));
     EXPECT_TRUE(text.isEmpty()); // tasks have no location
+}
+
+// Entries made from summaries lack their subjects: ties on a time column wait in runs, the rows
+// outside them are final at once, and settling each run gives the order of the whole entries.
+TEST(ListEntryRulesTest, SummaryTiesWaitInRunsAndSettleToTheWholeOrder)
+{
+    const CDateTime d1(2024, 5, 1, 9), d2(2024, 5, 2, 9), d3(2024, 5, 3, 9);
+    struct Made
+    {
+        std::uint32_t id;
+        const char *subject;
+        CDateTime start;
+        int hours;
+        bool summary;
+    };
+    // Record order differs from subject order within every tie; 7 and 8 tie but are whole.
+    const std::vector<Made> made = {
+        {1, "zulu", d1, 1, true},  {2, "Yankee", d2, 2, true}, {3, "alpha", d1, 1, true},
+        {4, "Mike", d2, 2, true},  {5, "Kilo", d1, 1, true},   {6, "single", d3, 4, true},
+        {7, "whiskey", d2, 3, false}, {8, "bravo", d2, 3, false}, {9, "Alpha", d1, 1, true},
+    };
+    std::map<std::uint32_t, QString> subjects;
+    const auto build = [&](bool asSummaries) {
+        Entries e;
+        for (const Made &m : made) {
+            e.push_back(EventEntry(m.id, asSummaries && m.summary ? "" : m.subject, m.start, Hours(m.hours)));
+            e.back()->SetFlag(CDisplayItem::FlagSummaryOnly, asSummaries && m.summary);
+            subjects[m.id] = QString::fromLatin1(m.subject);
+        }
+        return e;
+    };
+    int completed = 0;
+    const auto complete = [&](CDisplayItem &e) {
+        ++completed;
+        e.SetSubject(subjects[e.GetItemRef()]);
+        e.SetFlag(CDisplayItem::FlagSummaryOnly, false);
+    };
+    for (const int column : {16, 17, 19}) {
+        for (const bool ascending : {true, false}) {
+            SCOPED_TRACE(testing::Message() << "column " << column << (ascending ? " ascending" : " descending"));
+            Entries whole = build(false);
+            const std::vector<std::uint32_t> expected = Sorted(whole, column, ascending);
+            Entries lazy = build(true);
+            completed = 0;
+            const std::vector<ListEntryRun> runs = SortListEntriesLazily(lazy, column, ascending, complete);
+            EXPECT_EQ(completed, 0);
+            ASSERT_FALSE(runs.empty());
+            std::vector<bool> inRun(lazy.size(), false);
+            for (const ListEntryRun &run : runs) {
+                ASSERT_GE(run.last - run.first, 2);
+                for (int i = run.first; i < run.last; ++i) {
+                    inRun[std::size_t(i)] = true;
+                    EXPECT_TRUE(lazy[std::size_t(i)]->HasFlag(CDisplayItem::FlagSummaryOnly) ||
+                                lazy[std::size_t(i)]->GetItemRef() >= 7);
+                }
+            }
+            const std::vector<std::uint32_t> unsettled = Order(lazy);
+            int waiting = 0;
+            for (std::size_t i = 0; i < lazy.size(); ++i) {
+                if (!inRun[i])
+                    EXPECT_EQ(unsettled[i], expected[i]) << "row " << i;
+                else if (lazy[i]->HasFlag(CDisplayItem::FlagSummaryOnly))
+                    ++waiting;
+            }
+            // From the last run up, as a reader scrolling back would; only summaries are read.
+            for (auto it = runs.rbegin(); it != runs.rend(); ++it)
+                SettleListEntries(lazy, *it, column, ascending, complete);
+            EXPECT_EQ(Order(lazy), expected);
+            EXPECT_EQ(completed, waiting);
+        }
+    }
+    // A text column needs every entry whole before it can order anything.
+    Entries whole = build(false);
+    const std::vector<std::uint32_t> expected = Sorted(whole, 4);
+    Entries lazy = build(true);
+    completed = 0;
+    EXPECT_TRUE(SortListEntriesLazily(lazy, 4, true, complete).empty());
+    EXPECT_EQ(completed, 7);
+    EXPECT_EQ(Order(lazy), expected);
 }
