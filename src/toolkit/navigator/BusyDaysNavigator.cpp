@@ -336,7 +336,21 @@ void CBusyDaysNavigator::MonthsRefilled()
 {
     m_complete = false;
     m_marking = false;
-    if (m_file && m_busyDays && !RestoreShownMonths())
+    if (m_file && m_busyDays && !RestoreShownMonths()) {
+        if (m_deferWalks)
+            m_walkOwed = true;
+        else
+            WalkFile();
+    }
+}
+
+void CBusyDaysNavigator::DeferWalks(bool on)
+{
+    m_deferWalks = on;
+    if (on || !m_walkOwed)
+        return;
+    m_walkOwed = false;
+    if (!m_complete && m_file && m_busyDays && GetMonthCount() > 0)
         WalkFile();
 }
 

@@ -53,6 +53,9 @@ class CBusyDaysNavigator : public CDateNavigator
     bool BeginMarking();
     void EndMarking(bool finished);
     bool IsMarking() const { return m_marking; }
+    // While deferred, months filled anew wait for the view's load that follows to mark them;
+    // the end of it walks the file only when that load did not.
+    void DeferWalks(bool on);
 
     int ClearBusyDays() override;
     // Forgets every kept month and walks the file again.
@@ -86,6 +89,8 @@ class CBusyDaysNavigator : public CDateNavigator
     CActiveFilter m_filter;
     bool m_complete = false;
     bool m_marking = false;
+    bool m_deferWalks = false;
+    bool m_walkOwed = false;
     // Months shown before, kept until an item, the filter, the file or a setting changes, so
     // that a view switch that shows the same months again reads nothing.
     std::map<int, KeptMonth> m_kept;
