@@ -102,6 +102,10 @@ class IDateNavigatorPort
     // Whether the event (a summary) falls in the shown months and marks busy days.
     virtual bool WantsEvent(const CEventItem &summary) const = 0;
     virtual void MarkBusyDays(const CEventItem &event) = 0;
+    // Around a load that marks busy days as it reads: true when the marks are wanted from it
+    // (they are not while the navigator still holds every mark of its months).
+    virtual bool BeginMarking() { return true; }
+    virtual void EndMarking(bool /*finished*/) {}
     // Highlights the days a view shows: from `start`, `count` days in steps of the unit (1 day,
     // 7 week, 31 month).
     virtual void SetSelection(const CDateTime & /*start*/, int /*unit*/, int /*count*/) {}

@@ -6,8 +6,17 @@
 
 CDateTime CShownRange::End() const
 {
+    // A load tests every item against the same period: its end is worked out once.
+    thread_local CDateTime lastStart;
+    thread_local int lastCount = -1;
+    thread_local CDateTime lastEnd;
+    if (start.IsValid() && lastStart.IsValid() && dayCount == lastCount && start == lastStart)
+        return lastEnd;
     CDateTime end = start;
     AddDays(end, dayCount);
+    lastStart = start;
+    lastCount = dayCount;
+    lastEnd = end;
     return end;
 }
 

@@ -18,6 +18,11 @@ constexpr int kViewStyleBit = 0x100;
 
 HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32_t recordId)
 {
+    return ScreenEvent(container, recordId, container.IsSidePaneShown());
+}
+
+HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32_t recordId, bool marking)
+{
     IContainerDocument *doc = container.GetDataSource();
     if (!doc)
         return S_OK;
@@ -38,8 +43,8 @@ HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32
         holder.SetItem(std::move(event));
         container.AddItemToView(holder, 1);
     }
-    IDateNavigatorPort *navigator = container.Context().navigator;
-    if (container.IsSidePaneShown() && navigator) {
+    IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
+    if (navigator) {
         const CEventItem &seen = whole ? *holder.GetEvent() : *event;
         if (navigator->WantsEvent(seen)) {
             if (!whole) {
@@ -180,7 +185,14 @@ HRESULT CItemLoadingVisitors::LoadScreenEvents(CViewContainer &container)
     IContainerDocument *doc = container.GetDataSource();
     if (!doc)
         return S_OK;
-    return doc->EnumEvents([&container](std::uint32_t id) { return ScreenEvent(container, id); });
+    // The Date Navigator's busy days come from the same pass, unless it holds them all.
+    IDateNavigatorPort *navigator = container.Context().navigator;
+    const bool marking = navigator && container.IsSidePaneShown() && navigator->BeginMarking();
+    const HRESULT hr =
+        doc->EnumEvents([&container, marking](std::uint32_t id) { return ScreenEvent(container, id, marking); });
+    if (marking)
+        navigator->EndMarking(hr == S_OK);
+    return hr;
 }
 
 HRESULT CItemLoadingVisitors::LoadScreenTasks(CViewContainer &container, const TaskLoad &how)

@@ -24,6 +24,8 @@ class CItemLoadingVisitors
     // The screen visitors: events into the view (and their busy days into the Date Navigator
     // while the side pane shows), tasks into the view and the TaskPad.
     static HRESULT ScreenEvent(CViewContainer &container, std::uint32_t recordId);
+    // With marking, the event also marks the Date Navigator's busy days it wants.
+    static HRESULT ScreenEvent(CViewContainer &container, std::uint32_t recordId, bool marking);
     static HRESULT ScreenTask(CViewContainer &container, const TaskLoad &how, std::uint32_t recordId);
     // The print visitors, into the print job's view and its TaskPad column.
     static HRESULT PrintEvent(CViewContainer &container, std::uint32_t recordId);

@@ -80,7 +80,28 @@ bool CMainBaseWnd::Create(const ContainerFactory &factory, IMainBaseTaskPad *tas
 void CMainBaseWnd::ShowBar(bool show)
 {
     m_barWanted = show;
+    // Placed before it shows: shown at its old size, the Date Navigator would fill and mark
+    // months for that size first.
+    if (show && m_bar->isHidden()) {
+        const QRect bar = BarRect();
+        if (!bar.isNull())
+            m_bar->setGeometry(bar);
+    }
     m_bar->setVisible(show);
+}
+
+QRect CMainBaseWnd::BarRect() const
+{
+    MainBaseLayoutInput in;
+    in.cx = width();
+    in.cy = height();
+    in.previewVisible = !m_preview->isHidden();
+    in.previewHeight = m_preview->height();
+    in.barVisible = true;
+    in.barWidth = m_bar->width();
+    in.monthWidth = MonthWidth();
+    const MainBaseLayoutResult r = CMainBaseLayout::Layout(in);
+    return r.skip || r.barTooNarrow ? QRect() : r.bar;
 }
 
 IMainBaseContainer *CMainBaseWnd::Container(int viewKind) const
@@ -132,6 +153,7 @@ void CMainBaseWnd::Layout(int cx, int cy)
     if (r.barTooNarrow) {
         m_bar->hide();
     } else if (m_barWanted && m_bar->isHidden() && !r.bar.isNull()) {
+        m_bar->setGeometry(r.bar);
         m_bar->show();
         if (m_taskPad && m_bar->IsTaskPadShown())
             m_taskPad->RefreshRows();
@@ -342,13 +364,32 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
     }
     if (target != m_current && m_document && !Check(target->ResolveFilter()))
         return;
-    if (!Check(target->Reload(date)))
+    // The Date Navigator shows its months before the load, which then marks their busy days
+    // in its own pass over the file.
+    const bool barWasWanted = m_barWanted;
+    const bool barWasHidden = m_bar->isHidden();
+    CBusyDaysNavigator &navigator = m_bar->Navigator()->Engine();
+    navigator.DeferWalks(true);
+    if (target != m_current && m_document && target->GetShowNavigator() && barWasHidden) {
+        m_preview->setVisible(target->GetShowDetails());
+        ShowBar(true);
+    }
+    if (!Check(target->Reload(date))) {
+        if (barWasHidden && !m_bar->isHidden()) {
+            ShowBar(barWasWanted);
+            m_bar->hide();
+            if (m_current)
+                m_preview->setVisible(m_current->GetShowDetails());
+        }
+        navigator.DeferWalks(false);
         return;
+    }
     if (target != m_current)
-        MakeCurrent(target, true);
+        MakeCurrent(target, true, barWasHidden);
+    navigator.DeferWalks(false);
 }
 
-void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed)
+void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed, bool barWasHidden)
 {
     if (m_current && m_current != target) {
         if (IsCalendarKind(m_current->GetViewKind()) && m_current->GetFocusedDate().IsValid())
@@ -362,7 +403,7 @@ void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed
         m_shell->ShowInfoBarText(target->GetFilterText());
     }
     m_preview->setVisible(target->GetShowDetails());
-    const bool barWasHidden = m_bar->isHidden();
+    barWasHidden = barWasHidden || m_bar->isHidden();
     ShowBar(navigatorAllowed && target->GetShowNavigator());
     // The view loaded while the bar was hidden (after a list view), when the TaskPad takes no
     // rows: it fills now that it shows.

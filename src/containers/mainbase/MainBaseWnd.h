@@ -108,7 +108,8 @@ class CMainBaseWnd : public QWidget
     void SwitchTo(IMainBaseContainer *target, const CDateTime &date, int index, bool workWeek);
     // Makes the target current (step 9 of a switch); the navigator bar follows its flag when
     // `navigatorAllowed`, else it is hidden.
-    void MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed);
+    // barWasHidden: the bar was hidden when the target loaded (its TaskPad then fills again).
+    void MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed, bool barWasHidden = false);
     void SetTaskPadOwner(IMainBaseContainer *owner);
     bool Check(HRESULT code);
     void UpdateStrips();
@@ -116,6 +117,9 @@ class CMainBaseWnd : public QWidget
     void LayoutNow();
     // Shows or hides the Date Navigator bar as the view wants it.
     void ShowBar(bool show);
+    // Where the bar goes when it shows beside the present view and preview pane; empty when
+    // there is no room for it.
+    QRect BarRect() const;
 
     IMainBaseShell *m_shell;
     CCalendarDocument *m_document = nullptr;

@@ -29,7 +29,19 @@ void CNavigatorPort::UpdateToday()
 bool CNavigatorPort::WantsEvent(const CEventItem &summary) const
 {
     const CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
-    return navigator && navigator->ItemInRange(summary);
+    return navigator && navigator->Engine().IsMarking() && navigator->ItemInRange(summary);
+}
+
+bool CNavigatorPort::BeginMarking()
+{
+    CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+    return navigator && navigator->Engine().BeginMarking();
+}
+
+void CNavigatorPort::EndMarking(bool finished)
+{
+    if (CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator())
+        navigator->Engine().EndMarking(finished);
 }
 
 void CNavigatorPort::MarkBusyDays(const CEventItem &event)

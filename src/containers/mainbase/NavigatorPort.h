@@ -12,5 +12,7 @@ class CNavigatorPort : public IDateNavigatorPort
     void UpdateToday() override;
     bool WantsEvent(const CEventItem &summary) const override;
     void MarkBusyDays(const CEventItem &event) override;
+    bool BeginMarking() override;
+    void EndMarking(bool finished) override;
     void SetSelection(const CDateTime &start, int unit, int count) override;
 };

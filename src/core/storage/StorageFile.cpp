@@ -649,17 +649,26 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
 {
     got = 0;
     constexpr std::size_t kWindow = 64 * 1024;
+    // A read that lands just past the window goes on a walk through the file: the next blocks
+    // come with it. Any other read (one record among many) takes only the page or two that
+    // hold a record and its leading block, as a whole read usually follows its summary's.
+    constexpr std::size_t kNear = 16 * 1024;
+    constexpr std::size_t kPage = 4 * 1024;
     const bool trusted = !m_readOnly || m_inBatch;
     if (!trusted || length > kWindow / 2) {
         m_window.clear();
     } else if (m_window.empty() || offset < m_windowStart ||
                offset + length > m_windowStart + m_window.size()) {
+        const std::uint64_t windowEnd = m_windowStart + m_window.size();
+        const bool walking = !m_window.empty() && offset >= m_windowStart && offset <= windowEnd + kNear;
+        const std::size_t size =
+            walking ? kWindow : std::max(kPage, (std::size_t(offset % kPage) + length + kPage - 1) / kPage * kPage);
         // The file may end inside the window: keep what there is.
-        m_window.resize(kWindow);
+        m_window.resize(size);
         std::size_t have = 0;
-        while (have < kWindow) {
+        while (have < size) {
             const ssize_t n =
-                ::pread(m_fd, m_window.data() + have, kWindow - have, static_cast<off_t>(offset + have));
+                ::pread(m_fd, m_window.data() + have, size - have, static_cast<off_t>(offset + have));
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0) {

@@ -10,6 +10,17 @@
 namespace {
 const QString kSection = QStringLiteral("Calendar");
 constexpr std::uint32_t kPatternHasEnd = 0x2000000;
+constexpr std::size_t kMostKeptMonths = 48;
+
+// The filter's date takes no part in which items pass.
+bool SameItems(const CActiveFilter &a, const CActiveFilter &b)
+{
+    return a.GetKind() == b.GetKind() && a.GetFilter().Equals(b.GetFilter()) &&
+           a.GetTypeIncluded() == b.GetTypeIncluded() && a.GetCategoryPatterns() == b.GetCategoryPatterns() &&
+           a.GetSearchText() == b.GetSearchText();
+}
+
+int MonthKey(const CDateTime &firstOfMonth) { return firstOfMonth.GetYear() * 12 + firstOfMonth.GetMonth() - 1; }
 } // namespace
 
 bool CBusyDaysNavigator::LoadSettings(INavigatorHost *host, int controlId, bool rebuild)
@@ -22,18 +33,142 @@ bool CBusyDaysNavigator::LoadSettings(INavigatorHost *host, int controlId, bool 
     const NavigatorColors colors = NavigatorColors::FromLook();
     m_busyTextColor = m_busyDays ? std::uint32_t(GetProfileInt(kSection, QStringLiteral("CY"), int(colors.windowText)))
                                  : colors.windowText;
+    DropKept();
     const bool laidOut = LoadLayout(host, controlId, weekNumbers, false);
     if (rebuild && (oldBusy != m_busyDays || oldFilter != m_useFilter))
         RebuildBusyDays();
     return laidOut;
 }
 
+void CBusyDaysNavigator::SetDataFile(CDataFile *file)
+{
+    m_file = file;
+    DropKept();
+    ClearBusyDays();
+}
+
+void CBusyDaysNavigator::SetItemTypes(const CItemTypeList *types)
+{
+    m_types = types;
+    DropKept();
+    ClearBusyDays();
+}
+
+void CBusyDaysNavigator::SetShowHidden(bool on)
+{
+    if (on == m_showHidden)
+        return;
+    m_showHidden = on;
+    DropKept();
+    ClearBusyDays();
+}
+
 bool CBusyDaysNavigator::SetFilter(const CActiveFilter &filter)
 {
-    ClearBusyDays();
-    if (!filter.DiffersFrom(m_filter))
-        return false;
+    const bool same = SameItems(filter, m_filter);
     m_filter.Copy(filter);
+    if (!same) {
+        ClearBusyDays();
+        DropKept();
+        return true;
+    }
+    // An item type's busy-days switch changes the marks without a store of any item.
+    const bool typesKept = BusyTypes() == m_keptBusyTypes;
+    if (m_complete && typesKept)
+        return false;
+    if (!typesKept)
+        DropKept();
+    ClearBusyDays();
+    return false;
+}
+
+bool CBusyDaysNavigator::BeginMarking()
+{
+    m_marking = false;
+    if (!m_busyDays || GetMonthCount() == 0 || m_complete)
+        return false;
+    ClearBusyDays();
+    m_marking = true;
+    return true;
+}
+
+void CBusyDaysNavigator::EndMarking(bool finished)
+{
+    if (!m_marking)
+        return;
+    m_marking = false;
+    if (!finished) {
+        ClearBusyDays();
+        return;
+    }
+    m_complete = true;
+    KeepShownMonths();
+}
+
+std::vector<bool> CBusyDaysNavigator::BusyTypes() const
+{
+    std::vector<bool> busy;
+    if (const CItemTypeList *types = ItemTypes()) {
+        for (int i = 0; i < types->GetTypeCount(); ++i) {
+            const CItemType *type = types->GetType(i);
+            busy.push_back(type && type->HasFlag(CItemType::kFlagBusyDays));
+        }
+    }
+    return busy;
+}
+
+void CBusyDaysNavigator::DropKept()
+{
+    m_kept.clear();
+    m_keptBusyTypes.clear();
+}
+
+void CBusyDaysNavigator::KeepShownMonths()
+{
+    if (!m_complete || !m_busyDays)
+        return;
+    const std::vector<bool> busy = BusyTypes();
+    if (busy != m_keptBusyTypes || m_kept.size() > kMostKeptMonths)
+        m_kept.clear();
+    m_keptBusyTypes = busy;
+    for (int i = 0; i < GetMonthCount(); ++i) {
+        const CNavigatorMonth &month = GetMonth(i);
+        KeptMonth kept;
+        kept.first = i == 0;
+        const int days = CDateTime::DaysInMonth(month.firstOfMonth.GetYear(), month.firstOfMonth.GetMonth());
+        for (int d = 0; d < days; ++d)
+            kept.days[std::size_t(d)] = month.cells[std::size_t(month.leadingBlanks + d)].entries;
+        m_kept[MonthKey(month.firstOfMonth)] = std::move(kept);
+    }
+}
+
+bool CBusyDaysNavigator::RestoreShownMonths()
+{
+    if (m_kept.empty() || GetMonthCount() == 0)
+        return false;
+    if (BusyTypes() != m_keptBusyTypes) {
+        DropKept();
+        return false;
+    }
+    for (int i = 0; i < GetMonthCount(); ++i) {
+        const auto it = m_kept.find(MonthKey(GetMonth(i).firstOfMonth));
+        if (it == m_kept.end() || it->second.first != (i == 0))
+            return false;
+    }
+    const int perMonth = CNavigatorMonth::kCells;
+    for (int i = 0; i < GetMonthCount(); ++i) {
+        const CNavigatorMonth &month = GetMonth(i);
+        const KeptMonth &kept = m_kept.find(MonthKey(month.firstOfMonth))->second;
+        const int days = CDateTime::DaysInMonth(month.firstOfMonth.GetYear(), month.firstOfMonth.GetMonth());
+        for (int d = 0; d < days; ++d) {
+            CNavigatorDay *cell = CellAt(i * perMonth + month.leadingBlanks + d);
+            cell->entries = kept.days[std::size_t(d)];
+            cell->RecomputeCommonType();
+        }
+    }
+    m_complete = true;
+    if (Host())
+        Host()->InvalidateAll();
     return true;
 }
 
@@ -124,6 +259,9 @@ void CBusyDaysNavigator::UpdateItemDays(const CEventItem &event, bool repaint)
 {
     RemoveItemDays(event.GetRecordId(), repaint);
     MarkItem(event, repaint);
+    // Other months kept hold the item as it was.
+    DropKept();
+    KeepShownMonths();
 }
 
 bool CBusyDaysNavigator::RemoveItemDays(std::uint32_t recordId, bool repaint)
@@ -142,6 +280,9 @@ bool CBusyDaysNavigator::RemoveItemDays(std::uint32_t recordId, bool repaint)
         if (repaint && (cell->entries.empty() || oldCommon != cell->commonType))
             InvalidateCell(c);
     }
+    // A deleted item leaves months not shown as well.
+    m_kept.clear();
+    KeepShownMonths();
     return any;
 }
 
@@ -153,6 +294,7 @@ int CBusyDaysNavigator::ClearBusyDays()
         cell->entries.clear();
         cell->commonType = -1;
     }
+    m_complete = false;
     if (Host())
         Host()->InvalidateAll();
     return 0;
@@ -160,10 +302,16 @@ int CBusyDaysNavigator::ClearBusyDays()
 
 int CBusyDaysNavigator::RebuildBusyDays()
 {
+    DropKept();
+    return WalkFile();
+}
+
+int CBusyDaysNavigator::WalkFile()
+{
     ClearBusyDays();
     if (!m_busyDays || !m_file || GetMonthCount() == 0)
         return 0;
-    m_file->EnumEvents([this](std::uint32_t recordId) -> HRESULT {
+    const HRESULT hr = m_file->EnumEvents([this](std::uint32_t recordId) -> HRESULT {
         CEventItem summary(recordId);
         if (m_file->LoadEventSummary(summary) != S_OK || !ItemInRange(summary))
             return S_OK;
@@ -173,16 +321,37 @@ int CBusyDaysNavigator::RebuildBusyDays()
             MarkItem(event, false);
         return S_OK;
     });
+    if (hr == S_OK) {
+        m_complete = true;
+        KeepShownMonths();
+    }
     if (Host())
         Host()->InvalidateAll();
     return 1;
 }
 
-// Every refill moves the days under the cells: the marks are made again for the new months.
+// Every refill moves the days under the cells: the marks come back from the months kept, or
+// are made again for the new months.
 void CBusyDaysNavigator::MonthsRefilled()
 {
-    if (m_file && m_busyDays)
-        RebuildBusyDays();
+    m_complete = false;
+    m_marking = false;
+    if (m_file && m_busyDays && !RestoreShownMonths()) {
+        if (m_deferWalks)
+            m_walkOwed = true;
+        else
+            WalkFile();
+    }
+}
+
+void CBusyDaysNavigator::DeferWalks(bool on)
+{
+    m_deferWalks = on;
+    if (on || !m_walkOwed)
+        return;
+    m_walkOwed = false;
+    if (!m_complete && m_file && m_busyDays && GetMonthCount() > 0)
+        WalkFile();
 }
 
 bool CBusyDaysNavigator::BusyCellLook(const CNavigatorDay &cell, bool highlighted, CellLook &look) const

@@ -7,7 +7,10 @@
 #include "core/lists/ActiveFilter.h"
 #include "toolkit/navigator/DateNavigator.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 class CDataFile;
 class CEventItem;
@@ -21,11 +24,13 @@ class CBusyDaysNavigator : public CDateNavigator
     bool LoadSettings(INavigatorHost *host, int controlId, bool rebuild);
     // The open data file (null while none is open) and the item types that tell which items mark
     // days (null: the application document's).
-    void SetDataFile(CDataFile *file) { m_file = file; }
-    void SetItemTypes(const CItemTypeList *types) { m_types = types; }
+    void SetDataFile(CDataFile *file);
+    void SetItemTypes(const CItemTypeList *types);
     // The program-wide switch that shows hidden items.
-    void SetShowHidden(bool on) { m_showHidden = on; }
-    // Empties the marks; keeps a copy of a filter that differs from the kept one (true then).
+    void SetShowHidden(bool on);
+    // Keeps a copy of the filter. The marks stay when they are whole and the filter picks the
+    // same items; otherwise they are emptied (to be made again by the next load, or at once by
+    // the caller when the filter differs: true then).
     bool SetFilter(const CActiveFilter &filter);
     const CActiveFilter &GetFilter() const { return m_filter; }
     bool GetBusyDays() const { return m_busyDays; }
@@ -41,7 +46,19 @@ class CBusyDaysNavigator : public CDateNavigator
     // Removes an item's marks from every day; true when there were any.
     bool RemoveItemDays(std::uint32_t recordId, bool repaint);
 
+    // True while the marks hold every busy day of the shown months.
+    bool MarksComplete() const { return m_complete; }
+    // Around a view's load that marks the days as it reads (MarkItem while IsMarking): true when
+    // the marks are wanted from it, emptied first. A finished load leaves them whole.
+    bool BeginMarking();
+    void EndMarking(bool finished);
+    bool IsMarking() const { return m_marking; }
+    // While deferred, months filled anew wait for the view's load that follows to mark them;
+    // the end of it walks the file only when that load did not.
+    void DeferWalks(bool on);
+
     int ClearBusyDays() override;
+    // Forgets every kept month and walks the file again.
     int RebuildBusyDays() override;
 
   protected:
@@ -49,7 +66,20 @@ class CBusyDaysNavigator : public CDateNavigator
     bool BusyCellLook(const CNavigatorDay &cell, bool highlighted, CellLook &look) const override;
 
   private:
+    // The marks of one month's days as a walk left them; the first month of a walk also holds
+    // the occurrences that end at the midnight it starts with.
+    struct KeptMonth
+    {
+        std::array<std::vector<CNavigatorDayEntry>, 31> days;
+        bool first = false;
+    };
+
     const CItemTypeList *ItemTypes() const;
+    std::vector<bool> BusyTypes() const;
+    int WalkFile();
+    void DropKept();
+    void KeepShownMonths();
+    bool RestoreShownMonths();
 
     CDataFile *m_file = nullptr;
     const CItemTypeList *m_types = nullptr;
@@ -57,4 +87,12 @@ class CBusyDaysNavigator : public CDateNavigator
     bool m_useFilter = true;
     bool m_showHidden = false;
     CActiveFilter m_filter;
+    bool m_complete = false;
+    bool m_marking = false;
+    bool m_deferWalks = false;
+    bool m_walkOwed = false;
+    // Months shown before, kept until an item, the filter, the file or a setting changes, so
+    // that a view switch that shows the same months again reads nothing.
+    std::map<int, KeptMonth> m_kept;
+    std::vector<bool> m_keptBusyTypes;
 };

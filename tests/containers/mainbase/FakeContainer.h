@@ -8,6 +8,7 @@
 
 #include <QPainter>
 #include <QWidget>
+#include <functional>
 #include <vector>
 
 class FakeContainer : public QWidget, public IMainBaseContainer, public INotifyTarget
@@ -43,6 +44,8 @@ class FakeContainer : public QWidget, public IMainBaseContainer, public INotifyT
     HRESULT Reload(const CDateTime &date) override
     {
         reloads.push_back(date);
+        if (onReload)
+            onReload();
         if (reloadResult == S_OK && date.IsValid())
             shown = date;
         update();
@@ -85,6 +88,7 @@ class FakeContainer : public QWidget, public IMainBaseContainer, public INotifyT
     bool bannerFocused = false;
     std::vector<CDateTime> reloads;
     HRESULT reloadResult = S_OK;
+    std::function<void()> onReload;
     HRESULT filterResult = S_OK;
     int finished = 0, filters = 0, dropped = 0, options = 0, colors = 0, searches = 0;
 

@@ -230,6 +230,34 @@ TEST_F(MainBaseFixture, ListsHideTheNavigatorBarAndCalendarViewsRestoreIt)
     EXPECT_FALSE(window->Bar()->isVisible());
 }
 
+// A calendar view shown after a list finds the Date Navigator beside it, at the size it keeps,
+// while it loads: that load marks the navigator's busy days. A failed load hides the bar again.
+TEST_F(MainBaseFixture, TheNavigatorTakesItsPlaceBeforeAViewAfterAListLoads)
+{
+    window->SetDataFile(&document);
+    window->ShowTaskView();
+    ASSERT_FALSE(window->Bar()->isVisible());
+    const CBusyDaysNavigator &navigator = window->Bar()->Navigator()->Engine();
+    bool barAtLoad = false;
+    int monthsAtLoad = -1;
+    Fake(3)->onReload = [&] {
+        barAtLoad = window->Bar()->isVisible();
+        monthsAtLoad = navigator.GetMonthCount();
+    };
+    window->ShowWeekView();
+    EXPECT_EQ(Kind(), 3);
+    EXPECT_TRUE(barAtLoad);
+    EXPECT_GT(monthsAtLoad, 0);
+    EXPECT_EQ(monthsAtLoad, navigator.GetMonthCount());
+
+    window->ShowTaskView();
+    Fake(3)->reloadResult = 0x8004050A;
+    window->ShowWeekView();
+    EXPECT_EQ(Kind(), 7);
+    EXPECT_FALSE(window->Bar()->isVisible());
+    EXPECT_EQ(window->GetCurrentContainer()->Widget()->geometry().right(), 1280 - 7);
+}
+
 TEST_F(MainBaseFixture, MultiDayCommandsWriteTheirDayCount)
 {
     window->SetDataFile(&document);

@@ -23,6 +23,8 @@
 #include <QPushButton>
 #include <QTimer>
 #include <functional>
+#include <algorithm>
+#include <map>
 
 namespace {
 
@@ -135,6 +137,85 @@ TEST_F(MainWndItemsTest, TheDateNavigatorMarksTheDaysOfASaveAtOnce)
     ASSERT_NE(id, 0u);
     ASSERT_EQ(m_doc.DeleteEvent(id, true, true), S_OK);
     EXPECT_FALSE(busy(m_today.GetDay()));
+}
+
+// Through views switched one after another (from one without the Date Navigator, to one with it
+// and back), a save and a delete, the navigator's busy days are those a fresh walk over the file
+// marks for the same months.
+TEST_F(MainWndItemsTest, TheDateNavigatorsBusyDaysMatchAFreshWalkAcrossViewSwitches)
+{
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 150; ++i) {
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Item %1").arg(i));
+        event.SetStart(CDateTime(2026, 11, 1, 0, 0, 0) + CDateSpan(double((i * 5) % 120)) + CDateSpan(0, 8 + i % 10, 0, 0));
+        event.SetDuration(i % 7 == 0 ? CDateSpan(1.5) : CDateSpan(0, 1, 0, 0));
+        event.SetItemType(i % m_doc.GetItemTypes().GetTypeCount());
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        ids.push_back(event.GetRecordId());
+    }
+    OpenWindow();
+    CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+    ASSERT_NE(navigator, nullptr);
+    // Each shown day's items and occurrences, in order.
+    const auto marksOf = [](const CBusyDaysNavigator &engine) {
+        std::map<int, std::vector<std::pair<std::uint32_t, double>>> marks;
+        for (int i = 0; i < engine.GetMonthCount(); ++i) {
+            const CDateTime first = engine.GetMonth(i).firstOfMonth;
+            for (int d = 1; d <= CDateTime::DaysInMonth(first.GetYear(), first.GetMonth()); ++d) {
+                const CDateTime day(first.GetYear(), first.GetMonth(), d);
+                auto &entries = marks[day.GetYear() * 10000 + day.GetMonth() * 100 + d];
+                for (const CNavigatorDayEntry &e : engine.GetCell(engine.DateToCell(day))->entries)
+                    entries.emplace_back(e.recordId, e.occurrence.Value());
+            }
+        }
+        return marks;
+    };
+    const auto freshWalk = [&] {
+        const CBusyDaysNavigator &shown = navigator->Engine();
+        CDateNavigatorWnd walk;
+        walk.SetDataFile(&m_doc.GetDataFile());
+        walk.Engine().SetGridSize(1, shown.GetMonthCount());
+        walk.SetSelection(shown.GetFirstShownDate(), 1, 1);
+        walk.SetFilter(shown.GetFilter());
+        walk.resize(walk.GetPreferredWidth(), walk.GetPreferredHeight());
+        walk.show();
+        walk.RebuildBusyDays();
+        EXPECT_EQ(walk.Engine().GetFirstShownDate(), shown.GetFirstShownDate());
+        return marksOf(walk.Engine());
+    };
+    struct Step
+    {
+        int command;
+        bool navigatorShown;
+    };
+    const Step steps[] = {{ShellCmd::ViewTasks, false}, {ShellCmd::ViewDay, true},   {ShellCmd::ViewWeek, true},
+                          {ShellCmd::ViewYear, false},  {ShellCmd::ViewMonth, true}, {ShellCmd::ViewEventList, false},
+                          {ShellCmd::ViewDay, true}};
+    for (const Step &step : steps) {
+        ASSERT_TRUE(Window()->RunCommand(step.command)) << step.command;
+        QApplication::processEvents();
+        ASSERT_EQ(navigator->isVisible(), step.navigatorShown) << step.command;
+        if (!step.navigatorShown)
+            continue;
+        ASSERT_GT(navigator->Engine().GetMonthCount(), 0);
+        const auto marks = marksOf(navigator->Engine());
+        EXPECT_EQ(marks, freshWalk()) << step.command;
+        EXPECT_TRUE(std::any_of(marks.begin(), marks.end(), [](const auto &day) { return !day.second.empty(); }));
+    }
+
+    // A save moves an item into another day, a delete frees one; then the views are visited again.
+    CEventItem moved(ids[10]);
+    ASSERT_EQ(m_doc.LoadEvent(moved), S_OK);
+    moved.SetStart(CDateTime(2026, 12, 30, 9, 0, 0));
+    ASSERT_EQ(m_doc.StoreEvent(moved, true), S_OK);
+    ASSERT_EQ(m_doc.DeleteEvent(ids[20], false, true), S_OK);
+    EXPECT_EQ(marksOf(navigator->Engine()), freshWalk());
+    for (int command : {ShellCmd::ViewTasks, ShellCmd::ViewWeek, ShellCmd::ViewMonth}) {
+        ASSERT_TRUE(Window()->RunCommand(command));
+        QApplication::processEvents();
+    }
+    EXPECT_EQ(marksOf(navigator->Engine()), freshWalk());
 }
 
 // Every way of making a new item from the main window opens it with the calendar's default item

@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
+#include <map>
 #include <gtest/gtest.h>
 
 using namespace document_test;
@@ -180,6 +181,125 @@ TEST_F(NavigatorWindowTest, SeriesFilterAndTheBusyDaysSwitch)
     EXPECT_FALSE(m_wnd->Engine().GetItemTypeColors());
     Add(CDateTime(2024, 3, 20, 9, 0, 0), CDateSpan(0, 1, 0, 0));
     EXPECT_TRUE(BusyDaysOf(2024, 3).empty());
+}
+
+// Every mark of the shown days, by date: the items and occurrences in order, and the shared type.
+using DayMarks = std::map<int, std::pair<std::vector<std::pair<std::uint32_t, double>>, int>>;
+DayMarks MarksOf(const CBusyDaysNavigator &engine)
+{
+    DayMarks marks;
+    for (int i = 0; i < engine.GetMonthCount(); ++i) {
+        const CDateTime first = engine.GetMonth(i).firstOfMonth;
+        for (int d = 1; d <= CDateTime::DaysInMonth(first.GetYear(), first.GetMonth()); ++d) {
+            const CDateTime day(first.GetYear(), first.GetMonth(), d);
+            const CNavigatorDay *cell = engine.GetCell(engine.DateToCell(day));
+            auto &[entries, common] = marks[day.GetYear() * 10000 + day.GetMonth() * 100 + d];
+            for (const CNavigatorDayEntry &e : cell->entries)
+                entries.emplace_back(e.recordId, e.occurrence.Value());
+            common = cell->entries.empty() ? -1 : cell->commonType;
+        }
+    }
+    return marks;
+}
+
+// Months shown before come back from what was kept when the navigator shows them again: after
+// a smaller grid, a store, a delete and a filter change, the marks are those a fresh walk over
+// the file makes for the same months.
+TEST_F(NavigatorWindowTest, KeptMonthsMarkWhatAFreshWalkMarks)
+{
+    // A crowded half year: items of every type, some over several days or ending at midnight,
+    // and weekly series.
+    std::vector<std::uint32_t> ids;
+    for (int i = 0; i < 240; ++i) {
+        const CDateTime start =
+            CDateTime(2024, 2, 20, 0, 0, 0) + CDateSpan(double((i * 7) % 190)) + CDateSpan(0, (i * 5) % 24, 0, 0);
+        const CDateSpan length = i % 9 == 0 ? CDateSpan(2.5) : i % 4 == 0 ? CDateSpan(0, 24 - (i * 5) % 24, 0, 0)
+                                                                          : CDateSpan(0, 1, 30, 0);
+        ids.push_back(Add(start, length, i % m_doc.GetItemTypes().GetTypeCount()));
+    }
+    for (int i = 0; i < 6; ++i) {
+        CEventItem weekly;
+        weekly.SetSubject(QStringLiteral("Weekly"));
+        const CDateTime start(2024, 2, 26 + i, 18, 0, 0);
+        weekly.SetRecurrence(0x200 | 0x1000 | 0x04 | 0x2000000, 1 + i % 2, 0, start, CDateTime(2024, 8, 20));
+        weekly.SetStart(start);
+        weekly.SetDuration(CDateSpan(0, 1, 0, 0));
+        weekly.SetItemType(i % 3);
+        ASSERT_EQ(m_doc.StoreEvent(weekly, true), S_OK);
+    }
+    CBusyDaysNavigator &engine = m_wnd->Engine();
+    const auto freshWalk = [&](int across, int down) {
+        CDateNavigatorWnd fresh;
+        fresh.Engine().SetItemTypes(&m_doc.GetItemTypes());
+        fresh.SetDataFile(&m_doc.GetDataFile());
+        fresh.Engine().SetGridSize(across, down);
+        fresh.SetSelection(engine.GetCurDate(), 1, 1);
+        fresh.SetFilter(engine.GetFilter());
+        fresh.resize(fresh.GetPreferredWidth(), fresh.GetPreferredHeight());
+        fresh.show();
+        fresh.RebuildBusyDays();
+        EXPECT_EQ(fresh.Engine().GetFirstShownDate(), engine.GetFirstShownDate());
+        return MarksOf(fresh.Engine());
+    };
+    const auto showGrid = [&](int across, int down) {
+        engine.SetGridSize(across, down);
+        m_wnd->resize(m_wnd->GetPreferredWidth(), m_wnd->GetPreferredHeight());
+        ASSERT_EQ(engine.GetMonthCount(), across * down);
+        EXPECT_TRUE(engine.MarksComplete());
+    };
+    m_wnd->RebuildBusyDays();
+    const DayMarks whole = MarksOf(engine);
+    ASSERT_EQ(whole, freshWalk(3, 2));
+
+    // A smaller grid reads nothing: its months were kept; a view's load is not asked to mark.
+    showGrid(2, 1);
+    EXPECT_FALSE(engine.BeginMarking());
+    EXPECT_EQ(MarksOf(engine), freshWalk(2, 1));
+    showGrid(3, 2);
+    EXPECT_EQ(MarksOf(engine), whole);
+
+    // A filter that differs only in its date picks the same items: the marks stay.
+    CActiveFilter none, dated;
+    none.SetByIndex(&m_doc.GetItemTypes(), nullptr, CActiveFilter::KindNone, 0, CDateTime(), QString());
+    dated.SetByIndex(&m_doc.GetItemTypes(), nullptr, CActiveFilter::KindNone, 0, CDateTime(2024, 3, 12), QString());
+    if (m_wnd->SetFilter(none))
+        m_wnd->RebuildBusyDays();
+    EXPECT_FALSE(m_wnd->SetFilter(dated));
+    EXPECT_EQ(MarksOf(engine), whole);
+
+    // A store and a delete while the small grid shows; the large one then shows months that
+    // were kept before them.
+    showGrid(2, 1);
+    CEventItem moved(ids[3]);
+    ASSERT_EQ(m_doc.LoadEvent(moved), S_OK);
+    moved.SetStart(CDateTime(2024, 7, 15, 9, 0, 0));
+    ASSERT_EQ(m_doc.StoreEvent(moved, true), S_OK);
+    ASSERT_EQ(m_doc.DeleteEvent(ids[100], false, true), S_OK);
+    EXPECT_EQ(MarksOf(engine), freshWalk(2, 1));
+    showGrid(3, 2);
+    EXPECT_EQ(MarksOf(engine), freshWalk(3, 2));
+    EXPECT_NE(MarksOf(engine), whole);
+
+    // Another filter marks its own items; going back to none marks them all again.
+    CActiveFilter onlyFirstType;
+    onlyFirstType.SetByIndex(&m_doc.GetItemTypes(), nullptr, CActiveFilter::KindItemType, 0, CDateTime(), QString());
+    ASSERT_TRUE(m_wnd->SetFilter(onlyFirstType));
+    m_wnd->RebuildBusyDays();
+    EXPECT_EQ(MarksOf(engine), freshWalk(3, 2));
+    showGrid(2, 1);
+    EXPECT_EQ(MarksOf(engine), freshWalk(2, 1));
+    ASSERT_TRUE(m_wnd->SetFilter(none));
+    m_wnd->RebuildBusyDays();
+    showGrid(3, 2);
+    EXPECT_EQ(MarksOf(engine), freshWalk(3, 2));
+
+    // An item type's busy-days switch: the next view load marks the days again.
+    CItemType *type = m_doc.GetItemTypes().GetType(1);
+    type->SetFlags(type->GetFlags() & ~CItemType::kFlagBusyDays);
+    EXPECT_FALSE(m_wnd->SetFilter(none));
+    EXPECT_FALSE(engine.MarksComplete());
+    showGrid(2, 1);
+    EXPECT_EQ(MarksOf(engine), freshWalk(2, 1));
 }
 
 // A day's shared item type (which colours the day) follows the events added to it: one type
