@@ -160,8 +160,9 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         }
         EXPECT_EQ(a.GetFlags() & kSummaryFlags, b.GetFlags() & kSummaryFlags);
         EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
-        if (b.HasFlag(CDisplayItem::FlagReminderTime))
+        if (b.HasFlag(CDisplayItem::FlagReminderTime)) {
             EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
+        }
     }
     // Reached row by row as painting, clicks and keys reach them, from the bottom up so that a
     // run is first reached by its last row: every entry is the one made before, in its row.
@@ -180,8 +181,9 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
         EXPECT_EQ(a.GetAge(), b.GetAge());
         EXPECT_EQ(a.GetOccurrenceDate(), b.GetOccurrenceDate());
         EXPECT_EQ(dated(a).GetNextDate(), dated(b).GetNextDate());
-        if (b.HasFlag(CDisplayItem::FlagReminderTime))
+        if (b.HasFlag(CDisplayItem::FlagReminderTime)) {
             EXPECT_EQ(dated(a).GetReminderTime(), dated(b).GetReminderTime());
+        }
     }
     EXPECT_TRUE(list.GetUnsettledRuns().empty());
 
@@ -424,10 +426,12 @@ TEST_F(EventListTiesTest, TiesOnTheStartComeInTheWholeEventsOrderHoweverTheirRow
         std::uint32_t focus = 0;
         const std::vector<std::uint32_t> selected = k.act(*this, c, list, focus);
         // Read by state before any row is reached by index.
-        if (!selected.empty())
+        if (!selected.empty()) {
             EXPECT_EQ(Selected(list), selected);
-        if (focus != 0)
+        }
+        if (focus != 0) {
             EXPECT_EQ(Focused(list), focus);
+        }
         EXPECT_EQ(Rows(list), WholeOrder(k.sortId, k.ascending));
         Drop(c);
     }
