@@ -84,8 +84,10 @@ void CMainBaseWnd::ShowBar(bool show)
     // months for that size first.
     if (show && m_bar->isHidden()) {
         const QRect bar = BarRect();
-        if (!bar.isNull())
+        if (!bar.isNull()) {
             m_bar->setGeometry(bar);
+            m_bar->PlaceNow();
+        }
     }
     m_bar->setVisible(show);
 }

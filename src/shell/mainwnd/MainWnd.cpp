@@ -163,6 +163,18 @@ void ShowInfoBarText(const QString &text)
         window->InfoBar()->SetToolButtonText(text);
 }
 
+// Lays out a window not yet shown, layout by layout down its children: Qt would only do it at
+// show, and the central area needs its size before the start view loads.
+static void LayOutHidden(QWidget *widget)
+{
+    if (QLayout *layout = widget->layout())
+        layout->activate();
+    for (QObject *child : widget->children()) {
+        if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
+            LayOutHidden(w);
+    }
+}
+
 void SetInfoBarMode(int viewKind)
 {
     if (CMainWnd *window = CMainWnd::Instance())
@@ -203,6 +215,10 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
                                             GetProfileInt(Common(), QStringLiteral("LView"), 1),
                                             GetProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), 5),
                                             GetProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), 0) != 0);
+    // Sized as it will be shown before the start view loads: the side pane then knows its
+    // months, and the load marks their busy days in its own pass instead of a walk at show.
+    RestoreSize();
+    LayOutHidden(this);
     ShowView(start.kind, start.days, start.workWeek);
     SetToolbarShown(GetProfileInt(Common(), QStringLiteral("Toolbar"), 1) != 0);
     m_infoBar->setVisible(GetProfileInt(Common(), QStringLiteral("Infobar"), 1) != 0);
@@ -927,11 +943,16 @@ void CMainWnd::OnTimeChange()
 
 // ---- Placement and layout ----
 
-void CMainWnd::ShowFromLayout()
+void CMainWnd::RestoreSize()
 {
     QByteArray geometry;
     if (!GetProfileBinary(Common(), GetConstString(ConstName::Data1), geometry) || !restoreGeometry(geometry))
         resize(1180, 740);
+}
+
+void CMainWnd::ShowFromLayout()
+{
+    RestoreSize();
     show();
     BringToFront();
 }

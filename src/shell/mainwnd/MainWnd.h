@@ -91,6 +91,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     void showEvent(QShowEvent *event) override;
 
   private:
+    // The saved size and place, or the first-run size.
+    void RestoreSize();
     void BuildMenus();
     void BuildBars();
     void PrepareFileMenu();

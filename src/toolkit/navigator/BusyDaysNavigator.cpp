@@ -309,6 +309,10 @@ int CBusyDaysNavigator::RebuildBusyDays()
 int CBusyDaysNavigator::WalkFile()
 {
     ClearBusyDays();
+    if (!m_shown) {
+        m_walkOwed = true;
+        return 0;
+    }
     if (!m_busyDays || !m_file || GetMonthCount() == 0)
         return 0;
     const HRESULT hr = m_file->EnumEvents([this](std::uint32_t recordId) -> HRESULT {
@@ -347,7 +351,20 @@ void CBusyDaysNavigator::MonthsRefilled()
 void CBusyDaysNavigator::DeferWalks(bool on)
 {
     m_deferWalks = on;
-    if (on || !m_walkOwed)
+    if (!on)
+        PayOwedWalk();
+}
+
+void CBusyDaysNavigator::SetShown(bool shown)
+{
+    m_shown = shown;
+    if (shown && !m_deferWalks)
+        PayOwedWalk();
+}
+
+void CBusyDaysNavigator::PayOwedWalk()
+{
+    if (!m_walkOwed || !m_shown)
         return;
     m_walkOwed = false;
     if (!m_complete && m_file && m_busyDays && GetMonthCount() > 0)

@@ -56,6 +56,8 @@ class CBusyDaysNavigator : public CDateNavigator
     // While deferred, months filled anew wait for the view's load that follows to mark them;
     // the end of it walks the file only when that load did not.
     void DeferWalks(bool on);
+    // A hidden navigator walks nothing: the months it fills wait to be marked until it shows.
+    void SetShown(bool shown);
 
     int ClearBusyDays() override;
     // Forgets every kept month and walks the file again.
@@ -77,6 +79,7 @@ class CBusyDaysNavigator : public CDateNavigator
     const CItemTypeList *ItemTypes() const;
     std::vector<bool> BusyTypes() const;
     int WalkFile();
+    void PayOwedWalk();
     void DropKept();
     void KeepShownMonths();
     bool RestoreShownMonths();
@@ -91,6 +94,7 @@ class CBusyDaysNavigator : public CDateNavigator
     bool m_marking = false;
     bool m_deferWalks = false;
     bool m_walkOwed = false;
+    bool m_shown = true;
     // Months shown before, kept until an item, the filter, the file or a setting changes, so
     // that a view switch that shows the same months again reads nothing.
     std::map<int, KeptMonth> m_kept;

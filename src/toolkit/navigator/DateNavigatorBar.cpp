@@ -56,6 +56,12 @@ void CDateNavigatorBar::resizeEvent(QResizeEvent *event)
     Layout();
 }
 
+void CDateNavigatorBar::PlaceNow()
+{
+    Layout();
+    m_navigator->TakeSize();
+}
+
 void CDateNavigatorBar::Layout()
 {
     const int w = width(), h = height();

@@ -41,6 +41,10 @@ class CDateNavigatorBar : public QWidget
     // the TaskPad its minimum, never below one month, always whole months.
     static int NavigatorHeightFor(int barHeight, int current, int monthHeight);
 
+    // Lays the bar out at its size now and gives the navigator its months at once: a bar placed
+    // while the window is not yet shown gets its resize only at show, after the view's load.
+    void PlaceNow();
+
   protected:
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;

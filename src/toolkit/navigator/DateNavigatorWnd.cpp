@@ -24,6 +24,19 @@ CDateNavigatorWnd::CDateNavigatorWnd(QWidget *parent) : QWidget(parent), m_host(
     m_engine.LoadSettings(&m_host, kControlId, false);
     m_engine.SetGridSize(across, down);
     resize(GetPreferredWidth(), GetPreferredHeight());
+    m_engine.SetShown(false);
+}
+
+void CDateNavigatorWnd::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    m_engine.SetShown(true);
+}
+
+void CDateNavigatorWnd::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    m_engine.SetShown(false);
 }
 
 CDateNavigatorWnd::~CDateNavigatorWnd() = default;
@@ -96,6 +109,11 @@ void CDateNavigatorWnd::PaintDropFrame(QPainter &painter)
 void CDateNavigatorWnd::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
+    TakeSize();
+}
+
+void CDateNavigatorWnd::TakeSize()
+{
     if (m_engine.SetSize(width() - 2 * kFrame, height() - 2 * kFrame))
         update();
 }

@@ -61,6 +61,8 @@ class CDateNavigatorWnd : public QWidget, public IDateNavigatorSink
     // Lower limit one month, upper the height rounded to whole months; false when upper < lower.
     bool GetSplitLimits(int height, int &lower, int &upper) const;
     QSize sizeHint() const override;
+    // The engine takes the window's size (its months) without waiting for a resize event.
+    void TakeSize();
 
     // The drop protocol, also used by the tests: the effect a drag over the point gets (0 none,
     // else Qt::CopyAction or Qt::MoveAction), and the drop itself.
@@ -71,6 +73,8 @@ class CDateNavigatorWnd : public QWidget, public IDateNavigatorSink
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;

@@ -129,6 +129,43 @@ TEST_F(NavigatorWindowTest, MarksAreRebuiltFromTheFile)
     EXPECT_EQ(BusyDaysOf(2024, 4), (std::vector<int>{1, 2}));
 }
 
+// A navigator that is hidden (a view without the side pane, or a window not yet shown) walks
+// nothing when its months change: the marks come when it shows, the same as a shown one makes.
+TEST_F(NavigatorWindowTest, AHiddenNavigatorMarksItsMonthsWhenItShows)
+{
+    const std::uint32_t ids[] = {Add(CDateTime(2024, 3, 30, 10, 0, 0), CDateSpan(3.0)), // to 2 April 10:00
+                                 Add(CDateTime(2024, 9, 2, 9, 0, 0), CDateSpan(0, 1, 0, 0))};
+    m_wnd->hide();
+    CBusyDaysNavigator &engine = m_wnd->Engine();
+    engine.RebuildBusyDays();
+    EXPECT_FALSE(engine.MarksComplete());
+    EXPECT_TRUE(BusyDaysOf(2024, 3).empty());
+    engine.NextMonth(); // April to September
+    EXPECT_FALSE(engine.MarksComplete());
+    EXPECT_TRUE(BusyDaysOf(2024, 9).empty());
+    m_wnd->show();
+    EXPECT_TRUE(engine.MarksComplete());
+    EXPECT_EQ(BusyDaysOf(2024, 4), (std::vector<int>{1, 2}));
+    EXPECT_EQ(BusyDaysOf(2024, 9), std::vector<int>{2});
+    // Shown while a view's load is to mark them, the walk waits for that load and is not made
+    // when the load marked them.
+    m_wnd->hide();
+    engine.RebuildBusyDays();
+    engine.DeferWalks(true);
+    m_wnd->show();
+    EXPECT_FALSE(engine.MarksComplete());
+    ASSERT_TRUE(engine.BeginMarking());
+    for (const std::uint32_t id : ids) {
+        CEventItem event(id);
+        ASSERT_EQ(m_doc.GetDataFile().LoadEvent(event), S_OK);
+        engine.MarkItem(event, false);
+    }
+    engine.EndMarking(true);
+    engine.DeferWalks(false);
+    EXPECT_TRUE(engine.MarksComplete());
+    EXPECT_EQ(BusyDaysOf(2024, 9), std::vector<int>{2});
+}
+
 // Stores and deletes through the document move the marks with them.
 TEST_F(NavigatorWindowTest, StoresAndDeletesUpdateTheMarks)
 {
