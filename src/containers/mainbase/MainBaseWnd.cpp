@@ -342,10 +342,25 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
     }
     if (target != m_current && m_document && !Check(target->ResolveFilter()))
         return;
-    if (!Check(target->Reload(date)))
+    if (!LoadInPlace(target, [&] { return target->Reload(date); }))
         return;
     if (target != m_current)
         MakeCurrent(target, true);
+}
+
+bool CMainBaseWnd::LoadInPlace(IMainBaseContainer *target, const std::function<HRESULT()> &load)
+{
+    // Every view loads its items when it is shown, so the one left needs them no more; letting
+    // go of them first means a large calendar never holds two views' items at once.
+    IMainBaseContainer *left = target != m_current ? m_current : nullptr;
+    if (left)
+        left->ReleaseItems();
+    if (Check(load()))
+        return true;
+    // The switch failed and the view stays: it shows its items again.
+    if (left)
+        left->Reload(CDateTime::Null());
+    return false;
 }
 
 void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed)
@@ -393,7 +408,7 @@ void CMainBaseWnd::ShowListView(bool search)
         if (m_current)
             m_current->FinishPendingWork();
         IMainBaseContainer *target = Container(kSearch);
-        if (!Check(target->StartEmptySearch()))
+        if (!LoadInPlace(target, [target] { return target->StartEmptySearch(); }))
             return;
         if (target != m_current) {
             SetTaskPadOwner(nullptr);
@@ -408,7 +423,7 @@ void CMainBaseWnd::ShowListView(bool search)
         m_current->FinishPendingWork();
     if (m_document && !Check(target->ResolveFilter()))
         return;
-    if (!Check(target->Reload(CDateTime::Null())))
+    if (!LoadInPlace(target, [target] { return target->Reload(CDateTime::Null()); }))
         return;
     SetTaskPadOwner(nullptr);
     MakeCurrent(target, false);
@@ -424,7 +439,7 @@ void CMainBaseWnd::ShowTaskView()
     SetTaskPadOwner(nullptr);
     if (m_document && !Check(target->ResolveFilter()))
         return;
-    if (!Check(target->Reload(CDateTime::Null())))
+    if (!LoadInPlace(target, [target] { return target->Reload(CDateTime::Null()); }))
         return;
     MakeCurrent(target, false);
 }

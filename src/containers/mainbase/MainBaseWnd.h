@@ -109,6 +109,8 @@ class CMainBaseWnd : public QWidget
     // Makes the target current (step 9 of a switch); the navigator bar follows its flag when
     // `navigatorAllowed`, else it is hidden.
     void MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed);
+    // Runs the target's load as it takes the current view's place; false when it failed.
+    bool LoadInPlace(IMainBaseContainer *target, const std::function<HRESULT()> &load);
     void SetTaskPadOwner(IMainBaseContainer *owner);
     bool Check(HRESULT code);
     void UpdateStrips();
