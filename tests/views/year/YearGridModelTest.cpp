@@ -303,7 +303,8 @@ TEST(YearGridModel, ClearedDaysKeepNoStorage)
         EXPECT_EQ(model.GetCell(c)->commonType, -1) << c;
     }
     // And fill again as before.
-    EXPECT_TRUE(model.AddEntry(MakeItem(60, CDateTime(2024, 3, 5, 9, 0, 0), CDateTime(2024, 3, 5, 10, 0, 0), 2)));
+    EXPECT_TRUE(
+        model.AddEntry(MakeItem(60, CDateTime(2024, 3, 5, 9, 0, 0), CDateTime(2024, 3, 5, 10, 0, 0), 2)));
     EXPECT_EQ(model.GetCell(day)->commonType, 2);
     EXPECT_EQ(model.GetEntryTipText(day), QStringLiteral("x"));
 }
