@@ -75,12 +75,13 @@ CDisplayItem::CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeN
 // Member by member, as CopyFrom copies (the rectangle is left empty): a view copies one item for
 // every occurrence of a series, and copying the texts in place saves an assignment each.
 CDisplayItem::CDisplayItem(const CDisplayItem &other)
-    : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell), m_lastCell(other.m_lastCell),
-      m_start(other.m_start), m_end(other.m_end), m_subject(other.m_subject), m_kind(other.m_kind),
-      m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age),
-      m_location(other.m_location), m_notes(other.m_notes), m_itemTypeName(other.m_itemTypeName),
-      m_categories(other.m_categories), m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp),
-      m_created(other.m_created), m_newStart(other.m_newStart), m_dateStatus(other.m_dateStatus)
+    : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
+      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_subject(other.m_subject),
+      m_kind(other.m_kind), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
+      m_age(other.m_age), m_location(other.m_location), m_notes(other.m_notes),
+      m_itemTypeName(other.m_itemTypeName), m_categories(other.m_categories),
+      m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp), m_created(other.m_created),
+      m_newStart(other.m_newStart), m_dateStatus(other.m_dateStatus)
 {
 }
 

@@ -151,7 +151,17 @@ class CDisplayItem
     // from it: eight bytes a date where a CDateTime takes sixteen, and a list of a large
     // calendar holds 100,000 entries of ten dates each. Slots 0-5 are this class's, 6 and 7 the
     // derived kinds'.
-    enum DateSlot { SlotStart, SlotEnd, SlotOccurrence, SlotStamp, SlotCreated, SlotNewStart, SlotOwn1, SlotOwn2 };
+    enum DateSlot
+    {
+        SlotStart,
+        SlotEnd,
+        SlotOccurrence,
+        SlotStamp,
+        SlotCreated,
+        SlotNewStart,
+        SlotOwn1,
+        SlotOwn2
+    };
     CDateTime DateAt(double value, int slot) const
     {
         CDateTime date(value);
@@ -164,7 +174,10 @@ class CDisplayItem
         m_dateStatus[slot] = std::uint8_t(date.GetStatus());
     }
     // The status of a derived kind's date, taken from another entry of that kind.
-    void CopyDateStatus(const CDisplayItem &other, int slot) { m_dateStatus[slot] = other.m_dateStatus[slot]; }
+    void CopyDateStatus(const CDisplayItem &other, int slot)
+    {
+        m_dateStatus[slot] = other.m_dateStatus[slot];
+    }
 
   private:
     // What laying out, sorting and painting read of every entry comes first, then what breaks

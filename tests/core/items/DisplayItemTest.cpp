@@ -429,8 +429,8 @@ TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
         CDatedDisplayItem moved(std::move(source));
         CDatedDisplayItem assigned;
         assigned.CopyFrom(item);
-        const CDatedDisplayItem *copies[] = {&item, dynamic_cast<const CDatedDisplayItem *>(clone.get()), &copied,
-                                             &moved, &assigned};
+        const CDatedDisplayItem *copies[] = {&item, dynamic_cast<const CDatedDisplayItem *>(clone.get()),
+                                             &copied, &moved, &assigned};
         for (const CDatedDisplayItem *e : copies) {
             ASSERT_NE(e, nullptr);
             for (int i = 0; i < 8; ++i) {
