@@ -3,6 +3,7 @@
 #include "containers/base/DocumentItemPort.h"
 #include "containers/base/ViewKinds.h"
 #include "core/document/CalendarDocument.h"
+#include "core/items/DisplayItemPool.h"
 #include "views/base/CalendarViewCtrl.h"
 
 CMainViewContainer::CMainViewContainer(QWidget *parent) : CViewContainer(parent) {}
@@ -68,6 +69,13 @@ HRESULT CMainViewContainer::Reload(const CDateTime &date)
 void CMainViewContainer::DropTransientState()
 {
     FinishPendingWork();
+}
+
+void CMainViewContainer::ReleaseItems()
+{
+    FinishPendingWork();
+    ClearEntries();
+    CDisplayItemPool::ReleaseKept();
 }
 
 void CMainViewContainer::TakeFocus()

@@ -38,6 +38,7 @@ class CMainViewContainer : public CViewContainer, public IMainBaseContainer
     HRESULT ResolveFilter() override;
     HRESULT Reload(const CDateTime &date) override;
     void DropTransientState() override;
+    void ReleaseItems() override;
     QString GetFilterText() const override { return GetFilterCaption(); }
     void TakeFocus() override;
     void FocusView() override;

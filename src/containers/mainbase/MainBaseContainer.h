@@ -40,6 +40,9 @@ class IMainBaseContainer
     virtual HRESULT Reload(const CDateTime &date) = 0;
     // The view drops its transient state (tips, a drag in progress) as it is hidden.
     virtual void DropTransientState() = 0;
+    // The view lets go of its items as another view takes its place; showing it again loads
+    // them again.
+    virtual void ReleaseItems() = 0;
     // The filter text of the info bar.
     virtual QString GetFilterText() const = 0;
     virtual void UpdateCountPane() = 0;

@@ -376,7 +376,7 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
         m_preview->setVisible(target->GetShowDetails());
         ShowBar(true);
     }
-    if (!Check(target->Reload(date))) {
+    if (!LoadInPlace(target, [&] { return target->Reload(date); })) {
         if (barWasHidden && !m_bar->isHidden()) {
             ShowBar(barWasWanted);
             m_bar->hide();
@@ -389,6 +389,21 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
     if (target != m_current)
         MakeCurrent(target, true, barWasHidden);
     navigator.DeferWalks(false);
+}
+
+bool CMainBaseWnd::LoadInPlace(IMainBaseContainer *target, const std::function<HRESULT()> &load)
+{
+    // Every view loads its items when it is shown, so the one left needs them no more; letting
+    // go of them first means a large calendar never holds two views' items at once.
+    IMainBaseContainer *left = target != m_current ? m_current : nullptr;
+    if (left)
+        left->ReleaseItems();
+    if (Check(load()))
+        return true;
+    // The switch failed and the view stays: it shows its items again.
+    if (left)
+        left->Reload(CDateTime::Null());
+    return false;
 }
 
 void CMainBaseWnd::MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed, bool barWasHidden)
@@ -436,7 +451,7 @@ void CMainBaseWnd::ShowListView(bool search)
         if (m_current)
             m_current->FinishPendingWork();
         IMainBaseContainer *target = Container(kSearch);
-        if (!Check(target->StartEmptySearch()))
+        if (!LoadInPlace(target, [target] { return target->StartEmptySearch(); }))
             return;
         if (target != m_current) {
             SetTaskPadOwner(nullptr);
@@ -451,7 +466,7 @@ void CMainBaseWnd::ShowListView(bool search)
         m_current->FinishPendingWork();
     if (m_document && !Check(target->ResolveFilter()))
         return;
-    if (!Check(target->Reload(CDateTime::Null())))
+    if (!LoadInPlace(target, [target] { return target->Reload(CDateTime::Null()); }))
         return;
     SetTaskPadOwner(nullptr);
     MakeCurrent(target, false);
@@ -467,7 +482,7 @@ void CMainBaseWnd::ShowTaskView()
     SetTaskPadOwner(nullptr);
     if (m_document && !Check(target->ResolveFilter()))
         return;
-    if (!Check(target->Reload(CDateTime::Null())))
+    if (!LoadInPlace(target, [target] { return target->Reload(CDateTime::Null()); }))
         return;
     MakeCurrent(target, false);
 }

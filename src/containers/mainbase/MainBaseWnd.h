@@ -110,6 +110,8 @@ class CMainBaseWnd : public QWidget
     // `navigatorAllowed`, else it is hidden.
     // barWasHidden: the bar was hidden when the target loaded (its TaskPad then fills again).
     void MakeCurrent(IMainBaseContainer *target, bool navigatorAllowed, bool barWasHidden = false);
+    // Runs the target's load as it takes the current view's place; false when it failed.
+    bool LoadInPlace(IMainBaseContainer *target, const std::function<HRESULT()> &load);
     void SetTaskPadOwner(IMainBaseContainer *owner);
     bool Check(HRESULT code);
     void UpdateStrips();

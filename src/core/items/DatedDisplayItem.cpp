@@ -20,6 +20,8 @@ void CDatedDisplayItem::CopyFrom(const CDisplayItem &other)
     if (const auto *d = dynamic_cast<const CDatedDisplayItem *>(&other)) {
         m_nextDate = d->m_nextDate;
         m_reminderTime = d->m_reminderTime;
+        CopyDateStatus(other, SlotNextDate);
+        CopyDateStatus(other, SlotReminderTime);
     }
 }
 

@@ -15,13 +15,15 @@ class CDatedDisplayItem : public CDisplayItem
     std::unique_ptr<CDisplayItem> Clone() const override;
 
     // Start of the occurrence to show for the event: the next one from today, else the last one.
-    const CDateTime &GetNextDate() const { return m_nextDate; }
-    void SetNextDate(const CDateTime &t) { m_nextDate = t; }
+    CDateTime GetNextDate() const { return DateAt(m_nextDate, SlotNextDate); }
+    void SetNextDate(const CDateTime &t) { KeepDate(m_nextDate, SlotNextDate, t); }
     // Meaningful with FlagReminderTime.
-    const CDateTime &GetReminderTime() const { return m_reminderTime; }
-    void SetReminderTime(const CDateTime &t) { m_reminderTime = t; }
+    CDateTime GetReminderTime() const { return DateAt(m_reminderTime, SlotReminderTime); }
+    void SetReminderTime(const CDateTime &t) { KeepDate(m_reminderTime, SlotReminderTime, t); }
 
   private:
-    CDateTime m_nextDate;
-    CDateTime m_reminderTime;
+    static constexpr int SlotNextDate = SlotOwn1;
+    static constexpr int SlotReminderTime = SlotOwn2;
+    double m_nextDate = 0.0;
+    double m_reminderTime = 0.0;
 };

@@ -64,9 +64,10 @@ CDateTime TodayForDisplay()
 
 CDisplayItem::CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeName, const CDateTime &start,
                            const CDateSpan &duration)
-    : m_start(start), m_end(start + duration), m_kind(kind), m_itemTypeIndex(itemTypeIndex),
-      m_itemTypeName(itemTypeName)
+    : m_kind(kind), m_itemTypeIndex(itemTypeIndex), m_itemTypeName(itemTypeName)
 {
+    SetStart(start);
+    SetEnd(start + duration);
     if (duration >= CDateSpan(1.0))
         m_flags |= FlagAllDay;
 }
@@ -74,12 +75,13 @@ CDisplayItem::CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeN
 // Member by member, as CopyFrom copies (the rectangle is left empty): a view copies one item for
 // every occurrence of a series, and copying the texts in place saves an assignment each.
 CDisplayItem::CDisplayItem(const CDisplayItem &other)
-    : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell), m_lastCell(other.m_lastCell),
-      m_start(other.m_start), m_end(other.m_end), m_subject(other.m_subject), m_kind(other.m_kind),
-      m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age),
-      m_location(other.m_location), m_notes(other.m_notes), m_itemTypeName(other.m_itemTypeName),
-      m_categories(other.m_categories), m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp),
-      m_created(other.m_created), m_newStart(other.m_newStart)
+    : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
+      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_subject(other.m_subject),
+      m_kind(other.m_kind), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
+      m_age(other.m_age), m_location(other.m_location), m_notes(other.m_notes),
+      m_itemTypeName(other.m_itemTypeName), m_categories(other.m_categories),
+      m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp), m_created(other.m_created),
+      m_newStart(other.m_newStart), m_dateStatus(other.m_dateStatus)
 {
 }
 
@@ -90,7 +92,8 @@ CDisplayItem::CDisplayItem(CDisplayItem &&other) noexcept
       m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_location(std::move(other.m_location)),
       m_notes(std::move(other.m_notes)), m_itemTypeName(std::move(other.m_itemTypeName)),
       m_categories(std::move(other.m_categories)), m_occurrenceDate(other.m_occurrenceDate),
-      m_stamp(other.m_stamp), m_created(other.m_created), m_newStart(other.m_newStart)
+      m_stamp(other.m_stamp), m_created(other.m_created), m_newStart(other.m_newStart),
+      m_dateStatus(other.m_dateStatus)
 {
 }
 
@@ -127,6 +130,9 @@ void CDisplayItem::CopyFrom(const CDisplayItem &other)
     m_categories = other.m_categories;
     m_start = other.m_start;
     m_end = other.m_end;
+    // The derived kinds' date statuses stay theirs, as their dates do.
+    for (int slot = SlotStart; slot <= SlotNewStart; ++slot)
+        m_dateStatus[std::size_t(slot)] = other.m_dateStatus[std::size_t(slot)];
     m_firstCell = other.m_firstCell;
     m_lastCell = other.m_lastCell;
 }
@@ -138,7 +144,7 @@ std::unique_ptr<CDisplayItem> CDisplayItem::Clone() const
 
 bool CDisplayItem::IsSame(const CDisplayItem &other) const
 {
-    return m_recordId == other.m_recordId && m_occurrenceDate == other.m_occurrenceDate;
+    return m_recordId == other.m_recordId && GetOccurrenceDate() == other.GetOccurrenceDate();
 }
 
 int CDisplayItem::CompareOrder(const CDisplayItem &other) const
@@ -151,9 +157,9 @@ int CDisplayItem::CompareOrder(const CDisplayItem &other) const
         return order(m_firstCell < other.m_firstCell);
     if (HasFlag(FlagAllDay) != other.HasFlag(FlagAllDay))
         return order(HasFlag(FlagAllDay));
-    if (const int c = CompareDates(m_start, other.m_start))
+    if (const int c = CompareDates(GetStart(), other.GetStart()))
         return c;
-    if (const int c = CompareDates(m_end, other.m_end))
+    if (const int c = CompareDates(GetEnd(), other.GetEnd()))
         return -c;
     return CompareTies(other);
 }
@@ -188,8 +194,8 @@ QString CDisplayItem::GetTimeRangeText(bool showStart, bool showEnd, bool showIt
 {
     QString text;
     if (!HasFlag(FlagAllDay) && showStart) {
-        CDateTime start = m_start;
-        CDateTime end = m_end;
+        CDateTime start = GetStart();
+        CDateTime end = GetEnd();
         // A piece that continues from the day before, or into the next, shows midnight there.
         if (startsBefore)
             start = CDateTime(0.0);
@@ -227,11 +233,11 @@ QString CDisplayItem::FormatCaption(bool tipForm) const
         } else {
             if (HasFlag(FlagAllDay))
                 text = PrintfText(QStringLiteral("[All Day] %s"), {subject});
-            else if (m_start != m_end)
+            else if (GetStart() != GetEnd())
                 text = PrintfText(QStringLiteral("[%s-%s] %s"),
-                                  {FormatCompactTime(m_start), FormatCompactTime(m_end), subject});
+                                  {FormatCompactTime(GetStart()), FormatCompactTime(GetEnd()), subject});
             else
-                text = PrintfText(QStringLiteral("[%s] %s"), {FormatCompactTime(m_start), subject});
+                text = PrintfText(QStringLiteral("[%s] %s"), {FormatCompactTime(GetStart()), subject});
             if (!hidden)
                 text += YearsSuffix(m_age);
         }
@@ -253,23 +259,23 @@ QString CDisplayItem::FormatCaption(bool tipForm) const
     const QString type = TypeNameOrUndefined(hidden ? QString() : m_itemTypeName);
     if (task) {
         text += PrintfText(LoadResString(59261), {type});
-    } else if (IsSameDate(m_start, m_end)) {
-        if (m_start == m_end)
-            text += PrintfText(LoadResString(59262), {FormatCompactTime(m_start), type});
+    } else if (IsSameDate(GetStart(), GetEnd())) {
+        if (GetStart() == GetEnd())
+            text += PrintfText(LoadResString(59262), {FormatCompactTime(GetStart()), type});
         else
             text += PrintfText(LoadResString(59186),
-                               {FormatCompactTime(m_start), FormatCompactTime(m_end), type});
-    } else if (HasFlag(FlagAllDay) && IsMidnight(m_start) && IsMidnight(m_end) &&
-               IsSameDate(m_end, m_start + CDateSpan(1.0))) {
+                               {FormatCompactTime(GetStart()), FormatCompactTime(GetEnd()), type});
+    } else if (HasFlag(FlagAllDay) && IsMidnight(GetStart()) && IsMidnight(GetEnd()) &&
+               IsSameDate(GetEnd(), GetStart() + CDateSpan(1.0))) {
         text += PrintfText(LoadResString(59187), {type});
     } else if (HasFlag(FlagAllDay)) {
         // A bar continued from or into another range still names its real first and last day.
         const QString &format = GetLocaleFormats().weekdayDateTime;
         text += PrintfText(LoadResString(59186),
-                           {FormatDateTime(m_start, format), FormatDateTime(m_end, format), type});
+                           {FormatDateTime(GetStart(), format), FormatDateTime(GetEnd(), format), type});
     } else {
-        const CDateTime start = HasFlag(FlagBeginsBefore) ? CDateTime(0.0) : m_start;
-        const CDateTime end = HasFlag(FlagEndsAfter) ? CDateTime(0.0) : m_end;
+        const CDateTime start = HasFlag(FlagBeginsBefore) ? CDateTime(0.0) : GetStart();
+        const CDateTime end = HasFlag(FlagEndsAfter) ? CDateTime(0.0) : GetEnd();
         text += PrintfText(LoadResString(59186), {FormatCompactTime(start), FormatCompactTime(end), type});
     }
     if (hidden)

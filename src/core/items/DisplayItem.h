@@ -7,6 +7,7 @@
 
 #include <QRect>
 #include <QString>
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -100,14 +101,14 @@ class CDisplayItem
     std::uint32_t GetItemRef() const { return m_recordId; }
     void SetItemRef(std::uint32_t recordId) { m_recordId = recordId; }
     // The item's modification stamp as the view knew it.
-    const CDateTime &GetStamp() const { return m_stamp; }
-    void SetStamp(const CDateTime &t) { m_stamp = t; }
-    const CDateTime &GetCreated() const { return m_created; }
-    void SetCreated(const CDateTime &t) { m_created = t; }
-    const CDateTime &GetNewStart() const { return m_newStart; }
-    void SetNewStart(const CDateTime &t) { m_newStart = t; }
-    const CDateTime &GetOccurrenceDate() const { return m_occurrenceDate; }
-    void SetOccurrenceDate(const CDateTime &t) { m_occurrenceDate = t; }
+    CDateTime GetStamp() const { return DateAt(m_stamp, SlotStamp); }
+    void SetStamp(const CDateTime &t) { KeepDate(m_stamp, SlotStamp, t); }
+    CDateTime GetCreated() const { return DateAt(m_created, SlotCreated); }
+    void SetCreated(const CDateTime &t) { KeepDate(m_created, SlotCreated, t); }
+    CDateTime GetNewStart() const { return DateAt(m_newStart, SlotNewStart); }
+    void SetNewStart(const CDateTime &t) { KeepDate(m_newStart, SlotNewStart, t); }
+    CDateTime GetOccurrenceDate() const { return DateAt(m_occurrenceDate, SlotOccurrence); }
+    void SetOccurrenceDate(const CDateTime &t) { KeepDate(m_occurrenceDate, SlotOccurrence, t); }
     int GetItemTypeIndex() const { return m_itemTypeIndex; }
     void SetItemTypeIndex(int index) { m_itemTypeIndex = index; }
     int GetAge() const { return m_age; }
@@ -133,16 +134,49 @@ class CDisplayItem
     const QString &GetCategories() const { return m_categories; }
     void SetCategories(QString text) { m_categories = std::move(text); }
 
-    const CDateTime &GetStart() const { return m_start; }
-    void SetStart(const CDateTime &t) { m_start = t; }
-    const CDateTime &GetEnd() const { return m_end; }
-    void SetEnd(const CDateTime &t) { m_end = t; }
+    CDateTime GetStart() const { return DateAt(m_start, SlotStart); }
+    void SetStart(const CDateTime &t) { KeepDate(m_start, SlotStart, t); }
+    CDateTime GetEnd() const { return DateAt(m_end, SlotEnd); }
+    void SetEnd(const CDateTime &t) { KeepDate(m_end, SlotEnd, t); }
     int GetFirstCell() const { return m_firstCell; }
     int GetLastCell() const { return m_lastCell; }
     void SetCells(int first, int last)
     {
         m_firstCell = first;
         m_lastCell = last;
+    }
+
+  protected:
+    // An entry keeps each date as its value, with the date's status in a byte of its own apart
+    // from it: eight bytes a date where a CDateTime takes sixteen, and a list of a large
+    // calendar holds 100,000 entries of ten dates each. Slots 0-5 are this class's, 6 and 7 the
+    // derived kinds'.
+    enum DateSlot
+    {
+        SlotStart,
+        SlotEnd,
+        SlotOccurrence,
+        SlotStamp,
+        SlotCreated,
+        SlotNewStart,
+        SlotOwn1,
+        SlotOwn2
+    };
+    CDateTime DateAt(double value, int slot) const
+    {
+        CDateTime date(value);
+        date.SetStatus(CDateTime::Status(m_dateStatus[slot]));
+        return date;
+    }
+    void KeepDate(double &value, int slot, const CDateTime &date)
+    {
+        value = date.Value();
+        m_dateStatus[slot] = std::uint8_t(date.GetStatus());
+    }
+    // The status of a derived kind's date, taken from another entry of that kind.
+    void CopyDateStatus(const CDisplayItem &other, int slot)
+    {
+        m_dateStatus[slot] = other.m_dateStatus[slot];
     }
 
   private:
@@ -154,8 +188,8 @@ class CDisplayItem
     std::uint32_t m_state = 0;
     int m_firstCell = -1;
     int m_lastCell = -1;
-    CDateTime m_start;
-    CDateTime m_end;
+    double m_start = 0.0;
+    double m_end = 0.0;
     QString m_subject;
     int m_kind = 0;
     std::uint32_t m_recordId = 0;
@@ -165,10 +199,11 @@ class CDisplayItem
     QString m_notes;
     QString m_itemTypeName;
     QString m_categories;
-    CDateTime m_occurrenceDate;
-    CDateTime m_stamp;
-    CDateTime m_created;
-    CDateTime m_newStart;
+    double m_occurrenceDate = 0.0;
+    double m_stamp = 0.0;
+    double m_created = 0.0;
+    double m_newStart = 0.0;
+    std::array<std::uint8_t, 8> m_dateStatus{}; // CDateTime::Status by DateSlot; 0 is valid
 };
 
 // The age after a subject, " (%d years)" or " (%d)" as the program's setting chooses; empty

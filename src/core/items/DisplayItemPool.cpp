@@ -44,6 +44,11 @@ struct ThreadLists
     ~ThreadLists()
     {
         t_listsGone = true;
+        FreeAll();
+    }
+
+    void FreeAll() noexcept
+    {
         for (std::size_t c = 0; c < kClasses; ++c) {
             FreeBlock *&head = heads[c];
             while (head) {
@@ -52,6 +57,7 @@ struct ThreadLists
                 ::operator delete(static_cast<void *>(head));
                 head = next;
             }
+            counts[c] = 0;
         }
     }
 };
@@ -95,6 +101,12 @@ void CDisplayItemPool::Release(void *block, std::size_t size) noexcept
         return;
     }
     ::operator delete(block);
+}
+
+void CDisplayItemPool::ReleaseKept() noexcept
+{
+    if (!t_listsGone)
+        t_lists.FreeAll();
 }
 
 int CDisplayItemPool::KeptCount(std::size_t size)

@@ -15,4 +15,7 @@ class CDisplayItemPool
     static constexpr int kMaxKept = 16384;
     // Blocks of the size kept free on this thread.
     static int KeptCount(std::size_t size);
+    // Gives every block kept free on this thread back to the heap: after a view lets go of a
+    // large list, its blocks serve whatever is made next, not only display items of their size.
+    static void ReleaseKept() noexcept;
 };

@@ -73,7 +73,9 @@ void CYearGridModel::ClearEntries()
         return;
     for (CNavigatorMonth &panel : *m_panels) {
         for (CYearDayCell &cell : panel.cells) {
-            cell.entries.clear();
+            // Freed, not only emptied: a busy year's days hold megabytes of entries that the
+            // view hidden or the year changed no longer needs.
+            CYearDayEntryArray().swap(cell.entries);
             cell.commonType = -1;
         }
     }

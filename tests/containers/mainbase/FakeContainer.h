@@ -7,6 +7,7 @@
 #include "views/base/NotifyTarget.h"
 
 #include <QPainter>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 #include <vector>
@@ -46,12 +47,19 @@ class FakeContainer : public QWidget, public IMainBaseContainer, public INotifyT
         reloads.push_back(date);
         if (onReload)
             onReload();
+        if (log)
+            log->push_back(QStringLiteral("reload %1").arg(m_name));
         if (reloadResult == S_OK && date.IsValid())
             shown = date;
         update();
         return reloadResult;
     }
     void DropTransientState() override { ++dropped; }
+    void ReleaseItems() override
+    {
+        if (log)
+            log->push_back(QStringLiteral("release %1").arg(m_name));
+    }
     QString GetFilterText() const override { return QStringLiteral("All items"); }
     void UpdateCountPane() override {}
     void TakeFocus() override { setFocus(); }
@@ -79,6 +87,8 @@ class FakeContainer : public QWidget, public IMainBaseContainer, public INotifyT
     HRESULT StartEmptySearch() override
     {
         ++searches;
+        if (log)
+            log->push_back(QStringLiteral("search %1").arg(m_name));
         return S_OK;
     }
 
@@ -91,6 +101,8 @@ class FakeContainer : public QWidget, public IMainBaseContainer, public INotifyT
     std::function<void()> onReload;
     HRESULT filterResult = S_OK;
     int finished = 0, filters = 0, dropped = 0, options = 0, colors = 0, searches = 0;
+    // When set, the loads and releases of the containers that share it, in order.
+    QStringList *log = nullptr;
 
   protected:
     void paintEvent(QPaintEvent *) override

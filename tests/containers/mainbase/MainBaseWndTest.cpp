@@ -288,6 +288,39 @@ TEST_F(MainBaseFixture, FailedReloadLeavesTheViewAsItWas)
     EXPECT_EQ(Kind(), 3);
 }
 
+// The view left gives up its items before the next one loads, so two views never hold their
+// periods at once; one that stays because the next failed to load shows its items again.
+TEST_F(MainBaseFixture, TheViewLeftLetsGoOfItsItemsBeforeTheNextLoads)
+{
+    window->SetDataFile(&document);
+    QStringList log;
+    for (int kind = 1; kind <= 8; ++kind)
+        Fake(kind)->log = &log;
+    const struct
+    {
+        int command;
+        QStringList expected;
+    } steps[] = {
+        {CMainBaseWnd::kCmdMonth, {"release Day", "reload Month"}},
+        {CMainBaseWnd::kCmdMonth, {}}, // already shown: nothing is let go
+        {CMainBaseWnd::kCmdEventList, {"release Month", "reload Event List"}},
+        {CMainBaseWnd::kCmdTasks, {"release Event List", "reload Tasks"}},
+        {CMainBaseWnd::kCmdFind, {"release Tasks", "search Search Results"}},
+        {CMainBaseWnd::kCmdWeek, {"release Search Results", "reload Week"}},
+    };
+    for (const auto &step : steps) {
+        log.clear();
+        EXPECT_TRUE(window->OnCommand(step.command));
+        EXPECT_EQ(log, step.expected) << step.command;
+    }
+    log.clear();
+    Fake(4)->reloadResult = 0x8004050A;
+    window->ShowMonthView();
+    EXPECT_EQ(Kind(), 3);
+    EXPECT_EQ(log, QStringList({"release Week", "reload Month", "reload Week"}));
+    EXPECT_FALSE(Fake(3)->reloads.back().IsValid()); // on its own date
+}
+
 TEST_F(MainBaseFixture, ShowItemInDayViewSelectsItsTimeOrTheBanner)
 {
     window->SetDataFile(&document);

@@ -55,6 +55,30 @@ TEST(DisplayItemPoolTest, BeyondTheLimitBlocksGoBackToTheHeap)
     EXPECT_EQ(CDisplayItemPool::KeptCount(sizeof(CDisplayItem)), CDisplayItemPool::kMaxKept);
 }
 
+// A view that lets go of a large list gives the blocks back to the heap, where items of another
+// size and everything else can use them; the pool fills again from there.
+TEST(DisplayItemPoolTest, ReleasingTheKeptBlocksEmptiesEveryList)
+{
+    {
+        std::vector<std::unique_ptr<CDisplayItem>> items;
+        for (int i = 0; i < 20; ++i) {
+            items.push_back(std::make_unique<CDisplayItem>());
+            items.push_back(std::make_unique<CDatedDisplayItem>());
+        }
+    }
+    ASSERT_GE(CDisplayItemPool::KeptCount(sizeof(CDisplayItem)), 20);
+    ASSERT_GE(CDisplayItemPool::KeptCount(sizeof(CDatedDisplayItem)), 20);
+    CDisplayItemPool::ReleaseKept();
+    EXPECT_EQ(CDisplayItemPool::KeptCount(sizeof(CDisplayItem)), 0);
+    EXPECT_EQ(CDisplayItemPool::KeptCount(sizeof(CDatedDisplayItem)), 0);
+    CDisplayItemPool::ReleaseKept(); // nothing left: no harm
+    auto item = std::make_unique<CDatedDisplayItem>();
+    item->SetSubject(QStringLiteral("after"));
+    EXPECT_EQ(item->GetSubject(), QStringLiteral("after"));
+    item.reset();
+    EXPECT_EQ(CDisplayItemPool::KeptCount(sizeof(CDatedDisplayItem)), 1);
+}
+
 TEST(DisplayItemPoolTest, AnItemFreedOnAnotherThreadJoinsThatThreadsList)
 {
     auto item = std::make_unique<CDisplayItem>();

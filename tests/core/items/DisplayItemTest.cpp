@@ -378,6 +378,81 @@ TEST(DisplayItemCopy, EverythingButTheRectangleAndEachKindsOwnMembers)
     EXPECT_EQ(plain.GetItemRef(), 17u);
 }
 
+// An entry keeps its dates' values and statuses apart; every date comes back as it was set, null
+// and invalid ones too, through each way an entry is copied, and a copy from another kind leaves
+// the target kind's own dates alone.
+TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
+{
+    using Getter = CDateTime (*)(const CDatedDisplayItem &);
+    using Setter = void (*)(CDatedDisplayItem &, const CDateTime &);
+    const struct
+    {
+        const char *name;
+        Getter get;
+        Setter set;
+        bool own; // the dated kind's, not the base's
+    } dates[] = {
+        {"start", [](const CDatedDisplayItem &e) { return e.GetStart(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetStart(t); }, false},
+        {"end", [](const CDatedDisplayItem &e) { return e.GetEnd(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetEnd(t); }, false},
+        {"occurrence", [](const CDatedDisplayItem &e) { return e.GetOccurrenceDate(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetOccurrenceDate(t); }, false},
+        {"stamp", [](const CDatedDisplayItem &e) { return e.GetStamp(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetStamp(t); }, false},
+        {"created", [](const CDatedDisplayItem &e) { return e.GetCreated(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetCreated(t); }, false},
+        {"new start", [](const CDatedDisplayItem &e) { return e.GetNewStart(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetNewStart(t); }, false},
+        {"next", [](const CDatedDisplayItem &e) { return e.GetNextDate(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetNextDate(t); }, true},
+        {"reminder", [](const CDatedDisplayItem &e) { return e.GetReminderTime(); },
+         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetReminderTime(t); }, true},
+    };
+    const auto withStatus = [](CDateTime d, CDateTime::Status status) {
+        d.SetStatus(status);
+        return d;
+    };
+    // Each date its own value; the statuses turn through null, invalid and valid.
+    const auto expected = [&](int i, int turn) {
+        const CDateTime::Status statuses[] = {CDateTime::null, CDateTime::invalid, CDateTime::valid};
+        return withStatus(At(2024, 1 + i, 1 + turn, i, 0), statuses[(i + turn) % 3]);
+    };
+    for (int turn = 0; turn < 3; ++turn) {
+        SCOPED_TRACE(turn);
+        CDatedDisplayItem item;
+        for (int i = 0; i < 8; ++i)
+            dates[i].set(item, expected(i, turn));
+        const std::unique_ptr<CDisplayItem> clone = item.Clone();
+        CDatedDisplayItem copied(item);
+        CDatedDisplayItem source(item);
+        CDatedDisplayItem moved(std::move(source));
+        CDatedDisplayItem assigned;
+        assigned.CopyFrom(item);
+        const CDatedDisplayItem *copies[] = {&item, dynamic_cast<const CDatedDisplayItem *>(clone.get()),
+                                             &copied, &moved, &assigned};
+        for (const CDatedDisplayItem *e : copies) {
+            ASSERT_NE(e, nullptr);
+            for (int i = 0; i < 8; ++i) {
+                EXPECT_EQ(dates[i].get(*e), expected(i, turn)) << dates[i].name;
+                EXPECT_EQ(dates[i].get(*e).GetStatus(), expected(i, turn).GetStatus()) << dates[i].name;
+            }
+        }
+        // From a plain entry the base's dates come over; the dated kind's own stay as they were.
+        CDisplayItem plain;
+        plain.SetStart(withStatus(At(2030, 1, 1), CDateTime::invalid));
+        plain.SetOccurrenceDate(CDateTime::Null());
+        assigned.CopyFrom(plain);
+        EXPECT_EQ(assigned.GetStart(), withStatus(At(2030, 1, 1), CDateTime::invalid));
+        EXPECT_TRUE(assigned.GetOccurrenceDate().IsNull());
+        EXPECT_EQ(assigned.GetStamp(), CDateTime());
+        for (int i = 0; i < 8; ++i) {
+            if (dates[i].own)
+                EXPECT_EQ(dates[i].get(assigned), expected(i, turn)) << dates[i].name;
+        }
+    }
+}
+
 TEST_F(DisplayTexts, DragItems)
 {
     const FixedClock clock(At(2024, 6, 12, 15, 30));

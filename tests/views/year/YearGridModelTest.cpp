@@ -286,6 +286,29 @@ TEST(YearGridModel, CommonTypeRemovalAndRetyping)
     EXPECT_EQ(model.GetEntryTipText(day), QStringLiteral("x"));
 }
 
+// Cleared, the days give their storage back: a hidden Year view of a busy calendar held
+// megabytes of emptied but still reserved day lists.
+TEST(YearGridModel, ClearedDaysKeepNoStorage)
+{
+    CYearGridModel model;
+    model.Fill(CDateTime(2024, 3, 3), 0, kWeekFirstFourDays, CDateTime());
+    for (std::uint32_t record = 1; record <= 50; ++record)
+        model.AddEntry(MakeItem(record, CDateTime(2024, 3, 1, 9, 0, 0), CDateTime(2024, 3, 20, 10, 0, 0), 4));
+    const int day = model.CellFromDate(CDateTime(2024, 3, 5));
+    ASSERT_EQ(model.GetCell(day)->entries.size(), 50u);
+    model.ClearEntries();
+    EXPECT_EQ(model.GetEntryCount(), 0);
+    for (int c = 0; c < CYearGridModel::kCells; ++c) {
+        EXPECT_EQ(model.GetCell(c)->entries.capacity(), 0u) << c;
+        EXPECT_EQ(model.GetCell(c)->commonType, -1) << c;
+    }
+    // And fill again as before.
+    EXPECT_TRUE(
+        model.AddEntry(MakeItem(60, CDateTime(2024, 3, 5, 9, 0, 0), CDateTime(2024, 3, 5, 10, 0, 0), 2)));
+    EXPECT_EQ(model.GetCell(day)->commonType, 2);
+    EXPECT_EQ(model.GetEntryTipText(day), QStringLiteral("x"));
+}
+
 TEST(YearGridModel, TipTextListsEverySubjectInFull)
 {
     CYearGridModel model;
