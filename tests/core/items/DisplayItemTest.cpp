@@ -447,8 +447,9 @@ TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
         EXPECT_TRUE(assigned.GetOccurrenceDate().IsNull());
         EXPECT_EQ(assigned.GetStamp(), CDateTime());
         for (int i = 0; i < 8; ++i) {
-            if (dates[i].own)
+            if (dates[i].own) {
                 EXPECT_EQ(dates[i].get(assigned), expected(i, turn)) << dates[i].name;
+            }
         }
     }
 }

@@ -143,8 +143,9 @@ TEST(CalendarPrintLayoutTest, DaysOutsideThePrintedMonthAreSettledByTheirDate)
             later += day.GetMonth() == c.month + 2;
         }
         EXPECT_GT(outside, 0) << c.what;
-        if (c.options.value("SW") == 10)
+        if (c.options.value("SW") == 10) {
             EXPECT_GT(later, 0) << c.what;
+        }
     }
 }
 
@@ -179,8 +180,9 @@ TEST(CalendarPrintLayoutTest, OverflowingCellsAreMarkedAndUnplacedItemsNotDrawn)
             const QRect cell = model.CellRect(grid, e->GetFirstCell(), CMonthGridModel::PartCell);
             EXPECT_GE(r.top(), first.top()) << e->GetSubject().toStdString();
             EXPECT_LE(r.top() + r.height(), cell.top() + cell.height()) << e->GetSubject().toStdString();
-            if (e->GetLastCell() > e->GetFirstCell())
+            if (e->GetLastCell() > e->GetFirstCell()) {
                 EXPECT_EQ(r.height(), kLine + 2 * CMonthPrintCtrl::kInnerMargin);
+            }
         }
         EXPECT_GT(placed, 3) << oneLane;
         EXPECT_LT(placed, 40) << oneLane;
@@ -298,8 +300,9 @@ TEST(CalendarPrintLayoutTest, WeekDayWithManyLongItemsOverflows)
         EXPECT_FALSE(week.IsCellOverflowing(0)) << oneLane;
         const QRect cell = CWeekPrintView::DayRect(QRect(0, 0, 1800, 2400), 1, 1, kLine + 2);
         for (const auto &e : week.GetEntries())
-            if (e->GetRect().height() > 0)
+            if (e->GetRect().height() > 0) {
                 EXPECT_LE(e->GetRect().top() + e->GetRect().height(), cell.top() + cell.height());
+            }
     }
 }
 
@@ -398,8 +401,9 @@ TEST(CalendarPrintLayoutTest, TaskPadColumnBesideTheCalendarOrBlankWithoutOne)
         QPainter painter(&image);
         const CPrintUnits units = CPrintUnits::ForPage(image);
         const int count = pages.CountPages(painter, units, body);
-        if (c.style == 260)
+        if (c.style == 260) {
             EXPECT_EQ(count, c.pages);
+        }
         for (int page = 1; page <= c.pages; ++page)
             pages.PrintPage(painter, units, body, page);
         painter.end();
