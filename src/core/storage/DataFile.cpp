@@ -779,7 +779,7 @@ HRESULT CDataFile::SettleReservedSlots(std::uint32_t collection, std::uint32_t s
 
 HRESULT CDataFile::ReadRecord(std::uint32_t id, std::int64_t maxLength, QByteArray &record)
 {
-    record.clear();
+    record.truncate(0);
     if (!IsOpen())
         return kNotOpen;
     std::uint32_t usable = 0;
@@ -1064,7 +1064,9 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
     std::uint32_t owner = 0;
     if (!CollectionOfId(id, owner) || owner != collection)
         return kInvalidArgument;
-    QByteArray record;
+    // A walk over the summaries reads into one buffer instead of allocating one per record.
+    QByteArray local;
+    QByteArray &record = summary ? m_summaryBuffer : local;
     HRESULT hr = ReadRecord(id, summary ? std::int64_t(SummaryLength) : -1, record);
     if (hr != S_OK)
         return hr;
@@ -1265,7 +1267,7 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
     if (IsOlderFormat() || !key)
         return LoadSummary(kind, recordId, summary);
     const std::uint32_t collection = kind == kKindEvent ? EventCollection : TaskCollection;
-    QByteArray raw;
+    QByteArray &raw = m_summaryBuffer;
     std::uint32_t owner = 0;
     if (!CollectionOfId(recordId, owner) || owner != collection)
         return kInvalidArgument;

@@ -305,6 +305,7 @@ class CDataFile : public IFixedObjectStore
     HRESULT FinishHeaderChange();
 
     CStorageFile m_storage;
+    QByteArray m_summaryBuffer; // the summary reads' one buffer, kept between reads
     std::uint32_t m_formatVersion = 0;
     bool m_writeThrough = true;
     PasswordState m_passwordState = PasswordUnknown;

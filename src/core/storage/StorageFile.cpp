@@ -2403,7 +2403,7 @@ HRESULT CStorageFile::PeekObject(std::uint32_t id, std::uint32_t &dataOffset)
 HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QByteArray &data,
                                      std::uint32_t &usable)
 {
-    data.clear();
+    data.truncate(0); // its storage stays for the read: a walk reuses one buffer
     usable = 0;
     std::uint32_t pos = 0;
     HRESULT hr = LocateEntry(id, false, pos);
@@ -2465,8 +2465,10 @@ HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QB
                     hr = kShortRead;
             }
             if (hr == S_OK) {
-                data.remove(0, BlockHeaderSize);
+                // Moved down in place rather than removed from the front, which would make the
+                // buffer allocate again at the next read.
                 const std::size_t have = std::min<std::size_t>(got - BlockHeaderSize, n);
+                std::memmove(data.data(), data.constData() + BlockHeaderSize, got - BlockHeaderSize);
                 data.resize(qsizetype(n));
                 if (have < n)
                     hr = ReadAt(std::uint64_t(offset) + have, data.data() + have, n - have);
