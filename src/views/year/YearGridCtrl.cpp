@@ -5,6 +5,8 @@
 #include "core/dates/DateFormats.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/Occurrence.h"
+#include "core/items/RecurrenceException.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/LogFont.h"
 #include "core/system/Profile.h"
@@ -172,6 +174,18 @@ QString CYearGridCtrl::GetCaption() const
     return FormatDateTime(m_model.GetFirstDate(), QStringLiteral("%Y"));
 }
 
+namespace {
+// A subject as an occurrence's display item holds it: its tabs as spaces.
+QString SubjectForEntry(const QString &subject)
+{
+    if (!subject.contains(QLatin1Char('\t')))
+        return subject;
+    QString text = subject;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}
+} // namespace
+
 // ---- Entries ----
 
 bool CYearGridCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
@@ -185,16 +199,25 @@ bool CYearGridCtrl::AddItem(CItemRef &ref)
     CEventItem *event = ref.GetEvent();
     if (!event || !m_model.HasPanels())
         return false;
+    // The grid keeps a day entry per occurrence, not a display item: making one for each
+    // occurrence of a crowded year, with its notes text and every other field, cost more than
+    // the rest of the load.
+    CYearDayEntry entry;
+    entry.kind = CDisplayItem::KindEvent;
+    entry.recordId = event->GetRecordId();
+    entry.itemTypeIndex = event->GetItemTypeIndex();
+    const QString subject = SubjectForEntry(event->GetSubject());
     bool added = false;
-    std::unique_ptr<CDisplayItem> entry;
-    bool more = event->FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(),
-                                                  m_showNotes ? 2 : 1, entry);
+    COccurrence o;
+    bool more = event->FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
     while (more) {
-        if (entry) {
-            added = AddEntry(std::move(entry)) || added;
-        }
-        entry.reset();
-        more = event->FindNextOccurrenceInRange(m_showNotes ? 2 : 1, entry);
+        const CRecurrenceException *exception = event->GetExceptionAt(o.exceptionIndex);
+        entry.subject = exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)
+                            ? SubjectForEntry(exception->subject)
+                            : subject;
+        entry.occurrence = o.keyDate;
+        added = m_model.AddEntry(entry, o.start, o.start + o.duration) || added;
+        more = event->FindNextOccurrenceInRange(&o);
     }
     return added;
 }

@@ -116,6 +116,7 @@ void CYearGridModel::Fill(const CDateTime &date, int firstDayOfWeek, int weekRul
             cell.flags = CYearDayCell::FlagInMonth;
             cell.day = day;
             const int index = (m - 1) * CNavigatorMonth::kCells + i;
+            m_dayCells[std::size_t(CDateTime(m_year, m, day).GetDayOfYear() - 1)] = short(index);
             if (m == date.GetMonth() && day == date.GetDay())
                 m_focusCell = index;
             if (today.IsValid() && today.GetYear() == m_year && today.GetMonth() == m &&
@@ -140,9 +141,7 @@ CYearDayCell *CYearGridModel::CellAt(int cell)
 
 int CYearGridModel::CellOfDay(int dayIndex) const
 {
-    const CDateTime date = AddWholeDays(m_firstDate, dayIndex);
-    const int panel = date.GetMonth() - 1;
-    return panel * CNavigatorMonth::kCells + GetPanel(panel).leadingBlanks + date.GetDay() - 1;
+    return m_dayCells[std::size_t(dayIndex)];
 }
 
 int CYearGridModel::CellFromDate(const CDateTime &date, int *flags) const
@@ -175,10 +174,21 @@ CDateTime CYearGridModel::GetDayDate(int cell) const
 
 bool CYearGridModel::AddEntry(const CDisplayItem &item)
 {
-    if (!m_panels || item.GetKind() == CDisplayItem::KindTask || m_daysInYear <= 0)
+    if (item.GetKind() == CDisplayItem::KindTask)
         return false;
-    const CDateTime &start = item.GetStart();
-    const CDateTime &end = item.GetEnd();
+    CYearDayEntry entry;
+    entry.kind = item.GetKind();
+    entry.recordId = item.GetItemRef();
+    entry.occurrence = item.GetOccurrenceDate();
+    entry.itemTypeIndex = item.GetItemTypeIndex();
+    entry.subject = item.GetSubject();
+    return AddEntry(entry, item.GetStart(), item.GetEnd());
+}
+
+bool CYearGridModel::AddEntry(const CYearDayEntry &entry, const CDateTime &start, const CDateTime &end)
+{
+    if (!m_panels || entry.kind == CDisplayItem::KindTask || m_daysInYear <= 0)
+        return false;
     if (!start.IsValid() || !end.IsValid())
         return false;
     const int startIndex = DaysBetween(m_firstDate, start);
@@ -196,12 +206,6 @@ bool CYearGridModel::AddEntry(const CDisplayItem &item)
         last = first;
     if (first > last)
         return false;
-    CYearDayEntry entry;
-    entry.kind = item.GetKind();
-    entry.recordId = item.GetItemRef();
-    entry.occurrence = item.GetOccurrenceDate();
-    entry.itemTypeIndex = item.GetItemTypeIndex();
-    entry.subject = item.GetSubject();
     for (int day = first; day <= last; ++day) {
         CYearDayCell *cell = CellAt(CellOfDay(day));
         if (!cell || !cell->ShowsDay())

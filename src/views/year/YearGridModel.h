@@ -89,6 +89,9 @@ class CYearGridModel
     // Marks every day of the year the item covers; false for a task or an item that falls
     // wholly outside the shown year.
     bool AddEntry(const CDisplayItem &item);
+    // The same for an occurrence from start to end that the entry names: the year grid's load
+    // makes its entries without a display item for each occurrence.
+    bool AddEntry(const CYearDayEntry &entry, const CDateTime &start, const CDateTime &end);
     bool RemoveEntriesOfRecord(std::uint32_t recordId);
     bool RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence);
     void SetEntryTypeForItem(std::uint32_t recordId, int typeIndex);
@@ -136,6 +139,8 @@ class CYearGridModel
     int CellOfDay(int dayOfYearIndex) const;
 
     std::unique_ptr<std::array<CNavigatorMonth, kPanels>> m_panels;
+    // The cell of each day of the shown year, worked out once by Fill.
+    std::array<short, 366> m_dayCells{};
     int m_year = 0;
     CDateTime m_firstDate;
     CDateTime m_lastDate;
