@@ -199,37 +199,83 @@ bool CYearGridCtrl::AddItem(CItemRef &ref)
     CEventItem *event = ref.GetEvent();
     if (!event || !m_model.HasPanels())
         return false;
+    return AddOccurrenceEntries(*event, false);
+}
+
+bool CYearGridCtrl::AddSummaryItem(CEventItem &event)
+{
+    if (!m_model.HasPanels())
+        return false;
+    return AddOccurrenceEntries(event, true);
+}
+
+bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
+{
     // The grid keeps a day entry per occurrence, not a display item: making one for each
     // occurrence of a crowded year, with its notes text and every other field, cost more than
-    // the rest of the load.
+    // the rest of the load. The entries of the record's own subject share it through the model.
     CYearDayEntry entry;
     entry.kind = CDisplayItem::KindEvent;
-    entry.recordId = event->GetRecordId();
-    entry.itemTypeIndex = event->GetItemTypeIndex();
-    const QString subject = SubjectForEntry(event->GetSubject());
+    entry.recordId = event.GetRecordId();
+    entry.itemTypeIndex = unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex();
     bool added = false;
     COccurrence o;
-    bool more = event->FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
+    bool more = event.FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
     while (more) {
-        const CRecurrenceException *exception = event->GetExceptionAt(o.exceptionIndex);
-        entry.subject = exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)
-                            ? SubjectForEntry(exception->subject)
-                            : subject;
+        const CRecurrenceException *exception = event.GetExceptionAt(o.exceptionIndex);
+        entry.subject = QString();
+        if (exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)) {
+            entry.subject = SubjectForEntry(exception->subject);
+            if (entry.subject.isNull())
+                entry.subject = QStringLiteral("");
+        }
         entry.occurrence = o.keyDate;
         added = m_model.AddEntry(entry, o.start, o.start + o.duration) || added;
-        more = event->FindNextOccurrenceInRange(&o);
+        more = event.FindNextOccurrenceInRange(&o);
+    }
+    if (added) {
+        if (unread)
+            m_model.MarkUnread(entry.recordId);
+        else
+            m_model.SetRecordSubject(entry.recordId, SubjectForEntry(event.GetSubject()));
     }
     return added;
 }
 
+CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
+{
+    return [this](std::uint32_t recordId, int &typeIndex, QString &subject) {
+        IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
+        CItemRef ref;
+        if (!doc || doc->LoadEvent(recordId, ref) != S_OK || !ref.GetEvent())
+            return false;
+        typeIndex = ref.GetEvent()->GetItemTypeIndex();
+        subject = SubjectForEntry(ref.GetEvent()->GetSubject());
+        return true;
+    };
+}
+
+void CYearGridCtrl::SettleEntryTypes()
+{
+    if (m_model.HasUnreadEntries())
+        m_model.SettleTypes(MakeRecordReader());
+}
+
+void CYearGridCtrl::ReadAllEntries()
+{
+    m_model.ReadAll(MakeRecordReader());
+}
+
 void CYearGridCtrl::RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence)
 {
+    ReadAllEntries();
     if (m_model.RemoveOccurrenceEntries(recordId, occurrence))
         InvalidateAll();
 }
 
 void CYearGridCtrl::RemoveEntriesOfRecord(std::uint32_t recordId)
 {
+    ReadAllEntries();
     if (m_model.RemoveEntriesOfRecord(recordId))
         InvalidateAll();
 }
@@ -237,6 +283,7 @@ void CYearGridCtrl::RemoveEntriesOfRecord(std::uint32_t recordId)
 void CYearGridCtrl::SetEntryTypeForItem(std::uint32_t recordId, int typeIndex, const QString &,
                                         const CDateTime *)
 {
+    ReadAllEntries();
     m_model.SetEntryTypeForItem(recordId, typeIndex);
     InvalidateAll();
 }
@@ -245,6 +292,7 @@ bool CYearGridCtrl::SetItemState(std::uint32_t recordId, std::uint32_t value, st
 {
     if (!(value & mask & CDisplayItem::StateRemoved))
         return false;
+    ReadAllEntries();
     const bool removed = m_model.RemoveEntriesOfRecord(recordId);
     if (removed)
         InvalidateAll();
@@ -256,6 +304,7 @@ bool CYearGridCtrl::SetOccurrenceState(std::uint32_t recordId, const CDateTime &
 {
     if (!(value & mask & CDisplayItem::StateRemoved))
         return false;
+    ReadAllEntries();
     const bool removed = m_model.RemoveOccurrenceEntries(recordId, occurrence);
     if (removed)
         InvalidateAll();
@@ -290,6 +339,8 @@ int CYearGridCtrl::CopyEntriesForCell(EntryList &out, int cell) const
 
 bool CYearGridCtrl::GetEntryTipText(int cell, QString &text) const
 {
+    // The subjects of entries made from summaries are read when a tip first shows them.
+    const_cast<CYearGridModel &>(m_model).ReadCell(cell, MakeRecordReader());
     text = m_model.GetEntryTipText(cell);
     return !text.isEmpty();
 }

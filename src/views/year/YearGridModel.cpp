@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,7 @@ void CYearGridModel::CreatePanels()
 void CYearGridModel::DestroyPanels()
 {
     m_panels.reset();
+    ForgetRecords();
     m_entryCount = 0;
     m_focusCell = -1;
     m_todayCell = -1;
@@ -69,6 +71,7 @@ void CYearGridModel::DestroyPanels()
 void CYearGridModel::ClearEntries()
 {
     m_entryCount = 0;
+    ForgetRecords();
     if (!m_panels)
         return;
     for (CNavigatorMonth &panel : *m_panels) {
@@ -182,6 +185,9 @@ bool CYearGridModel::AddEntry(const CDisplayItem &item)
     entry.occurrence = item.GetOccurrenceDate();
     entry.itemTypeIndex = item.GetItemTypeIndex();
     entry.subject = item.GetSubject();
+    // A null subject would stand for the record's.
+    if (entry.subject.isNull())
+        entry.subject = QStringLiteral("");
     return AddEntry(entry, item.GetStart(), item.GetEnd());
 }
 
@@ -275,9 +281,112 @@ QString CYearGridModel::GetEntryTipText(int cell) const
     for (const CYearDayEntry &e : c->entries) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += e.subject;
+        text += GetEntrySubject(e);
     }
     return text;
+}
+
+void CYearGridModel::SetRecordSubject(std::uint32_t recordId, const QString &subject)
+{
+    m_recordSubjects[recordId] = subject;
+}
+
+const QString &CYearGridModel::GetEntrySubject(const CYearDayEntry &entry) const
+{
+    static const QString none;
+    if (!entry.subject.isNull())
+        return entry.subject;
+    const auto found = m_recordSubjects.find(entry.recordId);
+    return found != m_recordSubjects.end() ? found->second : none;
+}
+
+void CYearGridModel::ForgetRecords()
+{
+    m_recordSubjects.clear();
+    m_unread.clear();
+    m_readTypes.clear();
+}
+
+void CYearGridModel::ReadRecord(std::uint32_t recordId, const RecordReader &read)
+{
+    if (m_unread.erase(recordId) == 0)
+        return;
+    int type = -1;
+    QString subject;
+    // A record that cannot be read marks its days in the busy colour, without a tip line.
+    if (!read || !read(recordId, type, subject)) {
+        type = -1;
+        subject = QString();
+    }
+    m_readTypes[recordId] = type;
+    m_recordSubjects[recordId] = subject.isNull() ? QStringLiteral("") : subject;
+}
+
+int CYearGridModel::ResolveType(CYearDayEntry &entry) const
+{
+    if (entry.itemTypeIndex == kTypeUnread) {
+        const auto found = m_readTypes.find(entry.recordId);
+        if (found != m_readTypes.end())
+            entry.itemTypeIndex = found->second;
+    }
+    return entry.itemTypeIndex;
+}
+
+void CYearGridModel::SettleTypes(const RecordReader &read)
+{
+    for (int c = 0; m_panels && c < kCells; ++c) {
+        CYearDayCell &cell = *CellAt(c);
+        if (cell.entries.empty())
+            continue;
+        // First what the day's read entries tell; then its unread ones in turn, until it is told.
+        constexpr int kNone = -3;
+        int common = kNone;
+        bool settled = false, unread = false;
+        const auto take = [&](int type) {
+            if (type < 0 || (common != kNone && type != common))
+                settled = true;
+            common = type;
+        };
+        for (CYearDayEntry &e : cell.entries) {
+            const int type = ResolveType(e);
+            if (type == kTypeUnread)
+                unread = true;
+            else
+                take(type);
+            if (settled)
+                break;
+        }
+        for (auto e = cell.entries.begin(); !settled && unread && e != cell.entries.end(); ++e) {
+            if (e->itemTypeIndex != kTypeUnread)
+                continue;
+            ReadRecord(e->recordId, read);
+            take(ResolveType(*e));
+        }
+        cell.commonType = settled || common == kNone ? -1 : common;
+    }
+}
+
+void CYearGridModel::ReadCell(int cell, const RecordReader &read)
+{
+    CYearDayCell *c = CellAt(cell);
+    if (!c || m_unread.empty())
+        return;
+    for (CYearDayEntry &e : c->entries) {
+        ReadRecord(e.recordId, read);
+        ResolveType(e);
+    }
+}
+
+void CYearGridModel::ReadAll(const RecordReader &read)
+{
+    if (m_unread.empty())
+        return;
+    const std::vector<std::uint32_t> ids(m_unread.begin(), m_unread.end());
+    for (std::uint32_t id : ids)
+        ReadRecord(id, read);
+    for (int c = 0; m_panels && c < kCells; ++c)
+        for (CYearDayEntry &e : CellAt(c)->entries)
+            ResolveType(e);
 }
 
 // ---- Fonts ----

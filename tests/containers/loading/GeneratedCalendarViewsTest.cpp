@@ -203,7 +203,7 @@ class GeneratedCalendarViewsTest : public CalendarFixture
             if (!cell)
                 continue;
             for (const CYearDayEntry &e : cell->entries)
-                day.entries.insert({e.recordId, e.occurrence.Value(), e.subject, e.itemTypeIndex});
+                day.entries.insert({e.recordId, e.occurrence.Value(), model.GetEntrySubject(e), e.itemTypeIndex});
             day.commonType = cell->commonType;
         }
         return out;
@@ -266,9 +266,27 @@ TEST_F(GeneratedCalendarViewsTest, YearMarksTheDaysTheWholeEventsCover)
     CYearContainer &c = Open<CYearContainer>();
     for (int year : {2024, 2028}) {
         ASSERT_EQ(c.ReloadItems(false, true, CDateTime(year, 5, 20)), S_OK);
-        const CYearGridModel &model = c.GetYearGrid().Model();
+        CYearGridCtrl &grid = c.GetYearGrid();
+        const CYearGridModel &model = grid.Model();
         ASSERT_EQ(model.GetYear(), year);
-        const std::map<int, YearDay> shown = YearDays(model), want = ExpectedYear(year);
+        const std::map<int, YearDay> want = ExpectedYear(year);
+        // The colours as the load leaves them to be painted, and a few tips as they first show.
+        std::map<int, int> colours;
+        for (CDateTime d = model.GetFirstDate(); d <= model.GetLastDate(); AddDays(d, 1))
+            colours[d.GetDayOfYear()] = model.GetCell(model.CellFromDate(d))->commonType;
+        for (int day : {1, 45, 100, 230, 365}) {
+            const int cell = model.CellFromDate(model.GetFirstDate() + CDateSpan(double(day - 1)));
+            QString tip;
+            grid.GetEntryTipText(cell, tip);
+            QStringList lines = tip.split(QLatin1Char('\n'), Qt::SkipEmptyParts), wanted;
+            for (const auto &e : want.at(day).entries)
+                wanted << std::get<2>(e);
+            lines.sort();
+            wanted.sort();
+            EXPECT_EQ(lines, wanted) << year << " day " << day;
+        }
+        grid.ReadAllEntries();
+        const std::map<int, YearDay> shown = YearDays(model);
         ASSERT_EQ(shown.size(), want.size());
         int typed = 0, busy = 0, typedEntries = 0;
         for (const auto &[day, expected] : want) {
@@ -276,6 +294,7 @@ TEST_F(GeneratedCalendarViewsTest, YearMarksTheDaysTheWholeEventsCover)
             for (const auto &e : expected.entries)
                 typedEntries += std::get<3>(e) >= 0 ? 1 : 0;
             EXPECT_EQ(shown.at(day), expected) << year << " day " << day;
+            EXPECT_EQ(colours.at(day), expected.commonType) << year << " day " << day;
             typed += expected.commonType >= 0 ? 1 : 0;
         }
         if (year == 2024)
