@@ -48,6 +48,7 @@ CYearGridCtrl::CYearGridCtrl()
     m_baseFont = QApplication::font();
     m_baseFont.setPointSize(m_settingPoints);
     m_model.SetFontProbe([this](int points, YearFontSizes &out) { return ProbeFonts(points, out); });
+    m_model.SetRecordReader(MakeRecordReader());
     m_model.SetFontPoints(m_settingPoints);
 }
 
@@ -258,24 +259,22 @@ CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
 void CYearGridCtrl::SettleEntryTypes()
 {
     if (m_model.HasUnreadEntries())
-        m_model.SettleTypes(MakeRecordReader());
+        m_model.SettleTypes();
 }
 
 void CYearGridCtrl::ReadAllEntries()
 {
-    m_model.ReadAll(MakeRecordReader());
+    m_model.ReadAll();
 }
 
 void CYearGridCtrl::RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence)
 {
-    ReadAllEntries();
     if (m_model.RemoveOccurrenceEntries(recordId, occurrence))
         InvalidateAll();
 }
 
 void CYearGridCtrl::RemoveEntriesOfRecord(std::uint32_t recordId)
 {
-    ReadAllEntries();
     if (m_model.RemoveEntriesOfRecord(recordId))
         InvalidateAll();
 }
@@ -283,7 +282,6 @@ void CYearGridCtrl::RemoveEntriesOfRecord(std::uint32_t recordId)
 void CYearGridCtrl::SetEntryTypeForItem(std::uint32_t recordId, int typeIndex, const QString &,
                                         const CDateTime *)
 {
-    ReadAllEntries();
     m_model.SetEntryTypeForItem(recordId, typeIndex);
     InvalidateAll();
 }
@@ -292,7 +290,6 @@ bool CYearGridCtrl::SetItemState(std::uint32_t recordId, std::uint32_t value, st
 {
     if (!(value & mask & CDisplayItem::StateRemoved))
         return false;
-    ReadAllEntries();
     const bool removed = m_model.RemoveEntriesOfRecord(recordId);
     if (removed)
         InvalidateAll();
@@ -304,7 +301,6 @@ bool CYearGridCtrl::SetOccurrenceState(std::uint32_t recordId, const CDateTime &
 {
     if (!(value & mask & CDisplayItem::StateRemoved))
         return false;
-    ReadAllEntries();
     const bool removed = m_model.RemoveOccurrenceEntries(recordId, occurrence);
     if (removed)
         InvalidateAll();
@@ -340,7 +336,7 @@ int CYearGridCtrl::CopyEntriesForCell(EntryList &out, int cell) const
 bool CYearGridCtrl::GetEntryTipText(int cell, QString &text) const
 {
     // The subjects of entries made from summaries are read when a tip first shows them.
-    const_cast<CYearGridModel &>(m_model).ReadCell(cell, MakeRecordReader());
+    const_cast<CYearGridModel &>(m_model).ReadCell(cell);
     text = m_model.GetEntryTipText(cell);
     return !text.isEmpty();
 }

@@ -49,7 +49,7 @@ class CYearGridCtrl : public CCalendarViewCtrl
     // colour (SettleEntryTypes, once the load is done) or its tip needs them.
     bool AddSummaryItem(CEventItem &event);
     void SettleEntryTypes();
-    // Every entry's type and subject read; what changes entries does this first.
+    // Every entry's type and subject read.
     void ReadAllEntries();
     void RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence) override;
     void RemoveEntriesOfRecord(std::uint32_t recordId) override;

@@ -238,7 +238,7 @@ bool CYearGridModel::RemoveEntriesWhere(const std::function<bool(const CYearDayE
         if (removed == 0)
             continue;
         cell.entries.erase(gone, cell.entries.end());
-        cell.RecomputeCommonType();
+        SettleCell(cell);
         m_entryCount -= removed;
         any = true;
     }
@@ -268,7 +268,7 @@ void CYearGridModel::SetEntryTypeForItem(std::uint32_t recordId, int typeIndex)
             }
         }
         if (changed)
-            cell.RecomputeCommonType();
+            SettleCell(cell);
     }
 }
 
@@ -307,14 +307,14 @@ void CYearGridModel::ForgetRecords()
     m_readTypes.clear();
 }
 
-void CYearGridModel::ReadRecord(std::uint32_t recordId, const RecordReader &read)
+void CYearGridModel::ReadRecord(std::uint32_t recordId)
 {
     if (m_unread.erase(recordId) == 0)
         return;
     int type = -1;
     QString subject;
     // A record that cannot be read marks its days in the busy colour, without a tip line.
-    if (!read || !read(recordId, type, subject)) {
+    if (!m_read || !m_read(recordId, type, subject)) {
         type = -1;
         subject = QString();
     }
@@ -332,58 +332,59 @@ int CYearGridModel::ResolveType(CYearDayEntry &entry) const
     return entry.itemTypeIndex;
 }
 
-void CYearGridModel::SettleTypes(const RecordReader &read)
+void CYearGridModel::SettleTypes()
 {
-    for (int c = 0; m_panels && c < kCells; ++c) {
-        CYearDayCell &cell = *CellAt(c);
-        if (cell.entries.empty())
-            continue;
-        // First what the day's read entries tell; then its unread ones in turn, until it is told.
-        constexpr int kNone = -3;
-        int common = kNone;
-        bool settled = false, unread = false;
-        const auto take = [&](int type) {
-            if (type < 0 || (common != kNone && type != common))
-                settled = true;
-            common = type;
-        };
-        for (CYearDayEntry &e : cell.entries) {
-            const int type = ResolveType(e);
-            if (type == kTypeUnread)
-                unread = true;
-            else
-                take(type);
-            if (settled)
-                break;
-        }
-        for (auto e = cell.entries.begin(); !settled && unread && e != cell.entries.end(); ++e) {
-            if (e->itemTypeIndex != kTypeUnread)
-                continue;
-            ReadRecord(e->recordId, read);
-            take(ResolveType(*e));
-        }
-        cell.commonType = settled || common == kNone ? -1 : common;
-    }
+    for (int c = 0; m_panels && c < kCells; ++c)
+        SettleCell(*CellAt(c));
 }
 
-void CYearGridModel::ReadCell(int cell, const RecordReader &read)
+void CYearGridModel::SettleCell(CYearDayCell &cell)
+{
+    // First what the day's read entries tell; then its unread ones in turn, until it is told.
+    constexpr int kNone = -3;
+    int common = kNone;
+    bool settled = false, unread = false;
+    const auto take = [&](int type) {
+        if (type < 0 || (common != kNone && type != common))
+            settled = true;
+        common = type;
+    };
+    for (CYearDayEntry &e : cell.entries) {
+        const int type = ResolveType(e);
+        if (type == kTypeUnread)
+            unread = true;
+        else
+            take(type);
+        if (settled)
+            break;
+    }
+    for (auto e = cell.entries.begin(); !settled && unread && e != cell.entries.end(); ++e) {
+        if (e->itemTypeIndex != kTypeUnread)
+            continue;
+        ReadRecord(e->recordId);
+        take(ResolveType(*e));
+    }
+    cell.commonType = settled || common == kNone ? -1 : common;
+}
+
+void CYearGridModel::ReadCell(int cell)
 {
     CYearDayCell *c = CellAt(cell);
     if (!c || m_unread.empty())
         return;
     for (CYearDayEntry &e : c->entries) {
-        ReadRecord(e.recordId, read);
+        ReadRecord(e.recordId);
         ResolveType(e);
     }
 }
 
-void CYearGridModel::ReadAll(const RecordReader &read)
+void CYearGridModel::ReadAll()
 {
     if (m_unread.empty())
         return;
     const std::vector<std::uint32_t> ids(m_unread.begin(), m_unread.end());
     for (std::uint32_t id : ids)
-        ReadRecord(id, read);
+        ReadRecord(id);
     for (int c = 0; m_panels && c < kCells; ++c)
         for (CYearDayEntry &e : CellAt(c)->entries)
             ResolveType(e);

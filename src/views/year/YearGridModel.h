@@ -103,16 +103,18 @@ class CYearGridModel
     // into every day of a series cost a locked count on each copy.
     void SetRecordSubject(std::uint32_t recordId, const QString &subject);
     const QString &GetEntrySubject(const CYearDayEntry &entry) const;
-    // Entries of kTypeUnread name a record to read later; the days they mark have no settled
-    // colour until SettleTypes.
+    // Entries of kTypeUnread name a record to read later with the reader; the days they mark
+    // have no settled colour until SettleTypes.
+    void SetRecordReader(RecordReader read) { m_read = std::move(read); }
     void MarkUnread(std::uint32_t recordId) { m_unread.insert(recordId); }
     bool HasUnreadEntries() const { return !m_unread.empty(); }
     // Gives every day its shared type, reading only the records it takes to tell it: an entry
-    // without a type, or two of different types, settle a day whatever the others are.
-    void SettleTypes(const RecordReader &read);
+    // without a type, or two of different types, settle a day whatever the others are. A day
+    // whose entries are removed or retyped is settled again the same way.
+    void SettleTypes();
     // Reads the unread records of a day's entries (for its tip), or of every day.
-    void ReadCell(int cell, const RecordReader &read);
-    void ReadAll(const RecordReader &read);
+    void ReadCell(int cell);
+    void ReadAll();
     bool RemoveEntriesOfRecord(std::uint32_t recordId);
     bool RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence);
     void SetEntryTypeForItem(std::uint32_t recordId, int typeIndex);
@@ -159,7 +161,8 @@ class CYearGridModel
     bool RemoveEntriesWhere(const std::function<bool(const CYearDayEntry &)> &match);
     int CellOfDay(int dayOfYearIndex) const;
     // Reads an unread record once; its entries take the type as they are next looked at.
-    void ReadRecord(std::uint32_t recordId, const RecordReader &read);
+    void ReadRecord(std::uint32_t recordId);
+    void SettleCell(CYearDayCell &cell);
     // The entry's type, taken from its record once read; kTypeUnread before.
     int ResolveType(CYearDayEntry &entry) const;
     void ForgetRecords();
@@ -170,6 +173,7 @@ class CYearGridModel
     std::unordered_map<std::uint32_t, QString> m_recordSubjects;
     std::unordered_set<std::uint32_t> m_unread;
     std::unordered_map<std::uint32_t, int> m_readTypes;
+    RecordReader m_read;
     int m_year = 0;
     CDateTime m_firstDate;
     CDateTime m_lastDate;

@@ -445,7 +445,8 @@ TEST(YearGridModel, SettlesUnreadDaysFromTheFewestRecords)
     };
     for (const Case &c : cases)
         c.fill(c.day);
-    model.SettleTypes(read);
+    model.SetRecordReader(read);
+    model.SettleTypes();
     for (const Case &c : cases)
         EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, c.day)))->commonType, c.colour) << c.day;
     // Each record at most once; 5 and 6 were never needed.
@@ -456,13 +457,29 @@ TEST(YearGridModel, SettlesUnreadDaysFromTheFewestRecords)
     // A tip reads what its day still lacks.
     const int day2 = model.CellFromDate(CDateTime(2024, 4, 2));
     EXPECT_EQ(model.GetEntryTipText(day2), QStringLiteral("One\nThree\n"));
-    model.ReadCell(day2, read);
+    model.ReadCell(day2);
     EXPECT_EQ(model.GetEntryTipText(day2), QStringLiteral("One\nThree\nFive"));
     EXPECT_EQ(std::count(reads.begin(), reads.end(), 6u), 0);
     EXPECT_TRUE(model.HasUnreadEntries());
-    model.ReadAll(read);
+    // A day whose entries go is told again from what is left, reading what it takes.
+    const int day4 = model.CellFromDate(CDateTime(2024, 4, 4));
+    EXPECT_TRUE(model.RemoveEntriesOfRecord(21));
+    EXPECT_EQ(model.GetCell(day4)->commonType, 6);
+    const int day5 = model.CellFromDate(CDateTime(2024, 4, 5));
+    EXPECT_TRUE(model.RemoveEntriesOfRecord(4));
+    EXPECT_EQ(model.GetCell(day5)->commonType, 3);
+    unread(6, 8);
+    unread(2, 8);
+    EXPECT_TRUE(model.RemoveOccurrenceEntries(6, CDateTime(2024, 4, 8, 9, 0, 0)));
+    EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 8)))->commonType, 3);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 6u), 0);
+    model.SetEntryTypeForItem(2, 7);
+    EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 1)))->commonType, -1);
+    EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 8)))->commonType, 7);
+    model.ReadAll();
     EXPECT_FALSE(model.HasUnreadEntries());
     EXPECT_EQ(model.GetEntryTipText(model.CellFromDate(CDateTime(2024, 4, 3))), QStringLiteral("x\nSix"));
+    EXPECT_EQ(model.GetEntryTipText(model.CellFromDate(CDateTime(2024, 4, 8))), QStringLiteral("Two"));
     EXPECT_EQ(model.GetEntryTipText(model.CellFromDate(CDateTime(2024, 4, 6))), QString());
 
     // An entry's own subject, even an empty one, stands before its record's.
