@@ -114,8 +114,10 @@ HRESULT CYearContainer::LoadFromSummaries()
         AddItemToView(holder, 1);
         return S_OK;
     });
-    m_view.SettleEntryTypes();
-    return hr;
+    // A record that a day's colour needed and that could not be read fails the load as a whole
+    // read in the enumeration would.
+    const HRESULT settled = m_view.SettleEntryTypes();
+    return hr != S_OK ? hr : settled;
 }
 
 void CYearContainer::GoToDate(int mode, const CDateTime &date)

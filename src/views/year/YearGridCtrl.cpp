@@ -248,18 +248,24 @@ CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
     return [this](std::uint32_t recordId, int &typeIndex, QString &subject) {
         IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
         CItemRef ref;
-        if (!doc || doc->LoadEvent(recordId, ref) != S_OK || !ref.GetEvent())
+        const HRESULT hr = doc ? doc->LoadEvent(recordId, ref) : QV_E_ITEM_LOAD;
+        if ((hr != S_OK && hr != S_FALSE) || !ref.GetEvent()) {
+            if (m_readFailure == S_OK)
+                m_readFailure = hr != S_OK && hr != S_FALSE ? hr : QV_E_ITEM_LOAD;
             return false;
+        }
         typeIndex = ref.GetEvent()->GetItemTypeIndex();
         subject = SubjectForEntry(ref.GetEvent()->GetSubject());
         return true;
     };
 }
 
-void CYearGridCtrl::SettleEntryTypes()
+HRESULT CYearGridCtrl::SettleEntryTypes()
 {
+    m_readFailure = S_OK;
     if (m_model.HasUnreadEntries())
         m_model.SettleTypes();
+    return m_readFailure;
 }
 
 void CYearGridCtrl::ReadAllEntries()

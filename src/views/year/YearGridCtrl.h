@@ -48,7 +48,9 @@ class CYearGridCtrl : public CCalendarViewCtrl
     // deleted occurrences: the item type and subject are read from the document when a day's
     // colour (SettleEntryTypes, once the load is done) or its tip needs them.
     bool AddSummaryItem(CEventItem &event);
-    void SettleEntryTypes();
+    // The first failure of a record read on the way (the days of such a record stay in the busy
+    // colour without a tip line); S_OK when every read went well.
+    HRESULT SettleEntryTypes();
     // Every entry's type and subject read.
     void ReadAllEntries();
     void RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence) override;
@@ -101,6 +103,7 @@ class CYearGridCtrl : public CCalendarViewCtrl
 
     CYearGridModel m_model;
     const CItemTypeList *m_itemTypes = nullptr;
+    mutable HRESULT m_readFailure = S_OK;
     QFont m_baseFont;
     int m_settingPoints = 8;
     mutable QFont m_normalFont;

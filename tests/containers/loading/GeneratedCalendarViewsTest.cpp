@@ -107,7 +107,7 @@ class GeneratedCalendarViewsTest : public CalendarFixture
             ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
         };
         for (int i = 0; i < 40; ++i) {
-            const CDateTime day(2028, 1 + i % 12, 1 + i, 9, 0, 0);
+            const CDateTime day(2028, 1 + i % 12, 1 + i % 28, 9, 0, 0);
             typed(day, 1 + i % 3);
             if (i % 4 == 1)
                 typed(day + CDateSpan(0, 2, 0, 0), 1 + (i + 1) % 3);
@@ -303,6 +303,39 @@ TEST_F(GeneratedCalendarViewsTest, YearMarksTheDaysTheWholeEventsCover)
             EXPECT_GT(typed, 10) << "days of one type";
         EXPECT_GT(typedEntries, busy / 4) << year;
     }
+}
+
+// A record that the colour of a day needs and that cannot be read fails the load, as a whole read
+// in the enumeration did; its day is shown busy without a type.
+TEST_F(GeneratedCalendarViewsTest, AYearRecordThatCannotBeReadFailsTheLoad)
+{
+    class UnreadablePort : public FaultyDocument
+    {
+      public:
+        using FaultyDocument::FaultyDocument;
+        using FaultyDocument::LoadEvent;
+        HRESULT LoadEvent(std::uint32_t recordId, CItemRef &out) override
+        {
+            return recordId == unreadable ? QV_E_BAD_DATA_TYPE : FaultyDocument::LoadEvent(recordId, out);
+        }
+        std::uint32_t unreadable = 0;
+    } port(m_doc);
+    std::uint32_t lone = 0;
+    for (const auto &[id, e] : m_events)
+        if (e.GetSubject() == QStringLiteral("Quiet 1") && e.GetStart().GetMonth() == 1)
+            lone = id;
+    ASSERT_NE(lone, 0u);
+    port.unreadable = lone;
+    CYearContainer &c = Open<CYearContainer>();
+    c.SetDataSource(&port);
+    EXPECT_EQ(c.ReloadItems(false, true, CDateTime(2028, 5, 20)), QV_E_BAD_DATA_TYPE);
+    const CYearGridModel &model = c.GetYearGrid().Model();
+    const CYearDayCell *day = model.GetCell(model.CellFromDate(m_events.at(lone).GetStart()));
+    ASSERT_EQ(day->entries.size(), 1u);
+    EXPECT_EQ(day->commonType, -1);
+    port.unreadable = 0;
+    EXPECT_EQ(c.ReloadItems(false, true, CDateTime(2028, 5, 20)), S_OK);
+    EXPECT_EQ(model.GetCell(model.CellFromDate(m_events.at(lone).GetStart()))->commonType, 1);
 }
 
 } // namespace
