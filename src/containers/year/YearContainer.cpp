@@ -6,6 +6,9 @@
 #include "containers/loading/ItemLoadingVisitors.h"
 #include "containers/month/CalendarPeriodRules.h"
 #include "core/dates/DateRules.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/ItemSummary.h"
 #include "core/system/Messages.h"
 
 CYearContainer::CYearContainer(QWidget *parent) : CFramedViewContainer(parent)
@@ -66,9 +69,55 @@ HRESULT CYearContainer::LoadPeriodItems(bool keepStatus, bool dateGiven, const C
         day = GetToday();
     m_view.SetItemTypes(m_document ? m_document->GetItemTypes() : nullptr);
     m_view.SetDate(day);
-    const HRESULT hr = CItemLoadingVisitors::LoadScreenEvents(*this);
+    const HRESULT hr = CanLoadFromSummaries() ? LoadFromSummaries() : CItemLoadingVisitors::LoadScreenEvents(*this);
     FinishLoad(keepStatus);
     return hr;
+}
+
+bool CYearContainer::CanLoadFromSummaries() const
+{
+    // A filter tests what only the whole record holds, and the Date Navigator marks its busy
+    // days from whole events in the same pass.
+    if (GetPrintJob() || !GetDataSource() || !const_cast<CYearContainer *>(this)->GetDocument())
+        return false;
+    if (m_filter.GetKind() > CActiveFilter::KindNone || !m_filter.GetSearchText().isEmpty())
+        return false;
+    return !(IsSidePaneShown() && Context().navigator);
+}
+
+HRESULT CYearContainer::LoadFromSummaries()
+{
+    IContainerDocument *doc = GetDataSource();
+    // The grid shows no more of an event than its days, type and subject: an event whose
+    // summary holds all its occurrences marks its days from the summary, and its record is read
+    // whole only when a day's colour or tip needs it. A series with changed or deleted
+    // occurrences is read whole at once.
+    HRESULT hr = doc->EnumEventSummaries([&](const CItemSummary &summary) -> HRESULT {
+        if (summary.HasFlag(CCalendarItem::FlagDeleted))
+            return S_OK;
+        if (summary.HasFlag(CCalendarItem::FlagHidden) && !IsShowingHiddenItems())
+            return S_OK;
+        CEventItem event = summary.ToEvent();
+        if (!IsItemInShownRange(event))
+            return S_OK;
+        if (summary.GetExceptionCount() == 0) {
+            m_view.AddSummaryItem(event);
+            return S_OK;
+        }
+        auto whole = std::make_unique<CEventItem>(summary.GetRecordId());
+        const HRESULT loaded = doc->LoadEvent(*whole);
+        if (loaded != S_OK)
+            return loaded;
+        CItemRef holder;
+        holder.SetRecordId(summary.GetRecordId());
+        holder.SetItem(std::move(whole));
+        AddItemToView(holder, 1);
+        return S_OK;
+    });
+    // A record that a day's colour needed and that could not be read fails the load as a whole
+    // read in the enumeration would.
+    const HRESULT settled = m_view.SettleEntryTypes();
+    return hr != S_OK ? hr : settled;
 }
 
 void CYearContainer::GoToDate(int mode, const CDateTime &date)

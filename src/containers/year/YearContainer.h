@@ -42,5 +42,8 @@ class CYearContainer : public CFramedViewContainer
     virtual bool RunCustomizeDialog();
 
   private:
+    bool CanLoadFromSummaries() const;
+    HRESULT LoadFromSummaries();
+
     CYearGridCtrl m_view;
 };

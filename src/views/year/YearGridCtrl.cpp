@@ -5,6 +5,8 @@
 #include "core/dates/DateFormats.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/Occurrence.h"
+#include "core/items/RecurrenceException.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/LogFont.h"
 #include "core/system/Profile.h"
@@ -46,6 +48,7 @@ CYearGridCtrl::CYearGridCtrl()
     m_baseFont = QApplication::font();
     m_baseFont.setPointSize(m_settingPoints);
     m_model.SetFontProbe([this](int points, YearFontSizes &out) { return ProbeFonts(points, out); });
+    m_model.SetRecordReader(MakeRecordReader());
     m_model.SetFontPoints(m_settingPoints);
 }
 
@@ -172,6 +175,18 @@ QString CYearGridCtrl::GetCaption() const
     return FormatDateTime(m_model.GetFirstDate(), QStringLiteral("%Y"));
 }
 
+namespace {
+// A subject as an occurrence's display item holds it: its tabs as spaces.
+QString SubjectForEntry(const QString &subject)
+{
+    if (!subject.contains(QLatin1Char('\t')))
+        return subject;
+    QString text = subject;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    return text;
+}
+} // namespace
+
 // ---- Entries ----
 
 bool CYearGridCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
@@ -185,18 +200,77 @@ bool CYearGridCtrl::AddItem(CItemRef &ref)
     CEventItem *event = ref.GetEvent();
     if (!event || !m_model.HasPanels())
         return false;
+    return AddOccurrenceEntries(*event, false);
+}
+
+bool CYearGridCtrl::AddSummaryItem(CEventItem &event)
+{
+    if (!m_model.HasPanels())
+        return false;
+    return AddOccurrenceEntries(event, true);
+}
+
+bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
+{
+    // The grid keeps a day entry per occurrence, not a display item: making one for each
+    // occurrence of a crowded year, with its notes text and every other field, cost more than
+    // the rest of the load. The entries of the record's own subject share it through the model.
+    CYearDayEntry entry;
+    entry.kind = CDisplayItem::KindEvent;
+    entry.recordId = event.GetRecordId();
+    entry.itemTypeIndex = unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex();
     bool added = false;
-    std::unique_ptr<CDisplayItem> entry;
-    bool more = event->FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(),
-                                                  m_showNotes ? 2 : 1, entry);
+    COccurrence o;
+    bool more = event.FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
     while (more) {
-        if (entry) {
-            added = AddEntry(std::move(entry)) || added;
+        const CRecurrenceException *exception = event.GetExceptionAt(o.exceptionIndex);
+        entry.subject = QString();
+        if (exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)) {
+            entry.subject = SubjectForEntry(exception->subject);
+            if (entry.subject.isNull())
+                entry.subject = QStringLiteral("");
         }
-        entry.reset();
-        more = event->FindNextOccurrenceInRange(m_showNotes ? 2 : 1, entry);
+        entry.occurrence = o.keyDate;
+        added = m_model.AddEntry(entry, o.start, o.start + o.duration) || added;
+        more = event.FindNextOccurrenceInRange(&o);
+    }
+    if (added) {
+        if (unread)
+            m_model.MarkUnread(entry.recordId);
+        else
+            m_model.SetRecordSubject(entry.recordId, SubjectForEntry(event.GetSubject()));
     }
     return added;
+}
+
+CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
+{
+    return [this](std::uint32_t recordId, int &typeIndex, QString &subject) {
+        IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
+        CItemRef ref;
+        const HRESULT hr = doc ? doc->LoadEvent(recordId, ref) : QV_E_ITEM_LOAD;
+        if ((hr != S_OK && hr != S_FALSE) || !ref.GetEvent()) {
+            if (m_readFailure == S_OK)
+                m_readFailure = hr != S_OK && hr != S_FALSE ? hr : QV_E_ITEM_LOAD;
+            return false;
+        }
+        typeIndex = ref.GetEvent()->GetItemTypeIndex();
+        subject = SubjectForEntry(ref.GetEvent()->GetSubject());
+        return true;
+    };
+}
+
+HRESULT CYearGridCtrl::SettleEntryTypes()
+{
+    m_readFailure = S_OK;
+    if (m_model.HasUnreadEntries())
+        m_model.SettleTypes();
+    return m_readFailure;
+}
+
+void CYearGridCtrl::ReadAllEntries()
+{
+    m_model.ReadAll();
 }
 
 void CYearGridCtrl::RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence)
@@ -267,6 +341,8 @@ int CYearGridCtrl::CopyEntriesForCell(EntryList &out, int cell) const
 
 bool CYearGridCtrl::GetEntryTipText(int cell, QString &text) const
 {
+    // The subjects of entries made from summaries are read when a tip first shows them.
+    const_cast<CYearGridModel &>(m_model).ReadCell(cell);
     text = m_model.GetEntryTipText(cell);
     return !text.isEmpty();
 }

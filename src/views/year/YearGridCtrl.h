@@ -44,6 +44,15 @@ class CYearGridCtrl : public CCalendarViewCtrl
     bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
     // The event's occurrences in the shown year; tasks are not shown here.
     bool AddItem(CItemRef &ref) override;
+    // The occurrences of an event read only as far as its summary, which must have no changed or
+    // deleted occurrences: the item type and subject are read from the document when a day's
+    // colour (SettleEntryTypes, once the load is done) or its tip needs them.
+    bool AddSummaryItem(CEventItem &event);
+    // The first failure of a record read on the way (the days of such a record stay in the busy
+    // colour without a tip line); S_OK when every read went well.
+    HRESULT SettleEntryTypes();
+    // Every entry's type and subject read.
+    void ReadAllEntries();
     void RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence) override;
     void RemoveEntriesOfRecord(std::uint32_t recordId) override;
     void SetEntryTypeForItem(std::uint32_t recordId, int typeIndex, const QString &typeName,
@@ -84,6 +93,8 @@ class CYearGridCtrl : public CCalendarViewCtrl
     int m_typeColours = 1;     // "ITC"
 
   private:
+    bool AddOccurrenceEntries(CEventItem &event, bool unread);
+    CYearGridModel::RecordReader MakeRecordReader() const;
     bool ProbeFonts(int points, YearFontSizes &out) const;
     void MakeFonts() const;
     void DrawMonthPanel(QPainter &painter, int panel) const;
@@ -92,6 +103,7 @@ class CYearGridCtrl : public CCalendarViewCtrl
 
     CYearGridModel m_model;
     const CItemTypeList *m_itemTypes = nullptr;
+    mutable HRESULT m_readFailure = S_OK;
     QFont m_baseFont;
     int m_settingPoints = 8;
     mutable QFont m_normalFont;

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,7 @@ void CYearGridModel::CreatePanels()
 void CYearGridModel::DestroyPanels()
 {
     m_panels.reset();
+    ForgetRecords();
     m_entryCount = 0;
     m_focusCell = -1;
     m_todayCell = -1;
@@ -69,6 +71,7 @@ void CYearGridModel::DestroyPanels()
 void CYearGridModel::ClearEntries()
 {
     m_entryCount = 0;
+    ForgetRecords();
     if (!m_panels)
         return;
     for (CNavigatorMonth &panel : *m_panels) {
@@ -118,6 +121,7 @@ void CYearGridModel::Fill(const CDateTime &date, int firstDayOfWeek, int weekRul
             cell.flags = CYearDayCell::FlagInMonth;
             cell.day = day;
             const int index = (m - 1) * CNavigatorMonth::kCells + i;
+            m_dayCells[std::size_t(CDateTime(m_year, m, day).GetDayOfYear() - 1)] = short(index);
             if (m == date.GetMonth() && day == date.GetDay())
                 m_focusCell = index;
             if (today.IsValid() && today.GetYear() == m_year && today.GetMonth() == m &&
@@ -142,9 +146,7 @@ CYearDayCell *CYearGridModel::CellAt(int cell)
 
 int CYearGridModel::CellOfDay(int dayIndex) const
 {
-    const CDateTime date = AddWholeDays(m_firstDate, dayIndex);
-    const int panel = date.GetMonth() - 1;
-    return panel * CNavigatorMonth::kCells + GetPanel(panel).leadingBlanks + date.GetDay() - 1;
+    return m_dayCells[std::size_t(dayIndex)];
 }
 
 int CYearGridModel::CellFromDate(const CDateTime &date, int *flags) const
@@ -177,10 +179,24 @@ CDateTime CYearGridModel::GetDayDate(int cell) const
 
 bool CYearGridModel::AddEntry(const CDisplayItem &item)
 {
-    if (!m_panels || item.GetKind() == CDisplayItem::KindTask || m_daysInYear <= 0)
+    if (item.GetKind() == CDisplayItem::KindTask)
         return false;
-    const CDateTime &start = item.GetStart();
-    const CDateTime &end = item.GetEnd();
+    CYearDayEntry entry;
+    entry.kind = item.GetKind();
+    entry.recordId = item.GetItemRef();
+    entry.occurrence = item.GetOccurrenceDate();
+    entry.itemTypeIndex = item.GetItemTypeIndex();
+    entry.subject = item.GetSubject();
+    // A null subject would stand for the record's.
+    if (entry.subject.isNull())
+        entry.subject = QStringLiteral("");
+    return AddEntry(entry, item.GetStart(), item.GetEnd());
+}
+
+bool CYearGridModel::AddEntry(const CYearDayEntry &entry, const CDateTime &start, const CDateTime &end)
+{
+    if (!m_panels || entry.kind == CDisplayItem::KindTask || m_daysInYear <= 0)
+        return false;
     if (!start.IsValid() || !end.IsValid())
         return false;
     const int startIndex = DaysBetween(m_firstDate, start);
@@ -198,12 +214,6 @@ bool CYearGridModel::AddEntry(const CDisplayItem &item)
         last = first;
     if (first > last)
         return false;
-    CYearDayEntry entry;
-    entry.kind = item.GetKind();
-    entry.recordId = item.GetItemRef();
-    entry.occurrence = item.GetOccurrenceDate();
-    entry.itemTypeIndex = item.GetItemTypeIndex();
-    entry.subject = item.GetSubject();
     for (int day = first; day <= last; ++day) {
         CYearDayCell *cell = CellAt(CellOfDay(day));
         if (!cell || !cell->ShowsDay())
@@ -230,7 +240,7 @@ bool CYearGridModel::RemoveEntriesWhere(const std::function<bool(const CYearDayE
         if (removed == 0)
             continue;
         cell.entries.erase(gone, cell.entries.end());
-        cell.RecomputeCommonType();
+        SettleCell(cell);
         m_entryCount -= removed;
         any = true;
     }
@@ -260,7 +270,7 @@ void CYearGridModel::SetEntryTypeForItem(std::uint32_t recordId, int typeIndex)
             }
         }
         if (changed)
-            cell.RecomputeCommonType();
+            SettleCell(cell);
     }
 }
 
@@ -273,9 +283,113 @@ QString CYearGridModel::GetEntryTipText(int cell) const
     for (const CYearDayEntry &e : c->entries) {
         if (!text.isEmpty())
             text += QLatin1Char('\n');
-        text += e.subject;
+        text += GetEntrySubject(e);
     }
     return text;
+}
+
+void CYearGridModel::SetRecordSubject(std::uint32_t recordId, const QString &subject)
+{
+    m_recordSubjects[recordId] = subject;
+}
+
+const QString &CYearGridModel::GetEntrySubject(const CYearDayEntry &entry) const
+{
+    static const QString none;
+    if (!entry.subject.isNull())
+        return entry.subject;
+    const auto found = m_recordSubjects.find(entry.recordId);
+    return found != m_recordSubjects.end() ? found->second : none;
+}
+
+void CYearGridModel::ForgetRecords()
+{
+    m_recordSubjects.clear();
+    m_unread.clear();
+    m_readTypes.clear();
+}
+
+void CYearGridModel::ReadRecord(std::uint32_t recordId)
+{
+    if (m_unread.erase(recordId) == 0)
+        return;
+    int type = -1;
+    QString subject;
+    // A record that cannot be read marks its days in the busy colour, without a tip line.
+    if (!m_read || !m_read(recordId, type, subject)) {
+        type = -1;
+        subject = QString();
+    }
+    m_readTypes[recordId] = type;
+    m_recordSubjects[recordId] = subject.isNull() ? QStringLiteral("") : subject;
+}
+
+int CYearGridModel::ResolveType(CYearDayEntry &entry) const
+{
+    if (entry.itemTypeIndex == kTypeUnread) {
+        const auto found = m_readTypes.find(entry.recordId);
+        if (found != m_readTypes.end())
+            entry.itemTypeIndex = found->second;
+    }
+    return entry.itemTypeIndex;
+}
+
+void CYearGridModel::SettleTypes()
+{
+    for (int c = 0; m_panels && c < kCells; ++c)
+        SettleCell(*CellAt(c));
+}
+
+void CYearGridModel::SettleCell(CYearDayCell &cell)
+{
+    // First what the day's read entries tell; then its unread ones in turn, until it is told.
+    constexpr int kNone = -3;
+    int common = kNone;
+    bool settled = false, unread = false;
+    const auto take = [&](int type) {
+        if (type < 0 || (common != kNone && type != common))
+            settled = true;
+        common = type;
+    };
+    for (CYearDayEntry &e : cell.entries) {
+        const int type = ResolveType(e);
+        if (type == kTypeUnread)
+            unread = true;
+        else
+            take(type);
+        if (settled)
+            break;
+    }
+    for (auto e = cell.entries.begin(); !settled && unread && e != cell.entries.end(); ++e) {
+        if (e->itemTypeIndex != kTypeUnread)
+            continue;
+        ReadRecord(e->recordId);
+        take(ResolveType(*e));
+    }
+    cell.commonType = settled || common == kNone ? -1 : common;
+}
+
+void CYearGridModel::ReadCell(int cell)
+{
+    CYearDayCell *c = CellAt(cell);
+    if (!c || m_unread.empty())
+        return;
+    for (CYearDayEntry &e : c->entries) {
+        ReadRecord(e.recordId);
+        ResolveType(e);
+    }
+}
+
+void CYearGridModel::ReadAll()
+{
+    if (m_unread.empty())
+        return;
+    const std::vector<std::uint32_t> ids(m_unread.begin(), m_unread.end());
+    for (std::uint32_t id : ids)
+        ReadRecord(id);
+    for (int c = 0; m_panels && c < kCells; ++c)
+        for (CYearDayEntry &e : CellAt(c)->entries)
+            ResolveType(e);
 }
 
 // ---- Fonts ----

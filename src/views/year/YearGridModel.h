@@ -14,6 +14,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <unordered_map>
+#include <unordered_set>
 
 class CDisplayItem;
 
@@ -89,6 +91,30 @@ class CYearGridModel
     // Marks every day of the year the item covers; false for a task or an item that falls
     // wholly outside the shown year.
     bool AddEntry(const CDisplayItem &item);
+    // The same for an occurrence from start to end that the entry names: the year grid's load
+    // makes its entries without a display item for each occurrence.
+    bool AddEntry(const CYearDayEntry &entry, const CDateTime &start, const CDateTime &end);
+    // An entry whose record was read only as far as its summary has this type until it is read.
+    static constexpr int kTypeUnread = -2;
+    // Reads a record whole for what its summary lacks: its item type and its subject (tabs as
+    // spaces); false when it cannot be read.
+    using RecordReader = std::function<bool(std::uint32_t recordId, int &typeIndex, QString &subject)>;
+    // Entries with a null subject show their record's, kept once per record here: a text copied
+    // into every day of a series cost a locked count on each copy.
+    void SetRecordSubject(std::uint32_t recordId, const QString &subject);
+    const QString &GetEntrySubject(const CYearDayEntry &entry) const;
+    // Entries of kTypeUnread name a record to read later with the reader; the days they mark
+    // have no settled colour until SettleTypes.
+    void SetRecordReader(RecordReader read) { m_read = std::move(read); }
+    void MarkUnread(std::uint32_t recordId) { m_unread.insert(recordId); }
+    bool HasUnreadEntries() const { return !m_unread.empty(); }
+    // Gives every day its shared type, reading only the records it takes to tell it: an entry
+    // without a type, or two of different types, settle a day whatever the others are. A day
+    // whose entries are removed or retyped is settled again the same way.
+    void SettleTypes();
+    // Reads the unread records of a day's entries (for its tip), or of every day.
+    void ReadCell(int cell);
+    void ReadAll();
     bool RemoveEntriesOfRecord(std::uint32_t recordId);
     bool RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence);
     void SetEntryTypeForItem(std::uint32_t recordId, int typeIndex);
@@ -134,8 +160,20 @@ class CYearGridModel
     // Removes the entries that match from every cell; true if any went.
     bool RemoveEntriesWhere(const std::function<bool(const CYearDayEntry &)> &match);
     int CellOfDay(int dayOfYearIndex) const;
+    // Reads an unread record once; its entries take the type as they are next looked at.
+    void ReadRecord(std::uint32_t recordId);
+    void SettleCell(CYearDayCell &cell);
+    // The entry's type, taken from its record once read; kTypeUnread before.
+    int ResolveType(CYearDayEntry &entry) const;
+    void ForgetRecords();
 
     std::unique_ptr<std::array<CNavigatorMonth, kPanels>> m_panels;
+    // The cell of each day of the shown year, worked out once by Fill.
+    std::array<short, 366> m_dayCells{};
+    std::unordered_map<std::uint32_t, QString> m_recordSubjects;
+    std::unordered_set<std::uint32_t> m_unread;
+    std::unordered_map<std::uint32_t, int> m_readTypes;
+    RecordReader m_read;
     int m_year = 0;
     CDateTime m_firstDate;
     CDateTime m_lastDate;

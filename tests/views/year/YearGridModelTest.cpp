@@ -8,6 +8,8 @@
 
 #include <QDate>
 #include <gtest/gtest.h>
+#include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -411,4 +413,105 @@ TEST(YearGridModel, MetricsAndCellsFromPoints)
     EXPECT_EQ(model.CellFromPoint(model.GetCellRect(42).center()), -1); // blank
     EXPECT_EQ(model.CellFromPoint(QPoint(0, 0)), -1);
     EXPECT_EQ(model.CellFromPoint(model.GetPanel(0).rect.topLeft() + QPoint(1, 1)), -1); // caption
+}
+
+// Days marked from summaries get their colour from as few whole records as tell it, and their
+// tips from the records of that day only.
+TEST(YearGridModel, SettlesUnreadDaysFromTheFewestRecords)
+{
+    CYearGridModel model;
+    model.Fill(CDateTime(2024, 3, 3), 0, kWeekFirstFourDays, CDateTime());
+    struct Record
+    {
+        int type;
+        const char *subject;
+    };
+    // Records 1..9; 9 cannot be read.
+    const std::map<std::uint32_t, Record> records = {{1, {3, "One"}},  {2, {3, "Two"}},   {3, {5, "Three"}},
+                                                     {4, {-1, "Four"}}, {5, {3, "Five"}},  {6, {3, "Six"}},
+                                                     {7, {6, "Seven"}}, {8, {6, "Eight"}}};
+    std::vector<std::uint32_t> reads;
+    const CYearGridModel::RecordReader read = [&](std::uint32_t id, int &type, QString &subject) {
+        reads.push_back(id);
+        const auto found = records.find(id);
+        if (found == records.end())
+            return false;
+        type = found->second.type;
+        subject = QString::fromLatin1(found->second.subject);
+        return true;
+    };
+    const auto unread = [&](std::uint32_t id, int day) {
+        CYearDayEntry entry;
+        entry.recordId = id;
+        entry.itemTypeIndex = CYearGridModel::kTypeUnread;
+        const CDateTime start(2024, 4, day, 9, 0, 0);
+        entry.occurrence = start;
+        model.AddEntry(entry, start, start + CDateSpan(0, 1, 0, 0));
+        model.MarkUnread(id);
+    };
+    const auto known = [&](std::uint32_t id, int day, int type) {
+        model.AddEntry(MakeItem(id, CDateTime(2024, 4, day, 8, 0, 0), CDateTime(2024, 4, day, 9, 0, 0), type));
+    };
+    struct Case
+    {
+        int day;
+        std::function<void(int)> fill;
+        int colour;
+    };
+    const Case cases[] = {
+        {1, [&](int d) { unread(1, d), unread(2, d); }, 3},                // one type: both read
+        {2, [&](int d) { unread(1, d), unread(3, d), unread(5, d); }, -1}, // two types: 5 unread
+        {3, [&](int d) { known(20, d, -1), unread(6, d); }, -1},           // an untyped one settles it
+        {4, [&](int d) { known(21, d, 6), unread(7, d), unread(8, d); }, 6},
+        {5, [&](int d) { unread(4, d), unread(1, d); }, -1},
+        {6, [&](int d) { unread(9, d); }, -1}, // unreadable: the busy colour
+    };
+    for (const Case &c : cases)
+        c.fill(c.day);
+    model.SetRecordReader(read);
+    model.SettleTypes();
+    for (const Case &c : cases)
+        EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, c.day)))->commonType, c.colour) << c.day;
+    // Each record at most once; 5 and 6 were never needed.
+    EXPECT_EQ(std::set<std::uint32_t>(reads.begin(), reads.end()).size(), reads.size());
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 5u), 0);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 6u), 0);
+
+    // A tip reads what its day still lacks.
+    const int day2 = model.CellFromDate(CDateTime(2024, 4, 2));
+    EXPECT_EQ(model.GetEntryTipText(day2), QStringLiteral("One\nThree\n"));
+    model.ReadCell(day2);
+    EXPECT_EQ(model.GetEntryTipText(day2), QStringLiteral("One\nThree\nFive"));
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 6u), 0);
+    EXPECT_TRUE(model.HasUnreadEntries());
+    // A day whose entries go is told again from what is left, reading what it takes.
+    const int day4 = model.CellFromDate(CDateTime(2024, 4, 4));
+    EXPECT_TRUE(model.RemoveEntriesOfRecord(21));
+    EXPECT_EQ(model.GetCell(day4)->commonType, 6);
+    const int day5 = model.CellFromDate(CDateTime(2024, 4, 5));
+    EXPECT_TRUE(model.RemoveEntriesOfRecord(4));
+    EXPECT_EQ(model.GetCell(day5)->commonType, 3);
+    unread(6, 8);
+    unread(2, 8);
+    EXPECT_TRUE(model.RemoveOccurrenceEntries(6, CDateTime(2024, 4, 8, 9, 0, 0)));
+    EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 8)))->commonType, 3);
+    EXPECT_EQ(std::count(reads.begin(), reads.end(), 6u), 0);
+    model.SetEntryTypeForItem(2, 7);
+    EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 1)))->commonType, -1);
+    EXPECT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 8)))->commonType, 7);
+    model.ReadAll();
+    EXPECT_FALSE(model.HasUnreadEntries());
+    EXPECT_EQ(model.GetEntryTipText(model.CellFromDate(CDateTime(2024, 4, 3))), QStringLiteral("x\nSix"));
+    EXPECT_EQ(model.GetEntryTipText(model.CellFromDate(CDateTime(2024, 4, 8))), QStringLiteral("Two"));
+    EXPECT_EQ(model.GetEntryTipText(model.CellFromDate(CDateTime(2024, 4, 6))), QString());
+
+    // An entry's own subject, even an empty one, stands before its record's.
+    CYearDayEntry own;
+    own.recordId = 1;
+    own.subject = QStringLiteral("");
+    EXPECT_TRUE(model.GetEntrySubject(own).isEmpty());
+    own.subject = QString();
+    EXPECT_EQ(model.GetEntrySubject(own), QStringLiteral("One"));
+    model.ClearEntries();
+    EXPECT_TRUE(model.GetEntrySubject(own).isEmpty());
 }
