@@ -297,10 +297,12 @@ TEST_F(GeneratedCalendarViewsTest, YearMarksTheDaysTheWholeEventsCover)
             EXPECT_EQ(colours.at(day), expected.commonType) << year << " day " << day;
             typed += expected.commonType >= 0 ? 1 : 0;
         }
-        if (year == 2024)
+        if (year == 2024) {
             EXPECT_GT(busy, 300) << "a crowded year";
-        if (year == 2028)
+        }
+        if (year == 2028) {
             EXPECT_GT(typed, 10) << "days of one type";
+        }
         EXPECT_GT(typedEntries, busy / 4) << year;
     }
 }

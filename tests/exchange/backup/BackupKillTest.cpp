@@ -118,9 +118,10 @@ class BackupKillTest : public testing::Test
             run.result = static_cast<HRESULT>(result);
             run.tookUs = took;
         }
-        if (killAfterUs < 0)
+        if (killAfterUs < 0) {
             EXPECT_TRUE(run.finished && run.result == S_OK && child.exitCode() == 0)
                 << op.toStdString() << ": " << said.toStdString();
+        }
         return run;
     }
 

@@ -190,8 +190,9 @@ TEST(RestoreProtectedBackupTest, TheKeyThatFitsOrTheTypedPasswordOpensIt)
         EXPECT_EQ(CRestoreOperation::RestoreBackupFile(backup, target, [&] { closed = true; }, key.get(), &prompt),
                   c.result);
         EXPECT_EQ(prompt.asked, c.asked);
-        if (c.asked)
+        if (c.asked) {
             EXPECT_EQ(prompt.askedFor, backup);
+        }
         if (c.result == S_OK) {
             EXPECT_TRUE(closed);
             bool opened = false;
