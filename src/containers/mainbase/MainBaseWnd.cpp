@@ -94,16 +94,21 @@ void CMainBaseWnd::ShowBar(bool show)
 
 QRect CMainBaseWnd::BarRect() const
 {
+    const MainBaseLayoutResult r = LayoutFor(width(), height(), true);
+    return r.skip || r.barTooNarrow ? QRect() : r.bar;
+}
+
+MainBaseLayoutResult CMainBaseWnd::LayoutFor(int cx, int cy, bool barVisible) const
+{
     MainBaseLayoutInput in;
-    in.cx = width();
-    in.cy = height();
+    in.cx = cx;
+    in.cy = cy;
     in.previewVisible = !m_preview->isHidden();
     in.previewHeight = m_preview->height();
-    in.barVisible = true;
+    in.barVisible = barVisible;
     in.barWidth = m_bar->width();
     in.monthWidth = MonthWidth();
-    const MainBaseLayoutResult r = CMainBaseLayout::Layout(in);
-    return r.skip || r.barTooNarrow ? QRect() : r.bar;
+    return CMainBaseLayout::Layout(in);
 }
 
 IMainBaseContainer *CMainBaseWnd::Container(int viewKind) const
@@ -137,17 +142,9 @@ void CMainBaseWnd::Layout(int cx, int cy)
 {
     if (!m_bar || (m_shell && m_shell->IsLayoutSuspended()))
         return;
-    MainBaseLayoutInput in;
-    in.cx = cx;
-    in.cy = cy;
-    in.previewVisible = !m_preview->isHidden();
-    in.previewHeight = m_preview->height();
     // A bar the view wants is laid out again once the window has room for it: a window laid
     // out small at first (before the window manager sizes it) keeps the view's choice.
-    in.barVisible = m_barWanted;
-    in.barWidth = m_bar->width();
-    in.monthWidth = MonthWidth();
-    const MainBaseLayoutResult r = CMainBaseLayout::Layout(in);
+    const MainBaseLayoutResult r = LayoutFor(cx, cy, m_barWanted);
     if (r.skip)
         return;
     if (!r.preview.isNull())

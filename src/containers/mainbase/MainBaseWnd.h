@@ -5,6 +5,7 @@
 #pragma once
 
 #include "containers/mainbase/MainBaseContainer.h"
+#include "containers/mainbase/MainBaseLayout.h"
 #include "containers/mainbase/MainBaseSplitter.h"
 
 #include <QRect>
@@ -122,6 +123,8 @@ class CMainBaseWnd : public QWidget
     // Where the bar goes when it shows beside the present view and preview pane; empty when
     // there is no room for it.
     QRect BarRect() const;
+    // The panes' places in a cx by cy area, with the bar or without it.
+    MainBaseLayoutResult LayoutFor(int cx, int cy, bool barVisible) const;
 
     IMainBaseShell *m_shell;
     CCalendarDocument *m_document = nullptr;

@@ -3,6 +3,8 @@
 
 #include "core/system/TextCut.h"
 
+#include <algorithm>
+
 namespace {
 QString CutWithEllipsis(const QString &text, int maxChars)
 {
@@ -20,6 +22,16 @@ QString NotesWithoutTrailingBreaks(const QString &notes)
         text.chop(1);
     while (text.endsWith(QLatin1Char('\n')) || text.endsWith(QLatin1Char('\r')))
         text.chop(1);
+    return text;
+}
+
+QString DisplaySubjectText(const QString &subject)
+{
+    // Most subjects hold no tab; looking is cheaper than a replace call on each occurrence.
+    if (std::find(subject.cbegin(), subject.cend(), QLatin1Char('\t')) == subject.cend())
+        return subject;
+    QString text = subject;
+    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
     return text;
 }
 

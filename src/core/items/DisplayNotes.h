@@ -9,3 +9,5 @@
 QString DisplayNotesText(const QString &notes, int mode);
 // The notes without their trailing line breaks, uncut.
 QString NotesWithoutTrailingBreaks(const QString &notes);
+// A subject as a display item shows it: its tabs as single spaces.
+QString DisplaySubjectText(const QString &subject);

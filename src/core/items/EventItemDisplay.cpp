@@ -58,9 +58,7 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
         if (exception->overrideFlags & CRecurrenceException::OverrideNotes)
             notes = &exception->notes;
     }
-    // Most subjects hold no tab; looking is cheaper than a replace call on each occurrence.
-    if (std::find(subject.cbegin(), subject.cend(), QLatin1Char('\t')) != subject.cend())
-        subject.replace(QLatin1Char('\t'), QLatin1Char(' '));
+    subject = DisplaySubjectText(subject);
 
     std::unique_ptr<CDisplayItem> item;
     try {

@@ -257,7 +257,7 @@ void CBusyDaysNavigator::MarkItem(const CEventItem &event, bool repaint)
 
 void CBusyDaysNavigator::UpdateItemDays(const CEventItem &event, bool repaint)
 {
-    RemoveItemDays(event.GetRecordId(), repaint);
+    RemoveMarks(event.GetRecordId(), repaint);
     MarkItem(event, repaint);
     // Other months kept hold the item as it was.
     DropKept();
@@ -265,6 +265,15 @@ void CBusyDaysNavigator::UpdateItemDays(const CEventItem &event, bool repaint)
 }
 
 bool CBusyDaysNavigator::RemoveItemDays(std::uint32_t recordId, bool repaint)
+{
+    const bool any = RemoveMarks(recordId, repaint);
+    // A deleted item leaves months not shown as well.
+    DropKept();
+    KeepShownMonths();
+    return any;
+}
+
+bool CBusyDaysNavigator::RemoveMarks(std::uint32_t recordId, bool repaint)
 {
     bool any = false;
     const int cells = GetMonthCount() * CNavigatorMonth::kCells;
@@ -280,9 +289,6 @@ bool CBusyDaysNavigator::RemoveItemDays(std::uint32_t recordId, bool repaint)
         if (repaint && (cell->entries.empty() || oldCommon != cell->commonType))
             InvalidateCell(c);
     }
-    // A deleted item leaves months not shown as well.
-    m_kept.clear();
-    KeepShownMonths();
     return any;
 }
 

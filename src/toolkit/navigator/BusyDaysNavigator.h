@@ -81,6 +81,8 @@ class CBusyDaysNavigator : public CDateNavigator
     int WalkFile();
     void PayOwedWalk();
     void DropKept();
+    // Takes the record's marks off the shown days; true when there were any.
+    bool RemoveMarks(std::uint32_t recordId, bool repaint);
     void KeepShownMonths();
     bool RestoreShownMonths();
 

@@ -535,10 +535,8 @@ void CItemListCtrl::SettleRuns(int first, int last, bool markedOnly)
         const auto holds = [&run](int row) { return row >= run.first && row < run.last; };
         const CDisplayItem *focused = holds(m_focusedEntry) ? m_entries[std::size_t(m_focusedEntry)].get() : nullptr;
         const CDisplayItem *anchor = holds(m_anchorRow) ? m_entries[std::size_t(m_anchorRow)].get() : nullptr;
-        if (!collator) {
-            collator.emplace(QLocale());
-            collator->setCaseSensitivity(Qt::CaseInsensitive);
-        }
+        if (!collator)
+            collator.emplace(ListCollator());
         SettleListEntries(m_entries, run, m_runSortId, m_runAscending, complete, &*collator);
         for (int i = run.first; i < run.last; ++i) {
             CDisplayItem *e = m_entries[std::size_t(i)].get();

@@ -13,6 +13,13 @@
 #include <QLocale>
 #include <algorithm>
 
+QCollator ListCollator()
+{
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    return collator;
+}
+
 namespace {
 
 using D = CDisplayItem;
@@ -281,11 +288,7 @@ struct Context
 
 const QCollator &DefaultCollator()
 {
-    static const QCollator collator = [] {
-        QCollator c{QLocale()};
-        c.setCaseSensitivity(Qt::CaseInsensitive);
-        return c;
-    }();
+    static const QCollator collator = ListCollator();
     return collator;
 }
 
@@ -416,13 +419,6 @@ int CompareListEntries(const CDisplayItem &a, const CDisplayItem &b, int sortId,
 }
 
 namespace {
-
-QCollator ListCollator()
-{
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    return collator;
-}
 
 bool IsTimeKey(int sortId)
 {

@@ -18,6 +18,8 @@ bool ListCellText(const CDisplayItem &entry, int columnId, QString &text);
 // empty for columns whose width does not follow a format.
 QStringList ListColumnSamples(int columnId);
 
+// The collator list texts sort by: the present locale's, case ignored.
+QCollator ListCollator();
 // Compares entries for a sort by the column: < 0 when `a` comes first. Every rule but the one
 // for entries that are neither events nor tasks is reversed for a descending sort. `collator`
 // orders texts (case-insensitive); null uses a case-insensitive collator of the default locale.

@@ -3,6 +3,7 @@
 
 #include "core/system/ConstStrings.h"
 #include "core/dates/DateFormats.h"
+#include "core/items/DisplayNotes.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/Occurrence.h"
@@ -175,18 +176,6 @@ QString CYearGridCtrl::GetCaption() const
     return FormatDateTime(m_model.GetFirstDate(), QStringLiteral("%Y"));
 }
 
-namespace {
-// A subject as an occurrence's display item holds it: its tabs as spaces.
-QString SubjectForEntry(const QString &subject)
-{
-    if (!subject.contains(QLatin1Char('\t')))
-        return subject;
-    QString text = subject;
-    text.replace(QLatin1Char('\t'), QLatin1Char(' '));
-    return text;
-}
-} // namespace
-
 // ---- Entries ----
 
 bool CYearGridCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
@@ -226,7 +215,7 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
         const CRecurrenceException *exception = event.GetExceptionAt(o.exceptionIndex);
         entry.subject = QString();
         if (exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)) {
-            entry.subject = SubjectForEntry(exception->subject);
+            entry.subject = DisplaySubjectText(exception->subject);
             if (entry.subject.isNull())
                 entry.subject = QStringLiteral("");
         }
@@ -238,7 +227,7 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
         if (unread)
             m_model.MarkUnread(entry.recordId);
         else
-            m_model.SetRecordSubject(entry.recordId, SubjectForEntry(event.GetSubject()));
+            m_model.SetRecordSubject(entry.recordId, DisplaySubjectText(event.GetSubject()));
     }
     return added;
 }
@@ -255,7 +244,7 @@ CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
             return false;
         }
         typeIndex = ref.GetEvent()->GetItemTypeIndex();
-        subject = SubjectForEntry(ref.GetEvent()->GetSubject());
+        subject = DisplaySubjectText(ref.GetEvent()->GetSubject());
         return true;
     };
 }

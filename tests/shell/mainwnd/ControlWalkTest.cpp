@@ -687,18 +687,7 @@ class ContextMenuWalkTest : public MainWndFixture
     }
     static bool SelectSubject(CCalendarViewCtrl &view, const QString &prefix)
     {
-        for (int i = view.GetEntryCount() - 1; i >= 0; --i) {
-            if (!view.GetEntry(i)->GetSubject().startsWith(prefix))
-                continue;
-            const QRect r = view.GetEntryRect(i);
-            if (r.isEmpty())
-                continue;
-            view.OnLeftDown(r.center(), 0);
-            view.OnLeftButtonUp(r.center());
-            QApplication::processEvents();
-            return view.GetFirstSelectedEntry() >= 0;
-        }
-        return false;
+        return ClickEntry(view, [&prefix](const QString &s) { return s.startsWith(prefix); }, true);
     }
     // Every enabled entry of the menu the view shows with the item of the prefix selected (or,
     // for an empty prefix, with the given cell selected) is run on fresh items.

@@ -15,6 +15,7 @@
 #include "shell/tray/MainFrame.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/menus/MenuLookStyle.h"
+#include "views/base/CalendarViewCtrl.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -45,6 +46,27 @@ template <typename T> bool WithModal(const std::function<void()> &open, const st
     open();
     timer.stop();
     return seen;
+}
+
+// Clicks the first entry drawn in the view whose subject matches, looking from the last entry
+// when `lastFirst`, as a person picks an item; true when it ends up selected.
+inline bool ClickEntry(CCalendarViewCtrl &view, const std::function<bool(const QString &)> &matches,
+                       bool lastFirst = false)
+{
+    const int n = view.GetEntryCount();
+    for (int k = 0; k < n; ++k) {
+        const int i = lastFirst ? n - 1 - k : k;
+        if (!matches(view.GetEntry(i)->GetSubject()))
+            continue;
+        const QRect r = view.GetEntryRect(i);
+        if (r.isEmpty())
+            continue;
+        view.OnLeftDown(r.center(), 0);
+        view.OnLeftButtonUp(r.center());
+        QApplication::processEvents();
+        return view.GetFirstSelectedEntry() >= 0;
+    }
+    return false;
 }
 
 class MainWndFixture : public testing::Test

@@ -62,18 +62,7 @@ class MoveCopyScenarioTest : public MainWndFixture
     }
     static bool Select(CCalendarViewCtrl &view, const QString &subject)
     {
-        for (int i = 0; i < view.GetEntryCount(); ++i) {
-            if (view.GetEntry(i)->GetSubject() != subject)
-                continue;
-            const QRect r = view.GetEntryRect(i);
-            if (r.isEmpty())
-                continue;
-            view.OnLeftDown(r.center(), 0);
-            view.OnLeftButtonUp(r.center());
-            QApplication::processEvents();
-            return view.GetFirstSelectedEntry() >= 0;
-        }
-        return false;
+        return ClickEntry(view, [&subject](const QString &s) { return s == subject; });
     }
     // Clicks an empty part of the day's cell, as a person picks the day to paste on.
     static bool PickDay(CCalendarViewCtrl &view, const CDateTime &day)
