@@ -12,6 +12,7 @@
 #include <memory>
 
 class CCategoryListBase;
+class CEventReachIndex;
 class CEventItem;
 class CItemSummary;
 class CItemRef;
@@ -50,6 +51,9 @@ class IContainerDocument
     // first nonzero result. By default each event's summary load in turn.
     using SummaryVisitor = std::function<HRESULT(const CItemSummary &summary)>;
     virtual HRESULT EnumEventSummaries(const SummaryVisitor &visit);
+    // The days each event can reach, when the document keeps them (null: every event may
+    // touch any period).
+    virtual const CEventReachIndex *GetEventReach() const { return nullptr; }
     // Every event, then (when `withTasks`) every task, loaded whole and handed over in a holder
     // of its own; a failed load ends the walk with its result, as does a nonzero result of
     // `take`.

@@ -101,6 +101,8 @@ class IDateNavigatorPort
     virtual void UpdateToday() = 0;
     // Whether the event (a summary) falls in the shown months and marks busy days.
     virtual bool WantsEvent(const CEventItem &summary) const = 0;
+    // The dates an event must touch for WantsEvent to take it; false when that is not known.
+    virtual bool GetMarkedDates(CDateTime & /*first*/, CDateTime & /*end*/) const { return false; }
     virtual void MarkBusyDays(const CEventItem &event) = 0;
     // Around a load that marks busy days as it reads: true when the marks are wanted from it
     // (they are not while the navigator still holds every mark of its months).

@@ -72,6 +72,11 @@ HRESULT CDocumentItemPort::EnumEvents(const RecordVisitor &visit)
     return m_document.EnumAllEvents(visit);
 }
 
+const CEventReachIndex *CDocumentItemPort::GetEventReach() const
+{
+    return m_document.GetDataFile().GetEventReach();
+}
+
 HRESULT CDocumentItemPort::EnumEventSummaries(const SummaryVisitor &visit)
 {
     return m_document.GetDataFile().EnumSummaries(CCalendarItem::KindEvent, visit);

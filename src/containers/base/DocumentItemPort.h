@@ -21,6 +21,7 @@ class CDocumentItemPort : public IContainerDocument, public IViewDocument
     HRESULT LoadEvent(CEventItem &event) override;
     HRESULT LoadTask(CTaskItem &task) override;
     HRESULT LoadEventSummary(CEventItem &event) override;
+    const CEventReachIndex *GetEventReach() const override;
     HRESULT LoadTaskSummary(CTaskItem &task) override;
     HRESULT StoreEvent(CEventItem &event) override;
     HRESULT StoreTask(CTaskItem &task) override;

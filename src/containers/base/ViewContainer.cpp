@@ -286,6 +286,16 @@ bool CViewContainer::IsItemInShownRange(const CCalendarItem &item) const
     return GetShownRange().Contains(item);
 }
 
+bool CViewContainer::GetShownDates(CDateTime &first, CDateTime &end) const
+{
+    if (!GetViewCtrl())
+        return false;
+    const CShownRange range = GetShownRange();
+    first = range.start;
+    end = range.End();
+    return first.GetStatus() == CDateTime::valid && end.GetStatus() == CDateTime::valid;
+}
+
 bool CViewContainer::IsItemInPrintRange(const CCalendarItem &item) const
 {
     if (!m_printJob)

@@ -165,6 +165,9 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // True when every item is in the shown range whatever its dates: loading then reads each
     // record whole at once, without its summary first.
     virtual bool ShowsEveryItem() const { return false; }
+    // The dates an event's own dates must touch for IsItemInShownRange to take it; false when
+    // its test is not by dates alone.
+    virtual bool GetShownDates(CDateTime &first, CDateTime &end) const;
     virtual bool IsItemInPrintRange(const CCalendarItem &item) const;
     static bool IsShowingHiddenItems();
     static void SetShowingHiddenItems(bool on);

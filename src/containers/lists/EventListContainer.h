@@ -45,6 +45,7 @@ class CEventListContainer : public CMainViewContainer
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
     // The list decides by the item itself: every event is read whole and offered to it.
     bool IsItemInShownRange(const CCalendarItem &item) const override;
+    bool GetShownDates(CDateTime &, CDateTime &) const override { return false; }
     bool ShowsEveryItem() const override { return true; }
     bool AddItemToView(CItemRef &holder, int select) override;
     void OnItemUpdated(CItemRef &holder, bool select) override;

@@ -6,6 +6,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
+#include "core/storage/EventReachIndex.h"
 #include "core/system/Profile.h"
 
 #include <memory>
@@ -58,6 +59,39 @@ HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32
             }
         }
     }
+    return S_OK;
+}
+
+HRESULT CItemLoadingVisitors::ScreenNearEvent(CViewContainer &container, std::uint32_t recordId, bool marking)
+{
+    // Most events near the period are in it: the whole record first, without its summary
+    // before it. Should it fail, the summary decides as ScreenEvent would have: an event that
+    // is not wanted is passed over, and a summary that fails gives its own result.
+    IContainerDocument *doc = container.GetDataSource();
+    auto event = std::make_unique<CEventItem>(recordId);
+    const HRESULT loaded = doc->LoadEvent(*event);
+    if (loaded != S_OK) {
+        CEventItem summary(recordId);
+        const HRESULT hr = doc->LoadEventSummary(summary);
+        if (hr != S_OK)
+            return hr;
+        IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
+        const bool wanted = container.IsItemInShownRange(summary) || (navigator && navigator->WantsEvent(summary));
+        return wanted ? loaded : S_OK;
+    }
+    IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
+    const bool mark = navigator && navigator->WantsEvent(*event);
+    if (!container.IsItemInShownRange(*event)) {
+        if (mark)
+            navigator->MarkBusyDays(*event);
+        return S_OK;
+    }
+    CItemRef holder;
+    holder.SetRecordId(recordId);
+    holder.SetItem(std::move(event));
+    container.AddItemToView(holder, 1);
+    if (mark)
+        navigator->MarkBusyDays(*holder.GetEvent());
     return S_OK;
 }
 
@@ -188,8 +222,18 @@ HRESULT CItemLoadingVisitors::LoadScreenEvents(CViewContainer &container)
     // The Date Navigator's busy days come from the same pass, unless it holds them all.
     IDateNavigatorPort *navigator = container.Context().navigator;
     const bool marking = navigator && container.IsSidePaneShown() && navigator->BeginMarking();
-    const HRESULT hr =
-        doc->EnumEvents([&container, marking](std::uint32_t id) { return ScreenEvent(container, id, marking); });
+    // An event whose dates reach neither the period nor the navigator's months is not read.
+    const CEventReachIndex *reach = container.ShowsEveryItem() ? nullptr : doc->GetEventReach();
+    CDateTime first, end, markFirst, markEnd;
+    if (reach && (!container.GetShownDates(first, end) || (marking && !navigator->GetMarkedDates(markFirst, markEnd))))
+        reach = nullptr;
+    const HRESULT hr = doc->EnumEvents([&](std::uint32_t id) {
+        if (!reach)
+            return ScreenEvent(container, id, marking);
+        if (!reach->MayTouch(id, first, end) && (!marking || !reach->MayTouch(id, markFirst, markEnd)))
+            return S_OK;
+        return ScreenNearEvent(container, id, marking);
+    });
     if (marking)
         navigator->EndMarking(hr == S_OK);
     return hr;

@@ -26,6 +26,8 @@ class CItemLoadingVisitors
     static HRESULT ScreenEvent(CViewContainer &container, std::uint32_t recordId);
     // With marking, the event also marks the Date Navigator's busy days it wants.
     static HRESULT ScreenEvent(CViewContainer &container, std::uint32_t recordId, bool marking);
+    // ScreenEvent for an event whose dates may reach the period: read whole at once.
+    static HRESULT ScreenNearEvent(CViewContainer &container, std::uint32_t recordId, bool marking);
     static HRESULT ScreenTask(CViewContainer &container, const TaskLoad &how, std::uint32_t recordId);
     // The print visitors, into the print job's view and its TaskPad column.
     static HRESULT PrintEvent(CViewContainer &container, std::uint32_t recordId);

@@ -32,6 +32,16 @@ bool CNavigatorPort::WantsEvent(const CEventItem &summary) const
     return navigator && navigator->Engine().IsMarking() && navigator->ItemInRange(summary);
 }
 
+bool CNavigatorPort::GetMarkedDates(CDateTime &first, CDateTime &end) const
+{
+    const CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+    if (!navigator)
+        return false;
+    first = navigator->Engine().GetFirstShownDate();
+    end = navigator->Engine().GetEndDate();
+    return first.GetStatus() == CDateTime::valid && end.GetStatus() == CDateTime::valid;
+}
+
 bool CNavigatorPort::BeginMarking()
 {
     CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();

@@ -11,6 +11,7 @@ class CNavigatorPort : public IDateNavigatorPort
     void Repaint() override;
     void UpdateToday() override;
     bool WantsEvent(const CEventItem &summary) const override;
+    bool GetMarkedDates(CDateTime &first, CDateTime &end) const override;
     void MarkBusyDays(const CEventItem &event) override;
     bool BeginMarking() override;
     void EndMarking(bool finished) override;

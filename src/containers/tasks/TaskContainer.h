@@ -50,6 +50,7 @@ class CTaskContainer : public CMainViewContainer
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
     bool IsItemInShownRange(const CCalendarItem &item) const override;
+    bool GetShownDates(CDateTime &, CDateTime &) const override { return false; }
     void OnItemUpdated(CItemRef &holder, bool select) override;
     bool OnItemRescheduled(std::uint32_t, const CDateTime &, const CDateTime &) override { return false; }
     CCalendarViewCtrl *GetViewCtrl() const override;

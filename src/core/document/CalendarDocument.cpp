@@ -345,6 +345,8 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     // doubt are loaded whole.
     const std::unique_ptr<CCipher> key = m_file.GetKey();
     CItemSummary summary;
+    // What the views' loads may skip; an item stored here again is left out (unknown).
+    CEventReachIndex reach;
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);
@@ -362,8 +364,14 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
                                                                    : MayHaveTaskReminder(summary);
             if (mayRemind)
                 list->push_back(id);
-            if (idKnown)
+            // The whole record is already read: an event without a reminder pending by the
+            // scan's horizon need not be read again by the scan.
+            if (mayRemind && idKnown && kind == CCalendarItem::KindEvent && !HasPendingReminder(id, scanHorizon))
+                scan.settled.push_back(id);
+            if (idKnown) {
+                reach.Note(summary);
                 return S_OK;
+            }
             bool unreadable = false;
             result = loadAndFill(id, unreadable);
             if (unreadable && !mayRemind)
@@ -395,10 +403,23 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
             return StoreTask(task, false);
         }));
     }
+    scan.settledBy = scanHorizon;
     m_horizon = savedHorizon;
     ClearQueue();
     const HRESULT committed = bulk.Finish();
+    if (hr == S_OK && committed == S_OK)
+        m_file.KeepEventReach(std::move(reach));
     return hr != S_OK ? hr : committed;
+}
+
+bool CCalendarDocument::HasPendingReminder(std::uint32_t recordId, const CDateTime &horizon)
+{
+    CEventItem event(recordId);
+    if (m_file.LoadEventFromWalk(event) != S_OK)
+        return true; // the scan reads it again and reports what is wrong
+    CDateTime due, occurrence;
+    bool snoozed = false;
+    return event.FindReminder(0, horizon, due, occurrence, snoozed);
 }
 
 void CCalendarDocument::CloseCalendarFile()

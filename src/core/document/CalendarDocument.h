@@ -200,11 +200,18 @@ class CCalendarDocument
     {
         std::vector<std::uint32_t> events;
         std::vector<std::uint32_t> tasks;
+        // The listed events the walk read whole and found no reminder pending by this horizon
+        // (a scan by another horizon looks at them again).
+        std::vector<std::uint32_t> settled;
+        CDateTime settledBy;
     };
     // Gives every item without a unique id one. The items whose reminder the scan at open must
     // look at (and those that could not be read) are appended to the list, so that the scan
     // need not walk them all again.
     HRESULT FillMissingUniqueIds(ScanList &scan);
+    // Whether the event whose record the walk has just read has a reminder pending by the
+    // horizon, as the scan's FindPendingReminder tells it (true when that record cannot be read).
+    bool HasPendingReminder(std::uint32_t recordId, const CDateTime &horizon);
     // ScanReminders over the listed items only, or over every item whose summary may have a
     // pending reminder (null).
     HRESULT ScanRemindersOf(const ScanList *scan);

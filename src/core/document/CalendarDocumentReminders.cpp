@@ -199,7 +199,14 @@ HRESULT CCalendarDocument::ScanRemindersOf(const ScanList *scan)
     m_horizon = horizon;
     HRESULT hr = S_OK;
     if (scan) {
+        // Both lists are in the walk's order.
+        const bool settledHere = scan->settledBy == horizon;
+        std::size_t next = 0;
         for (const std::uint32_t id : scan->events) {
+            if (settledHere && next < scan->settled.size() && scan->settled[next] == id) {
+                ++next;
+                continue;
+            }
             if ((hr = ScanOneEvent(id)) != S_OK)
                 break;
         }

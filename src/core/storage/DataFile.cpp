@@ -106,6 +106,8 @@ void CDataFile::ResetState()
     m_freeHint[0] = m_freeHint[1] = 0;
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
+    m_eventReach.Clear();
+    m_wholeRecordInBuffer = 0;
 }
 
 HRESULT CDataFile::RefuseWrites() const
@@ -452,6 +454,7 @@ void CDataFile::CloseSlots(std::uint32_t collection, const SlotArray &slotArray)
 
 void CDataFile::ForgetSlotMemo(std::uint32_t id)
 {
+    m_eventReach.Forget(id);
     if (id == EventCollection || id == TaskCollection) {
         m_slotMemo[HintIndex(id)] = BlockMemo();
         m_slotPiece[HintIndex(id)] = SlotPiece();
@@ -716,6 +719,7 @@ HRESULT CDataFile::SetSlotValue(std::uint32_t recordId, std::uint32_t value)
     HRESULT hr = RefuseWrites();
     if (hr != S_OK)
         return hr;
+    m_eventReach.Forget(recordId);
     SlotArray slotArray;
     if ((hr = OpenSlots(collection, slotArray)) != S_OK)
         return hr;
@@ -1067,6 +1071,8 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
     // A walk over the summaries reads into one buffer instead of allocating one per record.
     QByteArray local;
     QByteArray &record = summary ? m_summaryBuffer : local;
+    if (summary)
+        m_wholeRecordInBuffer = 0;
     HRESULT hr = ReadRecord(id, summary ? std::int64_t(SummaryLength) : -1, record);
     if (hr != S_OK)
         return hr;
@@ -1262,6 +1268,7 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
                                         CItemSummary &summary, bool &idKnown)
 {
     idKnown = false;
+    m_wholeRecordInBuffer = 0;
     if (kind != kKindEvent && kind != kKindTask)
         return kBadKind;
     if (IsOlderFormat() || !key)
@@ -1301,7 +1308,46 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
     std::memcpy(tail, bytes + used - n, n);
     if (key->DecryptMostlyZeros(tail, n))
         idKnown = ItemRecord::TailShowsUniqueId(tail, n);
+    if (idKnown && kind == kKindEvent)
+        m_wholeRecordInBuffer = recordId;
     return S_OK;
+}
+
+HRESULT CDataFile::LoadEventFromWalk(CEventItem &event)
+{
+    const std::uint32_t id = event.GetRecordId();
+    if (id == 0 || id != m_wholeRecordInBuffer || IsOlderFormat())
+        return QV_E_ITEM_LOAD;
+    m_wholeRecordInBuffer = 0; // deciphered in place: read once
+    QByteArray &record = m_summaryBuffer;
+    HRESULT hr = m_storage.DecryptRecord(reinterpret_cast<std::uint8_t *>(record.data()), std::size_t(record.size()));
+    if (hr != S_OK)
+        return hr;
+    record.truncate(qsizetype(Get32(record.constData() + StorageLayout::RecordUsedLengthOffset)));
+    try {
+        CMemoryStream stream;
+        stream.Attach(record.constData(), std::size_t(record.size()));
+        event.Read(stream);
+    } catch (const CArchiveException &) {
+        return QV_E_CORRUPT;
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+    event.SetRecordId(id);
+    const IItemTypeCatalog *types = GetItemTypeCatalog();
+    event.SetItemTypeIndex(types ? types->FindType(event.GetItemTypeName()) : -1);
+    return S_OK;
+}
+
+void CDataFile::KeepEventReach(CEventReachIndex reach)
+{
+    reach.Finish();
+    m_eventReach = std::move(reach);
+}
+
+const CEventReachIndex *CDataFile::GetEventReach() const
+{
+    return IsOpen() && !IsReadOnly() && !m_eventReach.IsEmpty() ? &m_eventReach : nullptr;
 }
 
 HRESULT CDataFile::EnumSummaries(int kind, const SummaryCallback &callback)

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/storage/EventReachIndex.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/StorageFile.h"
 #include "core/system/ResultCode.h"
@@ -212,8 +213,19 @@ class CDataFile : public IFixedObjectStore
     // empty id) gives idKnown false: its whole record tells.
     HRESULT LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const CCipher *key, CItemSummary &summary,
                                  bool &idKnown);
+    // The event whole, as LoadEvent gives it, from the record the last LoadSummaryAndIdMark read
+    // when that one told the id (it reads the whole record): no second read. Another record, or
+    // none, gives QV_E_ITEM_LOAD.
+    HRESULT LoadEventFromWalk(CEventItem &event);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
+
+    // The days each event can reach, noted by the open's walk over the summaries: only this
+    // program writes the file while it holds it for writing, and every record it writes or
+    // frees is forgotten, so what is left stays true until the file is closed. Null when none
+    // is kept (a file open for reading, which others may change meanwhile).
+    void KeepEventReach(CEventReachIndex reach);
+    const CEventReachIndex *GetEventReach() const;
 
     // ---- Fixed objects ----
 
@@ -306,6 +318,8 @@ class CDataFile : public IFixedObjectStore
 
     CStorageFile m_storage;
     QByteArray m_summaryBuffer; // the summary reads' one buffer, kept between reads
+    std::uint32_t m_wholeRecordInBuffer = 0; // the event whose whole record it holds as stored
+    CEventReachIndex m_eventReach;
     std::uint32_t m_formatVersion = 0;
     bool m_writeThrough = true;
     PasswordState m_passwordState = PasswordUnknown;

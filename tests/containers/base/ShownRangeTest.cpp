@@ -7,7 +7,9 @@
 #include "containers/base/ViewContainer.h"
 #include "containers/base/ViewKinds.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/items/ItemSummary.h"
 #include "core/items/TaskItem.h"
+#include "core/storage/EventReachIndex.h"
 
 #include <gtest/gtest.h>
 
@@ -83,6 +85,62 @@ TEST(ShownRangeTest, EventsAgainstTheWeek)
     CEventItem always = DailyUntil(At(2024, 3, 1, 9), At(2024, 3, 5));
     always.SetFlag(CShownRange::FlagAlwaysInRange, true);
     EXPECT_TRUE(week.Contains(always));
+}
+
+// The days the open's walk notes for an event never leave out a period the range test takes it
+// in, and leave out far ones.
+TEST(ShownRangeTest, TheNotedReachOfAnEventCoversEveryPeriodThatTakesIt)
+{
+    CEventItem always = DailyUntil(At(2024, 3, 1, 9), At(2024, 3, 5));
+    always.SetFlag(CShownRange::FlagAlwaysInRange, true);
+    CEventItem badDuration = Single(At(2024, 3, 13, 9), Hours(1));
+    CDateSpan notValid(1.0 / 24.0);
+    notValid.SetStatus(CDateSpan::invalid);
+    badDuration.SetDuration(notValid);
+    const std::vector<CEventItem> events = {
+        Single(At(2024, 3, 13, 9), Hours(1)),
+        Single(At(2024, 3, 10, 23), Minutes(61)),
+        Single(At(2024, 3, 4), Days(0)),
+        Single(At(2024, 3, 10, 9), Days(0)),
+        Single(At(2024, 3, 9, 22), Days(3)),
+        Single(At(2024, 3, 13, 9), Hours(1), CCalendarItem::FlagHidden),
+        DailyUntil(At(2024, 3, 1, 9), At(2024, 3, 10)),
+        DailyUntil(At(2024, 3, 1, 9), At(2024, 3, 12)),
+        DailyUntil(At(2024, 3, 19, 9), At(2024, 3, 30)),
+        MakeSeries(At(2020, 1, 1, 9), Hours(1), Recur::Daily | Recur::ByDate, 1),
+        always,
+        badDuration,
+    };
+    CEventReachIndex reach;
+    for (std::size_t i = 0; i < events.size(); ++i) {
+        CEventItem e = events[i];
+        e.SetRecordId(std::uint32_t(100 - i)); // noted out of order
+        reach.Note(CItemSummary::FromEvent(e));
+    }
+    reach.Finish();
+    CShownRange range;
+    range.showHidden = true;
+    for (int days : {1, 7, 42}) {
+        for (CDateTime first = At(2024, 2, 1); first < At(2024, 4, 30); AddDays(first, 1)) {
+            range.start = first;
+            range.dayCount = days;
+            for (std::size_t i = 0; i < events.size(); ++i) {
+                if (range.Contains(events[i])) {
+                    EXPECT_TRUE(reach.MayTouch(std::uint32_t(100 - i), first, range.End()))
+                        << "event " << i << " from " << first.ToIsoString().toStdString() << " for " << days;
+                }
+            }
+        }
+    }
+    EXPECT_FALSE(reach.MayTouch(100, At(2025, 1, 1), At(2025, 2, 1))) << "a single event far before";
+    EXPECT_FALSE(reach.MayTouch(100, At(2023, 1, 1), At(2023, 2, 1))) << "a single event far after";
+    EXPECT_FALSE(reach.MayTouch(94, At(2024, 6, 1), At(2024, 7, 1))) << "a series ended";
+    EXPECT_TRUE(reach.MayTouch(91, At(2030, 1, 1), At(2030, 1, 8))) << "a series without end";
+    EXPECT_TRUE(reach.MayTouch(98, At(2030, 1, 1), At(2030, 1, 8))) << "a mark at midnight";
+    EXPECT_TRUE(reach.MayTouch(88, At(2030, 1, 1), At(2030, 1, 8))) << "a duration that is not valid";
+    EXPECT_TRUE(reach.MayTouch(7, At(2030, 1, 1), At(2030, 1, 8))) << "an event the walk did not see";
+    reach.Forget(100);
+    EXPECT_TRUE(reach.MayTouch(100, At(2025, 1, 1), At(2025, 2, 1))) << "an event written since";
 }
 
 TEST(ShownRangeTest, TasksAgainstTheWeek)

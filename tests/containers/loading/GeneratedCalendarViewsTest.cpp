@@ -340,5 +340,56 @@ TEST_F(GeneratedCalendarViewsTest, AYearRecordThatCannotBeReadFailsTheLoad)
     EXPECT_EQ(model.GetCell(model.CellFromDate(m_events.at(lone).GetStart()))->commonType, 1);
 }
 
+// Opened again, the file's walk keeps the days each event reaches and the time-grid views read
+// only the events that may touch their period: they still hold every occurrence, also of an event
+// moved into the period and of one added after the walk.
+TEST_F(GeneratedCalendarViewsTest, AfterTheOpenWalkTheViewsReadOnlyWhatReachesThemAndMissNothing)
+{
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    const CEventReachIndex *reach = m_doc.GetDataFile().GetEventReach();
+    ASSERT_NE(reach, nullptr);
+    EXPECT_EQ(reach->Count(), m_events.size());
+
+    // A single event of 2023 moved into a week of 2024, and a new one in that week.
+    const CDateTime week(2024, 7, 10);
+    std::uint32_t moved = 0;
+    for (const auto &[id, e] : m_events) {
+        if (!e.IsRecurring() && e.GetStart() < CDateTime(2023, 3, 1) && !e.HasFlag(CCalendarItem::FlagHidden)) {
+            moved = id;
+            break;
+        }
+    }
+    ASSERT_NE(moved, 0u);
+    CEventItem e = Event(moved);
+    e.SetStart(CDateTime(2024, 7, 11, 10, 0, 0));
+    ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
+    const std::uint32_t added = StoreEvent(QStringLiteral("Added later"), CDateTime(2024, 7, 12, 9, 0, 0),
+                                           CDateSpan(0, 1, 0, 0));
+    m_events.clear();
+    for (std::uint32_t id : EventIds())
+        m_events.emplace(id, Event(id));
+
+    CWeekContainer &c = Open<CWeekContainer>();
+    ASSERT_EQ(c.ReloadItems(false, true, week), S_OK);
+    const std::set<Seen> shown = EventsShown(c.GetWeekGrid());
+    ExpectSame(shown, Expected(c.GetWeekGrid().GetFirstDate(), 7, false), "week of the moved event");
+    const auto holds = [&](std::uint32_t id) {
+        return std::any_of(shown.begin(), shown.end(), [id](const Seen &s) { return s.recordId == id; });
+    };
+    EXPECT_TRUE(holds(moved));
+    EXPECT_TRUE(holds(added));
+
+    CDayContainer &day = MakeDay(ViewKind::Day);
+    for (const CDateTime &d : {CDateTime(2023, 3, 14), CDateTime(2024, 2, 29), CDateTime(2024, 12, 31)}) {
+        ASSERT_EQ(day.Reload(d), S_OK);
+        ExpectDayPeriod(day, qPrintable(d.ToIsoString()));
+    }
+    CDayContainer &multi = MakeDay(ViewKind::MultiDay);
+    multi.SetDayCount(14, false);
+    ASSERT_EQ(multi.Reload(CDateTime(2024, 12, 23)), S_OK);
+    ExpectDayPeriod(multi, "two weeks over the new year");
+}
+
 } // namespace
 } // namespace container_test
