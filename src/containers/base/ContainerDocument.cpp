@@ -4,10 +4,26 @@
 #include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
 #include "core/items/TaskItem.h"
+#include "core/storage/EventReachIndex.h"
 
 HRESULT IContainerDocument::EnumEventSummaries(const SummaryVisitor &visit)
 {
     return EnumEvents([this, &visit](std::uint32_t recordId) {
+        CEventItem event(recordId);
+        const HRESULT hr = LoadEventSummary(event);
+        return hr != S_OK ? hr : visit(CItemSummary::FromEvent(event));
+    });
+}
+
+HRESULT IContainerDocument::EnumEventSummariesNear(const CDateTime &first, const CDateTime &end,
+                                                   const SummaryVisitor &visit)
+{
+    const CEventReachIndex *reach = GetEventReach();
+    if (!reach)
+        return EnumEventSummaries(visit);
+    return EnumEvents([&](std::uint32_t recordId) {
+        if (!reach->MayTouch(recordId, first, end))
+            return S_OK;
         CEventItem event(recordId);
         const HRESULT hr = LoadEventSummary(event);
         return hr != S_OK ? hr : visit(CItemSummary::FromEvent(event));

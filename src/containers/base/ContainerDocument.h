@@ -54,6 +54,10 @@ class IContainerDocument
     // The days each event can reach, when the document keeps them (null: every event may
     // touch any period).
     virtual const CEventReachIndex *GetEventReach() const { return nullptr; }
+    // EnumEventSummaries over the events whose dates may reach from `first` to `end` (all of
+    // them when the document keeps no reach).
+    virtual HRESULT EnumEventSummariesNear(const CDateTime &first, const CDateTime &end,
+                                           const SummaryVisitor &visit);
     // Every event, then (when `withTasks`) every task, loaded whole and handed over in a holder
     // of its own; a failed load ends the walk with its result, as does a nonzero result of
     // `take`.

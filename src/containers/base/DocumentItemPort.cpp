@@ -77,6 +77,22 @@ const CEventReachIndex *CDocumentItemPort::GetEventReach() const
     return m_document.GetDataFile().GetEventReach();
 }
 
+HRESULT CDocumentItemPort::EnumEventSummariesNear(const CDateTime &first, const CDateTime &end,
+                                                  const SummaryVisitor &visit)
+{
+    CDataFile &file = m_document.GetDataFile();
+    const CEventReachIndex *reach = file.GetEventReach();
+    if (!reach)
+        return EnumEventSummaries(visit);
+    CItemSummary summary;
+    return file.EnumEvents([&](std::uint32_t recordId) {
+        if (!reach->MayTouch(recordId, first, end))
+            return S_OK;
+        const HRESULT hr = file.LoadSummary(CCalendarItem::KindEvent, recordId, summary);
+        return hr != S_OK ? hr : visit(summary);
+    });
+}
+
 HRESULT CDocumentItemPort::EnumEventSummaries(const SummaryVisitor &visit)
 {
     return m_document.GetDataFile().EnumSummaries(CCalendarItem::KindEvent, visit);

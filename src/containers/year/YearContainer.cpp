@@ -92,7 +92,9 @@ HRESULT CYearContainer::LoadFromSummaries()
     // summary holds all its occurrences marks its days from the summary, and its record is read
     // whole only when a day's colour or tip needs it. A series with changed or deleted
     // occurrences is read whole at once.
-    HRESULT hr = doc->EnumEventSummaries([&](const CItemSummary &summary) -> HRESULT {
+    CDateTime first, end;
+    const bool dated = GetShownDates(first, end);
+    const auto take = [&](const CItemSummary &summary) -> HRESULT {
         if (summary.HasFlag(CCalendarItem::FlagDeleted))
             return S_OK;
         if (summary.HasFlag(CCalendarItem::FlagHidden) && !IsShowingHiddenItems())
@@ -113,7 +115,8 @@ HRESULT CYearContainer::LoadFromSummaries()
         holder.SetItem(std::move(whole));
         AddItemToView(holder, 1);
         return S_OK;
-    });
+    };
+    HRESULT hr = dated ? doc->EnumEventSummariesNear(first, end, take) : doc->EnumEventSummaries(take);
     // A record that a day's colour needed and that could not be read fails the load as a whole
     // read in the enumeration would.
     const HRESULT settled = m_view.SettleEntryTypes();

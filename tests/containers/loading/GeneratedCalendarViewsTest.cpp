@@ -342,7 +342,8 @@ TEST_F(GeneratedCalendarViewsTest, AYearRecordThatCannotBeReadFailsTheLoad)
 
 // Opened again, the file's walk keeps the days each event reaches and the time-grid views read
 // only the events that may touch their period: they still hold every occurrence, also of an event
-// moved into the period and of one added after the walk.
+// moved into the period and of one added after the walk; the Year view reads only the summaries
+// that may reach its year.
 TEST_F(GeneratedCalendarViewsTest, AfterTheOpenWalkTheViewsReadOnlyWhatReachesThemAndMissNothing)
 {
     m_doc.CloseCalendarFile();
@@ -389,6 +390,14 @@ TEST_F(GeneratedCalendarViewsTest, AfterTheOpenWalkTheViewsReadOnlyWhatReachesTh
     multi.SetDayCount(14, false);
     ASSERT_EQ(multi.Reload(CDateTime(2024, 12, 23)), S_OK);
     ExpectDayPeriod(multi, "two weeks over the new year");
+
+    CYearContainer &year = Open<CYearContainer>();
+    for (int y : {2023, 2024}) {
+        ASSERT_EQ(year.ReloadItems(false, true, CDateTime(y, 5, 20)), S_OK);
+        year.GetYearGrid().ReadAllEntries();
+        const std::map<int, YearDay> shown = YearDays(year.GetYearGrid().Model()), want = ExpectedYear(y);
+        EXPECT_EQ(shown, want) << y;
+    }
 }
 
 } // namespace
