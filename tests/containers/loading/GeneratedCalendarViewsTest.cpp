@@ -184,6 +184,22 @@ class GeneratedCalendarViewsTest : public CalendarFixture
         ExpectSame(shown, want, where);
     }
 
+    // A few days, then two weeks, around leap day and the turn of the year.
+    void ExpectDaysAndTwoWeeks()
+    {
+        CDayContainer &day = MakeDay(ViewKind::Day);
+        for (const CDateTime &d : {CDateTime(2023, 3, 14), CDateTime(2024, 2, 29), CDateTime(2024, 12, 31)}) {
+            ASSERT_EQ(day.Reload(d), S_OK);
+            ExpectDayPeriod(day, qPrintable(d.ToIsoString()));
+        }
+        CDayContainer &multi = MakeDay(ViewKind::MultiDay);
+        multi.SetDayCount(14, false);
+        for (const CDateTime &d : {CDateTime(2023, 6, 5), CDateTime(2024, 12, 23)}) {
+            ASSERT_EQ(multi.Reload(d), S_OK);
+            ExpectDayPeriod(multi, qPrintable(d.ToIsoString()));
+        }
+    }
+
     static void ExpectSame(const std::set<Seen> &shown, const std::set<Seen> &want, const char *where)
     {
         std::vector<Seen> extra, missing;
@@ -233,17 +249,7 @@ class GeneratedCalendarViewsTest : public CalendarFixture
 
 TEST_F(GeneratedCalendarViewsTest, DayAndMultiDayHoldTheOccurrencesOfTheWholeEvents)
 {
-    CDayContainer &day = MakeDay(ViewKind::Day);
-    for (const CDateTime &d : {CDateTime(2023, 3, 14), CDateTime(2024, 2, 29), CDateTime(2024, 12, 31)}) {
-        ASSERT_EQ(day.Reload(d), S_OK);
-        ExpectDayPeriod(day, qPrintable(d.ToIsoString()));
-    }
-    CDayContainer &multi = MakeDay(ViewKind::MultiDay);
-    multi.SetDayCount(14, false);
-    for (const CDateTime &d : {CDateTime(2023, 6, 5), CDateTime(2024, 12, 23)}) {
-        ASSERT_EQ(multi.Reload(d), S_OK);
-        ExpectDayPeriod(multi, qPrintable(d.ToIsoString()));
-    }
+    ExpectDaysAndTwoWeeks();
 }
 
 TEST_F(GeneratedCalendarViewsTest, WeekHoldsTheOccurrencesOfTheWholeEvents)
@@ -381,15 +387,7 @@ TEST_F(GeneratedCalendarViewsTest, AfterTheOpenWalkTheViewsReadOnlyWhatReachesTh
     EXPECT_TRUE(holds(moved));
     EXPECT_TRUE(holds(added));
 
-    CDayContainer &day = MakeDay(ViewKind::Day);
-    for (const CDateTime &d : {CDateTime(2023, 3, 14), CDateTime(2024, 2, 29), CDateTime(2024, 12, 31)}) {
-        ASSERT_EQ(day.Reload(d), S_OK);
-        ExpectDayPeriod(day, qPrintable(d.ToIsoString()));
-    }
-    CDayContainer &multi = MakeDay(ViewKind::MultiDay);
-    multi.SetDayCount(14, false);
-    ASSERT_EQ(multi.Reload(CDateTime(2024, 12, 23)), S_OK);
-    ExpectDayPeriod(multi, "two weeks over the new year");
+    ExpectDaysAndTwoWeeks();
 
     CYearContainer &year = Open<CYearContainer>();
     for (int y : {2023, 2024}) {
