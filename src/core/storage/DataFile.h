@@ -311,6 +311,7 @@ class CDataFile : public IFixedObjectStore
 
     CStorageFile m_storage;
     QByteArray m_summaryBuffer; // the summary reads' one buffer, kept between reads
+    QByteArray m_recordBuffer;  // the same for reads of whole records
     std::uint32_t m_formatVersion = 0;
     bool m_writeThrough = true;
     PasswordState m_passwordState = PasswordUnknown;
