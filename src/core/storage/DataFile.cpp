@@ -1304,34 +1304,9 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
     const std::uint32_t n = std::min(kTailBytes, used - prefix);
     std::uint8_t tail[kTailBytes];
     std::memcpy(tail, bytes + used - n, n);
-    idKnown = EncipheredTailShowsUniqueId(*key, tail, n);
+    if (key->DecryptMostlyZeros(tail, n))
+        idKnown = ItemRecord::TailShowsUniqueId(tail, n);
     return S_OK;
-}
-
-bool CDataFile::EncipheredTailShowsUniqueId(const CCipher &key, std::uint8_t *tail, std::size_t n)
-{
-    constexpr std::size_t kBlock = CCipher::BlockSize;
-    if (n % kBlock != 0)
-        return false;
-    std::size_t plainFrom = n; // bytes [plainFrom, n) are deciphered
-    // Byte at is readable: its block and those after it are deciphered.
-    const auto reach = [&](std::size_t at) {
-        while (plainFrom > at) {
-            plainFrom -= kBlock;
-            key.DecryptMostlyZeros(tail + plainFrom, kBlock);
-        }
-    };
-    // The closing zeros, then the last text back to the zero before it.
-    std::size_t last = n;
-    while (last > 0 && (reach(last - 1), tail[last - 1] == 0))
-        --last;
-    std::size_t q = last > 0 ? last - 1 : 0;
-    while (q > 0 && (reach(q - 1), tail[q - 1] != 0))
-        --q;
-    // The length word ends at that zero or up to three bytes after it.
-    if (q > 0)
-        reach(q - 1 >= 3 ? q - 1 - 3 : 0);
-    return ItemRecord::TailShowsUniqueId(tail, n);
 }
 
 HRESULT CDataFile::EnumSummaries(int kind, const SummaryCallback &callback)

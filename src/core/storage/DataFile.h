@@ -212,11 +212,6 @@ class CDataFile : public IFixedObjectStore
     // empty id) gives idKnown false: its whole record tells.
     HRESULT LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const CCipher *key, CItemSummary &summary,
                                  bool &idKnown);
-    // ItemRecord::TailShowsUniqueId on the enciphered last n bytes of a record (whole blocks),
-    // deciphered in place from the end only as far as that verdict reads: the closing zeros,
-    // the last text back to the zero before it and the length word there. The blocks before
-    // stay enciphered. False for n not a whole number of blocks.
-    static bool EncipheredTailShowsUniqueId(const CCipher &key, std::uint8_t *tail, std::size_t n);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
 

@@ -648,16 +648,14 @@ void CStorageFile::NoteWritten(std::uint64_t offset, const std::uint8_t *bytes, 
 HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::size_t length, std::size_t &got)
 {
     got = 0;
+    constexpr std::size_t kWindow = 64 * 1024;
     // A read that lands just past the window goes on a walk through the file: the next blocks
     // come with it. Any other read (one record among many) takes only the page or two that
     // hold a record and its leading block, as a whole read usually follows its summary's.
-    // The writer keeps its window until it reads elsewhere: larger pieces, fewer calls. A
-    // reader drops it with each batch of a few hundred records, which a smaller one fits.
-    const std::size_t kWindow = m_readOnly ? 64 * 1024 : 256 * 1024;
     constexpr std::size_t kNear = 16 * 1024;
     constexpr std::size_t kPage = 4 * 1024;
     const bool trusted = !m_readOnly || m_inBatch;
-    if (!trusted || length > 32 * 1024) {
+    if (!trusted || length > kWindow / 2) {
         m_window.clear();
     } else if (m_window.empty() || offset < m_windowStart ||
                offset + length > m_windowStart + m_window.size()) {

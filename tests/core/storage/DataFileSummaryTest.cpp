@@ -6,14 +6,9 @@
 #include "core/items/SummaryTestUtil.h"
 #include "core/storage/DataFileTestSupport.h"
 
-#include "core/items/ItemRecord.h"
 #include "core/items/RecurrenceBits.h"
-#include "core/storage/Cipher.h"
-#include "core/storage/MemoryStream.h"
 
-#include <algorithm>
 #include <map>
-#include <random>
 
 using namespace datafile_test;
 using namespace summary_test;
@@ -280,101 +275,4 @@ TEST_F(DataFileSummaries, OlderRecordsAreSummarisedFromTheWholeRecord)
     ASSERT_EQ(file.CollectItemStamps(kEvents, stamps, 10), S_OK);
     ASSERT_EQ(stamps.size(), 1u);
     EXPECT_EQ(stamps[0].stamp, loaded.GetDataFileStamp());
-}
-
-namespace {
-// The verdict on a tail deciphered whole, as the open's walk gave it before it stopped early.
-bool WholeTailVerdict(const CCipher &key, QByteArray tail)
-{
-    auto *bytes = reinterpret_cast<std::uint8_t *>(tail.data());
-    return key.DecryptMostlyZeros(bytes, std::size_t(tail.size())) &&
-           ItemRecord::TailShowsUniqueId(bytes, std::size_t(tail.size()));
-}
-
-bool EarlyStopVerdict(const CCipher &key, QByteArray tail)
-{
-    return CDataFile::EncipheredTailShowsUniqueId(key, reinterpret_cast<std::uint8_t *>(tail.data()),
-                                                  std::size_t(tail.size()));
-}
-} // namespace
-
-// The open deciphers a record's tail from its end only as far as the unique id's verdict
-// reads; the verdict is the one the whole tail gives, for records as the writer leaves them
-// (every padding, ids of every shape) and for bytes no writer of ours leaves.
-TEST(EncipheredRecordTail, GivesTheVerdictOfTheWholeTail)
-{
-    const CCipher key(KeyFromPassword(QStringLiteral("tail")));
-    const QString guid = QStringLiteral("0f8fad5b-d9cb-469f-a165-70867728950e");
-    const struct
-    {
-        QString uid;
-        QString categories;
-        bool shown;
-    } cases[] = {
-        {guid, QString(), true},
-        {guid, QStringLiteral("Business"), true},
-        {QStringLiteral("x"), QStringLiteral("Business"), true},
-        {QString(), QStringLiteral("Business"), false},
-        {QString(200, QLatin1Char('u')), QString(), false},
-        {QStringLiteral("ab") + QChar(0) + QStringLiteral("cd"), QString(), false}, // a NUL inside the id
-    };
-    for (const auto &c : cases) {
-        // Subjects of 0 to 15 more bytes shift the id through every place in its blocks.
-        for (int extra = 0; extra < 16; ++extra) {
-            CEventItem event;
-            event.SetSubject(QString(extra, QLatin1Char('s')));
-            event.SetCategories(c.categories);
-            event.SetUniqueId(c.uid);
-            CMemoryStream stream;
-            event.Write(stream);
-            const std::uint32_t total = event.GetStreamSize();
-            stream.Reserve(total - stream.GetPosition());
-            const std::uint32_t body = total - ItemRecord::PlainBlockSize;
-            ASSERT_EQ(body % CCipher::BlockSize, 0u);
-            QByteArray enciphered(reinterpret_cast<const char *>(stream.GetBuffer()) + ItemRecord::PlainBlockSize,
-                                  qsizetype(body));
-            ASSERT_TRUE(key.Encrypt(enciphered.data(), body));
-            for (std::uint32_t blocks : {7u, 4u, 1u}) {
-                const QByteArray tail = enciphered.right(qsizetype(std::min(body, blocks * 16)));
-                SCOPED_TRACE(testing::Message() << c.uid.size() << " id chars, " << extra << " extra, "
-                                                << tail.size() << " bytes");
-                EXPECT_EQ(EarlyStopVerdict(key, tail), WholeTailVerdict(key, tail));
-                if (blocks == 7) {
-                    EXPECT_EQ(EarlyStopVerdict(key, tail), c.shown);
-                }
-            }
-        }
-    }
-
-    // Tails of any make: a text with or without a fitting length word (its high bytes zero or
-    // not), zeros inside it, closing zeros too few, enough or too many, cut anywhere in blocks.
-    std::mt19937 rng(39);
-    int shown = 0;
-    for (int round = 0; round < 4000; ++round) {
-        QByteArray plain;
-        const int before = int(rng() % 40);
-        for (int i = 0; i < before; ++i)
-            plain += char(rng() % 3 == 0 ? 0 : 1 + rng() % 255);
-        const int length = 1 + int(rng() % 45);
-        std::uint32_t word = std::uint32_t(length + 1);
-        if (rng() % 4 == 0)
-            word += std::uint32_t(rng() % 3) - 1;
-        if (rng() % 8 == 0)
-            word |= std::uint32_t(1 + rng() % 255) << 24;
-        plain += QByteArray(reinterpret_cast<const char *>(&word), 4);
-        for (int i = 0; i < length; ++i)
-            plain += char(rng() % 20 == 0 ? 0 : 1 + rng() % 255);
-        plain += QByteArray(int(40 + rng() % 32), '\0');
-        plain.chop(plain.size() % 16);
-        const int cut = int(rng() % 8) * 16;
-        QByteArray tail = plain.right(std::min<qsizetype>(plain.size(), cut == 0 ? plain.size() : cut));
-        ASSERT_TRUE(key.Encrypt(tail.data(), std::size_t(tail.size())));
-        const bool whole = WholeTailVerdict(key, tail);
-        shown += whole ? 1 : 0;
-        ASSERT_EQ(EarlyStopVerdict(key, tail), whole) << round << ' ' << plain.toHex().constData();
-    }
-    EXPECT_GT(shown, 100); // the random tails reach both verdicts
-
-    QByteArray odd(20, '\0');
-    EXPECT_FALSE(EarlyStopVerdict(key, odd));
 }
