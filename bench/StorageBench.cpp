@@ -1,9 +1,20 @@
 // Storage engine costs: a read-write open (which checks the block chain and free list) of
-// files with many objects, allocation and release, and object lookups.
+// files with many objects, allocation and release, and object lookups; the open of a calendar
+// of years and its walk over the records, each with its floor.
+#include "BenchFigures.h"
+#include "common/LargeCalendar.h"
+#include "core/items/ItemSummary.h"
+#include "core/storage/Cipher.h"
+#include "core/storage/DataFile.h"
 #include "core/storage/StorageFile.h"
 
+#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <chrono>
+#include <cstdio>
+#include <memory>
 #include <random>
 #include <vector>
 
@@ -84,4 +95,127 @@ void LookUpObjects(benchmark::State &state)
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(LookUpObjects);
+
+// The open of a calendar of years (the tests' generator: 100,000 events, 2,000 tasks, a 78 MB
+// file): a read-write open, which checks the block chain and frees blocks nothing names, against
+// reading the file once from the page cache; and the open's walk that tells items without a
+// unique id (each summary and its record's last blocks) against reading every summary.
+QTemporaryDir &LargeFolder()
+{
+    static QTemporaryDir folder;
+    return folder;
+}
+
+const QString &LargePath()
+{
+    static const QString path = [] {
+        const QString p = LargeFolder().filePath(QStringLiteral("large.qvd"));
+        const auto t0 = std::chrono::steady_clock::now();
+        if (MakeLargeCalendarFile(p) != S_OK)
+            std::fprintf(stderr, "the large calendar could not be made\n");
+        std::fprintf(stderr, "generated the large calendar in %.1f s (%lld bytes)\n",
+                     std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count(),
+                     static_cast<long long>(QFileInfo(p).size()));
+        return p;
+    }();
+    return path;
+}
+
+double MsSince(std::chrono::steady_clock::time_point t0)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+void BM_ReadLargeFile(benchmark::State &state)
+{
+    QFile file(LargePath());
+    file.open(QIODevice::ReadOnly);
+    std::vector<char> buffer(1 << 20);
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        qint64 total = 0;
+        file.seek(0);
+        for (qint64 n; (n = file.read(buffer.data(), qint64(buffer.size()))) > 0;)
+            total += n;
+        benchmark::DoNotOptimize(total);
+        Times()["read file"].push_back(MsSince(t0));
+    }
+}
+BENCHMARK(BM_ReadLargeFile)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+void BM_OpenLargeReadWrite(benchmark::State &state)
+{
+    LargePath();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        CDataFile file;
+        benchmark::DoNotOptimize(file.Open(LargePath(), false));
+        Times()["open"].push_back(MsSince(t0));
+    }
+}
+BENCHMARK(BM_OpenLargeReadWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+void BM_ReadAllSummaries(benchmark::State &state)
+{
+    CDataFile file;
+    file.Open(LargePath(), true);
+    file.Validate();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::size_t n = 0;
+        for (int kind : {1, 2})
+            file.EnumSummaries(kind, [&n](const CItemSummary &) {
+                ++n;
+                return S_OK;
+            });
+        benchmark::DoNotOptimize(n);
+        Times()["summaries"].push_back(MsSince(t0));
+    }
+}
+BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
+
+void BM_SummariesAndIdMarks(benchmark::State &state)
+{
+    CDataFile file;
+    file.Open(LargePath(), false);
+    file.Validate();
+    const std::unique_ptr<CCipher> key = file.GetKey();
+    for (auto _ : state) {
+        const auto t0 = std::chrono::steady_clock::now();
+        std::size_t known = 0;
+        CItemSummary summary;
+        for (int kind : {1, 2}) {
+            const auto visit = [&](std::uint32_t id) {
+                bool idKnown = false;
+                const HRESULT hr = file.LoadSummaryAndIdMark(kind, id, key.get(), summary, idKnown);
+                known += idKnown ? 1 : 0;
+                return hr;
+            };
+            if (kind == 1)
+                file.EnumEvents(visit);
+            else
+                file.EnumTasks(visit);
+        }
+        benchmark::DoNotOptimize(known);
+        Times()["id marks"].push_back(MsSince(t0));
+    }
+}
+BENCHMARK(BM_SummariesAndIdMarks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 } // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    const double read = Median("read file"), open = Median("open");
+    const double summaries = Median("summaries"), marks = Median("id marks");
+    if (read > 0 && open > 0)
+        std::printf("\nread-write open of the large calendar %.1f ms; floor (reading the file once) %.1f ms; "
+                    "ratio %.2fx\n",
+                    open, read, open / read);
+    if (summaries > 0 && marks > 0)
+        std::printf("summaries and unique-id marks %.1f ms; floor (all summaries) %.1f ms; ratio %.2fx\n", marks,
+                    summaries, marks / summaries);
+    benchmark::Shutdown();
+    return 0;
+}

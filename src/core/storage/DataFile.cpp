@@ -43,6 +43,8 @@ constexpr std::uint32_t kLargeRecord = 1u << 20;
 
 // Slots a reader enumerates under one set of locks before it lets a waiting writer in.
 constexpr std::uint32_t kReaderBatchSlots = 256;
+// The most room a record buffer keeps between reads.
+constexpr qsizetype kKeptRecordBuffer = 64 * 1024;
 
 std::uint32_t SlotLimit(std::uint32_t collection)
 {
@@ -1068,26 +1070,29 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
     std::uint32_t owner = 0;
     if (!CollectionOfId(id, owner) || owner != collection)
         return kInvalidArgument;
-    // A walk over the summaries reads into one buffer instead of allocating one per record.
-    QByteArray local;
-    QByteArray &record = summary ? m_summaryBuffer : local;
+    // A walk over the summaries, or over whole records, reads into one buffer instead of
+    // allocating one per record; the item takes what it keeps from the buffer.
+    QByteArray &record = summary ? m_summaryBuffer : m_recordBuffer;
     if (summary)
         m_wholeRecordInBuffer = 0;
     HRESULT hr = ReadRecord(id, summary ? std::int64_t(SummaryLength) : -1, record);
-    if (hr != S_OK)
-        return hr;
-    if (record.isEmpty())
-        return QV_E_BAD_DATA_TYPE; // a record with no data
-    try {
-        CMemoryStream stream;
-        stream.Attach(record.constData(), std::size_t(record.size()));
-        deserialise(stream);
-    } catch (const CArchiveException &) {
-        return QV_E_CORRUPT;
-    } catch (const std::bad_alloc &) {
-        return E_OUT_OF_MEMORY;
+    if (hr == S_OK && record.isEmpty())
+        hr = QV_E_BAD_DATA_TYPE; // a record with no data
+    if (hr == S_OK) {
+        try {
+            CMemoryStream stream;
+            stream.Attach(record.constData(), std::size_t(record.size()));
+            deserialise(stream);
+        } catch (const CArchiveException &) {
+            hr = QV_E_CORRUPT;
+        } catch (const std::bad_alloc &) {
+            hr = E_OUT_OF_MEMORY;
+        }
     }
-    return S_OK;
+    // The room of a rare large record is not kept for the small ones after it.
+    if (record.capacity() > kKeptRecordBuffer)
+        record = QByteArray();
+    return hr;
 }
 
 HRESULT CDataFile::LoadItem(CCalendarItem &item, std::uint32_t collection, bool summary, bool lookUpType,

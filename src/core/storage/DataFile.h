@@ -318,6 +318,7 @@ class CDataFile : public IFixedObjectStore
 
     CStorageFile m_storage;
     QByteArray m_summaryBuffer; // the summary reads' one buffer, kept between reads
+    QByteArray m_recordBuffer;  // the same for reads of whole records
     std::uint32_t m_wholeRecordInBuffer = 0; // the event whose whole record it holds as stored
     CEventReachIndex m_eventReach;
     std::uint32_t m_formatVersion = 0;

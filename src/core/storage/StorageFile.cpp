@@ -1769,26 +1769,67 @@ HRESULT CStorageFile::GetBlockDataSize(std::uint32_t dataOffset, std::uint32_t &
 
 namespace {
 using ChainBlock = CStorageFile::ChainBlock;
+using Chain = std::deque<ChainBlock>;
 
-// The block that starts at the offset, in a chain as a walk gives it (ordered by start).
-const ChainBlock *FindBlock(const std::vector<ChainBlock> &blocks, std::uint32_t start)
+// The index of the block that starts at the offset in a chain as a walk gives it (ordered by
+// start), or the chain's size. A hint (the block after the last one found) is tried first:
+// the object table names most blocks in the order they were written.
+std::size_t FindBlock(const Chain &blocks, std::uint32_t start, std::size_t hint = 0)
 {
+    for (std::size_t i = hint; i < blocks.size() && i < hint + 4 && blocks[i].start <= start; ++i) {
+        if (blocks[i].start == start)
+            return i;
+    }
     const auto it = std::lower_bound(blocks.begin(), blocks.end(), start,
                                      [](const ChainBlock &b, std::uint32_t at) { return b.start < at; });
-    return it != blocks.end() && it->start == start ? &*it : nullptr;
+    return it != blocks.end() && it->start == start ? std::size_t(it - blocks.begin()) : blocks.size();
 }
 
-// Reads the block headers of the chain through a window, so that a file of many small
-// blocks costs few reads.
+// The chain as a walk found it: every block, the links of the free ones, the previous sizes
+// that do not match the block before, and the first inconsistency the chain itself shows.
+struct ChainWalk
+{
+    struct FreeLinks
+    {
+        std::uint32_t start;
+        std::uint32_t next;
+        std::uint32_t prev;
+    };
+    Chain blocks;
+    std::vector<FreeLinks> free;                                   // in chain order
+    std::vector<std::pair<std::size_t, std::uint32_t>> stalePrev; // (block index, size it records)
+    QString problem; // a stale previous size or free blocks left unmerged, the first in the chain
+
+    // The previous size the block's header records.
+    std::uint32_t RecordedPrevSize(std::size_t i) const
+    {
+        const auto it = std::lower_bound(stalePrev.begin(), stalePrev.end(), i,
+                                         [](const auto &stale, std::size_t at) { return stale.first < at; });
+        if (it != stalePrev.end() && it->first == i)
+            return it->second;
+        return i == 0 ? 0 : blocks[i - 1].Size();
+    }
+    const FreeLinks *FindFree(std::uint32_t start) const
+    {
+        const auto it = std::lower_bound(free.begin(), free.end(), start,
+                                         [](const FreeLinks &f, std::uint32_t at) { return f.start < at; });
+        return it != free.end() && it->start == start ? &*it : nullptr;
+    }
+};
+
+// Reads the block headers of the chain through a window of large sequential reads, so that a
+// file of many small blocks costs few system calls.
 class ChainReader
 {
   public:
     explicit ChainReader(const CStorageFile &file, std::uint32_t end) : m_file(file), m_end(end) {}
 
+    // The window reaches the end of used space at most, and a read that ends early fails: a
+    // file cut short of its end of used space is damaged wherever the cut lies.
     HRESULT Fetch(std::uint32_t offset, std::uint8_t *out, std::uint32_t length)
     {
         if (offset < m_base || std::uint64_t(offset) + length > std::uint64_t(m_base) + m_window.size()) {
-            const std::uint32_t size = std::min<std::uint32_t>(64 * 1024, m_end - offset);
+            const std::uint32_t size = std::min<std::uint32_t>(kWindow, m_end - offset);
             if (size < length)
                 return QV_E_BAD_BLOCK;
             m_window.resize(size);
@@ -1803,6 +1844,8 @@ class ChainReader
         return S_OK;
     }
 
+    static constexpr std::uint32_t kWindow = 256 * 1024;
+
   private:
     const CStorageFile &m_file;
     std::uint32_t m_end;
@@ -1812,12 +1855,12 @@ class ChainReader
 
 // Walks the chain from the first block to the end of used space. Fails (with a reason) only
 // when the chain itself is broken, which no repair can mend.
-HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, std::vector<ChainBlock> &blocks,
-                  QString &problem)
+HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem)
 {
-    blocks.clear();
+    walk = ChainWalk();
     ChainReader reader(file, end);
     std::uint32_t at = StorageLayout::HeaderSize;
+    std::uint32_t before = 0; // the size of the block before, with its in-use flag
     while (at < end) {
         std::uint8_t raw[StorageLayout::FreeBlockHeaderSize];
         HRESULT hr = reader.Fetch(at, raw, StorageLayout::BlockHeaderSize);
@@ -1825,67 +1868,65 @@ HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, std::vector<Chain
             problem = QStringLiteral("block at %1 cannot be read").arg(at);
             return hr;
         }
-        ChainBlock b{at, Get32(raw), Get32(raw + 4), (raw[8] & 1) != 0, 0, 0};
-        if (b.size < StorageLayout::MinBlockSize || b.size % 16 != 0 || b.size > end - at) {
-            problem = QStringLiteral("block at %1 has size %2").arg(at).arg(b.size);
+        const std::uint32_t size = Get32(raw);
+        const std::uint32_t prevSize = Get32(raw + 4);
+        const bool inUse = (raw[8] & 1) != 0;
+        if (size < StorageLayout::MinBlockSize || size % 16 != 0 || size > end - at) {
+            problem = QStringLiteral("block at %1 has size %2").arg(at).arg(size);
             return QV_E_DAMAGED;
         }
-        if (!b.inUse) {
+        const std::size_t index = walk.blocks.size();
+        const std::uint32_t expectPrev = before & ~std::uint32_t(15);
+        if (prevSize != expectPrev) {
+            walk.stalePrev.emplace_back(index, prevSize);
+            if (walk.problem.isEmpty())
+                walk.problem =
+                    QStringLiteral("block at %1 records previous size %2, not %3").arg(at).arg(prevSize).arg(expectPrev);
+        }
+        if (!inUse) {
             if ((hr = reader.Fetch(at, raw, StorageLayout::FreeBlockHeaderSize)) != S_OK) {
                 problem = QStringLiteral("free block at %1 cannot be read").arg(at);
                 return hr;
             }
-            b.next = Get32(raw + 9);
-            b.prev = Get32(raw + 13);
+            if (index > 0 && !(before & 1) && std::uint64_t(expectPrev) + size <= StorageLayout::MaxMergedSize &&
+                walk.problem.isEmpty())
+                walk.problem = QStringLiteral("free blocks at %1 and %2 are not merged")
+                                   .arg(walk.blocks.back().start)
+                                   .arg(at);
+            walk.free.push_back({at, Get32(raw + 9), Get32(raw + 13)});
         }
-        blocks.push_back(b);
-        at += b.size;
+        before = size | (inUse ? 1 : 0);
+        walk.blocks.push_back({at, before});
+        at += size;
     }
     return S_OK;
 }
 
 // The first inconsistency of the derived allocator data, or an empty text.
-QString FindInconsistency(const std::vector<ChainBlock> &blocks, std::uint32_t head, std::uint32_t lastSize)
+QString FindInconsistency(const ChainWalk &walk, std::uint32_t head, std::uint32_t lastSize)
 {
-    std::size_t freeCount = 0;
-    for (std::size_t i = 0; i < blocks.size(); ++i) {
-        const ChainBlock &b = blocks[i];
-        const std::uint32_t expectPrev = i == 0 ? 0 : blocks[i - 1].size;
-        if (b.prevSize != expectPrev)
-            return QStringLiteral("block at %1 records previous size %2, not %3")
-                .arg(b.start)
-                .arg(b.prevSize)
-                .arg(expectPrev);
-        if (!b.inUse) {
-            ++freeCount;
-            if (i > 0 && !blocks[i - 1].inUse &&
-                std::uint64_t(blocks[i - 1].size) + b.size <= StorageLayout::MaxMergedSize)
-                return QStringLiteral("free blocks at %1 and %2 are not merged")
-                    .arg(blocks[i - 1].start)
-                    .arg(b.start);
-        }
-    }
-    const std::uint32_t expectLast = blocks.empty() ? 0 : blocks.back().size;
+    if (!walk.problem.isEmpty())
+        return walk.problem;
+    const std::uint32_t expectLast = walk.blocks.empty() ? 0 : walk.blocks.back().Size();
     if (lastSize != expectLast)
         return QStringLiteral("last-block size %1, not %2").arg(lastSize).arg(expectLast);
     std::size_t listed = 0;
     std::uint32_t prev = 0;
     for (std::uint32_t cur = head; cur != 0;) {
-        const ChainBlock *found = FindBlock(blocks, cur);
-        if (!found)
+        const ChainWalk::FreeLinks *found = walk.FindFree(cur);
+        if (!found && FindBlock(walk.blocks, cur) == walk.blocks.size())
             return QStringLiteral("free list names %1, which is no block").arg(cur);
-        const ChainBlock &b = *found;
-        if (b.inUse)
+        if (!found)
             return QStringLiteral("free list names block %1, which is in use").arg(cur);
-        if (b.prev != prev)
-            return QStringLiteral("free block %1 links back to %2, not %3").arg(cur).arg(b.prev).arg(prev);
-        if (++listed > freeCount)
+        if (found->prev != prev)
+            return QStringLiteral("free block %1 links back to %2, not %3").arg(cur).arg(found->prev).arg(prev);
+        if (++listed > walk.free.size())
             return QStringLiteral("free list loops");
         prev = cur;
-        cur = b.next;
+        cur = found->next;
     }
-    if (listed != freeCount)
-        return QStringLiteral("%1 free blocks, %2 on the free list").arg(freeCount).arg(listed);
+    if (listed != walk.free.size())
+        return QStringLiteral("%1 free blocks, %2 on the free list").arg(walk.free.size()).arg(listed);
     return QString();
 }
 } // namespace
@@ -1922,12 +1963,12 @@ HRESULT CStorageFile::ExtendForIntent()
             return;
         }
         // Cut from the tail of a block: that block still reaches over it and is shrunk.
-        std::vector<ChainBlock> blocks;
+        ChainWalk walk;
         QString problem;
-        if (WalkChain(*this, EndOfUsedSpace(), blocks, problem) != S_OK)
+        if (WalkChain(*this, EndOfUsedSpace(), walk, problem) != S_OK)
             return; // the repair reports a broken chain
-        for (const ChainBlock &b : blocks) {
-            if (b.start < start && std::uint64_t(b.start) + b.size == std::uint64_t(start) + size &&
+        for (const ChainBlock &b : walk.blocks) {
+            if (b.start < start && std::uint64_t(b.start) + b.Size() == std::uint64_t(start) + size &&
                 start - b.start >= MinBlockSize) {
                 m_updating = true;
                 hr = Write32(b.start, start - b.start);
@@ -1953,11 +1994,11 @@ HRESULT CStorageFile::CheckAllocator(QString &problem)
     HRESULT hr = RefreshAllocatorState();
     if (hr != S_OK)
         return hr;
-    std::vector<ChainBlock> blocks;
-    hr = WalkChain(*this, EndOfUsedSpace(), blocks, problem);
+    ChainWalk walk;
+    hr = WalkChain(*this, EndOfUsedSpace(), walk, problem);
     if (hr != S_OK)
         return problem.isEmpty() ? hr : S_OK;
-    problem = FindInconsistency(blocks, FreeHead(), LastBlockSize());
+    problem = FindInconsistency(walk, FreeHead(), LastBlockSize());
     return S_OK;
 }
 
@@ -1969,13 +2010,13 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
         return hr;
     hr = ReadAllocatorState();
     const std::uint32_t end = EndOfUsedSpace();
-    std::vector<ChainBlock> blocks;
+    ChainWalk walk;
     QString problem;
     if (hr == S_OK && (end < HeaderSize || end % 16 != 0)) {
         hr = QV_E_DAMAGED;
     }
     if (hr == S_OK)
-        hr = WalkChain(*this, end, blocks, problem);
+        hr = WalkChain(*this, end, walk, problem);
     if (hr != S_OK) {
         // The chain itself is broken (not something a cut-off write leaves): keep the file
         // readable and refuse changes.
@@ -1983,31 +2024,39 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
         UnlockRange(AllocatorLockByte);
         return QV_E_DAMAGED;
     }
-    if (FindInconsistency(blocks, FreeHead(), LastBlockSize()).isEmpty()) {
+    if (FindInconsistency(walk, FreeHead(), LastBlockSize()).isEmpty()) {
         UnlockRange(AllocatorLockByte);
-        m_verifiedChain = std::move(blocks);
+        m_verifiedChain = std::move(walk.blocks);
         return S_OK;
     }
 
     // Rebuild everything that derives from the chain. Each step is safe to cut off: the
     // next read-write open repeats it.
     m_updating = true;
-    std::vector<ChainBlock> merged;
-    merged.reserve(blocks.size());
-    for (const ChainBlock &b : blocks) {
-        if (!merged.empty() && !merged.back().inUse && !b.inUse &&
-            std::uint64_t(merged.back().size) + b.size <= MaxMergedSize) {
-            merged.back().size += b.size;
+    struct Merged
+    {
+        std::uint32_t start;
+        std::uint32_t size;
+        std::uint32_t prevSize; // as the first block's header records it
+        bool inUse;
+    };
+    std::vector<Merged> merged;
+    merged.reserve(walk.blocks.size());
+    for (std::size_t i = 0; i < walk.blocks.size(); ++i) {
+        const ChainBlock &b = walk.blocks[i];
+        if (!merged.empty() && !merged.back().inUse && !b.InUse() &&
+            std::uint64_t(merged.back().size) + b.Size() <= MaxMergedSize) {
+            merged.back().size += b.Size();
             if ((hr = Write32(merged.back().start, merged.back().size)) != S_OK)
                 break;
             continue;
         }
-        merged.push_back(b);
+        merged.push_back({b.start, b.Size(), walk.RecordedPrevSize(i), b.InUse()});
     }
     std::uint32_t head = 0;
     std::uint32_t prevFree = 0;
     for (std::size_t i = 0; hr == S_OK && i < merged.size(); ++i) {
-        ChainBlock &b = merged[i];
+        Merged &b = merged[i];
         const std::uint32_t prevSize = i == 0 ? 0 : merged[i - 1].size;
         if (b.prevSize != prevSize && (hr = Write32(b.start + 4, prevSize)) != S_OK)
             break;
@@ -2056,28 +2105,34 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
         UnlockRange(TableLockByte);
         return hr;
     }
-    std::vector<ChainBlock> blocks;
+    Chain blocks;
     QString problem;
     hr = ReadAllocatorState();
     // The open's check walked this same chain: only this writer changes the file, and any
     // write of its own since then dropped the copy.
     const bool walked = !m_verifiedChain.empty() &&
-                        m_verifiedChain.back().start + m_verifiedChain.back().size == EndOfUsedSpace();
-    if (hr == S_OK && walked)
+                        m_verifiedChain.back().start + m_verifiedChain.back().Size() == EndOfUsedSpace();
+    if (hr == S_OK && walked) {
         blocks = std::move(m_verifiedChain);
-    else if (hr == S_OK)
-        hr = WalkChain(*this, EndOfUsedSpace(), blocks, problem);
+    } else if (hr == S_OK) {
+        ChainWalk walk;
+        hr = WalkChain(*this, EndOfUsedSpace(), walk, problem);
+        blocks = std::move(walk.blocks);
+    }
     m_verifiedChain = {};
 
     std::vector<bool> referenced(blocks.size(), false);
     bool sound = hr == S_OK;
+    std::size_t hint = 0;
     // Marks the block a reference names; a reference to anything but an in-use block large
     // enough for what it holds means the table cannot be trusted.
     const auto refer = [&](std::uint32_t dataOffset, std::uint32_t needed) {
-        const ChainBlock *b = dataOffset >= BlockHeaderSize ? FindBlock(blocks, dataOffset - BlockHeaderSize) : nullptr;
-        if (!b || !b->inUse || b->size - BlockHeaderSize < needed)
+        const std::size_t i =
+            dataOffset >= BlockHeaderSize ? FindBlock(blocks, dataOffset - BlockHeaderSize, hint) : blocks.size();
+        if (i == blocks.size() || !blocks[i].InUse() || blocks[i].Size() - BlockHeaderSize < needed)
             return false;
-        referenced[std::size_t(b - blocks.data())] = true;
+        referenced[i] = true;
+        hint = i + 1;
         return true;
     };
     const auto slotsOf = [&](std::uint32_t table, std::uint32_t dataSize, std::vector<std::uint8_t> &bytes) {
@@ -2113,7 +2168,7 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
         // puts the block on the free list and merges it with its neighbours.
         m_updating = true;
         for (std::size_t i = 0; hr == S_OK && i < blocks.size(); ++i) {
-            if (!blocks[i].inUse || referenced[i])
+            if (!blocks[i].InUse() || referenced[i])
                 continue;
             const std::uint8_t flags = 0;
             hr = WriteAt(blocks[i].start + 8, &flags, 1);

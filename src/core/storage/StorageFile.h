@@ -14,6 +14,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <map>
 #include <memory>
 #include <vector>
@@ -240,15 +241,15 @@ class CStorageFile
     // in-use block. freed, when given, receives the number of blocks freed.
     HRESULT FreeUnreferencedBlocks(int *freed = nullptr);
 
-    // One block of the chain as a walk reads its header (next and prev for free blocks only).
+    // One block of the chain as a walk reads its header: its start, and its size with the
+    // in-use flag in bit 0 (sizes are multiples of 16). Eight bytes, so that the chain of a file
+    // of many small records is cheap to hold and to build.
     struct ChainBlock
     {
         std::uint32_t start;
-        std::uint32_t size;
-        std::uint32_t prevSize;
-        bool inUse;
-        std::uint32_t next;
-        std::uint32_t prev;
+        std::uint32_t sizeAndUse;
+        std::uint32_t Size() const { return sizeAndUse & ~std::uint32_t(15); }
+        bool InUse() const { return (sizeAndUse & 1) != 0; }
     };
 
     // Password and record cipher.
@@ -441,7 +442,7 @@ class CStorageFile
     std::uint32_t m_noFitFrom = 0;
     // The chain as the open's check walked it and found it sound, for the tidy-up that follows
     // the open; any write drops it (empty: walk again).
-    std::vector<ChainBlock> m_verifiedChain;
+    std::deque<ChainBlock> m_verifiedChain;
     // A reader's batch: the level-3 tables whose entries it holds, by table offset.
     bool m_inBatch = false;
     std::vector<std::uint32_t> m_batchTables;

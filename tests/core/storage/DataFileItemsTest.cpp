@@ -131,6 +131,31 @@ TEST_F(DataFileItems, SaveAndLoadEvents)
     EXPECT_EQ(problem, QString());
 }
 
+// Whole loads read into a buffer the file keeps between them: records of any size in any
+// order load as they were stored, a small one after a large one included.
+TEST_F(DataFileItems, WholeLoadsOfLargeAndSmallRecordsInTurn)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    std::vector<CEventItem> saved;
+    for (int notes : {100000, 0, 3000, 70000, 10}) {
+        CEventItem e = MakeEvent(QStringLiteral("Sized %1").arg(notes), At(2024, 5, 7 + int(saved.size()), 14, 0));
+        e.SetNotes(QString(notes, QLatin1Char('n')));
+        ASSERT_EQ(file.SaveEvent(e), S_OK);
+        saved.push_back(e);
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (const std::size_t i : {0u, 1u, 3u, 4u, 2u, 0u, 4u}) {
+            CEventItem loaded(saved[i].GetRecordId());
+            ASSERT_EQ(file.LoadEvent(loaded), S_OK) << i;
+            EXPECT_EQ(Bytes(loaded), Bytes(saved[i])) << i;
+            CEventItem summary(saved[i].GetRecordId());
+            ASSERT_EQ(file.LoadEventSummary(summary), S_OK) << i;
+            EXPECT_EQ(summary.GetStart(), saved[i].GetStart()) << i;
+        }
+    }
+}
+
 TEST_F(DataFileItems, SaveFillsMissingTimes)
 {
     CDataFile file;

@@ -6,6 +6,8 @@
 #include "core/storage/StorageFile.h"
 
 #include <QFile>
+#include <map>
+#include <set>
 
 using namespace storage_test;
 using namespace StorageLayout;
@@ -308,4 +310,158 @@ TEST_F(StorageDamage, DamagedObjectTable)
     EXPECT_EQ(file.DeleteObject(7), S_OK);
     EXPECT_EQ(file.GetStickyError(), S_OK);
     EXPECT_EQ(CheckChain(m_path), QString());
+}
+
+namespace {
+// A chain longer than the pieces an open reads it in (256 KiB from the first block, the next
+// piece from the first header that did not fit): objects of 512 bytes filling some 700 KiB,
+// with a free block whose 17-byte header starts 16 bytes before the first piece ends, a few
+// other free blocks, and one in-use block that no entry names.
+class StorageLongChain : public StorageFixture
+{
+  public:
+    static constexpr std::uint32_t kPiece = 256 * 1024;
+
+    void MakeFile()
+    {
+        CStorageFile file;
+        CreateFile(file);
+        const std::uint32_t boundary = HeaderSize + kPiece - 16;
+        std::uint32_t id = 1;
+        std::uint32_t next = 0; // where the next block starts
+        const auto add = [&](std::uint32_t blockSize) {
+            const QByteArray data(int(blockSize - 24), char('a' + id % 26));
+            ASSERT_EQ(file.ReplaceObjectData(id, data.constData(), std::uint32_t(data.size())), S_OK);
+            std::uint32_t offset = 0;
+            ASSERT_EQ(file.PeekObject(id, offset), S_OK);
+            if (next != 0) {
+                ASSERT_EQ(offset - 9, next) << "blocks are appended";
+            }
+            m_starts[id] = offset - 9;
+            next = offset - 9 + blockSize;
+            ++id;
+        };
+        while (next == 0 || boundary - next >= 2 * 512)
+            add(512);
+        add(boundary - next); // 512 to 1008 bytes
+        m_boundaryId = id;
+        add(512);
+        while (next < HeaderSize + 700 * 1024)
+            add(512);
+        std::uint32_t stray = 0;
+        ASSERT_EQ(file.AllocateBlock(488, stray), S_OK);
+        m_strayStart = stray - 9;
+        ASSERT_EQ(m_strayStart, next);
+        next += 512;
+        add(512); // the stray block lies amid the chain
+        for (std::uint32_t freed : {m_boundaryId, m_boundaryId + 300, id - 20})
+            ASSERT_EQ(file.DeleteObject(freed), S_OK);
+        m_lastId = id - 1;
+        file.Close();
+        ASSERT_EQ(CheckChain(m_path), QString());
+        ASSERT_EQ(m_starts[m_boundaryId], boundary);
+    }
+    std::uint32_t Start(std::uint32_t id) const { return m_starts.at(id); }
+    std::uint32_t LastId() const { return m_lastId; }
+    bool Freed(std::uint32_t id) const { return id == m_boundaryId || id == m_boundaryId + 300 || id == m_lastId - 19; }
+    void ExpectObjectsIntact(CStorageFile &file)
+    {
+        for (std::uint32_t id = 1; id <= m_lastId; ++id) {
+            QByteArray data;
+            std::uint32_t usable = 0;
+            if (Freed(id)) {
+                EXPECT_EQ(file.ReadObjectData(id, -1, data, usable), QV_E_NO_ENTRY) << id;
+                continue;
+            }
+            ASSERT_EQ(file.ReadObjectData(id, 8, data, usable), S_OK) << id;
+            EXPECT_EQ(data, QByteArray(8, char('a' + id % 26))) << id;
+        }
+    }
+
+    std::map<std::uint32_t, std::uint32_t> m_starts; // object id -> block start
+    std::uint32_t m_boundaryId = 0;
+    std::uint32_t m_lastId = 0;
+    std::uint32_t m_strayStart = 0;
+};
+} // namespace
+
+TEST_F(StorageLongChain, OpenChecksAndTidiesAChainOfManyPieces)
+{
+    MakeFile();
+    CStorageFile file;
+    ASSERT_EQ(file.OpenExisting(m_path, false), S_OK);
+    EXPECT_EQ(file.GetStickyError(), S_OK);
+    QString problem;
+    ASSERT_EQ(file.CheckAllocator(problem), S_OK);
+    EXPECT_EQ(problem, QString());
+    // The stray block, and only it, is freed; it merges with nothing (its neighbours are named).
+    int freed = -1;
+    ASSERT_EQ(file.FreeUnreferencedBlocks(&freed), S_OK);
+    EXPECT_EQ(freed, 1);
+    ExpectObjectsIntact(file);
+    file.Close();
+    std::set<std::uint32_t> inUse;
+    ASSERT_EQ(CheckChain(m_path, &inUse), QString());
+    EXPECT_EQ(inUse.count(m_strayStart), 0u);
+    EXPECT_EQ(inUse.count(Start(LastId())), 1u);
+}
+
+TEST_F(StorageLongChain, DamageBeyondTheFirstPieceIsFoundAsInASmallFile)
+{
+    struct Case
+    {
+        const char *name;
+        void (*damage)(StorageLongChain &);
+        bool broken; // the chain itself: no repair, changes refused; else the open repairs
+    };
+    const Case cases[] = {
+        {"size of a block in the second piece", [](StorageLongChain &t) { Patch32(t.m_path, t.Start(t.m_boundaryId + 40), 0); },
+         true},
+        {"size of the last block past the end",
+         [](StorageLongChain &t) { Patch32(t.m_path, t.Start(t.LastId()), 0x100000); }, true},
+        {"file cut in its last piece",
+         [](StorageLongChain &t) { ASSERT_TRUE(QFile::resize(t.m_path, t.Start(t.LastId()) + 100)); }, true},
+        {"file cut inside the header that crosses the first piece's end",
+         [](StorageLongChain &t) { ASSERT_TRUE(QFile::resize(t.m_path, t.Start(t.m_boundaryId) + 12)); }, true},
+        {"stale previous size in the third piece",
+         [](StorageLongChain &t) { Patch32(t.m_path, t.Start(t.LastId() - 5) + 4, 48); }, false},
+        {"free links of the block across the piece end",
+         [](StorageLongChain &t) { Patch32(t.m_path, t.Start(t.m_boundaryId) + 13, t.Start(3)); }, false},
+        {"in-use flag of a block across the piece end",
+         [](StorageLongChain &t) { PatchFile(t.m_path, t.Start(t.m_boundaryId) + 8, QByteArray(1, 1)); }, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_path);
+        m_starts.clear();
+        MakeFile();
+        c.damage(*this);
+        const QByteArray before = ReadWholeFile(m_path);
+        {
+            // A reader sees the same problem the independent checker does, and changes nothing.
+            CStorageFile reader;
+            ASSERT_EQ(reader.OpenExisting(m_path, true), S_OK);
+            QString problem;
+            ASSERT_EQ(reader.CheckAllocator(problem), S_OK);
+            EXPECT_NE(problem, QString());
+        }
+        CStorageFile file;
+        ASSERT_EQ(file.OpenExisting(m_path, false), S_OK);
+        if (c.broken) {
+            EXPECT_EQ(file.GetStickyError(), QV_E_DAMAGED);
+            std::uint32_t offset = 0;
+            EXPECT_EQ(file.AllocateBlock(10, offset), QV_E_DAMAGED);
+            EXPECT_EQ(file.FreeUnreferencedBlocks(), QV_E_DAMAGED);
+            file.Close();
+            EXPECT_EQ(ReadWholeFile(m_path), before);
+            continue;
+        }
+        EXPECT_EQ(file.GetStickyError(), S_OK);
+        EXPECT_EQ(CheckChain(m_path), QString());
+        ExpectObjectsIntact(file);
+        std::uint32_t offset = 0;
+        ASSERT_EQ(file.AllocateBlock(300, offset), S_OK);
+        file.Close();
+        EXPECT_EQ(CheckChain(m_path), QString());
+    }
 }
