@@ -2,6 +2,7 @@
 // files with many objects, allocation and release, and object lookups; the open of a calendar
 // of years and its walk over the records, each with its floor.
 #include "BenchFigures.h"
+#include "SummaryFloor.h"
 #include "common/LargeCalendar.h"
 #include "core/items/ItemSummary.h"
 #include "core/storage/Cipher.h"
@@ -121,11 +122,6 @@ const QString &LargePath()
     return path;
 }
 
-double MsSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 void BM_ReadLargeFile(benchmark::State &state)
 {
     QFile file(LargePath());
@@ -157,20 +153,7 @@ BENCHMARK(BM_OpenLargeReadWrite)->Unit(benchmark::kMillisecond)->Iterations(1)->
 
 void BM_ReadAllSummaries(benchmark::State &state)
 {
-    CDataFile file;
-    file.Open(LargePath(), true);
-    file.Validate();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        std::size_t n = 0;
-        for (int kind : {1, 2})
-            file.EnumSummaries(kind, [&n](const CItemSummary &) {
-                ++n;
-                return S_OK;
-            });
-        benchmark::DoNotOptimize(n);
-        Times()["summaries"].push_back(MsSince(t0));
-    }
+    TimeEverySummary(state, LargePath());
 }
 BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(7);
 

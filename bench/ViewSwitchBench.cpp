@@ -12,6 +12,7 @@
 // Each figure is printed with its floor as a ratio.
 #include "PeakChild.h"
 #include "BenchFigures.h"
+#include "SummaryFloor.h"
 #include "common/LargeCalendar.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/base/ViewKinds.h"
@@ -114,11 +115,6 @@ const QString &SmallPath()
     return path;
 }
 
-double MsSince(std::chrono::steady_clock::time_point t0)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-}
-
 // The program as it stands after start-up: the open document and its main window.
 class Program
 {
@@ -201,20 +197,7 @@ BENCHMARK(BM_StartSmall)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetiti
 
 void BM_ReadAllSummaries(benchmark::State &state)
 {
-    CDataFile file;
-    file.Open(LargePath(), true);
-    file.Validate();
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        std::size_t n = 0;
-        for (int kind : {1, 2})
-            file.EnumSummaries(kind, [&n](const CItemSummary &) {
-                ++n;
-                return S_OK;
-            });
-        benchmark::DoNotOptimize(n);
-        Times()["summaries"].push_back(MsSince(t0));
-    }
+    TimeEverySummary(state, LargePath());
 }
 BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 
