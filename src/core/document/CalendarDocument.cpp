@@ -347,6 +347,9 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     CItemSummary summary;
     // What the views' loads may skip; an item stored here again is left out (unknown).
     CEventReachIndex reach;
+    int eventCount = 0;
+    if (m_file.CountItems(CCalendarItem::KindEvent, eventCount) == S_OK && eventCount > 0)
+        reach.Reserve(std::size_t(eventCount));
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace {
 
@@ -41,6 +42,14 @@ void CEventReachIndex::Clear()
     m_entries.clear();
     m_entries.shrink_to_fit();
     m_cursor = 0;
+}
+
+void CEventReachIndex::Reserve(std::size_t count)
+{
+    try {
+        m_entries.reserve(count);
+    } catch (const std::bad_alloc &) {
+    }
 }
 
 void CEventReachIndex::Note(const CItemSummary &summary)

@@ -18,6 +18,8 @@ class CEventReachIndex
     bool IsEmpty() const { return m_entries.empty(); }
     std::size_t Count() const { return m_entries.size(); }
 
+    // Room for this many events (a hint: a failure to set it aside is left to Note).
+    void Reserve(std::size_t count);
     // Notes an event's summary; the record ids may come in any order.
     void Note(const CItemSummary &summary);
     // After the last Note: orders the entries for the look-ups.
