@@ -4,6 +4,7 @@
 // (two walks that load every item whole, one for the unique ids and one for the reminders) is
 // timed beside it for comparison. Each figure is printed with its floor as a ratio.
 #include "BenchFigures.h"
+#include "SummaryFloor.h"
 #include "common/LargeCalendar.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
@@ -113,15 +114,7 @@ void BM_ReadAllSummaries(benchmark::State &state)
     CDataFile file;
     file.Open(LargePath(), true);
     file.Validate();
-    Timed(state, "summaries", [&file] {
-        std::size_t n = 0;
-        for (int kind : {1, 2})
-            file.EnumSummaries(kind, [&n](const CItemSummary &) {
-                ++n;
-                return S_OK;
-            });
-        benchmark::DoNotOptimize(n);
-    });
+    Timed(state, "summaries", [&file] { ReadEverySummary(file); });
 }
 BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
 

@@ -14,8 +14,19 @@ inline double MsSince(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
 }
 
-// Each repetition reads every event's and task's summary of the file and keeps its time under
-// "summaries".
+// Every event's and task's summary of the open file read once.
+inline void ReadEverySummary(CDataFile &file)
+{
+    std::size_t n = 0;
+    for (int kind : {1, 2})
+        file.EnumSummaries(kind, [&n](const CItemSummary &) {
+            ++n;
+            return S_OK;
+        });
+    benchmark::DoNotOptimize(n);
+}
+
+// Each repetition reads every summary of the file and keeps its time under "summaries".
 inline void TimeEverySummary(benchmark::State &state, const QString &path)
 {
     CDataFile file;
@@ -23,13 +34,7 @@ inline void TimeEverySummary(benchmark::State &state, const QString &path)
     file.Validate();
     for (auto _ : state) {
         const auto t0 = std::chrono::steady_clock::now();
-        std::size_t n = 0;
-        for (int kind : {1, 2})
-            file.EnumSummaries(kind, [&n](const CItemSummary &) {
-                ++n;
-                return S_OK;
-            });
-        benchmark::DoNotOptimize(n);
+        ReadEverySummary(file);
         Times()["summaries"].push_back(MsSince(t0));
     }
 }

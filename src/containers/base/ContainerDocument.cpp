@@ -6,12 +6,21 @@
 #include "core/items/TaskItem.h"
 #include "core/storage/EventReachIndex.h"
 
+HRESULT IContainerDocument::ReadEventSummary(std::uint32_t recordId, CItemSummary &summary)
+{
+    CEventItem event(recordId);
+    const HRESULT hr = LoadEventSummary(event);
+    if (hr == S_OK)
+        summary = CItemSummary::FromEvent(event);
+    return hr;
+}
+
 HRESULT IContainerDocument::EnumEventSummaries(const SummaryVisitor &visit)
 {
-    return EnumEvents([this, &visit](std::uint32_t recordId) {
-        CEventItem event(recordId);
-        const HRESULT hr = LoadEventSummary(event);
-        return hr != S_OK ? hr : visit(CItemSummary::FromEvent(event));
+    CItemSummary summary;
+    return EnumEvents([&](std::uint32_t recordId) {
+        const HRESULT hr = ReadEventSummary(recordId, summary);
+        return hr != S_OK ? hr : visit(summary);
     });
 }
 
@@ -21,12 +30,12 @@ HRESULT IContainerDocument::EnumEventSummariesNear(const CDateTime &first, const
     const CEventReachIndex *reach = GetEventReach();
     if (!reach)
         return EnumEventSummaries(visit);
+    CItemSummary summary;
     return EnumEvents([&](std::uint32_t recordId) {
         if (!reach->MayTouch(recordId, first, end))
             return S_OK;
-        CEventItem event(recordId);
-        const HRESULT hr = LoadEventSummary(event);
-        return hr != S_OK ? hr : visit(CItemSummary::FromEvent(event));
+        const HRESULT hr = ReadEventSummary(recordId, summary);
+        return hr != S_OK ? hr : visit(summary);
     });
 }
 

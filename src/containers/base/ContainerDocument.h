@@ -47,8 +47,10 @@ class IContainerDocument
     // Visits every record id; stops at and returns the first nonzero result.
     virtual HRESULT EnumEvents(const RecordVisitor &visit) = 0;
     virtual HRESULT EnumTasks(const RecordVisitor &visit) = 0;
+    // An event's summary by its record id; by default from its summary load.
+    virtual HRESULT ReadEventSummary(std::uint32_t recordId, CItemSummary &summary);
     // Visits the summary of every event (the record id is in it); stops at and returns the
-    // first nonzero result. By default each event's summary load in turn.
+    // first nonzero result. By default each event's ReadEventSummary in turn.
     using SummaryVisitor = std::function<HRESULT(const CItemSummary &summary)>;
     virtual HRESULT EnumEventSummaries(const SummaryVisitor &visit);
     // The days each event can reach, when the document keeps them (null: every event may
@@ -56,8 +58,7 @@ class IContainerDocument
     virtual const CEventReachIndex *GetEventReach() const { return nullptr; }
     // EnumEventSummaries over the events whose dates may reach from `first` to `end` (all of
     // them when the document keeps no reach).
-    virtual HRESULT EnumEventSummariesNear(const CDateTime &first, const CDateTime &end,
-                                           const SummaryVisitor &visit);
+    HRESULT EnumEventSummariesNear(const CDateTime &first, const CDateTime &end, const SummaryVisitor &visit);
     // Every event, then (when `withTasks`) every task, loaded whole and handed over in a holder
     // of its own; a failed load ends the walk with its result, as does a nonzero result of
     // `take`.

@@ -77,20 +77,9 @@ const CEventReachIndex *CDocumentItemPort::GetEventReach() const
     return m_document.GetDataFile().GetEventReach();
 }
 
-HRESULT CDocumentItemPort::EnumEventSummariesNear(const CDateTime &first, const CDateTime &end,
-                                                  const SummaryVisitor &visit)
+HRESULT CDocumentItemPort::ReadEventSummary(std::uint32_t recordId, CItemSummary &summary)
 {
-    CDataFile &file = m_document.GetDataFile();
-    const CEventReachIndex *reach = file.GetEventReach();
-    if (!reach)
-        return EnumEventSummaries(visit);
-    CItemSummary summary;
-    return file.EnumEvents([&](std::uint32_t recordId) {
-        if (!reach->MayTouch(recordId, first, end))
-            return S_OK;
-        const HRESULT hr = file.LoadSummary(CCalendarItem::KindEvent, recordId, summary);
-        return hr != S_OK ? hr : visit(summary);
-    });
+    return m_document.GetDataFile().LoadSummary(CCalendarItem::KindEvent, recordId, summary);
 }
 
 HRESULT CDocumentItemPort::EnumEventSummaries(const SummaryVisitor &visit)

@@ -22,7 +22,7 @@ class CDocumentItemPort : public IContainerDocument, public IViewDocument
     HRESULT LoadTask(CTaskItem &task) override;
     HRESULT LoadEventSummary(CEventItem &event) override;
     const CEventReachIndex *GetEventReach() const override;
-    HRESULT EnumEventSummariesNear(const CDateTime &first, const CDateTime &end, const SummaryVisitor &visit) override;
+    HRESULT ReadEventSummary(std::uint32_t recordId, CItemSummary &summary) override;
     HRESULT LoadTaskSummary(CTaskItem &task) override;
     HRESULT StoreEvent(CEventItem &event) override;
     HRESULT StoreTask(CTaskItem &task) override;

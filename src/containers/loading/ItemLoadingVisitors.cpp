@@ -68,6 +68,7 @@ HRESULT CItemLoadingVisitors::ScreenNearEvent(CViewContainer &container, std::ui
     // before it. Should it fail, the summary decides as ScreenEvent would have: an event that
     // is not wanted is passed over, and a summary that fails gives its own result.
     IContainerDocument *doc = container.GetDataSource();
+    IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
     auto event = std::make_unique<CEventItem>(recordId);
     const HRESULT loaded = doc->LoadEvent(*event);
     if (loaded != S_OK) {
@@ -75,11 +76,9 @@ HRESULT CItemLoadingVisitors::ScreenNearEvent(CViewContainer &container, std::ui
         const HRESULT hr = doc->LoadEventSummary(summary);
         if (hr != S_OK)
             return hr;
-        IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
         const bool wanted = container.IsItemInShownRange(summary) || (navigator && navigator->WantsEvent(summary));
         return wanted ? loaded : S_OK;
     }
-    IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
     const bool mark = navigator && navigator->WantsEvent(*event);
     if (!container.IsItemInShownRange(*event)) {
         if (mark)

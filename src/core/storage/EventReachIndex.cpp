@@ -88,27 +88,31 @@ void CEventReachIndex::Finish()
     m_cursor = 0;
 }
 
+std::size_t CEventReachIndex::IndexOf(std::uint32_t recordId) const
+{
+    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), recordId,
+                                     [](const Entry &e, std::uint32_t id) { return e.recordId < id; });
+    return it != m_entries.end() && it->recordId == recordId ? std::size_t(it - m_entries.begin())
+                                                             : m_entries.size();
+}
+
 const CEventReachIndex::Entry *CEventReachIndex::Find(std::uint32_t recordId) const
 {
     if (m_cursor < m_entries.size() && m_entries[m_cursor].recordId == recordId)
         return &m_entries[m_cursor++];
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), recordId,
-                                     [](const Entry &e, std::uint32_t id) { return e.recordId < id; });
-    if (it == m_entries.end() || it->recordId != recordId)
+    const std::size_t at = IndexOf(recordId);
+    if (at == m_entries.size())
         return nullptr;
-    m_cursor = std::size_t(it - m_entries.begin()) + 1;
-    return &*it;
+    m_cursor = at + 1;
+    return &m_entries[at];
 }
 
 void CEventReachIndex::Forget(std::uint32_t recordId)
 {
-    if (m_entries.empty())
-        return;
-    const auto it = std::lower_bound(m_entries.begin(), m_entries.end(), recordId,
-                                     [](const Entry &e, std::uint32_t id) { return e.recordId < id; });
-    if (it != m_entries.end() && it->recordId == recordId) {
-        it->firstDay = kBeginless;
-        it->lastDay = kEndless;
+    const std::size_t at = IndexOf(recordId);
+    if (at < m_entries.size()) {
+        m_entries[at].firstDay = kBeginless;
+        m_entries[at].lastDay = kEndless;
     }
 }
 

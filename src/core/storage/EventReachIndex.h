@@ -37,6 +37,8 @@ class CEventReachIndex
         std::int32_t firstDay;
         std::int32_t lastDay;
     };
+    // The entry's index, or the count when the record is not held.
+    std::size_t IndexOf(std::uint32_t recordId) const;
     const Entry *Find(std::uint32_t recordId) const;
 
     std::vector<Entry> m_entries;

@@ -6,6 +6,7 @@
 #include "containers/support/ForwardingSink.h"
 
 #include "containers/day/DayContainer.h"
+#include "containers/day/DayContainerSupport.h"
 #include "containers/mainbase/WidgetRenders.h"
 #include "core/dates/WeekRules.h"
 #include "core/system/Profile.h"
@@ -43,13 +44,7 @@ class DayContainerTest : public ContainerFixture
 
     CDayContainer &MakeDay(int kind)
     {
-        m_days.push_back(std::make_unique<CDayContainer>(kind));
-        CDayContainer &c = *m_days.back();
-        c.SetContext(&m_context);
-        c.SetDocument(&m_doc);
-        EXPECT_EQ(c.ResolveFilter(), S_OK);
-        c.resize(900, 600);
-        c.show();
+        CDayContainer &c = ShowDayContainer(m_days, kind, m_context, m_doc);
         m_sink.container = &c;
         return c;
     }

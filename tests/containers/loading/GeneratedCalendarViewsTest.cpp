@@ -7,6 +7,7 @@
 #include "common/LargeCalendar.h"
 
 #include "containers/day/DayContainer.h"
+#include "containers/day/DayContainerSupport.h"
 #include "containers/week/WeekContainer.h"
 #include "containers/year/YearContainer.h"
 #include "core/lists/ItemType.h"
@@ -164,14 +165,7 @@ class GeneratedCalendarViewsTest : public CalendarFixture
 
     CDayContainer &MakeDay(int kind)
     {
-        m_days.push_back(std::make_unique<CDayContainer>(kind));
-        CDayContainer &c = *m_days.back();
-        c.SetContext(&m_context);
-        c.SetDocument(&m_doc);
-        EXPECT_EQ(c.ResolveFilter(), S_OK);
-        c.resize(900, 600);
-        c.show();
-        return c;
+        return ShowDayContainer(m_days, kind, m_context, m_doc);
     }
 
     void ExpectDayPeriod(CDayContainer &c, const char *where)
