@@ -168,16 +168,15 @@ void BM_SummariesAndIdMarks(benchmark::State &state)
         std::size_t known = 0;
         CItemSummary summary;
         for (int kind : {1, 2}) {
-            const auto visit = [&](std::uint32_t id) {
-                bool idKnown = false;
-                const HRESULT hr = file.LoadSummaryAndIdMark(kind, id, key.get(), summary, idKnown);
-                known += idKnown ? 1 : 0;
-                return hr;
-            };
-            if (kind == 1)
-                file.EnumEvents(visit);
-            else
-                file.EnumTasks(visit);
+            file.EnumStoredBatches(kind, 4096, [&](CDataFile::StoredBatch &batch) {
+                for (std::size_t i = 0; i < batch.count; ++i) {
+                    if (CDataFile::TakeStored(batch, i) != S_OK ||
+                        CDataFile::SummaryOfStored(kind, batch.ids[i], batch.records[i], summary) != S_OK)
+                        continue;
+                    known += CDataFile::StoredTailShowsId(batch.records[i], *key) ? 1 : 0;
+                }
+                return S_OK;
+            });
         }
         benchmark::DoNotOptimize(known);
         Times()["id marks"].push_back(MsSince(t0));

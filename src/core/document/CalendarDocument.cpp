@@ -22,6 +22,7 @@
 #include "core/system/Profile.h"
 #include "core/system/StringTable.h"
 #include "core/system/SystemUtilities.h"
+#include "core/system/WorkerGroup.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -30,6 +31,9 @@
 #include <system_error>
 
 namespace {
+// The open walk hands records to the helpers a batch at a time, a piece to each at once.
+constexpr std::size_t kWalkBatch = 4096;
+constexpr std::size_t kWalkPiece = 32;
 
 constexpr std::uint32_t kFirstFormat = 0x00010001;
 constexpr std::uint32_t kSecondFormat = 0x00010004;
@@ -341,71 +345,22 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     const CDateTime savedHorizon = m_horizon;
     m_horizon = GetNow();
     const CDateTime scanHorizon(m_horizon.GetYear(), m_horizon.GetMonth(), m_horizon.GetDay(), 23, 59, 59);
-    // The summary and the record's last blocks tell most items apart; only those they leave in
-    // doubt are loaded whole.
-    const std::unique_ptr<CCipher> key = m_file.GetKey();
-    CItemSummary summary;
     // What the views' loads may skip; an item stored here again is left out (unknown).
     CEventReachIndex reach;
     int eventCount = 0;
     if (m_file.CountItems(CCalendarItem::KindEvent, eventCount) == S_OK && eventCount > 0)
         reach.Reserve(std::size_t(eventCount));
+    // The deciphering is most of the walk's work and each record's is its own: it is shared out
+    // over the processors when there are records enough to pay for the threads.
+    CWorkerGroup workers(eventCount > int(kWalkBatch / 4) ? CWorkerGroup::DefaultHelpers() : 0);
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);
-    const auto walk = [&](int kind, std::vector<std::uint32_t> &listed, auto loadAndFill) {
-        return [&, kind, loadAndFill, list = &listed](std::uint32_t id) {
-            bool idKnown = false;
-            HRESULT result = m_file.LoadSummaryAndIdMark(kind, id, key.get(), summary, idKnown);
-            if (IsUnreadableRecord(result)) {
-                list->push_back(id); // the reminder scan reports it
-                return S_OK;
-            }
-            if (result != S_OK)
-                return result;
-            const bool mayRemind = kind == CCalendarItem::KindEvent ? MayHaveEventReminder(summary, scanHorizon)
-                                                                   : MayHaveTaskReminder(summary);
-            if (mayRemind)
-                list->push_back(id);
-            // The whole record is already read: an event without a reminder pending by the
-            // scan's horizon need not be read again by the scan.
-            if (mayRemind && idKnown && kind == CCalendarItem::KindEvent && !HasPendingReminder(id, scanHorizon))
-                scan.settled.push_back(id);
-            if (idKnown) {
-                reach.Note(summary);
-                return S_OK;
-            }
-            bool unreadable = false;
-            result = loadAndFill(id, unreadable);
-            if (unreadable && !mayRemind)
-                list->push_back(id);
-            return result;
-        };
-    };
-    HRESULT hr = m_file.EnumEvents(walk(CCalendarItem::KindEvent, scan.events, [this](std::uint32_t id, bool &unreadable) {
-        CEventItem event(id);
-        const HRESULT result = m_file.LoadEvent(event);
-        if ((unreadable = IsUnreadableRecord(result)))
-            return S_OK;
-        if (result != S_OK || !event.GetUniqueId().isEmpty())
-            return result;
-        event.SetUniqueId(MakeUniqueId());
-        return StoreEvent(event, false);
-    }));
+    HRESULT hr = WalkForOpen(CCalendarItem::KindEvent, scanHorizon, workers, scan, reach);
     if (hr == QV_E_WALK_STOPPED)
         hr = S_OK;
-    if (hr == S_OK) {
-        hr = m_file.EnumTasks(walk(CCalendarItem::KindTask, scan.tasks, [this](std::uint32_t id, bool &unreadable) {
-            CTaskItem task(id);
-            const HRESULT result = m_file.LoadTask(task);
-            if ((unreadable = IsUnreadableRecord(result)))
-                return S_OK;
-            if (result != S_OK || !task.GetUniqueId().isEmpty())
-                return result;
-            task.SetUniqueId(MakeUniqueId());
-            return StoreTask(task, false);
-        }));
-    }
+    if (hr == S_OK)
+        hr = WalkForOpen(CCalendarItem::KindTask, scanHorizon, workers, scan, reach);
     scan.settledBy = scanHorizon;
     m_horizon = savedHorizon;
     ClearQueue();
@@ -415,14 +370,141 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     return hr != S_OK ? hr : committed;
 }
 
-bool CCalendarDocument::HasPendingReminder(std::uint32_t recordId, const CDateTime &horizon)
+HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers, ScanList &scan,
+                                       CEventReachIndex &reach)
 {
-    CEventItem event(recordId);
-    if (m_file.LoadEventFromWalk(event) != S_OK)
-        return true; // the scan reads it again and reports what is wrong
-    CDateTime due, occurrence;
-    bool snoozed = false;
-    return event.FindReminder(0, horizon, due, occurrence, snoozed);
+    HRESULT hr = S_FALSE;
+    if (const std::unique_ptr<CCipher> key = m_file.GetKey()) {
+        // The helpers work on one batch while the next is read; its verdicts are put in before
+        // the one after is handed over.
+        std::vector<WalkVerdict> verdicts[2];
+        int current = 0;
+        const CDataFile::StoredBatch *working = nullptr;
+        std::function<void(std::size_t)> examine;
+        const auto finish = [&]() -> HRESULT {
+            if (!working)
+                return S_OK;
+            workers.Wait();
+            const CDataFile::StoredBatch &batch = *working;
+            working = nullptr;
+            for (std::size_t i = 0; i < batch.count; ++i) {
+                const HRESULT result = ApplyVerdict(kind, batch.ids[i], verdicts[current][i], scan, reach);
+                if (result != S_OK)
+                    return result;
+            }
+            return S_OK;
+        };
+        hr = m_file.EnumStoredBatches(kind, kWalkBatch, [&](CDataFile::StoredBatch &batch) {
+            const HRESULT result = finish();
+            if (result != S_OK || batch.count == 0)
+                return result;
+            current ^= 1;
+            std::vector<WalkVerdict> &out = verdicts[current];
+            out.assign(batch.count, WalkVerdict());
+            examine = [&batch, &out, &key, &horizon, kind](std::size_t i) {
+                const HRESULT found = CDataFile::TakeStored(batch, i);
+                ExamineStored(kind, batch.ids[i], found, batch.records[i], *key, horizon, out[i]);
+            };
+            working = &batch;
+            workers.Start(batch.count, kWalkPiece, examine);
+            return S_OK;
+        });
+        workers.Wait(); // nothing may work on a batch that is gone
+    }
+    if (hr != S_FALSE)
+        return hr;
+    // Records of the older layout (or a file without a key): summaries read one by one, and every
+    // item loaded whole for its id.
+    CItemSummary summary;
+    const auto visit = [&](std::uint32_t id) {
+        WalkVerdict verdict;
+        verdict.result = m_file.LoadSummary(kind, id, summary);
+        if (verdict.result == S_OK)
+            verdict.mayRemind = kind == CCalendarItem::KindEvent ? MayHaveEventReminder(summary, horizon)
+                                                                 : MayHaveTaskReminder(summary);
+        return ApplyVerdict(kind, id, verdict, scan, reach);
+    };
+    return kind == CCalendarItem::KindEvent ? m_file.EnumEvents(visit) : m_file.EnumTasks(visit);
+}
+
+void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
+                                      const CDataFile::StoredBytes &record, const CCipher &key,
+                                      const CDateTime &horizon, WalkVerdict &verdict)
+{
+    try {
+        CItemSummary summary;
+        verdict.result = readResult == S_OK ? CDataFile::SummaryOfStored(kind, recordId, record, summary) : readResult;
+        if (verdict.result != S_OK)
+            return;
+        if (kind != CCalendarItem::KindEvent) {
+            verdict.mayRemind = MayHaveTaskReminder(summary);
+            verdict.idKnown = CDataFile::StoredTailShowsId(record, key);
+            return;
+        }
+        verdict.mayRemind = MayHaveEventReminder(summary, horizon);
+        verdict.reach = CEventReachIndex::ReachOf(summary);
+        if (!verdict.mayRemind) {
+            verdict.idKnown = CDataFile::StoredTailShowsId(record, key);
+            return;
+        }
+        // Its reminders take the whole record, which tells the id for certain as well. A record
+        // that does not read is loaded again on the way, and the scan reports it.
+        thread_local QByteArray room; // each helper deciphers in its own
+        CEventItem event(recordId);
+        const HRESULT read = CDataFile::EventOfStored(recordId, record, key, room, event);
+        if (room.capacity() > 64 * 1024)
+            room = QByteArray(); // a rare large record's room is not kept
+        if (read != S_OK)
+            return;
+        verdict.idKnown = !event.GetUniqueId().isEmpty();
+        CDateTime due, occurrence;
+        bool snoozed = false;
+        verdict.settled = verdict.idKnown && !event.FindReminder(0, horizon, due, occurrence, snoozed);
+    } catch (const std::bad_alloc &) {
+        verdict.result = E_OUT_OF_MEMORY;
+    }
+}
+
+HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
+                                        CEventReachIndex &reach)
+{
+    const bool event = kind == CCalendarItem::KindEvent;
+    std::vector<std::uint32_t> &list = event ? scan.events : scan.tasks;
+    if (IsUnreadableRecord(verdict.result)) {
+        list.push_back(recordId); // the reminder scan reports it
+        return S_OK;
+    }
+    if (verdict.result != S_OK)
+        return verdict.result;
+    if (verdict.mayRemind)
+        list.push_back(recordId);
+    if (verdict.settled)
+        scan.settled.push_back(recordId);
+    if (verdict.idKnown) {
+        if (event)
+            reach.Add(verdict.reach);
+        return S_OK;
+    }
+    bool unreadable = false;
+    const auto give = [&](auto &item, HRESULT loaded, const auto &store) -> HRESULT {
+        if ((unreadable = IsUnreadableRecord(loaded)))
+            return S_OK;
+        if (loaded != S_OK || !item.GetUniqueId().isEmpty())
+            return loaded;
+        item.SetUniqueId(MakeUniqueId());
+        return store();
+    };
+    HRESULT hr = S_OK;
+    if (event) {
+        CEventItem item(recordId);
+        hr = give(item, m_file.LoadEvent(item), [&] { return StoreEvent(item, false); });
+    } else {
+        CTaskItem item(recordId);
+        hr = give(item, m_file.LoadTask(item), [&] { return StoreTask(item, false); });
+    }
+    if (unreadable && !verdict.mayRemind)
+        list.push_back(recordId);
+    return hr;
 }
 
 void CCalendarDocument::CloseCalendarFile()

@@ -25,6 +25,7 @@ class CEventItem;
 class CItemRef;
 class CItemSummary;
 class CTaskItem;
+class CWorkerGroup;
 class IDateNavigatorSink;
 class IDocumentShell;
 class IMainWindowSink;
@@ -209,9 +210,27 @@ class CCalendarDocument
     // look at (and those that could not be read) are appended to the list, so that the scan
     // need not walk them all again.
     HRESULT FillMissingUniqueIds(ScanList &scan);
-    // Whether the event whose record the walk has just read has a reminder pending by the
-    // horizon, as the scan's FindPendingReminder tells it (true when that record cannot be read).
-    bool HasPendingReminder(std::uint32_t recordId, const CDateTime &horizon);
+    // What the open's walk learns of one record, worked out on any thread.
+    struct WalkVerdict
+    {
+        HRESULT result = S_OK; // of reading its summary
+        bool mayRemind = false;
+        bool idKnown = false;
+        bool settled = false; // read whole: no reminder pending by the walk's horizon
+        CEventReachIndex::Entry reach{};
+    };
+    // FillMissingUniqueIds over the items of a kind.
+    HRESULT WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers, ScanList &scan,
+                        CEventReachIndex &reach);
+    // The verdict on a record as stored: its summary, its reach, whether its id is there and,
+    // for an event whose reminders its summary leaves open, whether one is pending by the
+    // horizon. Touches nothing but its arguments.
+    static void ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
+                              const CDataFile::StoredBytes &record, const CCipher &key, const CDateTime &horizon,
+                              WalkVerdict &verdict);
+    // Puts a verdict into the lists and the reach, and gives the item its missing unique id.
+    HRESULT ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
+                         CEventReachIndex &reach);
     // ScanReminders over the listed items only, or over every item whose summary may have a
     // pending reminder (null).
     HRESULT ScanRemindersOf(const ScanList *scan);

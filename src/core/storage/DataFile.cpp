@@ -109,7 +109,6 @@ void CDataFile::ResetState()
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
     m_eventReach.Clear();
-    m_wholeRecordInBuffer = 0;
 }
 
 HRESULT CDataFile::RefuseWrites() const
@@ -1073,8 +1072,6 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
     // A walk over the summaries, or over whole records, reads into one buffer instead of
     // allocating one per record; the item takes what it keeps from the buffer.
     QByteArray &record = summary ? m_summaryBuffer : m_recordBuffer;
-    if (summary)
-        m_wholeRecordInBuffer = 0;
     HRESULT hr = ReadRecord(id, summary ? std::int64_t(SummaryLength) : -1, record);
     if (hr == S_OK && record.isEmpty())
         hr = QV_E_BAD_DATA_TYPE; // a record with no data
@@ -1269,29 +1266,93 @@ HRESULT CDataFile::LoadSummary(int kind, std::uint32_t recordId, CItemSummary &s
                           [&](CMemoryStream &stream) { summary.ReadTask(stream, recordId); });
 }
 
-HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const CCipher *key,
-                                        CItemSummary &summary, bool &idKnown)
+HRESULT CDataFile::EnumStoredBatches(int kind, std::size_t size,
+                                     const std::function<HRESULT(StoredBatch &)> &use)
 {
-    idKnown = false;
-    m_wholeRecordInBuffer = 0;
     if (kind != kKindEvent && kind != kKindTask)
         return kBadKind;
-    if (IsOlderFormat() || !key)
-        return LoadSummary(kind, recordId, summary);
-    const std::uint32_t collection = kind == kKindEvent ? EventCollection : TaskCollection;
-    QByteArray &raw = m_summaryBuffer;
-    std::uint32_t owner = 0;
-    if (!CollectionOfId(recordId, owner) || owner != collection)
-        return kInvalidArgument;
-    // The record as stored: its plain block reads as is, and only its last blocks are deciphered.
-    HRESULT hr = ReadRecord(recordId, std::int64_t(StorageLayout::MaxRequest), raw);
-    if (hr != S_OK)
-        return hr;
-    if (raw.isEmpty())
-        return QV_E_BAD_DATA_TYPE;
+    if (IsOlderFormat())
+        return S_FALSE;
+    StoredBatch batches[2];
+    try {
+        size = std::max<std::size_t>(size, 1);
+        for (StoredBatch &batch : batches) {
+            batch.ids.resize(size);
+            batch.results.resize(size);
+            batch.records.resize(size);
+            batch.copies.resize(size);
+        }
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+    // The writer's records are seen where the file lies in memory: no copy, and no fresh
+    // memory to fault in. Only their entries are read here; the helpers check the blocks.
+    m_storage.MapForWalk();
+    for (StoredBatch &batch : batches)
+        batch.map = m_storage.GetWalkMap();
+    int filling = 0;
+    HRESULT hr = ForEachOfKind(kind, [&](std::uint32_t id) -> HRESULT {
+        StoredBatch &batch = batches[filling];
+        const std::size_t at = batch.count;
+        StoredBytes &bytes = batch.records[at];
+        bytes = StoredBytes();
+        HRESULT found = m_storage.LocateForView(id, bytes.blockOffset);
+        if (found == S_FALSE) {
+            bytes.blockOffset = 0;
+            QByteArray &copy = batch.copies[at];
+            // The room of a rare large record is not kept for the small ones after it.
+            if (copy.capacity() > kKeptRecordBuffer)
+                copy = QByteArray();
+            // All of it: the unique id is near the end.
+            found = ReadRecord(id, std::int64_t(StorageLayout::MaxRequest), copy);
+            bytes.data = reinterpret_cast<const std::uint8_t *>(copy.constData());
+            bytes.size = std::uint32_t(copy.size());
+            if (found == S_OK && bytes.size == 0)
+                found = QV_E_BAD_DATA_TYPE; // a record with no data
+        } else if (found == S_OK && bytes.blockOffset == 0) {
+            found = QV_E_BAD_DATA_TYPE;
+        }
+        batch.ids[at] = id;
+        batch.results[at] = found;
+        if (++batch.count < size)
+            return S_OK;
+        // The call ends the work on the batch before, whose room is filled next.
+        const HRESULT result = use(batch);
+        filling ^= 1;
+        batches[filling].count = 0;
+        return result;
+    });
+    StoredBatch &last = batches[filling];
+    if (hr == S_OK && last.count > 0) {
+        hr = use(last);
+        filling ^= 1;
+    }
+    batches[filling].count = 0;
+    const HRESULT ended = use(batches[filling]);
+    m_storage.UnmapAfterWalk();
+    return hr != S_OK ? hr : ended;
+}
+
+HRESULT CDataFile::TakeStored(StoredBatch &batch, std::size_t i)
+{
+    StoredBytes &bytes = batch.records[i];
+    if (batch.results[i] == S_OK && bytes.blockOffset != 0) {
+        batch.results[i] = CStorageFile::ViewBlock(batch.map, bytes.blockOffset, bytes.data, bytes.size);
+        bytes.blockOffset = 0;
+        if (batch.results[i] == S_OK && bytes.size == 0)
+            batch.results[i] = QV_E_BAD_DATA_TYPE;
+    }
+    return batch.results[i];
+}
+
+HRESULT CDataFile::SummaryOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
+                                   CItemSummary &summary)
+{
+    if (kind != kKindEvent && kind != kKindTask)
+        return kBadKind;
     try {
         CMemoryStream stream;
-        stream.Attach(raw.constData(), std::size_t(raw.size()));
+        stream.Attach(reinterpret_cast<const char *>(record.data), record.size);
         if (kind == kKindEvent)
             summary.ReadEvent(stream, recordId);
         else
@@ -1301,46 +1362,45 @@ HRESULT CDataFile::LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const 
     } catch (const std::bad_alloc &) {
         return E_OUT_OF_MEMORY;
     }
-    const auto *bytes = reinterpret_cast<const std::uint8_t *>(raw.constData());
-    const std::uint32_t used = Get32(bytes + StorageLayout::RecordUsedLengthOffset);
-    const std::uint32_t prefix = Get32(bytes + StorageLayout::RecordPrefixLengthOffset);
-    if (prefix > used || used > std::uint32_t(raw.size()) || (used - prefix) % CCipher::BlockSize != 0)
-        return S_OK;
+    return S_OK;
+}
+
+bool CDataFile::StoredTailShowsId(const StoredBytes &record, const CCipher &key)
+{
+    if (record.size < StorageLayout::RecordPrefixLengthOffset + 4)
+        return false;
+    const std::uint32_t used = Get32(record.data + StorageLayout::RecordUsedLengthOffset);
+    const std::uint32_t prefix = Get32(record.data + StorageLayout::RecordPrefixLengthOffset);
+    if (prefix > used || used > record.size || (used - prefix) % CCipher::BlockSize != 0)
+        return false;
     // A GUID's 36 bytes with their length word and NUL, the 50 zeros and at most 15 of padding.
     constexpr std::uint32_t kTailBytes = 7 * CCipher::BlockSize;
     const std::uint32_t n = std::min(kTailBytes, used - prefix);
     std::uint8_t tail[kTailBytes];
-    std::memcpy(tail, bytes + used - n, n);
-    if (key->DecryptMostlyZeros(tail, n))
-        idKnown = ItemRecord::TailShowsUniqueId(tail, n);
-    if (idKnown && kind == kKindEvent)
-        m_wholeRecordInBuffer = recordId;
-    return S_OK;
+    std::memcpy(tail, record.data + used - n, n);
+    return key.DecryptMostlyZeros(tail, n) && ItemRecord::TailShowsUniqueId(tail, n);
 }
 
-HRESULT CDataFile::LoadEventFromWalk(CEventItem &event)
+HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
+                                 QByteArray &room, CEventItem &event)
 {
-    const std::uint32_t id = event.GetRecordId();
-    if (id == 0 || id != m_wholeRecordInBuffer || IsOlderFormat())
-        return QV_E_ITEM_LOAD;
-    m_wholeRecordInBuffer = 0; // deciphered in place: read once
-    QByteArray &record = m_summaryBuffer;
-    HRESULT hr = m_storage.DecryptRecord(reinterpret_cast<std::uint8_t *>(record.data()), std::size_t(record.size()));
-    if (hr != S_OK)
-        return hr;
-    record.truncate(qsizetype(Get32(record.constData() + StorageLayout::RecordUsedLengthOffset)));
     try {
+        room.resize(qsizetype(record.size));
+        std::memcpy(room.data(), record.data, record.size);
+        HRESULT hr = CStorageFile::DecryptRecordWith(&key, reinterpret_cast<std::uint8_t *>(room.data()),
+                                                     std::size_t(room.size()));
+        if (hr != S_OK)
+            return hr;
+        room.truncate(qsizetype(Get32(room.constData() + StorageLayout::RecordUsedLengthOffset)));
         CMemoryStream stream;
-        stream.Attach(record.constData(), std::size_t(record.size()));
+        stream.Attach(room.constData(), std::size_t(room.size()));
         event.Read(stream);
     } catch (const CArchiveException &) {
         return QV_E_CORRUPT;
     } catch (const std::bad_alloc &) {
         return E_OUT_OF_MEMORY;
     }
-    event.SetRecordId(id);
-    const IItemTypeCatalog *types = GetItemTypeCatalog();
-    event.SetItemTypeIndex(types ? types->FindType(event.GetItemTypeName()) : -1);
+    event.SetRecordId(recordId);
     return S_OK;
 }
 

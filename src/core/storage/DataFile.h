@@ -207,16 +207,48 @@ class CDataFile : public IFixedObjectStore
     HRESULT EnumSummaries(int kind, const SummaryCallback &callback);
     // Appends the summary of every item of a kind.
     HRESULT CollectSummaries(int kind, std::vector<CItemSummary> &summaries);
-    // The summary of an item as LoadSummary gives it, and whether its unique id is certainly
-    // there, told from the record's last blocks deciphered with the key (GetKey) alone. A
-    // record the tail says nothing certain about (an older layout, another writer's padding, an
-    // empty id) gives idKnown false: its whole record tells.
-    HRESULT LoadSummaryAndIdMark(int kind, std::uint32_t recordId, const CCipher *key, CItemSummary &summary,
-                                 bool &idKnown);
-    // The event whole, as LoadEvent gives it, from the record the last LoadSummaryAndIdMark read
-    // when that one told the id (it reads the whole record): no second read. Another record, or
-    // none, gives QV_E_ITEM_LOAD.
-    HRESULT LoadEventFromWalk(CEventItem &event);
+    // ---- Records as stored, for work spread over threads ----
+
+    // A record as stored (its plain summary readable, the rest still enciphered).
+    struct StoredBytes
+    {
+        const std::uint8_t *data = nullptr;
+        std::uint32_t size = 0;
+        std::uint32_t blockOffset = 0; // not 0: in the file's map there, for TakeStored to see
+    };
+    // A batch of records found in turn by EnumStoredBatches: each record's bytes, or the
+    // failure of its read.
+    struct StoredBatch
+    {
+        std::size_t count = 0;
+        std::vector<std::uint32_t> ids;
+        std::vector<HRESULT> results;
+        std::vector<StoredBytes> records;
+        std::vector<QByteArray> copies; // the room of records read rather than seen in the map
+        CStorageFile::WalkMap map;
+    };
+    // The records of a kind (1 event, 2 task) in the order EnumEvents / EnumTasks walk them,
+    // handed on `size` at a time; `use` may change the file. A batch stays as it was handed on
+    // while the next one is found, so that work on it can go on meanwhile; when a call returns,
+    // the caller is done with the batch handed on before. A last call with an empty batch ends
+    // every walk, also one a failed call stopped. S_FALSE without a batch for a file whose
+    // records have the older layout.
+    HRESULT EnumStoredBatches(int kind, std::size_t size, const std::function<HRESULT(StoredBatch &)> &use);
+    // What a stored record tells by itself; these touch nothing but their arguments and are
+    // safe on any thread.
+    // Makes the batch's record i ready to read (a record in the map is checked and found
+    // there) and gives its result.
+    static HRESULT TakeStored(StoredBatch &batch, std::size_t i);
+    // The summary as LoadSummary gives it.
+    static HRESULT SummaryOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
+                                   CItemSummary &summary);
+    // Whether the record's unique id is certainly there, told from its last blocks deciphered
+    // with the key (GetKey). A record the tail says nothing certain about (another writer's
+    // padding, an empty id) gives false: its whole record tells.
+    static bool StoredTailShowsId(const StoredBytes &record, const CCipher &key);
+    // The event whole, as LoadEvent gives it but for the item type index, deciphered in `room`.
+    static HRESULT EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
+                                 QByteArray &room, CEventItem &event);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
 
@@ -319,7 +351,6 @@ class CDataFile : public IFixedObjectStore
     CStorageFile m_storage;
     QByteArray m_summaryBuffer; // the summary reads' one buffer, kept between reads
     QByteArray m_recordBuffer;  // the same for reads of whole records
-    std::uint32_t m_wholeRecordInBuffer = 0; // the event whose whole record it holds as stored
     CEventReachIndex m_eventReach;
     std::uint32_t m_formatVersion = 0;
     bool m_writeThrough = true;

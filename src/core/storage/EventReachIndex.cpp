@@ -54,8 +54,12 @@ void CEventReachIndex::Reserve(std::size_t count)
 
 void CEventReachIndex::Note(const CItemSummary &summary)
 {
-    if (!summary.IsEvent())
-        return;
+    if (summary.IsEvent())
+        m_entries.push_back(ReachOf(summary));
+}
+
+CEventReachIndex::Entry CEventReachIndex::ReachOf(const CItemSummary &summary)
+{
     const CDateTime start = summary.GetStart();
     Entry entry{summary.GetRecordId(), kBeginless, kEndless};
     if (Sure(start)) {
@@ -76,7 +80,7 @@ void CEventReachIndex::Note(const CItemSummary &summary)
                 entry.lastDay = DayAbove(std::max(finish.Linear(), start.Linear()));
         }
     }
-    m_entries.push_back(entry);
+    return entry;
 }
 
 void CEventReachIndex::Finish()

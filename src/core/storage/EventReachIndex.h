@@ -14,14 +14,25 @@ class CItemSummary;
 class CEventReachIndex
 {
   public:
+    struct Entry
+    {
+        std::uint32_t recordId;
+        std::int32_t firstDay;
+        std::int32_t lastDay;
+    };
+    // The days an event's summary says it can reach; a pure function, safe on any thread.
+    static Entry ReachOf(const CItemSummary &summary);
+
     void Clear();
     bool IsEmpty() const { return m_entries.empty(); }
     std::size_t Count() const { return m_entries.size(); }
 
     // Room for this many events (a hint: a failure to set it aside is left to Note).
     void Reserve(std::size_t count);
-    // Notes an event's summary; the record ids may come in any order.
+    // Notes an event's summary (a task's is passed over); the record ids may come in any order.
     void Note(const CItemSummary &summary);
+    // Notes what ReachOf gave.
+    void Add(const Entry &entry) { m_entries.push_back(entry); }
     // After the last Note: orders the entries for the look-ups.
     void Finish();
     // The record was written or deleted: nothing is known of it any more.
@@ -31,12 +42,6 @@ class CEventReachIndex
     bool MayTouch(std::uint32_t recordId, const CDateTime &first, const CDateTime &end) const;
 
   private:
-    struct Entry
-    {
-        std::uint32_t recordId;
-        std::int32_t firstDay;
-        std::int32_t lastDay;
-    };
     // The entry's index, or the count when the record is not held.
     std::size_t IndexOf(std::uint32_t recordId) const;
     const Entry *Find(std::uint32_t recordId) const;

@@ -37,6 +37,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -321,6 +322,7 @@ HRESULT CStorageFile::InitNewFile()
 
 HRESULT CStorageFile::Close()
 {
+    UnmapAfterWalk();
     if (m_fd < 0) {
         ResetState();
         return S_OK;
@@ -650,8 +652,10 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
     got = 0;
     constexpr std::size_t kWindow = 64 * 1024;
     // A read that lands just past the window goes on a walk through the file: the next blocks
-    // come with it. Any other read (one record among many) takes only the page or two that
-    // hold a record and its leading block, as a whole read usually follows its summary's.
+    // come with it, as long as the walk read several blocks from the window before (a load of
+    // records scattered through the file would otherwise copy a window for each). Any other
+    // read (one record among many) takes only the page or two that hold a record and its
+    // leading block, as a whole read usually follows its summary's.
     constexpr std::size_t kNear = 16 * 1024;
     constexpr std::size_t kPage = 4 * 1024;
     const bool trusted = !m_readOnly || m_inBatch;
@@ -660,7 +664,8 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
     } else if (m_window.empty() || offset < m_windowStart ||
                offset + length > m_windowStart + m_window.size()) {
         const std::uint64_t windowEnd = m_windowStart + m_window.size();
-        const bool walking = !m_window.empty() && offset >= m_windowStart && offset <= windowEnd + kNear;
+        const bool walking = !m_window.empty() && offset >= m_windowStart && offset <= windowEnd + kNear &&
+                             m_windowReads >= 4;
         const std::size_t size =
             walking ? kWindow : std::max(kPage, (std::size_t(offset % kPage) + length + kPage - 1) / kPage * kPage);
         // The file may end inside the window: keep what there is.
@@ -681,12 +686,14 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
         }
         m_window.resize(have);
         m_windowStart = offset;
+        m_windowReads = 0;
         if (!m_heldWrites.empty())
             OverlayHeldBack(offset, m_window.data(), have);
     }
     if (!m_window.empty() && offset >= m_windowStart && offset < m_windowStart + m_window.size()) {
         got = std::min<std::size_t>(length, std::size_t(m_windowStart + m_window.size() - offset));
         std::memcpy(out, m_window.data() + (offset - m_windowStart), got);
+        ++m_windowReads;
         return S_OK;
     }
     while (got < length) {
@@ -2758,7 +2765,73 @@ HRESULT CStorageFile::EncryptRecord(std::uint8_t *record, std::size_t length) co
     return EncryptBytes(record + prefix, used - prefix) ? S_OK : QV_E_ENCIPHER;
 }
 
+void CStorageFile::MapForWalk()
+{
+    UnmapAfterWalk();
+    struct stat info{};
+    if (m_fd < 0 || m_readOnly || ::fstat(m_fd, &info) != 0 || info.st_size <= 0)
+        return;
+    // Not populated up front: a walk over a few records (the tasks) touches only their pages.
+    const std::size_t size = std::size_t(info.st_size);
+    void *map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, m_fd, 0);
+    if (map == MAP_FAILED)
+        return;
+    m_walkMap.bytes = static_cast<const std::uint8_t *>(map);
+    m_walkMap.size = size;
+    m_walkMap.usedEnd = EndOfUsedSpace();
+}
+
+void CStorageFile::UnmapAfterWalk()
+{
+    if (m_walkMap.bytes)
+        ::munmap(const_cast<std::uint8_t *>(m_walkMap.bytes), std::size_t(m_walkMap.size));
+    m_walkMap = WalkMap();
+}
+
+HRESULT CStorageFile::LocateForView(std::uint32_t id, std::uint32_t &offset)
+{
+    offset = 0;
+    if (!m_walkMap.bytes || m_readOnly || !m_heldWrites.empty())
+        return S_FALSE;
+    std::uint32_t pos = 0;
+    HRESULT hr = LocateEntry(id, false, pos);
+    if (hr != S_OK)
+        return hr;
+    std::uint8_t entry[5];
+    if ((hr = ReadEntry(id, pos, entry)) != S_OK)
+        return hr;
+    if (!entry[4])
+        return QV_E_NO_ENTRY;
+    offset = Get32(entry);
+    // A block the map does not hold is read (the file grew since it was made).
+    return offset == 0 || offset < m_walkMap.usedEnd ? S_OK : S_FALSE;
+}
+
+HRESULT CStorageFile::ViewBlock(const WalkMap &map, std::uint32_t offset, const std::uint8_t *&bytes,
+                                std::uint32_t &usable)
+{
+    bytes = nullptr;
+    usable = 0;
+    if (offset < HeaderSize + BlockHeaderSize || (offset - BlockHeaderSize) % 16 != 0)
+        return kBadDataOffset;
+    const std::uint64_t start = offset - BlockHeaderSize;
+    if (start >= map.usedEnd || start + BlockHeaderSize > map.size)
+        return kBadDataOffset;
+    const std::uint8_t *header = map.bytes + start;
+    const std::uint32_t size = Get32(header);
+    if (!(header[8] & 1) || size < 17 || start + size > map.usedEnd || start + size > map.size)
+        return kBadDataOffset;
+    bytes = map.bytes + offset;
+    usable = size - BlockHeaderSize;
+    return S_OK;
+}
+
 HRESULT CStorageFile::DecryptRecord(std::uint8_t *record, std::size_t bytesRead) const
+{
+    return DecryptRecordWith(m_cipher.get(), record, bytesRead);
+}
+
+HRESULT CStorageFile::DecryptRecordWith(const CCipher *key, std::uint8_t *record, std::size_t bytesRead)
 {
     // Every length is checked against the bytes actually read before anything is deciphered.
     if (bytesRead < RecordPrefixLengthOffset + 4)
@@ -2769,7 +2842,7 @@ HRESULT CStorageFile::DecryptRecord(std::uint8_t *record, std::size_t bytesRead)
         return QV_E_BAD_DATA_TYPE;
     // A record's reserved and closing zeros are whole enciphered zero blocks, a third of a
     // small record: those need no deciphering.
-    return m_cipher && m_cipher->DecryptMostlyZeros(record + prefix, used - prefix) ? S_OK : QV_E_DECIPHER_CHECK;
+    return key && key->DecryptMostlyZeros(record + prefix, used - prefix) ? S_OK : QV_E_DECIPHER_CHECK;
 }
 
 HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)

@@ -266,6 +266,29 @@ class CStorageFile
     // Deciphers a record of which bytesRead bytes were read: 0x8004050C unless
     // plain prefix <= used length <= bytesRead in whole blocks; 0x80040511 without a key.
     HRESULT DecryptRecord(std::uint8_t *record, std::size_t bytesRead) const;
+    // A read-only map of the file for a walk over many records: the writer's only (no one
+    // else changes its file meanwhile, and it never shrinks the file). Close ends it too.
+    void MapForWalk();
+    void UnmapAfterWalk();
+    // The map as ViewBlock needs it; its bytes stay valid until UnmapAfterWalk.
+    struct WalkMap
+    {
+        const std::uint8_t *bytes = nullptr;
+        std::uint64_t size = 0;
+        std::uint64_t usedEnd = 0; // the end of the used space when the map was made
+    };
+    const WalkMap &GetWalkMap() const { return m_walkMap; }
+    // Where an object's data block starts, for ViewBlock: S_FALSE when the map cannot show it
+    // (no map, or writes held back that the file does not have yet), 0 for no data. Only the
+    // entry is read: the block itself is left to the view.
+    HRESULT LocateForView(std::uint32_t id, std::uint32_t &offset);
+    // An object's data in the map at LocateForView's offset, checked as ReadObjectData checks
+    // it, without a copy. Touches nothing but its arguments: any thread may call it. Only a
+    // write to that block changes the bytes, and the writer puts its records in new blocks.
+    static HRESULT ViewBlock(const WalkMap &map, std::uint32_t offset, const std::uint8_t *&bytes,
+                             std::uint32_t &usable);
+    // The same with a key of the caller's (a copy from CloneKey), on any thread.
+    static HRESULT DecryptRecordWith(const CCipher *key, std::uint8_t *record, std::size_t bytesRead);
     // Check block, cipher, creation time and header bytes 1024..2047 of another open file.
     HRESULT CopyHeaderFrom(CStorageFile &other);
 
@@ -398,6 +421,7 @@ class CStorageFile
     bool m_barriersBeforeBatch = false;
     std::uint32_t m_batchBase = 0;
     std::map<std::uint64_t, HeldWrite> m_heldWrites;
+    WalkMap m_walkMap; // MapForWalk's map of the file
     std::map<std::uint32_t, HeldEntry> m_heldEntries;
     std::vector<std::uint32_t> m_batchFrees;
     bool m_protected = false; // opened with a check block the empty password does not match
@@ -464,6 +488,7 @@ class CStorageFile
     // change. The writer's own writes go into them.
     std::uint64_t m_windowStart = 0;
     std::vector<std::uint8_t> m_window;                // empty: none
+    unsigned m_windowReads = 0;                         // reads it served since it was filled
     std::map<std::uint32_t, int> m_lockCounts;         // lock byte -> nesting
     std::map<std::uint32_t, HeldObject> m_heldObjects; // id -> entry held open
 };

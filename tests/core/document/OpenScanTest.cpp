@@ -63,8 +63,9 @@ TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
     LargeCalendarShape shape;
     shape.first = At(2023, 6, 1);
     shape.years = 2;
-    shape.events = 3000;
-    shape.exceptions = 400;
+    // Enough events for the walk's helpers and for several of its batches.
+    shape.events = 9000;
+    shape.exceptions = 1200;
     shape.tasks = 200;
     shape.reminderEvery = 3;
     shape.missingIdEvery = 37;

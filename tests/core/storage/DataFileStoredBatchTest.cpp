@@ -1,0 +1,232 @@
+// Records handed on in batches as stored, for work spread over threads: every record once, in
+// the walk's order, with the bytes a read gives (seen in the file's map or read), the batch
+// before left as it was while the next is found, and the failures a read gives.
+#include "core/items/ItemTestUtil.h"
+#include "core/items/RecordTestUtil.h"
+#include "core/storage/DataFileTestSupport.h"
+
+#include "core/items/ItemRecord.h"
+#include "core/items/ItemSummary.h"
+#include "core/items/TaskItem.h"
+#include "core/storage/Cipher.h"
+
+#include <map>
+#include <vector>
+
+using namespace datafile_test;
+using namespace DataFileLayout;
+
+namespace {
+constexpr int kEvents = CCalendarItem::KindEvent;
+constexpr int kTasks = CCalendarItem::KindTask;
+
+class StoredBatches : public DataFileFixture
+{
+  protected:
+    FixedClock m_clock{At(2024, 5, 6, 9, 30)};
+
+    // Events of every size up to one past the kept room of a record, some recurring with
+    // exceptions, and a few tasks.
+    void SaveItems(CDataFile &file)
+    {
+        for (int n = 0; n < 40; ++n) {
+            CEventItem e;
+            e.SetStart(At(2024, 6, 1 + n % 28, 8, 15));
+            e.SetDuration(Minutes(30 + n));
+            if (n % 3 == 0) {
+                e.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Friday, 1, 0, e.GetStart(), CDateTime());
+                e.InsertException(e.NextPatternDate(e.GetStart()));
+            }
+            const QString notes = n == 17 ? QString(70000, QChar(u'ü')) : QString(n * 37, QChar(u'x'));
+            e.SetStoredTexts(QStringLiteral("Event %1").arg(n), notes, QString(), QString(), QString());
+            ASSERT_EQ(file.SaveEvent(e), S_OK);
+        }
+        for (int n = 0; n < 5; ++n) {
+            CTaskItem t;
+            t.SetDueDate(At(2024, 7, 1 + n));
+            t.SetStoredTexts(QStringLiteral("Task %1").arg(n), QString(), QString(), QString(), QString());
+            ASSERT_EQ(file.SaveTask(t), S_OK);
+        }
+    }
+
+    static std::vector<std::uint32_t> Walked(CDataFile &file, int kind)
+    {
+        std::vector<std::uint32_t> ids;
+        const auto collect = [&ids](std::uint32_t id) {
+            ids.push_back(id);
+            return S_OK;
+        };
+        EXPECT_EQ(kind == kEvents ? file.EnumEvents(collect) : file.EnumTasks(collect), S_OK);
+        return ids;
+    }
+
+    // Walks the batches and checks each record against a read of it, and the batch before
+    // against the bytes it had when it was handed on.
+    static void ExpectBatchesAsRead(CDataFile &file, int kind, std::size_t size)
+    {
+        SCOPED_TRACE(testing::Message() << "kind " << kind << ", batches of " << size);
+        const std::unique_ptr<CCipher> key = file.GetKey();
+        ASSERT_NE(key, nullptr);
+        std::vector<std::uint32_t> ids;
+        const CDataFile::StoredBatch *before = nullptr;
+        std::vector<QByteArray> beforeBytes;
+        int calls = 0, emptyCalls = 0;
+        const HRESULT hr = file.EnumStoredBatches(kind, size, [&](CDataFile::StoredBatch &batch) {
+            ++calls;
+            EXPECT_EQ(emptyCalls, 0) << "a batch after the last";
+            if (before) {
+                for (std::size_t i = 0; i < before->count; ++i) {
+                    const CDataFile::StoredBytes &bytes = before->records[i];
+                    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data), bytes.size), beforeBytes[i]);
+                }
+            }
+            if (batch.count == 0) {
+                ++emptyCalls;
+                return S_OK;
+            }
+            EXPECT_LE(batch.count, size);
+            beforeBytes.clear();
+            for (std::size_t i = 0; i < batch.count; ++i) {
+                const std::uint32_t id = batch.ids[i];
+                ids.push_back(id);
+                EXPECT_EQ(CDataFile::TakeStored(batch, i), S_OK) << id;
+                const CDataFile::StoredBytes &bytes = batch.records[i];
+                const QByteArray seen(reinterpret_cast<const char *>(bytes.data), bytes.size);
+                QByteArray read;
+                EXPECT_EQ(file.ReadRecord(id, std::int64_t(StorageLayout::MaxRequest), read), S_OK);
+                EXPECT_EQ(seen, read) << id;
+                beforeBytes.push_back(seen);
+
+                CItemSummary summary, loaded;
+                EXPECT_EQ(CDataFile::SummaryOfStored(kind, id, bytes, summary), S_OK);
+                EXPECT_EQ(file.LoadSummary(kind, id, loaded), S_OK);
+                EXPECT_EQ(summary.GetRecordId(), id);
+                EXPECT_EQ(summary.GetDataFileStamp(), loaded.GetDataFileStamp());
+                EXPECT_EQ(summary.GetFlags(), loaded.GetFlags());
+                if (kind == kEvents)
+                    EXPECT_EQ(summary.GetStart(), loaded.GetStart());
+                // Every item the file saved has its unique id.
+                EXPECT_TRUE(CDataFile::StoredTailShowsId(bytes, *key)) << id;
+                if (kind == kEvents) {
+                    QByteArray room;
+                    CEventItem whole(id), direct(id);
+                    EXPECT_EQ(CDataFile::EventOfStored(id, bytes, *key, room, whole), S_OK);
+                    EXPECT_EQ(file.LoadEvent(direct), S_OK);
+                    EXPECT_EQ(ItemRecord::RecordBytes(whole), ItemRecord::RecordBytes(direct)) << id;
+                    EXPECT_EQ(whole.GetRecordId(), id);
+                    // Deciphered in its own room: the stored bytes stay as they were.
+                    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data), bytes.size), seen);
+                }
+            }
+            before = &batch;
+            return S_OK;
+        });
+        EXPECT_EQ(hr, S_OK);
+        EXPECT_EQ(emptyCalls, 1);
+        EXPECT_GT(calls, 1);
+        EXPECT_EQ(ids, Walked(file, kind));
+    }
+};
+} // namespace
+
+TEST_F(StoredBatches, HandOnEveryRecordAsAReadGivesIt)
+{
+    CDataFile file;
+    CreateAndOpen(file, QStringLiteral("pw"));
+    SaveItems(file);
+    for (std::size_t size : {std::size_t(1), std::size_t(7), std::size_t(40), std::size_t(1000)}) {
+        ExpectBatchesAsRead(file, kEvents, size);
+        ExpectBatchesAsRead(file, kTasks, size);
+    }
+    // Writes held back by a batch are not in the file yet: the records are read, and give what
+    // a read gives.
+    ASSERT_EQ(file.BeginBatch(), S_OK);
+    CEventItem late;
+    late.SetStart(At(2024, 8, 1, 9, 0));
+    late.SetDuration(Hours(1));
+    late.SetSubject(QStringLiteral("Held back"));
+    ASSERT_EQ(file.SaveEvent(late), S_OK);
+    ExpectBatchesAsRead(file, kEvents, 16);
+    ASSERT_EQ(file.EndBatch(), S_OK);
+    file.Close();
+
+    // A reader reads every record.
+    ASSERT_EQ(file.Open(m_path, true), S_OK);
+    ASSERT_EQ(file.Validate(), S_OK);
+    ASSERT_EQ(file.CheckPassword(QStringLiteral("pw")), S_OK);
+    ExpectBatchesAsRead(file, kEvents, 9);
+}
+
+TEST_F(StoredBatches, DamagedRecordsGiveTheResultsOfTheirReads)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    SaveItems(file);
+    const std::vector<std::uint32_t> ids = Walked(file, kEvents);
+    ASSERT_GE(ids.size(), 10u);
+    // A record whose block header lies about its size, one without its object, and one without
+    // data.
+    const std::uint32_t badSize = ids[2], gone = ids[6], empty = ids[8];
+    const std::uint32_t block = ObjectOffset(file, badSize);
+    ASSERT_NE(block, 0u);
+    const std::uint32_t huge = 0x7FFFFFF0;
+    CStorageFile &storage = file.GetStorageFile();
+    ASSERT_EQ(storage.WriteAt(block - StorageLayout::BlockHeaderSize, &huge, 4), S_OK);
+    ASSERT_EQ(storage.DeleteObject(gone), S_OK);
+    ASSERT_EQ(file.WriteRecord(empty, QByteArray()), S_OK);
+
+    std::map<std::uint32_t, HRESULT> seen;
+    ASSERT_EQ(file.EnumStoredBatches(kEvents, 5,
+                                     [&](CDataFile::StoredBatch &batch) {
+                                         for (std::size_t i = 0; i < batch.count; ++i)
+                                             seen[batch.ids[i]] = CDataFile::TakeStored(batch, i);
+                                         return S_OK;
+                                     }),
+              S_OK);
+    ASSERT_EQ(seen.size(), ids.size());
+    for (std::uint32_t id : ids) {
+        QByteArray read;
+        HRESULT expected = file.ReadRecord(id, std::int64_t(StorageLayout::MaxRequest), read);
+        if (expected == S_OK && read.isEmpty())
+            expected = QV_E_BAD_DATA_TYPE;
+        EXPECT_EQ(seen.at(id), expected) << id;
+        if (id == badSize || id == gone || id == empty)
+            EXPECT_NE(expected, S_OK) << id;
+        else
+            EXPECT_EQ(expected, S_OK) << id;
+    }
+}
+
+TEST_F(StoredBatches, AFailedCallEndsTheWalkAndOlderRecordsAreNotHandedOn)
+{
+    {
+        CDataFile file;
+        CreateAndOpen(file);
+        SaveItems(file);
+        int calls = 0;
+        std::size_t lastCount = 99;
+        EXPECT_EQ(file.EnumStoredBatches(kEvents, 8,
+                                         [&](CDataFile::StoredBatch &batch) {
+                                             ++calls;
+                                             lastCount = batch.count;
+                                             return calls == 2 ? QV_E_INTERNAL : S_OK;
+                                         }),
+                  QV_E_INTERNAL);
+        EXPECT_EQ(calls, 3);
+        EXPECT_EQ(lastCount, 0u); // the walk still ends with the empty batch
+        EXPECT_EQ(file.EnumStoredBatches(0, 8, [](CDataFile::StoredBatch &) { return S_OK; }), QV_E_CANCELLED);
+    }
+    m_path = m_dir.filePath(QStringLiteral("older.qvd"));
+    CreateOlderFormatFile(OlderEventRecord("Old choir", At(2009, 3, 3, 18, 0)));
+    CDataFile file;
+    ASSERT_EQ(file.Open(m_path, false), S_OK);
+    ASSERT_EQ(file.Validate(), QV_E_BAD_VERSION);
+    int calls = 0;
+    EXPECT_EQ(file.EnumStoredBatches(kEvents, 8,
+                                     [&calls](CDataFile::StoredBatch &) {
+                                         ++calls;
+                                         return S_OK;
+                                     }),
+              S_FALSE);
+    EXPECT_EQ(calls, 0);
+}
