@@ -167,10 +167,12 @@ void BM_SummariesAndIdMarks(benchmark::State &state)
         const auto t0 = std::chrono::steady_clock::now();
         std::size_t known = 0;
         CItemSummary summary;
+        QByteArray room;
         for (int kind : {1, 2}) {
             file.EnumStoredBatches(kind, 4096, [&](CDataFile::StoredBatch &batch) {
+                CDataFile::TakeStored(batch, 0, batch.count, room);
                 for (std::size_t i = 0; i < batch.count; ++i) {
-                    if (CDataFile::TakeStored(batch, i) != S_OK ||
+                    if (batch.results[i] != S_OK ||
                         CDataFile::SummaryOfStored(kind, batch.ids[i], batch.records[i], summary) != S_OK)
                         continue;
                     known += CDataFile::StoredTailShowsId(batch.records[i], *key) ? 1 : 0;

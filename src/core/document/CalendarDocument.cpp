@@ -380,7 +380,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
         std::vector<WalkVerdict> verdicts[2];
         int current = 0;
         const CDataFile::StoredBatch *working = nullptr;
-        std::function<void(std::size_t)> examine;
+        std::function<void(std::size_t, std::size_t)> examine;
         const auto finish = [&]() -> HRESULT {
             if (!working)
                 return S_OK;
@@ -401,9 +401,13 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             current ^= 1;
             std::vector<WalkVerdict> &out = verdicts[current];
             out.assign(batch.count, WalkVerdict());
-            examine = [&batch, &out, &key, &horizon, kind](std::size_t i) {
-                const HRESULT found = CDataFile::TakeStored(batch, i);
-                ExamineStored(kind, batch.ids[i], found, batch.records[i], *key, horizon, out[i]);
+            examine = [&batch, &out, &key, &horizon, kind](std::size_t begin, std::size_t end) {
+                thread_local QByteArray room; // each helper reads into its own
+                CDataFile::TakeStored(batch, begin, end, room);
+                for (std::size_t i = begin; i < end; ++i)
+                    ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon, out[i]);
+                if (room.capacity() > 1024 * 1024)
+                    room = QByteArray(); // the room of a rare large record is not kept
             };
             working = &batch;
             workers.Start(batch.count, kWalkPiece, examine);

@@ -1285,18 +1285,16 @@ HRESULT CDataFile::EnumStoredBatches(int kind, std::size_t size,
     } catch (const std::bad_alloc &) {
         return E_OUT_OF_MEMORY;
     }
-    // The writer's records are seen where the file lies in memory: no copy, and no fresh
-    // memory to fault in. Only their entries are read here; the helpers check the blocks.
-    m_storage.MapForWalk();
-    for (StoredBatch &batch : batches)
-        batch.map = m_storage.GetWalkMap();
+    // Only the writer's entries are read here: the helpers read the blocks, a run of them at a
+    // time, while the next entries are found.
     int filling = 0;
     HRESULT hr = ForEachOfKind(kind, [&](std::uint32_t id) -> HRESULT {
         StoredBatch &batch = batches[filling];
+        batch.source = m_storage.GetBlockSource();
         const std::size_t at = batch.count;
         StoredBytes &bytes = batch.records[at];
         bytes = StoredBytes();
-        HRESULT found = m_storage.LocateForView(id, bytes.blockOffset);
+        HRESULT found = m_storage.LocateForRead(id, bytes.blockOffset);
         if (found == S_FALSE) {
             bytes.blockOffset = 0;
             QByteArray &copy = batch.copies[at];
@@ -1329,20 +1327,35 @@ HRESULT CDataFile::EnumStoredBatches(int kind, std::size_t size,
     }
     batches[filling].count = 0;
     const HRESULT ended = use(batches[filling]);
-    m_storage.UnmapAfterWalk();
     return hr != S_OK ? hr : ended;
 }
 
-HRESULT CDataFile::TakeStored(StoredBatch &batch, std::size_t i)
+void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room)
 {
-    StoredBytes &bytes = batch.records[i];
-    if (batch.results[i] == S_OK && bytes.blockOffset != 0) {
-        batch.results[i] = CStorageFile::ViewBlock(batch.map, bytes.blockOffset, bytes.data, bytes.size);
+    thread_local std::vector<CStorageFile::BlockRead> blocks;
+    blocks.clear();
+    for (std::size_t i = begin; i < end; ++i) {
+        if (batch.results[i] == S_OK && batch.records[i].blockOffset != 0)
+            blocks.push_back({batch.records[i].blockOffset, S_OK, 0, 0});
+    }
+    if (blocks.empty())
+        return;
+    CStorageFile::ReadBlocks(batch.source, blocks.data(), blocks.size(), room);
+    std::size_t next = 0;
+    for (std::size_t i = begin; i < end; ++i) {
+        StoredBytes &bytes = batch.records[i];
+        if (batch.results[i] != S_OK || bytes.blockOffset == 0)
+            continue;
+        const CStorageFile::BlockRead &block = blocks[next++];
         bytes.blockOffset = 0;
-        if (batch.results[i] == S_OK && bytes.size == 0)
+        batch.results[i] = block.result;
+        if (block.result != S_OK)
+            continue;
+        bytes.data = reinterpret_cast<const std::uint8_t *>(room.constData()) + block.at;
+        bytes.size = block.usable;
+        if (bytes.size == 0)
             batch.results[i] = QV_E_BAD_DATA_TYPE;
     }
-    return batch.results[i];
 }
 
 HRESULT CDataFile::SummaryOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,

@@ -214,7 +214,7 @@ class CDataFile : public IFixedObjectStore
     {
         const std::uint8_t *data = nullptr;
         std::uint32_t size = 0;
-        std::uint32_t blockOffset = 0; // not 0: in the file's map there, for TakeStored to see
+        std::uint32_t blockOffset = 0; // not 0: still to be read there by TakeStored
     };
     // A batch of records found in turn by EnumStoredBatches: each record's bytes, or the
     // failure of its read.
@@ -224,8 +224,8 @@ class CDataFile : public IFixedObjectStore
         std::vector<std::uint32_t> ids;
         std::vector<HRESULT> results;
         std::vector<StoredBytes> records;
-        std::vector<QByteArray> copies; // the room of records read rather than seen in the map
-        CStorageFile::WalkMap map;
+        std::vector<QByteArray> copies; // the room of records the walk read itself
+        CStorageFile::BlockSource source;
     };
     // The records of a kind (1 event, 2 task) in the order EnumEvents / EnumTasks walk them,
     // handed on `size` at a time; `use` may change the file. A batch stays as it was handed on
@@ -236,9 +236,10 @@ class CDataFile : public IFixedObjectStore
     HRESULT EnumStoredBatches(int kind, std::size_t size, const std::function<HRESULT(StoredBatch &)> &use);
     // What a stored record tells by itself; these touch nothing but their arguments and are
     // safe on any thread.
-    // Makes the batch's record i ready to read (a record in the map is checked and found
-    // there) and gives its result.
-    static HRESULT TakeStored(StoredBatch &batch, std::size_t i);
+    // Makes the batch's records from `begin` to `end` ready to read (those the walk left to be
+    // read are read into `room`, where they stay until the room is used again) and gives
+    // their results in the batch.
+    static void TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room);
     // The summary as LoadSummary gives it.
     static HRESULT SummaryOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
                                    CItemSummary &summary);

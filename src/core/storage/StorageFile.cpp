@@ -37,7 +37,6 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -322,7 +321,6 @@ HRESULT CStorageFile::InitNewFile()
 
 HRESULT CStorageFile::Close()
 {
-    UnmapAfterWalk();
     if (m_fd < 0) {
         ResetState();
         return S_OK;
@@ -2765,33 +2763,10 @@ HRESULT CStorageFile::EncryptRecord(std::uint8_t *record, std::size_t length) co
     return EncryptBytes(record + prefix, used - prefix) ? S_OK : QV_E_ENCIPHER;
 }
 
-void CStorageFile::MapForWalk()
-{
-    UnmapAfterWalk();
-    struct stat info{};
-    if (m_fd < 0 || m_readOnly || ::fstat(m_fd, &info) != 0 || info.st_size <= 0)
-        return;
-    // Not populated up front: a walk over a few records (the tasks) touches only their pages.
-    const std::size_t size = std::size_t(info.st_size);
-    void *map = ::mmap(nullptr, size, PROT_READ, MAP_SHARED, m_fd, 0);
-    if (map == MAP_FAILED)
-        return;
-    m_walkMap.bytes = static_cast<const std::uint8_t *>(map);
-    m_walkMap.size = size;
-    m_walkMap.usedEnd = EndOfUsedSpace();
-}
-
-void CStorageFile::UnmapAfterWalk()
-{
-    if (m_walkMap.bytes)
-        ::munmap(const_cast<std::uint8_t *>(m_walkMap.bytes), std::size_t(m_walkMap.size));
-    m_walkMap = WalkMap();
-}
-
-HRESULT CStorageFile::LocateForView(std::uint32_t id, std::uint32_t &offset)
+HRESULT CStorageFile::LocateForRead(std::uint32_t id, std::uint32_t &offset)
 {
     offset = 0;
-    if (!m_walkMap.bytes || m_readOnly || !m_heldWrites.empty())
+    if (m_readOnly || !m_heldWrites.empty())
         return S_FALSE;
     std::uint32_t pos = 0;
     HRESULT hr = LocateEntry(id, false, pos);
@@ -2803,27 +2778,114 @@ HRESULT CStorageFile::LocateForView(std::uint32_t id, std::uint32_t &offset)
     if (!entry[4])
         return QV_E_NO_ENTRY;
     offset = Get32(entry);
-    // A block the map does not hold is read (the file grew since it was made).
-    return offset == 0 || offset < m_walkMap.usedEnd ? S_OK : S_FALSE;
+    return S_OK;
 }
 
-HRESULT CStorageFile::ViewBlock(const WalkMap &map, std::uint32_t offset, const std::uint8_t *&bytes,
-                                std::uint32_t &usable)
+void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room)
 {
-    bytes = nullptr;
-    usable = 0;
-    if (offset < HeaderSize + BlockHeaderSize || (offset - BlockHeaderSize) % 16 != 0)
-        return kBadDataOffset;
-    const std::uint64_t start = offset - BlockHeaderSize;
-    if (start >= map.usedEnd || start + BlockHeaderSize > map.size)
-        return kBadDataOffset;
-    const std::uint8_t *header = map.bytes + start;
-    const std::uint32_t size = Get32(header);
-    if (!(header[8] & 1) || size < 17 || start + size > map.usedEnd || start + size > map.size)
-        return kBadDataOffset;
-    bytes = map.bytes + offset;
-    usable = size - BlockHeaderSize;
-    return S_OK;
+    // Bytes read at a file offset into the room from `at` on; fewer at the end of the file.
+    const auto read = [&source, &room](std::uint64_t offset, std::size_t length, std::size_t at,
+                                       std::size_t &got) -> HRESULT {
+        got = 0;
+        room.resize(qsizetype(at + length));
+        while (got < length) {
+            const ssize_t n = ::pread(source.fd, room.data() + at + got, length - got, off_t(offset + got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0) {
+                const int err = errno;
+                got = 0;
+                room.resize(qsizetype(at));
+                return HresultFromErrno(err);
+            }
+            if (n == 0)
+                break;
+            got += std::size_t(n);
+        }
+        room.resize(qsizetype(at + got));
+        return S_OK;
+    };
+    // Checks a block's header and gives its usable length.
+    const auto check = [&source](const std::uint8_t *header, std::uint64_t start, std::uint32_t &usable) {
+        const std::uint32_t size = Get32(header);
+        if (!(header[8] & 1) || size < 17 || start + size > source.usedEnd)
+            return kBadDataOffset;
+        usable = size - BlockHeaderSize;
+        return S_OK;
+    };
+    // Blocks that follow one another closely are read together: one read from the first to a
+    // record's usual length past the last. A block apart from the others has reads of its own.
+    constexpr std::uint64_t kGuess = 1024;
+    constexpr std::uint64_t kSpanLimit = 256 * 1024;
+    for (std::size_t i = 0; i < count; ++i) {
+        BlockRead &b = blocks[i];
+        b.at = b.usable = 0;
+        if (b.result == S_OK && (b.offset < HeaderSize + BlockHeaderSize || (b.offset - BlockHeaderSize) % 16 != 0 ||
+                                 b.offset - BlockHeaderSize >= source.usedEnd))
+            b.result = kBadDataOffset;
+    }
+    room.resize(0);
+    try {
+        std::size_t first = 0;
+        while (first < count) {
+            // The run: as many blocks as fit one span.
+            std::uint64_t low = ~std::uint64_t(0), high = 0;
+            std::size_t end = first;
+            for (; end < count; ++end) {
+                const BlockRead &b = blocks[end];
+                if (b.result != S_OK)
+                    continue;
+                const std::uint64_t from = std::min<std::uint64_t>(low, b.offset - BlockHeaderSize);
+                const std::uint64_t to = std::max<std::uint64_t>(high, std::min(source.usedEnd, b.offset + kGuess));
+                if (to - from > kSpanLimit && high > low)
+                    break;
+                low = from;
+                high = to;
+            }
+            const std::size_t spanAt = std::size_t(room.size());
+            std::size_t spanGot = 0;
+            const bool spanRead = high > low && high - low <= kSpanLimit &&
+                                  read(low, std::size_t(high - low), spanAt, spanGot) == S_OK;
+            const auto inSpan = [&](std::uint64_t from, std::uint64_t length) {
+                return spanRead && from >= low && from + length <= low + spanGot;
+            };
+            for (std::size_t i = first; i < end; ++i) {
+                BlockRead &b = blocks[i];
+                if (b.result != S_OK)
+                    continue;
+                const std::uint64_t start = b.offset - BlockHeaderSize;
+                std::uint8_t header[BlockHeaderSize];
+                if (inSpan(start, BlockHeaderSize)) {
+                    std::memcpy(header, room.constData() + spanAt + (start - low), BlockHeaderSize);
+                } else {
+                    const std::size_t at = std::size_t(room.size());
+                    std::size_t got = 0;
+                    if ((b.result = read(start, BlockHeaderSize, at, got)) == S_OK && got < BlockHeaderSize)
+                        b.result = kShortRead;
+                    if (b.result != S_OK)
+                        continue;
+                    std::memcpy(header, room.constData() + at, BlockHeaderSize);
+                    room.resize(qsizetype(at));
+                }
+                if ((b.result = check(header, start, b.usable)) != S_OK)
+                    continue;
+                if (inSpan(b.offset, b.usable)) {
+                    b.at = std::uint32_t(spanAt + (b.offset - low));
+                    continue;
+                }
+                const std::size_t at = std::size_t(room.size());
+                std::size_t got = 0;
+                if ((b.result = read(b.offset, b.usable, at, got)) == S_OK && got < b.usable)
+                    b.result = kShortRead;
+                b.at = std::uint32_t(at);
+            }
+            first = end;
+        }
+    } catch (const std::bad_alloc &) {
+        for (std::size_t i = 0; i < count; ++i)
+            if (blocks[i].result == S_OK)
+                blocks[i].result = E_OUT_OF_MEMORY;
+    }
 }
 
 HRESULT CStorageFile::DecryptRecord(std::uint8_t *record, std::size_t bytesRead) const

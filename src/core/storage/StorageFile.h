@@ -266,27 +266,31 @@ class CStorageFile
     // Deciphers a record of which bytesRead bytes were read: 0x8004050C unless
     // plain prefix <= used length <= bytesRead in whole blocks; 0x80040511 without a key.
     HRESULT DecryptRecord(std::uint8_t *record, std::size_t bytesRead) const;
-    // A read-only map of the file for a walk over many records: the writer's only (no one
-    // else changes its file meanwhile, and it never shrinks the file). Close ends it too.
-    void MapForWalk();
-    void UnmapAfterWalk();
-    // The map as ViewBlock needs it; its bytes stay valid until UnmapAfterWalk.
-    struct WalkMap
+    // What ReadBlocks needs to read the writer's blocks off its own thread: only the writer
+    // changes its file, and it puts its records in new blocks.
+    struct BlockSource
     {
-        const std::uint8_t *bytes = nullptr;
-        std::uint64_t size = 0;
-        std::uint64_t usedEnd = 0; // the end of the used space when the map was made
+        int fd = -1;
+        std::uint64_t usedEnd = 0; // the end of the used space when it was taken
     };
-    const WalkMap &GetWalkMap() const { return m_walkMap; }
-    // Where an object's data block starts, for ViewBlock: S_FALSE when the map cannot show it
-    // (no map, or writes held back that the file does not have yet), 0 for no data. Only the
-    // entry is read: the block itself is left to the view.
-    HRESULT LocateForView(std::uint32_t id, std::uint32_t &offset);
-    // An object's data in the map at LocateForView's offset, checked as ReadObjectData checks
-    // it, without a copy. Touches nothing but its arguments: any thread may call it. Only a
-    // write to that block changes the bytes, and the writer puts its records in new blocks.
-    static HRESULT ViewBlock(const WalkMap &map, std::uint32_t offset, const std::uint8_t *&bytes,
-                             std::uint32_t &usable);
+    BlockSource GetBlockSource() const { return {m_fd, EndOfUsedSpace()}; }
+    // Where an object's data block starts, for ReadBlocks: S_FALSE when the owner has to read it
+    // (a reader's file, or writes held back that the file does not have yet), 0 for no data.
+    // Only the entry is read.
+    HRESULT LocateForRead(std::uint32_t id, std::uint32_t &offset);
+    // A block to read by ReadBlocks: its data offset in; its result, and its data's place and
+    // length in the room out.
+    struct BlockRead
+    {
+        std::uint32_t offset = 0;
+        HRESULT result = S_OK;
+        std::uint32_t at = 0;
+        std::uint32_t usable = 0;
+    };
+    // Reads the data of blocks found by LocateForRead into `room`, checked as ReadObjectData
+    // checks them: blocks that lie close together in one read. Touches nothing but its
+    // arguments, so that any thread may call it.
+    static void ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room);
     // The same with a key of the caller's (a copy from CloneKey), on any thread.
     static HRESULT DecryptRecordWith(const CCipher *key, std::uint8_t *record, std::size_t bytesRead);
     // Check block, cipher, creation time and header bytes 1024..2047 of another open file.
@@ -421,7 +425,6 @@ class CStorageFile
     bool m_barriersBeforeBatch = false;
     std::uint32_t m_batchBase = 0;
     std::map<std::uint64_t, HeldWrite> m_heldWrites;
-    WalkMap m_walkMap; // MapForWalk's map of the file
     std::map<std::uint32_t, HeldEntry> m_heldEntries;
     std::vector<std::uint32_t> m_batchFrees;
     bool m_protected = false; // opened with a check block the empty password does not match

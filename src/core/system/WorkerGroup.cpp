@@ -32,13 +32,13 @@ unsigned CWorkerGroup::DefaultHelpers()
     return processors > 1 ? std::min(processors - 1, 7u) : 0u;
 }
 
-void CWorkerGroup::Run(std::size_t count, std::size_t piece, const std::function<void(std::size_t)> &work)
+void CWorkerGroup::Run(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work)
 {
     Start(count, piece, work);
     Wait();
 }
 
-void CWorkerGroup::Start(std::size_t count, std::size_t piece, const std::function<void(std::size_t)> &work)
+void CWorkerGroup::Start(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work)
 {
     Wait(); // one job at a time
     if (count == 0)
@@ -74,9 +74,7 @@ void CWorkerGroup::TakePieces()
         const std::size_t begin = m_next.fetch_add(m_piece, std::memory_order_relaxed);
         if (begin >= m_count)
             return;
-        const std::size_t end = std::min(m_count, begin + m_piece);
-        for (std::size_t i = begin; i < end; ++i)
-            (*m_work)(i);
+        (*m_work)(begin, std::min(m_count, begin + m_piece));
     }
 }
 

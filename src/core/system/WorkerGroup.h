@@ -11,8 +11,8 @@
 #include <vector>
 
 // Helpers kept for a burst of jobs (the open's walk over every record): each Run hands out its
-// items in pieces to the helpers and the caller and returns once every item is done. The work
-// must not throw and must touch nothing the other items touch.
+// items in pieces to the helpers and the caller and returns once every piece is done. The work
+// must not throw and must touch nothing the other pieces touch.
 class CWorkerGroup
 {
   public:
@@ -22,12 +22,12 @@ class CWorkerGroup
     CWorkerGroup(const CWorkerGroup &) = delete;
     CWorkerGroup &operator=(const CWorkerGroup &) = delete;
 
-    // work(i) for every i below count, `piece` items at a time.
-    void Run(std::size_t count, std::size_t piece, const std::function<void(std::size_t)> &work);
+    // The items below count, `piece` at a time: work(begin, end) for each piece.
+    void Run(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work);
     // The same in two halves: the helpers start on the job while the caller goes on; Wait has
     // the caller take what is left and returns when the job is done. The work and what it
     // touches must stay until then. A Start without helpers leaves all of it to Wait.
-    void Start(std::size_t count, std::size_t piece, const std::function<void(std::size_t)> &work);
+    void Start(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work);
     void Wait();
     unsigned GetHelperCount() const { return unsigned(m_threads.size()); }
 
@@ -42,7 +42,7 @@ class CWorkerGroup
     std::mutex m_mutex;
     std::condition_variable m_wake;
     std::condition_variable m_done;
-    const std::function<void(std::size_t)> *m_work = nullptr;
+    const std::function<void(std::size_t, std::size_t)> *m_work = nullptr;
     std::size_t m_count = 0;
     std::size_t m_piece = 1;
     std::atomic<std::size_t> m_next{0};

@@ -1,5 +1,5 @@
 // Records handed on in batches as stored, for work spread over threads: every record once, in
-// the walk's order, with the bytes a read gives (seen in the file's map or read), the batch
+// the walk's order, with the bytes a read gives (read by the taker or by the walk), the batch
 // before left as it was while the next is found, and the failures a read gives.
 #include "core/items/ItemTestUtil.h"
 #include "core/items/RecordTestUtil.h"
@@ -37,7 +37,9 @@ class StoredBatches : public DataFileFixture
                 e.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Friday, 1, 0, e.GetStart(), CDateTime());
                 e.InsertException(e.NextPatternDate(e.GetStart()));
             }
-            const QString notes = n == 17 ? QString(70000, QChar(u'ü')) : QString(n * 37, QChar(u'x'));
+            // Two records larger than a read of many records together.
+            const QString notes =
+                n == 17 || n == 30 ? QString(70000, QChar(u'ü')) : QString(n * 37, QChar(u'x'));
             e.SetStoredTexts(QStringLiteral("Event %1").arg(n), notes, QString(), QString(), QString());
             ASSERT_EQ(file.SaveEvent(e), S_OK);
         }
@@ -62,63 +64,74 @@ class StoredBatches : public DataFileFixture
 
     // Walks the batches and checks each record against a read of it, and the batch before
     // against the bytes it had when it was handed on.
-    static void ExpectBatchesAsRead(CDataFile &file, int kind, std::size_t size)
+    // `left` tells whether the walk leaves the records to be read by the taker (a writer's file
+    // without writes held back) or reads them itself.
+    static void ExpectBatchesAsRead(CDataFile &file, int kind, std::size_t size, bool left, std::size_t piece = 3)
     {
-        SCOPED_TRACE(testing::Message() << "kind " << kind << ", batches of " << size);
+        SCOPED_TRACE(testing::Message() << "kind " << kind << ", batches of " << size << ", pieces of " << piece);
         const std::unique_ptr<CCipher> key = file.GetKey();
         ASSERT_NE(key, nullptr);
         std::vector<std::uint32_t> ids;
         const CDataFile::StoredBatch *before = nullptr;
-        std::vector<QByteArray> beforeBytes;
+        std::vector<std::uint32_t> beforeIds;
+        std::vector<HRESULT> beforeResults;
         int calls = 0, emptyCalls = 0;
         const HRESULT hr = file.EnumStoredBatches(kind, size, [&](CDataFile::StoredBatch &batch) {
             ++calls;
             EXPECT_EQ(emptyCalls, 0) << "a batch after the last";
             if (before) {
-                for (std::size_t i = 0; i < before->count; ++i) {
-                    const CDataFile::StoredBytes &bytes = before->records[i];
-                    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data), bytes.size), beforeBytes[i]);
-                }
+                EXPECT_EQ(std::vector<std::uint32_t>(before->ids.begin(), before->ids.begin() + before->count),
+                          beforeIds);
+                EXPECT_EQ(std::vector<HRESULT>(before->results.begin(), before->results.begin() + before->count),
+                          beforeResults);
             }
             if (batch.count == 0) {
                 ++emptyCalls;
                 return S_OK;
             }
             EXPECT_LE(batch.count, size);
-            beforeBytes.clear();
-            for (std::size_t i = 0; i < batch.count; ++i) {
-                const std::uint32_t id = batch.ids[i];
-                ids.push_back(id);
-                EXPECT_EQ(CDataFile::TakeStored(batch, i), S_OK) << id;
-                const CDataFile::StoredBytes &bytes = batch.records[i];
-                const QByteArray seen(reinterpret_cast<const char *>(bytes.data), bytes.size);
-                QByteArray read;
-                EXPECT_EQ(file.ReadRecord(id, std::int64_t(StorageLayout::MaxRequest), read), S_OK);
-                EXPECT_EQ(seen, read) << id;
-                beforeBytes.push_back(seen);
+            for (std::size_t i = 0; i < batch.count; ++i)
+                EXPECT_EQ(batch.records[i].blockOffset != 0, left) << batch.ids[i];
+            // Taken in pieces, each read into the one room.
+            QByteArray room;
+            for (std::size_t from = 0; from < batch.count; from += piece) {
+                const std::size_t to = std::min(batch.count, from + piece);
+                CDataFile::TakeStored(batch, from, to, room);
+                for (std::size_t i = from; i < to; ++i) {
+                    const std::uint32_t id = batch.ids[i];
+                    ids.push_back(id);
+                    EXPECT_EQ(batch.results[i], S_OK) << id;
+                    const CDataFile::StoredBytes &bytes = batch.records[i];
+                    const QByteArray seen(reinterpret_cast<const char *>(bytes.data), bytes.size);
+                    QByteArray read;
+                    EXPECT_EQ(file.ReadRecord(id, std::int64_t(StorageLayout::MaxRequest), read), S_OK);
+                    EXPECT_EQ(seen, read) << id;
 
-                CItemSummary summary, loaded;
-                EXPECT_EQ(CDataFile::SummaryOfStored(kind, id, bytes, summary), S_OK);
-                EXPECT_EQ(file.LoadSummary(kind, id, loaded), S_OK);
-                EXPECT_EQ(summary.GetRecordId(), id);
-                EXPECT_EQ(summary.GetDataFileStamp(), loaded.GetDataFileStamp());
-                EXPECT_EQ(summary.GetFlags(), loaded.GetFlags());
-                if (kind == kEvents)
-                    EXPECT_EQ(summary.GetStart(), loaded.GetStart());
-                // Every item the file saved has its unique id.
-                EXPECT_TRUE(CDataFile::StoredTailShowsId(bytes, *key)) << id;
-                if (kind == kEvents) {
-                    QByteArray room;
-                    CEventItem whole(id), direct(id);
-                    EXPECT_EQ(CDataFile::EventOfStored(id, bytes, *key, room, whole), S_OK);
-                    EXPECT_EQ(file.LoadEvent(direct), S_OK);
-                    EXPECT_EQ(ItemRecord::RecordBytes(whole), ItemRecord::RecordBytes(direct)) << id;
-                    EXPECT_EQ(whole.GetRecordId(), id);
-                    // Deciphered in its own room: the stored bytes stay as they were.
-                    EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data), bytes.size), seen);
+                    CItemSummary summary, loaded;
+                    EXPECT_EQ(CDataFile::SummaryOfStored(kind, id, bytes, summary), S_OK);
+                    EXPECT_EQ(file.LoadSummary(kind, id, loaded), S_OK);
+                    EXPECT_EQ(summary.GetRecordId(), id);
+                    EXPECT_EQ(summary.GetDataFileStamp(), loaded.GetDataFileStamp());
+                    EXPECT_EQ(summary.GetFlags(), loaded.GetFlags());
+                    if (kind == kEvents)
+                        EXPECT_EQ(summary.GetStart(), loaded.GetStart());
+                    // Every item the file saved has its unique id.
+                    EXPECT_TRUE(CDataFile::StoredTailShowsId(bytes, *key)) << id;
+                    if (kind == kEvents) {
+                        QByteArray deciphered;
+                        CEventItem whole(id), direct(id);
+                        EXPECT_EQ(CDataFile::EventOfStored(id, bytes, *key, deciphered, whole), S_OK);
+                        EXPECT_EQ(file.LoadEvent(direct), S_OK);
+                        EXPECT_EQ(ItemRecord::RecordBytes(whole), ItemRecord::RecordBytes(direct)) << id;
+                        EXPECT_EQ(whole.GetRecordId(), id);
+                        // Deciphered in its own room: the stored bytes stay as they were.
+                        EXPECT_EQ(QByteArray(reinterpret_cast<const char *>(bytes.data), bytes.size), seen);
+                    }
                 }
             }
             before = &batch;
+            beforeIds.assign(batch.ids.begin(), batch.ids.begin() + batch.count);
+            beforeResults.assign(batch.results.begin(), batch.results.begin() + batch.count);
             return S_OK;
         });
         EXPECT_EQ(hr, S_OK);
@@ -135,8 +148,9 @@ TEST_F(StoredBatches, HandOnEveryRecordAsAReadGivesIt)
     CreateAndOpen(file, QStringLiteral("pw"));
     SaveItems(file);
     for (std::size_t size : {std::size_t(1), std::size_t(7), std::size_t(40), std::size_t(1000)}) {
-        ExpectBatchesAsRead(file, kEvents, size);
-        ExpectBatchesAsRead(file, kTasks, size);
+        ExpectBatchesAsRead(file, kEvents, size, true);
+        ExpectBatchesAsRead(file, kTasks, size, true);
+        ExpectBatchesAsRead(file, kEvents, size, true, size);
     }
     // Writes held back by a batch are not in the file yet: the records are read, and give what
     // a read gives.
@@ -146,7 +160,7 @@ TEST_F(StoredBatches, HandOnEveryRecordAsAReadGivesIt)
     late.SetDuration(Hours(1));
     late.SetSubject(QStringLiteral("Held back"));
     ASSERT_EQ(file.SaveEvent(late), S_OK);
-    ExpectBatchesAsRead(file, kEvents, 16);
+    ExpectBatchesAsRead(file, kEvents, 16, false);
     ASSERT_EQ(file.EndBatch(), S_OK);
     file.Close();
 
@@ -154,7 +168,7 @@ TEST_F(StoredBatches, HandOnEveryRecordAsAReadGivesIt)
     ASSERT_EQ(file.Open(m_path, true), S_OK);
     ASSERT_EQ(file.Validate(), S_OK);
     ASSERT_EQ(file.CheckPassword(QStringLiteral("pw")), S_OK);
-    ExpectBatchesAsRead(file, kEvents, 9);
+    ExpectBatchesAsRead(file, kEvents, 9, false);
 }
 
 TEST_F(StoredBatches, DamagedRecordsGiveTheResultsOfTheirReads)
@@ -178,8 +192,10 @@ TEST_F(StoredBatches, DamagedRecordsGiveTheResultsOfTheirReads)
     std::map<std::uint32_t, HRESULT> seen;
     ASSERT_EQ(file.EnumStoredBatches(kEvents, 5,
                                      [&](CDataFile::StoredBatch &batch) {
+                                         QByteArray room;
+                                         CDataFile::TakeStored(batch, 0, batch.count, room);
                                          for (std::size_t i = 0; i < batch.count; ++i)
-                                             seen[batch.ids[i]] = CDataFile::TakeStored(batch, i);
+                                             seen[batch.ids[i]] = batch.results[i];
                                          return S_OK;
                                      }),
               S_OK);

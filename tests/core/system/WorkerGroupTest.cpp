@@ -2,6 +2,7 @@
 // started job done by the time Wait returns.
 #include "core/system/WorkerGroup.h"
 
+#include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
@@ -33,7 +34,12 @@ TEST(WorkerGroup, EveryItemIsDoneOnce)
         EXPECT_EQ(group.GetHelperCount(), c.helpers);
         for (int job = 0; job < 3; ++job) {
             auto done = Counters(c.count);
-            group.Run(c.count, c.piece, [&done](std::size_t i) { ++done[i]; });
+            group.Run(c.count, c.piece, [&](std::size_t begin, std::size_t end) {
+                EXPECT_LT(begin, end);
+                EXPECT_LE(end - begin, std::max<std::size_t>(c.piece, 1));
+                for (std::size_t i = begin; i < end; ++i)
+                    ++done[i];
+            });
             for (std::size_t i = 0; i < c.count; ++i)
                 ASSERT_EQ(done[i].load(), 1) << i;
         }
@@ -48,8 +54,14 @@ TEST(WorkerGroup, AStartedJobIsDoneWhenWaitReturns)
         constexpr std::size_t kCount = 5000;
         auto first = Counters(kCount);
         auto second = Counters(kCount);
-        const std::function<void(std::size_t)> one = [&first](std::size_t i) { ++first[i]; };
-        const std::function<void(std::size_t)> two = [&second](std::size_t i) { ++second[i]; };
+        const std::function<void(std::size_t, std::size_t)> one = [&first](std::size_t b, std::size_t e) {
+            for (; b < e; ++b)
+                ++first[b];
+        };
+        const std::function<void(std::size_t, std::size_t)> two = [&second](std::size_t b, std::size_t e) {
+            for (; b < e; ++b)
+                ++second[b];
+        };
         group.Start(kCount, 16, one);
         // A second start finishes the first before it hands out its own items.
         group.Start(kCount, 16, two);
@@ -62,7 +74,10 @@ TEST(WorkerGroup, AStartedJobIsDoneWhenWaitReturns)
     }
     // A group that goes with a job started finishes it first.
     auto done = Counters(2000);
-    const std::function<void(std::size_t)> work = [&done](std::size_t i) { ++done[i]; };
+    const std::function<void(std::size_t, std::size_t)> work = [&done](std::size_t b, std::size_t e) {
+        for (; b < e; ++b)
+            ++done[b];
+    };
     {
         CWorkerGroup group(3);
         group.Start(2000, 8, work);
