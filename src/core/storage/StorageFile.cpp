@@ -2768,17 +2768,7 @@ HRESULT CStorageFile::LocateForRead(std::uint32_t id, std::uint32_t &offset)
     offset = 0;
     if (m_readOnly || !m_heldWrites.empty())
         return S_FALSE;
-    std::uint32_t pos = 0;
-    HRESULT hr = LocateEntry(id, false, pos);
-    if (hr != S_OK)
-        return hr;
-    std::uint8_t entry[5];
-    if ((hr = ReadEntry(id, pos, entry)) != S_OK)
-        return hr;
-    if (!entry[4])
-        return QV_E_NO_ENTRY;
-    offset = Get32(entry);
-    return S_OK;
+    return PeekObject(id, offset);
 }
 
 void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room)
