@@ -72,6 +72,26 @@ std::uint32_t Get32(const std::uint8_t *p)
     return v;
 }
 
+// Whether an offset can be where a block's data starts: past the header, on the 16-byte grid.
+bool IsDataOffset(std::uint64_t offset)
+{
+    return offset >= HeaderSize + BlockHeaderSize && (offset - BlockHeaderSize) % 16 == 0;
+}
+
+// A used block's header read at start: the length of its data, or kBadDataOffset for a header
+// that is free, too small or runs past the used space.
+HRESULT UsableOfHeader(const std::uint8_t *header, std::uint64_t start, std::uint64_t usedEnd, std::uint32_t &usable)
+{
+    const std::uint32_t size = Get32(header);
+    if (!(header[8] & 1) || size < 17 || start + size > usedEnd)
+        return kBadDataOffset;
+    usable = size - BlockHeaderSize;
+    return S_OK;
+}
+
+// A record's block header and, as a first guess, the data a record usually has, in one read.
+constexpr std::uint32_t kFirstRead = 1024;
+
 void Put32(std::uint8_t *p, std::uint32_t v)
 {
     std::memcpy(p, &v, 4);
@@ -1638,7 +1658,7 @@ HRESULT CStorageFile::FreeBlock(std::uint32_t dataOffset)
         return HresultFromSystem(kErrorInvalidHandle);
     if (m_stickyError != S_OK)
         return m_stickyError;
-    if (dataOffset < HeaderSize + BlockHeaderSize || (dataOffset - BlockHeaderSize) % 16 != 0)
+    if (!IsDataOffset(dataOffset))
         return kBadDataOffset;
     if (m_batch && !m_batchPaused) {
         // Whatever named the block may still name it on the disk until the commit.
@@ -1748,7 +1768,7 @@ HRESULT CStorageFile::GetBlockDataSize(std::uint32_t dataOffset, std::uint32_t &
     size = 0;
     if (dataOffset == 0)
         return S_OK;
-    if (dataOffset < HeaderSize + BlockHeaderSize || (dataOffset - BlockHeaderSize) % 16 != 0)
+    if (!IsDataOffset(dataOffset))
         return kBadDataOffset;
     const std::uint32_t start = dataOffset - BlockHeaderSize;
     if (start >= EndOfUsedSpace() && m_readOnly) {
@@ -1945,8 +1965,7 @@ HRESULT CStorageFile::ExtendForIntent()
     // before its record, the current one's only counts with a matching check value.
     const auto place = [&](const std::array<std::uint8_t, 5> &value, bool checked, std::uint32_t check) {
         const std::uint32_t offset = Get32(value.data());
-        if (hr != S_OK || value[4] != 1 || offset < HeaderSize + BlockHeaderSize ||
-            (offset - BlockHeaderSize) % 16 != 0)
+        if (hr != S_OK || value[4] != 1 || !IsDataOffset(offset))
             return;
         const std::uint32_t start = offset - BlockHeaderSize;
         if (start > EndOfUsedSpace())
@@ -2365,8 +2384,7 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
 {
     if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
         return refused;
-    if (dataOffset != 0 &&
-        (dataOffset < HeaderSize + BlockHeaderSize || (dataOffset - BlockHeaderSize) % 16 != 0))
+    if (dataOffset != 0 && !IsDataOffset(dataOffset))
         return kBadDataOffset;
     std::uint32_t pos = 0;
     const auto held = m_heldObjects.find(id);
@@ -2488,15 +2506,13 @@ HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QB
     if (hr == S_OK && !entry[4])
         hr = QV_E_NO_ENTRY;
     if (hr == S_OK && offset != 0) {
-        if (offset < HeaderSize + BlockHeaderSize || (offset - BlockHeaderSize) % 16 != 0)
+        if (!IsDataOffset(offset))
             hr = kBadDataOffset;
         const std::uint32_t start = offset - BlockHeaderSize;
         if (hr == S_OK && start >= EndOfUsedSpace() && m_readOnly)
             hr = RefreshAllocatorState(); // a writer may have grown the file meanwhile
         if (hr == S_OK && start >= EndOfUsedSpace())
             hr = kBadDataOffset;
-        // The header and, as a first guess, the data a record usually has, in one read.
-        constexpr std::uint32_t kFirstRead = 1024;
         std::uint32_t want = BlockHeaderSize + kFirstRead;
         if (maxBytes >= 0 && maxBytes < kFirstRead)
             want = BlockHeaderSize + std::uint32_t(maxBytes);
@@ -2508,11 +2524,8 @@ HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QB
         if (hr == S_OK && got < BlockHeaderSize)
             hr = kShortRead;
         if (hr == S_OK) {
-            const std::uint32_t size = Get32(reinterpret_cast<const std::uint8_t *>(data.constData()));
-            if (!(data[8] & 1) || size < 17 || std::uint64_t(start) + size > EndOfUsedSpace())
-                hr = kBadDataOffset;
-            else
-                usable = size - BlockHeaderSize;
+            hr = UsableOfHeader(reinterpret_cast<const std::uint8_t *>(data.constData()), start, EndOfUsedSpace(),
+                                usable);
         }
         if (hr == S_OK) {
             const std::uint32_t n =
@@ -2795,23 +2808,13 @@ void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std:
         room.resize(qsizetype(at + got));
         return S_OK;
     };
-    // Checks a block's header and gives its usable length.
-    const auto check = [&source](const std::uint8_t *header, std::uint64_t start, std::uint32_t &usable) {
-        const std::uint32_t size = Get32(header);
-        if (!(header[8] & 1) || size < 17 || start + size > source.usedEnd)
-            return kBadDataOffset;
-        usable = size - BlockHeaderSize;
-        return S_OK;
-    };
     // Blocks that follow one another closely are read together: one read from the first to a
     // record's usual length past the last. A block apart from the others has reads of its own.
-    constexpr std::uint64_t kGuess = 1024;
     constexpr std::uint64_t kSpanLimit = 256 * 1024;
     for (std::size_t i = 0; i < count; ++i) {
         BlockRead &b = blocks[i];
         b.at = b.usable = 0;
-        if (b.result == S_OK && (b.offset < HeaderSize + BlockHeaderSize || (b.offset - BlockHeaderSize) % 16 != 0 ||
-                                 b.offset - BlockHeaderSize >= source.usedEnd))
+        if (b.result == S_OK && (!IsDataOffset(b.offset) || b.offset - BlockHeaderSize >= source.usedEnd))
             b.result = kBadDataOffset;
     }
     room.resize(0);
@@ -2826,7 +2829,7 @@ void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std:
                 if (b.result != S_OK)
                     continue;
                 const std::uint64_t from = std::min<std::uint64_t>(low, b.offset - BlockHeaderSize);
-                const std::uint64_t to = std::max<std::uint64_t>(high, std::min(source.usedEnd, b.offset + kGuess));
+                const std::uint64_t to = std::max<std::uint64_t>(high, std::min<std::uint64_t>(source.usedEnd, b.offset + kFirstRead));
                 if (to - from > kSpanLimit && high > low)
                     break;
                 low = from;
@@ -2857,7 +2860,7 @@ void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std:
                     std::memcpy(header, room.constData() + at, BlockHeaderSize);
                     room.resize(qsizetype(at));
                 }
-                if ((b.result = check(header, start, b.usable)) != S_OK)
+                if ((b.result = UsableOfHeader(header, start, source.usedEnd, b.usable)) != S_OK)
                     continue;
                 if (inSpan(b.offset, b.usable)) {
                     b.at = std::uint32_t(spanAt + (b.offset - low));
