@@ -291,7 +291,8 @@ void CMainFrame::NewEvent(int id)
     event->SetItemType(type);
     const CItemType *itemType = type >= 0 && type < types.GetTypeCount() ? types.GetType(type) : nullptr;
     const AppSettings &settings = ProgramSettings();
-    const NewEventPlan plan = PlanNewEvent(CDateTime::FromQDateTime(QDateTime::currentDateTime()),
+    // The program's clock, which tests set, rather than the system's directly.
+    const NewEventPlan plan = PlanNewEvent(GetNow(),
                                            itemType ? itemType->GetName() : QString(), settings.newEventsAllDay != 0,
                                            settings.defaultDurationMinutes, settings.newItemsWithoutReminder != 0);
     event->SetStart(plan.start);

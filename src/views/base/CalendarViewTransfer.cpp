@@ -8,10 +8,11 @@
 #include "core/document/TransferFormat.h"
 #include "core/document/TransferWriter.h"
 #include "views/base/CalendarViewCtrl.h"
+
+#include "core/dates/DateRules.h"
 #include "views/base/CustomWnd.h"
 #include "views/base/NewEventTimes.h"
 
-#include <QDateTime>
 #include <QMimeData>
 #include <new>
 
@@ -246,7 +247,7 @@ HRESULT CCalendarViewCtrl::PasteText(const QMimeData &data, const QPoint &dropPo
 
 CDateTime CCalendarViewCtrl::CurrentTime() const
 {
-    return CDateTime::FromQDateTime(QDateTime::currentDateTime());
+    return GetNow(); // the program's clock, which tests set
 }
 
 void CCalendarViewCtrl::InitNewEventTimes(CEventItem &event, const QString &itemTypeName,
