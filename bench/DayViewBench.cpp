@@ -1,8 +1,10 @@
 // A busy week in the day time grid: placing, laying out and painting 2,000 timed entries into an
 // offscreen image, against the floor of painting what the view paints as plain rectangles: the
 // same cells, the same boxes with the same captions and the same hour labels, each one fill and
-// one text. Each runs three times; the ratio is of the medians.
+// one text. The two are timed in turn, round by round; the figures are medians with their ranges
+// and the ratio of each round.
 #include "ImageViewHost.h"
+#include "RoundFigures.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "views/timegrid/DayViewCtrl.h"
 
@@ -20,8 +22,6 @@ namespace {
 constexpr int kEntries = 2000;
 const QSize kImageSize(1400, 1000);
 const CDateTime kMonday(2024, 3, 4);
-
-std::map<std::string, double> g_times, g_cpuTimes; // real and CPU time per iteration, in ms
 
 // The same pseudo-random week every run: starts on the half hour, 30 minutes to 3 hours long.
 std::vector<std::unique_ptr<CDisplayItem>> MakeWeek()
@@ -53,27 +53,6 @@ void ShowWeek(CDayViewCtrl &view, ImageViewHost &host, const std::vector<std::un
     view.Refresh(true);
     view.ScrollToRow(16);
 }
-
-void BM_DayGridWeek(benchmark::State &state)
-{
-    const auto week = MakeWeek();
-    ImageViewHost host(kImageSize);
-    CDayViewCtrl view;
-    view.SetHost(&host);
-    view.Create();
-    view.SetGridDays(7, false);
-    QImage image(kImageSize, QImage::Format_ARGB32_Premultiplied);
-    int drawn = 0;
-    for (auto _ : state) {
-        ShowWeek(view, host, week);
-        QPainter painter(&image);
-        view.Draw(painter, image.rect());
-        painter.end();
-        drawn = view.GetEntryCount();
-    }
-    state.counters["entries"] = drawn;
-}
-BENCHMARK(BM_DayGridWeek)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
 
 // What the view paints, as plain rectangles and texts.
 struct DayScene
@@ -132,47 +111,67 @@ DayScene CaptureScene(const std::vector<std::unique_ptr<CDisplayItem>> &week)
     return scene;
 }
 
-void BM_DayViewFloor(benchmark::State &state)
+void PlainPass(const DayScene &scene, QImage &image)
 {
-    const DayScene scene = CaptureScene(MakeWeek());
-    QImage image(kImageSize, QImage::Format_ARGB32_Premultiplied);
     QFont font;
     font.setPixelSize(11);
-    for (auto _ : state) {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        for (const DayScene::Piece &cell : scene.cells)
-            painter.fillRect(cell.rect, cell.fill);
-        for (const auto *pieces : {&scene.boxes, &scene.labels}) {
-            for (const DayScene::Piece &p : *pieces) {
-                painter.fillRect(p.rect, p.fill);
-                if (!p.text.isEmpty())
-                    painter.drawText(p.textRect.isEmpty() ? p.rect.adjusted(2, 1, -2, -1) : p.textRect, p.flags,
-                                     p.text);
-            }
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const DayScene::Piece &cell : scene.cells)
+        painter.fillRect(cell.rect, cell.fill);
+    for (const auto *pieces : {&scene.boxes, &scene.labels}) {
+        for (const DayScene::Piece &p : *pieces) {
+            painter.fillRect(p.rect, p.fill);
+            if (!p.text.isEmpty())
+                painter.drawText(p.textRect.isEmpty() ? p.rect.adjusted(2, 1, -2, -1) : p.textRect, p.flags, p.text);
         }
     }
+}
+
+RoundTimes g_rounds;
+
+// Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor time.
+template <typename F>
+void TimePasses(const std::string &name, int passes, F &&work)
+{
+    const double w0 = WallMs(), c0 = ThreadCpuMs();
+    for (int i = 0; i < passes; ++i)
+        work();
+    const double c1 = ThreadCpuMs(), w1 = WallMs();
+    g_rounds.Add(name, (w1 - w0) / passes);
+    g_rounds.Add(name + " cpu", (c1 - c0) / passes);
+}
+
+// Round by round: the grid placing, laying out and painting the week, then the plain floor.
+void BM_DayRounds(benchmark::State &state)
+{
+    const auto week = MakeWeek();
+    const DayScene scene = CaptureScene(week);
+    ImageViewHost host(kImageSize);
+    CDayViewCtrl view;
+    view.SetHost(&host);
+    view.Create();
+    view.SetGridDays(7, false);
+    QImage image(kImageSize, QImage::Format_ARGB32_Premultiplied);
+    int drawn = 0;
+    for (auto _ : state) {
+        for (int round = 0; round < BenchRounds(); ++round) {
+            TimePasses("grid", 5, [&] {
+                ShowWeek(view, host, week);
+                QPainter painter(&image);
+                view.Draw(painter, image.rect());
+                painter.end();
+                drawn = view.GetEntryCount();
+            });
+            TimePasses("plain", 5, [&] { PlainPass(scene, image); });
+        }
+    }
+    state.counters["entries"] = drawn;
     state.counters["boxes"] = double(scene.boxes.size());
     state.counters["cells"] = double(scene.cells.size());
 }
-BENCHMARK(BM_DayViewFloor)->Unit(benchmark::kMillisecond)->Repetitions(3)->ReportAggregatesOnly(true);
-
-// Keeps the median of each benchmark's repetitions.
-class TimeReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        for (const Run &r : runs) {
-            if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-                g_times[r.run_name.function_name] = r.GetAdjustedRealTime();
-                g_cpuTimes[r.run_name.function_name] = r.GetAdjustedCPUTime();
-            }
-        }
-        ConsoleReporter::ReportRuns(runs);
-    }
-};
+BENCHMARK(BM_DayRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
 
@@ -225,16 +224,14 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
-    TimeReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-
-    const double grid = g_times["BM_DayGridWeek"], plain = g_times["BM_DayViewFloor"];
-    const double gridCpu = g_cpuTimes["BM_DayGridWeek"], plainCpu = g_cpuTimes["BM_DayViewFloor"];
-    // On a loaded machine the wall clock counts the waits for a processor; the CPU time does not.
-    std::printf("\n%d entries, medians of 3: day grid layout and paint %.2f ms (CPU %.2f ms), the same cells, "
-                "boxes and texts as plain rectangles %.2f ms (CPU %.2f ms), ratio %.2f (CPU %.2f)\n",
-                kEntries, grid, gridCpu, plain, plainCpu, plain > 0 ? grid / plain : 0.0,
-                plainCpu > 0 ? gridCpu / plainCpu : 0.0);
+    // On a loaded machine the wall clock counts the waits for a processor; the processor time
+    // does not.
+    std::printf("\n%d entries, %zu rounds:\n", kEntries, g_rounds.Series("grid").size());
+    PrintPair(g_rounds, "day grid layout and paint", "grid", {"plain"},
+              "the same cells, boxes and texts as plain rectangles", "-");
+    PrintPair(g_rounds, "day grid layout and paint, processor time", "grid", {"plain"},
+              "the same cells, boxes and texts as plain rectangles", "-", " cpu");
     return 0;
 }

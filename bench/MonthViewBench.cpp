@@ -2,9 +2,11 @@
 // expanded by the core's occurrence search) to an offscreen image, next to the floor of expanding
 // the same items over the same days and sorting the occurrences by the view's key (day, all-day
 // first, start, the longer first), with no display items and no paint. Also, at 5,000, the floor
-// of painting what the view paints as plain rectangles. Each runs five times; the ratios are of
-// the medians, and the time per occurrence at each size shows how the view grows.
+// of painting what the view paints as plain rectangles. The view and its floors are timed in
+// turn, round by round; the figures are medians with their ranges and the ratio of each round,
+// and the time per occurrence at each size shows how the view grows.
 #include "ImageViewHost.h"
+#include "RoundFigures.h"
 #include "core/dates/DateRules.h"
 #include "core/dates/WeekRules.h"
 #include "core/items/EventItem.h"
@@ -118,58 +120,46 @@ void ShowMonth(CMonthViewCtrl &view, ImageViewHost &host, std::vector<CItemRef> 
     view.Refresh(true);
 }
 
-void BM_MonthViewLayoutAndPaint(benchmark::State &state)
+// One pass of the view: made, every occurrence placed, laid out and painted.
+long MonthViewPass(std::vector<CItemRef> &refs, ImageViewHost &host, QImage &image)
 {
-    EnsureApplication();
-    SetFirstDayOfWeek(0);
-    std::vector<CItemRef> &refs = RefsFor(int(state.range(0)));
-    ImageViewHost host(kImageSize);
-    QImage image(kImageSize, QImage::Format_RGB32);
-    long placed = 0;
-    for (auto _ : state) {
-        CMonthViewCtrl view;
-        ShowMonth(view, host, refs);
-        QPainter painter(&image);
-        view.Draw(painter, image.rect());
-        painter.end();
-        placed = view.GetEntryCount();
-    }
-    state.counters["entries"] = double(placed);
+    CMonthViewCtrl view;
+    ShowMonth(view, host, refs);
+    QPainter painter(&image);
+    view.Draw(painter, image.rect());
+    painter.end();
+    return view.GetEntryCount();
 }
 
 // The occurrences alone: the same search over the same days, each occurrence reduced to its
 // day, its all-day mark and its times, sorted as the view orders a day.
-void BM_ExpandAndSortFloor(benchmark::State &state)
+struct FloorOcc
 {
-    const std::vector<CItemRef> &refs = RefsFor(int(state.range(0)));
-    struct Occ
-    {
-        int day;
-        bool allDay;
-        double start, end;
-        std::uint32_t record;
-    };
-    std::vector<Occ> occs;
+    int day;
+    bool allDay;
+    double start, end;
+    std::uint32_t record;
+};
+
+std::size_t ExpandAndSortPass(const std::vector<CItemRef> &refs, std::vector<FloorOcc> &occs)
+{
     const double gridStart = kGridStart.Linear();
-    for (auto _ : state) {
-        occs.clear();
-        for (const CItemRef &ref : refs) {
-            CEventItem *event = ref.GetEvent();
-            COccurrence o;
-            for (bool more = event->FindFirstOccurrenceInRange(kGridStart, kGridDays, &o); more;
-                 more = event->FindNextOccurrenceInRange(&o)) {
-                const double start = o.start.Linear(), end = o.End().Linear();
-                occs.push_back({int(std::floor(start - gridStart)), o.duration.GetTotalDays() >= 1.0, start, end,
-                                ref.GetRecordId()});
-            }
+    occs.clear();
+    for (const CItemRef &ref : refs) {
+        CEventItem *event = ref.GetEvent();
+        COccurrence o;
+        for (bool more = event->FindFirstOccurrenceInRange(kGridStart, kGridDays, &o); more;
+             more = event->FindNextOccurrenceInRange(&o)) {
+            const double start = o.start.Linear(), end = o.End().Linear();
+            occs.push_back({int(std::floor(start - gridStart)), o.duration.GetTotalDays() >= 1.0, start, end,
+                            ref.GetRecordId()});
         }
-        std::sort(occs.begin(), occs.end(), [](const Occ &a, const Occ &b) {
-            return std::tie(a.day, b.allDay, a.start, b.end, a.record) <
-                   std::tie(b.day, a.allDay, b.start, a.end, b.record);
-        });
-        benchmark::DoNotOptimize(occs.data());
     }
-    state.counters["occurrences"] = double(occs.size());
+    std::sort(occs.begin(), occs.end(), [](const FloorOcc &a, const FloorOcc &b) {
+        return std::tie(a.day, b.allDay, a.start, b.end, a.record) < std::tie(b.day, a.allDay, b.start, a.end, b.record);
+    });
+    benchmark::DoNotOptimize(occs.data());
+    return occs.size();
 }
 
 // What the view paints, as plain rectangles and texts.
@@ -213,73 +203,74 @@ MonthScene CaptureScene(int occurrences)
     return scene;
 }
 
-void BM_PlainRectangleFloor(benchmark::State &state)
+void PlainRectanglePass(const MonthScene &scene, QImage &image)
 {
-    EnsureApplication();
-    const MonthScene scene = CaptureScene(int(state.range(0)));
-    QImage image(kImageSize, QImage::Format_RGB32);
     QFont font;
     font.setPixelSize(12);
+    QPainter painter(&image);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    for (const auto *pieces : {&scene.cells, &scene.boxes}) {
+        for (const MonthScene::Piece &p : *pieces) {
+            painter.fillRect(p.rect, p.fill);
+            painter.drawText(p.rect.adjusted(2, 1, -2, -1), p.flags, p.text);
+        }
+    }
+}
+
+RoundTimes g_rounds;
+constexpr int kSizes[] = {500, 5000, 50000};
+
+// Passes per timing at a size, so that each timing is long enough for the clock.
+int PassesAt(int size)
+{
+    return size <= 500 ? 20 : size <= 5000 ? 5 : 2;
+}
+
+// Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor time.
+template <typename F>
+void TimePasses(const std::string &name, int passes, F &&work)
+{
+    const double w0 = WallMs(), c0 = ThreadCpuMs();
+    for (int i = 0; i < passes; ++i)
+        work();
+    const double c1 = ThreadCpuMs(), w1 = WallMs();
+    g_rounds.Add(name, (w1 - w0) / passes);
+    g_rounds.Add(name + " cpu", (c1 - c0) / passes);
+}
+
+// Round by round, at each size: the view, then the floor of expanding and sorting; at 5,000 also
+// the floor of painting the same scene as plain rectangles.
+void BM_MonthRounds(benchmark::State &state)
+{
+    EnsureApplication();
+    SetFirstDayOfWeek(0);
+    ImageViewHost host(kImageSize);
+    QImage image(kImageSize, QImage::Format_RGB32);
+    std::vector<FloorOcc> occs;
+    const MonthScene scene5000 = CaptureScene(5000);
+    for (const int size : kSizes)
+        RefsFor(size);
     for (auto _ : state) {
-        QPainter painter(&image);
-        painter.setFont(font);
-        painter.setPen(Qt::black);
-        for (const auto *pieces : {&scene.cells, &scene.boxes}) {
-            for (const MonthScene::Piece &p : *pieces) {
-                painter.fillRect(p.rect, p.fill);
-                painter.drawText(p.rect.adjusted(2, 1, -2, -1), p.flags, p.text);
+        for (int round = 0; round < BenchRounds(); ++round) {
+            for (const int size : kSizes) {
+                std::vector<CItemRef> &refs = RefsFor(size);
+                const std::string n = std::to_string(size);
+                long entries = 0;
+                std::size_t found = 0;
+                TimePasses("view " + n, PassesAt(size), [&] { entries = MonthViewPass(refs, host, image); });
+                TimePasses("expand " + n, PassesAt(size), [&] { found = ExpandAndSortPass(refs, occs); });
+                if (size == 5000)
+                    TimePasses("plain " + n, PassesAt(size), [&] { PlainRectanglePass(scene5000, image); });
+                state.counters["entries " + n] = double(entries);
+                state.counters["occurrences " + n] = double(found);
             }
         }
     }
-    state.counters["boxes"] = double(scene.boxes.size());
 }
-
-struct Medians
-{
-    double wall = 0, cpu = 0; // milliseconds per pass
-};
-std::map<int, Medians> g_view, g_expand, g_paint;
-
-// Keeps the median of each run by its size to print the ratios at the end.
-class RatioReporter : public benchmark::ConsoleReporter
-{
-  public:
-    void ReportRuns(const std::vector<Run> &runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run &run : runs) {
-            if (run.run_type != Run::RT_Aggregate || run.aggregate_name != "median")
-                continue;
-            const std::string name = run.benchmark_name();
-            const int size = std::stoi(name.substr(name.find('/') + 1));
-            const Medians m{run.GetAdjustedRealTime(), run.GetAdjustedCPUTime()};
-            if (name.find("MonthView") != std::string::npos)
-                g_view[size] = m;
-            else if (name.find("ExpandAndSort") != std::string::npos)
-                g_expand[size] = m;
-            else if (name.find("PlainRectangle") != std::string::npos)
-                g_paint[size] = m;
-        }
-    }
-};
+BENCHMARK(BM_MonthRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 } // namespace
-
-BENCHMARK(BM_MonthViewLayoutAndPaint)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_ExpandAndSortFloor)
-    ->Arg(500)
-    ->Arg(5000)
-    ->Arg(50000)
-    ->Unit(benchmark::kMillisecond)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true);
-BENCHMARK(BM_PlainRectangleFloor)->Arg(5000)->Unit(benchmark::kMillisecond)->Repetitions(5)->ReportAggregatesOnly(true);
 
 int main(int argc, char **argv)
 {
@@ -308,35 +299,35 @@ int main(int argc, char **argv)
         }
     }
     benchmark::Initialize(&argc, argv);
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    // On a loaded machine the wall clock counts the waits for a processor; the CPU time does not.
-    for (const auto &[size, view] : g_view) {
-        const auto floor = g_expand.find(size);
-        if (floor == g_expand.end() || floor->second.wall <= 0 || floor->second.cpu <= 0)
-            continue;
-        std::printf("%d occurrences, medians of 5: month view %.2f ms (CPU %.2f ms, %.0f ns per occurrence), "
-                    "expanding and sorting them alone %.2f ms (CPU %.2f ms, %.0f ns per occurrence), ratio %.2f "
-                    "(CPU %.2f)\n",
-                    size, view.wall, view.cpu, view.cpu * 1e6 / size, floor->second.wall, floor->second.cpu,
-                    floor->second.cpu * 1e6 / size, view.wall / floor->second.wall, view.cpu / floor->second.cpu);
+    // On a loaded machine the wall clock counts the waits for a processor; the processor time
+    // does not. Both are medians of the rounds with their ranges.
+    std::printf("\nMonth view against expanding and sorting its occurrences alone, %zu rounds:\n",
+                g_rounds.Series("view 500").size());
+    for (const int size : kSizes) {
+        const std::string n = std::to_string(size);
+        const char *goal = size == 50000 ? "1.5x" : "-";
+        const std::string label = n + " occurrences";
+        PrintPair(g_rounds, label.c_str(), "view " + n, {"expand " + n}, "expanding and sorting", goal);
+        PrintPair(g_rounds, (label + ", processor time").c_str(), "view " + n, {"expand " + n},
+                  "expanding and sorting", goal, " cpu");
+        std::printf("  per occurrence (processor time): month view %.0f ns, expanding and sorting %.0f ns\n",
+                    g_rounds.Of("view " + n + " cpu").median * 1e6 / size,
+                    g_rounds.Of("expand " + n + " cpu").median * 1e6 / size);
     }
     // The time per occurrence at 500 is mostly the grid's own paint; what each added occurrence
     // costs between two sizes shows whether the rest grows linearly.
-    const auto added = [](std::map<int, Medians> &m, int from, int to) {
-        return (m[to].cpu - m[from].cpu) * 1e6 / (to - from);
+    const auto added = [](const std::string &what, int from, int to) {
+        return (g_rounds.Of(what + std::to_string(to) + " cpu").median -
+                g_rounds.Of(what + std::to_string(from) + " cpu").median) *
+               1e6 / (to - from);
     };
-    if (g_view.size() == 3 && g_expand.size() == 3)
-        std::printf("CPU time per added occurrence, 500 to 5,000: month view %.0f ns, expanding and sorting %.0f ns; "
-                    "5,000 to 50,000: month view %.0f ns, expanding and sorting %.0f ns\n",
-                    added(g_view, 500, 5000), added(g_expand, 500, 5000), added(g_view, 5000, 50000),
-                    added(g_expand, 5000, 50000));
-    for (const auto &[size, paint] : g_paint) {
-        if (g_view.count(size) && paint.wall > 0 && paint.cpu > 0)
-            std::printf("%d occurrences: month view against the same cells, boxes and texts as plain rectangles "
-                        "%.2f ms (CPU %.2f ms), ratio %.2f (CPU %.2f)\n",
-                        size, paint.wall, paint.cpu, g_view[size].wall / paint.wall, g_view[size].cpu / paint.cpu);
-    }
+    std::printf("processor time per added occurrence, 500 to 5,000: month view %.0f ns, expanding and sorting "
+                "%.0f ns; 5,000 to 50,000: month view %.0f ns, expanding and sorting %.0f ns\n",
+                added("view ", 500, 5000), added("expand ", 500, 5000), added("view ", 5000, 50000),
+                added("expand ", 5000, 50000));
+    PrintPair(g_rounds, "5000 occurrences against the same cells, boxes and texts as plain rectangles", "view 5000",
+              {"plain 5000"}, "plain rectangles", "-");
     return 0;
 }

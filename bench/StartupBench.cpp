@@ -2,8 +2,10 @@
 // tasks made by the generator into a temporary file, against its floors in the same run: the
 // open of a 13-item calendar and reading every summary of the large one. The open as it was
 // (two walks that load every item whole, one for the unique ids and one for the reminders) is
-// timed beside it for comparison. Each figure is printed with its floor as a ratio.
-#include "BenchFigures.h"
+// timed beside it for comparison. The open and its floor are timed in turn, round by round, and
+// printed as medians with their ranges and the ratio of each round, in processor time (every
+// thread of the program) and in wall time.
+#include "RoundFigures.h"
 #include "SummaryFloor.h"
 #include "common/LargeCalendar.h"
 #include "core/dates/DateRules.h"
@@ -65,28 +67,6 @@ const QString &SmallPath()
     return path;
 }
 
-double CpuMs()
-{
-    timespec t{};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
-    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
-}
-
-// Wall time under the name, processor time under the name with " cpu" (a busy machine makes
-// the wall time of the file's reads and syncs vary).
-template <typename F>
-void Timed(benchmark::State &state, const char *name, F &&work)
-{
-    for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        const double c0 = CpuMs();
-        work();
-        const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-        Times()[name].push_back(ms);
-        Times()[std::string(name) + " cpu"].push_back(CpuMs() - c0);
-    }
-}
-
 void OpenAndClose(const QString &path)
 {
     CCalendarDocument document;
@@ -95,81 +75,81 @@ void OpenAndClose(const QString &path)
     document.CloseCalendarFile();
 }
 
-void BM_OpenLarge(benchmark::State &state)
+RoundTimes &Rounds()
+{
+    static RoundTimes times;
+    return times;
+}
+
+// Round by round: the open of the large calendar, then its floor (the open of the small one and
+// every summary of the large one read), then the file's own checks at a read-write open.
+void BM_OpenRounds(benchmark::State &state)
 {
     LargePath();
-    Timed(state, "open large", [] { OpenAndClose(LargePath()); });
-}
-BENCHMARK(BM_OpenLarge)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-void BM_OpenSmall(benchmark::State &state)
-{
     SmallPath();
-    Timed(state, "open small", [] { OpenAndClose(SmallPath()); });
-}
-BENCHMARK(BM_OpenSmall)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-void BM_ReadAllSummaries(benchmark::State &state)
-{
     CDataFile file;
     file.Open(LargePath(), true);
     file.Validate();
-    Timed(state, "summaries", [&file] { ReadEverySummary(file); });
+    // What a first open pays once is paid outside the rounds, and the large file is opened as
+    // it is after its first open with this program.
+    OpenAndClose(SmallPath());
+    OpenAndClose(LargePath());
+    for (auto _ : state) {
+        for (int round = 0; round < BenchRounds(); ++round) {
+            TimeRound(Rounds(), "open large", [] { OpenAndClose(LargePath()); });
+            TimeRound(Rounds(), "open small", [] { OpenAndClose(SmallPath()); });
+            TimeRound(Rounds(), "summaries", [&file] { ReadEverySummary(file); });
+            TimeRound(Rounds(), "file open only", [] {
+                CDataFile f;
+                f.Open(LargePath(), false);
+                f.Validate();
+                f.Close();
+            });
+        }
+    }
 }
-BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_OpenRounds)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// What the open costs before any item is read: the file's own checks of a read-write open.
-void BM_OpenFileOnly(benchmark::State &state)
-{
-    LargePath();
-    Timed(state, "file open only", [] {
-        CDataFile file;
-        file.Open(LargePath(), false);
-        file.Validate();
-        file.Close();
-    });
-}
-BENCHMARK(BM_OpenFileOnly)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-// The work of the open as it was: every item loaded whole twice.
+// The work of the open as it was: every item loaded whole twice (for comparison only).
 void BM_TwoWholeWalks(benchmark::State &state)
 {
     CDataFile file;
     file.Open(LargePath(), true);
     file.Validate();
-    Timed(state, "two whole walks", [&file] {
-        for (int pass = 0; pass < 2; ++pass) {
-            file.EnumEvents([&file](std::uint32_t id) {
-                CEventItem event(id);
-                file.LoadEvent(event);
-                return S_OK;
-            });
-            file.EnumTasks([&file](std::uint32_t id) {
-                CTaskItem task(id);
-                file.LoadTask(task);
-                return S_OK;
-            });
-        }
-    });
+    for (auto _ : state) {
+        TimeRound(Rounds(), "two whole walks", [&file] {
+            for (int pass = 0; pass < 2; ++pass) {
+                file.EnumEvents([&file](std::uint32_t id) {
+                    CEventItem event(id);
+                    file.LoadEvent(event);
+                    return S_OK;
+                });
+                file.EnumTasks([&file](std::uint32_t id) {
+                    CTaskItem task(id);
+                    file.LoadTask(task);
+                    return S_OK;
+                });
+            }
+        });
+    }
 }
-BENCHMARK(BM_TwoWholeWalks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_TwoWholeWalks)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(3);
 
 void PrintRatios()
 {
-    for (const char *suffix : {"", " cpu"}) {
+    RoundTimes &t = Rounds();
+    for (const char *suffix : {" cpu", ""}) {
         const std::string s(suffix);
-        const double large = Median("open large" + s), small = Median("open small" + s);
-        const double summaries = Median("summaries" + s), before = Median("two whole walks" + s);
-        std::printf("\n%s medians: open of the large calendar %.1f ms; floor (open of the small one %.1f ms + "
-                    "all summaries %.1f ms) %.1f ms; ratio %.2fx (goal: within 2x)\n",
-                    *suffix ? "Processor time" : "Wall time", large, small, summaries, small + summaries,
-                    large / (small + summaries));
-        std::printf("  the open as it was (every item loaded whole twice): %.1f ms, %.2fx the floor\n", before,
-                    before / (small + summaries));
-        const double fileOnly = Median("file open only" + s);
-        std::printf("  of the open, the data file's own checks at a read-write open: %.1f ms; the rest %.2fx "
-                    "the floor\n",
-                    fileOnly, (large - fileOnly) / (small + summaries));
+        std::printf("\n%s, medians of %zu rounds with their ranges:\n", *suffix ? "Processor time" : "Wall time",
+                    t.Series("open large").size());
+        PrintPair(t, "open of the large calendar", "open large", {"open small", "summaries"},
+                  "open of the small one + all summaries", "1.5x", suffix);
+        const Spread floor = SpreadOf(t.Sum({"open small" + s, "summaries" + s}));
+        const Spread before = t.Of("two whole walks" + s);
+        std::printf("  the open as it was (every item loaded whole twice): %s, %.2fx the floor's median\n",
+                    SpreadText(before).c_str(), before.median / floor.median);
+        std::printf("  of the open, the data file's own checks at a read-write open: %s\n",
+                    SpreadText(t.Of("file open only" + s)).c_str());
     }
 }
 

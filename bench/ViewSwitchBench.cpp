@@ -9,9 +9,10 @@
 //   paint;
 // - peak resident memory of a fresh process that starts on the file and visits every view,
 //   against the same on the small calendar.
-// Each figure is printed with its floor as a ratio.
+// Each figure and its floor are timed in turn, round by round, and printed as medians with their
+// ranges and the ratio of each round, in wall and in processor time.
 #include "PeakChild.h"
-#include "BenchFigures.h"
+#include "RoundFigures.h"
 #include "SummaryFloor.h"
 #include "common/LargeCalendar.h"
 #include "containers/base/ViewContainer.h"
@@ -169,80 +170,85 @@ class Program
     std::unique_ptr<CMainFrame> m_frame;
 };
 
-void StartUp(const QString &path, const char *name)
+RoundTimes &Rounds()
 {
-    const auto t0 = std::chrono::steady_clock::now();
-    {
-        Program program(path);
-        program.Paint();
-        Times()[name].push_back(MsSince(t0));
-    }
+    static RoundTimes times;
+    return times;
 }
 
-void BM_StartLarge(benchmark::State &state)
+void StartUp(const QString &path)
+{
+    Program program(path);
+    program.Paint();
+}
+
+// Round by round: the start on the large file, then its floor, the start on the small one and
+// every summary of the large one read.
+void BM_StartUp(benchmark::State &state)
 {
     LargePath();
-    for (auto _ : state)
-        StartUp(LargePath(), "start large");
-}
-BENCHMARK(BM_StartLarge)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-void BM_StartSmall(benchmark::State &state)
-{
     SmallPath();
-    for (auto _ : state)
-        StartUp(SmallPath(), "start small");
+    CDataFile file;
+    file.Open(LargePath(), true);
+    file.Validate();
+    // What a first start pays once (fonts, styles) is paid outside the rounds, and the large file
+    // is opened as it is after its first open with this program.
+    StartUp(SmallPath());
+    StartUp(LargePath());
+    for (auto _ : state) {
+        for (int round = 0; round < BenchRounds(); ++round) {
+            TimeRound(Rounds(), "start large", [] { StartUp(LargePath()); });
+            TimeRound(Rounds(), "start small", [] { StartUp(SmallPath()); });
+            TimeRound(Rounds(), "start summaries", [&file] { ReadEverySummary(file); });
+        }
+    }
 }
-BENCHMARK(BM_StartSmall)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-void BM_ReadAllSummaries(benchmark::State &state)
-{
-    TimeEverySummary(state, LargePath());
-}
-BENCHMARK(BM_ReadAllSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_StartUp)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The Event List's floor: every summary read, one entry each in a list, sorted as it shows.
-void BM_ListFromSummaries(benchmark::State &state)
+void ListFromSummaries(CDataFile &file)
 {
+    CEventListWnd list;
+    list.LoadDefaultLayout();
+    list.SetRange(CDateTime::Null(), CDateTime::Null());
+    file.EnumSummaries(CCalendarItem::KindEvent, [&list](const CItemSummary &summary) {
+        if (!summary.HasFlag(CCalendarItem::FlagDeleted)) {
+            CEventItem event = summary.ToEvent();
+            list.AddSummaryEntry(event);
+        }
+        return S_OK;
+    });
+    list.SortDisplayItems();
+    benchmark::DoNotOptimize(list.GetEntryCount());
+}
+
+// Round by round, for each view in turn: its floor's reading (every summary, or the list's fill
+// and sort), then the switch to it (the view shown and the window painted), then a second paint
+// of the window (the floor's paint).
+void BM_SwitchViews(benchmark::State &state)
+{
+    Program program(LargePath());
     CDataFile file;
     file.Open(LargePath(), true);
     file.Validate();
     for (auto _ : state) {
-        const auto t0 = std::chrono::steady_clock::now();
-        CEventListWnd list;
-        list.LoadDefaultLayout();
-        list.SetRange(CDateTime::Null(), CDateTime::Null());
-        file.EnumSummaries(CCalendarItem::KindEvent, [&list](const CItemSummary &summary) {
-            if (!summary.HasFlag(CCalendarItem::FlagDeleted)) {
-                CEventItem event = summary.ToEvent();
-                list.AddSummaryEntry(event);
+        for (int round = 0; round < BenchRounds(); ++round) {
+            for (const ViewStep &step : kSteps) {
+                const std::string name(step.name);
+                if (step.kind == ViewKind::EventList)
+                    TimeRound(Rounds(), "list floor", [&file] { ListFromSummaries(file); });
+                else
+                    TimeRound(Rounds(), "summaries " + name, [&file] { ReadEverySummary(file); });
+                TimeRound(Rounds(), "switch " + name, [&] {
+                    program.Show(step);
+                    program.Paint();
+                });
+                TimeRound(Rounds(), "paint " + name, [&] { program.Paint(); });
             }
-            return S_OK;
-        });
-        list.SortDisplayItems();
-        benchmark::DoNotOptimize(list.GetEntryCount());
-        Times()["list floor"].push_back(MsSince(t0));
-    }
-}
-BENCHMARK(BM_ListFromSummaries)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
-
-// Each switch, and a second paint of the view it shows (the paint floor).
-void BM_SwitchViews(benchmark::State &state)
-{
-    Program program(LargePath());
-    for (auto _ : state) {
-        for (const ViewStep &step : kSteps) {
-            const auto t0 = std::chrono::steady_clock::now();
-            program.Show(step);
-            program.Paint();
-            Times()[std::string("switch ") + step.name].push_back(MsSince(t0));
-            const auto t1 = std::chrono::steady_clock::now();
-            program.Paint();
-            Times()[std::string("paint ") + step.name].push_back(MsSince(t1));
         }
     }
 }
-BENCHMARK(BM_SwitchViews)->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(5);
+BENCHMARK(BM_SwitchViews)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // In a fresh process: start on the file, visit every view, send the peak resident size (kB).
 [[noreturn]] void MeasurePeakHere(const QByteArray &job)
@@ -272,21 +278,19 @@ long PeakKilobytes(const QString &path)
 
 void PrintRatios()
 {
-    const double summaries = Median("summaries");
-    const double large = Median("start large"), small = Median("start small");
-    std::printf("\nWall-time medians, Release build:\n");
-    std::printf("start-up to the painted Month view: large %.1f ms; floor (small %.1f ms + all summaries "
-                "%.1f ms) %.1f ms; ratio %.2fx (goal: within 2x)\n",
-                large, small, summaries, small + summaries, large / (small + summaries));
-    for (const ViewStep &step : kSteps) {
-        const std::string name(step.name);
-        const double sw = Median("switch " + name), paint = Median("paint " + name);
-        const bool list = step.kind == ViewKind::EventList;
-        const double floor = (list ? Median("list floor") : summaries) + paint;
-        std::printf("switch to %-10s %7.1f ms; floor (%s %.1f ms + paint %.1f ms) %.1f ms; ratio %.2fx "
-                    "(goal: within %s)\n",
-                    step.name, sw, list ? "summaries, fill and sort" : "all summaries",
-                    list ? Median("list floor") : summaries, paint, floor, sw / floor, list ? "1.5x" : "2x");
+    RoundTimes &t = Rounds();
+    for (const char *suffix : {"", " cpu"}) {
+        std::printf("\n%s, medians of %zu rounds with their ranges, Release build:\n",
+                    *suffix ? "Processor time" : "Wall time", t.Series("start large").size());
+        PrintPair(t, "start-up to the painted Month view", "start large", {"start small", "start summaries"},
+                  "small start + all summaries", "1.2x", suffix);
+        for (const ViewStep &step : kSteps) {
+            const std::string name(step.name);
+            const bool list = step.kind == ViewKind::EventList;
+            const std::string label = "switch to " + name;
+            PrintPair(t, label.c_str(), "switch " + name, {list ? "list floor" : "summaries " + name, "paint " + name},
+                      list ? "summaries, fill and sort + paint" : "all summaries + paint", "1.2x", suffix);
+        }
     }
 }
 
@@ -306,10 +310,17 @@ int main(int argc, char **argv)
     benchmark::RunSpecifiedBenchmarks();
     PrintRatios();
     if (qEnvironmentVariableIsEmpty("TESSIVO_NO_PEAK")) {
-        const long large = PeakKilobytes(LargePath()), small = PeakKilobytes(SmallPath());
-        std::printf("peak memory after visiting every view: large %.1f MB; floor (small) %.1f MB; ratio %.2fx "
-                    "(goal: under 2x)\n",
-                    double(large) / 1024.0, double(small) / 1024.0, double(large) / double(small));
+        // Fresh processes in turn, the large file and the small one.
+        RoundTimes peaks;
+        for (int round = 0; round < 5; ++round) {
+            peaks.Add("large", double(PeakKilobytes(LargePath())) / 1024.0);
+            peaks.Add("small", double(PeakKilobytes(SmallPath())) / 1024.0);
+        }
+        const std::vector<double> &large = peaks.Series("large"), &small = peaks.Series("small");
+        std::printf("\npeak memory after visiting every view, 5 rounds: large %s; floor (small) %s; ratio %s "
+                    "(goal: within 1.3x)\n",
+                    SpreadText(SpreadOf(large), "MB").c_str(), SpreadText(SpreadOf(small), "MB").c_str(),
+                    RatioText(SpreadOf(RoundTimes::Ratios(large, small))).c_str());
     }
     benchmark::Shutdown();
     return 0;
