@@ -231,6 +231,8 @@ int PassesAt(int size)
 template <typename F>
 void TimePasses(const std::string &name, int passes, F &&work)
 {
+    if (!BenchWanted(name))
+        return;
     const double w0 = WallMs(), c0 = ThreadCpuMs();
     for (int i = 0; i < passes; ++i)
         work();

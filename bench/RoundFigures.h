@@ -24,6 +24,14 @@ inline int BenchRounds(int fallback = 7)
     return std::max(5, ok ? asked : fallback);
 }
 
+// Whether a named timing runs: all of them, or with TESSIVO_BENCH_ONLY set (for a profiler) only
+// those whose names hold its text.
+inline bool BenchWanted(const std::string &name)
+{
+    static const QByteArray only = qgetenv("TESSIVO_BENCH_ONLY");
+    return only.isEmpty() || name.find(only.constData()) != std::string::npos;
+}
+
 struct Spread
 {
     double median = 0.0;

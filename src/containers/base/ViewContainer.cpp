@@ -93,8 +93,8 @@ void CViewContainer::AttachZoomList(CDayZoomList &list, int cell)
         return;
     CCalendarViewCtrl::EntryList entries;
     view->CopyEntriesForCell(entries, cell);
-    for (auto &entry : entries)
-        list.AddRow(std::move(entry));
+    for (const auto &entry : entries)
+        list.AddRow(entry->Clone());
 }
 
 CDateTime CViewContainer::GetCurrentDate() const
@@ -790,15 +790,15 @@ bool CViewContainer::SelectAddedItems()
     return ProgramSettings().detailedItems != 0;
 }
 
-std::vector<std::unique_ptr<CDisplayItem>> CViewContainer::SelectedEntries() const
+CDisplayItemList CViewContainer::SelectedEntries() const
 {
-    std::vector<std::unique_ptr<CDisplayItem>> out;
+    CDisplayItemList out;
     if (const CCalendarViewCtrl *view = GetViewCtrl())
         view->GetSelectedItems(out);
     return out;
 }
 
-CViewContainer::EntryList CViewContainer::Pointers(const std::vector<std::unique_ptr<CDisplayItem>> &entries)
+CViewContainer::EntryList CViewContainer::Pointers(const CDisplayItemList &entries)
 {
     EntryList out;
     out.reserve(entries.size());

@@ -9,6 +9,7 @@
 #include "containers/base/ContainerPorts.h"
 #include "containers/base/ShownRange.h"
 #include "core/dates/DateTime.h"
+#include "core/items/DisplayItemList.h"
 #include "core/lists/ActiveFilter.h"
 #include "core/system/ResultCode.h"
 #include "toolkit/commands/CommandTarget.h"
@@ -294,8 +295,8 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // The program's options through one place, so that derived containers read them alike.
     static bool SelectAddedItems();
     // The view's selected entries, one copy per selected occurrence.
-    std::vector<std::unique_ptr<CDisplayItem>> SelectedEntries() const;
-    static EntryList Pointers(const std::vector<std::unique_ptr<CDisplayItem>> &entries);
+    CDisplayItemList SelectedEntries() const;
+    static EntryList Pointers(const CDisplayItemList &entries);
     // Reports a failed reload or hands it to the session error handling.
     void AfterReload(HRESULT result, bool repaintNavigator);
     void Beep() const;

@@ -369,8 +369,8 @@ void CDayContainer::AttachZoomList(CDayZoomList &list, int cell)
     CCalendarViewCtrl::EntryList entries;
     m_banner.CopyEntriesForCell(entries, cell);
     m_grid.CopyEntriesForCell(entries, cell);
-    for (auto &entry : entries)
-        list.AddRow(std::move(entry));
+    for (const auto &entry : entries)
+        list.AddRow(entry->Clone());
 }
 
 void CDayContainer::ReloadOptions()

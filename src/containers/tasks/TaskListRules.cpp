@@ -52,7 +52,7 @@ int CTaskListRules::TaskPadMenu(int taskListMenu)
     return taskListMenu;
 }
 
-bool CTaskListRules::MarkOverdueRows(const std::vector<std::unique_ptr<CDisplayItem>> &rows,
+bool CTaskListRules::MarkOverdueRows(const CDisplayItemList &rows,
                                      const CDateTime &today)
 {
     bool changed = false;

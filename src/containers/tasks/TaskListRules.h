@@ -8,6 +8,7 @@
 #include <vector>
 
 class CDisplayItem;
+class CDisplayItemList;
 class CDateTime;
 
 class CTaskListRules
@@ -47,7 +48,7 @@ class CTaskListRules
 
     // Marks each open task row with a due date before today as overdue; completed rows and rows
     // without a due date are never marked. True when a row changed.
-    static bool MarkOverdueRows(const std::vector<std::unique_ptr<CDisplayItem>> &rows,
+    static bool MarkOverdueRows(const CDisplayItemList &rows,
                                 const CDateTime &today);
 
     // Pasted text: one line is the subject; with a line feed the first line is the subject and

@@ -125,14 +125,14 @@ void CTaskPad::RefreshRows()
 
 // ---- Commands ----
 
-std::vector<std::unique_ptr<CDisplayItem>> CTaskPad::SelectedCopies() const
+CDisplayItemList CTaskPad::SelectedCopies() const
 {
-    std::vector<std::unique_ptr<CDisplayItem>> copies;
+    CDisplayItemList copies;
     m_ctrl.GetSelectedItems(copies);
     return copies;
 }
 
-std::vector<CDisplayItem *> CTaskPad::Pointers(const std::vector<std::unique_ptr<CDisplayItem>> &copies)
+std::vector<CDisplayItem *> CTaskPad::Pointers(const CDisplayItemList &copies)
 {
     std::vector<CDisplayItem *> out;
     for (const auto &c : copies)

@@ -77,8 +77,8 @@ class CTaskPad : public ITaskPadPort, public IMainBaseTaskPad, public ICommandTa
 
   private:
     // Copies of the selected rows (the container changes the rows while it works on them).
-    std::vector<std::unique_ptr<CDisplayItem>> SelectedCopies() const;
-    static std::vector<CDisplayItem *> Pointers(const std::vector<std::unique_ptr<CDisplayItem>> &copies);
+    CDisplayItemList SelectedCopies() const;
+    static std::vector<CDisplayItem *> Pointers(const CDisplayItemList &copies);
     void SetView(int view);
     void ToggleInclude(bool noDue);
     // The container loads its period again (and with it the pad).

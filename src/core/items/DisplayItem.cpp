@@ -62,42 +62,143 @@ CDateTime TodayForDisplay()
     return today.IsValid() && today.Value() != 0.0 ? today : DateOnly(GetNow());
 }
 
+void *CDisplayTexts::operator new(std::size_t size)
+{
+    return CDisplayItemPool::Allocate(size);
+}
+
+void CDisplayTexts::operator delete(void *block, std::size_t size) noexcept
+{
+    CDisplayItemPool::Release(block, size);
+}
+
 CDisplayItem::CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeName, const CDateTime &start,
                            const CDateSpan &duration)
-    : m_kind(kind), m_itemTypeIndex(itemTypeIndex), m_itemTypeName(itemTypeName)
+    : m_itemTypeIndex(std::int16_t(itemTypeIndex)), m_kind(std::uint8_t(kind))
 {
     SetStart(start);
     SetEnd(start + duration);
     if (duration >= CDateSpan(1.0))
         m_flags |= FlagAllDay;
+    if (!itemTypeName.isNull())
+        SetItemTypeName(itemTypeName);
 }
 
 // Member by member, as CopyFrom copies (the rectangle is left empty): a view copies one item for
-// every occurrence of a series, and copying the texts in place saves an assignment each.
+// every occurrence of a series, and sharing the texts saves a copy of each.
 CDisplayItem::CDisplayItem(const CDisplayItem &other)
     : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
-      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_subject(other.m_subject),
-      m_kind(other.m_kind), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
-      m_age(other.m_age), m_location(other.m_location), m_notes(other.m_notes),
-      m_itemTypeName(other.m_itemTypeName), m_categories(other.m_categories),
+      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_dateStatus(other.m_dateStatus),
+      m_texts(other.m_texts), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
+      m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form), m_taskStatus(other.m_taskStatus),
+      m_percentComplete(other.m_percentComplete), m_priority(other.m_priority),
       m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp), m_created(other.m_created),
-      m_newStart(other.m_newStart), m_dateStatus(other.m_dateStatus)
+      m_newStart(other.m_newStart), m_formDate1(other.m_formDate1), m_formDate2(other.m_formDate2)
 {
+    if (m_texts)
+        ++m_texts->holders;
 }
 
 CDisplayItem::CDisplayItem(CDisplayItem &&other) noexcept
     : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
-      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end),
-      m_subject(std::move(other.m_subject)), m_kind(other.m_kind), m_recordId(other.m_recordId),
-      m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_location(std::move(other.m_location)),
-      m_notes(std::move(other.m_notes)), m_itemTypeName(std::move(other.m_itemTypeName)),
-      m_categories(std::move(other.m_categories)), m_occurrenceDate(other.m_occurrenceDate),
-      m_stamp(other.m_stamp), m_created(other.m_created), m_newStart(other.m_newStart),
-      m_dateStatus(other.m_dateStatus)
+      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_dateStatus(other.m_dateStatus),
+      m_texts(other.m_texts), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
+      m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form), m_taskStatus(other.m_taskStatus),
+      m_percentComplete(other.m_percentComplete), m_priority(other.m_priority),
+      m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp), m_created(other.m_created),
+      m_newStart(other.m_newStart), m_formDate1(other.m_formDate1), m_formDate2(other.m_formDate2)
 {
+    other.m_texts = nullptr;
 }
 
-CDisplayItem::~CDisplayItem() = default;
+void CDisplayItem::TakeFields(const CDisplayItem &other)
+{
+    m_flags = other.m_flags;
+    m_state = other.m_state;
+    m_firstCell = other.m_firstCell;
+    m_lastCell = other.m_lastCell;
+    m_start = other.m_start;
+    m_end = other.m_end;
+    m_dateStatus = other.m_dateStatus;
+    m_recordId = other.m_recordId;
+    m_itemTypeIndex = other.m_itemTypeIndex;
+    m_age = other.m_age;
+    m_kind = other.m_kind;
+    m_form = other.m_form;
+    m_taskStatus = other.m_taskStatus;
+    m_percentComplete = other.m_percentComplete;
+    m_priority = other.m_priority;
+    m_occurrenceDate = other.m_occurrenceDate;
+    m_stamp = other.m_stamp;
+    m_created = other.m_created;
+    m_newStart = other.m_newStart;
+    m_formDate1 = other.m_formDate1;
+    m_formDate2 = other.m_formDate2;
+}
+
+CDisplayItem &CDisplayItem::operator=(const CDisplayItem &other)
+{
+    if (this == &other)
+        return *this;
+    if (other.m_texts)
+        ++other.m_texts->holders;
+    ReleaseTexts();
+    m_texts = other.m_texts;
+    TakeFields(other);
+    return *this;
+}
+
+CDisplayItem &CDisplayItem::operator=(CDisplayItem &&other) noexcept
+{
+    if (this == &other)
+        return *this;
+    ReleaseTexts();
+    m_texts = std::exchange(other.m_texts, nullptr);
+    TakeFields(other);
+    return *this;
+}
+
+CDisplayItem::~CDisplayItem()
+{
+    ReleaseTexts();
+}
+
+void CDisplayItem::ReleaseTexts() noexcept
+{
+    if (m_texts && --m_texts->holders == 0)
+        delete m_texts;
+    m_texts = nullptr;
+}
+
+const QString &CDisplayItem::NoText()
+{
+    static const QString none;
+    return none;
+}
+
+CDisplayTexts &CDisplayItem::OwnTexts()
+{
+    if (!m_texts) {
+        m_texts = new CDisplayTexts;
+    } else if (m_texts->holders > 1) {
+        auto *own = new CDisplayTexts(*m_texts);
+        own->holders = 1;
+        --m_texts->holders;
+        m_texts = own;
+    }
+    return *m_texts;
+}
+
+void CDisplayItem::SetTexts(QString subject, QString location, QString notes, QString itemTypeName,
+                            QString categories)
+{
+    CDisplayTexts &texts = OwnTexts();
+    texts.subject = std::move(subject);
+    texts.location = std::move(location);
+    texts.notes = std::move(notes);
+    texts.itemTypeName = std::move(itemTypeName);
+    texts.categories = std::move(categories);
+}
 
 void *CDisplayItem::operator new(std::size_t size)
 {
@@ -123,18 +224,31 @@ void CDisplayItem::CopyFrom(const CDisplayItem &other)
     m_age = other.m_age;
     m_flags = other.m_flags;
     m_state = other.m_state;
-    m_subject = other.m_subject;
-    m_location = other.m_location;
-    m_notes = other.m_notes;
-    m_itemTypeName = other.m_itemTypeName;
-    m_categories = other.m_categories;
+    if (m_texts != other.m_texts) {
+        // The form's own text stays this entry's unless the other is of the same form.
+        QString recurrence = m_form != other.m_form ? GetRecurrenceText() : QString();
+        ReleaseTexts();
+        m_texts = other.m_texts;
+        if (m_texts)
+            ++m_texts->holders;
+        if (m_form != other.m_form && GetRecurrenceText() != recurrence)
+            SetRecurrenceText(std::move(recurrence));
+    }
     m_start = other.m_start;
     m_end = other.m_end;
-    // The derived kinds' date statuses stay theirs, as their dates do.
     for (int slot = SlotStart; slot <= SlotNewStart; ++slot)
         m_dateStatus[std::size_t(slot)] = other.m_dateStatus[std::size_t(slot)];
     m_firstCell = other.m_firstCell;
     m_lastCell = other.m_lastCell;
+    if (m_form == other.m_form) {
+        m_formDate1 = other.m_formDate1;
+        m_formDate2 = other.m_formDate2;
+        m_dateStatus[SlotFormDate1] = other.m_dateStatus[SlotFormDate1];
+        m_dateStatus[SlotFormDate2] = other.m_dateStatus[SlotFormDate2];
+        m_taskStatus = other.m_taskStatus;
+        m_percentComplete = other.m_percentComplete;
+        m_priority = other.m_priority;
+    }
 }
 
 std::unique_ptr<CDisplayItem> CDisplayItem::Clone() const
@@ -167,10 +281,14 @@ int CDisplayItem::CompareOrder(const CDisplayItem &other) const
 int CDisplayItem::CompareTies(const CDisplayItem &other) const
 {
     const auto order = [](bool first) { return first ? -1 : 1; };
-    // Occurrences of one series share their subject's characters: equal without collating.
-    if (m_subject.constData() != other.m_subject.constData() || m_subject.size() != other.m_subject.size())
-        if (const int c = LocaleCompare(m_subject, other.m_subject))
-            return c < 0 ? -1 : 1;
+    // Occurrences of one series share their texts, or at least their subject's characters:
+    // equal without collating.
+    if (m_texts != other.m_texts) {
+        const QString &a = GetSubject(), &b = other.GetSubject();
+        if (a.constData() != b.constData() || a.size() != b.size())
+            if (const int c = LocaleCompare(a, b))
+                return c < 0 ? -1 : 1;
+    }
     if (m_itemTypeIndex != other.m_itemTypeIndex)
         return order(m_itemTypeIndex < other.m_itemTypeIndex);
     if (HasFlag(FlagRecurring) != other.HasFlag(FlagRecurring))
@@ -207,16 +325,16 @@ QString CDisplayItem::GetTimeRangeText(bool showStart, bool showEnd, bool showIt
         text += QLatin1Char(' ');
     }
     const bool hidden = IsPrivate();
-    text += hidden ? kPrivateSubject : m_subject;
+    text += hidden ? kPrivateSubject : GetSubject();
     if (hidden)
         return text;
     text += FormatAgeSuffix(m_age);
-    if (!m_location.isEmpty())
-        text += PrintfText(LoadResString(61264), {m_location});
+    if (!GetLocation().isEmpty())
+        text += PrintfText(LoadResString(61264), {GetLocation()});
     if (showItemType)
-        text += PrintfText(LoadResString(61272), {TypeNameOrUndefined(m_itemTypeName)});
-    if (showCategories && !m_categories.isEmpty())
-        text += QStringLiteral(" <") + m_categories + QLatin1Char('>');
+        text += PrintfText(LoadResString(61272), {TypeNameOrUndefined(GetItemTypeName())});
+    if (showCategories && !GetCategories().isEmpty())
+        text += QStringLiteral(" <") + GetCategories() + QLatin1Char('>');
     return text;
 }
 
@@ -224,7 +342,7 @@ QString CDisplayItem::FormatCaption(bool tipForm) const
 {
     const bool hidden = IsPrivate();
     const bool task = m_kind == KindTask;
-    const QString subject = hidden ? kPrivateSubject : m_subject;
+    const QString subject = hidden ? kPrivateSubject : GetSubject();
     QString text;
 
     if (!tipForm) {
@@ -243,20 +361,20 @@ QString CDisplayItem::FormatCaption(bool tipForm) const
         }
         if (hidden)
             return text;
-        if (!task && !m_location.isEmpty())
-            text += PrintfText(LoadResString(61264), {m_location});
-        if (!m_categories.isEmpty())
-            text += QStringLiteral("\n<") + m_categories + QLatin1Char('>');
+        if (!task && !GetLocation().isEmpty())
+            text += PrintfText(LoadResString(61264), {GetLocation()});
+        if (!GetCategories().isEmpty())
+            text += QStringLiteral("\n<") + GetCategories() + QLatin1Char('>');
         return text;
     }
 
     text = subject;
     if (!task && !hidden) {
         text += YearsSuffix(m_age);
-        if (!m_location.isEmpty())
-            text += PrintfText(LoadResString(61264), {m_location});
+        if (!GetLocation().isEmpty())
+            text += PrintfText(LoadResString(61264), {GetLocation()});
     }
-    const QString type = TypeNameOrUndefined(hidden ? QString() : m_itemTypeName);
+    const QString type = TypeNameOrUndefined(hidden ? QString() : GetItemTypeName());
     if (task) {
         text += PrintfText(LoadResString(59261), {type});
     } else if (IsSameDate(GetStart(), GetEnd())) {
@@ -280,10 +398,10 @@ QString CDisplayItem::FormatCaption(bool tipForm) const
     }
     if (hidden)
         return text;
-    if (!m_categories.isEmpty())
-        text += QStringLiteral("\n<") + m_categories + QLatin1Char('>');
-    if (!m_notes.isEmpty()) {
-        QString notes = m_notes;
+    if (!GetCategories().isEmpty())
+        text += QStringLiteral("\n<") + GetCategories() + QLatin1Char('>');
+    if (!GetNotes().isEmpty()) {
+        QString notes = GetNotes();
         notes.replace(QLatin1Char('\t'), QLatin1Char(' '));
         text += QLatin1Char('\n') + CutWithMore(notes, kTipNotesLimit);
     }

@@ -1,6 +1,12 @@
 // CDisplayItem: one occurrence of an event, or one task, as a view shows it: which record and
 // occurrence it is, its shown times and texts, its flags and selection state, and where the view
 // placed it. Events and tasks build them; views own, sort, caption and hit-test them.
+//
+// A display item is a plain value: the views keep their entries side by side in the storage of
+// a CDisplayItemList, not one heap object each. Its form says which of the kinds it is (a list
+// row with the next occurrence, a row with the recurrence text, a task); the fields of the other
+// forms stay unused. The texts live in one block shared by the entries of a record's unchanged
+// occurrences, so that copying an entry for another occurrence takes no copy of its texts.
 #pragma once
 
 #include "core/dates/DateTime.h"
@@ -11,6 +17,24 @@
 #include <cstdint>
 #include <memory>
 #include <utility>
+
+// The texts of a display item. Entries that share one count their holders; one that changes a
+// text first takes a block of its own. Display items belong to the thread that made them, so
+// the count is a plain one.
+struct CDisplayTexts
+{
+    QString subject;
+    QString location;
+    QString notes;
+    QString itemTypeName;
+    QString categories;
+    QString recurrenceText;
+    int holders = 1;
+
+    // Blocks are made and freed by the thousand; they come from the display items' pool.
+    static void *operator new(std::size_t size);
+    static void operator delete(void *block, std::size_t size) noexcept;
+};
 
 class CDisplayItem
 {
@@ -30,7 +54,7 @@ class CDisplayItem
     static constexpr std::uint32_t FlagCompleted = 0x400;   // completed task
     static constexpr std::uint32_t FlagOverdue = 0x800;     // open task due before today
     static constexpr std::uint32_t FlagNotes = 0x1000;      // the item has notes
-    static constexpr std::uint32_t FlagReminderTime = 0x2000; // the derived kind knows the reminder moment
+    static constexpr std::uint32_t FlagReminderTime = 0x2000; // the Dated or Task form knows the reminder moment
     static constexpr std::uint32_t FlagLocked = 0x10000;
     static constexpr std::uint32_t FlagOwnItem = 0x20000; // always set by the factories
     static constexpr std::uint32_t FlagPrivate = 0x40000; // private unless FlagOwnItem is set too
@@ -49,6 +73,15 @@ class CDisplayItem
     static constexpr int KindEvent = 1;
     static constexpr int KindTask = 2;
 
+    // Which kind of entry it is, and so which of the fields after the common ones it uses.
+    enum class Form : std::uint8_t
+    {
+        Plain,   // an occurrence in a calendar view
+        Dated,   // an event's row in a list or a print: next occurrence and reminder moment
+        Pattern, // a row that shows its series' recurrence text
+        Task     // a task: its status fields, completion date and reminder moment
+    };
+
     CDisplayItem() = default;
     // Start and end = start + duration; FlagAllDay when the duration is one day or more.
     CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeName, const CDateTime &start,
@@ -58,18 +91,25 @@ class CDisplayItem
     // Takes everything but the rectangle, as the copy does; never throws, so that containers
     // of entries move them instead of copying.
     CDisplayItem(CDisplayItem &&other) noexcept;
-    CDisplayItem &operator=(const CDisplayItem &) = delete;
-    virtual ~CDisplayItem();
+    // Take everything but the rectangle, which stays this entry's own; a copy shares the texts.
+    CDisplayItem &operator=(const CDisplayItem &other);
+    CDisplayItem &operator=(CDisplayItem &&other) noexcept;
+    ~CDisplayItem();
 
     // Views make and free display items by the thousand; they come from a pool.
     static void *operator new(std::size_t size);
     static void operator delete(void *block, std::size_t size) noexcept;
 
-    // Everything but the rectangle; the derived kinds add their own members when `other` is of
-    // their kind.
-    virtual void CopyFrom(const CDisplayItem &other);
-    // A copy of the same derived kind (rectangle left empty).
-    virtual std::unique_ptr<CDisplayItem> Clone() const;
+    // Everything but the rectangle and the form; the fields of the form only from an entry of
+    // the same form.
+    void CopyFrom(const CDisplayItem &other);
+    // A copy on the heap (rectangle left empty).
+    std::unique_ptr<CDisplayItem> Clone() const;
+
+    Form GetForm() const { return m_form; }
+    bool IsDated() const { return m_form == Form::Dated; }
+    bool IsPattern() const { return m_form == Form::Pattern; }
+    bool IsTaskForm() const { return m_form == Form::Task; }
 
     // Same record and same occurrence date (value and status).
     bool IsSame(const CDisplayItem &other) const;
@@ -97,7 +137,7 @@ class CDisplayItem
     const QRect &GetRect() const { return m_rect; }
     void SetRect(const QRect &rect) { m_rect = rect; }
     int GetKind() const { return m_kind; }
-    void SetKind(int kind) { m_kind = kind; }
+    void SetKind(int kind) { m_kind = std::uint8_t(kind); }
     std::uint32_t GetItemRef() const { return m_recordId; }
     void SetItemRef(std::uint32_t recordId) { m_recordId = recordId; }
     // The item's modification stamp as the view knew it.
@@ -110,9 +150,9 @@ class CDisplayItem
     CDateTime GetOccurrenceDate() const { return DateAt(m_occurrenceDate, SlotOccurrence); }
     void SetOccurrenceDate(const CDateTime &t) { KeepDate(m_occurrenceDate, SlotOccurrence, t); }
     int GetItemTypeIndex() const { return m_itemTypeIndex; }
-    void SetItemTypeIndex(int index) { m_itemTypeIndex = index; }
+    void SetItemTypeIndex(int index) { m_itemTypeIndex = std::int16_t(index); }
     int GetAge() const { return m_age; }
-    void SetAge(int age) { m_age = age; }
+    void SetAge(int age) { m_age = std::int16_t(age); }
     std::uint32_t GetFlags() const { return m_flags; }
     void SetFlags(std::uint32_t flags) { m_flags = flags; }
     bool HasFlag(std::uint32_t bit) const { return (m_flags & bit) != 0; }
@@ -123,16 +163,20 @@ class CDisplayItem
 
     // The texts are taken by value and moved in: a view sets them on thousands of new entries,
     // and a copy made at the call is cheaper than a copy assignment.
-    const QString &GetSubject() const { return m_subject; }
-    void SetSubject(QString text) { m_subject = std::move(text); }
-    const QString &GetLocation() const { return m_location; }
-    void SetLocation(QString text) { m_location = std::move(text); }
-    const QString &GetNotes() const { return m_notes; }
-    void SetNotes(QString text) { m_notes = std::move(text); }
-    const QString &GetItemTypeName() const { return m_itemTypeName; }
-    void SetItemTypeName(QString text) { m_itemTypeName = std::move(text); }
-    const QString &GetCategories() const { return m_categories; }
-    void SetCategories(QString text) { m_categories = std::move(text); }
+    const QString &GetSubject() const { return m_texts ? m_texts->subject : NoText(); }
+    void SetSubject(QString text) { OwnTexts().subject = std::move(text); }
+    const QString &GetLocation() const { return m_texts ? m_texts->location : NoText(); }
+    void SetLocation(QString text) { OwnTexts().location = std::move(text); }
+    const QString &GetNotes() const { return m_texts ? m_texts->notes : NoText(); }
+    void SetNotes(QString text) { OwnTexts().notes = std::move(text); }
+    const QString &GetItemTypeName() const { return m_texts ? m_texts->itemTypeName : NoText(); }
+    void SetItemTypeName(QString text) { OwnTexts().itemTypeName = std::move(text); }
+    const QString &GetCategories() const { return m_texts ? m_texts->categories : NoText(); }
+    void SetCategories(QString text) { OwnTexts().categories = std::move(text); }
+    // The whole block at once, as a factory fills a new entry.
+    void SetTexts(QString subject, QString location, QString notes, QString itemTypeName, QString categories);
+    // Whether two entries share one block of texts (occurrences copied from one another).
+    bool SharesTexts(const CDisplayItem &other) const { return m_texts && m_texts == other.m_texts; }
 
     CDateTime GetStart() const { return DateAt(m_start, SlotStart); }
     void SetStart(const CDateTime &t) { KeepDate(m_start, SlotStart, t); }
@@ -146,11 +190,34 @@ class CDisplayItem
         m_lastCell = last;
     }
 
+    // ---- The fields of the forms ----
+    // Dated: start of the occurrence to show for the event: the next one from today, else the
+    // last one.
+    CDateTime GetNextDate() const { return DateAt(m_formDate1, SlotFormDate1); }
+    void SetNextDate(const CDateTime &t) { KeepDate(m_formDate1, SlotFormDate1, t); }
+    // Dated and Task: meaningful with FlagReminderTime.
+    CDateTime GetReminderTime() const { return DateAt(m_formDate2, SlotFormDate2); }
+    void SetReminderTime(const CDateTime &t) { KeepDate(m_formDate2, SlotFormDate2, t); }
+    // Pattern: the series' recurrence text.
+    const QString &GetRecurrenceText() const { return m_texts ? m_texts->recurrenceText : NoText(); }
+    void SetRecurrenceText(QString text) { OwnTexts().recurrenceText = std::move(text); }
+    // Task: its status fields and, meaningful with FlagCompleted, its completion date.
+    int GetStatus() const { return m_taskStatus; }
+    void SetStatus(int status) { m_taskStatus = std::int16_t(status); }
+    int GetPercentComplete() const { return m_percentComplete; }
+    void SetPercentComplete(int percent) { m_percentComplete = std::int16_t(percent); }
+    int GetPriority() const { return m_priority; }
+    void SetPriority(int priority) { m_priority = std::int16_t(priority); }
+    CDateTime GetCompletedDate() const { return DateAt(m_formDate1, SlotFormDate1); }
+    void SetCompletedDate(const CDateTime &t) { KeepDate(m_formDate1, SlotFormDate1, t); }
+
   protected:
+    void SetForm(Form form) { m_form = form; }
+
+  private:
     // An entry keeps each date as its value, with the date's status in a byte of its own apart
     // from it: eight bytes a date where a CDateTime takes sixteen, and a list of a large
-    // calendar holds 100,000 entries of ten dates each. Slots 0-5 are this class's, 6 and 7 the
-    // derived kinds'.
+    // calendar holds 100,000 entries of eight dates each.
     enum DateSlot
     {
         SlotStart,
@@ -159,30 +226,30 @@ class CDisplayItem
         SlotStamp,
         SlotCreated,
         SlotNewStart,
-        SlotOwn1,
-        SlotOwn2
+        SlotFormDate1, // Dated: the next date; Task: the completion date
+        SlotFormDate2  // Dated and Task: the reminder moment
     };
     CDateTime DateAt(double value, int slot) const
     {
         CDateTime date(value);
-        date.SetStatus(CDateTime::Status(m_dateStatus[slot]));
+        date.SetStatus(CDateTime::Status(m_dateStatus[std::size_t(slot)]));
         return date;
     }
     void KeepDate(double &value, int slot, const CDateTime &date)
     {
         value = date.Value();
-        m_dateStatus[slot] = std::uint8_t(date.GetStatus());
+        m_dateStatus[std::size_t(slot)] = std::uint8_t(date.GetStatus());
     }
-    // The status of a derived kind's date, taken from another entry of that kind.
-    void CopyDateStatus(const CDisplayItem &other, int slot)
-    {
-        m_dateStatus[slot] = other.m_dateStatus[slot];
-    }
+    static const QString &NoText();
+    // The texts block this entry may change: its own, made or copied when it has none or shares one.
+    CDisplayTexts &OwnTexts();
+    void ReleaseTexts() noexcept;
+    // Every field but the rectangle and the texts.
+    void TakeFields(const CDisplayItem &other);
 
-  private:
-    // What laying out, sorting and painting read of every entry comes first, then what breaks
-    // ties in the display order and the texts, which freeing reads: a pass over thousands of
-    // entries touches as few cache lines of each as it can.
+    // What laying out, sorting and painting read of every entry comes first, in the first 64
+    // bytes, then what breaks ties in the display order and the rest: an entry is 128 bytes,
+    // two cache lines, and a pass over thousands of entries touches as few of them as it can.
     QRect m_rect;
     std::uint32_t m_flags = 0;
     std::uint32_t m_state = 0;
@@ -190,20 +257,22 @@ class CDisplayItem
     int m_lastCell = -1;
     double m_start = 0.0;
     double m_end = 0.0;
-    QString m_subject;
-    int m_kind = 0;
+    std::array<std::uint8_t, 8> m_dateStatus{}; // CDateTime::Status by DateSlot; 0 is valid
+    CDisplayTexts *m_texts = nullptr;
     std::uint32_t m_recordId = 0;
-    int m_itemTypeIndex = -1;
-    int m_age = -1;
-    QString m_location;
-    QString m_notes;
-    QString m_itemTypeName;
-    QString m_categories;
+    std::int16_t m_itemTypeIndex = -1;
+    std::int16_t m_age = -1;
+    std::uint8_t m_kind = 0;
+    Form m_form = Form::Plain;
+    std::int16_t m_taskStatus = 0;
+    std::int16_t m_percentComplete = 0;
+    std::int16_t m_priority = 2;
     double m_occurrenceDate = 0.0;
     double m_stamp = 0.0;
     double m_created = 0.0;
     double m_newStart = 0.0;
-    std::array<std::uint8_t, 8> m_dateStatus{}; // CDateTime::Status by DateSlot; 0 is valid
+    double m_formDate1 = 0.0;
+    double m_formDate2 = 0.0;
 };
 
 // The age after a subject, " (%d years)" or " (%d)" as the program's setting chooses; empty

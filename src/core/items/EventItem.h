@@ -156,6 +156,10 @@ class CEventItem : public CCalendarItem
     // memory runs out.
     std::unique_ptr<CDisplayItem> MakeDisplayItem(const COccurrence &occurrence, int notesMode, bool dated,
                                                   bool pattern) const;
+    // The same into `out`, as views make their entries by value; false, `out` as it was, when
+    // memory runs out.
+    bool MakeDisplayItem(const COccurrence &occurrence, int notesMode, bool dated, bool pattern,
+                         CDisplayItem &out) const;
     // The window enumeration and SelectOccurrence, each making the display item of the
     // occurrence it makes current. A dated item for the whole event clears the enumeration.
     bool FindFirstOccurrenceInRange(const CDateTime &windowStart, int days, int notesMode,
@@ -168,6 +172,9 @@ class CEventItem : public CCalendarItem
                                    bool pattern = false);
     bool SelectOccurrence(const CDateTime &keyDate, int notesMode, std::unique_ptr<CDisplayItem> &target,
                           bool dated = false, bool pattern = false);
+    // SelectOccurrence making the display item into `out`.
+    bool SelectOccurrence(const CDateTime &keyDate, int notesMode, CDisplayItem &out, bool dated = false,
+                          bool pattern = false);
 
     const CDateTime &GetWindowStart() const { return m_windowStart; }
     const CDateTime &GetWindowEnd() const { return m_windowEnd; }
@@ -207,6 +214,10 @@ class CEventItem : public CCalendarItem
     // enumeration state first.
     bool MakeCurrentDisplayItem(const COccurrence &occurrence, int notesMode,
                                 std::unique_ptr<CDisplayItem> &target, bool dated, bool pattern);
+    bool MakeCurrentDisplayItem(const COccurrence &occurrence, int notesMode, CDisplayItem &out, bool dated,
+                                bool pattern);
+    // The display item itself; throws when memory runs out.
+    CDisplayItem DisplayItemOf(const COccurrence &occurrence, int notesMode, bool dated, bool pattern) const;
 
     CDateTime m_start;
     CDateSpan m_duration;

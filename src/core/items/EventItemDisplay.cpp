@@ -10,6 +10,7 @@
 #include "core/items/RecurrenceBits.h"
 
 #include <algorithm>
+#include <cmath>
 #include <new>
 
 namespace {
@@ -31,8 +32,7 @@ bool EndsOnOtherDay(const CDateTime &start, const CDateTime &end)
 }
 } // namespace
 
-std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occurrence, int notesMode,
-                                                          bool dated, bool pattern) const
+CDisplayItem CEventItem::DisplayItemOf(const COccurrence &occurrence, int notesMode, bool dated, bool pattern) const
 {
     if (dated)
         notesMode = 0;
@@ -42,12 +42,9 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
     const CDateTime start = wholeEvent ? m_start : occurrence.start;
     const CDateSpan duration = wholeEvent ? m_duration : occurrence.duration;
 
-    // The texts are taken before the item is made: taking a share of a text is a locked
-    // instruction, which waits for every store still pending, and making the item leaves many.
     bool reminder = HasFlag(FlagReminder);
     QString subject = GetSubject();
     QString location = m_location;
-    QString categories = GetCategories();
     const QString *notes = &GetNotes();
     if (exception) {
         reminder = exception->HasOwnReminder();
@@ -60,51 +57,41 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
     }
     subject = DisplaySubjectText(subject);
 
-    std::unique_ptr<CDisplayItem> item;
-    try {
-        if (dated)
-            item = std::make_unique<CDatedDisplayItem>(CDisplayItem::KindEvent, GetItemTypeIndex(),
-                                                       GetItemTypeName(), start, duration);
-        else if (pattern)
-            item = std::make_unique<CPatternDisplayItem>(CDisplayItem::KindEvent, GetItemTypeIndex(),
-                                                         GetItemTypeName(), start, duration);
-        else
-            item = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, GetItemTypeIndex(),
-                                                  GetItemTypeName(), start, duration);
-    } catch (const std::bad_alloc &) {
-        return nullptr;
-    }
+    // The form is chosen from the flags, so they tell which it is.
+    CDisplayItem item = dated     ? CDisplayItem(CDatedDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(),
+                                                                   QString(), start, duration))
+                        : pattern ? CDisplayItem(CPatternDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(),
+                                                                     QString(), start, duration))
+                                  : CDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(), QString(), start, duration);
     if (exception)
-        item->SetFlag(CDisplayItem::FlagChanged, true);
-    item->SetSubject(std::move(subject));
-    item->SetLocation(std::move(location));
+        item.SetFlag(CDisplayItem::FlagChanged, true);
+    QString shownNotes;
     if (notesMode == 1 || notesMode == 2) {
-        item->SetNotes(DisplayNotesText(*notes, notesMode));
-        item->SetFlag(CDisplayItem::FlagNotes, !item->GetNotes().isEmpty());
+        shownNotes = DisplayNotesText(*notes, notesMode);
+        item.SetFlag(CDisplayItem::FlagNotes, !shownNotes.isEmpty());
     } else {
-        item->SetFlag(CDisplayItem::FlagNotes, !notes->isEmpty());
+        item.SetFlag(CDisplayItem::FlagNotes, !notes->isEmpty());
     }
+    // All the texts in one block, which the entries of the other occurrences share.
+    item.SetTexts(std::move(subject), std::move(location), std::move(shownNotes), GetItemTypeName(), GetCategories());
 
-    item->SetItemRef(GetRecordId());
-    item->SetCreated(GetCreatedTime());
-    item->SetStamp(GetModified());
-    item->SetCategories(std::move(categories));
-    item->SetOccurrenceDate(wholeEvent ? CDateTime(0.0) : occurrence.keyDate);
+    item.SetItemRef(GetRecordId());
+    item.SetCreated(GetCreatedTime());
+    item.SetStamp(GetModified());
+    item.SetOccurrenceDate(wholeEvent ? CDateTime(0.0) : occurrence.keyDate);
 
     const bool yearly = IsRecurring() && GetPattern().Period() == Recur::Yearly;
-    item->SetAge(yearly ? GetAgeAt(dated ? TodayForDisplay() : start) : -1);
+    item.SetAge(yearly ? GetAgeAt(dated ? TodayForDisplay() : start) : -1);
 
-    if (!item->HasFlag(CDisplayItem::FlagAllDay) && EndsOnOtherDay(item->GetStart(), item->GetEnd()))
-        item->SetFlag(CDisplayItem::FlagCrossesMidnight, true);
-    item->SetFlag(CDisplayItem::FlagRecurring, IsRecurring());
-    item->SetFlag(CDisplayItem::FlagLocked, HasFlag(FlagLocked));
-    item->SetFlag(CDisplayItem::FlagOwnItem, true);
-    item->SetFlag(CDisplayItem::FlagReminder, reminder);
-    item->SetFlag(CDisplayItem::FlagKeepMark, GetKeepMark() != 0);
+    if (!item.HasFlag(CDisplayItem::FlagAllDay) && EndsOnOtherDay(item.GetStart(), item.GetEnd()))
+        item.SetFlag(CDisplayItem::FlagCrossesMidnight, true);
+    item.SetFlag(CDisplayItem::FlagRecurring, IsRecurring());
+    item.SetFlag(CDisplayItem::FlagLocked, HasFlag(FlagLocked));
+    item.SetFlag(CDisplayItem::FlagOwnItem, true);
+    item.SetFlag(CDisplayItem::FlagReminder, reminder);
+    item.SetFlag(CDisplayItem::FlagKeepMark, GetKeepMark() != 0);
 
-    // The kind of item was chosen above from the flags, so they tell which it is.
     if (dated) {
-        auto *datedItem = static_cast<CDatedDisplayItem *>(item.get());
         CDateTime next = start;
         if (IsRecurring()) {
             CDateTime from = TodayForDisplay();
@@ -117,18 +104,63 @@ std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occ
             if (FindOccurrenceFrom(false, from, o, lead) || FindOccurrenceBefore(false, from, o, lead))
                 next = o.start;
         }
-        datedItem->SetNextDate(next);
+        item.SetNextDate(next);
         CDateTime reminderTime, key;
         bool snoozed = false;
         if (FindReminder(1, GetNow(), reminderTime, key, snoozed)) {
-            datedItem->SetFlag(CDisplayItem::FlagReminderTime, true);
-            datedItem->SetReminderTime(reminderTime);
+            item.SetFlag(CDisplayItem::FlagReminderTime, true);
+            item.SetReminderTime(reminderTime);
         }
     } else if (pattern) {
         if (IsRecurring())
-            static_cast<CPatternDisplayItem *>(item.get())->SetRecurrenceText(GetRecurrenceText());
+            item.SetRecurrenceText(GetRecurrenceText());
     }
     return item;
+}
+
+bool CEventItem::MakeDisplayItem(const COccurrence &occurrence, int notesMode, bool dated, bool pattern,
+                                 CDisplayItem &out) const
+{
+    try {
+        out = DisplayItemOf(occurrence, notesMode, dated, pattern);
+    } catch (const std::bad_alloc &) {
+        return false;
+    }
+    return true;
+}
+
+std::unique_ptr<CDisplayItem> CEventItem::MakeDisplayItem(const COccurrence &occurrence, int notesMode,
+                                                          bool dated, bool pattern) const
+{
+    try {
+        return std::make_unique<CDisplayItem>(DisplayItemOf(occurrence, notesMode, dated, pattern));
+    } catch (const std::bad_alloc &) {
+        return nullptr;
+    }
+}
+
+void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, const COccurrence &occurrence,
+                         CDisplayItem &out)
+{
+    out = model;
+    const CDateTime &start = occurrence.start;
+    out.SetStart(start);
+    out.SetEnd(start + occurrence.duration);
+    out.SetOccurrenceDate(occurrence.keyDate);
+    const bool yearly = event.IsRecurring() && event.GetPattern().Period() == Recur::Yearly;
+    out.SetAge(yearly ? event.GetAgeAt(start) : -1);
+    const bool allDay = occurrence.duration >= kOneDay;
+    out.SetFlag(CDisplayItem::FlagAllDay, allDay);
+    // An occurrence at the model's time of day and of its length crosses midnight as the model
+    // does (after 1900, where a day is a whole number); others are worked out.
+    const CDateTime modelStart = model.GetStart(), modelEnd = model.GetEnd();
+    const double s = start.Value(), ms = modelStart.Value();
+    const bool sameShape = s >= 1.0 && ms >= 1.0 && start.IsValid() && modelStart.IsValid() && modelEnd.IsValid() &&
+                           s - std::floor(s) == ms - std::floor(ms) &&
+                           (start + occurrence.duration).Value() - s == modelEnd.Value() - ms;
+    const bool crosses = sameShape ? model.HasFlag(CDisplayItem::FlagCrossesMidnight) && !model.HasFlag(CDisplayItem::FlagAllDay)
+                                   : EndsOnOtherDay(out.GetStart(), out.GetEnd());
+    out.SetFlag(CDisplayItem::FlagCrossesMidnight, !allDay && crosses);
 }
 
 std::unique_ptr<CDisplayItem> MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model,
@@ -136,19 +168,11 @@ std::unique_ptr<CDisplayItem> MakeDisplayItemLike(const CEventItem &event, const
 {
     std::unique_ptr<CDisplayItem> item;
     try {
-        item = model.Clone();
+        item = std::make_unique<CDisplayItem>();
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
-    const CDateTime &start = occurrence.start;
-    item->SetStart(start);
-    item->SetEnd(start + occurrence.duration);
-    item->SetOccurrenceDate(occurrence.keyDate);
-    const bool yearly = event.IsRecurring() && event.GetPattern().Period() == Recur::Yearly;
-    item->SetAge(yearly ? event.GetAgeAt(start) : -1);
-    const bool allDay = occurrence.duration >= kOneDay;
-    item->SetFlag(CDisplayItem::FlagAllDay, allDay);
-    item->SetFlag(CDisplayItem::FlagCrossesMidnight, !allDay && EndsOnOtherDay(item->GetStart(), item->GetEnd()));
+    MakeDisplayItemLike(event, model, occurrence, *item);
     return item;
 }
 
@@ -185,6 +209,24 @@ bool CEventItem::FindNextOccurrenceInRange(int notesMode, std::unique_ptr<CDispl
 {
     COccurrence o;
     return FindNextOccurrenceInRange(&o) && MakeCurrentDisplayItem(o, notesMode, target, dated, pattern);
+}
+
+bool CEventItem::MakeCurrentDisplayItem(const COccurrence &occurrence, int notesMode, CDisplayItem &out,
+                                        bool dated, bool pattern)
+{
+    if (dated && !pattern) {
+        m_windowStart = CDateTime();
+        m_windowEnd = CDateTime();
+        m_currentOccurrence = CDateTime();
+    }
+    return MakeDisplayItem(occurrence, notesMode, dated, pattern, out);
+}
+
+bool CEventItem::SelectOccurrence(const CDateTime &keyDate, int notesMode, CDisplayItem &out, bool dated,
+                                  bool pattern)
+{
+    COccurrence o;
+    return SelectOccurrence(keyDate, &o) && MakeCurrentDisplayItem(o, notesMode, out, dated, pattern);
 }
 
 bool CEventItem::SelectOccurrence(const CDateTime &keyDate, int notesMode,

@@ -16,3 +16,6 @@ class CEventItem;
 // age differ. Null when memory runs out.
 std::unique_ptr<CDisplayItem> MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model,
                                                   const COccurrence &occurrence);
+// The same into `out`: the model copied (its texts shared), then the times and marks set.
+void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, const COccurrence &occurrence,
+                         CDisplayItem &out);

@@ -1,5 +1,5 @@
 // CPatternDisplayItem: a display item that also carries its series' recurrence text, for the
-// columns of the list views.
+// columns of the list views (the Pattern form; see CDisplayItem).
 #pragma once
 
 #include "core/items/DisplayItem.h"
@@ -7,16 +7,11 @@
 class CPatternDisplayItem : public CDisplayItem
 {
   public:
-    using CDisplayItem::CDisplayItem;
-    CPatternDisplayItem(const CPatternDisplayItem &other);
-    CPatternDisplayItem(CPatternDisplayItem &&other) noexcept;
-
-    void CopyFrom(const CDisplayItem &other) override;
-    std::unique_ptr<CDisplayItem> Clone() const override;
-
-    const QString &GetRecurrenceText() const { return m_recurrenceText; }
-    void SetRecurrenceText(const QString &text) { m_recurrenceText = text; }
-
-  private:
-    QString m_recurrenceText;
+    CPatternDisplayItem() { SetForm(Form::Pattern); }
+    CPatternDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeName, const CDateTime &start,
+                        const CDateSpan &duration)
+        : CDisplayItem(kind, itemTypeIndex, itemTypeName, start, duration)
+    {
+        SetForm(Form::Pattern);
+    }
 };

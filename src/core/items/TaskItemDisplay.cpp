@@ -24,15 +24,14 @@ static_assert(CTaskItem::DisplayRecurring == CDisplayItem::FlagRecurring &&
 namespace {
 std::unique_ptr<CDisplayItem> FromValues(const TaskDisplayValues &v)
 {
-    std::unique_ptr<CTaskDisplayItem> item;
+    std::unique_ptr<CDisplayItem> item;
     try {
-        item = std::make_unique<CTaskDisplayItem>();
+        item = std::make_unique<CDisplayItem>(CTaskDisplayItem());
+        item->SetTexts(v.text, QString(), v.details, v.itemTypeName, v.categories);
     } catch (const std::bad_alloc &) {
         return nullptr;
     }
     item->SetItemRef(v.recordId);
-    item->SetSubject(v.text);
-    item->SetNotes(v.details);
     // The builder decided every flag, the one-bar flag included.
     item->SetFlags(v.flags);
     item->SetCreated(v.created);
@@ -46,8 +45,6 @@ std::unique_ptr<CDisplayItem> FromValues(const TaskDisplayValues &v)
     item->SetPercentComplete(v.percentComplete);
     item->SetPriority(v.priority);
     item->SetItemTypeIndex(v.itemTypeIndex);
-    item->SetItemTypeName(v.itemTypeName);
-    item->SetCategories(v.categories);
     return item;
 }
 } // namespace

@@ -186,7 +186,7 @@ bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &erro
     HRESULT failure = S_OK;
     for (auto &e : shown) {
         if (!fullNotes) {
-            m_entries.push_back(std::move(e));
+            m_entries.push_back(e->Clone());
             continue;
         }
         HRESULT hr = S_OK;

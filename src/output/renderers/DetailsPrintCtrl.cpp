@@ -71,8 +71,8 @@ void CDetailsPrintCtrl::SortByDay()
         return DayOf(a->GetStart().Value()) < DayOf(b->GetStart().Value());
     });
     RemoveAllEntries();
-    for (auto &e : sorted)
-        AddEntry(std::move(e));
+    for (const auto &e : sorted)
+        AddEntry(CDisplayItem(*e));
 }
 
 bool CDetailsPrintCtrl::AddPieces(std::unique_ptr<CDisplayItem> entry, double start, double end)

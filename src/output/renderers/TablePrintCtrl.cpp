@@ -223,7 +223,7 @@ int CTablePrintCtrl::IconOf(const CDisplayItem &entry, int fieldId, bool heading
     case 32: {
         if (heading)
             return (3 << 16) | 4;
-        const auto *t = dynamic_cast<const CTaskDisplayItem *>(&entry);
+        const CDisplayItem *t = entry.IsTaskForm() ? &entry : nullptr;
         const int priority = t ? t->GetPriority() : CTaskItem::PriorityNormal;
         // Normal priority has no picture.
         if (!t || priority == CTaskItem::PriorityNormal || priority < 0 || priority > 4)

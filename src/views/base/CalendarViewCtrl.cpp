@@ -7,6 +7,7 @@
 #include "core/items/DragItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/Occurrence.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/system/Profile.h"
 #include "core/items/TaskItem.h"
@@ -161,10 +162,8 @@ CDisplayItem *CCalendarViewCtrl::GetEntry(int index) const
     return entry;
 }
 
-bool CCalendarViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CCalendarViewCtrl::AddEntry(CDisplayItem &&entry)
 {
-    if (!entry)
-        return false;
     m_entries.push_back(std::move(entry));
     return true;
 }
@@ -180,12 +179,14 @@ bool CCalendarViewCtrl::AddOccurrences(CItemRef &ref, const CDateTime &from, int
     bool added = false;
     std::unique_ptr<CDisplayItem> entry;
     if (CEventItem *event = ref.GetEvent()) {
-        bool more = event->FindFirstOccurrenceInRange(from, days, notesMode, entry);
-        while (more) {
-            if (entry)
-                added = AddEntry(std::move(entry)) || added;
-            entry.reset();
-            more = event->FindNextOccurrenceInRange(notesMode, entry);
+        // Each occurrence's entry is made in place, with no heap item of its own.
+        COccurrence o;
+        CDisplayItem made;
+        for (bool more = event->FindFirstOccurrenceInRange(from, days, &o); more;
+             more = event->FindNextOccurrenceInRange(&o)) {
+            if (!event->MakeDisplayItem(o, notesMode, false, false, made))
+                break;
+            added = AddEntry(std::move(made)) || added;
         }
     } else if (CTaskItem *task = ref.GetTask()) {
         // A task in range always comes with its display item.
@@ -271,7 +272,7 @@ void CCalendarViewCtrl::SortDisplayItems()
         struct Key
         {
             double start, end;
-            CDisplayItem *entry;
+            EntryList::Ref entry;
             int firstCell;
             std::int8_t startStatus, endStatus;
             bool allDay, dragged;
@@ -286,8 +287,7 @@ void CCalendarViewCtrl::SortDisplayItems()
         };
         std::vector<Key> keys;
         keys.reserve(m_entries.size());
-        for (auto &owned : m_entries) {
-            CDisplayItem *e = owned.release();
+        for (const EntryList::Ref &e : m_entries) {
             keys.push_back({e->GetStart().Linear(), e->GetEnd().Linear(), e, e->GetFirstCell(),
                             std::int8_t(e->GetStart().GetStatus()), std::int8_t(e->GetEnd().GetStatus()),
                             e->HasFlag(CDisplayItem::FlagAllDay), e->HasState(CDisplayItem::StateDragged)});
@@ -326,7 +326,7 @@ void CCalendarViewCtrl::SortDisplayItems()
         if (cells < 0) {
             std::stable_sort(keys.begin(), keys.end(), order);
             for (std::size_t i = 0; i < keys.size(); ++i)
-                m_entries[i].reset(keys[i].entry);
+                m_entries[i] = keys[i].entry;
         } else {
             std::vector<std::size_t> runStart(std::size_t(cells) + 2, 0);
             for (const Key &k : keys)
@@ -342,7 +342,7 @@ void CCalendarViewCtrl::SortDisplayItems()
                 std::stable_sort(dealt.begin() + std::ptrdiff_t(runStart[r]),
                                  dealt.begin() + std::ptrdiff_t(runStart[r + 1]), withinCell);
             for (std::size_t i = 0; i < dealt.size(); ++i)
-                m_entries[i].reset(dealt[i].entry);
+                m_entries[i] = dealt[i].entry;
         }
     }
     if (focused) {
@@ -396,7 +396,7 @@ int CCalendarViewCtrl::CopyEntriesForCell(EntryList &out, int cell) const
     for (const auto &e : m_entries) {
         if (cell >= e->GetFirstCell() && cell <= e->GetLastCell()) {
             CompleteIfSummary(*e);
-            out.push_back(e->Clone());
+            out.push_back(*e);
         }
     }
     return GetEntryCount();
@@ -576,7 +576,7 @@ int CCalendarViewCtrl::GetSelectedItems(EntryList &out) const
             earlier = m_entries[std::size_t(j)]->HasState(CDisplayItem::StateSelected) &&
                       m_entries[std::size_t(j)]->IsSame(e);
         if (!earlier) {
-            out.push_back(e.Clone());
+            out.push_back(e);
             ++n;
         }
     }
@@ -594,7 +594,7 @@ int CCalendarViewCtrl::GetDistinctItems(EntryList &out) const
             earlier = m_entries[std::size_t(j)]->IsSame(e);
         if (!earlier) {
             CompleteIfSummary(e);
-            out.push_back(e.Clone());
+            out.push_back(e);
             ++n;
         }
     }

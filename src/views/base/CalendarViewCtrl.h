@@ -5,6 +5,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/DisplayItemList.h"
 #include "core/system/ResultCode.h"
 #include "core/document/TransferPaste.h"
 #include "views/base/ViewPorts.h"
@@ -66,7 +67,7 @@ struct ItemColors
 class CCalendarViewCtrl
 {
   public:
-    using EntryList = std::vector<std::unique_ptr<CDisplayItem>>;
+    using EntryList = CDisplayItemList;
 
     CCalendarViewCtrl();
     virtual ~CCalendarViewCtrl();
@@ -128,7 +129,11 @@ class CCalendarViewCtrl
     // over the states (the first selected, the selected items in order) see final rows. The
     // state setters below do it after a change.
     virtual void SettleMarkedEntries() const;
-    virtual bool AddEntry(std::unique_ptr<CDisplayItem> entry);
+    // Takes the entry into the view's list (the views that cut entries into pieces or keep
+    // them elsewhere take it their way); true when it was taken.
+    virtual bool AddEntry(CDisplayItem &&entry);
+    // A factory's entry made on the heap (null: nothing).
+    bool AddEntry(std::unique_ptr<CDisplayItem> entry) { return entry && AddEntry(std::move(*entry)); }
     // Adds the item's display items inside the shown days; true when one was added.
     virtual bool AddItem(CItemRef &ref);
     virtual void RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence);

@@ -112,13 +112,13 @@ bool CEventListWnd::AddItem(CItemRef &ref)
 
 bool CEventListWnd::AddSummaryEntry(CEventItem &event, bool lacksExceptions)
 {
-    std::unique_ptr<CDisplayItem> entry;
-    if (event.GetKind() != CCalendarItem::KindEvent || !event.SelectOccurrence(CDateTime(0.0), 0, entry, true) ||
-        !entry)
+    // The row is made in place and goes into the list by value.
+    CDisplayItem entry;
+    if (event.GetKind() != CCalendarItem::KindEvent || !event.SelectOccurrence(CDateTime(0.0), 0, entry, true))
         return false;
-    entry->SetFlag(CDisplayItem::FlagSummaryOnly, true);
+    entry.SetFlag(CDisplayItem::FlagSummaryOnly, true);
     if (lacksExceptions)
-        m_lackingExceptions.insert(entry->GetItemRef());
+        m_lackingExceptions.insert(entry.GetItemRef());
     return AddEntry(std::move(entry));
 }
 
@@ -214,7 +214,7 @@ void CEventListWnd::RefreshRecurringEntries()
     for (auto &e : m_entries) {
         if (!e->HasFlag(CDisplayItem::FlagRecurring) || e->HasFlag(CDisplayItem::FlagChanged) || !doc)
             continue;
-        auto *dated = dynamic_cast<CDatedDisplayItem *>(e.get());
+        CDisplayItem *dated = e->IsDated() ? e.get() : nullptr;
         CItemRef ref;
         if (!dated || e->GetKind() != CDisplayItem::KindEvent || doc->LoadEvent(e->GetItemRef(), ref) != S_OK)
             continue;

@@ -116,7 +116,7 @@ void CItemListCtrl::DrawIconCell(QPainter &painter, const QRect &cell, const CDi
                             cell);
         break;
     case 32:
-        if (const auto *t = dynamic_cast<const CTaskDisplayItem *>(&entry)) {
+        if (const CDisplayItem *t = entry.IsTaskForm() ? &entry : nullptr) {
             // Urgent draws image 4, Lowest image 0; Normal draws nothing.
             const int priority = t->GetPriority();
             if (priority != CTaskItem::PriorityNormal && priority >= 0 && priority <= 4) {

@@ -2,10 +2,8 @@
 #include "views/list/ListEntryRules.h"
 
 #include "core/dates/DateFormats.h"
-#include "core/items/DatedDisplayItem.h"
-#include "core/items/DisplayItem.h"
+#include "core/items/DisplayItemList.h"
 #include "core/dates/DurationText.h"
-#include "core/items/TaskDisplayItem.h"
 #include "core/items/TaskItem.h"
 #include "views/list/ListColumns.h"
 
@@ -31,14 +29,14 @@ bool IsEvent(const D &e)
     return e.GetKind() == D::KindEvent;
 }
 
-const CDatedDisplayItem *Dated(const D &e)
+const D *Dated(const D &e)
 {
-    return dynamic_cast<const CDatedDisplayItem *>(&e);
+    return e.IsDated() ? &e : nullptr;
 }
 
-const CTaskDisplayItem *Task(const D &e)
+const D *Task(const D &e)
 {
-    return dynamic_cast<const CTaskDisplayItem *>(&e);
+    return e.IsTaskForm() ? &e : nullptr;
 }
 
 // The reminder moment, when the entry knows one.
@@ -46,9 +44,9 @@ bool ReminderTime(const D &e, CDateTime &out)
 {
     if (!e.HasFlag(D::FlagReminderTime))
         return false;
-    if (const CDatedDisplayItem *d = Dated(e))
+    if (const D *d = Dated(e))
         out = d->GetReminderTime();
-    else if (const CTaskDisplayItem *t = Task(e))
+    else if (const D *t = Task(e))
         out = t->GetReminderTime();
     else
         return false;
@@ -58,32 +56,32 @@ bool ReminderTime(const D &e, CDateTime &out)
 // The next occurrence; a zero date when the entry has none.
 CDateTime NextDate(const D &e)
 {
-    if (const CDatedDisplayItem *d = Dated(e))
+    if (const D *d = Dated(e))
         return d->GetNextDate();
     return CDateTime(0.0);
 }
 
 CDateTime CompletedDate(const D &e)
 {
-    const CTaskDisplayItem *t = Task(e);
+    const D *t = Task(e);
     return t && e.HasFlag(D::FlagCompleted) ? t->GetCompletedDate() : CDateTime(0.0);
 }
 
 int Priority(const D &e)
 {
-    const CTaskDisplayItem *t = Task(e);
+    const D *t = Task(e);
     return t ? t->GetPriority() : CTaskItem::PriorityNormal;
 }
 
 int Status(const D &e)
 {
-    const CTaskDisplayItem *t = Task(e);
+    const D *t = Task(e);
     return t ? t->GetStatus() : 0;
 }
 
 int Percent(const D &e)
 {
-    const CTaskDisplayItem *t = Task(e);
+    const D *t = Task(e);
     return t ? t->GetPercentComplete() : 0;
 }
 
@@ -306,7 +304,7 @@ bool ListCellText(const CDisplayItem &entry, int columnId, QString &text)
         return false;
     text.clear();
     const bool event = IsEvent(entry);
-    const CTaskDisplayItem *task = event ? nullptr : Task(entry);
+    const D *task = event ? nullptr : Task(entry);
     switch (columnId) {
     case 4:
         text = entry.GetSubject();
@@ -427,7 +425,7 @@ bool IsTimeKey(int sortId)
 
 } // namespace
 
-void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
+void SortListEntries(CDisplayItemList &entries, int sortId, bool ascending,
                      const std::function<void(CDisplayItem &)> &complete)
 {
     const QCollator collator = ListCollator();
@@ -435,7 +433,7 @@ void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int so
         SettleListEntries(entries, run, sortId, ascending, complete, &collator);
 }
 
-std::vector<ListEntryRun> SortListEntriesLazily(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId,
+std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int sortId,
                                                 bool ascending, const std::function<void(CDisplayItem &)> &complete)
 {
     const QCollator collator = ListCollator();
@@ -486,7 +484,7 @@ std::vector<ListEntryRun> SortListEntriesLazily(std::vector<std::unique_ptr<CDis
     return runs;
 }
 
-void SettleListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, const ListEntryRun &run, int sortId,
+void SettleListEntries(CDisplayItemList &entries, const ListEntryRun &run, int sortId,
                        bool ascending, const std::function<void(CDisplayItem &)> &complete,
                        const QCollator *collator)
 {

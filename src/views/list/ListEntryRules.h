@@ -9,6 +9,7 @@
 #include <vector>
 
 class CDisplayItem;
+class CDisplayItemList;
 class QCollator;
 
 // The text of a text column for the entry; false for icon columns and unknown ids.
@@ -39,18 +40,18 @@ struct ListEntryRun
 // through `complete` only where the order needs more than their times: for a sort of events by
 // start, end, next occurrence or duration only those whose key ties with another's, for any
 // other column all of them first.
-void SortListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId, bool ascending,
+void SortListEntries(CDisplayItemList &entries, int sortId, bool ascending,
                      const std::function<void(CDisplayItem &)> &complete = {});
 
 // Sorts as SortListEntries does but reads nothing for ties on a time column: the entries are
 // in their final order except within the runs returned (in row order), which SettleListEntries
 // puts in order when one of their rows is needed. An entry never leaves its run, so the rows
 // outside it stay where they are. No runs without `complete` or summary entries.
-std::vector<ListEntryRun> SortListEntriesLazily(std::vector<std::unique_ptr<CDisplayItem>> &entries, int sortId,
+std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int sortId,
                                                 bool ascending, const std::function<void(CDisplayItem &)> &complete);
 
 // Completes the summary entries of one run and orders it as SortListEntries would have;
 // `collator` as for CompareListEntries.
-void SettleListEntries(std::vector<std::unique_ptr<CDisplayItem>> &entries, const ListEntryRun &run, int sortId,
+void SettleListEntries(CDisplayItemList &entries, const ListEntryRun &run, int sortId,
                        bool ascending, const std::function<void(CDisplayItem &)> &complete,
                        const QCollator *collator = nullptr);

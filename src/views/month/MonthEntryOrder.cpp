@@ -35,39 +35,52 @@ void CMonthEntryOrder::Forget()
     m_runs.clear();
 }
 
-bool CMonthEntryOrder::Deal(EntryList &entries, int cells)
+bool CMonthEntryOrder::Deal(EntryList &entries, int cells, int *tracked)
 {
     Forget();
     if (cells <= 0)
         return false;
-    for (const auto &e : entries) {
-        if (!e->HasState(CDisplayItem::StateDragged) && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
+    // One walk over the entries in their order gives each its run (its first cell, or after the
+    // cells for the dragged ones) and its key; the entries are not read again.
+    const std::size_t n = entries.size();
+    std::vector<std::uint32_t> runOf(n);
+    std::vector<Key> keys(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        const EntryList::Ref &e = entries[i];
+        const bool dragged = e->HasState(CDisplayItem::StateDragged);
+        if (!dragged && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
             return false;
+        runOf[i] = std::uint32_t(dragged ? cells : e->GetFirstCell());
+        const CDateTime start = e->GetStart(), end = e->GetEnd();
+        keys[i] = {start.Linear(),
+                   end.Linear(),
+                   e,
+                   std::uint32_t(i),
+                   std::int8_t(start.GetStatus()),
+                   std::int8_t(end.GetStatus()),
+                   e->HasFlag(CDisplayItem::FlagAllDay),
+                   e->GetFirstCell() == e->GetLastCell()};
     }
     // Where each cell's run starts; the dragged entries make a run of their own after the cells.
     std::vector<std::size_t> start(std::size_t(cells) + 2, 0);
-    for (const auto &e : entries)
-        ++start[std::size_t(e->HasState(CDisplayItem::StateDragged) ? cells : e->GetFirstCell()) + 1];
+    for (const std::uint32_t r : runOf)
+        ++start[r + 1];
     for (std::size_t r = 1; r < start.size(); ++r)
         start[r] += start[r - 1];
-    m_keys.resize(entries.size());
-    std::vector<std::size_t> next(start.begin(), start.end() - 1);
-    std::uint32_t seq = 0;
-    for (auto &owned : entries) {
-        CDisplayItem *e = owned.release();
-        const bool dragged = e->HasState(CDisplayItem::StateDragged);
-        m_keys[next[std::size_t(dragged ? cells : e->GetFirstCell())]++] = {
-            e->GetStart().Linear(),
-            e->GetEnd().Linear(),
-            e,
-            seq++,
-            std::int8_t(e->GetStart().GetStatus()),
-            std::int8_t(e->GetEnd().GetStatus()),
-            e->HasFlag(CDisplayItem::FlagAllDay),
-            e->GetFirstCell() == e->GetLastCell()};
+    // Entries of a run keep the order they came in.
+    m_keys.resize(n);
+    {
+        const long follow = tracked ? *tracked : -1;
+        std::vector<std::size_t> next(start.begin(), start.end() - 1);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t place = next[runOf[i]]++;
+            if (follow >= 0 && std::size_t(follow) == i)
+                *tracked = int(place);
+            m_keys[place] = keys[i];
+        }
     }
-    for (std::size_t i = 0; i < m_keys.size(); ++i)
-        entries[i].reset(m_keys[i].entry);
+    for (std::size_t i = 0; i < n; ++i)
+        entries[i] = m_keys[i].entry;
     m_runs.reserve(std::size_t(cells));
     for (int cell = 0; cell < cells; ++cell) {
         const std::size_t b = start[std::size_t(cell)], e = start[std::size_t(cell) + 1];
@@ -90,9 +103,7 @@ void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t lengt
                       m_keys.begin() + std::ptrdiff_t(run.end), KeyPrecedes);
     // The tail's entries change places too: the ones taken into the head leave gaps there.
     for (std::size_t i = run.ordered; i < run.end; ++i)
-        (void)entries[i].release();
-    for (std::size_t i = run.ordered; i < run.end; ++i)
-        entries[i].reset(m_keys[i].entry);
+        entries[i] = m_keys[i].entry;
     run.ordered = middle;
 }
 

@@ -18,8 +18,9 @@ class CMonthEntryOrder
 
     // Deals the entries into runs by first cell, the dragged ones last in their own order, and
     // leaves each run's order to EnsureHeads. False, nothing moved, when an entry that is not
-    // dragged lies outside cells 0..cells-1; the caller then sorts them all.
-    bool Deal(EntryList &entries, int cells);
+    // dragged lies outside cells 0..cells-1; the caller then sorts them all. `tracked`, when
+    // given, is an entry's index before and after.
+    bool Deal(EntryList &entries, int cells, int *tracked = nullptr);
     // Orders the head of every run until it holds at least `entries` entries and `singles`
     // entries of one cell that are not dragged (or the whole run).
     void EnsureHeads(EntryList &entries, int entriesNeeded, int singlesNeeded);
@@ -35,7 +36,7 @@ class CMonthEntryOrder
     struct Key
     {
         double start, end;
-        CDisplayItem *entry;
+        EntryList::Ref entry;
         std::uint32_t seq; // place before dealing, for the ties a stable sort keeps
         std::int8_t startStatus, endStatus;
         bool allDay;

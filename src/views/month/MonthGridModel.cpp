@@ -339,118 +339,110 @@ bool CMonthGridModel::MapEntryCells(const CDisplayItem &entry, int &first, int &
     return last >= first;
 }
 
-bool CMonthGridModel::PlaceEntry(std::unique_ptr<CDisplayItem> entry, EntryList &out) const
+bool CMonthGridModel::PlaceEntry(CDisplayItem &&entry, EntryList &out) const
 {
-    if (!entry)
-        return false;
     int first = 0, last = 0;
     bool clippedStart = false, clippedEnd = false;
-    if (!MapEntryCells(*entry, first, last, clippedStart, clippedEnd))
+    if (!MapEntryCells(entry, first, last, clippedStart, clippedEnd))
         return false;
     return SplitEntry(std::move(entry), first, last, clippedStart, clippedEnd, out);
 }
 
-bool CMonthGridModel::SplitEntry(std::unique_ptr<CDisplayItem> entry, int first, int last, bool clippedStart,
-                                 bool clippedEnd, EntryList &out) const
+bool CMonthGridModel::SplitEntry(CDisplayItem &&entry, int first, int last, bool clippedStart, bool clippedEnd,
+                                 EntryList &out) const
 {
-    if (entry->HasFlag(kBar) || entry->HasFlag(kPerDay)) {
+    if (entry.HasFlag(kBar) || entry.HasFlag(kPerDay)) {
         if (clippedStart)
-            entry->SetFlag(kBefore, true);
+            entry.SetFlag(kBefore, true);
         if (clippedEnd)
-            entry->SetFlag(kAfter, true);
+            entry.SetFlag(kAfter, true);
     }
-    if (entry->HasFlag(kBar)) {
-        // A bar is cut at the end of each week row it crosses.
-        std::vector<std::unique_ptr<CDisplayItem>> pieces;
+    if (entry.HasFlag(kBar)) {
+        // A bar is cut at the end of each week row it crosses; each piece after the first is a
+        // copy of the entry as it came.
+        const std::uint32_t flags = entry.GetFlags();
+        CDisplayItem *firstPiece = nullptr;
         for (int cell = first; cell <= last;) {
             const int rowEnd = (cell / m_columns + 1) * m_columns - 1;
             const int end = std::min(rowEnd, last);
-            std::unique_ptr<CDisplayItem> piece;
+            CDisplayItem &piece = cell == first ? out.push_back(std::move(entry)) : out.push_back(*firstPiece);
             if (cell == first) {
-                piece = std::move(entry);
+                firstPiece = &piece;
             } else {
-                piece = pieces.front()->Clone();
-                std::uint32_t flags = piece->GetFlags() & ~kBefore;
+                std::uint32_t f = flags & ~kBefore;
                 if (!clippedEnd)
-                    flags &= ~kAfter;
-                piece->SetFlags(flags | kBefore);
+                    f &= ~kAfter;
+                piece.SetFlags(f | kBefore);
+                piece.SetCells(cell, end);
             }
             if (end < last)
-                piece->SetFlag(kAfter, true);
-            piece->SetCells(cell, end);
-            pieces.push_back(std::move(piece));
+                piece.SetFlag(kAfter, true);
             cell = end + 1;
         }
-        for (auto &p : pieces)
-            out.push_back(std::move(p));
-        return true;
-    }
-    if (entry->HasFlag(kPerDay)) {
-        if (last > first)
-            entry->SetFlag(kAfter, true);
-        std::vector<std::unique_ptr<CDisplayItem>> copies;
-        for (int cell = first + 1; cell <= last; ++cell) {
-            auto copy = entry->Clone();
-            copy->SetFlags((copy->GetFlags() & ~kAfter) | kBefore);
-            copy->SetCells(cell, cell);
-            copies.push_back(std::move(copy));
+        // The first piece was the model of the others: its own cells and marks go last.
+        if (firstPiece) {
+            const int rowEnd = (first / m_columns + 1) * m_columns - 1;
+            firstPiece->SetCells(first, std::min(rowEnd, last));
         }
-        entry->SetCells(first, first);
-        out.push_back(std::move(entry));
-        for (auto &c : copies)
-            out.push_back(std::move(c));
         return true;
     }
-    entry->SetCells(first, last);
+    if (entry.HasFlag(kPerDay)) {
+        if (last > first)
+            entry.SetFlag(kAfter, true);
+        CDisplayItem &head = out.push_back(std::move(entry));
+        for (int cell = first + 1; cell <= last; ++cell) {
+            CDisplayItem &copy = out.push_back(head);
+            copy.SetFlags((copy.GetFlags() & ~kAfter) | kBefore);
+            copy.SetCells(cell, cell);
+        }
+        head.SetCells(first, first);
+        return true;
+    }
+    entry.SetCells(first, last);
     out.push_back(std::move(entry));
     return true;
 }
 
-bool CMonthGridModel::PlaceEntryPerDay(std::unique_ptr<CDisplayItem> entry, EntryList &out,
+bool CMonthGridModel::PlaceEntryPerDay(CDisplayItem &&entry, EntryList &out,
                                        const std::vector<std::uint8_t> &marks) const
 {
-    if (!entry)
-        return false;
     int first = 0, last = 0;
     bool clippedStart = false, clippedEnd = false;
-    if (!MapEntryCells(*entry, first, last, clippedStart, clippedEnd))
+    if (!MapEntryCells(entry, first, last, clippedStart, clippedEnd))
         return false;
     const auto otherMonth = [&](int cell) {
         return cell < int(marks.size()) && (marks[std::size_t(cell)] & CellOtherMonth);
     };
-    if (!entry->HasFlag(kBar) && !entry->HasFlag(kPerDay)) {
-        entry->SetCells(first, last);
+    if (!entry.HasFlag(kBar) && !entry.HasFlag(kPerDay)) {
+        entry.SetCells(first, last);
         out.push_back(std::move(entry));
         return true;
     }
     if (clippedStart)
-        entry->SetFlag(kBefore, true);
+        entry.SetFlag(kBefore, true);
     if (clippedEnd)
-        entry->SetFlag(kAfter, true);
-    const bool bar = entry->HasFlag(kBar);
-    std::unique_ptr<CDisplayItem> original = entry->Clone();
+        entry.SetFlag(kAfter, true);
+    const bool bar = entry.HasFlag(kBar);
+    const CDisplayItem original(entry);
     bool any = false;
     for (int cell = first; cell <= last; ++cell) {
         if (otherMonth(cell))
             continue;
-        std::unique_ptr<CDisplayItem> piece;
+        CDisplayItem &piece = !any ? out.push_back(std::move(entry)) : out.push_back(original);
         if (!any) {
-            piece = std::move(entry);
             if (bar && cell != first)
-                piece->SetFlag(kBefore, true);
+                piece.SetFlag(kBefore, true);
         } else {
-            piece = original->Clone();
             if (bar)
-                piece->SetFlags((piece->GetFlags() & ~kBefore) | (cell != first ? kBefore : 0));
+                piece.SetFlags((piece.GetFlags() & ~kBefore) | (cell != first ? kBefore : 0));
             else
-                piece->SetFlags((piece->GetFlags() & ~kAfter) | kBefore);
+                piece.SetFlags((piece.GetFlags() & ~kAfter) | kBefore);
         }
         if (bar && cell != last)
-            piece->SetFlag(kAfter, true);
+            piece.SetFlag(kAfter, true);
         if (!bar && !any && last > first)
-            piece->SetFlag(kAfter, true);
-        piece->SetCells(cell, cell);
-        out.push_back(std::move(piece));
+            piece.SetFlag(kAfter, true);
+        piece.SetCells(cell, cell);
         any = true;
     }
     return any;

@@ -130,9 +130,9 @@ class CMonthGridModel
     // ---- Placement ----
     // Cuts the entry into pieces (bars at the ends of week rows, once-per-day entries per day) and
     // appends them; false, the entry dropped, when none of its days is shown.
-    bool PlaceEntry(std::unique_ptr<CDisplayItem> entry, EntryList &out) const;
+    bool PlaceEntry(CDisplayItem &&entry, EntryList &out) const;
     // The same for publishing: one piece per day, other-month days left out.
-    bool PlaceEntryPerDay(std::unique_ptr<CDisplayItem> entry, EntryList &out,
+    bool PlaceEntryPerDay(CDisplayItem &&entry, EntryList &out,
                           const std::vector<std::uint8_t> &marks) const;
 
     // ---- Layout ----
@@ -148,7 +148,7 @@ class CMonthGridModel
                                  const IMonthTextMeasurer &measurer);
 
   private:
-    bool SplitEntry(std::unique_ptr<CDisplayItem> entry, int first, int last, bool clippedStart,
+    bool SplitEntry(CDisplayItem &&entry, int first, int last, bool clippedStart,
                     bool clippedEnd, EntryList &out) const;
     bool MapEntryCells(const CDisplayItem &entry, int &first, int &last, bool &clippedStart,
                        bool &clippedEnd) const;

@@ -189,7 +189,7 @@ QString CMonthViewCtrl::GetCaption() const
 
 // ---- Entries ----
 
-bool CMonthViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CMonthViewCtrl::AddEntry(CDisplayItem &&entry)
 {
     // New pieces go after every run, as they went after the sorted entries.
     return m_model.PlaceEntry(std::move(entry), m_entries);
@@ -204,23 +204,24 @@ bool CMonthViewCtrl::AddItem(CItemRef &ref)
     // A series' unchanged occurrences differ only in their times: the first one's item is
     // copied for the others rather than made again from the event.
     const int notesMode = m_showNotes ? 2 : 1;
-    std::unique_ptr<CDisplayItem> model;
+    // Entries are made in place and go into the list by value; the model shares its texts with
+    // every copy.
+    CDisplayItem model, entry;
+    bool haveModel = false;
     bool added = false;
     COccurrence o;
     for (bool more = event->FindFirstOccurrenceInRange(m_model.GetGridStart(), m_model.DayCount(), &o); more;
          more = event->FindNextOccurrenceInRange(&o)) {
-        std::unique_ptr<CDisplayItem> entry;
-        if (o.exceptionIndex >= 0) {
-            entry = event->MakeDisplayItem(o, notesMode, false, false);
-        } else if (model) {
-            entry = MakeDisplayItemLike(*event, *model, o);
+        if (o.exceptionIndex < 0 && haveModel) {
+            MakeDisplayItemLike(*event, model, o, entry);
         } else {
-            entry = event->MakeDisplayItem(o, notesMode, false, false);
-            if (entry && event->IsRecurring())
-                model = entry->Clone(); // before placing marks the entry
+            if (!event->MakeDisplayItem(o, notesMode, false, false, entry))
+                break;
+            if (o.exceptionIndex < 0 && event->IsRecurring()) {
+                model = CDisplayItem(entry); // before placing marks the entry
+                haveModel = true;
+            }
         }
-        if (!entry)
-            break;
         added = AddEntry(std::move(entry)) || added;
     }
     return added;
@@ -242,13 +243,14 @@ void CMonthViewCtrl::RemoveAllEntries()
 
 void CMonthViewCtrl::SortDisplayItems()
 {
-    const CDisplayItem *focused = GetEntry(m_focusedEntry);
-    if (!m_orderShownOnly || m_sortByText || !m_order.Deal(m_entries, m_model.CellCount())) {
+    int focused = GetEntry(m_focusedEntry) ? m_focusedEntry : -1;
+    if (!m_orderShownOnly || m_sortByText || !m_order.Deal(m_entries, m_model.CellCount(), &focused)) {
         m_order.Forget();
         CCalendarViewCtrl::SortDisplayItems();
         return;
     }
-    RefindFocusedEntry(focused);
+    if (focused >= 0)
+        m_focusedEntry = focused;
 }
 
 void CMonthViewCtrl::RefindFocusedEntry(const CDisplayItem *focused)
@@ -503,14 +505,12 @@ void CMonthViewCtrl::StartItemByTyping(QChar ch)
     std::unique_ptr<CDisplayItem> entry = MakeTypedEntry(start, end - start);
     if (!entry)
         return;
-    CDisplayItem *made = entry.get();
-    if (!AddEntry(std::move(entry)))
+    const std::size_t at = m_entries.size();
+    if (!AddEntry(std::move(entry)) || at >= m_entries.size())
         return;
+    // The first piece is the new entry; the sort follows it to its place.
+    m_focusedEntry = int(at);
     Refresh(true);
-    for (int i = 0; i < GetEntryCount(); ++i) {
-        if (m_entries[std::size_t(i)].get() == made)
-            m_focusedEntry = i;
-    }
     EnsureEntryVisible(m_focusedEntry);
     m_anchorCell = m_currentCell;
     InvalidateRange(m_currentCell, m_currentCell, false);

@@ -64,7 +64,8 @@ class CMonthViewCtrl : public CCalendarViewCtrl
     }
 
     // ---- Entries ----
-    bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
+    using CCalendarViewCtrl::AddEntry;
+    bool AddEntry(CDisplayItem &&entry) override;
     bool AddItem(CItemRef &ref) override;
     void RemoveEntryAt(int index) override;
     void RemoveAllEntries() override;

@@ -26,7 +26,7 @@ bool CWebMonthViewCtrl::AddItem(CItemRef &ref)
     return AddOccurrences(ref, from, days);
 }
 
-bool CWebMonthViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CWebMonthViewCtrl::AddEntry(CDisplayItem &&entry)
 {
     return m_model.PlaceEntryPerDay(std::move(entry), m_entries, m_cellMarks);
 }

@@ -17,7 +17,8 @@ class CWebMonthViewCtrl : public CMonthViewCtrl
     // Loads the item's occurrences in the shown month; true when one was placed.
     bool AddItem(CItemRef &ref) override;
     // One piece per day of the shown month; false when the entry falls only on other months' days.
-    bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
+    using CMonthViewCtrl::AddEntry;
+    bool AddEntry(CDisplayItem &&entry) override;
     // The calendar title of the open data file.
     QString GetCalendarTitle() const;
 };

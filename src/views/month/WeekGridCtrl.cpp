@@ -355,18 +355,16 @@ void CWeekGridCtrl::UpdateToday()
 
 // ---- Entries ----
 
-bool CWeekGridCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CWeekGridCtrl::AddEntry(CDisplayItem &&entry)
 {
-    if (!entry)
-        return false;
     int startFlags = 0, endFlags = 0;
-    const int first = CellFromDate(entry->GetStart(), &startFlags);
-    int last = CellFromDate(entry->GetEnd(), &endFlags);
+    const int first = CellFromDate(entry.GetStart(), &startFlags);
+    int last = CellFromDate(entry.GetEnd(), &endFlags);
     const bool clippedStart = startFlags & kCellClipped, clippedEnd = endFlags & kCellClipped;
     // An occurrence that does not touch the week is not shown on its edge days.
     const CDateTime weekEnd = m_firstDate + CDateSpan(double(kCells));
-    if (entry->GetStart() >= weekEnd || entry->GetEnd() < m_firstDate ||
-        (clippedStart && entry->GetEnd() == m_firstDate))
+    if (entry.GetStart() >= weekEnd || entry.GetEnd() < m_firstDate ||
+        (clippedStart && entry.GetEnd() == m_firstDate))
         return false;
     if (!clippedEnd && (endFlags & kCellAtMidnight))
         --last;
@@ -376,37 +374,29 @@ bool CWeekGridCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
         return false;
 
     const std::uint32_t bothEnds = CDisplayItem::FlagBeginsBefore | CDisplayItem::FlagEndsAfter;
-    if (entry->HasFlag(CDisplayItem::FlagAllDay) || entry->HasFlag(CDisplayItem::FlagCrossesMidnight)) {
-        const bool bar = entry->HasFlag(CDisplayItem::FlagAllDay);
+    if (entry.HasFlag(CDisplayItem::FlagAllDay) || entry.HasFlag(CDisplayItem::FlagCrossesMidnight)) {
+        const bool bar = entry.HasFlag(CDisplayItem::FlagAllDay);
         if (clippedStart)
-            entry->SetFlag(CDisplayItem::FlagBeginsBefore, true);
+            entry.SetFlag(CDisplayItem::FlagBeginsBefore, true);
         if (clippedEnd)
-            entry->SetFlag(CDisplayItem::FlagEndsAfter, true);
-        std::vector<std::unique_ptr<CDisplayItem>> pieces;
-        for (int day = first; day <= last; ++day) {
-            std::unique_ptr<CDisplayItem> piece = day == first ? nullptr : entry->Clone();
-            CDisplayItem &p = piece ? *piece : *entry;
-            if (piece) {
-                p.SetFlags(p.GetFlags() & ~bothEnds);
-                p.SetFlag(CDisplayItem::FlagBeginsBefore, true);
-            }
-            if (bar) {
-                // One piece a day, joined to its neighbours; the last keeps an end past the week.
-                if (day < last || (clippedEnd && piece))
-                    p.SetFlag(CDisplayItem::FlagEndsAfter, true);
-            } else if (day == first && last > first) {
+            entry.SetFlag(CDisplayItem::FlagEndsAfter, true);
+        // One piece a day: the entry itself on its first, copies of it on the others.
+        if (last > first)
+            entry.SetFlag(CDisplayItem::FlagEndsAfter, true);
+        entry.SetCells(first, first);
+        const CDisplayItem &head = m_entries.push_back(std::move(entry));
+        for (int day = first + 1; day <= last; ++day) {
+            CDisplayItem &p = m_entries.push_back(head);
+            p.SetFlags(p.GetFlags() & ~bothEnds);
+            p.SetFlag(CDisplayItem::FlagBeginsBefore, true);
+            // Bars join their neighbours; the last keeps an end past the week.
+            if (bar && (day < last || clippedEnd))
                 p.SetFlag(CDisplayItem::FlagEndsAfter, true);
-            }
             p.SetCells(day, day);
-            if (piece)
-                pieces.push_back(std::move(piece));
         }
-        CCalendarViewCtrl::AddEntry(std::move(entry));
-        for (auto &piece : pieces)
-            CCalendarViewCtrl::AddEntry(std::move(piece));
         return true;
     }
-    entry->SetCells(first, last);
+    entry.SetCells(first, last);
     return CCalendarViewCtrl::AddEntry(std::move(entry));
 }
 

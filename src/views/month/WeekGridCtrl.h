@@ -65,7 +65,8 @@ class CWeekGridCtrl : public CCalendarViewCtrl
     void Draw(QPainter &painter, const QRect &updateRect) override;
     QString GetCaption() const override;
     CDateTime GetFocusDate() const override;
-    bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
+    using CCalendarViewCtrl::AddEntry;
+    bool AddEntry(CDisplayItem &&entry) override;
     int BeginInPlaceEdit() override;
     void StartItemByTyping(QChar ch) override;
     void MoveFocusByKey(int key, int modifiers) override;

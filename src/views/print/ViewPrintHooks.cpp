@@ -339,12 +339,12 @@ bool CViewPrintHooks::PrintMemoEntry(QPainter &painter, const CPrintUnits &units
             row(QStringLiteral("Start:"), FormatDateTime(entry->GetStart(), dateTimeFormat));
             row(QStringLiteral("End:"), FormatDateTime(entry->GetEnd(), dateTimeFormat));
             if (entry->HasFlag(CDisplayItem::FlagRecurring)) {
-                const auto *pattern = dynamic_cast<const CPatternDisplayItem *>(entry);
+                const CDisplayItem *pattern = entry->IsPattern() ? entry : nullptr;
                 blank();
                 row(QStringLiteral("Recurrence:"), pattern ? pattern->GetRecurrenceText() : QString());
             }
         } else {
-            const auto *taskEntry = dynamic_cast<const CTaskDisplayItem *>(entry);
+            const CDisplayItem *taskEntry = entry->IsTaskForm() ? entry : nullptr;
             rows.push_back({MemoRow::Separator, {}, {}, kRuleWidth + line});
             row(QStringLiteral("Subject:"), entry->GetSubject());
             row(QStringLiteral("Item Type:"), TypeNameOrUndefined(*entry));

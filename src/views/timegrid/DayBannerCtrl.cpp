@@ -367,19 +367,19 @@ int CDayBannerCtrl::HitTest(const QPoint &point, int *index) const
 
 // ---- Entries ----
 
-bool CDayBannerCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CDayBannerCtrl::AddEntry(CDisplayItem &&entry)
 {
-    if (!entry || GetColumnCount() == 0)
+    if (GetColumnCount() == 0)
         return false;
     const int shown = GetShownDayCount();
-    const CDateTime start = entry->GetStart();
-    const CDateTime end = entry->GetEnd();
+    const CDateTime start = entry.GetStart();
+    const CDateTime end = entry.GetEnd();
     const CDateTime rangeEnd = (m_firstDate + CDateSpan(double(shown))).DatePart();
     // Nothing of an item outside the shown days would show; it would land on an edge column.
     if (start >= rangeEnd || end <= m_firstDate)
         return false;
 
-    std::uint32_t flags = entry->GetFlags() & ~(CDisplayItem::FlagBeginsBefore | CDisplayItem::FlagEndsAfter);
+    std::uint32_t flags = entry.GetFlags() & ~(CDisplayItem::FlagBeginsBefore | CDisplayItem::FlagEndsAfter);
     int first = 0;
     if (start < m_firstDate) {
         flags |= CDisplayItem::FlagBeginsBefore;
@@ -418,9 +418,9 @@ bool CDayBannerCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
     }
     if (last < first || first < 0 || last >= GetColumnCount())
         return false;
-    entry->SetFlags(flags);
-    entry->SetCells(first, last);
-    entry->SetRect(QRect());
+    entry.SetFlags(flags);
+    entry.SetCells(first, last);
+    entry.SetRect(QRect());
     m_entries.push_back(std::move(entry));
     return true;
 }

@@ -135,7 +135,8 @@ class CDayBannerCtrl : public CCalendarViewCtrl
     int GetCaptionLevel(const std::function<int(const QString &)> &measure) const;
 
     // ---- Entries ----
-    bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
+    using CCalendarViewCtrl::AddEntry;
+    bool AddEntry(CDisplayItem &&entry) override;
     // The item's occurrences over every shown day (the whole week in work-week mode).
     bool AddItem(CItemRef &ref) override;
     void LayoutEntries() override;

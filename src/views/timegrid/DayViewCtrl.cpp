@@ -6,6 +6,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/Occurrence.h"
 #include "core/lists/LogFont.h"
 #include "core/system/Profile.h"
 #include "core/items/TaskItem.h"
@@ -345,7 +346,7 @@ QString CDayViewCtrl::GetCaption() const
 
 // ---- Entries ----
 
-bool CDayViewCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CDayViewCtrl::AddEntry(CDisplayItem &&entry)
 {
     m_grid.PlaceEntry(std::move(entry), m_printing, m_entries);
     return true;
@@ -358,12 +359,13 @@ bool CDayViewCtrl::AddItem(CItemRef &ref)
     const std::size_t before = m_entries.size();
     std::unique_ptr<CDisplayItem> entry;
     if (CEventItem *event = ref.GetEvent()) {
-        bool more = event->FindFirstOccurrenceInRange(m_grid.FirstDate(), days, notesMode, entry);
-        while (more) {
-            if (entry)
-                AddEntry(std::move(entry));
-            entry.reset();
-            more = event->FindNextOccurrenceInRange(notesMode, entry);
+        COccurrence o;
+        CDisplayItem made;
+        for (bool more = event->FindFirstOccurrenceInRange(m_grid.FirstDate(), days, &o); more;
+             more = event->FindNextOccurrenceInRange(&o)) {
+            if (!event->MakeDisplayItem(o, notesMode, false, false, made))
+                break;
+            AddEntry(std::move(made));
         }
     } else if (CTaskItem *task = ref.GetTask()) {
         if (!task->MakeDisplayItemInRange(&entry, notesMode, m_grid.FirstDate(), days))
@@ -380,7 +382,7 @@ int CDayViewCtrl::CopyEntriesForCell(EntryList &out, int column) const
         if (e->GetFirstCell() < 0)
             continue;
         if (e->GetFirstCell() / rows <= column && column <= e->GetLastCell() / rows)
-            out.push_back(e->Clone());
+            out.push_back(*e);
     }
     return GetEntryCount();
 }

@@ -65,7 +65,8 @@ class CDayViewCtrl : public CCalendarViewCtrl
     QString GetCaption() const override;
 
     // ---- Entries ----
-    bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
+    using CCalendarViewCtrl::AddEntry;
+    bool AddEntry(CDisplayItem &&entry) override;
     bool AddItem(CItemRef &ref) override;
     // Copies of the entries whose days enclose the column.
     int CopyEntriesForCell(EntryList &out, int column) const override;

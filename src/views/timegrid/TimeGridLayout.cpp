@@ -288,10 +288,8 @@ int CTimeGridLayout::CellFromPoint(const QPoint &point, bool *below) const
     return std::min(row, m_rowsPerDay - 1) + std::min(column, m_columnCount - 1) * m_rowsPerDay;
 }
 
-void CTimeGridLayout::PlaceEntry(std::unique_ptr<CDisplayItem> entry, bool printing, EntryList &out) const
+void CTimeGridLayout::PlaceEntry(CDisplayItem &&entry, bool printing, EntryList &out) const
 {
-    if (!entry)
-        return;
     const int shownDays = GetShownDays();
     // Where the entry lies against the shown days: -1 before the first, 1 at the end or after
     // it, 0 inside; whether the end lies past the shown days (not on their end); and the cells.
@@ -300,8 +298,8 @@ void CTimeGridLayout::PlaceEntry(std::unique_ptr<CDisplayItem> entry, bool print
     int startCell = m_firstRow, endCell = 0;
     bool exact = false;
     long startDay = 0, startSeconds = 0, endDay = 0, endSeconds = 0;
-    const bool startValid = entry->GetStart().GetDayAndSeconds(startDay, startSeconds);
-    const bool endValid = entry->GetEnd().GetDayAndSeconds(endDay, endSeconds);
+    const bool startValid = entry.GetStart().GetDayAndSeconds(startDay, startSeconds);
+    const bool endValid = entry.GetEnd().GetDayAndSeconds(endDay, endSeconds);
     if (startValid && endValid && m_firstDayValid) {
         // Times rebuilt from their day and seconds compare as those two numbers do, and the
         // shown days begin and end at midnights: whole numbers settle it all.
@@ -314,8 +312,8 @@ void CTimeGridLayout::PlaceEntry(std::unique_ptr<CDisplayItem> entry, bool print
         if (endSide == 0)
             endCell = CellAt(int(endDay - m_firstDay), int(endSeconds / 60), &exact);
     } else {
-        const CDateTime start = Rebuilt(entry->GetStart(), startDay, startSeconds, startValid);
-        const CDateTime end = Rebuilt(entry->GetEnd(), endDay, endSeconds, endValid);
+        const CDateTime start = Rebuilt(entry.GetStart(), startDay, startSeconds, startValid);
+        const CDateTime end = Rebuilt(entry.GetEnd(), endDay, endSeconds, endValid);
         const CDateTime rangeEnd = m_firstDate + CDateSpan(double(shownDays));
         startSide = start < m_firstDate ? -1 : (start >= rangeEnd ? 1 : 0);
         endSide = end < m_firstDate ? -1 : (end >= rangeEnd ? 1 : 0);
@@ -330,11 +328,11 @@ void CTimeGridLayout::PlaceEntry(std::unique_ptr<CDisplayItem> entry, bool print
         return;
 
     if (startSide < 0)
-        entry->SetFlag(CDisplayItem::FlagBeginsBefore, true);
+        entry.SetFlag(CDisplayItem::FlagBeginsBefore, true);
     if (endSide > 0) {
         endCell = (shownDays - 1) * m_rowsPerDay + m_endRow - 1;
         if (endsAfter)
-            entry->SetFlag(CDisplayItem::FlagEndsAfter, true);
+            entry.SetFlag(CDisplayItem::FlagEndsAfter, true);
     } else {
         endsAfter = false;
         if (exact)
@@ -346,45 +344,41 @@ void CTimeGridLayout::PlaceEntry(std::unique_ptr<CDisplayItem> entry, bool print
         return;
 
     // Only an entry over several days needs a pattern for its later pieces.
-    std::unique_ptr<CDisplayItem> pattern;
-    if (endCell / m_rowsPerDay > startCell / m_rowsPerDay)
-        pattern = std::make_unique<CDisplayItem>(*entry);
-    std::unique_ptr<CDisplayItem> piece = std::move(entry);
+    const bool severalDays = endCell / m_rowsPerDay > startCell / m_rowsPerDay;
+    CDisplayItem pattern;
+    if (severalDays)
+        pattern = CDisplayItem(entry);
     for (int first = startCell; first <= endCell;) {
         const int day = first / m_rowsPerDay;
         const int last = std::min(endCell, day * m_rowsPerDay + m_rowsPerDay - 1);
-        if (!piece) {
-            piece = pattern->Clone();
-            piece->SetFlag(CDisplayItem::FlagBeginsBefore, true);
-        }
+        const int firstRow = first % m_rowsPerDay, lastRow = last % m_rowsPerDay;
+        const bool firstPiece = first == startCell;
         // The entry continues after this box when a later day holds more of it, or when it
         // runs past the shown days.
-        piece->SetFlag(CDisplayItem::FlagEndsAfter, last < endCell || endsAfter);
-        const int firstRow = first % m_rowsPerDay, lastRow = last % m_rowsPerDay;
+        const bool continues = last < endCell || endsAfter;
         first = last + 1;
 
         const int column = DayToColumn(day);
-        if (column < 0) {
-            piece.reset();
+        if (column < 0)
             continue;
-        }
         const bool outsideRows = lastRow < m_firstRow || firstRow >= m_endRow;
+        if (!printing && m_workingTimeOnly && outsideRows)
+            continue;
+        // The entry itself is the first piece; the pieces of later days are copies of it as it came.
+        CDisplayItem &piece = firstPiece ? out.push_back(std::move(entry)) : out.push_back(pattern);
+        if (!firstPiece)
+            piece.SetFlag(CDisplayItem::FlagBeginsBefore, true);
+        piece.SetFlag(CDisplayItem::FlagEndsAfter, continues);
         if (printing) {
             if (outsideRows) {
-                piece->SetRect(QRect());
-                piece->SetCells(-1, -1);
+                piece.SetRect(QRect());
+                piece.SetCells(-1, -1);
             } else {
-                piece->SetCells(day, day);
+                piece.SetCells(day, day);
             }
-            out.push_back(std::move(piece));
             continue;
         }
-        if (m_workingTimeOnly && outsideRows) {
-            piece.reset();
-            continue;
-        }
-        piece->SetCells(column * m_rowsPerDay + firstRow, column * m_rowsPerDay + lastRow);
-        out.push_back(std::move(piece));
+        piece.SetCells(column * m_rowsPerDay + firstRow, column * m_rowsPerDay + lastRow);
     }
 }
 

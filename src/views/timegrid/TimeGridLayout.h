@@ -5,6 +5,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/DisplayItemList.h"
 #include "views/timegrid/WorkWeekColumns.h"
 
 #include <QPoint>
@@ -15,7 +16,7 @@
 class CTimeGridLayout
 {
   public:
-    using EntryList = std::vector<std::unique_ptr<CDisplayItem>>;
+    using EntryList = CDisplayItemList;
 
     static constexpr int kMinBoxWidth = 7;
     static constexpr int kMaxDays = 14;
@@ -100,7 +101,7 @@ class CTimeGridLayout
     // Cuts a timed entry into one piece per shown day and gives each its cells; pieces that the
     // grid does not show are dropped. With `printing` the cells are the day offsets and pieces
     // outside the working rows stay with no cells.
-    void PlaceEntry(std::unique_ptr<CDisplayItem> entry, bool printing, EntryList &out) const;
+    void PlaceEntry(CDisplayItem &&entry, bool printing, EntryList &out) const;
     // Vertical pass (rows to grid y) and horizontal pass (overlapping entries side by side), over
     // the entries in their display order.
     void LayoutEntries(EntryList &entries) const;

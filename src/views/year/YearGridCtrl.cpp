@@ -178,10 +178,10 @@ QString CYearGridCtrl::GetCaption() const
 
 // ---- Entries ----
 
-bool CYearGridCtrl::AddEntry(std::unique_ptr<CDisplayItem> entry)
+bool CYearGridCtrl::AddEntry(CDisplayItem &&entry)
 {
     // The entry is copied into the days it covers; the display item itself is not kept.
-    return entry && m_model.AddEntry(*entry);
+    return m_model.AddEntry(entry);
 }
 
 bool CYearGridCtrl::AddItem(CItemRef &ref)

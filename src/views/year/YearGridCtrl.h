@@ -41,7 +41,8 @@ class CYearGridCtrl : public CCalendarViewCtrl
     QString GetCaption() const override;
 
     // ---- Entries: kept per day, not as display items ----
-    bool AddEntry(std::unique_ptr<CDisplayItem> entry) override;
+    using CCalendarViewCtrl::AddEntry;
+    bool AddEntry(CDisplayItem &&entry) override;
     // The event's occurrences in the shown year; tasks are not shown here.
     bool AddItem(CItemRef &ref) override;
     // The occurrences of an event read only as far as its summary, which must have no changed or

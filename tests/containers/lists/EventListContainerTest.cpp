@@ -137,8 +137,8 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     constexpr std::uint32_t kSummaryFlags = CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder |
                                             CDisplayItem::FlagAllDay | CDisplayItem::FlagCrossesMidnight |
                                             CDisplayItem::FlagReminderTime | CDisplayItem::FlagKeepMark;
-    const auto dated = [](const CDisplayItem &e) -> const CDatedDisplayItem & {
-        return dynamic_cast<const CDatedDisplayItem &>(e);
+    const auto dated = [](const CDisplayItem &e) -> const CDisplayItem & {
+        return e;
     };
     std::map<std::uint32_t, const CDisplayItem *> madeBefore;
     for (int i = 0; i < before.GetEntryCount(); ++i)
@@ -266,7 +266,7 @@ class EventListTiesTest : public EventListContainerTest
     // The order of the list made from whole events, as it always was.
     std::vector<std::uint32_t> WholeOrder(int sortId, bool ascending)
     {
-        std::vector<std::unique_ptr<CDisplayItem>> made;
+        CDisplayItemList made;
         for (std::uint32_t id : EventIds()) {
             CEventItem event = Event(id);
             std::unique_ptr<CDisplayItem> entry;

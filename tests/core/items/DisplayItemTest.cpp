@@ -337,7 +337,7 @@ TEST(DisplayItemCopy, EverythingButTheRectangleAndEachKindsOwnMembers)
     task.SetReminderTime(At(2024, 6, 3, 8, 0));
 
     const std::unique_ptr<CDisplayItem> copy = task.Clone();
-    const auto *t = dynamic_cast<const CTaskDisplayItem *>(copy.get());
+    const auto *t = (copy.get()->IsTaskForm() ? copy.get() : nullptr);
     ASSERT_NE(t, nullptr);
     EXPECT_TRUE(t->GetRect().isNull());
     EXPECT_EQ(t->GetKind(), CDisplayItem::KindTask);
@@ -359,14 +359,14 @@ TEST(DisplayItemCopy, EverythingButTheRectangleAndEachKindsOwnMembers)
     dated.SetNextDate(At(2025, 1, 1));
     dated.SetReminderTime(At(2024, 12, 31));
     const auto datedCopy = dated.Clone();
-    ASSERT_NE(dynamic_cast<const CDatedDisplayItem *>(datedCopy.get()), nullptr);
+    ASSERT_NE((datedCopy.get()->IsDated() ? datedCopy.get() : nullptr), nullptr);
     EXPECT_EQ(static_cast<const CDatedDisplayItem &>(*datedCopy).GetNextDate(), At(2025, 1, 1));
     EXPECT_EQ(static_cast<const CDatedDisplayItem &>(*datedCopy).GetReminderTime(), At(2024, 12, 31));
 
     CPatternDisplayItem pattern;
     pattern.SetRecurrenceText(QStringLiteral("Every day"));
     const auto patternCopy = pattern.Clone();
-    ASSERT_NE(dynamic_cast<const CPatternDisplayItem *>(patternCopy.get()), nullptr);
+    ASSERT_NE((patternCopy.get()->IsPattern() ? patternCopy.get() : nullptr), nullptr);
     EXPECT_EQ(static_cast<const CPatternDisplayItem &>(*patternCopy).GetRecurrenceText(),
               QStringLiteral("Every day"));
 
@@ -383,8 +383,8 @@ TEST(DisplayItemCopy, EverythingButTheRectangleAndEachKindsOwnMembers)
 // the target kind's own dates alone.
 TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
 {
-    using Getter = CDateTime (*)(const CDatedDisplayItem &);
-    using Setter = void (*)(CDatedDisplayItem &, const CDateTime &);
+    using Getter = CDateTime (*)(const CDisplayItem &);
+    using Setter = void (*)(CDisplayItem &, const CDateTime &);
     const struct
     {
         const char *name;
@@ -392,22 +392,22 @@ TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
         Setter set;
         bool own; // the dated kind's, not the base's
     } dates[] = {
-        {"start", [](const CDatedDisplayItem &e) { return e.GetStart(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetStart(t); }, false},
-        {"end", [](const CDatedDisplayItem &e) { return e.GetEnd(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetEnd(t); }, false},
-        {"occurrence", [](const CDatedDisplayItem &e) { return e.GetOccurrenceDate(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetOccurrenceDate(t); }, false},
-        {"stamp", [](const CDatedDisplayItem &e) { return e.GetStamp(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetStamp(t); }, false},
-        {"created", [](const CDatedDisplayItem &e) { return e.GetCreated(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetCreated(t); }, false},
-        {"new start", [](const CDatedDisplayItem &e) { return e.GetNewStart(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetNewStart(t); }, false},
-        {"next", [](const CDatedDisplayItem &e) { return e.GetNextDate(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetNextDate(t); }, true},
-        {"reminder", [](const CDatedDisplayItem &e) { return e.GetReminderTime(); },
-         [](CDatedDisplayItem &e, const CDateTime &t) { e.SetReminderTime(t); }, true},
+        {"start", [](const CDisplayItem &e) { return e.GetStart(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetStart(t); }, false},
+        {"end", [](const CDisplayItem &e) { return e.GetEnd(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetEnd(t); }, false},
+        {"occurrence", [](const CDisplayItem &e) { return e.GetOccurrenceDate(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetOccurrenceDate(t); }, false},
+        {"stamp", [](const CDisplayItem &e) { return e.GetStamp(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetStamp(t); }, false},
+        {"created", [](const CDisplayItem &e) { return e.GetCreated(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetCreated(t); }, false},
+        {"new start", [](const CDisplayItem &e) { return e.GetNewStart(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetNewStart(t); }, false},
+        {"next", [](const CDisplayItem &e) { return e.GetNextDate(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetNextDate(t); }, true},
+        {"reminder", [](const CDisplayItem &e) { return e.GetReminderTime(); },
+         [](CDisplayItem &e, const CDateTime &t) { e.SetReminderTime(t); }, true},
     };
     const auto withStatus = [](CDateTime d, CDateTime::Status status) {
         d.SetStatus(status);
@@ -429,9 +429,9 @@ TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
         CDatedDisplayItem moved(std::move(source));
         CDatedDisplayItem assigned;
         assigned.CopyFrom(item);
-        const CDatedDisplayItem *copies[] = {&item, dynamic_cast<const CDatedDisplayItem *>(clone.get()),
+        const CDisplayItem *copies[] = {&item, (clone.get()->IsDated() ? clone.get() : nullptr),
                                              &copied, &moved, &assigned};
-        for (const CDatedDisplayItem *e : copies) {
+        for (const CDisplayItem *e : copies) {
             ASSERT_NE(e, nullptr);
             for (int i = 0; i < 8; ++i) {
                 EXPECT_EQ(dates[i].get(*e), expected(i, turn)) << dates[i].name;

@@ -274,7 +274,7 @@ TEST(EventDisplayItem, DatedItems)
     // The list row of the whole series: the event's start, no occurrence, no notes kept.
     std::unique_ptr<CDisplayItem> item;
     ASSERT_TRUE(weekly.SelectOccurrence(CDateTime(), 2, item, true));
-    auto *dated = dynamic_cast<CDatedDisplayItem *>(item.get());
+    auto *dated = (item.get()->IsDated() ? item.get() : nullptr);
     ASSERT_NE(dated, nullptr);
     EXPECT_EQ(dated->GetStart(), At(2024, 6, 3, 9, 0));
     EXPECT_EQ(dated->GetOccurrenceDate(), CDateTime(0.0));
@@ -298,7 +298,7 @@ TEST(EventDisplayItem, DatedItems)
     CEventItem ended = MakeSeries(At(2024, 5, 6, 9, 0), Hours(1),
                                   Recur::Weekly | Recur::Monday | Recur::HasEndDate, 1, 0, At(2024, 5, 22));
     ASSERT_TRUE(ended.SelectOccurrence(CDateTime(), 0, item, true));
-    dated = dynamic_cast<CDatedDisplayItem *>(item.get());
+    dated = (item.get()->IsDated() ? item.get() : nullptr);
     ASSERT_NE(dated, nullptr);
     EXPECT_EQ(dated->GetNextDate(), At(2024, 5, 20, 9, 0));
     EXPECT_FALSE(dated->HasFlag(CDisplayItem::FlagReminderTime));
@@ -315,7 +315,7 @@ TEST(EventDisplayItem, PatternItemsCarryTheRecurrenceText)
     CEventItem daily = MakeSeries(At(2024, 6, 3, 9, 0), Hours(1), Recur::Daily | Recur::ByDate, 2);
     std::unique_ptr<CDisplayItem> item;
     ASSERT_TRUE(daily.FindFirstOccurrenceInRange(At(2024, 6, 3), 1, 0, item, false, true));
-    const auto *pattern = dynamic_cast<const CPatternDisplayItem *>(item.get());
+    const auto *pattern = (item.get()->IsPattern() ? item.get() : nullptr);
     ASSERT_NE(pattern, nullptr);
     EXPECT_FALSE(pattern->GetRecurrenceText().isEmpty());
     EXPECT_EQ(pattern->GetRecurrenceText(), daily.GetRecurrenceText());

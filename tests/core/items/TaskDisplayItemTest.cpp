@@ -53,7 +53,7 @@ TEST_F(TaskDisplayItems, ViewItemCarriesTheTasksValues)
     const CTaskItem t = Report();
     std::unique_ptr<CDisplayItem> item;
     ASSERT_TRUE(t.MakeDisplayItemInRange(&item, 2, At(2024, 6, 24), 7));
-    const auto *task = dynamic_cast<const CTaskDisplayItem *>(item.get());
+    const auto *task = (item.get()->IsTaskForm() ? item.get() : nullptr);
     ASSERT_NE(task, nullptr);
     EXPECT_EQ(task->GetKind(), CDisplayItem::KindTask);
     EXPECT_EQ(task->GetItemRef(), 0x2Au);
@@ -106,7 +106,7 @@ TEST_F(TaskDisplayItems, PrintItem)
     CTaskItem t = Report();
     t.MarkCompleted(At(2024, 6, 19));
     const auto item = t.MakeDisplayItem(1, true);
-    const auto *task = dynamic_cast<const CTaskDisplayItem *>(item.get());
+    const auto *task = (item.get()->IsTaskForm() ? item.get() : nullptr);
     ASSERT_NE(task, nullptr);
     // Printing shows the start whatever the views do, and draws no bar.
     EXPECT_EQ(task->GetStart(), At(2024, 6, 21));

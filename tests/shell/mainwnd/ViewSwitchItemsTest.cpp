@@ -41,7 +41,7 @@ QStringList Entries(const CViewContainer &c)
         if (!view)
             continue;
         for (const auto &e : view->GetEntries()) {
-            const auto *dated = dynamic_cast<const CDatedDisplayItem *>(e.get());
+            const auto *dated = (e.get()->IsDated() ? e.get() : nullptr);
             out << QStringLiteral("%1 %2 %3 %4 %5 %6|%7|%8|%9")
                        .arg(e->GetKind())
                        .arg(e->GetItemRef())

@@ -375,9 +375,11 @@ TEST(CalendarViewOrder, SortingCellByCellGivesOneStableSortOfTheEntries)
             e->SetCells(cell, cell);
             if (rng() % 25 == 0)
                 e->SetState(CDisplayItem::StateDragged);
-            expected.push_back(e.get());
             view.AddEntry(std::move(e));
         }
+        // The view keeps its own copies: the order is checked on those.
+        for (int i = 0; i < view.GetEntryCount(); ++i)
+            expected.push_back(view.GetEntry(i));
         std::stable_sort(expected.begin(), expected.end(),
                          [](const CDisplayItem *a, const CDisplayItem *b) { return a->Precedes(*b); });
         view.SortDisplayItems();

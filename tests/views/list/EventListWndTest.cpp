@@ -133,8 +133,9 @@ TEST_F(EventListTest, OneEntryPerEventShowingItsNextOccurrence)
     CItemRef ref = Ref(cal.events[3]);
     ASSERT_TRUE(view.AddItem(ref));
     ASSERT_EQ(view.GetEntryCount(), 1);
-    const auto *entry = dynamic_cast<const CDatedDisplayItem *>(view.GetEntry(0));
+    const CDisplayItem *entry = view.GetEntry(0);
     ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->IsDated());
     EXPECT_EQ(entry->GetNextDate(), CDateTime(2024, 5, 13, 10));
     QString text;
     view.GetCellText(*entry, 18, text);

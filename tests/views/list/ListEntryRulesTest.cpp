@@ -1,7 +1,8 @@
 // Sorting and cell texts of the list views.
 #include "views/list/ListEntryRules.h"
-#include "views/list/ListFixture.h"
 #include "core/dates/DateFormats.h"
+#include "core/items/DisplayItemList.h"
+#include "views/list/ListFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -12,7 +13,7 @@ using namespace listfixture;
 
 namespace {
 
-using Entries = std::vector<std::unique_ptr<CDisplayItem>>;
+using Entries = CDisplayItemList;
 
 std::vector<std::uint32_t> Order(const Entries &entries)
 {
@@ -225,8 +226,8 @@ TEST(ListEntryRulesTest, SummaryTiesWaitInRunsAndSettleToTheWholeOrder)
     };
     // Record order differs from subject order within every tie; 7 and 8 tie but are whole.
     const std::vector<Made> made = {
-        {1, "zulu", d1, 1, true},  {2, "Yankee", d2, 2, true}, {3, "alpha", d1, 1, true},
-        {4, "Mike", d2, 2, true},  {5, "Kilo", d1, 1, true},   {6, "single", d3, 4, true},
+        {1, "zulu", d1, 1, true},     {2, "Yankee", d2, 2, true}, {3, "alpha", d1, 1, true},
+        {4, "Mike", d2, 2, true},     {5, "Kilo", d1, 1, true},   {6, "single", d3, 4, true},
         {7, "whiskey", d2, 3, false}, {8, "bravo", d2, 3, false}, {9, "Alpha", d1, 1, true},
     };
     std::map<std::uint32_t, QString> subjects;
@@ -247,7 +248,8 @@ TEST(ListEntryRulesTest, SummaryTiesWaitInRunsAndSettleToTheWholeOrder)
     };
     for (const int column : {16, 17, 19}) {
         for (const bool ascending : {true, false}) {
-            SCOPED_TRACE(testing::Message() << "column " << column << (ascending ? " ascending" : " descending"));
+            SCOPED_TRACE(testing::Message()
+                         << "column " << column << (ascending ? " ascending" : " descending"));
             Entries whole = build(false);
             const std::vector<std::uint32_t> expected = Sorted(whole, column, ascending);
             Entries lazy = build(true);

@@ -8,6 +8,12 @@
 
 namespace {
 
+// The layouts take entries by value; the test's makers give heap ones.
+CDisplayItem Value(std::unique_ptr<CDisplayItem> e)
+{
+    return std::move(*e);
+}
+
 using EntryList = CMonthGridModel::EntryList;
 constexpr std::uint32_t kBefore = CDisplayItem::FlagBeginsBefore;
 constexpr std::uint32_t kAfter = CDisplayItem::FlagEndsAfter;
@@ -33,7 +39,7 @@ class MonthGridTest : public ::testing::Test
     std::vector<Piece> Place(std::unique_ptr<CDisplayItem> e)
     {
         EntryList out;
-        model.PlaceEntry(std::move(e), out);
+        model.PlaceEntry(std::move(*e), out);
         std::vector<Piece> pieces;
         for (const auto &p : out)
             pieces.push_back({p->GetFirstCell(), p->GetLastCell(), p->GetFlags() & (kBefore | kAfter)});
@@ -298,8 +304,9 @@ TEST_F(MonthGridTest, BarsFillLanesUntilTheCellIsFull)
 {
     EntryList entries;
     for (int i = 0; i < 4; ++i)
-        model.PlaceEntry(MakeEntry(CDateTime(2024, 8, 27), CDateTime(2024, 8, 30)), entries); // cells 1..3
-    model.PlaceEntry(MakeEntry(CDateTime(2024, 9, 4), CDateTime(2024, 9, 5)), entries);       // cell 9 alone
+        model.PlaceEntry(Value(MakeEntry(CDateTime(2024, 8, 27), CDateTime(2024, 8, 30))),
+                         entries);                                                             // cells 1..3
+    model.PlaceEntry(Value(MakeEntry(CDateTime(2024, 9, 4), CDateTime(2024, 9, 5))), entries); // cell 9 alone
     Layout(entries);
     const int tops[] = {30, 45, 60};
     for (int i = 0; i < 3; ++i)
@@ -323,17 +330,17 @@ TEST_F(MonthGridTest, SingleDayEntriesStackAndAreCutToWholeLines)
 {
     EntryList entries;
     // A bar through cells 9..11 takes the first lane; cell 10 stacks below it.
-    model.PlaceEntry(MakeEntry(CDateTime(2024, 9, 4), CDateTime(2024, 9, 7)), entries);
-    model.PlaceEntry(
-        MakeEntry(CDateTime(2024, 9, 5, 9, 0, 0), CDateTime(2024, 9, 5, 10, 0, 0), QStringLiteral("Call")),
-        entries);
-    // Cell 12: a text of 17 lines is cut to the whole lines that fit, leaving no room for more.
-    model.PlaceEntry(MakeEntry(CDateTime(2024, 9, 7, 9, 0, 0), CDateTime(2024, 9, 7, 10, 0, 0),
-                               QString(250, QLatin1Char('w'))),
+    model.PlaceEntry(Value(MakeEntry(CDateTime(2024, 9, 4), CDateTime(2024, 9, 7))), entries);
+    model.PlaceEntry(Value(MakeEntry(CDateTime(2024, 9, 5, 9, 0, 0), CDateTime(2024, 9, 5, 10, 0, 0),
+                                     QStringLiteral("Call"))),
                      entries);
-    model.PlaceEntry(
-        MakeEntry(CDateTime(2024, 9, 7, 11, 0, 0), CDateTime(2024, 9, 7, 12, 0, 0), QStringLiteral("Lost")),
-        entries);
+    // Cell 12: a text of 17 lines is cut to the whole lines that fit, leaving no room for more.
+    model.PlaceEntry(Value(MakeEntry(CDateTime(2024, 9, 7, 9, 0, 0), CDateTime(2024, 9, 7, 10, 0, 0),
+                                     QString(250, QLatin1Char('w')))),
+                     entries);
+    model.PlaceEntry(Value(MakeEntry(CDateTime(2024, 9, 7, 11, 0, 0), CDateTime(2024, 9, 7, 12, 0, 0),
+                                     QStringLiteral("Lost"))),
+                     entries);
     Layout(entries, false);
     EXPECT_EQ(entries[0]->GetRect(), EdgeRect(201, 90, 500, 105));
     EXPECT_EQ(entries[1]->GetRect(), EdgeRect(301, 105, 400, 120));

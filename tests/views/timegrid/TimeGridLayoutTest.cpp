@@ -1,8 +1,8 @@
 // The time grid's geometry and placement without a window: cells from times, the per-day pieces
 // of an entry, and the side-by-side boxes of overlapping entries.
 #include "views/timegrid/TimeGridLayout.h"
-#include "views/timegrid/WorkWeekGuard.h"
 #include "core/dates/WeekRules.h"
+#include "views/timegrid/WorkWeekGuard.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,12 @@
 #include <random>
 
 namespace {
+
+// The layouts take entries by value; the test's makers give heap ones.
+CDisplayItem Value(std::unique_ptr<CDisplayItem> e)
+{
+    return std::move(*e);
+}
 
 // Monday 4 March 2024.
 const CDateTime kMonday(2024, 3, 4);
@@ -83,7 +89,7 @@ TEST(TimeGridLayout, EntriesBecomeOnePiecePerShownDay)
     const CTimeGridLayout grid = MakeGrid();
     for (const Case &c : cases) {
         CTimeGridLayout::EntryList out;
-        grid.PlaceEntry(Timed(c.startDay, c.h1, c.m1, c.endDay, c.h2, c.m2), false, out);
+        grid.PlaceEntry(Value(Timed(c.startDay, c.h1, c.m1, c.endDay, c.h2, c.m2)), false, out);
         ASSERT_EQ(out.size(), c.pieces.size()) << c.name;
         for (std::size_t i = 0; i < out.size(); ++i) {
             EXPECT_EQ(out[i]->GetFirstCell(), c.pieces[i].first) << c.name << " piece " << i;
@@ -103,11 +109,11 @@ TEST(TimeGridLayout, WorkingTimeOnlyDropsAndClampsPieces)
     EXPECT_EQ(grid.EndRow(), 34);
 
     CTimeGridLayout::EntryList out;
-    grid.PlaceEntry(Timed(0, 6, 0, 0, 7, 0), false, out);
+    grid.PlaceEntry(Value(Timed(0, 6, 0, 0, 7, 0)), false, out);
     EXPECT_TRUE(out.empty()) << "before the working day";
-    grid.PlaceEntry(Timed(0, 17, 30, 0, 18, 0), false, out);
+    grid.PlaceEntry(Value(Timed(0, 17, 30, 0, 18, 0)), false, out);
     EXPECT_TRUE(out.empty()) << "after the working day";
-    grid.PlaceEntry(Timed(0, 7, 0, 0, 9, 0), false, out);
+    grid.PlaceEntry(Value(Timed(0, 7, 0, 0, 9, 0)), false, out);
     ASSERT_EQ(out.size(), 1u);
     grid.LayoutEntries(out);
     EXPECT_EQ(out[0]->GetRect().y(), 16 * 17) << "shown from the 08:00 row";
@@ -151,14 +157,14 @@ TEST(TimeGridLayout, WorkWeekColumnsSkipFreeDays)
     EXPECT_DOUBLE_EQ(grid.GetDaySpan(20, 48 + 20).GetTotalDays(), 2.0);
 
     CTimeGridLayout::EntryList out;
-    grid.PlaceEntry(Timed(1, 10, 0, 1, 11, 0), false, out);
+    grid.PlaceEntry(Value(Timed(1, 10, 0, 1, 11, 0)), false, out);
     EXPECT_TRUE(out.empty()) << "Tuesday has no column";
-    grid.PlaceEntry(Timed(4, 10, 0, 4, 11, 0), false, out);
+    grid.PlaceEntry(Value(Timed(4, 10, 0, 4, 11, 0)), false, out);
     ASSERT_EQ(out.size(), 1u) << "Friday is in the shown days";
     EXPECT_EQ(out[0]->GetFirstCell(), 2 * 48 + 20);
     // Tuesday night into Wednesday: only the Wednesday piece has a column.
     out.clear();
-    grid.PlaceEntry(Timed(1, 23, 0, 2, 1, 0), false, out);
+    grid.PlaceEntry(Value(Timed(1, 23, 0, 2, 1, 0)), false, out);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0]->GetFirstCell(), 48);
     EXPECT_TRUE(out[0]->HasFlag(CDisplayItem::FlagBeginsBefore));
@@ -241,7 +247,7 @@ TEST(TimeGridLayout, OverlappingEntriesShareTheDay)
     for (const LayoutCase &c : cases) {
         CTimeGridLayout::EntryList entries;
         for (const auto &[day, from, to, dragged] : c.items) {
-            grid.PlaceEntry(Timed(day, from / 60, from % 60, day, to / 60, to % 60), false, entries);
+            grid.PlaceEntry(Value(Timed(day, from / 60, from % 60, day, to / 60, to % 60)), false, entries);
             if (dragged)
                 entries.back()->SetState(CDisplayItem::StateDragged);
         }
@@ -285,7 +291,8 @@ void ReferenceLayout(const CTimeGridLayout &grid, CTimeGridLayout::EntryList &en
         if (last % rows >= grid.EndRow())
             last = last / rows * rows + grid.EndRow() - 1;
         const int left = grid.ColumnLeft(first / rows);
-        e.SetRect(RectFromEdges(left, first % rows * grid.RowHeight(), left, (last % rows + 1) * grid.RowHeight()));
+        e.SetRect(
+            RectFromEdges(left, first % rows * grid.RowHeight(), left, (last % rows + 1) * grid.RowHeight()));
     }
     const int n = int(entries.size());
     const auto place = [&](int firstIndex, int lastIndex, int wanted) {
@@ -322,7 +329,8 @@ void ReferenceLayout(const CTimeGridLayout &grid, CTimeGridLayout::EntryList &en
         int overlapping = 0;
         for (int j = start; j < i; ++j) {
             const CDisplayItem &o = *entries[std::size_t(j)];
-            overlapping += !skipped(o) && vertical(o.GetRect(), e.GetRect()) && o.GetRect().x() == e.GetRect().x();
+            overlapping +=
+                !skipped(o) && vertical(o.GetRect(), e.GetRect()) && o.GetRect().x() == e.GetRect().x();
         }
         if (overlapping > 0) {
             end = i;
@@ -368,8 +376,8 @@ TEST(TimeGridLayout, BusyDaysMatchThePairwisePlacement)
             // overlaps, also those the one before passed below: three sub-columns, not two.
             CTimeGridLayout::EntryList entries, expected;
             for (const auto &[from, to] : {std::pair{1, 8}, {1, 2}, {4, 5}, {1, 2}}) {
-                grid.PlaceEntry(Timed(0, from, 0, 0, to, 0), false, entries);
-                grid.PlaceEntry(Timed(0, from, 0, 0, to, 0), false, expected);
+                grid.PlaceEntry(Value(Timed(0, from, 0, 0, to, 0)), false, entries);
+                grid.PlaceEntry(Value(Timed(0, from, 0, 0, to, 0)), false, expected);
             }
             grid.LayoutEntries(entries);
             ReferenceLayout(grid, expected);
@@ -385,8 +393,9 @@ TEST(TimeGridLayout, BusyDaysMatchThePairwisePlacement)
             const int day = int(random() % 3), from = int(random() % 44) * 30;
             const int length = 30 * (1 + int(random() % 8));
             const int to = std::min(from + length, 23 * 60 + 59);
-            grid.PlaceEntry(Timed(day, from / 60, from % 60, day, to / 60, to % 60, std::uint32_t(i + 1)), false,
-                            entries);
+            grid.PlaceEntry(
+                Value(Timed(day, from / 60, from % 60, day, to / 60, to % 60, std::uint32_t(i + 1))), false,
+                entries);
         }
         for (auto &e : entries) {
             const int pick = int(random() % 40);
@@ -394,7 +403,8 @@ TEST(TimeGridLayout, BusyDaysMatchThePairwisePlacement)
                 e->SetState(CDisplayItem::StateDragged);
             else if (pick == 1 && round / 4 % 2 == 1) {
                 e->SetCells(-1, -1);
-                e->SetRect(QRect(int(random() % 300), int(random() % 400), int(random() % 60), int(random() % 90)));
+                e->SetRect(
+                    QRect(int(random() % 300), int(random() % 400), int(random() % 60), int(random() % 90)));
             }
         }
         // Display order, shuffled, backwards, and by day alone with the times mixed.
@@ -440,15 +450,30 @@ TEST(TimeGridLayout, CrowdedDaysMatchThePairwisePlacement)
         std::pair<int, int> (*span)(int i, int count, std::uint32_t r);
     };
     const CrowdCase cases[] = {
-        {"all at once", 1800, 400, [](int, int, std::uint32_t) { return std::pair{540, 600}; }},
+        {"all at once", 1800, 400,
+         [](int, int, std::uint32_t) {
+             return std::pair{540, 600};
+         }},
         {"equal starts", 1800, 300,
-         [](int i, int, std::uint32_t r) { return std::pair{480, 510 + 30 * int((r + i) % 12)}; }},
-        {"equal ends", 1800, 300, [](int, int, std::uint32_t r) { return std::pair{30 * int(r % 16), 600}; }},
-        {"nested", 1800, 40, [](int i, int, std::uint32_t) { return std::pair{30 * i, 1410 - 30 * i}; }},
+         [](int i, int, std::uint32_t r) {
+             return std::pair{480, 510 + 30 * int((r + i) % 12)};
+         }},
+        {"equal ends", 1800, 300,
+         [](int, int, std::uint32_t r) {
+             return std::pair{30 * int(r % 16), 600};
+         }},
+        {"nested", 1800, 40,
+         [](int i, int, std::uint32_t) {
+             return std::pair{30 * i, 1410 - 30 * i};
+         }},
         {"nested pairs and equal twins", 1800, 60,
-         [](int i, int, std::uint32_t) { return std::pair{30 * (i / 2), 1410 - 30 * (i / 2)}; }},
+         [](int i, int, std::uint32_t) {
+             return std::pair{30 * (i / 2), 1410 - 30 * (i / 2)};
+         }},
         {"staircase", 1800, 500,
-         [](int i, int count, std::uint32_t) { return std::pair{i * 1200 / count, i * 1200 / count + 120}; }},
+         [](int i, int count, std::uint32_t) {
+             return std::pair{i * 1200 / count, i * 1200 / count + 120};
+         }},
         {"random crowd", 1800, 600,
          [](int, int, std::uint32_t r) {
              const int from = 30 * int(r % 30);
@@ -473,10 +498,12 @@ TEST(TimeGridLayout, CrowdedDaysMatchThePairwisePlacement)
         for (int i = 0; i < c.count; ++i) {
             const int day = int(random() % 3);
             const auto [from, to] = c.span(i, c.count, std::uint32_t(random()));
-            grid.PlaceEntry(Timed(day, from / 60, from % 60, day, to / 60, to % 60, std::uint32_t(i + 1)), false,
-                            entries);
+            grid.PlaceEntry(
+                Value(Timed(day, from / 60, from % 60, day, to / 60, to % 60, std::uint32_t(i + 1))), false,
+                entries);
         }
-        std::stable_sort(entries.begin(), entries.end(), [](const auto &a, const auto &b) { return a->Precedes(*b); });
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a->Precedes(*b); });
         CTimeGridLayout::EntryList expected;
         for (const auto &e : entries) {
             expected.push_back(e->Clone());
@@ -503,9 +530,9 @@ TEST(TimeGridLayout, NarrowColumnsLeaveNoRoom)
     // Columns of 17 pixels: (62 + 3 * 17) wide.
     grid.SetViewRect(QRect(0, 0, 62 + 3 * 17, 900));
     CTimeGridLayout::EntryList entries;
-    grid.PlaceEntry(Timed(0, 9, 0, 0, 10, 0), false, entries);
-    grid.PlaceEntry(Timed(0, 9, 30, 0, 11, 0), false, entries);
-    grid.PlaceEntry(Timed(1, 9, 0, 1, 10, 0), false, entries);
+    grid.PlaceEntry(Value(Timed(0, 9, 0, 0, 10, 0)), false, entries);
+    grid.PlaceEntry(Value(Timed(0, 9, 30, 0, 11, 0)), false, entries);
+    grid.PlaceEntry(Value(Timed(1, 9, 0, 1, 10, 0)), false, entries);
     grid.LayoutEntries(entries);
     for (const auto &e : entries)
         EXPECT_TRUE(e->HasState(CDisplayItem::StateHidden));
@@ -521,8 +548,8 @@ TEST(TimeGridLayout, PrintingKeepsDaysAndOutOfHoursPieces)
     CTimeGridLayout grid = MakeGrid();
     grid.SetTimeScale(30, true);
     CTimeGridLayout::EntryList out;
-    grid.PlaceEntry(Timed(1, 6, 0, 1, 7, 0), true, out);
-    grid.PlaceEntry(Timed(2, 9, 0, 2, 10, 0), true, out);
+    grid.PlaceEntry(Value(Timed(1, 6, 0, 1, 7, 0)), true, out);
+    grid.PlaceEntry(Value(Timed(2, 9, 0, 2, 10, 0)), true, out);
     ASSERT_EQ(out.size(), 2u);
     EXPECT_EQ(out[0]->GetFirstCell(), -1);
     EXPECT_EQ(out[1]->GetFirstCell(), 2);
