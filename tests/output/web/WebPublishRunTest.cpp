@@ -1,12 +1,15 @@
 // Publishing from a real data file: hostile item texts never reach the pages unescaped, every
 // page passes the HTML checker, every link between the pages finds its file and anchor, a failed
-// page stops the run without touching what was there, and no page ever takes the place of the
-// open data file.
+// page stops the run without touching what was there, no page ever takes the place of the open
+// data file, and an unreadable record costs only its own notes.
 #include "output/web/WebPublisher.h"
 
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
+#include "containers/base/DocumentItemPort.h"
 #include "core/document/CalendarDocument.h"
+#include "core/items/ItemRef.h"
+#include "core/items/RecurrenceBits.h"
 #include "output/web/BusyCalendar.h"
 #include "output/web/HtmlCalendarWriter.h"
 #include "output/web/WebPublishOptions.h"
@@ -206,6 +209,71 @@ TEST_F(WebPublishRunTest, ThePagesNeverReplaceTheOpenDataFile)
     ASSERT_TRUE(f.open(QIODevice::ReadOnly));
     EXPECT_EQ(f.readAll(), before);
     EXPECT_TRUE(m_opened.isEmpty());
+}
+
+// One item whose record cannot be read when its notes are fetched loses only its own notes: the
+// items after it, on this page and the next, keep theirs, and the failure is reported once.
+TEST_F(WebPublishRunTest, AnUnreadableRecordLosesOnlyItsOwnNotes)
+{
+    auto store = [&](const QString &subject, const CDateTime &start, bool weekly) {
+        CEventItem e;
+        e.SetSubject(subject);
+        e.SetNotes(subject + " notes");
+        e.SetStart(start);
+        e.SetDuration(CDateSpan(0, 1, 0, 0));
+        if (weekly)
+            e.SetRecurrence(Recur::Weekly | Recur::Wednesday, 1, 0, start, CDateTime());
+        EXPECT_EQ(m_doc.StoreEvent(e, true), S_OK);
+        return e.GetRecordId();
+    };
+    store("Early", CDateTime(2026, 6, 2, 9, 0), false);
+    const std::uint32_t broken = store("Broken", CDateTime(2026, 6, 10, 9, 0), true);
+    store("Late", CDateTime(2026, 6, 20, 9, 0), false);
+    store("July", CDateTime(2026, 7, 20, 9, 0), false);
+    CTaskItem task;
+    task.SetSubject("Task");
+    task.SetNotes("Task notes");
+    task.SetDueDate(CDateTime(2026, 6, 25));
+    ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+    CWebPublishOptions o;
+    o.saveNotes = 1;
+    o.futureMonths = 1;
+    SaveOptions(o);
+
+    // The month views read the record; only the read for its notes fails.
+    class UnreadablePort : public CDocumentItemPort
+    {
+      public:
+        using CDocumentItemPort::CDocumentItemPort;
+        using CDocumentItemPort::LoadEvent;
+        HRESULT LoadEvent(std::uint32_t recordId, CItemRef &out) override
+        {
+            return recordId == unreadable ? QV_E_CORRUPT : CDocumentItemPort::LoadEvent(recordId, out);
+        }
+        std::uint32_t unreadable = 0;
+    };
+    auto port = std::make_unique<UnreadablePort>(m_doc);
+    port->unreadable = broken;
+    CHtmlCalendarWriter writer(m_doc);
+    writer.SetItemPort(std::move(port));
+    ASSERT_EQ(writer.LoadSettings(m_profile.Profile()), S_OK);
+    writer.SetMainPageName("calendar.html");
+    const CDateTime june(2026, 6, 1), july(2026, 7, 1);
+    for (const CDateTime &month : {june, july}) {
+        const QString name = month == june ? "calendar.html" : "qv202607.html";
+        writer.SetMonthPageName(name);
+        ASSERT_TRUE(writer.WritePage(true, true, month, m_site + "/" + name, june, june, july));
+    }
+    const QString first = Read(m_site + "/calendar.html");
+    const QString second = Read(m_site + "/qv202607.html");
+    for (const char *notes : {"Early notes", "Late notes", "Task notes"})
+        EXPECT_TRUE(first.contains(notes)) << notes;
+    EXPECT_TRUE(second.contains("July notes"));
+    EXPECT_TRUE(first.contains("Broken"));
+    EXPECT_FALSE(first.contains("Broken notes"));
+    EXPECT_TRUE(second.contains("Broken"));
+    EXPECT_FALSE(second.contains("Broken notes"));
+    EXPECT_EQ(m_messages.shown.size(), 1);
 }
 
 TEST_F(WebPublishRunTest, ACharsetOfTheUsersOwnGetsCharacterReferences)
