@@ -25,6 +25,24 @@ std::vector<CTablePrintColumns::Column> ListColumns(std::initializer_list<std::p
     return columns;
 }
 
+// A white page as a printer at 150 dpi gives it.
+QImage WhitePage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(150 / 0.0254));
+    image.setDotsPerMeterY(int(150 / 0.0254));
+    image.fill(Qt::white);
+    return image;
+}
+
+// Where a render the tests write is looked at.
+QString RenderPath(const QString &name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
 // Text widths of 10 units a character, bold or not.
 int Measure(const QString &text, bool = false)
 {
@@ -121,9 +139,7 @@ TEST(TablePrintCtrlTest, IconColumnsOnlyWithImages)
 
 TEST(TablePrintCtrlTest, CountsBandsTimesColumnPagesAndAnEmptyListPrintsItsHeading)
 {
-    QImage image(1240, 1754, QImage::Format_RGB32); // A4 at 150 dpi
-    image.setDotsPerMeterX(int(150 / 0.0254));
-    image.setDotsPerMeterY(int(150 / 0.0254));
+    QImage image = WhitePage(1240, 1754); // A4
     const CPrintUnits units = CPrintUnits::ForPage(image);
     const PrintRect body = CPrintUnits::PageRect(image);
     QPainter painter(&image);
@@ -196,10 +212,7 @@ TEST(TablePrintCtrlTest, IconColumnsShowPicturesAndRowsTakeTheirTypeColours)
                        CDateSpan(1.0 / 24));
     plain.SetSubject(QStringLiteral("Phone the bank"));
 
-    QImage image(1240, 600, QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(150 / 0.0254));
-    image.setDotsPerMeterY(int(150 / 0.0254));
-    image.fill(Qt::white);
+    QImage image = WhitePage(1240, 600);
     const CPrintUnits units = CPrintUnits::ForPage(image);
     const PrintRect body = CPrintUnits::PageRect(image);
     QPainter painter(&image);
@@ -241,9 +254,8 @@ TEST(TablePrintCtrlTest, IconColumnsShowPicturesAndRowsTakeTheirTypeColours)
         const QRect plainEnd = cell(2, 4);
         EXPECT_EQ(image.pixel(plainEnd.right() - 4, plainEnd.center().y()), qRgb(255, 255, 255));
         if (colour) {
-            const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
-            QDir().mkpath(folder);
-            EXPECT_TRUE(image.copy(0, 0, 1240, 200).save(folder + QStringLiteral("/output_table_icons.png")));
+            EXPECT_TRUE(
+                image.copy(0, 0, 1240, 200).save(RenderPath(QStringLiteral("output_table_icons.png"))));
         }
     }
 }
@@ -293,10 +305,7 @@ TEST(TablePrintCtrlTest, TaskRowsStandOutAsInTheTasksView)
     const ListRowEmphasis expected[] = {ListRowEmphasis::Normal, ListRowEmphasis::Bold,
                                         ListRowEmphasis::StruckOut};
 
-    QImage image(1240, 400, QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(150 / 0.0254));
-    image.setDotsPerMeterY(int(150 / 0.0254));
-    image.fill(Qt::white);
+    QImage image = WhitePage(1240, 400);
     const CPrintUnits units = CPrintUnits::ForPage(image);
     const PrintRect body = CPrintUnits::PageRect(image);
     QPainter painter(&image);
@@ -305,9 +314,7 @@ TEST(TablePrintCtrlTest, TaskRowsStandOutAsInTheTasksView)
     ASSERT_EQ(table.CountPages(painter, units, body), 1);
     table.PrintPage(painter, units, body, 1);
     painter.end();
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
-    QDir().mkpath(folder);
-    EXPECT_TRUE(image.copy(0, 0, 1240, 160).save(folder + QStringLiteral("/output_table_task_rows.png")));
+    EXPECT_TRUE(image.copy(0, 0, 1240, 160).save(RenderPath(QStringLiteral("output_table_task_rows.png"))));
 
     // The subject cell of each row, inside the grid lines.
     auto subjectInk = [&](int row) {
