@@ -2,7 +2,7 @@
 # Sets up, builds the sanitized test build and runs the whole test suite through CTest.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-bash "$root/scripts/setup.sh"
+bash "$root/scripts/setup.sh" --tests
 source "$root/scripts/buildenv.sh"
 build="$root/build-tests"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTESSIVO_SANITIZE=ON -DTESSIVO_TESTS=ON -DTESSIVO_BENCH=OFF "${launcher[@]}"

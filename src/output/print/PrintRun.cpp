@@ -112,10 +112,8 @@ std::unique_ptr<CDisplayItem> CPrintRun::PrintItemFor(int kind, std::uint32_t re
     if (kind == CDisplayItem::KindEvent) {
         CEventItem event(recordId);
         hr = m_document->LoadEvent(event);
-        if (hr == S_OK && !event.SelectOccurrence(occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry))
+        if (hr == S_OK && !CDetailsPrintCtrl::SelectPrintOccurrence(event, occurrence, entry))
             hr = QV_E_ITEM_LOAD;
-        if (entry)
-            CDetailsPrintCtrl::TakeWholeNotes(*entry, event);
     } else if (kind == CDisplayItem::KindTask) {
         CTaskItem task(recordId);
         hr = m_document->LoadTask(task);
@@ -142,9 +140,7 @@ bool CPrintRun::CollectFromKeys(const CItemKeyArray &keys, QString &error)
             // An editor's unsaved copy prints as it stands in the editor.
             if (unsaved->GetKind() == CCalendarItem::KindEvent) {
                 CEventItem copy(*static_cast<const CEventItem *>(unsaved));
-                copy.SelectOccurrence(key.occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry);
-                if (entry)
-                    CDetailsPrintCtrl::TakeWholeNotes(*entry, copy);
+                CDetailsPrintCtrl::SelectPrintOccurrence(copy, key.occurrence, entry);
             } else if (unsaved->GetKind() == CCalendarItem::KindTask) {
                 const auto *task = static_cast<const CTaskItem *>(unsaved);
                 entry = task->MakeDisplayItem(CDetailsPrintCtrl::kPrintNotesMode);

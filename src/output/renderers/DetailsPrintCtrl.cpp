@@ -60,6 +60,15 @@ void CDetailsPrintCtrl::TakeWholeNotes(CDisplayItem &entry, const CCalendarItem 
     entry.SetFlag(CDisplayItem::FlagNotes, !item.GetNotes().isEmpty());
 }
 
+bool CDetailsPrintCtrl::SelectPrintOccurrence(CEventItem &event, const CDateTime &occurrence,
+                                              std::unique_ptr<CDisplayItem> &entry)
+{
+    const bool found = event.SelectOccurrence(occurrence, kPrintNotesMode, entry, false, true);
+    if (entry)
+        TakeWholeNotes(*entry, event);
+    return found && entry;
+}
+
 void CDetailsPrintCtrl::SortByDay()
 {
     SortDisplayItems();

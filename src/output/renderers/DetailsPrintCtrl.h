@@ -6,11 +6,13 @@
 #include "core/dates/DateTime.h"
 #include "views/base/CalendarViewCtrl.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 class CCalendarItem;
 class CDisplayItem;
-#include <vector>
+class CEventItem;
 
 class CDetailsPrintCtrl : public CCalendarViewCtrl
 {
@@ -20,6 +22,10 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
     // The print styles show the whole notes of an item, not the views' first part of them. A
     // changed occurrence keeps the notes of its own that the entry was made with.
     static void TakeWholeNotes(CDisplayItem &entry, const CCalendarItem &item);
+    // The print entry of one occurrence (the event's start for a null date): whole notes, and
+    // for a recurring event the pattern's text as the editor shows it. False when there is none.
+    static bool SelectPrintOccurrence(CEventItem &event, const CDateTime &occurrence,
+                                      std::unique_ptr<CDisplayItem> &entry);
 
     CDetailsPrintCtrl() = default;
 
