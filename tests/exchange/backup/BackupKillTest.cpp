@@ -261,17 +261,36 @@ TEST_F(BackupKillTest, AKilledRestoreLeavesTheOldOrTheRestoredFile)
         });
 }
 
-TEST_F(BackupKillTest, AKilledArchiveLosesNoItem)
+QMap<QString, int> LiveCounts(const QString &path)
+{
+    CDataFile file;
+    if (file.Open(path, true) != S_OK || file.Validate() != S_OK || file.CheckPassword(kPassword) != S_OK)
+        return {{QStringLiteral("does not open"), 1}};
+    return BusyCalendar::LiveCounts(file);
+}
+
+// Killed anywhere, the archive loses no item; the next run into the same archive finishes the
+// stopped one: each item that moves is then in the archive exactly once and no longer in the
+// calendar, and every other item is in the calendar once.
+TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
 {
     const QString source = m_dir.filePath("calendar.qv0");
     const QString archive = m_dir.filePath("archive.qv0");
     const QString earlier = m_dir.filePath("earlier-archive.qv0");
-    // An archive from an earlier run, for the runs that append.
-    Copy(m_pristine, source);
-    Run("archive", source, earlier);
-    QMap<QString, QByteArray> earlierItems;
-    ASSERT_TRUE(Read(earlier, earlierItems));
-    ASSERT_FALSE(earlierItems.isEmpty());
+    // An archive of another calendar's items, for the runs that append.
+    constexpr int kEarlierFirst = 50000, kEarlierItems = 30;
+    {
+        const QString other = m_dir.filePath("other.qv0");
+        ASSERT_EQ(BusyCalendar::Create(other, kPassword, kEarlierItems, kEarlierFirst), S_OK);
+        Run("archive", other, earlier);
+    }
+    QMap<QString, int> expectKept, expectArchived[2], earlierKept, earlierArchived;
+    BusyCalendar::AfterArchive(m_items, 0, expectKept, expectArchived[0]);
+    BusyCalendar::AfterArchive(kEarlierItems, kEarlierFirst, earlierKept, earlierArchived);
+    ASSERT_EQ(LiveCounts(earlier), earlierArchived);
+    expectArchived[1] = expectArchived[0];
+    expectArchived[1].insert(earlierArchived);
+    int unfinished = 0; // runs after which an item was in both files until the next run
 
     KillRepeatedly(
         "archive", source, archive,
@@ -293,13 +312,25 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItem)
                 ADD_FAILURE() << "archive does not open after run " << run;
             }
             // Unchanged in the calendar, or in the archive (a kept-deleted item's record changes).
+            bool inBoth = false;
             for (auto it = m_all.begin(); it != m_all.end(); ++it) {
-                if (!(kept.contains(it.key()) && kept.value(it.key()) == it.value()) && !archived.contains(it.key())) {
+                const bool inCalendar = kept.contains(it.key()) && kept.value(it.key()) == it.value();
+                if (!inCalendar && !archived.contains(it.key())) {
                     ++tally.lostItems;
                     ADD_FAILURE() << it.key().toStdString() << " lost in run " << run;
                 }
+                inBoth = inBoth || (inCalendar && archived.contains(it.key()));
             }
+            unfinished += inBoth;
+
+            // The next run, into the same archive (run % 2 is the variant the run was prepared as).
+            Run("archive", source, archive);
+            EXPECT_EQ(LiveCounts(source), expectKept)
+                << "the calendar after the run that followed run " << run;
+            EXPECT_EQ(LiveCounts(archive), expectArchived[run % 2])
+                << "the archive after the run that followed run " << run;
         });
+    std::printf("archive: %d kills left an item in both files until the next run\n", unfinished);
 }
 
 } // namespace
