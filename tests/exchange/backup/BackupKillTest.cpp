@@ -128,10 +128,13 @@ class BackupKillTest : public testing::Test
     // Kills the operation again and again, each time at a random point inside the time it
     // took when it last ran to its end, until enough kills landed mid-operation. `prepare`
     // sets the files up for a run (variant = run % 2) and `check` counts what was lost.
+    // `midway` replaces the quick run's number of kills when TESSIVO_KILL_MIDWAY is not set.
     KillTally KillRepeatedly(const char *op, const QString &source, const QString &target,
                              const std::function<void(int variant)> &prepare,
-                             const std::function<void(KillTally &tally, int run)> &check)
+                             const std::function<void(KillTally &tally, int run)> &check, int midway = 0)
     {
+        if (midway > 0)
+            m_midway = FromEnvironment("TESSIVO_KILL_MIDWAY", midway);
         KillTally tally;
         qint64 window[2] = {0, 0};
         for (int variant = 0; variant < 2; ++variant) {
@@ -329,7 +332,10 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
                 << "the calendar after the run that followed run " << run;
             EXPECT_EQ(LiveCounts(archive), expectArchived[run % 2])
                 << "the archive after the run that followed run " << run;
-        });
+        },
+        // About a third of the kills land after the archive holds the copies and before the
+        // calendar lost them all, the moment a second run could copy an item twice.
+        20);
     std::printf("archive: %d kills left an item in both files until the next run\n", unfinished);
 }
 
