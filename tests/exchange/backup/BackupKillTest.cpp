@@ -1,6 +1,7 @@
 // Backup, restore and archive stopped dead: a child process runs each operation on the busy
 // calendar and is killed at a random point inside the operation; afterwards both files open (or
-// the target does not exist) and every item is still in the calendar or in the archive. The
+// the target does not exist) and every item is still in the calendar or in the archive; after a
+// killed archive, the next run leaves each item in exactly one of the two files, once. The
 // child times its operation on every run it finishes, and the next kill is aimed inside that
 // time. TESSIVO_KILL_MIDWAY sets how many kills must land mid-operation (a quick run by
 // default); TESSIVO_KILL_ITEMS the calendar's size.
