@@ -129,10 +129,12 @@ class BackupKillTest : public testing::Test
     // Kills the operation again and again, each time at a random point inside the time it
     // took when it last ran to its end, until enough kills landed mid-operation. `prepare`
     // sets the files up for a run (variant = run % 2) and `check` counts what was lost.
-    // `midway` replaces the quick run's number of kills when TESSIVO_KILL_MIDWAY is not set.
+    // `midway` replaces the quick run's number of kills when TESSIVO_KILL_MIDWAY is not set;
+    // `aimLate` sends half the kills into the operation's second half, where its last steps are.
     KillTally KillRepeatedly(const char *op, const QString &source, const QString &target,
                              const std::function<void(int variant)> &prepare,
-                             const std::function<void(KillTally &tally, int run)> &check, int midway = 0)
+                             const std::function<void(KillTally &tally, int run)> &check, int midway = 0,
+                             bool aimLate = false)
     {
         if (midway > 0)
             m_midway = FromEnvironment("TESSIVO_KILL_MIDWAY", midway);
@@ -146,7 +148,11 @@ class BackupKillTest : public testing::Test
         while (tally.midway < m_midway && tally.runs < most) {
             const int variant = tally.runs % 2;
             prepare(variant);
-            const qint64 at = QRandomGenerator::global()->bounded(qMax<qint64>(window[variant], 1));
+            // With aimLate every other pair of runs is killed in the second half of the window.
+            const qint64 span = qMax<qint64>(window[variant], 2);
+            const bool late = aimLate && (tally.runs / 2) % 2 == 1;
+            const qint64 at = late ? span / 2 + QRandomGenerator::global()->bounded(span - span / 2)
+                                   : QRandomGenerator::global()->bounded(span);
             const ChildRun run = Run(QLatin1String(op), source, target, at);
             if (!run.started)
                 break;
@@ -334,9 +340,9 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
             EXPECT_EQ(LiveCounts(archive), expectArchived[run % 2])
                 << "the archive after the run that followed run " << run;
         },
-        // About a third of the kills land after the archive holds the copies and before the
-        // calendar lost them all, the moment a second run could copy an item twice.
-        20);
+        // Its deletes come last: kills there leave items in both files until the next run,
+        // the moment a second run could copy an item twice.
+        20, true);
     std::printf("archive: %d kills left an item in both files until the next run\n", unfinished);
 }
 

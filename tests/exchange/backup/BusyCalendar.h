@@ -58,7 +58,8 @@ inline bool MovesToArchive(Kind kind)
 inline QString Key(int index)
 {
     const Kind kind = KindOf(index);
-    return (kind == Kind::CompletedTask || kind == Kind::OpenTask ? QStringLiteral("T:") : QStringLiteral("E:")) +
+    return (kind == Kind::CompletedTask || kind == Kind::OpenTask ? QStringLiteral("T:")
+                                                                  : QStringLiteral("E:")) +
            Subject(index);
 }
 
@@ -205,21 +206,22 @@ inline QMap<QString, QByteArray> Records(CDataFile &file)
 inline QMap<QString, int> LiveCounts(CDataFile &file)
 {
     QMap<QString, int> counts;
+    const auto count = [&](const auto &item, HRESULT loaded, const QString &prefix) {
+        if (loaded != S_OK)
+            ++counts[QStringLiteral("unreadable ") + prefix + QString::number(item.GetRecordId())];
+        else if (!item.HasFlag(CCalendarItem::FlagDeleted))
+            ++counts[prefix + item.GetSubject()];
+        return S_OK;
+    };
     file.EnumEvents([&](std::uint32_t id) {
         CEventItem event(id);
-        if (file.LoadEvent(event) != S_OK)
-            ++counts[QStringLiteral("unreadable event %1").arg(id)];
-        else if (!event.HasFlag(CCalendarItem::FlagDeleted))
-            ++counts[QStringLiteral("E:") + event.GetSubject()];
-        return S_OK;
+        const HRESULT loaded = file.LoadEvent(event);
+        return count(event, loaded, QStringLiteral("E:"));
     });
     file.EnumTasks([&](std::uint32_t id) {
         CTaskItem task(id);
-        if (file.LoadTask(task) != S_OK)
-            ++counts[QStringLiteral("unreadable task %1").arg(id)];
-        else if (!task.HasFlag(CCalendarItem::FlagDeleted))
-            ++counts[QStringLiteral("T:") + task.GetSubject()];
-        return S_OK;
+        const HRESULT loaded = file.LoadTask(task);
+        return count(task, loaded, QStringLiteral("T:"));
     });
     return counts;
 }

@@ -71,6 +71,21 @@ class BackupCommandsTest : public testing::Test
         out.sort();
         return out;
     }
+    // The Restore Backup wizard as a person goes through it: the last backup offered first, the
+    // calendar it was made from as the destination, then Finish.
+    void AcceptRestoreWizard(const QString &backup)
+    {
+        Commands().SetDialogRunner([this, backup](QDialog &dialog) {
+            auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
+            EXPECT_NE(sheet, nullptr);
+            sheet->restart();
+            EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), backup);
+            sheet->next();
+            EXPECT_EQ(sheet->DestPage()->PathEdit()->text(), m_path);
+            sheet->accept();
+            return sheet->result();
+        });
+    }
     CMainWnd *Window() const { return m_frame->GetMainWnd(); }
     CBackupCommands &Commands() { return Window()->BackupCommands(); }
 
@@ -110,16 +125,7 @@ TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
     });
     ASSERT_TRUE(Subjects().contains("Dentist (moved)"));
 
-    Commands().SetDialogRunner([&](QDialog &dialog) {
-        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
-        EXPECT_NE(sheet, nullptr);
-        sheet->restart();
-        EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), backup);
-        sheet->next();
-        EXPECT_EQ(sheet->DestPage()->PathEdit()->text(), m_path);
-        sheet->accept();
-        return sheet->result();
-    });
+    AcceptRestoreWizard(backup);
     ASSERT_TRUE(Window()->CommandState(ShellCmd::RestoreBackup).enabled);
     Window()->RunCommand(ShellCmd::RestoreBackup);
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
@@ -173,16 +179,7 @@ TEST_F(BackupCommandsTest, ADamagedBackupIsNotRestoredAndTheCalendarStays)
     };
     const QByteArray before = bytes();
 
-    Commands().SetDialogRunner([&](QDialog &dialog) {
-        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
-        EXPECT_NE(sheet, nullptr);
-        sheet->restart();
-        EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), backup);
-        sheet->next();
-        EXPECT_EQ(sheet->DestPage()->PathEdit()->text(), m_path);
-        sheet->accept();
-        return sheet->result();
-    });
+    AcceptRestoreWizard(backup);
     Window()->RunCommand(ShellCmd::RestoreBackup);
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.LastText(), "The backup \"" + backup +
