@@ -1,4 +1,5 @@
-// CArchiveOperation: copy into the archive, sync it, then delete from the open file.
+// CArchiveOperation: copy into the archive (finding there by unique id what a stopped run left),
+// sync it, then delete from the open file.
 #include "exchange/backup/ArchiveOperation.h"
 
 #include "core/dates/DateRules.h"
