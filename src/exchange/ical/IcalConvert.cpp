@@ -548,7 +548,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
     if (why)
         why->clear();
     if (!start.IsValid() || start.Value() == 0.0)
-        return -2;
+        return refuse(QString());
     if (r.freq == ICAL_NO_RECURRENCE)
         return -1;
     if (r.rscale && qstricmp(r.rscale, "GREGORIAN") != 0)
@@ -557,9 +557,9 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         return refuse(QStringLiteral("it moves dates a month lacks (SKIP=%1)")
                           .arg(QString::fromLatin1(icalrecur_skip_to_string(r.skip))));
     if (CountOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 0 || CountOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE) > 0)
-        return -2;
+        return refuse(QString());
     if (r.interval <= 0)
-        return -2;
+        return refuse(QString());
     int iv = r.interval;
 
     // The rule speaks of its start's own zone: where the conversion to local time moves the
@@ -571,7 +571,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
     int wallMinute = wall.GetMinute();
     const int nHour = CountOf(r.by_hour, ICAL_BY_HOUR_SIZE);
     if (nHour > 1)
-        return -2;
+        return refuse(QString());
     if (nHour == 1) {
         if (r.by_hour[0] < 0 || r.by_hour[0] > 23)
             return -1;
@@ -579,7 +579,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
     }
     const int nMinute = CountOf(r.by_minute, ICAL_BY_MINUTE_SIZE);
     if (nMinute > 1)
-        return -2;
+        return refuse(QString());
     if (nMinute == 1) {
         if (r.by_minute[0] < 0 || r.by_minute[0] > 59)
             return -1;
@@ -587,7 +587,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
     }
     const int nSecond = CountOf(r.by_second, ICAL_BY_SECOND_SIZE);
     if (nSecond > 1 || (nSecond == 1 && r.by_second[0] != wall.GetSecond()))
-        return -2;
+        return refuse(QString());
     const long localMinutes = wallHour * 60L + wallMinute + offset;
     const long shift = localMinutes >= 0 ? localMinutes / 1440 : -((1439 - localMinutes) / 1440);
     const int hour = int((localMinutes - shift * 1440) / 60);
@@ -605,7 +605,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
     switch (r.freq) {
     case ICAL_DAILY_RECURRENCE: {
         if (hasMonthDay || nMonth || hasSetPos)
-            return -2;
+            return refuse(QString());
         if (!hasDay) {
             word |= Recur::Daily | Recur::ByDate;
             break;
@@ -613,7 +613,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         // Every N days limited to some weekdays is a weekly pattern only when N is 1.
         std::uint32_t bits = 0;
         if (iv != 1 || PlainWeekdays(r, bits) != 1)
-            return -2;
+            return refuse(QString());
         word |= ShiftWeekdays(bits, shift);
         if (!AlignToWeekday(base, word))
             return -1;
@@ -622,10 +622,10 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
     }
     case ICAL_WEEKLY_RECURRENCE: {
         if (hasMonthDay || nMonth || hasSetPos)
-            return -2;
+            return refuse(QString());
         std::uint32_t bits = 0;
         if (PlainWeekdays(r, bits) != 1)
-            return -2;
+            return refuse(QString());
         if (bits == 0)
             bits = ShiftWeekdays(Recur::WeekdayBit(base.GetDayOfWeek()), -shift);
         // Our weeks run Monday to Sunday: skipped weeks must group the days as the rule's own
@@ -661,19 +661,19 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         }
         if (r.freq == ICAL_MONTHLY_RECURRENCE) {
             if (nMonth)
-                return -2;
+                return refuse(QString());
             result = MonthForm(local, iv, base, word, dayNumber);
             if (result != 1)
-                return result;
+                return result == -2 ? refuse(QString()) : result;
             word |= Recur::Monthly;
             break;
         }
         if (nMonth > 1)
-            return -2;
+            return refuse(QString());
         if (nMonth == 1) {
             const int month = r.by_month[0];
             if (month < 1 || month > 12)
-                return -2;
+                return refuse(QString());
             if (month != base.GetMonth()) {
                 base = DayInMonth(base.GetYear(), month, base.GetDay());
                 if (!base.IsValid())
@@ -686,7 +686,7 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
             iv *= 12;
         result = MonthForm(local, iv, base, word, dayNumber);
         if (result != 1)
-            return result;
+            return result == -2 ? refuse(QString()) : result;
         if (original == 1) {
             word |= Recur::Yearly;
         } else {
@@ -696,10 +696,10 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         break;
     }
     default:
-        return -2;
+        return refuse(QString());
     }
     if (iv > 0xFFFF)
-        return -2;
+        return refuse(QString());
     interval = std::uint16_t(iv);
 
     const CDateTime patternStart = WithTime(base, hour, minute);

@@ -261,6 +261,9 @@ class CImporter
     // Whether a VTIMEZONE can be used; a zone that cannot is set aside.
     bool KeepZone(icalcomponent *vtimezone);
     HRESULT ImportComponent(icalcomponent *comp, icalcomponent *zones);
+    // Starts reading a component into a new item of the kind (1 event, 2 task): what libical
+    // could not parse in it; `out.why` is set when that refuses the component already.
+    ParseLosses Begin(icalcomponent *comp, std::uint32_t kind, Imported &out);
     HRESULT MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out);
     HRESULT MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out);
     HRESULT StoreNew(Imported &item, const QString &uid, std::uint32_t kind);
@@ -610,21 +613,28 @@ CDateTime PatternEndDay(const CDateTime &end)
 const char *const kEndsBeforeItStarts =
     "its recurrence ends before its first date; only its start was imported";
 
-HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out)
+ParseLosses CImporter::Begin(icalcomponent *comp, std::uint32_t kind, Imported &out)
 {
-    out.holder = std::make_unique<CItemRef>(1);
+    out.holder = std::make_unique<CItemRef>(kind);
     out.comp = comp;
     m_ctx.TakeNotes();
-    CEventItem &event = *out.holder->GetEvent();
     ParseLosses losses;
     ReadParseErrors(comp, losses);
+    // A rule libical dropped would leave a series of one: refuse it rather.
+    out.why = losses.ruleLost;
+    return losses;
+}
+
+HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out)
+{
+    const ParseLosses losses = Begin(comp, 1, out);
+    if (!out.why.isEmpty())
+        return QV_E_ICAL_FORMAT;
+    CEventItem &event = *out.holder->GetEvent();
     const auto refuse = [&](HRESULT code, const QString &why) {
         out.why = why;
         return code;
     };
-    // A rule libical dropped would leave a series of one: refuse it rather.
-    if (!losses.ruleLost.isEmpty())
-        return refuse(QV_E_ICAL_FORMAT, losses.ruleLost);
     const QString unreadable = losses.Unreadable();
 
     if (m_types)
@@ -753,18 +763,14 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
 
 HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out)
 {
-    out.holder = std::make_unique<CItemRef>(2);
-    out.comp = comp;
-    m_ctx.TakeNotes();
+    const ParseLosses losses = Begin(comp, 2, out);
+    if (!out.why.isEmpty())
+        return QV_E_ICAL_FORMAT;
     CTaskItem &task = *out.holder->GetTask();
-    ParseLosses losses;
-    ReadParseErrors(comp, losses);
     const auto refuse = [&](HRESULT code, const QString &why) {
         out.why = why;
         return code;
     };
-    if (!losses.ruleLost.isEmpty())
-        return refuse(QV_E_ICAL_FORMAT, losses.ruleLost);
     const QString unreadable = losses.Unreadable();
     if (m_types)
         task.SetItemType(m_types->GetDefaultTaskType());
