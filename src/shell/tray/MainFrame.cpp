@@ -394,6 +394,19 @@ bool CMainFrame::Close()
 {
     if (m_closing)
         return true;
+    if (CPrintJobRunner::IsPrinting() ||
+        (CPrintJobRunner::IsRunning() && !QApplication::activeModalWidget())) {
+        // A print job draws into the main window and reads the open file: it is stopped, and
+        // the program ends once it has let go of both. (Its dialogs are refused like any
+        // other, below.)
+        CPrintJobRunner::CancelRunning();
+        QPointer<CMainFrame> frame = this;
+        CPrintJobRunner::AfterRunning([frame] {
+            if (frame)
+                frame->Close();
+        });
+        return true;
+    }
     if (QWidget *modal = QApplication::activeModalWidget()) {
         // An editor or another modal dialog is running: ending now would drop its changes and
         // let its OK write to a closed file. Show it instead.
