@@ -122,8 +122,11 @@ void CPrintPageView::paintEvent(QPaintEvent *)
 void CPrintPageView::resizeEvent(QResizeEvent *event)
 {
     QAbstractScrollArea::resizeEvent(event);
-    if (m_fit)
-        m_layout.SetZoom(m_layout.FitZoom(viewport()->size()));
+    if (m_fit) {
+        // Fitted pages follow the window; the zoom commands follow the zoom.
+        SetZoom(m_layout.FitZoom(viewport()->size()), true);
+        return;
+    }
     UpdateScrollBars();
 }
 

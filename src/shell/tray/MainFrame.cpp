@@ -396,9 +396,9 @@ bool CMainFrame::Close()
         return true;
     if (CPrintJobRunner::IsPrinting() ||
         (CPrintJobRunner::IsRunning() && !QApplication::activeModalWidget())) {
-        // A print job draws into the main window and reads the open file: it is stopped, and
-        // the program ends once it has let go of both. (Its dialogs are refused like any
-        // other, below.)
+        // Pages are printing from the main window and the open file: the job is stopped, and
+        // the program ends once it has let go of both. While the job's own dialog is up the
+        // close is refused below, as under any dialog.
         CPrintJobRunner::CancelRunning();
         QPointer<CMainFrame> frame = this;
         CPrintJobRunner::AfterRunning([frame] {

@@ -3,17 +3,14 @@
 // style's own Page Setup opens on what the style keeps and keeps what the person set, and the
 // Heading font sizes the titles of every style that offers it. The pages are read back with
 // pdfinfo and pdftotext.
-#include "MainWndFixture.h"
+#include "PrintWindowFixture.h"
 
-#include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "core/lists/LogFont.h"
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
-#include "output/print/PrintJobRunner.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/app/FirstRunDefaults.h"
-#include "shell/app/SampleCalendar.h"
 #include "shell/mainwnd/ShellCommands.h"
 
 #include <QComboBox>
@@ -109,29 +106,19 @@ QByteArray StoredMargins(const int (&sides)[4])
     return bytes;
 }
 
-class PrintPageSetupTest : public MainWndFixture
+class PrintPageSetupTest : public PrintWindowFixture
 {
   protected:
     void SetUp() override
     {
-        MainWndFixture::SetUp();
-        if (HasFatalFailure())
+        PrintWindowFixture::SetUp();
+        if (!Ready())
             return;
-        if (!PdfPages::ToolsInstalled())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
         // As a fresh installation leaves them: an orientation stored for every style.
         ApplyFirstRunDefaults(CProfile::Instance());
-        ASSERT_EQ(FillSampleCalendar(m_doc, m_today), S_OK);
-        OpenWindow();
         // A calendar view: every style is offered.
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
         CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<FakePrintProgress>(); });
-    }
-    void TearDown() override
-    {
-        CPrintJobRunner::SetDialogRunner({});
-        CPrintJobRunner::SetProgressFactory({});
-        MainWndFixture::TearDown();
     }
     // File, Print of a style into a PDF; `properties` turns the paper under Properties first.
     QString Print(int style, const QString &name, const char *properties = nullptr)

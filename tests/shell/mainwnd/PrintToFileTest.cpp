@@ -2,15 +2,12 @@
 // data file with the dialog answered by a script: the calendar is never printed over, under any
 // name; a file that exists is replaced only after a Yes; a fresh account's documents folder is
 // made for the default file; and closing the program while pages print stops the job first.
-#include "MainWndFixture.h"
+#include "PrintWindowFixture.h"
 
 #include "common/BusyCalendar.h"
-#include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "output/print/PrintDialogQV.h"
-#include "output/print/PrintJobRunner.h"
 #include "output/print/PrintingDialog.h"
-#include "shell/app/SampleCalendar.h"
 #include "shell/mainwnd/ShellCommands.h"
 
 #include <QCryptographicHash>
@@ -35,18 +32,14 @@ bool IsPdf(const QString &path)
     return f.open(QIODevice::ReadOnly) && f.read(5) == "%PDF-";
 }
 
-class PrintToFileTest : public MainWndFixture
+class PrintToFileTest : public PrintWindowFixture
 {
   protected:
     void SetUp() override
     {
-        MainWndFixture::SetUp();
-        if (HasFatalFailure())
+        PrintWindowFixture::SetUp();
+        if (!Ready())
             return;
-        if (!PdfPages::ToolsInstalled())
-            GTEST_SKIP() << "pdftotext (poppler-utils) is not installed";
-        ASSERT_EQ(FillSampleCalendar(m_doc, m_today), S_OK);
-        OpenWindow();
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
         // The dialog as a person fills it: the PDF printer and the file typed into File (none
         // typed: the default is left).
@@ -59,12 +52,6 @@ class PrintToFileTest : public MainWndFixture
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
-    }
-    void TearDown() override
-    {
-        CPrintJobRunner::SetDialogRunner({});
-        CPrintJobRunner::SetProgressFactory({});
-        MainWndFixture::TearDown();
     }
     // File, Print with `typed` in the File field.
     void PrintTo(const QString &typed)
