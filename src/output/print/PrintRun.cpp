@@ -61,14 +61,6 @@ CPrintRun::CPrintRun(IContainerDocument *document, CViewContainer *active)
 
 CPrintRun::~CPrintRun() = default;
 
-bool CPrintRun::IsStyleBuilt(int styleId)
-{
-    if (styleId == CDayPrintPages::kStyleDay || styleId == CDayPrintPages::kStyleMultiDay ||
-        CCalendarPrintPages::IsCalendarStyle(styleId))
-        return true;
-    return styleId == kStyleTable || styleId == kStyleDetails || styleId == kStyleMemo;
-}
-
 QString CPrintRun::StyleName(int styleId)
 {
     switch (styleId) {
@@ -242,7 +234,7 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
     error.clear();
     m_styleId = request.style;
     m_flags = request.flags;
-    if (!IsStyleBuilt(m_styleId))
+    if (StyleName(m_styleId).isEmpty())
         return false;
     m_session.styleId = m_styleId;
     m_session.flags = (m_flags & PrintRequest::FlagItemPerPage) && m_styleId == kStyleMemo
@@ -311,6 +303,7 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     });
     pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
                        font);
+    pages->SetTitleFont(PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontB"), 20)));
     CCalendarPrintPages::SetTaskPadColumnFactory(nullptr);
     pages->SetItemTypes(m_document->GetItemTypes());
     const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();

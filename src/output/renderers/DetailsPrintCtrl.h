@@ -35,6 +35,10 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
     const CDateTime &GetRangeEnd() const { return m_rangeEnd; }
 
     bool AddItem(CItemRef &ref) override;
+    // The Details style's options, and its Heading font ("FontB") for the day headings.
+    void LoadPrintOptions(const CPrintSession &session) override;
+    int DrawPrintDayHeader(QPainter &painter, const CPrintUnits &units, const PrintRect &rect,
+                           const QFont &font, const CDateTime &date, bool continued) override;
     // The views' order, then day by day: each day's heading is printed once, above all of it.
     void SortByDay();
 
@@ -49,4 +53,6 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
 
     CDateTime m_rangeStart;
     CDateTime m_rangeEnd;
+    QFont m_headingFont;
+    bool m_hasHeadingFont = false;
 };
