@@ -23,6 +23,7 @@ log="$build/tessivo.log"
 # A session of its own: the terminal's hang-up on closing does not reach it. Appended, so that
 # a second start does not cut into the output of the copy that already runs.
 echo "== $(date '+%F %T') $program $*" >>"$log"
+from=$(($(stat -c %s "$log") + 1))
 setsid "$program" "$@" >>"$log" 2>&1 </dev/null &
 pid=$!
 sleep 1
@@ -34,7 +35,7 @@ fi
 rc=0
 wait "$pid" || rc=$?
 if [ "$rc" -ne 0 ]; then
-  tail -n 20 "$log" >&2
+  tail -c "+$from" "$log" >&2
   echo "Tessivo ended at once with exit code $rc (its output is above and in $log)." >&2
   exit "$rc"
 fi
