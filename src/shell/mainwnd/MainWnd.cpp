@@ -842,6 +842,7 @@ void CMainWnd::UpdateInfoBar()
 {
     const int kind = m_central->ActiveViewKind();
     m_infoBar->SetViewMode(kind);
+    m_infoBar->SetViewToolsShown(m_document.IsOpen());
     if (!m_document.IsOpen()) {
         m_infoBar->SetTitle(tr("No data file is open"));
         return;
@@ -923,6 +924,11 @@ void CMainWnd::RefreshViews(bool rebind, bool)
     }
     m_central->Reload();
     UpdateItemCount();
+}
+
+void CMainWnd::SelectSavedItem(std::uint32_t recordId, const CDateTime &day)
+{
+    m_central->SelectSavedItem(recordId, day);
 }
 
 void CMainWnd::ClearItemCount()

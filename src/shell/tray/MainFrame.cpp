@@ -386,7 +386,7 @@ void CMainFrame::Restore()
     if (!m_document.IsOpen() && m_startupError != S_OK) {
         const HRESULT code = m_startupError;
         m_startupError = S_OK;
-        m_document.HandleSessionError(code);
+        m_document.HandleOpenError(m_startupPath, code);
     }
 }
 
