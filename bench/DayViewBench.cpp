@@ -124,7 +124,8 @@ void PlainPass(const DayScene &scene, QImage &image)
         for (const DayScene::Piece &p : *pieces) {
             painter.fillRect(p.rect, p.fill);
             if (!p.text.isEmpty())
-                painter.drawText(p.textRect.isEmpty() ? p.rect.adjusted(2, 1, -2, -1) : p.textRect, p.flags, p.text);
+                painter.drawText(p.textRect.isEmpty() ? p.rect.adjusted(2, 1, -2, -1) : p.textRect, p.flags,
+                                 p.text);
         }
     }
 }
@@ -132,8 +133,7 @@ void PlainPass(const DayScene &scene, QImage &image)
 RoundTimes g_rounds;
 
 // Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor time.
-template <typename F>
-void TimePasses(const std::string &name, int passes, F &&work)
+template <typename F> void TimePasses(const std::string &name, int passes, F &&work)
 {
     if (!BenchWanted(name))
         return;

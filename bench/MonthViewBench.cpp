@@ -156,7 +156,8 @@ std::size_t ExpandAndSortPass(const std::vector<CItemRef> &refs, std::vector<Flo
         }
     }
     std::sort(occs.begin(), occs.end(), [](const FloorOcc &a, const FloorOcc &b) {
-        return std::tie(a.day, b.allDay, a.start, b.end, a.record) < std::tie(b.day, a.allDay, b.start, a.end, b.record);
+        return std::tie(a.day, b.allDay, a.start, b.end, a.record) <
+               std::tie(b.day, a.allDay, b.start, a.end, b.record);
     });
     benchmark::DoNotOptimize(occs.data());
     return occs.size();
@@ -228,8 +229,7 @@ int PassesAt(int size)
 }
 
 // Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor time.
-template <typename F>
-void TimePasses(const std::string &name, int passes, F &&work)
+template <typename F> void TimePasses(const std::string &name, int passes, F &&work)
 {
     if (!BenchWanted(name))
         return;
@@ -325,11 +325,12 @@ int main(int argc, char **argv)
                 g_rounds.Of(what + std::to_string(from) + " cpu").median) *
                1e6 / (to - from);
     };
-    std::printf("processor time per added occurrence, 500 to 5,000: month view %.0f ns, expanding and sorting "
-                "%.0f ns; 5,000 to 50,000: month view %.0f ns, expanding and sorting %.0f ns\n",
-                added("view ", 500, 5000), added("expand ", 500, 5000), added("view ", 5000, 50000),
-                added("expand ", 5000, 50000));
-    PrintPair(g_rounds, "5000 occurrences against the same cells, boxes and texts as plain rectangles", "view 5000",
-              {"plain 5000"}, "plain rectangles", "-");
+    std::printf(
+        "processor time per added occurrence, 500 to 5,000: month view %.0f ns, expanding and sorting "
+        "%.0f ns; 5,000 to 50,000: month view %.0f ns, expanding and sorting %.0f ns\n",
+        added("view ", 500, 5000), added("expand ", 500, 5000), added("view ", 5000, 50000),
+        added("expand ", 5000, 50000));
+    PrintPair(g_rounds, "5000 occurrences against the same cells, boxes and texts as plain rectangles",
+              "view 5000", {"plain 5000"}, "plain rectangles", "-");
     return 0;
 }

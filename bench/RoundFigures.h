@@ -105,7 +105,8 @@ inline std::string RatioText(const Spread &s)
 
 inline double WallMs()
 {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
 }
 
 // Processor time of every thread of the program, and of the calling thread alone.
@@ -124,8 +125,7 @@ inline double ThreadCpuMs()
 }
 
 // Times `work` once under `name` (wall clock) and `name` + " cpu" (the program's processor time).
-template <typename F>
-void TimeRound(RoundTimes &times, const std::string &name, F &&work)
+template <typename F> void TimeRound(RoundTimes &times, const std::string &name, F &&work)
 {
     const double w0 = WallMs(), c0 = ProcessCpuMs();
     work();
@@ -144,7 +144,7 @@ inline void PrintPair(RoundTimes &times, const char *label, const std::string &w
         parts.push_back(p + suffix);
     const std::vector<double> floor = times.Sum(parts);
     const std::vector<double> &mine = times.Series(work + suffix);
-    std::printf("%s: %s; floor (%s) %s; ratio %s (goal: within %s)\n", label, SpreadText(SpreadOf(mine)).c_str(),
-                floorText, SpreadText(SpreadOf(floor)).c_str(), RatioText(SpreadOf(RoundTimes::Ratios(mine, floor))).c_str(),
-                goal);
+    std::printf("%s: %s; floor (%s) %s; ratio %s (goal: within %s)\n", label,
+                SpreadText(SpreadOf(mine)).c_str(), floorText, SpreadText(SpreadOf(floor)).c_str(),
+                RatioText(SpreadOf(RoundTimes::Ratios(mine, floor))).c_str(), goal);
 }

@@ -140,8 +140,8 @@ void PrintRatios()
     RoundTimes &t = Rounds();
     for (const char *suffix : {" cpu", ""}) {
         const std::string s(suffix);
-        std::printf("\n%s, medians of %zu rounds with their ranges:\n", *suffix ? "Processor time" : "Wall time",
-                    t.Series("open large").size());
+        std::printf("\n%s, medians of %zu rounds with their ranges:\n",
+                    *suffix ? "Processor time" : "Wall time", t.Series("open large").size());
         PrintPair(t, "open of the large calendar", "open large", {"open small", "summaries"},
                   "open of the small one + all summaries", "1.5x", suffix);
         const Spread floor = SpreadOf(t.Sum({"open small" + s, "summaries" + s}));

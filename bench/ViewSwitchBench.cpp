@@ -288,7 +288,8 @@ void PrintRatios()
             const std::string name(step.name);
             const bool list = step.kind == ViewKind::EventList;
             const std::string label = "switch to " + name;
-            PrintPair(t, label.c_str(), "switch " + name, {list ? "list floor" : "summaries " + name, "paint " + name},
+            PrintPair(t, label.c_str(), "switch " + name,
+                      {list ? "list floor" : "summaries " + name, "paint " + name},
                       list ? "summaries, fill and sort + paint" : "all summaries + paint", "1.2x", suffix);
         }
     }

@@ -52,8 +52,7 @@ int CTaskListRules::TaskPadMenu(int taskListMenu)
     return taskListMenu;
 }
 
-bool CTaskListRules::MarkOverdueRows(const CDisplayItemList &rows,
-                                     const CDateTime &today)
+bool CTaskListRules::MarkOverdueRows(const CDisplayItemList &rows, const CDateTime &today)
 {
     bool changed = false;
     for (const auto &row : rows) {

@@ -48,8 +48,7 @@ class CTaskListRules
 
     // Marks each open task row with a due date before today as overdue; completed rows and rows
     // without a due date are never marked. True when a row changed.
-    static bool MarkOverdueRows(const CDisplayItemList &rows,
-                                const CDateTime &today);
+    static bool MarkOverdueRows(const CDisplayItemList &rows, const CDateTime &today);
 
     // Pasted text: one line is the subject; with a line feed the first line is the subject and
     // the rest the notes. Trailing NULs and the line's carriage return are dropped.

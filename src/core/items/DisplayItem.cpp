@@ -88,12 +88,13 @@ CDisplayItem::CDisplayItem(int kind, int itemTypeIndex, const QString &itemTypeN
 // every occurrence of a series, and sharing the texts saves a copy of each.
 CDisplayItem::CDisplayItem(const CDisplayItem &other)
     : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
-      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_dateStatus(other.m_dateStatus),
-      m_texts(other.m_texts), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
-      m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form), m_taskStatus(other.m_taskStatus),
-      m_percentComplete(other.m_percentComplete), m_priority(other.m_priority),
-      m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp), m_created(other.m_created),
-      m_newStart(other.m_newStart), m_formDate1(other.m_formDate1), m_formDate2(other.m_formDate2)
+      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end),
+      m_dateStatus(other.m_dateStatus), m_texts(other.m_texts), m_recordId(other.m_recordId),
+      m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form),
+      m_taskStatus(other.m_taskStatus), m_percentComplete(other.m_percentComplete),
+      m_priority(other.m_priority), m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp),
+      m_created(other.m_created), m_newStart(other.m_newStart), m_formDate1(other.m_formDate1),
+      m_formDate2(other.m_formDate2)
 {
     if (m_texts)
         ++m_texts->holders;
@@ -101,12 +102,13 @@ CDisplayItem::CDisplayItem(const CDisplayItem &other)
 
 CDisplayItem::CDisplayItem(CDisplayItem &&other) noexcept
     : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
-      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end), m_dateStatus(other.m_dateStatus),
-      m_texts(other.m_texts), m_recordId(other.m_recordId), m_itemTypeIndex(other.m_itemTypeIndex),
-      m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form), m_taskStatus(other.m_taskStatus),
-      m_percentComplete(other.m_percentComplete), m_priority(other.m_priority),
-      m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp), m_created(other.m_created),
-      m_newStart(other.m_newStart), m_formDate1(other.m_formDate1), m_formDate2(other.m_formDate2)
+      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end),
+      m_dateStatus(other.m_dateStatus), m_texts(other.m_texts), m_recordId(other.m_recordId),
+      m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form),
+      m_taskStatus(other.m_taskStatus), m_percentComplete(other.m_percentComplete),
+      m_priority(other.m_priority), m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp),
+      m_created(other.m_created), m_newStart(other.m_newStart), m_formDate1(other.m_formDate1),
+      m_formDate2(other.m_formDate2)
 {
     other.m_texts = nullptr;
 }

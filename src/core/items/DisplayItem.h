@@ -54,7 +54,8 @@ class CDisplayItem
     static constexpr std::uint32_t FlagCompleted = 0x400;   // completed task
     static constexpr std::uint32_t FlagOverdue = 0x800;     // open task due before today
     static constexpr std::uint32_t FlagNotes = 0x1000;      // the item has notes
-    static constexpr std::uint32_t FlagReminderTime = 0x2000; // the Dated or Task form knows the reminder moment
+    static constexpr std::uint32_t FlagReminderTime =
+        0x2000; // the Dated or Task form knows the reminder moment
     static constexpr std::uint32_t FlagLocked = 0x10000;
     static constexpr std::uint32_t FlagOwnItem = 0x20000; // always set by the factories
     static constexpr std::uint32_t FlagPrivate = 0x40000; // private unless FlagOwnItem is set too

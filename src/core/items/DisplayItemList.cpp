@@ -12,7 +12,10 @@ struct CDisplayItemList::Piece
     // Entries start on cache lines, each in as few as its size allows.
     alignas(64) unsigned char bytes[kPieceEntries * sizeof(CDisplayItem)];
 
-    CDisplayItem *At(std::size_t i) { return reinterpret_cast<CDisplayItem *>(bytes + i * sizeof(CDisplayItem)); }
+    CDisplayItem *At(std::size_t i)
+    {
+        return reinterpret_cast<CDisplayItem *>(bytes + i * sizeof(CDisplayItem));
+    }
 };
 
 namespace {
@@ -170,7 +173,8 @@ CDisplayItemList::iterator CDisplayItemList::insert(const_iterator position, CDi
     return m_order.insert(m_order.begin() + at, made);
 }
 
-CDisplayItemList::iterator CDisplayItemList::insert(const_iterator position, std::unique_ptr<CDisplayItem> item)
+CDisplayItemList::iterator CDisplayItemList::insert(const_iterator position,
+                                                    std::unique_ptr<CDisplayItem> item)
 {
     if (!item)
         return m_order.begin() + (position - m_order.cbegin());

@@ -64,7 +64,8 @@ class CDisplayItemList
     // Room for `count` entries in all, in the order and in the storage.
     void reserve(std::size_t count);
 
-    // Appends the entry, moved or copied into the list's storage; returns it in its place.
+    // Appends the entry, moved or copied into the list's storage; returns it in its place. A
+    // moved entry keeps its rectangle (it is the same entry in a new place), a copy's is empty.
     CDisplayItem &push_back(CDisplayItem &&item);
     CDisplayItem &push_back(const CDisplayItem &item);
     // A factory's item (nothing for null) and another list's entry come in as copies.

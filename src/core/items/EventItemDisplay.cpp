@@ -32,7 +32,8 @@ bool EndsOnOtherDay(const CDateTime &start, const CDateTime &end)
 }
 } // namespace
 
-CDisplayItem CEventItem::DisplayItemOf(const COccurrence &occurrence, int notesMode, bool dated, bool pattern) const
+CDisplayItem CEventItem::DisplayItemOf(const COccurrence &occurrence, int notesMode, bool dated,
+                                       bool pattern) const
 {
     if (dated)
         notesMode = 0;
@@ -58,11 +59,12 @@ CDisplayItem CEventItem::DisplayItemOf(const COccurrence &occurrence, int notesM
     subject = DisplaySubjectText(subject);
 
     // The form is chosen from the flags, so they tell which it is.
-    CDisplayItem item = dated     ? CDisplayItem(CDatedDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(),
-                                                                   QString(), start, duration))
-                        : pattern ? CDisplayItem(CPatternDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(),
-                                                                     QString(), start, duration))
-                                  : CDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(), QString(), start, duration);
+    CDisplayItem item =
+        dated ? CDisplayItem(CDatedDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(), QString(), start,
+                                               duration))
+        : pattern ? CDisplayItem(CPatternDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(), QString(),
+                                                     start, duration))
+                  : CDisplayItem(CDisplayItem::KindEvent, GetItemTypeIndex(), QString(), start, duration);
     if (exception)
         item.SetFlag(CDisplayItem::FlagChanged, true);
     QString shownNotes;
@@ -73,7 +75,8 @@ CDisplayItem CEventItem::DisplayItemOf(const COccurrence &occurrence, int notesM
         item.SetFlag(CDisplayItem::FlagNotes, !notes->isEmpty());
     }
     // All the texts in one block, which the entries of the other occurrences share.
-    item.SetTexts(std::move(subject), std::move(location), std::move(shownNotes), GetItemTypeName(), GetCategories());
+    item.SetTexts(std::move(subject), std::move(location), std::move(shownNotes), GetItemTypeName(),
+                  GetCategories());
 
     item.SetItemRef(GetRecordId());
     item.SetCreated(GetCreatedTime());
@@ -155,10 +158,11 @@ void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, con
     // does (after 1900, where a day is a whole number); others are worked out.
     const CDateTime modelStart = model.GetStart(), modelEnd = model.GetEnd();
     const double s = start.Value(), ms = modelStart.Value();
-    const bool sameShape = s >= 1.0 && ms >= 1.0 && start.IsValid() && modelStart.IsValid() && modelEnd.IsValid() &&
-                           s - std::floor(s) == ms - std::floor(ms) &&
+    const bool sameShape = s >= 1.0 && ms >= 1.0 && start.IsValid() && modelStart.IsValid() &&
+                           modelEnd.IsValid() && s - std::floor(s) == ms - std::floor(ms) &&
                            (start + occurrence.duration).Value() - s == modelEnd.Value() - ms;
-    const bool crosses = sameShape ? model.HasFlag(CDisplayItem::FlagCrossesMidnight) && !model.HasFlag(CDisplayItem::FlagAllDay)
+    const bool crosses = sameShape ? model.HasFlag(CDisplayItem::FlagCrossesMidnight) &&
+                                         !model.HasFlag(CDisplayItem::FlagAllDay)
                                    : EndsOnOtherDay(out.GetStart(), out.GetEnd());
     out.SetFlag(CDisplayItem::FlagCrossesMidnight, !allDay && crosses);
 }

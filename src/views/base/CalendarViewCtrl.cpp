@@ -2,18 +2,18 @@
 #include "views/base/CalendarViewCtrl.h"
 #include "views/drawing/TextShapeCache.h"
 
-#include "core/system/AppSettings.h"
-#include "core/system/ConstStrings.h"
 #include "core/items/DragItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/Occurrence.h"
-#include "core/lists/ItemTypeCatalog.h"
-#include "core/system/Profile.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/ItemTypeCatalog.h"
+#include "core/system/AppSettings.h"
+#include "core/system/ConstStrings.h"
+#include "core/system/Profile.h"
+#include "toolkit/style/MenuLook.h"
 #include "views/base/CustomWnd.h"
 #include "views/base/DragState.h"
-#include "toolkit/style/MenuLook.h"
 
 #include <QApplication>
 #include <QDateTime>

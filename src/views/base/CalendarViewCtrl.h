@@ -4,13 +4,13 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/document/TransferPaste.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/DisplayItemList.h"
 #include "core/system/ResultCode.h"
-#include "core/document/TransferPaste.h"
 #include "views/base/ViewPorts.h"
-#include "views/print/ViewPrintHooks.h"
 #include "views/base/WheelScroll.h"
+#include "views/print/ViewPrintHooks.h"
 
 #include <QFont>
 #include <QMargins>

@@ -114,7 +114,8 @@ bool CEventListWnd::AddSummaryEntry(CEventItem &event, bool lacksExceptions)
 {
     // The row is made in place and goes into the list by value.
     CDisplayItem entry;
-    if (event.GetKind() != CCalendarItem::KindEvent || !event.SelectOccurrence(CDateTime(0.0), 0, entry, true))
+    if (event.GetKind() != CCalendarItem::KindEvent ||
+        !event.SelectOccurrence(CDateTime(0.0), 0, entry, true))
         return false;
     entry.SetFlag(CDisplayItem::FlagSummaryOnly, true);
     if (lacksExceptions)

@@ -2,8 +2,8 @@
 #include "views/list/ListEntryRules.h"
 
 #include "core/dates/DateFormats.h"
-#include "core/items/DisplayItemList.h"
 #include "core/dates/DurationText.h"
+#include "core/items/DisplayItemList.h"
 #include "core/items/TaskItem.h"
 #include "views/list/ListColumns.h"
 
@@ -442,8 +442,8 @@ void SortListEntries(CDisplayItemList &entries, int sortId, bool ascending,
         SettleListEntries(entries, run, sortId, ascending, complete, &collator);
 }
 
-std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int sortId,
-                                                bool ascending, const std::function<void(CDisplayItem &)> &complete)
+std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int sortId, bool ascending,
+                                                const std::function<void(CDisplayItem &)> &complete)
 {
     const QCollator collator = ListCollator();
     const auto whole = [&](const auto &a, const auto &b) {
@@ -493,9 +493,8 @@ std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int s
     return runs;
 }
 
-void SettleListEntries(CDisplayItemList &entries, const ListEntryRun &run, int sortId,
-                       bool ascending, const std::function<void(CDisplayItem &)> &complete,
-                       const QCollator *collator)
+void SettleListEntries(CDisplayItemList &entries, const ListEntryRun &run, int sortId, bool ascending,
+                       const std::function<void(CDisplayItem &)> &complete, const QCollator *collator)
 {
     const int n = int(entries.size());
     const int first = std::clamp(run.first, 0, n), last = std::clamp(run.last, first, n);

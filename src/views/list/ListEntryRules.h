@@ -57,11 +57,11 @@ void SortListEntries(CDisplayItemList &entries, int sortId, bool ascending,
 // in their final order except within the runs returned (in row order), which SettleListEntries
 // puts in order when one of their rows is needed. An entry never leaves its run, so the rows
 // outside it stay where they are. No runs without `complete` or summary entries.
-std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int sortId,
-                                                bool ascending, const std::function<void(CDisplayItem &)> &complete);
+std::vector<ListEntryRun> SortListEntriesLazily(CDisplayItemList &entries, int sortId, bool ascending,
+                                                const std::function<void(CDisplayItem &)> &complete);
 
 // Completes the summary entries of one run and orders it as SortListEntries would have;
 // `collator` as for CompareListEntries.
-void SettleListEntries(CDisplayItemList &entries, const ListEntryRun &run, int sortId,
-                       bool ascending, const std::function<void(CDisplayItem &)> &complete,
+void SettleListEntries(CDisplayItemList &entries, const ListEntryRun &run, int sortId, bool ascending,
+                       const std::function<void(CDisplayItem &)> &complete,
                        const QCollator *collator = nullptr);

@@ -348,8 +348,8 @@ bool CMonthGridModel::PlaceEntry(CDisplayItem &&entry, EntryList &out) const
     return SplitEntry(std::move(entry), first, last, clippedStart, clippedEnd, out);
 }
 
-bool CMonthGridModel::SplitEntry(CDisplayItem &&entry, int first, int last, bool clippedStart, bool clippedEnd,
-                                 EntryList &out) const
+bool CMonthGridModel::SplitEntry(CDisplayItem &&entry, int first, int last, bool clippedStart,
+                                 bool clippedEnd, EntryList &out) const
 {
     if (entry.HasFlag(kBar) || entry.HasFlag(kPerDay)) {
         if (clippedStart)
@@ -365,7 +365,8 @@ bool CMonthGridModel::SplitEntry(CDisplayItem &&entry, int first, int last, bool
         for (int cell = first; cell <= last;) {
             const int rowEnd = (cell / m_columns + 1) * m_columns - 1;
             const int end = std::min(rowEnd, last);
-            CDisplayItem &piece = cell == first ? out.push_back(std::move(entry)) : out.push_back(*firstPiece);
+            CDisplayItem &piece =
+                cell == first ? out.push_back(std::move(entry)) : out.push_back(*firstPiece);
             if (cell == first) {
                 firstPiece = &piece;
             } else {

@@ -132,8 +132,7 @@ class CMonthGridModel
     // appends them; false, the entry dropped, when none of its days is shown.
     bool PlaceEntry(CDisplayItem &&entry, EntryList &out) const;
     // The same for publishing: one piece per day, other-month days left out.
-    bool PlaceEntryPerDay(CDisplayItem &&entry, EntryList &out,
-                          const std::vector<std::uint8_t> &marks) const;
+    bool PlaceEntryPerDay(CDisplayItem &&entry, EntryList &out, const std::vector<std::uint8_t> &marks) const;
 
     // ---- Layout ----
     void Layout(const QRect &view, EntryList &entries, std::vector<std::uint8_t> &marks,
@@ -148,8 +147,8 @@ class CMonthGridModel
                                  const IMonthTextMeasurer &measurer);
 
   private:
-    bool SplitEntry(CDisplayItem &&entry, int first, int last, bool clippedStart,
-                    bool clippedEnd, EntryList &out) const;
+    bool SplitEntry(CDisplayItem &&entry, int first, int last, bool clippedStart, bool clippedEnd,
+                    EntryList &out) const;
     bool MapEntryCells(const CDisplayItem &entry, int &first, int &last, bool &clippedStart,
                        bool &clippedEnd) const;
     void StackSingleDays(const QRect &view, EntryList &entries, std::vector<std::uint8_t> &marks,

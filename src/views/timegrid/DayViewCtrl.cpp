@@ -1,16 +1,16 @@
 // The day time grid: model, options, dates and entries.
 #include "views/timegrid/DayViewCtrl.h"
 
-#include "core/system/AppSettings.h"
-#include "core/system/ConstStrings.h"
 #include "core/dates/DateFormats.h"
+#include "core/dates/WeekRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/Occurrence.h"
-#include "core/lists/LogFont.h"
-#include "core/system/Profile.h"
 #include "core/items/TaskItem.h"
-#include "core/dates/WeekRules.h"
+#include "core/lists/LogFont.h"
+#include "core/system/AppSettings.h"
+#include "core/system/ConstStrings.h"
+#include "core/system/Profile.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QFontMetrics>

@@ -137,9 +137,7 @@ TEST_F(EventListContainerTest, ListsEveryEventOfAGeneratedCalendarAsTheWholeEven
     constexpr std::uint32_t kSummaryFlags = CDisplayItem::FlagRecurring | CDisplayItem::FlagReminder |
                                             CDisplayItem::FlagAllDay | CDisplayItem::FlagCrossesMidnight |
                                             CDisplayItem::FlagReminderTime | CDisplayItem::FlagKeepMark;
-    const auto dated = [](const CDisplayItem &e) -> const CDisplayItem & {
-        return e;
-    };
+    const auto dated = [](const CDisplayItem &e) -> const CDisplayItem & { return e; };
     std::map<std::uint32_t, const CDisplayItem *> madeBefore;
     for (int i = 0; i < before.GetEntryCount(); ++i)
         madeBefore[before.GetEntry(i)->GetItemRef()] = before.GetEntry(i);

@@ -429,8 +429,8 @@ TEST(DisplayItemDates, EachDateKeepsItsValueAndStatusThroughEveryCopy)
         CDatedDisplayItem moved(std::move(source));
         CDatedDisplayItem assigned;
         assigned.CopyFrom(item);
-        const CDisplayItem *copies[] = {&item, (clone.get()->IsDated() ? clone.get() : nullptr),
-                                             &copied, &moved, &assigned};
+        const CDisplayItem *copies[] = {&item, (clone.get()->IsDated() ? clone.get() : nullptr), &copied,
+                                        &moved, &assigned};
         for (const CDisplayItem *e : copies) {
             ASSERT_NE(e, nullptr);
             for (int i = 0; i < 8; ++i) {
