@@ -132,19 +132,6 @@ void PlainPass(const DayScene &scene, QImage &image)
 
 RoundTimes g_rounds;
 
-// Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor time.
-template <typename F> void TimePasses(const std::string &name, int passes, F &&work)
-{
-    if (!BenchWanted(name))
-        return;
-    const double w0 = WallMs(), c0 = ThreadCpuMs();
-    for (int i = 0; i < passes; ++i)
-        work();
-    const double c1 = ThreadCpuMs(), w1 = WallMs();
-    g_rounds.Add(name, (w1 - w0) / passes);
-    g_rounds.Add(name + " cpu", (c1 - c0) / passes);
-}
-
 // Round by round: the grid placing, laying out and painting the week, then the plain floor.
 void BM_DayRounds(benchmark::State &state)
 {
@@ -159,14 +146,14 @@ void BM_DayRounds(benchmark::State &state)
     int drawn = 0;
     for (auto _ : state) {
         for (int round = 0; round < BenchRounds(); ++round) {
-            TimePasses("grid", 5, [&] {
+            TimePasses(g_rounds, "grid", 5, [&] {
                 ShowWeek(view, host, week);
                 QPainter painter(&image);
                 view.Draw(painter, image.rect());
                 painter.end();
                 drawn = view.GetEntryCount();
             });
-            TimePasses("plain", 5, [&] { PlainPass(scene, image); });
+            TimePasses(g_rounds, "plain", 5, [&] { PlainPass(scene, image); });
         }
     }
     state.counters["entries"] = drawn;

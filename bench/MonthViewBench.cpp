@@ -228,19 +228,6 @@ int PassesAt(int size)
     return size <= 500 ? 20 : size <= 5000 ? 5 : 2;
 }
 
-// Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor time.
-template <typename F> void TimePasses(const std::string &name, int passes, F &&work)
-{
-    if (!BenchWanted(name))
-        return;
-    const double w0 = WallMs(), c0 = ThreadCpuMs();
-    for (int i = 0; i < passes; ++i)
-        work();
-    const double c1 = ThreadCpuMs(), w1 = WallMs();
-    g_rounds.Add(name, (w1 - w0) / passes);
-    g_rounds.Add(name + " cpu", (c1 - c0) / passes);
-}
-
 // Round by round, at each size: the view, then the floor of expanding and sorting; at 5,000 also
 // the floor of painting the same scene as plain rectangles.
 void BM_MonthRounds(benchmark::State &state)
@@ -260,10 +247,13 @@ void BM_MonthRounds(benchmark::State &state)
                 const std::string n = std::to_string(size);
                 long entries = 0;
                 std::size_t found = 0;
-                TimePasses("view " + n, PassesAt(size), [&] { entries = MonthViewPass(refs, host, image); });
-                TimePasses("expand " + n, PassesAt(size), [&] { found = ExpandAndSortPass(refs, occs); });
+                TimePasses(g_rounds, "view " + n, PassesAt(size),
+                           [&] { entries = MonthViewPass(refs, host, image); });
+                TimePasses(g_rounds, "expand " + n, PassesAt(size),
+                           [&] { found = ExpandAndSortPass(refs, occs); });
                 if (size == 5000)
-                    TimePasses("plain " + n, PassesAt(size), [&] { PlainRectanglePass(scene5000, image); });
+                    TimePasses(g_rounds, "plain " + n, PassesAt(size),
+                               [&] { PlainRectanglePass(scene5000, image); });
                 state.counters["entries " + n] = double(entries);
                 state.counters["occurrences " + n] = double(found);
             }

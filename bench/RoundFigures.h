@@ -124,6 +124,20 @@ inline double ThreadCpuMs()
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
+// Times `passes` runs of `work` under `name`, per pass, in wall and in this thread's processor
+// time (`name` + " cpu"); nothing when the run leaves `name` out.
+template <typename F> void TimePasses(RoundTimes &times, const std::string &name, int passes, F &&work)
+{
+    if (!BenchWanted(name))
+        return;
+    const double w0 = WallMs(), c0 = ThreadCpuMs();
+    for (int i = 0; i < passes; ++i)
+        work();
+    const double c1 = ThreadCpuMs(), w1 = WallMs();
+    times.Add(name, (w1 - w0) / passes);
+    times.Add(name + " cpu", (c1 - c0) / passes);
+}
+
 // Times `work` once under `name` (wall clock) and `name` + " cpu" (the program's processor time).
 template <typename F> void TimeRound(RoundTimes &times, const std::string &name, F &&work)
 {
