@@ -11,10 +11,9 @@
 
 TEST(DisplayItemPoolTest, FreedItemsAreReusedByItemsOfTheirSize)
 {
-    const auto kept = [] {
-        return CDisplayItemPool::KeptCount(sizeof(CDisplayItem)) +
-               CDisplayItemPool::KeptCount(sizeof(CDatedDisplayItem));
-    };
+    // Every form of display item is one size now: one stock of blocks serves them all.
+    static_assert(sizeof(CDatedDisplayItem) == sizeof(CDisplayItem));
+    const auto kept = [] { return CDisplayItemPool::KeptCount(sizeof(CDisplayItem)); };
     const int keptBefore = kept();
     std::set<const void *> plain, dated;
     {
@@ -31,8 +30,8 @@ TEST(DisplayItemPoolTest, FreedItemsAreReusedByItemsOfTheirSize)
     for (int i = 0; i < 50; ++i) {
         auto a = std::make_unique<CDisplayItem>();
         auto b = std::make_unique<CDatedDisplayItem>();
-        EXPECT_TRUE(plain.count(a.get())) << i;
-        EXPECT_TRUE(dated.count(b.get())) << i;
+        EXPECT_TRUE(plain.count(a.get()) || dated.count(a.get())) << i;
+        EXPECT_TRUE(plain.count(b.get()) || dated.count(b.get())) << i;
         a->SetSubject(QStringLiteral("reused"));
         EXPECT_EQ(a->GetSubject(), QStringLiteral("reused"));
         a.release();
