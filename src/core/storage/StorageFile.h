@@ -188,7 +188,7 @@ class CStorageFile
     // before the block it named is freed), so that a power loss, which may keep any part of
     // the unsynced writes, leaves the old state or the new. Off, the order holds only for a
     // process that dies (the kernel keeps its writes), at no cost in syncs.
-    // Outside a batch, a change with barriers costs one sync (see StorageFile.cpp). Turning them
+    // Outside a batch, a change with barriers costs one sync (see StorageFileIntent.cpp). Turning them
     // off first retires what the next open would redo, so that no change made without them can
     // be undone by it.
     void SetWriteBarriers(bool on);
@@ -364,7 +364,7 @@ class CStorageFile
     // value, the version block first carries both, on the disk before the entry is written.
     HRESULT WriteEntry(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                        const std::uint8_t *after, BatchStep step = BatchStep::Structure);
-    // Changes with barriers outside a batch: one sync each (see StorageFile.cpp).
+    // Changes with barriers outside a batch: one sync each (see StorageFileIntent.cpp).
     bool OneSync() const { return m_barriers && !m_batch; }
     HRESULT WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                            const std::uint8_t *after, BatchStep step);
