@@ -74,6 +74,11 @@ void CStorageFile::ResetState()
     m_cipher.reset();
     m_protected = false;
     m_openIntent = EntryIntent();
+    m_readerRedo.clear();
+    m_readerPatches.clear();
+    m_readerRecord.fill(0);
+    m_readerEnd = 0;
+    m_replacedBlocks.clear();
     m_redoOnDisk = false;
     m_pendingActive = false;
     m_pendingId = 0;
@@ -221,6 +226,8 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
         if (DecodeVersionBlock(block, version, &m_openIntent) != S_OK)
             m_openIntent = EntryIntent();
     }
+    if (readOnly)
+        PlanReaderRedo();
     if (!readOnly) {
         if ((hr = ExtendForIntent()) != S_OK)
             return fail(hr);
@@ -269,7 +276,8 @@ HRESULT CStorageFile::Close()
     if (m_batch && !m_readOnly)
         EndBatch();
     // The last change's record stays: its entry may not be on the disk yet, and the next
-    // read-write open finishes and clears it.
+    // read-write open finishes and clears it. The blocks the last changes replaced stay in use,
+    // named by nothing, until that open frees them.
     // Closing the descriptor drops every lock this open holds.
     const int rc = ::close(m_fd);
     const int err = errno;
@@ -408,9 +416,12 @@ HRESULT CStorageFile::ReadAt(std::uint64_t offset, void *buffer, std::size_t len
         offset += static_cast<std::uint64_t>(n);
         length -= static_cast<std::size_t>(n);
     }
-    // A batch's held-back writes are part of what this writer reads.
+    // A batch's held-back writes are part of what this writer reads; a reader's patches of what
+    // the next writer's open will write, of what a reader reads.
     if (!m_heldWrites.empty())
         OverlayHeldBack(start, static_cast<std::uint8_t *>(buffer), total);
+    if (m_readOnly && !m_readerPatches.empty())
+        OverlayReaderPatches(start, static_cast<std::uint8_t *>(buffer), total);
     return S_OK;
 }
 

@@ -17,6 +17,9 @@ HRESULT CStorageFile::ReadAllocatorState()
     if (hr == S_OK) {
         std::memcpy(m_stateWritten.data(), m_header.data() + AllocatorStateOffset, 12);
         m_stateKnown = true;
+        // A reader counts a block the record it found appended, as a writer's open will.
+        if (m_readOnly && m_readerEnd > EndOfUsedSpace())
+            SetHeader32(AllocatorStateOffset, m_readerEnd);
     }
     return hr;
 }
@@ -94,7 +97,7 @@ HRESULT CStorageFile::AllocateBlock(std::uint32_t byteCount, std::uint32_t &data
 }
 
 HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data, std::uint32_t length,
-                                       std::uint32_t &dataOffset, bool oneSync)
+                                       std::uint32_t &dataOffset, bool oneSync, bool zeroTail)
 {
     dataOffset = 0;
     if (m_fd < 0)
@@ -120,9 +123,11 @@ HRESULT CStorageFile::AllocateWithData(std::uint32_t byteCount, const void *data
     if (walk && FreeHead() != 0)
         hr = ReadAllocatorState();
     m_oneSyncAlloc = oneSync;
+    m_zeroTailAlloc = zeroTail;
     if (hr == S_OK)
         hr = AllocateLocked(wanted, start, data, length);
     m_oneSyncAlloc = false;
+    m_zeroTailAlloc = false;
     if (hr == S_OK && oneSync) {
         // Written after the change's sync: the end must not move over a block not yet synced.
         m_stateDeferred = true;
@@ -190,7 +195,7 @@ HRESULT CStorageFile::AllocateLocked(std::uint32_t wanted, std::uint32_t &start,
         if (payload)
             out.insert(out.end(), static_cast<const std::uint8_t *>(payload),
                        static_cast<const std::uint8_t *>(payload) + payloadLength);
-        if (m_oneSyncAlloc && out.size() < blockEnd)
+        if ((m_oneSyncAlloc || m_zeroTailAlloc) && out.size() < blockEnd)
             out.resize(blockEnd, 0);
         return out.data();
     };

@@ -253,10 +253,10 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
     const HRESULT unlock = lock ? UnlockRange(pos + 5) : S_OK;
     if (once) {
         // Durable already: an open that finds the entry still naming the old block redoes it
-        // from the record, which is on the disk until the entry is. The allocator keeps off the
-        // block until the next sync.
+        // from the record, which is on the disk until the entry is. The old block is freed after
+        // the next sync, which puts the entry on the disk: never while it may still name it.
         if (hr == S_OK && old != dataOffset && old != 0)
-            hr = FreeReplacedBlock(old);
+            m_replacedBlocks.push_back(old);
         return hr != S_OK ? hr : unlock;
     }
     // The entry goes to the disk before the block it named is freed; with that, the change is
@@ -271,7 +271,8 @@ HRESULT CStorageFile::SetObjectOffset(std::uint32_t id, std::uint32_t dataOffset
     return hr != S_OK ? hr : unlock;
 }
 
-HRESULT CStorageFile::ReplaceObjectData(std::uint32_t id, const void *data, std::uint32_t length)
+HRESULT CStorageFile::ReplaceObjectData(std::uint32_t id, const void *data, std::uint32_t length,
+                                        bool zeroTail)
 {
     if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
         return refused;
@@ -286,7 +287,7 @@ HRESULT CStorageFile::ReplaceObjectData(std::uint32_t id, const void *data, std:
     // Always a new block, complete before the entry names it: a save cut off at any point
     // leaves the old data or the new.
     std::uint32_t block = 0;
-    if (length > 0 && (hr = AllocateWithData(length, data, length, block, true)) != S_OK)
+    if (length > 0 && (hr = AllocateWithData(length, data, length, block, true, zeroTail)) != S_OK)
         return hr;
     hr = SetObjectOffset(id, block);
     if (hr != S_OK && block != 0)
@@ -332,8 +333,9 @@ HRESULT CStorageFile::DeleteObject(std::uint32_t id)
         const bool once = OneSync();
         hr = WriteEntry(id, pos, entry, cleared);
         if (once) {
+            // The record clears the entry if it is lost; the block goes after the next sync.
             if (hr == S_OK && old != 0)
-                hr = FreeReplacedBlock(old); // the record clears the entry if it is lost
+                m_replacedBlocks.push_back(old);
         } else {
             if (hr == S_OK)
                 hr = Barrier(); // the entry no longer names the block before the block is freed

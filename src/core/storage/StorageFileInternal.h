@@ -108,7 +108,9 @@ struct ChainWalk
     }
 };
 
-// Walks the chain from the first block to the end of used space. Fails (with a reason) only
-// when the chain itself is broken, which no repair can mend.
-HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem);
+// Walks the chain from the first block to the end of used space, or only as far as the block
+// that holds stopAfter. Fails (with a reason) only when the chain itself is broken, which no
+// repair can mend.
+HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
+                  std::uint32_t stopAfter = 0xFFFFFFFF);
 } // namespace storage_internal

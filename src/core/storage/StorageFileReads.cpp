@@ -57,6 +57,8 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
         m_windowReads = 0;
         if (!m_heldWrites.empty())
             OverlayHeldBack(offset, m_window.data(), have);
+        if (m_readOnly && !m_readerPatches.empty())
+            OverlayReaderPatches(offset, m_window.data(), have);
     }
     if (!m_window.empty() && offset >= m_windowStart && offset < m_windowStart + m_window.size()) {
         got = std::min<std::size_t>(length, std::size_t(m_windowStart + m_window.size() - offset));
@@ -76,6 +78,8 @@ HRESULT CStorageFile::ReadAhead(std::uint64_t offset, std::uint8_t *out, std::si
     }
     if (!m_heldWrites.empty())
         OverlayHeldBack(offset, out, got);
+    if (m_readOnly && !m_readerPatches.empty())
+        OverlayReaderPatches(offset, out, got);
     return S_OK;
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 using namespace StorageLayout;
@@ -38,19 +39,21 @@ class ChainReader
     // file cut short of its end of used space is damaged wherever the cut lies.
     HRESULT Fetch(std::uint32_t offset, std::uint8_t *out, std::uint32_t length)
     {
-        if (offset < m_base || std::uint64_t(offset) + length > std::uint64_t(m_base) + m_window.size()) {
+        if (offset < m_base || std::uint64_t(offset) + length > std::uint64_t(m_base) + m_size) {
             const std::uint32_t size = std::min<std::uint32_t>(kWindow, m_end - offset);
             if (size < length)
                 return QV_E_BAD_BLOCK;
-            m_window.resize(size);
-            const HRESULT hr = m_file.ReadAt(offset, m_window.data(), size);
-            if (hr != S_OK) {
-                m_window.clear();
+            // Filled by the read: no zeros first.
+            if (!m_window)
+                m_window.reset(new std::uint8_t[kWindow]);
+            m_size = 0;
+            const HRESULT hr = m_file.ReadAt(offset, m_window.get(), size);
+            if (hr != S_OK)
                 return hr;
-            }
+            m_size = size;
             m_base = offset;
         }
-        std::memcpy(out, m_window.data() + (offset - m_base), length);
+        std::memcpy(out, m_window.get() + (offset - m_base), length);
         return S_OK;
     }
 
@@ -60,20 +63,22 @@ class ChainReader
     const CStorageFile &m_file;
     std::uint32_t m_end;
     std::uint32_t m_base = 0;
-    std::vector<std::uint8_t> m_window;
+    std::uint32_t m_size = 0;
+    std::unique_ptr<std::uint8_t[]> m_window;
 };
 } // namespace
 
 namespace storage_internal {
 // Walks the chain from the first block to the end of used space. Fails (with a reason) only
 // when the chain itself is broken, which no repair can mend.
-HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem)
+HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
+                  std::uint32_t stopAfter)
 {
     walk = ChainWalk();
     ChainReader reader(file, end);
     std::uint32_t at = StorageLayout::HeaderSize;
     std::uint32_t before = 0; // the size of the block before, with its in-use flag
-    while (at < end) {
+    while (at < end && at <= stopAfter) {
         std::uint8_t raw[StorageLayout::FreeBlockHeaderSize];
         HRESULT hr = reader.Fetch(at, raw, StorageLayout::BlockHeaderSize);
         if (hr != S_OK) {
@@ -245,10 +250,12 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
     return hr;
 }
 
-HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
+HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEntry> *dangling)
 {
     if (freed)
         *freed = 0;
+    if (dangling)
+        dangling->clear();
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
     if (m_readOnly)
@@ -299,6 +306,7 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
         return ReadAt(table, bytes.data(), dataSize) == S_OK;
     };
     std::vector<std::uint8_t> root, level2, level3;
+    bool danglingFound = false; // an entry that names a block no longer in use
     const std::uint32_t rootOffset = Header32(RootTableOffset);
     sound = sound && refer(rootOffset, RootTableDataSize) && slotsOf(rootOffset, RootTableDataSize, root);
     for (std::uint32_t i = 0; sound && i < 16; ++i) {
@@ -312,17 +320,28 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
                 continue;
             sound = refer(l3, Level3TableDataSize) && slotsOf(l3, Level3TableDataSize, level3);
             for (std::uint32_t k = 0; sound && k < 4096; ++k) {
-                // An absent entry names nothing, whatever its offset bytes say (a new entry's
-                // offset goes to the disk before its present flag).
-                const std::uint32_t object = Get32(level3.data() + 4 + EntrySize * k);
-                if (object != 0 && level3[4 + EntrySize * k + 4])
-                    sound = refer(object, 0);
+                // An absent entry names nothing, whatever its offset bytes say: a batch writes a
+                // new entry's offset before its present flag, and one cut off between the two is
+                // cleared here, so that nothing that reads the tables meets it.
+                const std::uint32_t at = 4 + EntrySize * k;
+                const std::uint32_t object = Get32(level3.data() + at);
+                if (object != 0 && !level3[at + 4]) {
+                    const std::uint8_t none[4] = {};
+                    m_updating = true;
+                    hr = WriteAt(std::uint64_t(l3) + at, none, 4);
+                    m_updating = false;
+                    sound = hr == S_OK;
+                } else if (object != 0 && !refer(object, 0)) {
+                    danglingFound = true;
+                    if (dangling)
+                        dangling->push_back({(i << 20) | (j << 12) | k, object});
+                }
             }
         }
     }
 
     int count = 0;
-    if (sound) {
+    if (sound && !danglingFound) {
         // Clearing the in-use bit is the whole change: the repair below (or the next open's)
         // puts the block on the free list and merges it with its neighbours.
         m_updating = true;
@@ -344,4 +363,60 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed)
     if (freed)
         *freed = count;
     return hr;
+}
+
+HRESULT CStorageFile::SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes)
+{
+    bytes.clear();
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    if (!IsDataOffset(dataOffset))
+        return S_OK;
+    const std::uint32_t start = dataOffset - BlockHeaderSize;
+    ChainWalk walk;
+    QString problem;
+    HRESULT hr = WalkChain(*this, EndOfUsedSpace(), walk, problem, start);
+    if (hr != S_OK)
+        return hr;
+    // The free block of the chain the place lies in: its bytes are nobody else's.
+    const auto after = std::upper_bound(walk.blocks.begin(), walk.blocks.end(), start,
+                                        [](std::uint32_t at, const ChainBlock &b) { return at < b.start; });
+    if (after == walk.blocks.begin())
+        return S_OK;
+    const ChainBlock &holder = *std::prev(after);
+    const std::uint64_t holderEnd = std::uint64_t(holder.start) + holder.Size();
+    if (holder.InUse() || start >= holderEnd)
+        return S_OK;
+    // The size the block had, as its header still says when nothing wrote over it; at most to
+    // the end of the free block.
+    std::uint8_t head[BlockHeaderSize];
+    if ((hr = ReadAt(start, head, BlockHeaderSize)) != S_OK)
+        return hr;
+    const std::uint32_t size = Get32(head);
+    if (size < MinBlockSize || size % 16 != 0 || start + std::uint64_t(size) > holderEnd)
+        return S_OK;
+    bytes.resize(qsizetype(size - BlockHeaderSize));
+    hr = ReadAt(dataOffset, bytes.data(), std::size_t(bytes.size()));
+    if (hr != S_OK)
+        bytes.clear();
+    return hr;
+}
+
+HRESULT CStorageFile::DropDanglingEntry(std::uint32_t id)
+{
+    if (m_readOnly)
+        return S_OK;
+    std::uint32_t pos = 0;
+    HRESULT hr = LocateEntry(id, false, pos);
+    if (hr != S_OK)
+        return hr;
+    if ((hr = LockRange(pos + 5)) != S_OK)
+        return hr;
+    // Only the offset: the entry names no block, and nothing is freed.
+    const std::uint8_t none[4] = {};
+    m_updating = true;
+    hr = WriteAt(pos, none, 4);
+    m_updating = false;
+    const HRESULT unlock = UnlockRange(pos + 5);
+    return hr != S_OK ? hr : unlock;
 }
