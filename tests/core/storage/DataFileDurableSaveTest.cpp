@@ -25,6 +25,18 @@ using storage_test::RecordingFileIo;
 
 namespace {
 
+// The write of a save's new block among the writes before its sync (the only large one past the
+// file's header); the number of writes when there is none.
+std::size_t BlockWriteOf(const RecordingFileIo::Epoch &save)
+{
+    std::size_t blockWrite = save.writes.size();
+    for (std::size_t i = 0; i < save.writes.size(); ++i) {
+        if (save.writes[i].offset >= StorageLayout::HeaderSize && save.writes[i].bytes.size() > 300)
+            blockWrite = i;
+    }
+    return blockWrite;
+}
+
 class CountingFileIo final : public IStorageFileIo
 {
   public:
@@ -206,11 +218,7 @@ TEST_F(DurableSave, ARecordIsFinishedOnlyWhenItsBlockMatches)
     file.Close();
     ASSERT_EQ(epochs.size(), 2u); // the save's one sync, then what followed it
     const RecordingFileIo::Epoch &save = epochs[0];
-    std::size_t blockWrite = save.writes.size();
-    for (std::size_t i = 0; i < save.writes.size(); ++i) {
-        if (save.writes[i].offset >= StorageLayout::HeaderSize && save.writes[i].bytes.size() > 300)
-            blockWrite = i;
-    }
+    const std::size_t blockWrite = BlockWriteOf(save);
     ASSERT_LT(blockWrite, save.writes.size());
 
     struct Case
@@ -309,11 +317,7 @@ TEST_F(DurableSave, AReaderSeesAnUnfinishedChangeAsTheWritersOpenFinishesIt)
     file.Close();
     ASSERT_EQ(epochs.size(), 2u);
     const RecordingFileIo::Epoch &save = epochs[0];
-    std::size_t blockWrite = save.writes.size();
-    for (std::size_t i = 0; i < save.writes.size(); ++i) {
-        if (save.writes[i].offset >= StorageLayout::HeaderSize && save.writes[i].bytes.size() > 300)
-            blockWrite = i;
-    }
+    const std::size_t blockWrite = BlockWriteOf(save);
     ASSERT_LT(blockWrite, save.writes.size());
     struct Case
     {
@@ -389,17 +393,14 @@ TEST_F(DurableSave, ARecordOverOldBytesIsNotBelievedNorRedone)
     file.Close();
     ASSERT_FALSE(epochs.empty());
     const RecordingFileIo::Epoch &save = epochs[0];
+    // The block's write is lost; the record in the version block is kept.
+    const std::size_t blockWrite = BlockWriteOf(save);
+    ASSERT_LT(blockWrite, save.writes.size());
     QByteArray image = save.durable;
-    bool dropped = false;
-    for (const RecordingFileIo::Written &w : save.writes) {
-        // The block's write is lost; the record in the version block is kept.
-        if (w.offset >= StorageLayout::HeaderSize && w.bytes.size() > 300) {
-            dropped = true;
-            continue;
-        }
-        RecordingFileIo::Apply(image, w);
+    for (std::size_t i = 0; i < save.writes.size(); ++i) {
+        if (i != blockWrite)
+            RecordingFileIo::Apply(image, save.writes[i]);
     }
-    ASSERT_TRUE(dropped);
     const QString path = WriteImage(image, "oldbytes.qvd");
 
     for (const bool readOnly : {true, false}) {

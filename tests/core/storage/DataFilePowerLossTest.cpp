@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,32 @@ struct Change
 class DataFilePowerLoss : public DataFileFixture
 {
   protected:
+    // Runs the changes one after another with the recorder in place and closes the file: the
+    // writes of each sync, states[i] (what the file holds once i changes returned) and the
+    // changes' names.
+    void RecordChanges(CDataFile &file, RecordingFileIo &recorder, std::span<const Change> changes,
+                       Contents &contents, std::vector<RecordingFileIo::Epoch> &epochs,
+                       std::vector<Contents> &states, std::vector<std::string> &names)
+    {
+        states = {contents};
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            recorder.SetOperation(int(i), int(i));
+            ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
+            states.push_back(contents);
+            recorder.SetOperation(-1, int(i + 1));
+        }
+        for (const Contents &c : states) {
+            for (const auto &entry : c)
+                m_touched.insert(entry.first);
+        }
+        file.GetStorageFile().SetFileIo(nullptr);
+        epochs = recorder.Finish();
+        file.Close();
+        names.clear();
+        for (const Change &c : changes)
+            names.push_back(c.name);
+    }
+
     // What an open file holds: its events and tasks, and the raw records the run wrote.
     static Contents ReadContents(CDataFile &file, const Contents &before, const Contents &after)
     {
@@ -606,24 +633,10 @@ TEST_F(DataFilePowerLoss, EveryStateALossCanLeave)
         {"reuse across a page boundary", raw(835, 304)},
     };
     // contents[i]: what the file holds once the first i changes returned.
-    std::vector<Contents> states{contents};
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        recorder.SetOperation(int(i), int(i));
-        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
-        states.push_back(contents);
-        recorder.SetOperation(-1, int(i + 1));
-    }
-    for (const Contents &c : states) {
-        for (const auto &entry : c)
-            m_touched.insert(entry.first);
-    }
-    file.GetStorageFile().SetFileIo(nullptr);
-    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
-    file.Close();
-
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
     std::vector<std::string> names;
-    for (const Change &c : changes)
-        names.push_back(c.name);
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
     int checked = 0;
     int secondLosses = 0;
     CheckEveryState(epochs, states, names, checked, secondLosses);
@@ -809,24 +822,10 @@ TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
              return hr;
          }},
     };
-    std::vector<Contents> states{contents};
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        recorder.SetOperation(int(i), int(i));
-        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
-        states.push_back(contents);
-        recorder.SetOperation(-1, int(i + 1));
-    }
-    for (const Contents &c : states) {
-        for (const auto &entry : c)
-            m_touched.insert(entry.first);
-    }
-    file.GetStorageFile().SetFileIo(nullptr);
-    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
-    file.Close();
-
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
     std::vector<std::string> names;
-    for (const Change &c : changes)
-        names.push_back(c.name);
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
     int checked = 0;
     int secondLosses = 0;
     CheckEveryState(epochs, states, names, checked, secondLosses, 48);
@@ -963,25 +962,11 @@ TEST_F(DataFilePowerLoss, EveryStateOfGrowingCollections)
         {"location list written", fixed(kFixedLocations, 403)},
         {"new task in the moved collection", newTask(202)},
     };
-    std::vector<Contents> states{contents};
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        recorder.SetOperation(int(i), int(i));
-        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
-        states.push_back(contents);
-        recorder.SetOperation(-1, int(i + 1));
-    }
-    for (const Contents &c : states) {
-        for (const auto &entry : c)
-            m_touched.insert(entry.first);
-    }
     m_touched.insert({EventCollection, TaskCollection});
-    file.GetStorageFile().SetFileIo(nullptr);
-    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
-    file.Close();
-
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
     std::vector<std::string> names;
-    for (const Change &c : changes)
-        names.push_back(c.name);
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
     int checked = 0;
     int secondLosses = 0;
     CheckEveryState(epochs, states, names, checked, secondLosses, 32, 128);
@@ -1089,24 +1074,10 @@ TEST_F(DataFilePowerLoss, EveryStateOfBulkBatches)
              return f.WriteFormatVersion(kCurrentFormatVersion);
          }},
     };
-    std::vector<Contents> states{contents};
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        recorder.SetOperation(int(i), int(i));
-        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
-        states.push_back(contents);
-        recorder.SetOperation(-1, int(i + 1));
-    }
-    for (const Contents &c : states) {
-        for (const auto &entry : c)
-            m_touched.insert(entry.first);
-    }
-    file.GetStorageFile().SetFileIo(nullptr);
-    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
-    file.Close();
-
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
     std::vector<std::string> names;
-    for (const Change &c : changes)
-        names.push_back(c.name);
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
     int checked = 0;
     int secondLosses = 0;
     CheckEveryState(epochs, states, names, checked, secondLosses, 24, 96);
