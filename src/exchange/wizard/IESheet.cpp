@@ -126,9 +126,11 @@ HRESULT CIESheet::RunImport()
     CWaitCursor wait;
     m_counts = CDelimitedImport::Counts();
     m_log.Clear();
+    m_icalResult = CIcalImportResult();
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
-        return m_ical.importFile ? m_ical.importFile(c, m_document) : QV_E_CANCELLED;
+        return m_ical.importFile ? m_ical.importFile(c, m_document, m_progress, m_icalResult)
+                                 : QV_E_CANCELLED;
     if (Engine() != CIEFileTypes::Delimited)
         return QV_E_CANCELLED;
     if (c.kind != 1 && c.kind != 2)
@@ -146,6 +148,7 @@ HRESULT CIESheet::RunImport()
     request.mapping = c.mapping;
     request.now = GetNow();
     request.defaultDurationMinutes = ProgramSettings().defaultDurationMinutes;
+    request.progress = m_progress;
     CDelimitedImport import;
     const HRESULT hr =
         import.Run(request, m_document.GetDataFile(), m_document.GetItemTypes(), GetLocaleDateData());
@@ -159,7 +162,7 @@ HRESULT CIESheet::RunExport()
     CWaitCursor wait;
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
-        return m_ical.exportFile ? m_ical.exportFile(c, m_document) : S_OK;
+        return m_ical.exportFile ? m_ical.exportFile(c, m_document, m_progress) : S_OK;
     if (Engine() != CIEFileTypes::Delimited)
         return S_OK;
     const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
@@ -170,11 +173,14 @@ HRESULT CIESheet::RunExport()
         return hr;
     CDelimitedExport::Request request;
     request.kind = c.kind;
+    request.allItems = !c.range;
+    request.today = GetNow().DatePart();
     request.rangeStart = c.rangeStart;
     request.rangeEnd = c.rangeEnd;
     request.includeHidden = c.includeHidden;
     request.delimiter = type.delimiter;
     request.filterName = c.filterName;
+    request.progress = m_progress;
     CDelimitedExport exporter;
     try {
         hr = exporter.Run(request, out, m_document.GetDataFile(), m_document.GetItemTypes(),
