@@ -38,6 +38,8 @@ HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProg
     request.duplicatesMode = c.duplicates;
     request.document = &document;
     request.progress = progress;
+    // The reminders and the views are brought up to date once, after the import.
+    const CCalendarDocument::BulkStore bulk(document);
     return ImportIcalFile(request, &result);
 }
 
