@@ -13,8 +13,8 @@
 #include "core/lists/MasterList.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
-#include "exchange/datafile/NewDataFileCopy.h"
 #include "core/storage/SameFile.h"
+#include "exchange/datafile/NewDataFileCopy.h"
 
 #include <QFileInfo>
 #include <algorithm>
@@ -103,8 +103,11 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
         auto save = [&](CCalendarItem &item, bool replacing) -> HRESULT {
             const HRESULT saved = kind == 1 ? target.SaveEvent(static_cast<CEventItem &>(item))
                                             : target.SaveTask(static_cast<CTaskItem &>(item));
-            if (saved == S_OK)
+            if (saved == S_OK) {
                 ++(replacing ? m_counts.replaced : m_counts.added);
+                if (m_progress)
+                    m_progress(m_counts.added + m_counts.replaced);
+            }
             return saved;
         };
         if (kind == 1)

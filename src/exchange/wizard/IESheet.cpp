@@ -160,9 +160,10 @@ HRESULT CIESheet::RunImport()
 HRESULT CIESheet::RunExport()
 {
     CWaitCursor wait;
+    m_icalExportResult = CIcalExportResult();
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
-        return m_ical.exportFile ? m_ical.exportFile(c, m_document, m_progress) : S_OK;
+        return m_ical.exportFile ? m_ical.exportFile(c, m_document, m_progress, m_icalExportResult) : S_OK;
     if (Engine() != CIEFileTypes::Delimited)
         return S_OK;
     const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
@@ -204,6 +205,7 @@ HRESULT CIESheet::ImportFromOtherFile()
                                   m_document.GetItemTypes());
     case CIEFileTypes::DataFile: {
         CDataFileImport import;
+        import.SetProgress(m_progress);
         const HRESULT hr =
             import.Run(c.importPath, c.duplicates, m_document.GetDataFile(), m_document.GetItemTypes(),
                        m_document.GetMasterList(), m_asks.passwordPrompt, GetNow());
@@ -233,6 +235,7 @@ HRESULT CIESheet::ExportToNewDataFile()
     options.range = c.range;
     options.rangeStart = c.rangeStart;
     options.rangeEnd = c.rangeEnd;
+    options.progress = m_progress;
     return CopyToNewDataFile(m_document.GetDataFile(), &m_document.GetItemTypes(),
                              &m_document.GetMasterList(), c.exportPath, options);
 }

@@ -7,6 +7,7 @@
 #include "exchange/delimited/DelimitedImport.h"
 #include "exchange/delimited/FieldMapping.h"
 #include "exchange/delimited/ImportLog.h"
+#include "exchange/ical/IcalExport.h"
 #include "exchange/ical/IcalImport.h"
 
 #include <QWizard>
@@ -47,7 +48,8 @@ struct IEIcalEngines
     std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress,
                           CIcalImportResult &result)>
         importFile;
-    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress)>
+    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress,
+                          CIcalExportResult &result)>
         exportFile;
     bool Available() const { return importFile && exportFile; }
 };
@@ -101,8 +103,9 @@ class CIESheet : public QWizard
 
     const CDelimitedImport::Counts &GetCounts() const { return m_counts; }
     const CImportLog &GetLog() const { return m_log; }
-    // What the last iCalendar import took and refused.
+    // What the last iCalendar import took and refused, and what the last export could not write.
     const CIcalImportResult &GetIcalResult() const { return m_icalResult; }
+    const CIcalExportResult &GetIcalExportResult() const { return m_icalExportResult; }
 
     // The choices kept between runs ("ImpExp"), written on Finish.
     void SaveSettings();
@@ -122,6 +125,7 @@ class CIESheet : public QWizard
     CDelimitedImport::Counts m_counts;
     CImportLog m_log;
     CIcalImportResult m_icalResult;
+    CIcalExportResult m_icalExportResult;
     CIEStartPage *m_start;
     CIEFileTypePage *m_fileType;
     CIEBrowseFilePage *m_browse;

@@ -43,7 +43,8 @@ HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProg
     return ImportIcalFile(request, &result);
 }
 
-HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress)
+HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
+                   CIcalExportResult &result)
 {
     CActiveFilter filter;
     if (!c.filterName.isEmpty())
@@ -58,17 +59,7 @@ HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProg
     request.rangeStart = c.rangeStart;
     request.rangeEnd = c.rangeEnd;
     request.progress = progress;
-    CIcalExportResult result;
-    const HRESULT hr = ExportIcalFile(request, &result);
-    // Items an iCalendar file cannot hold are said, never dropped in silence.
-    if (hr == S_OK && result.notWritten > 0) {
-        ShowMessageBox(nullptr, true,
-                       QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
-                           .arg(result.notWritten)
-                           .arg(result.problems.mid(0, 20).join(QLatin1Char('\n'))),
-                       MessageIcon::Warning);
-    }
-    return hr;
+    return ExportIcalFile(request, &result);
 }
 
 IEIcalEngines &IcalEngines()
@@ -235,6 +226,14 @@ void CImportExportCommand::Run()
         progress.Finish();
         if (hr != S_OK && hr != QV_E_ICAL_FORMAT2)
             ReportError(hr, m_parent);
+        // Items an iCalendar file cannot hold are said, never dropped in silence.
+        const CIcalExportResult &written = sheet->GetIcalExportResult();
+        if (hr == S_OK && engine == CIEFileTypes::ICalendar && written.notWritten > 0)
+            ShowMessageBox(m_parent, true,
+                           QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
+                               .arg(written.notWritten)
+                               .arg(written.problems.mid(0, 20).join(QLatin1Char('\n'))),
+                           MessageIcon::Warning);
         return;
     }
     hr = text ? sheet->RunImport() : sheet->ImportFromOtherFile();

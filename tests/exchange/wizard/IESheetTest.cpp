@@ -341,7 +341,9 @@ TEST_F(IESheetTest, TheICalendarTypeIsOfferedOnceConnected)
         ++imported;
         return S_OK;
     };
-    ical.exportFile = [](const IEChoices &, CCalendarDocument &, const IEProgress &) { return S_OK; };
+    ical.exportFile = [](const IEChoices &, CCalendarDocument &, const IEProgress &, CIcalExportResult &) {
+        return S_OK;
+    };
     CIESheet sheet(m_doc, ical, Asks());
     sheet.restart();
     sheet.next();
