@@ -324,6 +324,38 @@ TEST_F(ImportExportCommandTest, ACsvExportWithTheDefaultsWritesTheWholeCalendar)
     EXPECT_TRUE(m_messages.shown.isEmpty());
 }
 
+// An item the iCalendar file cannot hold is named in a warning over the main window; the others
+// are written.
+TEST_F(ImportExportCommandTest, AnICalendarExportNamesWhatItCouldNotWrite)
+{
+    CEventItem odd;
+    odd.SetSubject("Odd pattern");
+    odd.SetStart(CDateTime(2025, 1, 10, 9, 0));
+    odd.SetDuration(CDateSpan::FromMinutes(60));
+    odd.SetRecurrence(Recur::Daily | Recur::NthWeekday, 1, 0, CDateTime(2025, 1, 10, 9, 0), CDateTime());
+    ASSERT_EQ(m_doc.StoreEvent(odd, true), S_OK);
+    const QString path = m_dir.filePath("calendar.ics");
+    m_walk = [&](CIESheet &sheet) {
+        sheet.StartPage()->ExportButton()->setChecked(true);
+        sheet.next();
+        ChooseType(sheet, 5);
+        sheet.next();
+        sheet.BrowsePage()->AllItemsButton()->setChecked(true);
+        sheet.BrowsePage()->PathEdit()->setText(path);
+        sheet.button(QWizard::FinishButton)->click();
+    };
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.LastText(), "1 items could not be written to the iCalendar file:\n\n"
+                                     "Odd pattern: its recurrence pattern cannot be written as an "
+                                     "iCalendar rule");
+    EXPECT_EQ(m_messages.shown.last().icon, MessageIcon::Warning);
+    EXPECT_EQ(m_messages.shown.last().owner, Window());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("SUMMARY:File the tax return"));
+}
+
 void SaveRender(QWidget *widget, const QString &name)
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
