@@ -102,18 +102,27 @@ class ImportExportCommandTest : public testing::Test
         file.write(bytes);
         return file.fileName();
     }
+    // The wizard walked to Finish on an import or an export of `type` to `path`; unless the page's
+    // defaults are kept, an import allows duplicates and an export takes all items.
+    void WalkTo(bool importing, int type, const QString &path, bool defaults = false)
+    {
+        m_walk = [=](CIESheet &sheet) {
+            (importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())
+                ->setChecked(true);
+            sheet.next();
+            ChooseType(sheet, type);
+            sheet.next();
+            if (!defaults)
+                (importing ? sheet.BrowsePage()->AllowButton() : sheet.BrowsePage()->AllItemsButton())
+                    ->setChecked(true);
+            sheet.BrowsePage()->PathEdit()->setText(path);
+            sheet.button(QWizard::FinishButton)->click();
+        };
+    }
     // The wizard walked to an iCalendar import of a file of the tests' data.
     void ImportIcs(const QString &name)
     {
-        m_walk = [name](CIESheet &sheet) {
-            sheet.StartPage()->ImportButton()->setChecked(true);
-            sheet.next();
-            ChooseType(sheet, 5);
-            sheet.next();
-            sheet.BrowsePage()->AllowButton()->setChecked(true);
-            sheet.BrowsePage()->PathEdit()->setText(TestDataPath("ics/" + name));
-            sheet.button(QWizard::FinishButton)->click();
-        };
+        WalkTo(true, 5, TestDataPath("ics/" + name));
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     }
     int Count(int kind)
@@ -183,28 +192,12 @@ TEST_F(ImportExportCommandTest, ExportToADataFileAndImportItBack)
     event.SetStart(CDateTime(2025, 5, 1, 20, 0));
     ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
     const QString copy = m_dir.filePath("copy.qv0");
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ExportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 0);
-        sheet.next();
-        sheet.BrowsePage()->AllItemsButton()->setChecked(true);
-        sheet.BrowsePage()->PathEdit()->setText(m_dir.filePath("copy"));
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(false, 0, m_dir.filePath("copy"));
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     ASSERT_TRUE(QFile::exists(copy));
 
     // Importing the copy allows duplicates by default: every item comes twice.
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ImportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 0);
-        sheet.next();
-        sheet.BrowsePage()->AllowButton()->setChecked(true);
-        sheet.BrowsePage()->PathEdit()->setText(copy);
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(true, 0, copy);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     int events = 0, tasks = 0;
     m_doc.GetDataFile().CountItems(1, events);
@@ -304,14 +297,7 @@ TEST_F(ImportExportCommandTest, ACsvExportWithTheDefaultsWritesTheWholeCalendar)
         ASSERT_EQ(m_doc.StoreEvent(*e, true), S_OK);
 
     const QString path = m_dir.filePath("calendar.csv");
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ExportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 2);
-        sheet.next();
-        sheet.BrowsePage()->PathEdit()->setText(path);
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(false, 2, path, true);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     QFile written(path);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
@@ -335,15 +321,7 @@ TEST_F(ImportExportCommandTest, AnICalendarExportNamesWhatItCouldNotWrite)
     odd.SetRecurrence(Recur::Daily | Recur::NthWeekday, 1, 0, CDateTime(2025, 1, 10, 9, 0), CDateTime());
     ASSERT_EQ(m_doc.StoreEvent(odd, true), S_OK);
     const QString path = m_dir.filePath("calendar.ics");
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ExportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 5);
-        sheet.next();
-        sheet.BrowsePage()->AllItemsButton()->setChecked(true);
-        sheet.BrowsePage()->PathEdit()->setText(path);
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(false, 5, path);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     ASSERT_EQ(m_messages.shown.size(), 1);
     EXPECT_EQ(m_messages.LastText(), "1 items could not be written to the iCalendar file:\n\n"
@@ -380,14 +358,7 @@ TEST_F(ImportExportCommandTest, TheProgressWindowAndTheResultsBoxAsAPersonSeesTh
                "\r\nEND:VEVENT\r\n";
     ics += "END:VCALENDAR\r\n";
     const QString path = WriteFile("many.ics", ics);
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ImportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 5);
-        sheet.next();
-        sheet.BrowsePage()->PathEdit()->setText(path);
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(true, 5, path, true);
 
     CMessageBoxPort realBoxes;
     SetMessagePort(&realBoxes);

@@ -3,13 +3,11 @@
 // and the reminder queue hold them all, as after a store of each one by itself.
 #include "MainWndFixture.h"
 
-#include "containers/mainbase/MainBasePointers.h"
 #include "core/document/ReminderEntry.h"
 #include "exchange/ical/IcalImport.h"
 #include "exchange/wizard/IESheet.h"
 #include "shell/mainwnd/ImportExportCommand.h"
 #include "shell/mainwnd/ShellCommands.h"
-#include "toolkit/navigator/DateNavigatorWnd.h"
 
 #include <QDialog>
 #include <QFile>
@@ -46,13 +44,7 @@ TEST_F(ImportRefreshTest, TheViewTheNavigatorAndTheRemindersHoldTheImportedItems
 {
     OpenWindow();
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
-    CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
-    ASSERT_NE(navigator, nullptr);
-    ASSERT_TRUE(navigator->isVisible());
-    const auto busy = [navigator](int day) {
-        const int cell = navigator->Engine().DateToCell(CDateTime(2026, 12, day));
-        return cell >= 0 && !navigator->Engine().GetCell(cell)->entries.empty();
-    };
+    const auto busy = [](int day) { return NavigatorMarks(CDateTime(2026, 12, day)); };
     m_doc.RescanReminders(); // the queue as the running program has it
     ASSERT_TRUE(m_doc.GetQueue().empty());
 
