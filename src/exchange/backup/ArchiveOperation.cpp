@@ -1,4 +1,5 @@
-// CArchiveOperation: copy into the archive, sync it, then delete from the open file.
+// CArchiveOperation: copy into the archive (finding there by unique id what a stopped run left),
+// sync it, then delete from the open file.
 #include "exchange/backup/ArchiveOperation.h"
 
 #include "core/dates/DateRules.h"
@@ -14,14 +15,18 @@
 #include "core/storage/Cipher.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/FixedObjectStore.h"
+#include "core/storage/MemoryStream.h"
+#include "core/storage/SameFile.h"
 #include "core/system/Profile.h"
+#include "core/system/SystemUtilities.h"
 #include "exchange/backup/ArchiveRules.h"
 #include "exchange/backup/BackupPaths.h"
-#include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
 #include <QFile>
+#include <QMultiHash>
 #include <new>
+#include <type_traits>
 #include <vector>
 
 namespace {
@@ -132,40 +137,143 @@ HRESULT MergeMasterList(CDataFile &archive, const CMasterList &names)
     return merged.Save(archive);
 }
 
+template <class Item> QByteArray RecordOf(const Item &item)
+{
+    CMemoryStream stream;
+    item.Write(stream);
+    return QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), int(stream.GetPosition()));
+}
+
+// One kind of item: each that is due is saved into the archive, unless the archive already
+// holds it under its unique id (a run that was stopped before its deletes): then that copy is
+// kept when it is the same and overwritten when the item changed since, so that a second run
+// never copies an item twice. Every due item is listed for deletion from the open file.
+template <class Item> class CItemMover
+{
+  public:
+    using Rule = std::function<bool(const Item &)>;
+
+    CItemMover(CDataFile &source, CDataFile &archive, Rule rule, std::vector<Moved> &moved)
+        : m_source(source), m_archive(archive), m_rule(std::move(rule)), m_moved(moved)
+    {
+    }
+
+    HRESULT Run()
+    {
+        HRESULT hr = Enumerate(m_archive, [this](std::uint32_t recordId) { return NoteCopy(recordId); });
+        if (hr == S_OK)
+            hr = Enumerate(m_source, [this](std::uint32_t recordId) { return Visit(recordId); });
+        return hr;
+    }
+
+  private:
+    static constexpr bool IsEvent() { return std::is_same_v<Item, CEventItem>; }
+    static HRESULT Enumerate(CDataFile &file, const CDataFile::ItemCallback &callback)
+    {
+        return IsEvent() ? file.EnumEvents(callback) : file.EnumTasks(callback);
+    }
+    static HRESULT Load(CDataFile &file, Item &item)
+    {
+        if constexpr (IsEvent())
+            return file.LoadEvent(item);
+        else
+            return file.LoadTask(item);
+    }
+    static HRESULT Save(CDataFile &file, Item &item)
+    {
+        if constexpr (IsEvent())
+            return file.SaveEvent(item);
+        else
+            return file.SaveTask(item);
+    }
+
+    // The archive's items by unique id. An archived record that does not read is passed over:
+    // it can neither match nor be harmed.
+    HRESULT NoteCopy(std::uint32_t recordId)
+    {
+        Item copy(recordId);
+        const HRESULT load = Load(m_archive, copy);
+        if (load == E_OUT_OF_MEMORY)
+            return load;
+        if (load == S_OK && !copy.GetUniqueId().isEmpty())
+            m_copies.insert(copy.GetUniqueId(), recordId);
+        return S_OK;
+    }
+
+    HRESULT Visit(std::uint32_t recordId)
+    {
+        Item item(recordId);
+        if (const HRESULT load = Load(m_source, item); load != S_OK)
+            return load;
+        if (!m_rule(item))
+            return S_OK;
+        if (item.GetUniqueId().isEmpty()) {
+            // The id is how a run that is stopped finds its copy again: the item gets it first.
+            item.SetUniqueId(MakeUniqueId());
+            if (const HRESULT saved = Save(m_source, item); saved != S_OK)
+                return saved;
+        }
+        const bool keepMark = item.GetKeepMark() != 0;
+        item.SetRecordId(0);
+        item.SetKeepMark(0);
+        bool save = true;
+        if (const auto it = m_copies.find(item.GetUniqueId()); it != m_copies.end()) {
+            const std::uint32_t copyId = it.value();
+            m_copies.erase(it); // each copy stands for one item
+            Item copy(copyId);
+            if (const HRESULT load = Load(m_archive, copy); load == E_OUT_OF_MEMORY)
+                return load;
+            copy.SetRecordId(0);
+            save = RecordOf(copy) != RecordOf(item);
+            item.SetRecordId(copyId);
+        }
+        if (save) {
+            if (const HRESULT saved = Save(m_archive, item); saved != S_OK)
+                return saved;
+        }
+        m_moved.push_back({recordId, keepMark});
+        return S_OK;
+    }
+
+    CDataFile &m_source;
+    CDataFile &m_archive;
+    Rule m_rule;
+    std::vector<Moved> &m_moved;
+    QMultiHash<QString, std::uint32_t> m_copies; // the archive's items by unique id
+};
+
 HRESULT CopyItems(CCalendarDocument &document, CDataFile &archive, const CArchiveOperation::Request &request,
                   std::vector<Moved> &events, std::vector<Moved> &tasks)
 {
     CDataFile &source = document.GetDataFile();
-    HRESULT hr = source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
-        CEventItem event(recordId);
-        if (const HRESULT load = source.LoadEvent(event); load != S_OK)
-            return load;
-        if (!CArchiveRules::IsEventToArchive(event, request.cutOff, request.today, request.archiveLocked))
-            return S_OK;
-        const bool keepMark = event.GetKeepMark() != 0;
-        event.SetRecordId(0);
-        event.SetKeepMark(0);
-        if (const HRESULT saved = archive.SaveEvent(event); saved != S_OK)
-            return saved;
-        events.push_back({recordId, keepMark});
-        return S_OK;
-    });
+    HRESULT hr = CItemMover<CEventItem>(
+                     source, archive,
+                     [&](const CEventItem &event) {
+                         return CArchiveRules::IsEventToArchive(event, request.cutOff, request.today,
+                                                                request.archiveLocked);
+                     },
+                     events)
+                     .Run();
     if (hr != S_OK)
         return hr;
-    return source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
-        CTaskItem task(recordId);
-        if (const HRESULT load = source.LoadTask(task); load != S_OK)
-            return load;
-        if (!CArchiveRules::IsTaskToArchive(task, request.cutOff, request.archiveLocked))
-            return S_OK;
-        const bool keepMark = task.GetKeepMark() != 0;
-        task.SetRecordId(0);
-        task.SetKeepMark(0);
-        if (const HRESULT saved = archive.SaveTask(task); saved != S_OK)
-            return saved;
-        tasks.push_back({recordId, keepMark});
-        return S_OK;
-    });
+    return CItemMover<CTaskItem>(
+               source, archive,
+               [&](const CTaskItem &task) {
+                   return CArchiveRules::IsTaskToArchive(task, request.cutOff, request.archiveLocked);
+               },
+               tasks)
+        .Run();
+}
+
+void RememberRun(const CDataFile &source, const CArchiveOperation::Request &request)
+{
+    const QString key = CBackupPaths::FileKey(source.GetCreationTime());
+    const QString section = QLatin1String(CBackupPaths::ArchiveSection);
+    WriteProfileString(section, key + QLatin1Char('a'), request.archivePath);
+    const double cutOff = request.cutOff.Value();
+    WriteProfileBinary(section, key + QStringLiteral("ad"),
+                       QByteArray(reinterpret_cast<const char *>(&cutOff), sizeof cutOff));
+    WriteProfileInt(section, QLatin1String(CBackupPaths::ArchiveLockedName), request.archiveLocked ? 1 : 0);
 }
 
 } // namespace
@@ -218,6 +326,9 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
             hr = closed;
         if (hr != S_OK)
             return hr;
+        // The archive holds the items now: the next run is offered the same archive and
+        // cut-off, so that it finishes this one should the deletes below not all be done.
+        RememberRun(source, request);
 
         CBulkWrite batch(source);
         for (const auto &[list, isEvent] : {std::pair{&events, true}, std::pair{&tasks, false}}) {
@@ -237,15 +348,5 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
-    if (hr != S_OK)
-        return hr;
-
-    const QString key = CBackupPaths::FileKey(source.GetCreationTime());
-    const QString section = QLatin1String(CBackupPaths::ArchiveSection);
-    WriteProfileString(section, key + QLatin1Char('a'), path);
-    const double cutOff = request.cutOff.Value();
-    WriteProfileBinary(section, key + QStringLiteral("ad"),
-                       QByteArray(reinterpret_cast<const char *>(&cutOff), sizeof cutOff));
-    WriteProfileInt(section, QLatin1String(CBackupPaths::ArchiveLockedName), request.archiveLocked ? 1 : 0);
-    return S_OK;
+    return hr;
 }

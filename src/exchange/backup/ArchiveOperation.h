@@ -1,6 +1,8 @@
 // CArchiveOperation: moves old items of the open data file into an archive data file. The
 // archive is written and synced before anything is deleted from the open file, so that a
-// failure or a power loss at any point leaves every item in at least one of the two files.
+// failure or a power loss at any point leaves every item in at least one of the two files; a
+// run that was stopped before its deletes were done is finished by the next run into the same
+// archive, which finds the copies already there by the items' unique ids.
 #pragma once
 
 #include "core/dates/DateTime.h"
@@ -29,8 +31,11 @@ class CArchiveOperation
     // A new archive gets the open file's password and key (items never leave an enciphered
     // file for an open one), its own creation time and the title "Archive : <title>". Moved
     // items get new ids there; in the open file they are deleted through the document, or
-    // left as deleted records when they carry a keep-deleted mark. The settings remember the
-    // run only when it went without error.
+    // left as deleted records when they carry a keep-deleted mark. An item whose copy the
+    // archive already holds under its unique id is not copied again: that copy is overwritten
+    // when the item changed since, and the item is deleted from the open file like any other.
+    // The settings remember the run (archive, cut-off, locked items) once the archive holds
+    // the copies, so that the next run is offered what finishes this one.
     static HRESULT ArchiveItems(CCalendarDocument &document, const Request &request,
                                 const PasswordAsk &askPassword = {});
 

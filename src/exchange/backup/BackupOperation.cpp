@@ -8,9 +8,9 @@
 #include "core/lists/MasterList.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/FixedObjectStore.h"
+#include "core/storage/SameFile.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/BackupPaths.h"
-#include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
 #include <QFile>
@@ -72,8 +72,7 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     if (!source.IsOpen())
         return HresultFromSystem(6); // no file open
     const QString temporary = CFileSafety::TemporaryPathFor(backupPath);
-    if (IsSameFile(backupPath, source.GetPath()) ||
-        IsSameFile(temporary, source.GetPath()))
+    if (IsSameFile(backupPath, source.GetPath()) || IsSameFile(temporary, source.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
     QFile::remove(temporary); // left by a backup that was stopped
     HRESULT hr = S_OK;

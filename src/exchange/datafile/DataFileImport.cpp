@@ -14,6 +14,7 @@
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/SameFile.h"
+#include "exchange/datafile/DataFileCheck.h"
 #include "exchange/datafile/NewDataFileCopy.h"
 
 #include <QFileInfo>
@@ -22,9 +23,7 @@
 
 namespace {
 
-// Older formats whose records the data file still reads.
 constexpr std::uint32_t kFirstFormat = 0x10001;
-constexpr std::uint32_t kReadableOldFormats[] = {kFirstFormat, 0x10004};
 
 // The stored item with this content key, taken out of the list so that it matches once.
 ItemStamp *FindTwin(std::vector<ItemStamp> &stamps, std::uint32_t key)
@@ -50,20 +49,9 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
         return kOpenFileRefused;
 
     CDataFile source;
-    HRESULT hr = source.Open(sourcePath, true);
+    HRESULT hr = CDataFileCheck::OpenForReading(source, sourcePath);
     if (hr != S_OK)
         return hr;
-    hr = source.Validate();
-    if (hr == QV_E_BAD_VERSION) {
-        const std::uint32_t version = source.GetFormatVersion();
-        if (std::find(std::begin(kReadableOldFormats), std::end(kReadableOldFormats), version) !=
-            std::end(kReadableOldFormats))
-            hr = S_OK;
-    }
-    if (hr != S_OK) {
-        source.Close();
-        return hr;
-    }
     if (source.GetPasswordState() == CDataFile::PasswordRequired &&
         (!prompt || prompt->PromptPassword(source, sourcePath, source.GetTitle()) != MessageResult::Ok)) {
         source.Close();

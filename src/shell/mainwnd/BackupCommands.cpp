@@ -92,7 +92,7 @@ void CBackupCommands::OnRestoreBackup()
         if (hr == HresultFromSystem(SystemError::LockViolation))
             ShowWarningText(kRestoreShared, m_parent);
         else
-            ReportError(hr, m_parent);
+            CRestoreSheet::ReportFailure(hr, sheet.GetSourcePath(), m_parent);
         m_changed();
         return;
     }

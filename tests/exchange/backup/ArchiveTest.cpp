@@ -108,9 +108,7 @@ TEST(ArchiveRulesTest, TasksCompletedOnOrBeforeTheCutOffDayMove)
 // Which busy-calendar items a run with the default options moves.
 bool Moves(BusyCalendar::Kind kind)
 {
-    using K = BusyCalendar::Kind;
-    return kind == K::OldSingle || kind == K::EndedSeries || kind == K::KeptDeletedOld ||
-           kind == K::CompletedTask;
+    return BusyCalendar::MovesToArchive(kind);
 }
 
 class ArchiveTest : public testing::Test
@@ -225,6 +223,55 @@ TEST_F(ArchiveTest, ASecondRunAppendsAndMergesRenamedTypes)
     ASSERT_EQ(types.Load(archive), S_OK);
     EXPECT_GE(types.FindType(oldName), 0);
     EXPECT_GE(types.FindType("Renamed type"), 0);
+}
+
+// A run stopped after the archive held its copies and before the calendar lost the items (the
+// calendar as it was before the run, beside the archive as it was after it): the next run copies
+// nothing twice, takes the changes made since, and removes the items from the calendar.
+TEST_F(ArchiveTest, TheNextRunFinishesARunStoppedBeforeItsDeletes)
+{
+    const QString before = m_dir.filePath("before.qv0");
+    m_doc.CloseCalendarFile();
+    ASSERT_TRUE(QFile::copy(m_path, before));
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request()), S_OK);
+    m_doc.CloseCalendarFile();
+    ASSERT_TRUE(QFile::remove(m_path));
+    ASSERT_TRUE(QFile::copy(before, m_path));
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+
+    // One of the items is changed after the stop.
+    const QString changed = BusyCalendar::Subject(0); // an old single event: it moves
+    ASSERT_EQ(BusyCalendar::KindOf(0), BusyCalendar::Kind::OldSingle);
+    CDataFile &file = m_doc.GetDataFile();
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (file.LoadEvent(event) == S_OK && event.GetSubject() == changed) {
+            event.SetNotes("Written after the stop");
+            EXPECT_EQ(m_doc.StoreEvent(event, false), S_OK);
+        }
+        return S_OK;
+    });
+
+    CArchiveOperation::Counts counts;
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request(), {}, counts), S_OK);
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(m_archive, true), S_OK);
+    ASSERT_EQ(archive.Validate(), S_OK);
+    ASSERT_EQ(archive.CheckPassword(QStringLiteral("pw")), S_OK);
+    QMap<QString, int> expectKept, expectArchived;
+    BusyCalendar::AfterArchive(kItems, 0, expectKept, expectArchived);
+    EXPECT_EQ(BusyCalendar::LiveCounts(archive), expectArchived);
+    EXPECT_EQ(BusyCalendar::LiveCounts(m_doc.GetDataFile()), expectKept);
+    EXPECT_EQ(counts.events + counts.tasks, expectArchived.size());
+    bool updated = false;
+    archive.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (archive.LoadEvent(event) == S_OK && event.GetSubject() == changed)
+            updated = event.GetNotes() == "Written after the stop";
+        return S_OK;
+    });
+    EXPECT_TRUE(updated) << "the archive keeps the item as it was last changed";
 }
 
 TEST_F(ArchiveTest, TheOpenFileIsNeverTheArchive)

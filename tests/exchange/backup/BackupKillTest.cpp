@@ -1,6 +1,7 @@
 // Backup, restore and archive stopped dead: a child process runs each operation on the busy
 // calendar and is killed at a random point inside the operation; afterwards both files open (or
-// the target does not exist) and every item is still in the calendar or in the archive. The
+// the target does not exist) and every item is still in the calendar or in the archive; after a
+// killed archive, the next run leaves each item in exactly one of the two files, once. The
 // child times its operation on every run it finishes, and the next kill is aimed inside that
 // time. TESSIVO_KILL_MIDWAY sets how many kills must land mid-operation (a quick run by
 // default); TESSIVO_KILL_ITEMS the calendar's size.
@@ -128,10 +129,15 @@ class BackupKillTest : public testing::Test
     // Kills the operation again and again, each time at a random point inside the time it
     // took when it last ran to its end, until enough kills landed mid-operation. `prepare`
     // sets the files up for a run (variant = run % 2) and `check` counts what was lost.
+    // `midway` replaces the quick run's number of kills when TESSIVO_KILL_MIDWAY is not set;
+    // `aimLate` sends half the kills into the operation's second half, where its last steps are.
     KillTally KillRepeatedly(const char *op, const QString &source, const QString &target,
                              const std::function<void(int variant)> &prepare,
-                             const std::function<void(KillTally &tally, int run)> &check)
+                             const std::function<void(KillTally &tally, int run)> &check, int midway = 0,
+                             bool aimLate = false)
     {
+        if (midway > 0)
+            m_midway = FromEnvironment("TESSIVO_KILL_MIDWAY", midway);
         KillTally tally;
         qint64 window[2] = {0, 0};
         for (int variant = 0; variant < 2; ++variant) {
@@ -142,7 +148,11 @@ class BackupKillTest : public testing::Test
         while (tally.midway < m_midway && tally.runs < most) {
             const int variant = tally.runs % 2;
             prepare(variant);
-            const qint64 at = QRandomGenerator::global()->bounded(qMax<qint64>(window[variant], 1));
+            // With aimLate every other pair of runs is killed in the second half of the window.
+            const qint64 span = qMax<qint64>(window[variant], 2);
+            const bool late = aimLate && (tally.runs / 2) % 2 == 1;
+            const qint64 at = late ? span / 2 + QRandomGenerator::global()->bounded(span - span / 2)
+                                   : QRandomGenerator::global()->bounded(span);
             const ChildRun run = Run(QLatin1String(op), source, target, at);
             if (!run.started)
                 break;
@@ -261,17 +271,36 @@ TEST_F(BackupKillTest, AKilledRestoreLeavesTheOldOrTheRestoredFile)
         });
 }
 
-TEST_F(BackupKillTest, AKilledArchiveLosesNoItem)
+QMap<QString, int> LiveCounts(const QString &path)
+{
+    CDataFile file;
+    if (file.Open(path, true) != S_OK || file.Validate() != S_OK || file.CheckPassword(kPassword) != S_OK)
+        return {{QStringLiteral("does not open"), 1}};
+    return BusyCalendar::LiveCounts(file);
+}
+
+// Killed anywhere, the archive loses no item; the next run into the same archive finishes the
+// stopped one: each item that moves is then in the archive exactly once and no longer in the
+// calendar, and every other item is in the calendar once.
+TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
 {
     const QString source = m_dir.filePath("calendar.qv0");
     const QString archive = m_dir.filePath("archive.qv0");
     const QString earlier = m_dir.filePath("earlier-archive.qv0");
-    // An archive from an earlier run, for the runs that append.
-    Copy(m_pristine, source);
-    Run("archive", source, earlier);
-    QMap<QString, QByteArray> earlierItems;
-    ASSERT_TRUE(Read(earlier, earlierItems));
-    ASSERT_FALSE(earlierItems.isEmpty());
+    // An archive of another calendar's items, for the runs that append.
+    constexpr int kEarlierFirst = 50000, kEarlierItems = 30;
+    {
+        const QString other = m_dir.filePath("other.qv0");
+        ASSERT_EQ(BusyCalendar::Create(other, kPassword, kEarlierItems, kEarlierFirst), S_OK);
+        Run("archive", other, earlier);
+    }
+    QMap<QString, int> expectKept, expectArchived[2], earlierKept, earlierArchived;
+    BusyCalendar::AfterArchive(m_items, 0, expectKept, expectArchived[0]);
+    BusyCalendar::AfterArchive(kEarlierItems, kEarlierFirst, earlierKept, earlierArchived);
+    ASSERT_EQ(LiveCounts(earlier), earlierArchived);
+    expectArchived[1] = expectArchived[0];
+    expectArchived[1].insert(earlierArchived);
+    int unfinished = 0; // runs after which an item was in both files until the next run
 
     KillRepeatedly(
         "archive", source, archive,
@@ -293,13 +322,28 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItem)
                 ADD_FAILURE() << "archive does not open after run " << run;
             }
             // Unchanged in the calendar, or in the archive (a kept-deleted item's record changes).
+            bool inBoth = false;
             for (auto it = m_all.begin(); it != m_all.end(); ++it) {
-                if (!(kept.contains(it.key()) && kept.value(it.key()) == it.value()) && !archived.contains(it.key())) {
+                const bool inCalendar = kept.contains(it.key()) && kept.value(it.key()) == it.value();
+                if (!inCalendar && !archived.contains(it.key())) {
                     ++tally.lostItems;
                     ADD_FAILURE() << it.key().toStdString() << " lost in run " << run;
                 }
+                inBoth = inBoth || (inCalendar && archived.contains(it.key()));
             }
-        });
+            unfinished += inBoth;
+
+            // The next run, into the same archive (run % 2 is the variant the run was prepared as).
+            Run("archive", source, archive);
+            EXPECT_EQ(LiveCounts(source), expectKept)
+                << "the calendar after the run that followed run " << run;
+            EXPECT_EQ(LiveCounts(archive), expectArchived[run % 2])
+                << "the archive after the run that followed run " << run;
+        },
+        // Its deletes come last: kills there leave items in both files until the next run,
+        // the moment a second run could copy an item twice.
+        20, true);
+    std::printf("archive: %d kills left an item in both files until the next run\n", unfinished);
 }
 
 } // namespace

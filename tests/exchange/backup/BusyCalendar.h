@@ -15,9 +15,9 @@
 #include "core/storage/MemoryStream.h"
 
 #include <QMap>
-#include <cstring>
 #include <QString>
 #include <QStringList>
+#include <cstring>
 
 namespace BusyCalendar {
 
@@ -47,11 +47,28 @@ inline Kind KindOf(int index)
     return Kind(index % int(Kind::Count));
 }
 
-// The items are dated around 2024-06-15; the archive tests cut off at 2024-06-01.
-inline HRESULT Fill(CDataFile &file, int items)
+// Whether a kind moves in an archive run with the tests' cut-off and locked items left.
+inline bool MovesToArchive(Kind kind)
+{
+    return kind == Kind::OldSingle || kind == Kind::EndedSeries || kind == Kind::KeptDeletedOld ||
+           kind == Kind::CompletedTask;
+}
+
+// How Records and LiveCounts name item `index`.
+inline QString Key(int index)
+{
+    const Kind kind = KindOf(index);
+    return (kind == Kind::CompletedTask || kind == Kind::OpenTask ? QStringLiteral("T:")
+                                                                  : QStringLiteral("E:")) +
+           Subject(index);
+}
+
+// The items are dated around 2024-06-15; the archive tests cut off at 2024-06-01. Indexes
+// start at `first`, so that two calendars can hold different items.
+inline HRESULT Fill(CDataFile &file, int items, int first = 0)
 {
     const CDateTime base(2024, 6, 15, 9, 0);
-    for (int i = 0; i < items; ++i) {
+    for (int i = first; i < first + items; ++i) {
         const Kind kind = KindOf(i);
         HRESULT hr = S_OK;
         if (kind == Kind::CompletedTask || kind == Kind::OpenTask) {
@@ -125,7 +142,7 @@ inline HRESULT FillObjects(CDataFile &file)
 }
 
 // Creates the file with `items` items and its objects.
-inline HRESULT Create(const QString &path, const QString &password, int items)
+inline HRESULT Create(const QString &path, const QString &password, int items, int first = 0)
 {
     CDataFile file;
     HRESULT hr = file.Create(path, QStringLiteral("Busy Calendar"), password);
@@ -137,7 +154,7 @@ inline HRESULT Create(const QString &path, const QString &password, int items)
         hr = file.CheckPassword(password);
     if (hr == S_OK) {
         file.SetWriteThrough(false);
-        hr = Fill(file, items);
+        hr = Fill(file, items, first);
     }
     if (hr == S_OK)
         hr = FillObjects(file);
@@ -182,6 +199,45 @@ inline QMap<QString, QByteArray> Records(CDataFile &file)
         return S_OK;
     });
     return records;
+}
+
+// How many records each item has, keyed as Records keys them; records marked deleted are left
+// out (they are what a keep-deleted item leaves behind).
+inline QMap<QString, int> LiveCounts(CDataFile &file)
+{
+    QMap<QString, int> counts;
+    const auto count = [&](const auto &item, HRESULT loaded, const QString &prefix) {
+        if (loaded != S_OK)
+            ++counts[QStringLiteral("unreadable ") + prefix + QString::number(item.GetRecordId())];
+        else if (!item.HasFlag(CCalendarItem::FlagDeleted))
+            ++counts[prefix + item.GetSubject()];
+        return S_OK;
+    };
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        const HRESULT loaded = file.LoadEvent(event);
+        return count(event, loaded, QStringLiteral("E:"));
+    });
+    file.EnumTasks([&](std::uint32_t id) {
+        CTaskItem task(id);
+        const HRESULT loaded = file.LoadTask(task);
+        return count(task, loaded, QStringLiteral("T:"));
+    });
+    return counts;
+}
+
+// What a finished archive run leaves of the items `first` .. `first + items - 1`, as LiveCounts
+// counts them: the items that move once in the archive, the others once in the calendar (an
+// item marked deleted, and the record a keep-deleted item leaves behind, are no live item).
+inline void AfterArchive(int items, int first, QMap<QString, int> &kept, QMap<QString, int> &archived)
+{
+    for (int i = first; i < first + items; ++i) {
+        const Kind kind = KindOf(i);
+        if (MovesToArchive(kind))
+            archived[Key(i)] = 1;
+        else if (kind != Kind::DeletedOld)
+            kept[Key(i)] = 1;
+    }
 }
 
 // Opens a file as the program does (read-only here) and lists its items; `opened` false when it

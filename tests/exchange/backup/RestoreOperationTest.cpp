@@ -117,6 +117,94 @@ TEST_F(RestoreOperationTest, AFailedCopyIsAFailureAndLeavesTheDestination)
     EXPECT_NE(CRestoreOperation::RestoreBackupFile(m_backup, m_dir.filePath("none/x.qv0"), {}), S_OK);
 }
 
+// Ways a backup can be unfit to become the calendar.
+enum class Unfit
+{
+    Newer,     // its format word says a newer program wrote it
+    Damaged,   // one event record is scribbled over
+    Truncated, // the file was cut short
+    NotAFile,  // not a data file at all
+};
+
+void MakeUnfit(const QString &backup, Unfit how)
+{
+    QFile raw(backup);
+    switch (how) {
+    case Unfit::Newer: {
+        CDataFile file;
+        ASSERT_EQ(file.Open(backup, false), S_OK);
+        ASSERT_EQ(file.WriteFormatVersion(kDataFormatCurrent + 1), S_OK);
+        ASSERT_EQ(file.Close(), S_OK);
+        return;
+    }
+    case Unfit::Damaged: {
+        std::uint32_t offset = 0;
+        {
+            CDataFile file;
+            ASSERT_EQ(file.Open(backup, true), S_OK);
+            std::uint32_t eventId = 0;
+            file.EnumEvents([&](std::uint32_t id) {
+                eventId = eventId ? eventId : id;
+                return S_OK;
+            });
+            ASSERT_NE(eventId, 0u);
+            file.GetStorageFile().BeginReadBatch();
+            ASSERT_EQ(file.GetStorageFile().PeekObject(eventId, offset), S_OK);
+            file.GetStorageFile().EndReadBatch();
+            ASSERT_NE(offset, 0u);
+        }
+        ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+        raw.seek(offset);
+        raw.write(QByteArray(48, '\xA5'));
+        return;
+    }
+    case Unfit::Truncated:
+        ASSERT_TRUE(raw.resize(raw.size() * 2 / 3));
+        return;
+    case Unfit::NotAFile:
+        ASSERT_TRUE(raw.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        raw.write(QByteArray(8192, 'x'));
+        return;
+    }
+}
+
+// A backup that cannot be read whole is refused with a message that names it and says what is
+// wrong, before anything is closed: the calendar stays open and its file byte for byte as it was.
+TEST_F(RestoreOperationTest, ABackupThatCannotBeReadWholeIsRefusedAndTheCalendarStays)
+{
+    const struct
+    {
+        Unfit how;
+        const char *says;
+    } cases[] = {
+        {Unfit::Newer, "newer version of Tessivo"},
+        {Unfit::Damaged, "damaged"},
+        {Unfit::Truncated, "incomplete"},
+        {Unfit::NotAFile, "not a Tessivo data file"},
+    };
+    const QByteArray pristine = Bytes(m_backup);
+    const QByteArray calendar = Bytes(m_path);
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.says);
+        {
+            QFile backup(m_backup);
+            ASSERT_TRUE(backup.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            backup.write(pristine);
+        }
+        MakeUnfit(m_backup, c.how);
+        bool closed = false;
+        const HRESULT hr = CRestoreOperation::RestoreBackupFile(m_backup, m_path, [&] { closed = true; });
+        EXPECT_NE(hr, S_OK);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(Bytes(m_path), calendar);
+        EXPECT_FALSE(QFile::exists(m_dir.filePath(".calendar.qv0.partial")));
+        const QString text = CRestoreOperation::FailureText(hr, m_backup);
+        EXPECT_TRUE(text.contains(m_backup)) << text.toStdString();
+        EXPECT_TRUE(text.contains(c.says)) << text.toStdString();
+        EXPECT_TRUE(text.contains("Your calendar has not been changed.")) << text.toStdString();
+    }
+}
+
 // Answers the password prompt as a person would: types a password, or cancels.
 class TypingPrompt : public IPasswordPrompt
 {
@@ -187,7 +275,8 @@ TEST(RestoreProtectedBackupTest, TheKeyThatFitsOrTheTypedPasswordOpensIt)
         TypingPrompt prompt;
         prompt.typed = QString::fromLatin1(c.typed);
         bool closed = false;
-        EXPECT_EQ(CRestoreOperation::RestoreBackupFile(backup, target, [&] { closed = true; }, key.get(), &prompt),
+        EXPECT_EQ(CRestoreOperation::RestoreBackupFile(
+                      backup, target, [&] { closed = true; }, key.get(), &prompt),
                   c.result);
         EXPECT_EQ(prompt.asked, c.asked);
         if (c.asked) {

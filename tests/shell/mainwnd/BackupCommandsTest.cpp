@@ -71,6 +71,21 @@ class BackupCommandsTest : public testing::Test
         out.sort();
         return out;
     }
+    // The Restore Backup wizard as a person goes through it: the last backup offered first, the
+    // calendar it was made from as the destination, then Finish.
+    void AcceptRestoreWizard(const QString &backup)
+    {
+        Commands().SetDialogRunner([this, backup](QDialog &dialog) {
+            auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
+            EXPECT_NE(sheet, nullptr);
+            sheet->restart();
+            EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), backup);
+            sheet->next();
+            EXPECT_EQ(sheet->DestPage()->PathEdit()->text(), m_path);
+            sheet->accept();
+            return sheet->result();
+        });
+    }
     CMainWnd *Window() const { return m_frame->GetMainWnd(); }
     CBackupCommands &Commands() { return Window()->BackupCommands(); }
 
@@ -110,16 +125,7 @@ TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
     });
     ASSERT_TRUE(Subjects().contains("Dentist (moved)"));
 
-    Commands().SetDialogRunner([&](QDialog &dialog) {
-        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
-        EXPECT_NE(sheet, nullptr);
-        sheet->restart();
-        EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), backup);
-        sheet->next();
-        EXPECT_EQ(sheet->DestPage()->PathEdit()->text(), m_path);
-        sheet->accept();
-        return sheet->result();
-    });
+    AcceptRestoreWizard(backup);
     ASSERT_TRUE(Window()->CommandState(ShellCmd::RestoreBackup).enabled);
     Window()->RunCommand(ShellCmd::RestoreBackup);
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
@@ -129,6 +135,60 @@ TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
     EXPECT_FALSE(m_doc.GetDataFile().IsBackupCopy());
     EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
     EXPECT_EQ(Window()->windowTitle(), "Personal Calendar - Tessivo");
+}
+
+// A backup whose "Dentist" record was scribbled over passes the first page (which reads no
+// item) and is refused when the restore reads it whole: the person is told which backup is
+// damaged, and the open calendar stays open and unchanged.
+TEST_F(BackupCommandsTest, ADamagedBackupIsNotRestoredAndTheCalendarStays)
+{
+    const QString backup = m_dir.filePath("safe-copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        if (auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog))
+            backupDlg->PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    ASSERT_TRUE(QFile::exists(backup));
+    std::uint32_t offset = 0;
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(backup, true), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK && event.GetSubject() == "Dentist") {
+                file.GetStorageFile().BeginReadBatch();
+                file.GetStorageFile().PeekObject(id, offset);
+                file.GetStorageFile().EndReadBatch();
+            }
+            return S_OK;
+        });
+    }
+    ASSERT_NE(offset, 0u);
+    {
+        QFile raw(backup);
+        ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+        raw.seek(offset);
+        raw.write(QByteArray(48, '\xA5'));
+    }
+    const auto bytes = [&] {
+        QFile file(m_path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QByteArray before = bytes();
+
+    AcceptRestoreWizard(backup);
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.LastText(), "The backup \"" + backup +
+                                         "\" cannot be restored. It is damaged: not everything in it can be "
+                                         "read.\n\nYour calendar has not been changed.");
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
+    EXPECT_EQ(bytes(), before);
 }
 
 TEST_F(BackupCommandsTest, ArchiveOldItemsAndOpenTheArchiveReadOnly)

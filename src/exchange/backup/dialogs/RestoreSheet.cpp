@@ -75,7 +75,7 @@ bool CRestoreSourcePage::validatePage()
     CDateTime created;
     if (const HRESULT hr = CRestoreOperation::CheckBackupSource(path, created); hr != S_OK) {
         m_edit->setFocus();
-        ReportError(hr, this);
+        CRestoreSheet::ReportFailure(hr, path, this);
         return false;
     }
     m_sheet.m_sourcePath = path;
@@ -149,4 +149,13 @@ HRESULT CRestoreSheet::RestoreBackupFile(const std::function<void()> &closeOpenF
                                          IPasswordPrompt *prompt)
 {
     return CRestoreOperation::RestoreBackupFile(m_sourcePath, m_destPath, closeOpenFile, key, prompt);
+}
+
+void CRestoreSheet::ReportFailure(HRESULT code, const QString &backupPath, QWidget *owner)
+{
+    const QString text = CRestoreOperation::FailureText(code, backupPath);
+    if (text.isEmpty())
+        ReportError(code, owner);
+    else
+        ShowErrorTextModal(text, owner);
 }

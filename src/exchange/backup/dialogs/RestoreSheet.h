@@ -66,6 +66,9 @@ class CRestoreSheet : public QWizard
     // `prompt` asks for the backup's password when `key` does not open it.
     HRESULT RestoreBackupFile(const std::function<void()> &closeOpenFile, const CCipher *key = nullptr,
                               IPasswordPrompt *prompt = nullptr);
+    // Reports a code of the check or the restore: what is wrong with the backup, naming it, or
+    // the code's own text.
+    static void ReportFailure(HRESULT code, const QString &backupPath, QWidget *owner);
 
   private:
     friend class CRestoreSourcePage;
