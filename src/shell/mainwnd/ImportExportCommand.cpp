@@ -17,6 +17,7 @@
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
+#include <libical/ical.h>
 #include <memory>
 
 namespace {
@@ -40,7 +41,10 @@ HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProg
     request.progress = progress;
     // The reminders and the views are brought up to date once, after the import.
     const CCalendarDocument::BulkStore bulk(document);
-    return ImportIcalFile(request, &result);
+    const HRESULT hr = ImportIcalFile(request, &result);
+    // The library's temporary strings of this thread go now rather than with the program.
+    icalmemory_free_ring();
+    return hr;
 }
 
 HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
@@ -59,7 +63,9 @@ HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProg
     request.rangeStart = c.rangeStart;
     request.rangeEnd = c.rangeEnd;
     request.progress = progress;
-    return ExportIcalFile(request, &result);
+    const HRESULT hr = ExportIcalFile(request, &result);
+    icalmemory_free_ring();
+    return hr;
 }
 
 IEIcalEngines &IcalEngines()
@@ -175,13 +181,19 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     if (r.calendarsSkipped > 0)
         text += QStringLiteral("\n%1 calendars of another iCalendar version not imported.")
                     .arg(r.calendarsSkipped);
-    if (r.notImported == 0)
+    const int withProblems = r.notImported + r.importedWithChanges;
+    if (withProblems == 0)
         return text + QStringLiteral("\nNo items with errors.");
-    text += QStringLiteral("\n%1 items not imported:\n").arg(r.notImported);
+    if (r.notImported > 0)
+        text += QStringLiteral("\n%1 items not imported.").arg(r.notImported);
+    // Imported, but not quite as the file has them: a zone set aside, a property left out, ...
+    if (r.importedWithChanges > 0)
+        text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
+    text += QStringLiteral("\n");
     const qsizetype shown = std::min<qsizetype>(r.problems.size(), kProblemsShown);
     for (qsizetype i = 0; i < shown; ++i)
         text += QStringLiteral("\n") + r.problems.at(i);
-    if (r.notImported > shown)
+    if (withProblems > shown)
         text += QStringLiteral("\n...");
     return text + QStringLiteral("\n\nDo you want to view import log?");
 }
@@ -190,8 +202,10 @@ QStringList CImportExportCommand::IcalLogLines(const CIcalImportResult &r)
 {
     QStringList lines = r.problems;
     // The engine keeps a bounded number of lines: the rest is counted, not lost in silence.
-    if (r.notImported > lines.size())
-        lines << QStringLiteral("%1 more items not imported.").arg(r.notImported - lines.size());
+    const int withProblems = r.notImported + r.importedWithChanges;
+    if (withProblems > lines.size())
+        lines << QStringLiteral("%1 more items not imported or imported with changes.")
+                     .arg(withProblems - lines.size());
     return lines;
 }
 
@@ -243,7 +257,9 @@ void CImportExportCommand::Run()
         IcalFileWasRead(sheet->GetIcalResult())) {
         // What was taken and what was not, rather than a failure for the whole file.
         const CIcalImportResult &result = sheet->GetIcalResult();
-        ShowResults(IcalResultsText(result), result.notImported > 0 ? IcalLogLines(result) : QStringList(),
+        ShowResults(IcalResultsText(result),
+                    result.notImported + result.importedWithChanges > 0 ? IcalLogLines(result)
+                                                                        : QStringList(),
                     asks, m_parent);
     } else if (HandleResult(hr, m_parent) == Next::Results && engine == CIEFileTypes::Delimited) {
         const CImportLog &log = sheet->GetLog();

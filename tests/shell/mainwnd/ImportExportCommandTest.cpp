@@ -208,7 +208,8 @@ TEST_F(ImportExportCommandTest, ExportToADataFileAndImportItBack)
 
 // After every iCalendar import the person is told what was taken and what was not, with the first
 // reasons in the box and all of them in the log; a file with nothing readable in it keeps the
-// fixed message. One refused item among good ones is no failure of the whole file.
+// fixed message. One refused item among good ones is no failure of the whole file, and items read
+// otherwise than the file has them are told as well.
 TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
 {
     const struct
@@ -221,18 +222,19 @@ TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
         int tasks;
     } cases[] = {
         {"all-refused.ics",
-         "Import Results:\n\n0 events and 0 tasks imported.\n3 items not imported:\n\n"
+         "Import Results:\n\n0 events and 0 tasks imported.\n3 items not imported.\n\n"
          "Hourly check: its recurrence cannot be represented\n"
-         "Standup with an extra Friday: its recurrence cannot be represented\n"
-         "Standup but first Mondays: its recurrence cannot be represented\n\nDo you want to view import log?",
+         "Standup with an extra Friday: its recurrence cannot be represented (it has extra dates (RDATE))\n"
+         "Standup but first Mondays: its recurrence cannot be represented (it has an exception rule (EXRULE))"
+         "\n\nDo you want to view import log?",
          MessageIcon::Question,
          {"Hourly check: its recurrence cannot be represented",
-          "Standup with an extra Friday: its recurrence cannot be represented",
-          "Standup but first Mondays: its recurrence cannot be represented"},
+          "Standup with an extra Friday: its recurrence cannot be represented (it has extra dates (RDATE))",
+          "Standup but first Mondays: its recurrence cannot be represented (it has an exception rule (EXRULE))"},
          0,
          0},
         {"one-refused.ics",
-         "Import Results:\n\n2 events and 1 tasks imported.\n1 items not imported:\n\n"
+         "Import Results:\n\n2 events and 1 tasks imported.\n1 items not imported.\n\n"
          "Meeting without a start: a date, time or duration is missing or invalid\n\n"
          "Do you want to view import log?",
          MessageIcon::Question,
@@ -241,12 +243,21 @@ TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
          1},
         {"series-exceptions.ics",
          "Import Results:\n\n1 events and 0 tasks imported.\n2 changed occurrences imported.\n"
-         "1 items not imported:\n\n"
+         "1 items not imported.\n\n"
          "Change of a series that is not here: a changed occurrence without its series\n\n"
          "Do you want to view import log?",
          MessageIcon::Question,
          {"Change of a series that is not here: a changed occurrence without its series"},
          1,
+         0},
+        {"zone-offset-only.ics",
+         "Import Results:\n\n4 events and 0 tasks imported.\n1 items imported with changes.\n\n"
+         "Desk zone call: its time zone \"Desk Zone\" describes no usable rules; its times are read as "
+         "local time\n\nDo you want to view import log?",
+         MessageIcon::Question,
+         {"Desk zone call: its time zone \"Desk Zone\" describes no usable rules; its times are read as "
+          "local time"},
+         4,
          0},
         {"todos.ics",
          "Import Results:\n\n0 events and 6 tasks imported.\nNo items with errors.",
@@ -388,7 +399,7 @@ TEST_F(ImportExportCommandTest, TheProgressWindowAndTheResultsBoxAsAPersonSeesTh
 
     EXPECT_FALSE(progressCount.isEmpty()) << "the progress window was shown";
     EXPECT_TRUE(
-        boxText.startsWith("Import Results:\n\n300 events and 0 tasks imported.\n7 items not imported:\n\n"
+        boxText.startsWith("Import Results:\n\n300 events and 0 tasks imported.\n7 items not imported.\n\n"
                            "Hourly 0: its recurrence cannot be represented\n"))
         << boxText.toStdString();
     EXPECT_TRUE(boxText.endsWith(
@@ -403,7 +414,7 @@ TEST_F(ImportExportCommandTest, TheProgressWindowAndTheResultsBoxAsAPersonSeesTh
         many.problems << QStringLiteral("Weekly %1: its recurrence cannot be represented").arg(i);
     const QStringList lines = CImportExportCommand::IcalLogLines(many);
     ASSERT_EQ(lines.size(), 201);
-    EXPECT_EQ(lines.last(), "3 more items not imported.");
+    EXPECT_EQ(lines.last(), "3 more items not imported or imported with changes.");
     CImportLogDlg log(lines, Window());
     log.show();
     SaveRender(&log, "ical_import_log");
