@@ -230,7 +230,8 @@ TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
          MessageIcon::Question,
          {"Hourly check: its recurrence cannot be represented",
           "Standup with an extra Friday: its recurrence cannot be represented (it has extra dates (RDATE))",
-          "Standup but first Mondays: its recurrence cannot be represented (it has an exception rule (EXRULE))"},
+          "Standup but first Mondays: its recurrence cannot be represented (it has an exception rule "
+          "(EXRULE))"},
          0,
          0},
         {"one-refused.ics",
