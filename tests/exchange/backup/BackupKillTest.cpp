@@ -349,10 +349,12 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextOpenFinishesIt)
         }
         return inBoth;
     };
-    int unfinished = 0;    // kills after which an item was in both files until the next open
-    int openKills = 0;     // opens killed while they had a stopped run to finish
-    int openStopped = 0;   // of those, the ones killed before the run was finished
-    qint64 openWindow = 0; // how long the last open that finished a run took
+    int unfinished = 0;     // kills after which an item was in both files until the next open
+    int openKills = 0;      // opens killed while they had a stopped run to finish
+    int openStopped = 0;    // of those, the ones killed before the run was finished
+    qint64 openWindow = 0;  // how long the last open that finished a run took
+    int twiceAfterOpen = 0; // items in both files, or twice in one, after the next open
+    int goneAfterOpen = 0;  // items in neither file after the next open
 
     KillRepeatedly(
         "archive", source, archive,
@@ -381,7 +383,12 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextOpenFinishesIt)
             if (noted && open.finished)
                 openWindow = open.tookUs;
             EXPECT_FALSE(NotesARun(source)) << "the open after run " << run << " left the run unfinished";
-            EXPECT_EQ(together(), expectOnce[run % 2])
+            const QMap<QString, int> counts = together();
+            for (auto it = expectOnce[run % 2].begin(); it != expectOnce[run % 2].end(); ++it) {
+                twiceAfterOpen += qMax(0, counts.value(it.key()) - it.value());
+                goneAfterOpen += qMax(0, it.value() - counts.value(it.key()));
+            }
+            EXPECT_EQ(counts, expectOnce[run % 2])
                 << "each item in one file, once, after the open after run " << run;
 
             // The next run, into the same archive (run % 2 is the variant the run was prepared as).
@@ -394,8 +401,9 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextOpenFinishesIt)
         // Its deletes come last: kills there leave items in both files until the next open.
         20, true);
     std::printf("archive: %d kills left an item in both files until the next open; %d opens killed while "
-                "finishing a stopped run, %d of them before it was finished (window %.1f ms)\n",
-                unfinished, openKills, openStopped, openWindow / 1000.0);
+                "finishing a stopped run, %d of them before it was finished (window %.1f ms); after the next "
+                "opens %d items were in both files and %d in neither\n",
+                unfinished, openKills, openStopped, openWindow / 1000.0, twiceAfterOpen, goneAfterOpen);
     std::fflush(stdout);
 }
 
