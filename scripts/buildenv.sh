@@ -9,3 +9,12 @@ if command -v ccache >/dev/null 2>&1; then
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
+
+# One line before a build whose folder has not built the program yet: that first build is long.
+# Arguments: the build folder.
+announce_first_build() {
+  if [ ! -e "$1/src/shell/tessivo" ]; then
+    echo "First build in $1: several hundred compile steps on $jobs jobs, which take a long while" \
+      "(the README gives times); later builds redo only what changed."
+  fi
+}

@@ -1,6 +1,18 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tessivo need; does nothing when all are present.
+# With --tests (scripts/test.sh) it also installs what only the tests use: a headless browser that
+# renders the published web pages. Starting the program never installs a browser.
 set -euo pipefail
+for_tests=0
+for arg in "$@"; do
+  case "$arg" in
+    --tests) for_tests=1 ;;
+    *)
+      echo "usage: $0 [--tests]" >&2
+      exit 2
+      ;;
+  esac
+done
 packages=(
   build-essential cmake ninja-build pkg-config ccache
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl-dev libxcb1-dev libxkbcommon-dev
@@ -8,6 +20,9 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   python3 python3-dateutil poppler-utils tidy
 )
+if ((for_tests)); then
+  packages+=(chromium)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")

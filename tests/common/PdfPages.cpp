@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace PdfPages {
 bool ToolsInstalled()
@@ -66,5 +67,35 @@ int WordsOutsideTheirPage(const QString &pdf, int &words)
         }
     }
     return outside;
+}
+
+QSizeF FirstPageSize(const QString &pdf)
+{
+    const QString info = RunTool(QStringLiteral("pdfinfo"), {QStringLiteral("-f"), QStringLiteral("1"),
+                                                             QStringLiteral("-l"), QStringLiteral("1"), pdf});
+    const QRegularExpression size(QStringLiteral("Page +1 size: +([\\d.]+) x ([\\d.]+) pts"));
+    const QRegularExpression rotation(QStringLiteral("Page +1 rot: +(\\d+)"));
+    const auto m = size.match(info);
+    if (!m.hasMatch())
+        return {};
+    QSizeF page(m.captured(1).toDouble(), m.captured(2).toDouble());
+    if (const auto r = rotation.match(info); r.hasMatch() && r.captured(1).toInt() % 180 == 90)
+        page.transpose();
+    return page;
+}
+
+double TallestWordOnFirstPage(const QString &pdf)
+{
+    const QString html = RunTool(QStringLiteral("pdftotext"),
+                                 {QStringLiteral("-bbox"), QStringLiteral("-f"), QStringLiteral("1"),
+                                  QStringLiteral("-l"), QStringLiteral("1"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(
+        QStringLiteral("<word xMin=\"[-\\d.]+\" yMin=\"([-\\d.]+)\" xMax=\"[-\\d.]+\" yMax=\"([-\\d.]+)\">"));
+    double tallest = 0;
+    for (auto it = word.globalMatch(html); it.hasNext();) {
+        const auto m = it.next();
+        tallest = std::max(tallest, m.captured(2).toDouble() - m.captured(1).toDouble());
+    }
+    return tallest;
 }
 } // namespace PdfPages

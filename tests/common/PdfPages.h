@@ -1,6 +1,7 @@
 // Reading printed PDF files back with poppler's tools, for the print tests.
 #pragma once
 
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 
@@ -17,4 +18,9 @@ QString RenderFolder();
 void RenderFirstPage(const QString &pdf, const QString &name);
 // How many words have a box reaching off their page; words receives how many were read.
 int WordsOutsideTheirPage(const QString &pdf, int &words);
+// The first page's size in points as pdfinfo reads it, turned as the page is shown; empty
+// when it cannot be read.
+QSizeF FirstPageSize(const QString &pdf);
+// The height in points of the tallest word on the first page.
+double TallestWordOnFirstPage(const QString &pdf);
 } // namespace PdfPages

@@ -218,6 +218,11 @@ TEST_F(CrashDialogRunTest, NoMailHandlerNamesTheReportAndTheAddress)
     EXPECT_EQ(box.text, CCrashMail::FallbackMessage(m_request.reportPath, m_request.supportAddress));
     EXPECT_EQ(box.icon, MessageIcon::Error);
     EXPECT_TRUE(box.topmost);
+    // The copy made for the mail that never went is gone with its folder; the report stays.
+    ASSERT_EQ(m_mail.sent.size(), 1);
+    EXPECT_FALSE(QFile::exists(m_mail.sent[0].attachment));
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+              QStringList({QStringLiteral("zs_bug_report-1F.txt")}));
 }
 
 TEST_F(CrashDialogRunTest, UnreadableReportGoesStraightToTheMail)

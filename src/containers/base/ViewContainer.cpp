@@ -785,6 +785,36 @@ bool CViewContainer::IsDetailsPaneVisible() const
 // ---------------------------------------------------------------------------------------------
 // Helpers
 
+void CViewContainer::SelectSavedItem(std::uint32_t recordId, const CDateTime &day)
+{
+    if (CCalendarViewCtrl *view = GetViewCtrl())
+        SelectSavedEntry(*view, recordId, day);
+}
+
+bool CViewContainer::SelectSavedEntry(CCalendarViewCtrl &view, std::uint32_t recordId, const CDateTime &day)
+{
+    constexpr std::uint32_t focusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
+    int chosen = -1;
+    for (int i = 0; i < view.GetEntryCount(); ++i) {
+        const CDisplayItem *entry = view.GetEntry(i);
+        if (recordId == 0 || entry->GetItemRef() != recordId)
+            continue;
+        if (chosen < 0)
+            chosen = i;
+        if (day.IsValid() && entry->GetStart().DatePart() == day.DatePart()) {
+            chosen = i;
+            break;
+        }
+    }
+    view.SetAllItemStates(0, focusSelected, true);
+    view.SetFocusedEntry(chosen);
+    if (chosen >= 0)
+        view.SetOccurrenceState(recordId, view.GetEntry(chosen)->GetOccurrenceDate(), focusSelected,
+                                focusSelected, true);
+    view.NotifyContainer(kNotifySelectionChanged);
+    return chosen >= 0;
+}
+
 bool CViewContainer::SelectAddedItems()
 {
     return ProgramSettings().detailedItems != 0;

@@ -185,6 +185,10 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     virtual bool AddItemToPrintView(CItemRef &holder, int mode);
     // The holder names the item as it was (its occurrence); its item is the stored new one.
     virtual void OnItemUpdated(CItemRef &holder, bool select);
+    // After a save from an editor: the saved item's entry (the one starting on `day` when it is
+    // shown, else its first) becomes the selection, alone and focused; without one nothing is
+    // selected.
+    virtual void SelectSavedItem(std::uint32_t recordId, const CDateTime &day);
     // A reminder moved the item's schedule: every entry of the item takes the new start, and the
     // entry of that occurrence of a single item loses its reminder mark. True when one matched.
     virtual bool OnItemRescheduled(std::uint32_t recordId, const CDateTime &occurrence,
@@ -304,6 +308,9 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
                                   const CDateTime &newStart);
     // Adds a just stored item to the views, selected when the options say so.
     bool ShowStoredItem(std::unique_ptr<CCalendarItem> item);
+    // The selection of the view becomes the record's entry starting on `day` (else its first),
+    // focused; false, with nothing selected, when the view shows none of the record.
+    static bool SelectSavedEntry(CCalendarViewCtrl &view, std::uint32_t recordId, const CDateTime &day);
     void WaitCursor(bool on) const;
 
     int m_sectionIndex = 33;

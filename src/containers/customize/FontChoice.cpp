@@ -33,7 +33,12 @@ void CFontChoice::Set(const QString &face, int points, bool bold, bool italic)
 
 QString CFontChoice::SampleText() const
 {
-    return QCoreApplication::translate("CFontChoice", "%1 (%2 pt.)").arg(Face()).arg(Points());
+    return SampleText(Face());
+}
+
+QString CFontChoice::SampleText(const QString &drawnFamily) const
+{
+    return QCoreApplication::translate("CFontChoice", "%1 (%2 pt.)").arg(drawnFamily).arg(Points());
 }
 
 bool CFontChoice::DiffersFrom(const LogFont &other) const

@@ -25,6 +25,9 @@ class CFontChoice
     int MinPoints() const { return m_min; }
     int MaxPoints() const { return m_max; }
     QString SampleText() const;
+    // The same with the family the font is really drawn in, which differs from the stored face
+    // when this system lacks that face.
+    QString SampleText(const QString &drawnFamily) const;
     // Whether another font differs in what the views draw with: height, weight, italic,
     // character set or face name.
     bool DiffersFrom(const LogFont &other) const;

@@ -5,6 +5,7 @@
 #include "editing/base/ReminderWindowsGate.h"
 
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -63,8 +64,9 @@ CFontSampleRow::CFontSampleRow(CFontChoice &font, const QString &buttonText, QWi
 
 void CFontSampleRow::Refresh()
 {
-    m_sample->setText(m_font.SampleText());
-    m_sample->setFont(ToQFont(m_font));
+    const QFont font = ToQFont(m_font);
+    m_sample->setText(m_font.SampleText(QFontInfo(font).family()));
+    m_sample->setFont(font);
 }
 
 void CFontSampleRow::Choose()

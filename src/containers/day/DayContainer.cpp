@@ -267,6 +267,16 @@ bool CDayContainer::AddItemToView(CItemRef &holder, int)
     return false;
 }
 
+void CDayContainer::SelectSavedItem(std::uint32_t recordId, const CDateTime &day)
+{
+    // A timed occurrence is in the grid, a whole-day one or a task in the banner; the other view
+    // keeps nothing selected.
+    if (SelectSavedEntry(m_grid, recordId, day))
+        SelectSavedEntry(m_banner, 0, day);
+    else
+        SelectSavedEntry(m_banner, recordId, day);
+}
+
 void CDayContainer::OnItemUpdated(CItemRef &holder, bool select)
 {
     // The base's update over both views: the item may move from the grid to the banner.

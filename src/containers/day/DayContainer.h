@@ -64,6 +64,7 @@ class CDayContainer : public CMainViewContainer
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
     CShownRange GetShownRange() const override;
     bool AddItemToView(CItemRef &holder, int select) override;
+    void SelectSavedItem(std::uint32_t recordId, const CDateTime &day) override;
     void OnItemUpdated(CItemRef &holder, bool select) override;
     bool OnItemRescheduled(std::uint32_t recordId, const CDateTime &occurrence, const CDateTime &newStart) override;
     int MarkItemRemoved(std::uint32_t recordId, const CDateTime *occurrence, bool notify) override;

@@ -258,21 +258,36 @@ bool FindFirstOccurrence(const RecurrenceDescription &desc, CDateTime &first)
     CDateTime::Parts sp;
     if (!desc.start.GetParts(sp))
         return false;
-    const std::uint32_t period = desc.word & Recur::PeriodMask;
-    const std::uint32_t kind = desc.word & Recur::KindMask;
-    if (kind == Recur::Regenerate) {
-        first = DateOnly(desc.start);
-        return true;
+    // The pattern steps stop at the series' end: they need the end itself, not just its bit.
+    std::uint32_t word = desc.word;
+    CDateTime end;
+    if (word & Recur::HasEndDate) {
+        CDateTime::Parts ep;
+        if (desc.end.IsValid() && desc.end.Value() != 0.0 && desc.end.GetParts(ep))
+            end = CDateTime(ep.year, ep.month, ep.day, 23, 59, 59);
+        else
+            word &= ~Recur::HasEndDate;
     }
+    const bool hasEnd = (word & Recur::HasEndDate) != 0;
+    const auto withinEnd = [&](const CDateTime &date) {
+        if (!date.IsValid() || (hasEnd && DateOnly(date) > end))
+            return false;
+        first = DateOnly(date);
+        return true;
+    };
+    const std::uint32_t period = word & Recur::PeriodMask;
+    const std::uint32_t kind = word & Recur::KindMask;
+    if (kind == Recur::Regenerate)
+        return withinEnd(desc.start);
     if (period != Recur::Daily && period != Recur::Weekly && period != Recur::Monthly &&
         period != Recur::Yearly)
         return false;
-    if (period == Recur::Weekly && (desc.word & Recur::WeekdayMask) == 0)
+    if (period == Recur::Weekly && (word & Recur::WeekdayMask) == 0)
         return false;
     if ((period == Recur::Monthly || period == Recur::Yearly) && kind != Recur::ByDate &&
         kind != Recur::NthWeekday)
         return false;
-    if (kind == Recur::NthWeekday && period >= Recur::Monthly && (desc.word & Recur::WeekdayMask) == 0)
+    if (kind == Recur::NthWeekday && period >= Recur::Monthly && (word & Recur::WeekdayMask) == 0)
         return false;
 
     CDateTime start = desc.start;
@@ -290,8 +305,7 @@ bool FindFirstOccurrence(const RecurrenceDescription &desc, CDateTime &first)
                 anchor = CDateTime(anchor.GetYear(), anchor.GetMonth(), anchor.GetDay(), sp.hour, sp.minute,
                                    sp.second);
             }
-            first = DateOnly(anchor);
-            return true;
+            return withinEnd(anchor);
         }
         interval = 12;
         if (month != sp.month)
@@ -299,18 +313,15 @@ bool FindFirstOccurrence(const RecurrenceDescription &desc, CDateTime &first)
                         ? CDateTime(sp.year + 1, month, 1, sp.hour, sp.minute, sp.second)
                         : CDateTime(sp.year, month, 1, sp.hour, sp.minute, sp.second);
     }
-    if (interval == 0) {
-        first = DateOnly(desc.start);
-        return true;
-    }
+    if (interval == 0)
+        return withinEnd(desc.start);
     const int day = desc.dayOfMonth >= 1 && desc.dayOfMonth <= 31 ? desc.dayOfMonth : sp.day;
-    const CRecurrencePattern pattern(desc.word, interval, std::uint16_t(day), start);
+    const CRecurrencePattern pattern(word, interval, std::uint16_t(day), start, end);
     // A first date past the calendar's last day is none: the item's own search finds none.
     CDateTime found;
     if (!pattern.FirstDateOnOrAfter(start, found) || !pattern.IsBeforeSeriesEnd(found))
         return false;
-    first = DateOnly(found);
-    return first.IsValid();
+    return withinEnd(found);
 }
 
 bool IsSameDate(const CDateTime &a, const CDateTime &b)

@@ -55,9 +55,12 @@ struct RecurrenceDescription
     std::uint16_t interval = 0;
     int dayOfMonth = 0; // by-date monthly and yearly patterns; 0 takes the start's day
     int month = 0;      // yearly patterns; 0 takes the start's month
+    // The series' last day when the word has the end-date bit; without one the bit is ignored.
+    CDateTime end;
 };
 // The date (00:00) of the first occurrence on or after the start: the same date the item's
-// own pattern gives. False for a pattern that names no usable period and kind.
+// own pattern gives. False for a pattern that names no usable period and kind, or whose first
+// date lies past its end.
 bool FindFirstOccurrence(const RecurrenceDescription &desc, CDateTime &first);
 
 bool IsSameDate(const CDateTime &a, const CDateTime &b);

@@ -20,6 +20,7 @@
 #include "core/storage/VersionBlock.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
+#include "core/system/OpenErrorMessage.h"
 #include "core/system/Profile.h"
 #include "core/system/StringTable.h"
 #include "core/system/SystemUtilities.h"
@@ -197,7 +198,8 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
     const HRESULT sharing = HresultFromSystem(SystemError::SharingViolation);
     const HRESULT denied = HresultFromSystem(SystemError::AccessDenied);
     if ((hr == sharing || hr == denied) && !readOnly) {
-        const QString question = LoadResString(hr == sharing ? kLockedAskReadOnly : kReadOnlyAskReadOnly);
+        const QString question = LoadResString(hr == sharing ? kLockedAskReadOnly : kReadOnlyAskReadOnly)
+                                     .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
         const int answer = ShowMessageBox(nullptr, true, question, MessageIcon::Question,
                                           MessageButtons::YesNo, 0, m_mainWindow == nullptr);
         if (answer == MessageResult::Yes)
@@ -209,7 +211,8 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
         // A broken block chain allows reading only: say so at the open, not at the first
         // save, and open the file that way.
         m_file.Close();
-        ShowWarning(kDamagedOpensReadOnly);
+        ShowWarningText(LoadResString(kDamagedOpensReadOnly)
+                            .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
         return OpenFileItself(path, password, key, prompt, true, silentConversion);
     }
     if (m_file.IsOpen() && m_file.IsBackupCopy())
@@ -552,7 +555,7 @@ QString CCalendarDocument::GetMainWindowTitle() const
     return title + QStringLiteral(" - ") + GetConstString(ConstName::ProgramName);
 }
 
-HRESULT CCalendarDocument::HandleSessionError(HRESULT code)
+void CCalendarDocument::CloseAfterError(HRESULT code)
 {
     if (m_shell)
         m_shell->CloseSessionWindows();
@@ -564,7 +567,18 @@ HRESULT CCalendarDocument::HandleSessionError(HRESULT code)
         if (code != S_OK && code != S_FALSE && !IsQuietCode(code) && m_shell)
             m_shell->RunIdleOnce();
     }
+}
+
+HRESULT CCalendarDocument::HandleSessionError(HRESULT code)
+{
+    CloseAfterError(code);
     return ReportError(code);
+}
+
+HRESULT CCalendarDocument::HandleOpenError(const QString &path, HRESULT code)
+{
+    CloseAfterError(code);
+    return ReportOpenError(path, code);
 }
 
 // ---------------------------------------------------------------------------------------------

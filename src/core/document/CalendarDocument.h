@@ -140,6 +140,9 @@ class CCalendarDocument
     // Closes the pop-ups and the file after a failed operation on the data file, refreshes the
     // main window and reports the code; returns it.
     HRESULT HandleSessionError(HRESULT code);
+    // The same after a failed open of the file at `path`: the message names the file, says what
+    // is wrong with it and what to do.
+    HRESULT HandleOpenError(const QString &path, HRESULT code);
     // Load results that concern one record only (damaged or vanished): such an item is passed
     // over by the walks at open and in the reminder cycle, and the rest go on.
     static bool IsUnreadableRecord(HRESULT hr);
@@ -196,6 +199,8 @@ class CCalendarDocument
                            bool readOnly, bool silentConversion);
     HRESULT ConvertOlderFile(const QString &path, bool silent);
     HRESULT LoadLists();
+    // What a failed operation leaves: no pop-ups, no file, the main window told.
+    void CloseAfterError(HRESULT code);
     // The events and tasks whose reminders the scan at open must look at.
     struct ScanList
     {

@@ -22,6 +22,9 @@ class IMainWindowSink
                                    bool redraw) = 0;
     virtual void UpdateTitle() = 0;
     virtual void RefreshViews(bool rebind, bool keepDate) = 0;
+    // An editor saved the item, and it has been shown: its entry in the active view (the one on
+    // `day` when that is shown) becomes the selection.
+    virtual void SelectSavedItem(std::uint32_t /*recordId*/, const CDateTime & /*day*/) {}
     // Empties the item count of the status bar.
     virtual void ClearItemCount() = 0;
 };

@@ -44,6 +44,7 @@ struct MessageBoxRequest
     int defaultButton = 0; // index of the default button, 0 the first
     bool topmost = false;
     int helpContext = 0; // help topic that F1 opens while the box is up; 0 none
+    QString details;     // shown on request under the text (result codes for support); empty none
 };
 
 class IMessagePort

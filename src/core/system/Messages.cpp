@@ -206,53 +206,66 @@ QString SystemErrorText(std::uint32_t systemCode)
     return QString::fromUtf8(it->text);
 }
 
+namespace {
+// The table text of an own code; `known` tells whether the table holds the code at all.
+QString OwnCodeText(HRESULT code, bool &known)
+{
+    const auto it = std::lower_bound(std::begin(kOwnTexts), std::end(kOwnTexts), code,
+                                     [](const OwnText &e, HRESULT key) { return e.code < key; });
+    known = it != std::end(kOwnTexts) && it->code == code;
+    if (!known || !it->text)
+        return {};
+    QString text = QString::fromUtf8(it->text);
+    if (text.contains(QLatin1String("%s")))
+        text.replace(QLatin1String("%s"), SupportAddress());
+    return text;
+}
+
+QString SystemCodeText(HRESULT code)
+{
+    // A system error either wrapped (0x80070000 + code) or bare.
+    std::uint32_t systemCode = code;
+    if ((code & 0xFFFF0000u) == 0x80070000u)
+        systemCode = code & 0xFFFFu;
+    return systemCode <= 0xFFFFu ? SystemErrorText(systemCode) : QString();
+}
+} // namespace
+
+QString KnownCodeText(HRESULT code)
+{
+    if (code == S_OK || code == S_FALSE)
+        return {};
+    bool known = false;
+    return IsOwnCode(code) ? OwnCodeText(code, known) : SystemCodeText(code);
+}
+
 QString ErrorCodeToText(HRESULT code)
 {
     if (code == S_OK || code == S_FALSE)
         return {};
 
     if (IsOwnCode(code)) {
-        const auto it = std::lower_bound(std::begin(kOwnTexts), std::end(kOwnTexts), code,
-                                         [](const OwnText &e, HRESULT key) { return e.code < key; });
-        if (it != std::end(kOwnTexts) && it->code == code) {
-            if (!it->text)
-                return {};
-            QString text = QString::fromUtf8(it->text);
-            if (text.contains(QLatin1String("%s")))
-                text.replace(QLatin1String("%s"), SupportAddress());
+        bool known = false;
+        QString text = OwnCodeText(code, known);
+        if (known)
             return text;
-        }
         if (g_port)
             g_port->Beep();
         return UnknownErrorText(code);
     }
 
-    // A system error either wrapped (0x80070000 + code) or bare.
-    std::uint32_t systemCode = code;
-    if ((code & 0xFFFF0000u) == 0x80070000u)
-        systemCode = code & 0xFFFFu;
-    QString text = systemCode <= 0xFFFFu ? SystemErrorText(systemCode) : QString();
+    QString text = SystemCodeText(code);
     if (text.isEmpty())
         text = UnknownErrorText(code);
     return text;
 }
 
-int ShowMessageBox(QObject *owner, bool disableReminders, const QString &text, MessageIcon icon,
-                   MessageButtons buttons, int defaultButton, bool topmost, int helpContext)
+namespace {
+int RunMessageBox(const MessageBoxRequest &request, bool disableReminders)
 {
-    MessageBoxRequest request;
-    request.owner = owner;
-    request.caption = GetConstString(ConstName::ProgramName);
-    request.text = text;
-    request.icon = icon;
-    request.buttons = buttons;
-    request.defaultButton = defaultButton;
-    request.topmost = topmost;
-    request.helpContext = helpContext;
-
     if (!g_port) {
-        qWarning("%s: %s", qUtf8Printable(request.caption), qUtf8Printable(text));
-        return DismissedResult(buttons);
+        qWarning("%s: %s", qUtf8Printable(request.caption), qUtf8Printable(request.text));
+        return DismissedResult(request.buttons);
     }
     if (disableReminders)
         EnterReminderWindowsHold();
@@ -260,6 +273,28 @@ int ShowMessageBox(QObject *owner, bool disableReminders, const QString &text, M
     if (disableReminders)
         LeaveReminderWindowsHold();
     return result;
+}
+
+MessageBoxRequest MakeRequest(QObject *owner, const QString &text, MessageIcon icon, MessageButtons buttons)
+{
+    MessageBoxRequest request;
+    request.owner = owner;
+    request.caption = GetConstString(ConstName::ProgramName);
+    request.text = text;
+    request.icon = icon;
+    request.buttons = buttons;
+    return request;
+}
+} // namespace
+
+int ShowMessageBox(QObject *owner, bool disableReminders, const QString &text, MessageIcon icon,
+                   MessageButtons buttons, int defaultButton, bool topmost, int helpContext)
+{
+    MessageBoxRequest request = MakeRequest(owner, text, icon, buttons);
+    request.defaultButton = defaultButton;
+    request.topmost = topmost;
+    request.helpContext = helpContext;
+    return RunMessageBox(request, disableReminders);
 }
 
 int ShowError(int stringId, QObject *owner)
@@ -296,10 +331,13 @@ int AskQuestion(const QString &text, QObject *owner, MessageButtons buttons, int
                           defaultButton);
 }
 
-int ShowErrorTextModal(const QString &text, QObject *owner, bool disableReminders)
+int ShowErrorTextModal(const QString &text, QObject *owner, bool disableReminders, const QString &details)
 {
     NestingGuard counted;
-    return ShowMessageBox(owner ? owner : GetMainActivePopup(), disableReminders, text, MessageIcon::Error);
+    MessageBoxRequest request =
+        MakeRequest(owner ? owner : GetMainActivePopup(), text, MessageIcon::Error, MessageButtons::Ok);
+    request.details = details;
+    return RunMessageBox(request, disableReminders);
 }
 
 int ShowWarningTextModal(const QString &text, QObject *owner, bool disableReminders)

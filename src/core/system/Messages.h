@@ -44,6 +44,9 @@ QObject *GetMainActivePopup();
 QString ErrorCodeToText(HRESULT code);
 // Our text for a system error code; empty when there is none.
 QString SystemErrorText(std::uint32_t systemCode);
+// The program's own or the system's text of a code, without the beep and without the
+// unknown-error text: empty when the code has no text of its own.
+QString KnownCodeText(HRESULT code);
 
 // Shows the code's text in an error box (nothing for an empty text), adding the closed-file
 // hint when no data file is open, except for 0x80040508. Returns the code.
@@ -66,8 +69,9 @@ int AskQuestion(const QString &text, QObject *owner = nullptr, MessageButtons bu
                 int defaultButton = 0);
 
 // Error and warning boxes that count as open message boxes while they are up (the tray does
-// nothing meanwhile); a null owner takes GetMainActivePopup().
-int ShowErrorTextModal(const QString &text, QObject *owner = nullptr, bool disableReminders = true);
+// nothing meanwhile); a null owner takes GetMainActivePopup(). `details` shows on request.
+int ShowErrorTextModal(const QString &text, QObject *owner = nullptr, bool disableReminders = true,
+                       const QString &details = QString());
 int ShowWarningTextModal(const QString &text, QObject *owner = nullptr, bool disableReminders = true);
 // How many of those boxes are open now.
 int GetMessageBoxNesting();

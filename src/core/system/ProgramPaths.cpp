@@ -93,9 +93,19 @@ QString GetInstallValue(const QString &name)
     }
     if (value.isEmpty() && name == GetConstString(ConstName::InstallPath))
         value = DefaultProgramFolder();
-    if (value.isEmpty() && name == QLatin1String("Stamp"))
+    if (value.isEmpty() && name == QLatin1String("Stamp")) {
         value = GetConstString(ConstName::VersionText);
+        if (IsProgramInBuildTree())
+            value += QStringLiteral(" (build tree)");
+    }
     return value;
+}
+
+bool IsProgramInBuildTree()
+{
+    const QString folder = GetInstallValue(GetConstString(ConstName::InstallPath));
+    return !folder.isEmpty() &&
+           QFileInfo(folder + QLatin1Char('/') + QLatin1String(kBuildTreeMarker)).isFile();
 }
 
 void SetInstallInfoFile(const QString &iniPath)

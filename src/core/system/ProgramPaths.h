@@ -22,13 +22,19 @@ void ResetStandardFolders();
 
 // Installation data, kept in the "Install" section of an INI file beside the program
 // ("install.ini", written by a package or left out). "Path" defaults to the program's folder
-// and "Stamp" to the version text; other values are empty when missing. Values are trimmed.
+// and "Stamp" to the version text (with " (build tree)" after it for a program run from its
+// build folder, which is another installation); other values are empty when missing. Values
+// are trimmed.
 QString GetInstallValue(const QString &name);
 // Points the installation data at another file (tests); an empty path returns to the default.
 void SetInstallInfoFile(const QString &iniPath);
 
 // The program file in the installation folder; empty when "Path" is empty.
 QString GetProgramFilePath();
+// The file the build writes beside the program it builds, and never installs.
+inline constexpr const char *kBuildTreeMarker = "tessivo-build-tree";
+// True when the program's folder ("Path") is a build folder rather than an installation.
+bool IsProgramInBuildTree();
 
 // The folder of the user's data files, without a trailing separator: "Common"/"DDIR" when it
 // names an existing folder, else "Zemblar Software/Tessivo" under the user's data location,

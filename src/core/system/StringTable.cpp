@@ -76,7 +76,8 @@ constexpr Entry kStrings[] = {
     {59212, "from %s to %s."},
     {59213, "from %s for %s."},
     {59218, "qv1"},
-    {59219, "This data file was created with a previous version of Tessivo.\nThe program has to convert it to the new format.\n\nThe old file will be saved as\n%s\n\nDo you want to continue?"},
+    {59219, "This data file was created with a previous version of Tessivo.\nThe program has to convert it "
+            "to the new format.\n\nThe old file will be saved as\n%s\n\nDo you want to continue?"},
     {59241, "minute"},
     {59242, "minutes"},
     {59243, "hour"},
@@ -94,8 +95,9 @@ constexpr Entry kStrings[] = {
     {59316, " (%d years)"},
     {59321, "Personal Calendar"},
     {59322, "The New password and Verify Password entries must be identical."},
-    {59368, "The data file is locked for editing by another user.\n\nDo you want to open it in read-only mode?"},
-    {59369, "The data file is read-only.\n\nDo you want to open it in read-only mode?"},
+    {59368, "The data file '%s' is locked for editing by another user.\n\nDo you want to open it in "
+            "read-only mode?"},
+    {59369, "The data file '%s' is read-only.\n\nDo you want to open it in read-only mode?"},
     {59380, " (%d)"},
     {59395, "Not Started"},
     {59396, "In Progress"},
@@ -112,7 +114,7 @@ constexpr Entry kStrings[] = {
     {61264, " (%s)"},
     {61272, " [%s]"},
     {61900, "The items to paste are damaged or incomplete. Nothing was pasted."},
-    {61901, "The data file is damaged. Its items can still be read, but no change can be stored "
+    {61901, "The data file '%s' is damaged. Its items can still be read, but no change can be stored "
             "in it.\n\nThe file is opened in read-only mode."},
 };
 

@@ -48,6 +48,9 @@ int RunCrashDialog(const CrashDialogRequest &request, IMailLauncher &mail,
     message.body = CCrashMail::Body(description);
     message.attachment = CMailAttachment::ReportCopy(request.reportPath);
     if (!mail.Send(message)) {
+        // No composer took the copy: it would only lie about in the cache. The person is sent
+        // to the report itself.
+        CMailAttachment::RemoveCopy(message.attachment, request.reportPath);
         ShowMessageBox(nullptr, false,
                        CCrashMail::FallbackMessage(request.reportPath, request.supportAddress),
                        MessageIcon::Error, MessageButtons::Ok, 0, true);

@@ -23,3 +23,18 @@ QString CMailAttachment::ReportCopy(const QString &reportPath)
     QFile::setPermissions(copy, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     return copy;
 }
+
+void CMailAttachment::RemoveCopy(const QString &copyPath, const QString &reportPath)
+{
+    if (copyPath.isEmpty() || copyPath == reportPath)
+        return;
+    const QFileInfo copy(copyPath);
+    const QString folder = copy.absolutePath();
+    // Only what ReportCopy made: the copy under its fixed name in a "mail-" folder beside the report.
+    if (copy.fileName() != QLatin1String(kReportName) ||
+        QFileInfo(folder).path() != QFileInfo(reportPath).absolutePath() ||
+        !QFileInfo(folder).fileName().startsWith(QLatin1String("mail-")))
+        return;
+    QFile::remove(copyPath);
+    QDir().rmdir(folder);
+}

@@ -14,4 +14,7 @@ class CMailAttachment
     // carries the report, under its own name). Empty for an empty path. The copy stays: the
     // mail composer may read it after this process has ended.
     static QString ReportCopy(const QString &reportPath);
+    // Removes a copy ReportCopy made, with its folder (a mail that was never composed leaves
+    // nothing behind); the report itself, or any other file, is left alone.
+    static void RemoveCopy(const QString &copyPath, const QString &reportPath);
 };

@@ -56,4 +56,8 @@ void CDocumentEventStore::ShowSaved(const CItemRef &holder, bool reloadView)
         window->RefreshViews(false, true);
     else
         window->RefreshItemInView(*event);
+    // The occurrence the editor was opened on, else where the event starts.
+    const CDateTime occurrence = holder.GetOccurrenceDate();
+    window->SelectSavedItem(event->GetRecordId(),
+                            event->IsRecurring() && occurrence.IsValid() ? occurrence : event->GetStart());
 }

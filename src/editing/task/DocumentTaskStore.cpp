@@ -37,6 +37,8 @@ HRESULT CDocumentTaskStore::DeleteHeldTask(CItemRef &holder, bool oneOccurrence)
 void CDocumentTaskStore::RefreshItem(const CTaskItem &task)
 {
     // Whatever opened the editor, the main window's view shows the stored task.
-    if (IMainWindowSink *window = m_window ? m_window : m_windowSource ? m_windowSource() : nullptr)
+    if (IMainWindowSink *window = m_window ? m_window : m_windowSource ? m_windowSource() : nullptr) {
         window->RefreshItemInView(task);
+        window->SelectSavedItem(task.GetRecordId(), task.GetDueDate());
+    }
 }

@@ -16,6 +16,7 @@
 #include <QComboBox>
 #include <QFileDialog>
 #include <QFontDialog>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -130,6 +131,9 @@ void CEditItemTypeDlg::BuildForm()
     m_synchronise = new QCheckBox(tr("Synchronise with &handheld"), this);
     m_synchronise->setObjectName(QStringLiteral("synchronise"));
     m_synchronise->setChecked(checks.synchronise);
+    // No handheld module exists on this platform (its menu is left out too): the box is not
+    // offered, and the type keeps the flag a file may carry from elsewhere.
+    m_synchronise->setVisible(false);
     m_busyDays = new QCheckBox(tr("Display items in the Date &Navigator"), this);
     m_busyDays->setObjectName(QStringLiteral("busyDays"));
     m_busyDays->setChecked(checks.busyDays);
@@ -230,10 +234,11 @@ QFont CEditItemTypeDlg::SampleFont() const
 
 QString CEditItemTypeDlg::SampleText() const
 {
-    if (m_ownFont->isChecked())
-        return CItemTypeEditor::FontSampleText(m_editor.Type().GetFont(), Dpi());
-    LogFont dialogFont = RecordOfFont(font(), Dpi(), LogFont());
-    return CItemTypeEditor::FontSampleText(dialogFont, Dpi());
+    LogFont shown =
+        m_ownFont->isChecked() ? m_editor.Type().GetFont() : RecordOfFont(font(), Dpi(), LogFont());
+    // The family the sample is really drawn in: a stored face this system lacks is replaced.
+    shown.SetFaceName(QFontInfo(SampleFont()).family());
+    return CItemTypeEditor::FontSampleText(shown, Dpi());
 }
 
 void CEditItemTypeDlg::RefreshSample()

@@ -3,10 +3,13 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "exchange/ical/IcalZoneCheck.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QStringList>
 #include <QTimeZone>
+#include <utility>
 
 // "ImpExp" settings of the iCalendar exchange.
 struct IcalSettings
@@ -40,9 +43,29 @@ class CIcalContext
     // system knows no such zone.
     const QTimeZone *FindSystemZone(const QByteArray &tzid);
 
+    // The VTIMEZONEs of the calendar being read that were set aside, by TZID, and why: their
+    // times are read as for a TZID the file does not describe. Usable for a TZID not set aside.
+    void SetAsideZone(const QByteArray &tzid, IcalZoneVerdict why) { m_setAside.insert(tzid, why); }
+    void ClearSetAsideZones() { m_setAside.clear(); }
+    IcalZoneVerdict SetAsideVerdict(const QByteArray &tzid) const
+    {
+        return m_setAside.value(tzid, IcalZoneVerdict::Usable);
+    }
+
+    // What the conversions read otherwise than the file wrote it, for the item being read, each
+    // text once; TakeNotes hands them over and starts afresh.
+    void Note(const QString &text)
+    {
+        if (!text.isEmpty() && !m_notes.contains(text))
+            m_notes << text;
+    }
+    QStringList TakeNotes() { return std::exchange(m_notes, QStringList()); }
+
   private:
     QTimeZone m_local;
     QHash<QByteArray, QTimeZone> m_zones; // invalid zones cache misses too
+    QHash<QByteArray, IcalZoneVerdict> m_setAside;
+    QStringList m_notes;
     // The last conversion to UTC: an export writes the same stamps (created, modified) for
     // item after item, and each conversion asks the zone afresh.
     mutable CDateTime m_lastLocal;

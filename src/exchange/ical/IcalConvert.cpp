@@ -144,6 +144,44 @@ int PlainWeekdays(const icalrecurrencetype &r, std::uint32_t &bits)
     return 1;
 }
 
+// The weekday bits moved `shift` days on (back when negative).
+std::uint32_t ShiftWeekdays(std::uint32_t bits, long shift)
+{
+    std::uint32_t out = 0;
+    for (int d = 1; d <= 7; ++d)
+        if (bits & Recur::WeekdayBit(d))
+            out |= Recur::WeekdayBit(int(((d - 1 + shift) % 7 + 7) % 7) + 1);
+    return out | (bits & ~Recur::WeekdayMask);
+}
+
+// Whether weeks counted from the rule's week start over its own weekdays, moved `shift` days
+// on, group those days as our Monday-to-Sunday weeks do: each day must keep the same distance
+// from its week's first day, give or take one same step for all.
+bool SameWeekGrouping(std::uint32_t bits, icalrecurrencetype_weekday weekStart, long shift)
+{
+    const int first = weekStart == ICAL_NO_WEEKDAY ? int(ICAL_MONDAY_WEEKDAY) : int(weekStart);
+    bool any = false;
+    int step = 0;
+    for (int d = 1; d <= 7; ++d) {
+        if (!(bits & Recur::WeekdayBit(d)))
+            continue;
+        const int own = (d - first + 7) % 7;
+        const int moved = WeekPosition(int(((d - 1 + shift) % 7 + 7) % 7) + 1);
+        if (any && moved - own != step)
+            return false;
+        any = true;
+        step = moved - own;
+    }
+    return true;
+}
+
+// The reason a rule is refused, for a person.
+QString NotRepresentable(const QString &detail)
+{
+    return detail.isEmpty() ? QStringLiteral("its recurrence cannot be represented")
+                            : QStringLiteral("its recurrence cannot be represented (%1)").arg(detail);
+}
+
 bool AlignToWeekday(CDateTime &base, std::uint32_t word)
 {
     if ((word & Recur::WeekdayMask) == 0)
@@ -278,17 +316,31 @@ int SpanToIcalDuration(const CDateSpan &span, icaldurationtype &out, bool negati
     return 1;
 }
 
-int PropertyTimeToLocal(CIcalContext &ctx, icalproperty *prop, const icaltimetype &t, icalcomponent *zones,
-                        CDateTime &out)
+int ReadPropertyTime(CIcalContext &ctx, icalproperty *prop, const icaltimetype &t, icalcomponent *zones,
+                     IcalReadTime &out)
 {
     if (icaltime_is_null_time(t))
         return 0;
-    if (t.is_date || icaltime_is_utc(t))
-        return IcalTimeToDate(ctx, t, out);
+    icaltimetype written = t;
+    written.zone = nullptr;
+    if (IcalTimeToDate(ctx, written, out.wall) != 1)
+        return 0;
+    out.isDate = t.is_date != 0;
+    out.zone.clear();
+    if (t.is_date) {
+        out.local = out.wall;
+        return 1;
+    }
+    if (icaltime_is_utc(t)) {
+        out.zone = "Z";
+        return IcalTimeToDate(ctx, t, out.local);
+    }
     icalparameter *param = prop ? icalproperty_get_first_parameter(prop, ICAL_TZID_PARAMETER) : nullptr;
     const char *tzid = param ? icalparameter_get_tzid(param) : nullptr;
+    out.local = out.wall;
     if (!tzid || !*tzid)
-        return IcalTimeToDate(ctx, t, out);
+        return 1;
+    out.zone = QByteArray(tzid);
     // The calendar's own VTIMEZONE first: it is what the writer meant.
     icaltimezone *zone = nullptr;
     for (icalcomponent *c = icalproperty_get_parent(prop); c && !zone; c = icalcomponent_get_parent(c))
@@ -299,25 +351,33 @@ int PropertyTimeToLocal(CIcalContext &ctx, icalproperty *prop, const icaltimetyp
         icaltimetype local = t;
         local.zone = zone;
         const icaltimetype utc = icaltime_convert_to_zone(local, icaltimezone_get_utc_timezone());
-        return IcalTimeToDate(ctx, utc, out);
+        return IcalTimeToDate(ctx, utc, out.local);
     }
-    if (const QTimeZone *system = ctx.FindSystemZone(QByteArray(tzid))) {
-        CDateTime wall;
-        if (IcalTimeToDate(ctx, t, wall) != 1)
-            return 0;
+    const IcalZoneVerdict setAside = ctx.SetAsideVerdict(out.zone);
+    if (const QTimeZone *system = ctx.FindSystemZone(out.zone)) {
         CDateTime local;
-        if (ctx.ZoneToLocal(*system, wall, local)) {
-            out = local;
+        if (ctx.ZoneToLocal(*system, out.wall, local)) {
+            out.local = local;
+            ctx.Note(ZoneFallbackNote(out.zone, setAside, true));
             return 1;
         }
-        out = wall;
-        return 1;
     }
-    return IcalTimeToDate(ctx, t, out);
+    ctx.Note(ZoneFallbackNote(out.zone, setAside, false));
+    return 1;
 }
 
-int ComponentTimeToLocal(CIcalContext &ctx, icalcomponent *comp, icalproperty_kind kind, icalcomponent *zones,
-                         CDateTime &out, bool *isDate)
+int PropertyTimeToLocal(CIcalContext &ctx, icalproperty *prop, const icaltimetype &t, icalcomponent *zones,
+                        CDateTime &out)
+{
+    IcalReadTime read;
+    if (ReadPropertyTime(ctx, prop, t, zones, read) != 1)
+        return 0;
+    out = read.local;
+    return 1;
+}
+
+int ReadComponentTime(CIcalContext &ctx, icalcomponent *comp, icalproperty_kind kind, icalcomponent *zones,
+                      IcalReadTime &out)
 {
     icalproperty *prop = comp ? icalcomponent_get_first_property(comp, kind) : nullptr;
     if (!prop)
@@ -329,9 +389,20 @@ int ComponentTimeToLocal(CIcalContext &ctx, icalcomponent *comp, icalproperty_ki
     if (vk != ICAL_DATETIME_VALUE && vk != ICAL_DATE_VALUE && vk != ICAL_DATETIMEDATE_VALUE)
         return 0;
     const icaltimetype t = icalvalue_get_datetime(value);
+    out.isDate = t.is_date != 0;
+    return ReadPropertyTime(ctx, prop, t, zones, out);
+}
+
+int ComponentTimeToLocal(CIcalContext &ctx, icalcomponent *comp, icalproperty_kind kind, icalcomponent *zones,
+                         CDateTime &out, bool *isDate)
+{
+    IcalReadTime read;
+    const int result = ReadComponentTime(ctx, comp, kind, zones, read);
     if (isDate)
-        *isDate = t.is_date != 0;
-    return PropertyTimeToLocal(ctx, prop, t, zones, out);
+        *isDate = read.isDate;
+    if (result == 1)
+        out = read.local;
+    return result;
 }
 
 QString GetIcalCategories(icalcomponent *comp)
@@ -435,120 +506,176 @@ int IcalPriorityFromTask(int priority)
 }
 
 int RuleToRecurrence(const CIcalContext &ctx, icalcomponent *comp, CDateTime &start, CDateTime &end,
-                     std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber)
+                     std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber,
+                     const CDateTime &wallStart, QString *why)
 {
     word = 0;
     if (!comp) {
         icalerror_set_errno(ICAL_BADARG_ERROR);
         return -1;
     }
+    const auto refuse = [why](const char *detail) {
+        if (why)
+            *why = NotRepresentable(QString::fromLatin1(detail));
+        return -2;
+    };
+    // Extra dates or a second rule would be lost: say so instead.
+    if (icalcomponent_get_first_property(comp, ICAL_RDATE_PROPERTY))
+        return refuse("it has extra dates (RDATE)");
     icalproperty *rrule = icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY);
     if (!rrule)
-        return icalcomponent_get_first_property(comp, ICAL_RDATE_PROPERTY) ? -2 : 0;
-    // Extra dates or a second rule would be lost: say so instead.
-    if (icalcomponent_get_next_property(comp, ICAL_RRULE_PROPERTY) ||
-        icalcomponent_get_first_property(comp, ICAL_RDATE_PROPERTY) ||
-        icalcomponent_get_first_property(comp, ICAL_EXRULE_PROPERTY))
-        return -2;
+        return 0;
+    if (icalcomponent_get_next_property(comp, ICAL_RRULE_PROPERTY))
+        return refuse("it has a second recurrence rule");
+    if (icalcomponent_get_first_property(comp, ICAL_EXRULE_PROPERTY))
+        return refuse("it has an exception rule (EXRULE)");
     const icalrecurrencetype rule = icalproperty_get_rrule(rrule);
-    return RecurrenceFromRule(ctx, rule, start, end, word, interval, dayNumber);
+    return RecurrenceFromRule(ctx, rule, start, end, word, interval, dayNumber, wallStart, why);
 }
 
 int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDateTime &start, CDateTime &end,
-                       std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber)
+                       std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber,
+                       const CDateTime &wallStart, QString *why)
 {
     word = 0;
     dayNumber = 0;
     end = CDateTime();
-    if (!start.IsValid() || start.Value() == 0.0)
+    const auto refuse = [why](const QString &detail) {
+        if (why)
+            *why = NotRepresentable(detail);
         return -2;
+    };
+    if (why)
+        why->clear();
+    if (!start.IsValid() || start.Value() == 0.0)
+        return refuse(QString());
     if (r.freq == ICAL_NO_RECURRENCE)
         return -1;
+    if (r.rscale && qstricmp(r.rscale, "GREGORIAN") != 0)
+        return refuse(QStringLiteral("it follows the %1 calendar").arg(QString::fromUtf8(r.rscale)));
+    if (r.skip != ICAL_SKIP_OMIT)
+        return refuse(QStringLiteral("it moves dates a month lacks (SKIP=%1)")
+                          .arg(QString::fromLatin1(icalrecur_skip_to_string(r.skip))));
     if (CountOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 0 || CountOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE) > 0)
-        return -2;
+        return refuse(QString());
     if (r.interval <= 0)
-        return -2;
+        return refuse(QString());
     int iv = r.interval;
 
-    int hour = start.GetHour();
-    int minute = start.GetMinute();
+    // The rule speaks of its start's own zone: where the conversion to local time moves the
+    // start to another day, its weekdays and days of the month move with it.
+    const bool converted = wallStart.IsValid() && wallStart.Value() != 0.0;
+    const CDateTime wall = converted ? wallStart : start;
+    const long offset = converted ? long(std::llround((start - wall).GetTotalMinutes())) : 0;
+    int wallHour = wall.GetHour();
+    int wallMinute = wall.GetMinute();
     const int nHour = CountOf(r.by_hour, ICAL_BY_HOUR_SIZE);
     if (nHour > 1)
-        return -2;
+        return refuse(QString());
     if (nHour == 1) {
-        if (r.by_hour[0] < 0 || r.by_hour[0] > 24)
+        if (r.by_hour[0] < 0 || r.by_hour[0] > 23)
             return -1;
-        hour = r.by_hour[0];
+        wallHour = r.by_hour[0];
     }
     const int nMinute = CountOf(r.by_minute, ICAL_BY_MINUTE_SIZE);
     if (nMinute > 1)
-        return -2;
+        return refuse(QString());
     if (nMinute == 1) {
         if (r.by_minute[0] < 0 || r.by_minute[0] > 59)
             return -1;
-        minute = r.by_minute[0];
+        wallMinute = r.by_minute[0];
     }
     const int nSecond = CountOf(r.by_second, ICAL_BY_SECOND_SIZE);
-    if (nSecond > 1 || (nSecond == 1 && r.by_second[0] != start.GetSecond()))
-        return -2;
+    if (nSecond > 1 || (nSecond == 1 && r.by_second[0] != wall.GetSecond()))
+        return refuse(QString());
+    const long localMinutes = wallHour * 60L + wallMinute + offset;
+    const long shift = localMinutes >= 0 ? localMinutes / 1440 : -((1439 - localMinutes) / 1440);
+    const int hour = int((localMinutes - shift * 1440) / 60);
+    const int minute = int((localMinutes - shift * 1440) % 60);
+    CDateTime base = wall.DatePart();
+    if (shift != 0)
+        AddDays(base, shift);
+    const QString moved = QStringLiteral("it falls on another day in this time zone");
 
     const bool hasMonthDay = CountOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE) > 0;
     const int nMonth = CountOf(r.by_month, ICAL_BY_MONTH_SIZE);
     const bool hasSetPos = CountOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 0;
     const bool hasDay = CountOf(r.by_day, ICAL_BY_DAY_SIZE) > 0;
-    CDateTime base = start.DatePart();
     int result = 1;
     switch (r.freq) {
-    case ICAL_DAILY_RECURRENCE:
+    case ICAL_DAILY_RECURRENCE: {
         if (hasMonthDay || nMonth || hasSetPos)
-            return -2;
+            return refuse(QString());
         if (!hasDay) {
             word |= Recur::Daily | Recur::ByDate;
             break;
         }
         // Every N days limited to some weekdays is a weekly pattern only when N is 1.
-        if (iv != 1 || PlainWeekdays(r, word) != 1)
-            return -2;
+        std::uint32_t bits = 0;
+        if (iv != 1 || PlainWeekdays(r, bits) != 1)
+            return refuse(QString());
+        word |= ShiftWeekdays(bits, shift);
         if (!AlignToWeekday(base, word))
             return -1;
         word |= Recur::Weekly | Recur::ByDate;
         break;
+    }
     case ICAL_WEEKLY_RECURRENCE: {
         if (hasMonthDay || nMonth || hasSetPos)
-            return -2;
+            return refuse(QString());
         std::uint32_t bits = 0;
         if (PlainWeekdays(r, bits) != 1)
-            return -2;
+            return refuse(QString());
         if (bits == 0)
-            bits = Recur::WeekdayBit(base.GetDayOfWeek());
-        // Our weeks run Monday to Sunday: another week start groups a Sunday with a different
-        // week once the weeks are skipped.
-        if (iv > 1 && (bits & Recur::Sunday) && (bits & ~Recur::Sunday & Recur::WeekdayMask) &&
-            r.week_start != ICAL_MONDAY_WEEKDAY && r.week_start != ICAL_NO_WEEKDAY)
-            return -2;
-        word |= bits;
+            bits = ShiftWeekdays(Recur::WeekdayBit(base.GetDayOfWeek()), -shift);
+        // Our weeks run Monday to Sunday: skipped weeks must group the days as the rule's own
+        // weeks (from its week start, on its own days) do.
+        if (iv > 1 && !SameWeekGrouping(bits, r.week_start, shift))
+            return refuse(shift != 0 ? moved : QStringLiteral("its weeks start on another day"));
+        word |= ShiftWeekdays(bits, shift);
         if (!AlignToWeekday(base, word))
             return -1;
         word |= Recur::Weekly | Recur::ByDate;
         break;
     }
     case ICAL_MONTHLY_RECURRENCE:
-        if (nMonth)
-            return -2;
-        result = MonthForm(r, iv, base, word, dayNumber);
-        if (result != 1)
-            return result;
-        word |= Recur::Monthly;
-        break;
     case ICAL_YEARLY_RECURRENCE: {
+        icalrecurrencetype local = r;
+        if (shift != 0) {
+            // Only a day of the month that every month has, before and after the move.
+            if (hasDay || hasSetPos)
+                return refuse(moved);
+            const auto kept = [shift](int day) {
+                return day >= 1 && day <= 28 && day + shift >= 1 && day + shift <= 28;
+            };
+            if (hasMonthDay) {
+                for (int i = 0; i < ICAL_BY_MONTHDAY_SIZE && r.by_month_day[i] != ICAL_RECURRENCE_ARRAY_MAX;
+                     ++i) {
+                    if (!kept(r.by_month_day[i]))
+                        return refuse(moved);
+                    local.by_month_day[i] = short(r.by_month_day[i] + shift);
+                }
+            } else if (!kept(wall.GetDay())) {
+                return refuse(moved);
+            }
+        }
+        if (r.freq == ICAL_MONTHLY_RECURRENCE) {
+            if (nMonth)
+                return refuse(QString());
+            result = MonthForm(local, iv, base, word, dayNumber);
+            if (result != 1)
+                return result == -2 ? refuse(QString()) : result;
+            word |= Recur::Monthly;
+            break;
+        }
         if (nMonth > 1)
-            return -2;
+            return refuse(QString());
         if (nMonth == 1) {
             const int month = r.by_month[0];
             if (month < 1 || month > 12)
-                return -2;
+                return refuse(QString());
             if (month != base.GetMonth()) {
-                base = DayInMonth(base.GetYear(), month, start.GetDay());
+                base = DayInMonth(base.GetYear(), month, base.GetDay());
                 if (!base.IsValid())
                     return -1;
             }
@@ -557,9 +684,9 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         const int original = iv;
         if (nth)
             iv *= 12;
-        result = MonthForm(r, iv, base, word, dayNumber);
+        result = MonthForm(local, iv, base, word, dayNumber);
         if (result != 1)
-            return result;
+            return result == -2 ? refuse(QString()) : result;
         if (original == 1) {
             word |= Recur::Yearly;
         } else {
@@ -569,10 +696,10 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         break;
     }
     default:
-        return -2;
+        return refuse(QString());
     }
     if (iv > 0xFFFF)
-        return -2;
+        return refuse(QString());
     interval = std::uint16_t(iv);
 
     const CDateTime patternStart = WithTime(base, hour, minute);
@@ -599,10 +726,20 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         CDateTime until;
         if (IcalTimeToDate(ctx, r.until, until) != 1)
             return -1;
-        end = until.DatePart();
-        // UNTIL is inclusive: a last day whose occurrence starts after UNTIL does not count.
-        if (!r.until.is_date && until.GetHour() * 60 + until.GetMinute() < hour * 60 + minute)
-            AddDays(end, -1);
+        if (r.until.is_date) {
+            // The last day as the start's zone counts it.
+            end = until;
+            if (shift != 0)
+                AddDays(end, shift);
+        } else {
+            // UTC is converted; a time without zone is taken in the start's zone.
+            if (!icaltime_is_utc(r.until) && offset != 0)
+                until = until + CDateSpan::FromMinutes(double(offset));
+            end = until.DatePart();
+            // UNTIL is inclusive: a last day whose occurrence starts after UNTIL does not count.
+            if (until.GetHour() * 60 + until.GetMinute() < hour * 60 + minute)
+                AddDays(end, -1);
+        }
         word |= Recur::HasEndDate;
     }
     start = patternStart;

@@ -32,12 +32,26 @@ icaltimetype DateToIcalDate(const CDateTime &dt);
 int IcalDurationToSpan(const icaldurationtype &d, CDateSpan &out, bool ignoreSign);
 int SpanToIcalDuration(const CDateSpan &span, icaldurationtype &out, bool negative);
 
+// A time of the file as the import reads it.
+struct IcalReadTime
+{
+    CDateTime local; // in the system's zone; a date or a floating time as it stands
+    CDateTime wall;  // as written, in its own zone (a UTC time: its UTC fields)
+    bool isDate = false;
+    QByteArray zone; // "Z" for UTC, the TZID, or empty for a floating time or a date
+};
+
 // A time of a property as local time: a date as it is; UTC converted; with a TZID the zone
 // comes from the VTIMEZONEs of `zones` (the calendar), else from the system's zone of that
-// name, else the time floats (taken as local). 1 on success, 0 for a null or invalid time.
+// name, else the time floats (taken as local, with a note in the context saying so). 1 on
+// success, 0 for a null or invalid time.
+int ReadPropertyTime(CIcalContext &ctx, icalproperty *prop, const icaltimetype &t, icalcomponent *zones,
+                     IcalReadTime &out);
 int PropertyTimeToLocal(CIcalContext &ctx, icalproperty *prop, const icaltimetype &t, icalcomponent *zones,
                         CDateTime &out);
 // The same for the component's first property of a kind; isDate tells a date value.
+int ReadComponentTime(CIcalContext &ctx, icalcomponent *comp, icalproperty_kind kind, icalcomponent *zones,
+                      IcalReadTime &out);
 int ComponentTimeToLocal(CIcalContext &ctx, icalcomponent *comp, icalproperty_kind kind, icalcomponent *zones,
                          CDateTime &out, bool *isDate = nullptr);
 
@@ -60,13 +74,18 @@ int TaskPriorityFromIcal(int priority);
 int IcalPriorityFromTask(int priority);
 
 // RRULE to pattern. `start` comes in as the item's local start (an event's start, a task's
-// due date) and goes out as the pattern start. 1 converted, 0 no RRULE, -1 an invalid rule,
-// -2 a rule the calendar cannot represent (several RRULEs, RDATE, BYWEEKNO, ...).
+// due date) and goes out as the pattern start; `wallStart`, when given, is that start as the
+// file wrote it in its own zone: the rule's times of day, weekdays and days of the month speak
+// of that zone, and move with the start where its conversion to local time crosses midnight.
+// 1 converted, 0 no RRULE, -1 an invalid rule, -2 a rule the calendar cannot represent
+// (several RRULEs, RDATE, BYWEEKNO, another calendar scale, a move no pattern states, ...);
+// `why` then says what, for a person.
 int RuleToRecurrence(const CIcalContext &ctx, icalcomponent *comp, CDateTime &start, CDateTime &end,
-                     std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber);
+                     std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber,
+                     const CDateTime &wallStart = CDateTime(), QString *why = nullptr);
 int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &rule, CDateTime &start,
-                       CDateTime &end, std::uint32_t &word, std::uint16_t &interval,
-                       std::uint16_t &dayNumber);
+                       CDateTime &end, std::uint32_t &word, std::uint16_t &interval, std::uint16_t &dayNumber,
+                       const CDateTime &wallStart = CDateTime(), QString *why = nullptr);
 // Pattern to RRULE; UNTIL is the last occurrence's start in UTC, or its date for an all-day
 // series. False for a pattern an RRULE cannot state.
 bool RecurrenceToRule(const CIcalContext &ctx, const CRecurrencePattern &pattern, bool allDay,

@@ -256,7 +256,22 @@ CExporter::Written CExporter::FillEvent(const Sink &comp, const CEventItem &even
     if (event.GetModified().IsValid() && event.GetModified().Value() != 0.0)
         AddUtc(comp, icalproperty_new_lastmodified, event.GetModified());
 
-    const CDateTime start = ex ? ex->newStart : event.GetStart();
+    CDateTime start = ex ? ex->newStart : event.GetStart();
+    if (!ex && event.IsRecurring()) {
+        // Every reader counts DTSTART as the series' first occurrence: write the first date the
+        // pattern gives, so that a start off the pattern adds no occurrence of its own.
+        const CRecurrencePattern &p = event.GetPattern();
+        const RecurrenceDescription series{p.GetStart(),
+                                           p.GetWord(),
+                                           p.GetInterval(),
+                                           p.Period() == Recur::Monthly ? p.ByDateDay() : 0,
+                                           p.GetStart().GetMonth(),
+                                           p.GetEnd()};
+        CDateTime first;
+        if (FindFirstOccurrence(series, first) && !IsSameDate(first, start))
+            start = CDateTime(first.GetYear(), first.GetMonth(), first.GetDay(), start.GetHour(),
+                              start.GetMinute(), start.GetSecond());
+    }
     const CDateSpan duration = ex ? ex->duration : event.GetDuration();
     const CDateTime end = start + duration;
     const bool masterAllDay =

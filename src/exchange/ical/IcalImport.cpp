@@ -12,6 +12,7 @@
 #include "core/storage/DataFile.h"
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalLimits.h"
+#include "exchange/ical/IcalZoneCheck.h"
 #include "exchange/ical/KeyIndexArray.h"
 #include "exchange/ical/RecordTable.h"
 
@@ -57,10 +58,157 @@ struct Imported
 {
     std::unique_ptr<CItemRef> holder;
     bool exception = false;
-    CDateTime occurrence;
+    IcalReadTime occurrence; // its RECURRENCE-ID
     bool reminderOn = false;
     CDateSpan lead;
+    icalcomponent *comp = nullptr; // what it was read from, named in the lines a person reads
+    QString why;                   // why it is refused, when it is
+    QStringList notes;             // what was read otherwise than written, when it is imported
 };
+
+// How a series' dates were written: the occurrences its changes and deleted dates name.
+struct SeriesFrame
+{
+    QByteArray zone;     // the zone key of its DTSTART (IcalReadTime::zone)
+    bool isDate = false; // a series of dates: a RECURRENCE-ID names its own date
+    long offset = 0;     // minutes from its start as written to its start here
+    int wallMinutes = 0; // time of day of its start as written
+};
+
+QString ComponentName(icalcomponent *comp)
+{
+    if (!comp)
+        return QString();
+    QString name = IcalText(icalcomponent_get_summary(comp));
+    if (name.isEmpty())
+        name = IcalText(icalcomponent_get_uid(comp));
+    return name;
+}
+
+// The properties the import reads, with what a person calls them.
+const char *UsedPropertyWhat(const QByteArray &name)
+{
+    static const struct
+    {
+        const char *name;
+        const char *what;
+    } used[] = {
+        {"DTSTART", "start"},
+        {"DTEND", "end"},
+        {"DURATION", "duration"},
+        {"DUE", "due date"},
+        {"RRULE", "recurrence rule"},
+        {"RDATE", "extra dates"},
+        {"EXRULE", "exception rule"},
+        {"EXDATE", "deleted occurrences"},
+        {"RECURRENCE-ID", "occurrence date"},
+        {"SUMMARY", "subject"},
+        {"LOCATION", "location"},
+        {"DESCRIPTION", "notes"},
+        {"CATEGORIES", "categories"},
+        {"CLASS", "privacy"},
+        {"UID", "UID"},
+        {"PRIORITY", "priority"},
+        {"PERCENT-COMPLETE", "percent complete"},
+        {"COMPLETED", "completion date"},
+        {"STATUS", "status"},
+        {"TRIGGER", "reminder"},
+        {"X-ZEMBLARSOFT-ITEMTYPE", "item type"},
+        {"X-ZEMBLARSOFT-TASKSTATUS", "task status"},
+    };
+    for (const auto &u : used)
+        if (name == u.name)
+            return u.what;
+    return nullptr;
+}
+
+// What libical could not parse in the properties the import reads: it drops a property whose
+// value it cannot read, and a parameter it cannot read, and leaves an X-LIC-ERROR in its place.
+struct ParseLosses
+{
+    QString ruleLost;   // a lost recurrence property, for a person; the component is refused
+    QStringList lost;   // "its end (DTEND)" of each property dropped
+    QStringList marred; // the same of each property read without a parameter or a value type
+
+    // What a person is told of an item imported all the same.
+    QStringList Notes() const
+    {
+        QStringList notes;
+        for (const QString &l : lost)
+            notes << l + QStringLiteral(" cannot be read and was left out");
+        for (const QString &m : marred)
+            notes << m + QStringLiteral(" is not properly formatted and may be read wrongly");
+        return notes;
+    }
+    // Why an item whose dates could not be read is refused; empty when no property was lost.
+    QString Unreadable() const
+    {
+        return lost.isEmpty() ? QString() : lost.first() + QStringLiteral(" cannot be read");
+    }
+};
+
+QByteArray Between(const QByteArray &text, const char *before, const char *after)
+{
+    const qsizetype at = text.indexOf(before);
+    if (at < 0)
+        return QByteArray();
+    const qsizetype from = at + qsizetype(qstrlen(before));
+    const qsizetype to = text.indexOf(after, from);
+    return to < 0 ? QByteArray() : text.mid(from, to - from).trimmed();
+}
+
+void ReadParseErrors(icalcomponent *comp, ParseLosses &out)
+{
+    const auto what = [](const QByteArray &name) {
+        const char *w = UsedPropertyWhat(name);
+        return w ? QStringLiteral("its %1 (%2)").arg(QString::fromLatin1(w), QString::fromLatin1(name))
+                 : QString();
+    };
+    const auto add = [](QStringList &list, const QString &text) {
+        if (!text.isEmpty() && !list.contains(text))
+            list << text;
+    };
+    icalcomponent *alarm = icalcomponent_get_first_component(comp, ICAL_VALARM_COMPONENT);
+    for (icalcomponent *c : {comp, alarm}) {
+        if (!c)
+            continue;
+        QByteArray previous; // a parameter's error follows the property it was cut from
+        for (icalproperty *p = icalcomponent_get_first_property(c, ICAL_ANY_PROPERTY); p;
+             p = icalcomponent_get_next_property(c, ICAL_ANY_PROPERTY)) {
+            if (icalproperty_isa(p) != ICAL_XLICERROR_PROPERTY) {
+                const char *name = icalproperty_get_property_name(p);
+                previous = name ? QByteArray(name).toUpper() : QByteArray();
+                continue;
+            }
+            const QByteArray text(icalproperty_get_xlicerror(p) ? icalproperty_get_xlicerror(p) : "");
+            icalparameter *type = icalproperty_get_first_parameter(p, ICAL_XLICERRORTYPE_PARAMETER);
+            const icalparameter_xlicerrortype kind =
+                type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
+            if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR) {
+                QByteArray name = Between(text, "value in ", " property");
+                if (name.isEmpty())
+                    name = Between(text, "No value for ", " property");
+                name = name.toUpper();
+                if (name == "RRULE" || name == "RDATE" || name == "EXRULE") {
+                    if (out.ruleLost.isEmpty()) {
+                        const qsizetype colon = text.indexOf("property: ");
+                        const QString value =
+                            colon < 0 ? QString() : IcalText(text.mid(colon + 10).left(120).constData());
+                        out.ruleLost = what(name) + QStringLiteral(" cannot be read") +
+                                       (value.isEmpty() ? QString() : QStringLiteral(": ") + value);
+                    }
+                } else {
+                    add(out.lost, what(name));
+                }
+            } else if (kind == ICAL_XLICERRORTYPE_PARAMETERVALUEPARSEERROR) {
+                const QByteArray name = Between(text, "for property ", ":");
+                add(out.marred, what(name.isEmpty() ? previous : name.toUpper()));
+            } else if (kind == ICAL_XLICERRORTYPE_PARAMETERNAMEPARSEERROR) {
+                add(out.marred, what(previous));
+            }
+        }
+    }
+}
 
 QString NotesFromIcal(const QString &text)
 {
@@ -105,19 +253,33 @@ class CImporter
     HRESULT Scan(const QByteArray &data);
     HRESULT ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
                            const std::vector<Range> &zones, const std::vector<Range> &items);
-    ComponentPtr Parse(const QByteArray &data, const Range &range) const;
+    // A component of the file on its own, with the VTIMEZONEs libical must not use taken out.
+    ComponentPtr Parse(const QByteArray &data, const Range &range);
+    // Takes out (and frees) the VTIMEZONEs anywhere under the component that cannot be
+    // trusted, and sets their TZIDs aside.
+    void ScreenZones(icalcomponent *comp);
+    // Whether a VTIMEZONE can be used; a zone that cannot is set aside.
+    bool KeepZone(icalcomponent *vtimezone);
     HRESULT ImportComponent(icalcomponent *comp, icalcomponent *zones);
+    // Starts reading a component into a new item of the kind (1 event, 2 task): what libical
+    // could not parse in it; `out.why` is set when that refuses the component already.
+    ParseLosses Begin(icalcomponent *comp, std::uint32_t kind, Imported &out);
     HRESULT MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out);
     HRESULT MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out);
     HRESULT StoreNew(Imported &item, const QString &uid, std::uint32_t kind);
     HRESULT StoreException(Imported &item, const CRecordTable::Entry &entry);
     // Puts a changed occurrence into its series held in memory; false when it is refused
     // (reported).
-    bool ApplyException(CEventItem &master, Imported &item, icalcomponent *comp);
+    bool ApplyException(CEventItem &master, Imported &item);
     // The changes of this calendar for a series about to be saved go in before its one save.
     void ApplyPendingChanges(CEventItem &master, icalcomponent *zones);
     HRESULT Save(CItemRef &holder);
     void Fail(HRESULT code, icalcomponent *comp, const char *why);
+    void Fail(HRESULT code, const QString &name, const QString &why);
+    // An item imported otherwise than the file wrote it: one line with everything that changed.
+    void Changed(icalcomponent *comp, const QStringList &notes);
+    // The day of the series' occurrence a RECURRENCE-ID or EXDATE names.
+    CDateTime OccurrenceDay(const QByteArray &uid, const IcalReadTime &named, const CEventItem &series) const;
     bool ReminderCounts(const CDateTime &end) const
     {
         CDateTime weekAgo = GetToday();
@@ -143,6 +305,7 @@ class CImporter
     // Series this run created or replaced: only they take changed occurrences from the file.
     QSet<std::uint32_t> m_touched;
     QSet<std::uint32_t> m_skippedSeries;
+    QHash<QByteArray, SeriesFrame> m_frames; // the series read in this run, by the file's UID
     HRESULT m_last = S_OK;
     // While ImportCalendar runs: the file and the changes of each UID not yet applied.
     const QByteArray *m_data = nullptr;
@@ -156,18 +319,26 @@ class CImporter
 
 void CImporter::Fail(HRESULT code, icalcomponent *comp, const char *why)
 {
+    Fail(code, ComponentName(comp), QString::fromLatin1(why));
+}
+
+void CImporter::Fail(HRESULT code, const QString &name, const QString &why)
+{
     ++m_result.notImported;
     m_last = code;
-    if (m_result.problems.size() < qsizetype(kMaxProblems)) {
-        QString name;
-        if (comp) {
-            name = IcalText(icalcomponent_get_summary(comp));
-            if (name.isEmpty())
-                name = IcalText(icalcomponent_get_uid(comp));
-        }
-        m_result.problems << (name.isEmpty() ? QString::fromLatin1(why)
-                                             : name + QStringLiteral(": ") + QString::fromLatin1(why));
-    }
+    if (m_result.problems.size() < qsizetype(kMaxProblems))
+        m_result.problems << (name.isEmpty() ? why : name + QStringLiteral(": ") + why);
+}
+
+void CImporter::Changed(icalcomponent *comp, const QStringList &notes)
+{
+    if (notes.isEmpty())
+        return;
+    ++m_result.importedWithChanges;
+    const QString name = ComponentName(comp);
+    const QString why = notes.join(QStringLiteral("; "));
+    if (m_result.problems.size() < qsizetype(kMaxProblems))
+        m_result.problems << (name.isEmpty() ? why : name + QStringLiteral(": ") + why);
 }
 
 HRESULT CImporter::FillRecordTable()
@@ -332,10 +503,44 @@ HRESULT CImporter::Scan(const QByteArray &data)
     return S_OK;
 }
 
-ComponentPtr CImporter::Parse(const QByteArray &data, const Range &range) const
+ComponentPtr CImporter::Parse(const QByteArray &data, const Range &range)
 {
     const QByteArray slice(data.constData() + range.begin, range.end - range.begin);
-    return ComponentPtr(icalparser_parse_string(slice.constData()));
+    ComponentPtr comp(icalparser_parse_string(slice.constData()));
+    if (comp)
+        ScreenZones(comp.get());
+    return comp;
+}
+
+bool CImporter::KeepZone(icalcomponent *vtimezone)
+{
+    const QByteArray tzid = IcalZoneId(vtimezone);
+    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone);
+    // A zone described only in part gives way to the system's zone of its name.
+    if (verdict == IcalZoneVerdict::Incomplete)
+        verdict = m_ctx.FindSystemZone(tzid) ? IcalZoneVerdict::NoObservance : IcalZoneVerdict::Usable;
+    if (verdict == IcalZoneVerdict::Usable)
+        return true;
+    m_ctx.SetAsideZone(tzid, verdict);
+    return false;
+}
+
+void CImporter::ScreenZones(icalcomponent *comp)
+{
+    std::vector<icalcomponent *> unusable;
+    for (icalcomponent *c = icalcomponent_get_first_component(comp, ICAL_ANY_COMPONENT); c;
+         c = icalcomponent_get_next_component(comp, ICAL_ANY_COMPONENT)) {
+        if (icalcomponent_isa(c) != ICAL_VTIMEZONE_COMPONENT) {
+            ScreenZones(c);
+            continue;
+        }
+        if (!KeepZone(c))
+            unusable.push_back(c);
+    }
+    for (icalcomponent *c : unusable) {
+        icalcomponent_remove_component(comp, c);
+        icalcomponent_free(c);
+    }
 }
 
 HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
@@ -347,9 +552,12 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
     }
     m_anyCalendar = true;
     ComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+    m_ctx.ClearSetAsideZones();
     for (const Range &r : zones) {
         ComponentPtr zone = Parse(data, r);
-        if (zone && icalcomponent_isa(zone.get()) == ICAL_VTIMEZONE_COMPONENT)
+        if (!zone || icalcomponent_isa(zone.get()) != ICAL_VTIMEZONE_COMPONENT)
+            continue;
+        if (KeepZone(zone.get()))
             icalcomponent_add_component(calendar.get(), zone.release());
     }
     // Masters first, then their changed occurrences, wherever they stand in the file. A series
@@ -393,10 +601,42 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
     return S_OK;
 }
 
+// The pattern's end as the items keep it: the end day's last second.
+CDateTime PatternEndDay(const CDateTime &end)
+{
+    return end.IsValid() && end.Value() != 0.0
+               ? CDateTime(end.GetYear(), end.GetMonth(), end.GetDay(), 23, 59, 59)
+               : CDateTime();
+}
+
+// A series whose end lies before its first date has no occurrence at all: what the reader is told.
+const char *const kEndsBeforeItStarts =
+    "its recurrence ends before its first date; only its start was imported";
+
+ParseLosses CImporter::Begin(icalcomponent *comp, std::uint32_t kind, Imported &out)
+{
+    out.holder = std::make_unique<CItemRef>(kind);
+    out.comp = comp;
+    m_ctx.TakeNotes();
+    ParseLosses losses;
+    ReadParseErrors(comp, losses);
+    // A rule libical dropped would leave a series of one: refuse it rather.
+    out.why = losses.ruleLost;
+    return losses;
+}
+
 HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported &out)
 {
-    out.holder = std::make_unique<CItemRef>(1);
+    const ParseLosses losses = Begin(comp, 1, out);
+    if (!out.why.isEmpty())
+        return QV_E_ICAL_FORMAT;
     CEventItem &event = *out.holder->GetEvent();
+    const auto refuse = [&](HRESULT code, const QString &why) {
+        out.why = why;
+        return code;
+    };
+    const QString unreadable = losses.Unreadable();
+
     if (m_types)
         event.SetItemType(m_types->GetDefaultEventType());
     event.SetUniqueId(IcalText(icalcomponent_get_uid(comp)));
@@ -418,66 +658,82 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
                       cls == ICAL_CLASS_PRIVATE || cls == ICAL_CLASS_CONFIDENTIAL);
     }
 
-    CDateTime start;
-    bool startIsDate = false;
-    if (ComponentTimeToLocal(m_ctx, comp, ICAL_DTSTART_PROPERTY, zones, start, &startIsDate) != 1)
-        return QV_E_ICAL_FORMAT;
-    event.SetStart(start);
+    IcalReadTime start;
+    if (ReadComponentTime(m_ctx, comp, ICAL_DTSTART_PROPERTY, zones, start) != 1)
+        return refuse(QV_E_ICAL_FORMAT, unreadable);
+    event.SetStart(start.local);
 
     CDateSpan duration(0.0);
     if (icalproperty *d = icalcomponent_get_first_property(comp, ICAL_DURATION_PROPERTY)) {
         const icaldurationtype dur = icalproperty_get_duration(d);
         if (dur.is_neg || icaldurationtype_is_bad_duration(dur) ||
             IcalDurationToSpan(dur, duration, false) != 1)
-            return QV_E_ICAL_FORMAT;
+            return refuse(QV_E_ICAL_FORMAT, unreadable);
     } else {
         CDateTime end;
         if (ComponentTimeToLocal(m_ctx, comp, ICAL_DTEND_PROPERTY, zones, end) == 1) {
-            if (end < start)
-                return QV_E_ICAL_FORMAT;
-            duration = end - start;
-        } else if (startIsDate) {
+            if (end < start.local)
+                return refuse(QV_E_ICAL_FORMAT, unreadable);
+            duration = end - start.local;
+        } else if (start.isDate) {
             duration = CDateSpan(1.0); // a date without an end lasts its day
         }
     }
     event.SetDuration(duration);
 
-    CDateTime patternStart = start;
+    CDateTime patternStart = start.local;
     CDateTime patternEnd;
     std::uint32_t word = 0;
     std::uint16_t interval = 0, day = 0;
-    const int rule = RuleToRecurrence(m_ctx, comp, patternStart, patternEnd, word, interval, day);
+    QString why;
+    const int rule = RuleToRecurrence(m_ctx, comp, patternStart, patternEnd, word, interval, day,
+                                      start.isDate ? CDateTime() : start.wall, &why);
     if (rule == -2)
-        return QV_E_ICAL_FORMAT2;
+        return refuse(QV_E_ICAL_FORMAT2, why);
     if (rule == -1)
-        return QV_E_ICAL_FORMAT;
+        return refuse(QV_E_ICAL_FORMAT, QStringLiteral("its recurrence rule is not valid"));
     if (rule == 1) {
-        event.SetStart(patternStart);
-        event.SetRecurrence(word, interval, day, patternStart, patternEnd);
-        const CDateTime first = event.PatternDateOnOrAfter(patternStart);
-        if (first.IsValid() && !(first < patternStart)) {
-            event.SetStart(first);
-            event.SetRecurrence(word, interval, day, first, patternEnd);
+        // The first date of the pattern on or after its start is the series' start; a series
+        // whose end comes first keeps the one date its DTSTART names.
+        const CRecurrencePattern pattern(word, interval, day, patternStart, PatternEndDay(patternEnd));
+        const CDateTime first = pattern.DateOnOrAfter(patternStart);
+        if (pattern.HasEndDate() && (!first.IsValid() || first > pattern.GetEnd())) {
+            out.notes << QString::fromLatin1(kEndsBeforeItStarts);
+        } else {
+            const CDateTime begin = first.IsValid() && !(first < patternStart) ? first : patternStart;
+            // The standard counts DTSTART as an occurrence even off the rule; a pattern cannot.
+            if (!IsSameDate(begin, start.local))
+                out.notes << QStringLiteral(
+                    "its start is not a date of its recurrence and was left out of the series");
+            event.SetStart(begin);
+            event.SetRecurrence(word, interval, day, begin, patternEnd);
+            const QByteArray uid = event.GetUniqueId().toUtf8();
+            SeriesFrame frame;
+            frame.zone = start.zone;
+            frame.isDate = start.isDate;
+            frame.offset = long(std::llround((start.local - start.wall).GetTotalMinutes()));
+            frame.wallMinutes = start.wall.GetHour() * 60 + start.wall.GetMinute();
+            m_frames.insert(uid, frame);
         }
     }
 
     if (!event.IsRecurring()) {
         icalproperty *rid = icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY);
         if (rid) {
-            CDateTime occurrence;
-            if (PropertyTimeToLocal(m_ctx, rid, icalproperty_get_recurrenceid(rid), zones, occurrence) != 1)
-                return QV_E_ICAL_FORMAT;
+            if (ReadPropertyTime(m_ctx, rid, icalproperty_get_recurrenceid(rid), zones, out.occurrence) != 1)
+                return refuse(QV_E_ICAL_FORMAT, unreadable);
             out.exception = true;
-            out.occurrence = occurrence;
         }
     } else {
+        const QByteArray uid = event.GetUniqueId().toUtf8();
         for (icalproperty *p = icalcomponent_get_first_property(comp, ICAL_EXDATE_PROPERTY); p;
              p = icalcomponent_get_next_property(comp, ICAL_EXDATE_PROPERTY)) {
-            CDateTime date;
-            if (PropertyTimeToLocal(m_ctx, p, icalproperty_get_exdate(p), zones, date) != 1)
-                return QV_E_ICAL_FORMAT;
-            const CDateTime key = event.PatternDateOnOrAfter(date.DatePart());
-            if (!key.IsValid() || !IsSameDate(key, date) || !event.IsOccurrenceDate(key))
+            IcalReadTime date;
+            if (ReadPropertyTime(m_ctx, p, icalproperty_get_exdate(p), zones, date) != 1)
+                return refuse(QV_E_ICAL_FORMAT, unreadable);
+            const CDateTime named = OccurrenceDay(uid, date, event);
+            const CDateTime key = event.PatternDateOnOrAfter(named);
+            if (!key.IsValid() || !IsSameDate(key, named) || !event.IsOccurrenceDate(key))
                 continue; // not an occurrence: nothing to delete
             if (CRecurrenceException *ex = event.GetException(key, true))
                 ex->SetDeleted(true);
@@ -501,13 +757,21 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
             event.SetHandledUpTo(WeekAgo());
         }
     }
+    out.notes = m_ctx.TakeNotes() + out.notes + losses.Notes();
     return S_OK;
 }
 
 HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &out)
 {
-    out.holder = std::make_unique<CItemRef>(2);
+    const ParseLosses losses = Begin(comp, 2, out);
+    if (!out.why.isEmpty())
+        return QV_E_ICAL_FORMAT;
     CTaskItem &task = *out.holder->GetTask();
+    const auto refuse = [&](HRESULT code, const QString &why) {
+        out.why = why;
+        return code;
+    };
+    const QString unreadable = losses.Unreadable();
     if (m_types)
         task.SetItemType(m_types->GetDefaultTaskType());
     task.SetUniqueId(IcalText(icalcomponent_get_uid(comp)));
@@ -547,16 +811,17 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
     if (!task.IsCompleted() && (ownStatus == QLatin1String("3") || ownStatus == QLatin1String("4")))
         task.SetStatus(ownStatus.toInt());
 
-    CDateTime start, due;
+    CDateTime start;
+    IcalReadTime due; // the due date and time as written, and here
     bool hasStart = false, hasDue = false;
     if (icalcomponent_get_first_property(comp, ICAL_DTSTART_PROPERTY)) {
         if (ComponentTimeToLocal(m_ctx, comp, ICAL_DTSTART_PROPERTY, zones, start) != 1)
-            return QV_E_ICAL_FORMAT;
+            return refuse(QV_E_ICAL_FORMAT, unreadable);
         hasStart = true;
     }
     if (icalcomponent_get_first_property(comp, ICAL_DUE_PROPERTY)) {
-        if (ComponentTimeToLocal(m_ctx, comp, ICAL_DUE_PROPERTY, zones, due) != 1)
-            return QV_E_ICAL_FORMAT;
+        if (ReadComponentTime(m_ctx, comp, ICAL_DUE_PROPERTY, zones, due) != 1)
+            return refuse(QV_E_ICAL_FORMAT, unreadable);
         hasDue = true;
     } else if (hasStart) {
         if (icalproperty *d = icalcomponent_get_first_property(comp, ICAL_DURATION_PROPERTY)) {
@@ -564,34 +829,45 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
             CDateSpan span;
             if (dur.is_neg || icaldurationtype_is_bad_duration(dur) ||
                 IcalDurationToSpan(dur, span, false) != 1)
-                return QV_E_ICAL_FORMAT;
-            due = start + span;
-            hasDue = due.IsValid();
+                return refuse(QV_E_ICAL_FORMAT, unreadable);
+            due.local = due.wall = start + span;
+            hasDue = due.local.IsValid();
         }
     }
     if (hasDue) {
-        task.SetDueDate(due);
+        task.SetDueDate(due.local);
         if (hasStart)
             task.SetStartDate(start);
     }
 
     if (hasDue) {
-        CDateTime patternStart = task.GetDueDate();
+        CDateTime patternStart = due.local;
         CDateTime patternEnd;
         std::uint32_t word = 0;
         std::uint16_t interval = 0, day = 0;
-        const int rule = RuleToRecurrence(m_ctx, comp, patternStart, patternEnd, word, interval, day);
+        QString why;
+        const int rule = RuleToRecurrence(m_ctx, comp, patternStart, patternEnd, word, interval, day,
+                                          due.isDate ? CDateTime() : due.wall, &why);
         if (rule == -2)
-            return QV_E_ICAL_FORMAT2;
+            return refuse(QV_E_ICAL_FORMAT2, why);
         if (rule == -1)
-            return QV_E_ICAL_FORMAT;
+            return refuse(QV_E_ICAL_FORMAT, QStringLiteral("its recurrence rule is not valid"));
         if (rule == 1) {
-            if (task.IsCompleted())
-                task.ClearCompleted();
-            task.SetRecurrence(word, interval, day, patternStart, patternEnd);
+            // A task's pattern steps over days.
+            patternStart = patternStart.DatePart();
+            const CRecurrencePattern pattern(word, interval, day, patternStart, PatternEndDay(patternEnd));
+            const CDateTime first = pattern.DateOnOrAfter(patternStart);
+            if (pattern.HasEndDate() && (!first.IsValid() || first > pattern.GetEnd())) {
+                out.notes << QString::fromLatin1(kEndsBeforeItStarts);
+            } else {
+                if (task.IsCompleted())
+                    task.ClearCompleted();
+                task.SetRecurrence(word, interval, day, patternStart, patternEnd);
+            }
         }
     } else if (icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY)) {
-        return QV_E_ICAL_FORMAT2; // a series needs a due date to step from
+        return refuse(QV_E_ICAL_FORMAT2,
+                      QStringLiteral("its recurrence cannot be represented (it has no due date)"));
     }
     if (!task.IsRecurring() && icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY))
         task.SetUniqueId(QString());
@@ -611,9 +887,10 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
         icalproperty *trigger =
             alarm ? icalcomponent_get_first_property(alarm, ICAL_TRIGGER_PROPERTY) : nullptr;
         const bool relative = trigger && icaltime_is_null_time(icalproperty_get_trigger(trigger).time);
+        // The lead counts from the due date and time as written, not from the day's start.
         if (hasDue && relative &&
-            GetAlarmLeadTime(m_ctx, comp, zones, task.GetDueDate(), CDateSpan(0.0), lead) == 1) {
-            when = task.GetDueDate() - lead;
+            GetAlarmLeadTime(m_ctx, comp, zones, due.local, CDateSpan(0.0), lead) == 1) {
+            when = due.local - lead;
             have = true;
         } else if (GetAlarmTriggerTime(m_ctx, comp, zones, when) == 1) {
             have = true;
@@ -628,6 +905,7 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
             }
         }
     }
+    out.notes = m_ctx.TakeNotes() + out.notes + losses.Notes();
     return S_OK;
 }
 
@@ -657,9 +935,12 @@ HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
         kind == ICAL_VEVENT_COMPONENT ? MapEvent(comp, zones, item) : MapTask(comp, zones, item);
     m_pendingZones = zones;
     if (mapped == QV_E_ICAL_FORMAT || mapped == QV_E_ICAL_FORMAT2) {
-        Fail(mapped, comp,
-             mapped == QV_E_ICAL_FORMAT2 ? "its recurrence cannot be represented"
-                                         : "a date, time or duration is missing or invalid");
+        QString why = item.why;
+        if (why.isEmpty())
+            why = mapped == QV_E_ICAL_FORMAT2
+                      ? QStringLiteral("its recurrence cannot be represented")
+                      : QStringLiteral("a date, time or duration is missing or invalid");
+        Fail(mapped, ComponentName(comp), why);
         return S_OK;
     }
     if (mapped != S_OK)
@@ -710,6 +991,7 @@ HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
             return hr;
         m_touched.insert(entry->recordId);
         (itemKind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+        Changed(item.comp, item.notes);
         return S_OK;
     }
     case CIcalImportRequest::AllowDuplicates: {
@@ -723,6 +1005,7 @@ HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
                 return hr;
             m_touched.insert(redirected);
             (itemKind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+            Changed(item.comp, item.notes);
             return S_OK;
         }
         calItem.SetUniqueId(QString());
@@ -733,6 +1016,7 @@ HRESULT CImporter::ImportComponent(icalcomponent *comp, icalcomponent *zones)
         m_redirects.Add(oldId, calItem.GetRecordId());
         m_touched.insert(calItem.GetRecordId());
         (itemKind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+        Changed(item.comp, item.notes);
         return S_OK;
     }
     default:
@@ -753,6 +1037,7 @@ HRESULT CImporter::StoreNew(Imported &item, const QString &uid, std::uint32_t ki
                    calItem.GetRecordId(), uid.isEmpty() ? calItem.GetUniqueId() : uid);
     m_touched.insert(calItem.GetRecordId());
     (kind == 1 ? m_result.eventsImported : m_result.tasksImported)++;
+    Changed(item.comp, item.notes);
     return S_OK;
 }
 
@@ -780,28 +1065,55 @@ HRESULT CImporter::StoreException(Imported &item, const CRecordTable::Entry &ent
         imported.SetUniqueId(master.GetUniqueId());
         item.holder->SetRecordId(masterId);
         hr = Save(*item.holder);
-        if (hr == S_OK)
+        if (hr == S_OK) {
             ++m_result.exceptionsImported;
+            Changed(item.comp, item.notes);
+        }
         return hr;
     }
-    if (!ApplyException(master, item, nullptr))
+    if (!ApplyException(master, item))
         return S_OK;
     auto changes = std::move(m_changes); // the series is saved with this change alone
     m_changes.clear();
     hr = Save(holder);
     m_changes = std::move(changes);
-    if (hr == S_OK)
+    if (hr == S_OK) {
         ++m_result.exceptionsImported;
+        Changed(item.comp, item.notes);
+    }
     return hr;
 }
 
-bool CImporter::ApplyException(CEventItem &master, Imported &item, icalcomponent *comp)
+CDateTime CImporter::OccurrenceDay(const QByteArray &uid, const IcalReadTime &named,
+                                   const CEventItem &series) const
+{
+    const auto it = m_frames.constFind(uid);
+    if (it == m_frames.constEnd())
+        return named.local.DatePart();
+    const SeriesFrame &frame = *it;
+    // A series of dates: the date named is the occurrence, whatever zone the time names it in.
+    if (frame.isDate)
+        return named.wall.DatePart();
+    // Named in the series' own zone (or as a date of it): its occurrence that day, moved here
+    // as the series' start was.
+    if (named.isDate)
+        return (named.wall + CDateSpan::FromMinutes(double(frame.wallMinutes + frame.offset))).DatePart();
+    if (named.zone == frame.zone)
+        return (named.wall + CDateSpan::FromMinutes(double(frame.offset))).DatePart();
+    // Named in another zone: the occurrence nearest the instant it names.
+    const CDateTime &start = series.GetPatternStart();
+    const double timeOfDay = start.GetHour() * 60.0 + start.GetMinute();
+    return (named.local - CDateSpan::FromMinutes(timeOfDay - 12 * 60)).DatePart();
+}
+
+bool CImporter::ApplyException(CEventItem &master, Imported &item)
 {
     const CEventItem &imported = *item.holder->GetEvent();
-    const CDateTime day = item.occurrence.DatePart();
+    const CDateTime day = OccurrenceDay(imported.GetUniqueId().toUtf8(), item.occurrence, master);
     const CDateTime key = master.PatternDateOnOrAfter(day);
     if (!key.IsValid() || !IsSameDate(key, day) || !master.IsOccurrenceDate(key)) {
-        Fail(QV_E_ICAL_FORMAT, comp, "a changed occurrence that is not an occurrence of its series");
+        Fail(QV_E_ICAL_FORMAT, ComponentName(item.comp),
+             QStringLiteral("a changed occurrence that is not an occurrence of its series"));
         return false;
     }
     CRecurrenceException ex;
@@ -820,7 +1132,8 @@ bool CImporter::ApplyException(CEventItem &master, Imported &item, icalcomponent
     ex.SetReminder(item.reminderOn, item.lead);
     ex.SetModifiedTime(GetNow());
     if (master.ValidateMovedOccurrence(ex, false) != 0) {
-        Fail(QV_E_ICAL_FORMAT, comp, "a changed occurrence that overlaps its neighbours");
+        Fail(QV_E_ICAL_FORMAT, ComponentName(item.comp),
+             QStringLiteral("a changed occurrence that overlaps its neighbours"));
         return false;
     }
     CRecurrenceException *slot = master.GetException(key, true);
@@ -845,8 +1158,10 @@ void CImporter::ApplyPendingChanges(CEventItem &master, icalcomponent *zones)
         if (MapEvent(comp.get(), zones, change) != S_OK || !change.exception)
             continue;
         m_applied.insert(r);
-        if (ApplyException(master, change, comp.get()))
+        if (ApplyException(master, change)) {
             ++m_result.exceptionsImported;
+            Changed(change.comp, change.notes);
+        }
     }
 }
 } // namespace

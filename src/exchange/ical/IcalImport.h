@@ -41,7 +41,11 @@ struct CIcalImportResult
     int duplicatesSkipped = 0;  // items (and their changes) already in the data file
     int notImported = 0;        // malformed, unrepresentable or refused components
     int calendarsSkipped = 0;   // VCALENDARs of another VERSION
-    // One line per component not imported: its summary or UID and why.
+    // Items (counted above among those imported) read otherwise than the file wrote them: a
+    // zone set aside, a property libical could not read, a series whose end comes first, ...
+    int importedWithChanges = 0;
+    // One line per component not imported, and one per item imported with changes: its summary
+    // or UID and why, for a person ("Team meeting: its recurrence cannot be represented (...)").
     QStringList problems;
 };
 

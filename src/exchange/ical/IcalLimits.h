@@ -1,5 +1,6 @@
 // The limits that keep a hostile or broken iCalendar file from taking the import down: each
-// one reached makes the import report the file as not properly formatted.
+// one reached makes the import report the file as not properly formatted, or (the time-zone
+// limits) set the zone aside so that its times are read as for a zone the file does not describe.
 #pragma once
 
 #include <cstdint>
@@ -17,4 +18,12 @@ inline constexpr int kMaxComponentsPerFile = 2000000;
 inline constexpr int kMaxNestingDepth = 8;
 // Occurrences stepped through to turn an RRULE's COUNT into an end date.
 inline constexpr int kMaxCountSteps = 100000;
+// Observances (STANDARD and DAYLIGHT) of one VTIMEZONE, and the changes of offset libical works
+// out from them (their RDATEs, and their yearly rules stepped from their DTSTART to the years it
+// covers): libical expands every observance of a zone before it converts the first time with it.
+inline constexpr int kMaxZoneObservances = 1000;
+inline constexpr int kMaxZoneChanges = 50000;
+// Changes a yearly observance rule may give in one year before it counts as more frequent than
+// yearly (a day of a week in a week of days, as "BYMONTHDAY=8,...,14;BYDAY=SU" writes it).
+inline constexpr int kMaxZoneChangesPerYear = 7;
 } // namespace IcalLimits

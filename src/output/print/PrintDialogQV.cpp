@@ -2,6 +2,9 @@
 #include "output/print/PrintDialogQV.h"
 
 #include "core/system/Messages.h"
+#include "core/system/Profile.h"
+#include "output/print/PrintTarget.h"
+#include "output/print/StylePageSetup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -9,6 +12,7 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -21,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -82,8 +85,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     printerForm->addRow(QStringLiteral("Where:"), m_status);
     auto *fileRow = new QHBoxLayout;
     m_file = new QLineEdit(printerBox);
-    m_file->setText(QDir(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation))
-                        .filePath(QStringLiteral("Calendar.pdf")));
+    m_file->setText(CPrintTarget::DefaultPdfPath());
     m_browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
@@ -281,8 +283,11 @@ void CPrintDialogQV::OnBrowse()
 {
     const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Print to File"), OutputFile(),
                                                       QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
-    if (!path.isEmpty())
-        m_file->setText(path);
+    if (path.isEmpty())
+        return;
+    m_file->setText(path);
+    // The file chooser has asked before an existing file is replaced.
+    m_confirmedFile = OutputFile();
 }
 
 void CPrintDialogQV::OnProperties()
@@ -293,10 +298,15 @@ void CPrintDialogQV::OnProperties()
     EnableReminderWindows(false);
     const bool ok = dialog.exec() == QDialog::Accepted;
     EnableReminderWindows(true);
-    if (ok) {
-        m_pageSizeId = printer.pageLayout().pageSize().id();
-        m_orientation = printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1;
-    }
+    if (ok)
+        SetPageChoice(printer.pageLayout().pageSize(),
+                      printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
+}
+
+void CPrintDialogQV::SetPageChoice(const QPageSize &paper, int orientation)
+{
+    m_paper = paper;
+    m_orientation = orientation;
 }
 
 void CPrintDialogQV::OnSetup()
@@ -319,10 +329,19 @@ void CPrintDialogQV::ConfigurePrinter(QPrinter &printer) const
     }
     printer.setCopyCount(m_copies->value());
     printer.setCollateCopies(m_collate->isChecked());
-    if (m_pageSizeId >= 0)
-        printer.setPageSize(QPageSize(QPageSize::PageSizeId(m_pageSizeId)));
-    if (m_orientation > 0)
-        printer.setPageOrientation(m_orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // Properties starts from the style's own page setup; what is chosen there is printed.
+    const int style = SelectedStyle();
+    const QString section = style > 0 ? GetPrintingSection(style) : QString();
+    const int storedPaper = section.isEmpty() ? -1 : GetProfileInt(section, QStringLiteral("Paper"), -1);
+    const int storedOrientation =
+        section.isEmpty() ? -1 : GetProfileInt(section, QStringLiteral("Orient"), -1);
+    if (m_paper.isValid())
+        printer.setPageSize(m_paper);
+    else if (const QPageSize paper = CStylePageSetup::PageSizeOf(storedPaper); paper.isValid())
+        printer.setPageSize(paper);
+    const int orientation = m_orientation > 0 ? m_orientation : storedOrientation;
+    if (orientation == 1 || orientation == 2)
+        printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
 void CPrintDialogQV::Warn(const QString &text, QWidget *focus)
@@ -332,16 +351,46 @@ void CPrintDialogQV::Warn(const QString &text, QWidget *focus)
         focus->setFocus();
 }
 
+bool CPrintDialogQV::AcceptOutputFile()
+{
+    const QString path = OutputFile();
+    if (path.isEmpty()) {
+        Warn(QStringLiteral("Please enter the name of the PDF file to print to."), m_file);
+        return false;
+    }
+    const QString shown = QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    // The calendar itself is never printed over, however its name is written.
+    if (CPrintTarget::IsOpenDataFile(path, m_dataFile)) {
+        Warn(QStringLiteral("%1 is the open data file. Please choose another file name.").arg(shown), m_file);
+        return false;
+    }
+    const QFileInfo info(path);
+    if (info.isDir()) {
+        Warn(QStringLiteral("%1 is a folder. Please enter the name of the PDF file to print to.").arg(shown),
+             m_file);
+        return false;
+    }
+    if (info.exists() && path != m_confirmedFile) {
+        const int answer = ShowMessageBox(
+            this, true, QStringLiteral("%1 already exists.\nDo you want to replace it?").arg(shown),
+            MessageIcon::Warning, MessageButtons::YesNo);
+        if (answer != MessageResult::Yes) {
+            m_file->setFocus();
+            m_file->selectAll();
+            return false;
+        }
+        m_confirmedFile = path;
+    }
+    // The documents folder of a fresh account does not exist yet.
+    CPrintTarget::MakeDefaultFolderFor(path);
+    return true;
+}
+
 void CPrintDialogQV::accept()
 {
     const int index = m_style->currentIndex();
     if (index < 0)
         return;
-    // A preview writes no file: it needs no file name.
-    if (PrintsToPdf() && OutputFile().isEmpty() && !m_previewRequested) {
-        Warn(QStringLiteral("Please enter the name of the PDF file to print to."), m_file);
-        return;
-    }
     QString warning;
     PrintRequest request = m_request;
     const auto field = m_model.Accept(index, FromQDate(m_start->date()), FromQDate(m_end->date()),
@@ -350,6 +399,9 @@ void CPrintDialogQV::accept()
         Warn(warning, field == CPrintDialogModel::Field::Start ? m_start : m_end);
         return;
     }
+    // A preview writes no file: it needs no file name.
+    if (PrintsToPdf() && !m_previewRequested && !AcceptOutputFile())
+        return;
     m_request = request;
     QDialog::accept();
 }

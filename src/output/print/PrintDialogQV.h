@@ -6,6 +6,7 @@
 #include "output/print/PrintDialogModel.h"
 
 #include <QDialog>
+#include <QPageSize>
 #include <functional>
 
 class QCheckBox;
@@ -33,6 +34,9 @@ class CPrintDialogQV : public QDialog
     // Opens the print style options of a style (the Setup button); none set: no Setup button.
     void SetStyleSetup(std::function<void(int styleId, QWidget *parent)> setup);
 
+    // The open data file, which the dialog never lets a PDF replace.
+    void SetDataFilePath(const QString &path) { m_dataFile = path; }
+
     // Offers the Preview button: it closes the dialog as OK does, with its checks, and asks for
     // the pages to be previewed instead of printed.
     void SetPreviewOffered(bool offered);
@@ -54,8 +58,12 @@ class CPrintDialogQV : public QDialog
     void SetItemPerPage(bool on);
     void SetCopies(int copies);
 
-    // Points the printer at the chosen printer or PDF file, with the copies.
+    // Points the printer at the chosen printer or PDF file, with the copies, the paper and the
+    // orientation: those chosen under Properties, else the chosen style's own.
     void ConfigurePrinter(QPrinter &printer) const;
+    // What Properties took from the page setup: the paper and the orientation (1 portrait, 2
+    // landscape).
+    void SetPageChoice(const QPageSize &paper, int orientation);
 
     // Widgets, for tests.
     QComboBox *StyleCombo() const { return m_style; }
@@ -79,6 +87,8 @@ class CPrintDialogQV : public QDialog
     void OnSetup();
     void OnPreview();
     void Warn(const QString &text, QWidget *focus);
+    // The checks of a PDF file to print to; false keeps the dialog open on the File field.
+    bool AcceptOutputFile();
 
     CPrintDialogModel m_model;
     PrintRequest m_request;
@@ -102,7 +112,11 @@ class CPrintDialogQV : public QDialog
     QLabel *m_endLabel = nullptr;
     QDateEdit *m_start = nullptr;
     QDateEdit *m_end = nullptr;
-    // Paper and orientation chosen under Properties, applied to the job's printer.
-    int m_pageSizeId = -1;
+    // Paper and orientation chosen under Properties, applied to the job's printer; none (an
+    // invalid size, -1) until Properties has been used.
+    QPageSize m_paper;
     int m_orientation = -1;
+    QString m_dataFile;
+    // A file the Browse dialog has already asked about replacing.
+    QString m_confirmedFile;
 };

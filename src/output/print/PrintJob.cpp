@@ -3,6 +3,7 @@
 #include "output/print/PrintJob.h"
 
 #include "output/print/PrintPages.h"
+#include "output/print/StylePageSetup.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -16,6 +17,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
+#include <sys/stat.h>
 
 PrintRect CPrintJob::MarginsFromSetting(const QByteArray &stored, bool metric)
 {
@@ -49,22 +51,8 @@ PrintRect CPrintJob::BodyOfPage(const PrintRect &page, const PrintRect &margins)
 
 int CPrintJob::PaperCode(int paper)
 {
-    switch (paper) {
-    case 1:
-        return QPageSize::Letter;
-    case 5:
-        return QPageSize::Legal;
-    case 8:
-        return QPageSize::A3;
-    case 9:
-        return QPageSize::A4;
-    case 11:
-        return QPageSize::A5;
-    case 13:
-        return QPageSize::B5;
-    default:
-        return -1;
-    }
+    const QPageSize size = CStylePageSetup::PageSizeOf(paper);
+    return size.isValid() ? int(size.id()) : -1;
 }
 
 void CPrintJob::ApplyPaperSettings(QPrinter &printer, int paper, int orientation)
@@ -98,30 +86,74 @@ CPrintJob::Layout CPrintJob::Measure(QPainter &painter, const CPrintUnits &units
     return layout;
 }
 
-CPrintJob::Result CPrintJob::Run()
+int CPrintJob::Count()
 {
     m_pageCount = 0;
-    m_printed = 0;
     m_printer.setFullPage(true);
     m_printer.setPageMargins(QMarginsF(0, 0, 0, 0), QPageLayout::Millimeter);
+    // Same page and resolution as the printer, nothing drawn anywhere.
+    QBuffer scratchBytes;
+    scratchBytes.open(QIODevice::WriteOnly);
+    QPdfWriter scratch(&scratchBytes);
+    scratch.setResolution(m_printer.resolution());
+    QPageLayout layout = m_printer.pageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    scratch.setPageLayout(layout);
+    QPainter counter(&scratch);
+    counter.setClipRect(QRect(0, 0, 0, 0));
+    const CPrintUnits units = CPrintUnits::ForPage(scratch);
+    const Layout measured = Measure(counter, units, CPrintUnits::PageRect(scratch), 1);
+    m_pageCount = m_pages.CountPages(counter, units, measured.body);
+    counter.end();
+    return m_pageCount;
+}
 
-    // Counting pass: same page and resolution, nothing drawn anywhere.
-    {
-        QBuffer scratchBytes;
-        scratchBytes.open(QIODevice::WriteOnly);
-        QPdfWriter scratch(&scratchBytes);
-        scratch.setResolution(m_printer.resolution());
-        QPageLayout layout = m_printer.pageLayout();
-        layout.setMode(QPageLayout::FullPageMode);
-        scratch.setPageLayout(layout);
-        QPainter counter(&scratch);
-        counter.setClipRect(QRect(0, 0, 0, 0));
-        const CPrintUnits units = CPrintUnits::ForPage(scratch);
-        const Layout measured = Measure(counter, units, CPrintUnits::PageRect(scratch), 1);
-        m_pageCount = m_pages.CountPages(counter, units, measured.body);
-        counter.end();
+void CPrintJob::DrawPage(QPainter &painter, int page)
+{
+    const QPaintDevice &device = *painter.device();
+    DrawPageAt(painter, CPrintUnits::ForPage(device), CPrintUnits::PageRect(device), page);
+}
+
+void CPrintJob::DrawPageAt(QPainter &painter, const CPrintUnits &units, const PrintRect &paper, int page)
+{
+    painter.save();
+    const Layout layout = Measure(painter, units, paper, page);
+    m_pages.PrintPage(painter, units, layout.body, page);
+    painter.restore();
+}
+
+namespace {
+// What a file written in place of `target` is given: the permissions of the file it replaces,
+// or those the user's file-creation mask leaves a new file.
+QFileDevice::Permissions PermissionsFor(const QString &target)
+{
+    struct stat existing = {};
+    mode_t mode = 0;
+    if (::stat(QFile::encodeName(target).constData(), &existing) == 0) {
+        mode = existing.st_mode & 07777;
+    } else {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        mode = 0666 & ~mask;
     }
-    if (m_pageCount <= 0)
+    QFileDevice::Permissions p;
+    const std::pair<mode_t, QFileDevice::Permission> bits[] = {
+        {S_IRUSR, QFileDevice::ReadOwner},  {S_IWUSR, QFileDevice::WriteOwner},
+        {S_IXUSR, QFileDevice::ExeOwner},   {S_IRGRP, QFileDevice::ReadGroup},
+        {S_IWGRP, QFileDevice::WriteGroup}, {S_IXGRP, QFileDevice::ExeGroup},
+        {S_IROTH, QFileDevice::ReadOther},  {S_IWOTH, QFileDevice::WriteOther},
+        {S_IXOTH, QFileDevice::ExeOther}};
+    for (const auto &[bit, permission] : bits)
+        if (mode & bit)
+            p |= permission;
+    return p;
+}
+} // namespace
+
+CPrintJob::Result CPrintJob::Run()
+{
+    m_printed = 0;
+    if (Count() <= 0)
         return Result::NothingToPrint;
 
     // A file is written under a name of its own first.
@@ -155,8 +187,6 @@ CPrintJob::Result CPrintJob::Run()
         restoreTarget();
         return Result::StartFailed;
     }
-    const CPrintUnits units = CPrintUnits::ForPage(m_printer);
-    const PrintRect page = CPrintUnits::PageRect(m_printer);
     Result result = Result::Printed;
     for (int n = 1; n <= m_pageCount; ++n) {
         if (n > 1 && !m_printer.newPage()) {
@@ -165,10 +195,7 @@ CPrintJob::Result CPrintJob::Run()
         }
         if (m_progress)
             m_progress->SetPage(n);
-        painter.save();
-        const Layout layout = Measure(painter, units, page, n);
-        m_pages.PrintPage(painter, units, layout.body, n);
-        painter.restore();
+        DrawPage(painter, n);
         ++m_printed;
         if (n < m_pageCount && m_progress && m_progress->IsCancelled()) {
             result = Result::Cancelled;
@@ -184,8 +211,10 @@ CPrintJob::Result CPrintJob::Run()
         result = Result::WriteFailed;
     if (part) {
         if (result == Result::Printed) {
-            // Only a complete document replaces the target.
-            if (part->size() <= 0 || (QFile::exists(m_target) && !QFile::remove(m_target)) ||
+            // Only a complete document replaces the target. The part file was made private
+            // while it was written; the printout is as readable as any file the user writes.
+            if (part->size() <= 0 || !part->setPermissions(PermissionsFor(m_target)) ||
+                (QFile::exists(m_target) && !QFile::remove(m_target)) ||
                 !QFile::rename(part->fileName(), m_target))
                 result = Result::WriteFailed;
             else

@@ -45,7 +45,7 @@ class CPrintJob
     // The style's paper ("Paper", a printer paper code) and orientation ("Orient": 1 portrait,
     // 2 landscape) on the printer; other values leave the printer's own.
     static void ApplyPaperSettings(QPrinter &printer, int paper, int orientation);
-    // The "Paper" code of a few common sizes; an invalid size for the others.
+    // The page size id of a "Paper" code; -1 for a code without one.
     static int PaperCode(int paper);
 
     CPrintJob(QPrinter &printer, IPrintPages &pages, const CPageHeaderFooter &headerFooter);
@@ -56,8 +56,17 @@ class CPrintJob
     void SetProgress(IPrintProgress *progress) { m_progress = progress; }
 
     // Counts and prints. The printer's output file, when it has one, is only replaced when the
-    // job has printed every page.
+    // job has printed every page; a new file gets the permissions any new file of the user
+    // gets, a replaced one keeps its own.
     Result Run();
+    // The counting pass alone, on a scratch page of the printer's paper and resolution.
+    int Count();
+    // Draws counted page `page` (from 1), header, body and footer, onto a device of the
+    // printer's paper, as Run prints it.
+    void DrawPage(QPainter &painter, int page);
+    // The same over a paper given in page units, with `units` mapping them onto the painter's
+    // device; the print preview draws pages laid out at the printer's resolution this way.
+    void DrawPageAt(QPainter &painter, const CPrintUnits &units, const PrintRect &paper, int page);
     int CountedPages() const { return m_pageCount; }
     int PrintedPages() const { return m_printed; }
     // The message for a result that is not a success or a cancel; empty for those.

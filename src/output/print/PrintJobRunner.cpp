@@ -11,8 +11,12 @@
 #include "output/print/PrintRun.h"
 #include "output/print/PrintingDialog.h"
 
+#include <QApplication>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <QTimer>
+#include <utility>
+#include <vector>
 
 namespace {
 CPrintJobRunner::DialogRunner &Runner()
@@ -40,8 +44,33 @@ CPrintJobRunner::PreviewStarter &Preview()
 }
 
 bool g_running = false;
+bool g_cancelRequested = false;
+bool g_printing = false;
 int g_lastCounted = 0;
 int g_lastPrinted = 0;
+
+std::vector<std::function<void()>> &AfterJob()
+{
+    static std::vector<std::function<void()>> waiting;
+    return waiting;
+}
+
+// The progress window of a job, which also stops when the job is cancelled from outside.
+class CCancellableProgress : public IPrintProgress
+{
+  public:
+    explicit CCancellableProgress(IPrintProgress &inner) : m_inner(inner) {}
+    void Start(const QString &documentName, const QString &printerName, const QString &portText) override
+    {
+        m_inner.Start(documentName, printerName, portText);
+    }
+    void SetPage(int page) override { m_inner.SetPage(page); }
+    bool IsCancelled() override { return m_inner.IsCancelled() || g_cancelRequested; }
+    void Finish() override { m_inner.Finish(); }
+
+  private:
+    IPrintProgress &m_inner;
+};
 
 void Report(QWidget *parent, const QString &text)
 {
@@ -87,6 +116,28 @@ bool CPrintJobRunner::IsRunning()
     return g_running;
 }
 
+bool CPrintJobRunner::IsPrinting()
+{
+    return g_printing;
+}
+
+void CPrintJobRunner::CancelRunning()
+{
+    if (g_running)
+        g_cancelRequested = true;
+}
+
+void CPrintJobRunner::AfterRunning(std::function<void()> then)
+{
+    if (!then)
+        return;
+    if (!g_running) {
+        then();
+        return;
+    }
+    AfterJob().push_back(std::move(then));
+}
+
 int CPrintJobRunner::LastCountedPages()
 {
     return g_lastCounted;
@@ -102,10 +153,19 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
     if (g_running || !context.document || !context.document->GetDataFile().IsOpen())
         return;
     g_running = true;
+    g_cancelRequested = false;
     g_lastCounted = g_lastPrinted = 0;
     struct Done
     {
-        ~Done() { g_running = false; }
+        ~Done()
+        {
+            g_running = false;
+            g_cancelRequested = false;
+            // What waited for the job runs from the event loop, once the stack that ran the job
+            // (a command of the window that may go) has been left.
+            for (auto &then : std::exchange(AfterJob(), {}))
+                QTimer::singleShot(0, qApp, std::move(then));
+        }
     } done;
 
     PrintRequest &request = CurrentPrintRequest();
@@ -116,9 +176,9 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
     const bool toPrinter = direct && !QPrinterInfo::defaultPrinterName().isEmpty();
     if (!toPrinter) {
         // No dialog was asked for only when a printer can take the pages without one.
-        CPrintDialogQV dialog(
-            !direct && !ListsOnly(context.active), request, context.parent,
-            [direct](int style) { return CPrintRun::IsStyleBuilt(style) && (!direct || style == 64); });
+        CPrintDialogQV dialog(!direct && !ListsOnly(context.active), request, context.parent,
+                              [direct](int style) { return !direct || style == CPrintRun::kStyleMemo; });
+        dialog.SetDataFilePath(context.document->GetDataFile().GetPath());
         if (Setup())
             dialog.SetStyleSetup(Setup());
         // A direct print of given items has nothing the preview could show of them.
@@ -130,7 +190,7 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         EnableReminderWindows(false);
         const bool ok = Runner() ? Runner()(dialog) : dialog.exec() == QDialog::Accepted;
         EnableReminderWindows(true);
-        if (!ok)
+        if (!ok || g_cancelRequested)
             return;
         request = dialog.Request();
         if (dialog.PreviewRequested()) {
@@ -150,12 +210,17 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         Report(context.parent, error);
         return;
     }
-    const std::unique_ptr<CPrintJob> made = source.MakeJob(printer);
+    // The paper and orientation chosen in the dialog are the printer's own; a direct print takes
+    // the style's.
+    const std::unique_ptr<CPrintJob> made = source.MakeJob(printer, toPrinter);
     CPrintJob &job = *made;
     std::unique_ptr<IPrintProgress> progress =
         Progress() ? Progress()(context.parent) : std::make_unique<CPrintingDialog>(context.parent);
-    job.SetProgress(progress.get());
+    CCancellableProgress cancellable(*progress);
+    job.SetProgress(&cancellable);
+    g_printing = true;
     const CPrintJob::Result result = job.Run();
+    g_printing = false;
     g_lastCounted = job.CountedPages();
     g_lastPrinted = job.PrintedPages();
     progress.reset();

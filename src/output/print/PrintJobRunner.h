@@ -39,8 +39,16 @@ class CPrintJobRunner
     static const StyleSetup &GetStyleSetup();
     static void SetPreviewStarter(PreviewStarter starter);
 
-    // Whether a job runs now (one at a time).
+    // Whether a job runs now (one at a time), from its dialog to its last message.
     static bool IsRunning();
+    // Whether its pages are being printed now (its progress window is up).
+    static bool IsPrinting();
+    // Asks the running job to stop: it prints no further page (nor any, when its dialog is
+    // still open) and leaves an existing output file as it was.
+    static void CancelRunning();
+    // Runs `then` once no job runs: at once when none does, else after the running job has
+    // ended and everything it used is left alone.
+    static void AfterRunning(std::function<void()> then);
     // The pages the last job counted and printed (0 before any job got that far).
     static int LastCountedPages();
     static int LastPrintedPages();

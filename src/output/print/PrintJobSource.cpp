@@ -44,11 +44,12 @@ bool CPrintJobSource::Prepare(const PrintRequest &request, const CItemKeyArray *
     return true;
 }
 
-std::unique_ptr<CPrintJob> CPrintJobSource::MakeJob(QPrinter &printer) const
+std::unique_ptr<CPrintJob> CPrintJobSource::MakeJob(QPrinter &printer, bool styleSettings) const
 {
     if (!m_prepared)
         return nullptr;
-    CPrintJob::ApplyPaperSettings(printer, m_run->Paper(), m_run->Orientation());
+    if (styleSettings)
+        CPrintJob::ApplyPaperSettings(printer, m_run->Paper(), m_run->Orientation());
     auto job = std::make_unique<CPrintJob>(printer, *m_run->Pages(), m_run->HeaderFooter());
     job->SetDocumentName(CPrintRun::DocumentName(m_run->StyleId()));
     job->SetStyleId(m_run->StyleId());

@@ -26,8 +26,10 @@ class CPrintJobSource
     // without them.
     bool Prepare(const PrintRequest &request, const CItemKeyArray *keys, QString &error, QString &warning);
     bool IsPrepared() const { return m_prepared; }
-    // A job of the prepared pages on the printer, which takes the style's paper and orientation.
-    std::unique_ptr<CPrintJob> MakeJob(QPrinter &printer) const;
+    // A job of the prepared pages on the printer. `styleSettings`: the printer takes the style's
+    // stored paper and orientation, as where no printer was chosen (preview, direct print); a
+    // printer chosen in the print dialog keeps the paper and orientation chosen there.
+    std::unique_ptr<CPrintJob> MakeJob(QPrinter &printer, bool styleSettings) const;
     // The style the prepared pages print in.
     int StyleId() const;
 

@@ -3,13 +3,15 @@
 
 #include "containers/base/ViewContainer.h"
 #include "output/print/PrintJobSource.h"
+#include "output/print/PrintPageView.h"
 #include "output/print/PrintPreviewBar.h"
 
 #include <QAction>
 #include <QKeyEvent>
-#include <QPrintPreviewWidget>
+#include <QPainter>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 constexpr double kZoomStep = 1.25;
@@ -27,12 +29,11 @@ CPrintPreviewView::CPrintPreviewView(const PrintJobContext &context, const Print
     layout->setSpacing(0);
     m_bar = new CPrintPreviewBar(this);
     layout->addWidget(m_bar);
-    m_pages = new QPrintPreviewWidget(&m_printer, this);
+    m_pages = new CPrintPageView(this);
     m_pages->setObjectName(QStringLiteral("printPreviewPages"));
     layout->addWidget(m_pages, 1);
     setFocusProxy(m_pages);
-    connect(m_pages, &QPrintPreviewWidget::paintRequested, this, &CPrintPreviewView::Paint);
-    connect(m_pages, &QPrintPreviewWidget::previewChanged, this, &CPrintPreviewView::UpdateCommands);
+    connect(m_pages, &CPrintPageView::previewChanged, this, &CPrintPreviewView::UpdateCommands);
     connect(m_bar, &CPrintPreviewBar::commandTriggered, this, [this](int id) { OnCommand(id); });
 }
 
@@ -42,10 +43,46 @@ bool CPrintPreviewView::Prepare(QString &error)
 {
     PrintJobContext context = m_context;
     context.active = m_active.data();
+    m_job.reset();
     m_source = std::make_unique<CPrintJobSource>(context);
     QString warning;
     // The texts that could not be read are left out of the pages; printing says so.
     return m_source->Prepare(m_request, nullptr, error, warning);
+}
+
+void CPrintPreviewView::ShowPages()
+{
+    m_result = CPrintJob::Result::NothingToPrint;
+    // No printer is chosen for a preview: the pages take the style's paper and orientation.
+    m_job = m_source ? m_source->MakeJob(m_printer, true) : nullptr;
+    const int count = m_job ? m_job->Count() : 0;
+    if (count > 0)
+        m_result = CPrintJob::Result::Printed;
+    const QSizeF paper = m_printer.pageLayout().fullRect(QPageLayout::Inch).size();
+    m_pages->SetPages(count, paper, [this](int page, const QSize &size) { return RenderPage(page, size); });
+}
+
+QImage CPrintPreviewView::RenderPage(int page, const QSize &size)
+{
+    if (!m_job || size.isEmpty())
+        return {};
+    // The page is laid out at the printer's resolution, as it prints, and drawn down to the
+    // size it is shown at: the image claims the printer's resolution, the painter scales.
+    const int dpi = m_printer.resolution();
+    const QSize full = m_printer.pageLayout().fullRectPixels(dpi).size();
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    const int dotsPerMeter = int(std::lround(dpi / 0.0254));
+    image.setDotsPerMeterX(dotsPerMeter);
+    image.setDotsPerMeterY(dotsPerMeter);
+    QPainter painter(&image);
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing |
+                           QPainter::SmoothPixmapTransform);
+    painter.scale(double(size.width()) / full.width(), double(size.height()) / full.height());
+    const PrintRect paper{0, int(std::floor(full.height() * 254.0 / dpi)),
+                          int(std::floor(full.width() * 254.0 / dpi)), 0};
+    m_job->DrawPageAt(painter, CPrintUnits(dpi, dpi, paper.top), paper, page);
+    return image;
 }
 
 bool CPrintPreviewView::Start(QString &error)
@@ -53,45 +90,34 @@ bool CPrintPreviewView::Start(QString &error)
     error.clear();
     if (!Prepare(error))
         return false;
-    m_pages->setViewMode(QPrintPreviewWidget::SinglePageView);
-    m_pages->fitInView();
-    m_pages->updatePreview();
+    ShowPages();
     if (m_result != CPrintJob::Result::Printed) {
-        if (const std::unique_ptr<CPrintJob> job = m_source->MakeJob(m_printer))
-            error = job->Message(m_result);
+        if (m_job)
+            error = m_job->Message(m_result);
         return false;
     }
     UpdateCommands();
     return true;
 }
 
-void CPrintPreviewView::Paint(QPrinter *printer)
-{
-    m_result = CPrintJob::Result::NothingToPrint;
-    const std::unique_ptr<CPrintJob> job = m_source ? m_source->MakeJob(*printer) : nullptr;
-    if (!job)
-        return;
-    m_result = job->Run();
-}
-
 int CPrintPreviewView::PageCount() const
 {
-    return m_pages->pageCount();
+    return m_pages->PageCount();
 }
 
 int CPrintPreviewView::CurrentPage() const
 {
-    return m_pages->currentPage();
+    return m_pages->CurrentPage();
 }
 
 bool CPrintPreviewView::ShowsTwoPages() const
 {
-    return m_pages->viewMode() == QPrintPreviewWidget::FacingPagesView;
+    return m_pages->TwoPages();
 }
 
 double CPrintPreviewView::ZoomFactor() const
 {
-    return m_pages->zoomFactor();
+    return m_pages->ZoomFactor();
 }
 
 bool CPrintPreviewView::IsCommandEnabled(int id) const
@@ -145,27 +171,29 @@ bool CPrintPreviewView::OnCommand(int id)
     case CPrintPreviewBar::CmdNextPage: {
         // Two pages step by two.
         const int step = (ShowsTwoPages() ? 2 : 1) * (id == CPrintPreviewBar::CmdNextPage ? 1 : -1);
-        m_pages->setCurrentPage(std::clamp(CurrentPage() + step, 1, std::max(1, PageCount())));
+        m_pages->SetCurrentPage(std::clamp(CurrentPage() + step, 1, std::max(1, PageCount())));
         break;
     }
     case CPrintPreviewBar::CmdOneTwo:
-        m_pages->setViewMode(ShowsTwoPages() ? QPrintPreviewWidget::SinglePageView
-                                             : QPrintPreviewWidget::FacingPagesView);
-        m_pages->fitInView();
+        m_pages->SetTwoPages(!ShowsTwoPages());
+        m_pages->FitInView();
         break;
     case CPrintPreviewBar::CmdZoomIn:
-        m_pages->zoomIn(kZoomStep);
+        m_pages->ZoomIn(kZoomStep);
         break;
     case CPrintPreviewBar::CmdZoomOut:
-        m_pages->zoomOut(kZoomStep);
+        m_pages->ZoomOut(kZoomStep);
         break;
     case CPrintPreviewBar::CmdSetup: {
         // The style's options may change fonts, texts and margins: the pages are gathered and
         // drawn again.
         CPrintJobRunner::GetStyleSetup()(m_request.style, window());
         QString error;
-        if (Prepare(error))
-            m_pages->updatePreview();
+        const int current = CurrentPage();
+        if (Prepare(error)) {
+            ShowPages();
+            m_pages->SetCurrentPage(current);
+        }
         break;
     }
     default:

@@ -1,7 +1,7 @@
 // CPrintPreviewView: the pages of the current print request shown on screen under the preview
-// bar, drawn by the same print job that prints them. One or two pages, zoom and the page steps
-// are its own; Print, Close (and Escape) are asked of its host, which ends the preview. While it
-// lives the reminder windows stay disabled.
+// bar, drawn by the same print job that prints them, on the paper of the style. One page or the
+// current page and the next side by side, zoom and the page steps are its own; Print, Close (and Escape) are
+// asked of its host, which ends the preview. While it lives the reminder windows stay disabled.
 #pragma once
 
 #include "editing/base/ReminderWindowsGate.h"
@@ -9,6 +9,7 @@
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintRequest.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QPrinter>
 #include <QWidget>
@@ -17,7 +18,7 @@
 class CPrintJobSource;
 class CPrintPreviewBar;
 class CViewContainer;
-class QPrintPreviewWidget;
+class CPrintPageView;
 
 class CPrintPreviewView : public QWidget
 {
@@ -41,7 +42,7 @@ class CPrintPreviewView : public QWidget
     double ZoomFactor() const;
     const PrintRequest &Request() const { return m_request; }
     CPrintPreviewBar *Bar() const { return m_bar; }
-    QPrintPreviewWidget *Pages() const { return m_pages; }
+    CPrintPageView *Pages() const { return m_pages; }
     // The job's result the last time it drew the pages.
     CPrintJob::Result LastResult() const { return m_result; }
 
@@ -54,7 +55,9 @@ class CPrintPreviewView : public QWidget
 
   private:
     bool Prepare(QString &error);
-    void Paint(QPrinter *printer);
+    // Counts the pages of the prepared job and hands them to the page view.
+    void ShowPages();
+    QImage RenderPage(int page, const QSize &size);
     void UpdateCommands();
 
     // Disabled for as long as the preview is shown, however it ends.
@@ -63,8 +66,9 @@ class CPrintPreviewView : public QWidget
     QPointer<CViewContainer> m_active;
     PrintRequest m_request;
     std::unique_ptr<CPrintJobSource> m_source;
+    std::unique_ptr<CPrintJob> m_job;
     QPrinter m_printer;
     CPrintPreviewBar *m_bar = nullptr;
-    QPrintPreviewWidget *m_pages = nullptr;
+    CPrintPageView *m_pages = nullptr;
     CPrintJob::Result m_result = CPrintJob::Result::NothingToPrint;
 };

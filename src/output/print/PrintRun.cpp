@@ -61,14 +61,6 @@ CPrintRun::CPrintRun(IContainerDocument *document, CViewContainer *active)
 
 CPrintRun::~CPrintRun() = default;
 
-bool CPrintRun::IsStyleBuilt(int styleId)
-{
-    if (styleId == CDayPrintPages::kStyleDay || styleId == CDayPrintPages::kStyleMultiDay ||
-        CCalendarPrintPages::IsCalendarStyle(styleId))
-        return true;
-    return styleId == kStyleTable || styleId == kStyleDetails || styleId == kStyleMemo;
-}
-
 QString CPrintRun::StyleName(int styleId)
 {
     switch (styleId) {
@@ -112,10 +104,8 @@ std::unique_ptr<CDisplayItem> CPrintRun::PrintItemFor(int kind, std::uint32_t re
     if (kind == CDisplayItem::KindEvent) {
         CEventItem event(recordId);
         hr = m_document->LoadEvent(event);
-        if (hr == S_OK && !event.SelectOccurrence(occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry))
+        if (hr == S_OK && !CDetailsPrintCtrl::SelectPrintOccurrence(event, occurrence, entry))
             hr = QV_E_ITEM_LOAD;
-        if (entry)
-            CDetailsPrintCtrl::TakeWholeNotes(*entry, event);
     } else if (kind == CDisplayItem::KindTask) {
         CTaskItem task(recordId);
         hr = m_document->LoadTask(task);
@@ -142,9 +132,7 @@ bool CPrintRun::CollectFromKeys(const CItemKeyArray &keys, QString &error)
             // An editor's unsaved copy prints as it stands in the editor.
             if (unsaved->GetKind() == CCalendarItem::KindEvent) {
                 CEventItem copy(*static_cast<const CEventItem *>(unsaved));
-                copy.SelectOccurrence(key.occurrence, CDetailsPrintCtrl::kPrintNotesMode, entry);
-                if (entry)
-                    CDetailsPrintCtrl::TakeWholeNotes(*entry, copy);
+                CDetailsPrintCtrl::SelectPrintOccurrence(copy, key.occurrence, entry);
             } else if (unsaved->GetKind() == CCalendarItem::KindTask) {
                 const auto *task = static_cast<const CTaskItem *>(unsaved);
                 entry = task->MakeDisplayItem(CDetailsPrintCtrl::kPrintNotesMode);
@@ -246,7 +234,7 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
     error.clear();
     m_styleId = request.style;
     m_flags = request.flags;
-    if (!IsStyleBuilt(m_styleId))
+    if (StyleName(m_styleId).isEmpty())
         return false;
     m_session.styleId = m_styleId;
     m_session.flags = (m_flags & PrintRequest::FlagItemPerPage) && m_styleId == kStyleMemo
@@ -315,6 +303,7 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     });
     pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
                        font);
+    pages->SetTitleFont(PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontB"), 20)));
     CCalendarPrintPages::SetTaskPadColumnFactory(nullptr);
     pages->SetItemTypes(m_document->GetItemTypes());
     const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();

@@ -33,14 +33,13 @@ class CPrintRun
     CPrintRun(IContainerDocument *document, CViewContainer *active);
     ~CPrintRun();
 
-    // Whether this build prints the style (Table, Details, Memo, Day and Multi-day).
-    static bool IsStyleBuilt(int styleId);
+    // The style's name; empty for an id that is not one of the eight print styles.
     static QString StyleName(int styleId);
     // "Tessivo - Table"; the program name alone for an unknown style.
     static QString DocumentName(int styleId);
 
     // Gathers what the style prints. False ends the run; `error` then says why, or is empty
-    // when the run ends without a word (nothing to print from, a style not built).
+    // when the run ends without a word (nothing to print from, an unknown style).
     bool Prepare(const PrintRequest &request, const CItemKeyArray *keys, QString &error);
     // Fonts, margins, the style's header and footer texts (from the data file's print-style
     // set) and the field values. Returns false with `warning` when the texts could not be

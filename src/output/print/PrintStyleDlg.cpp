@@ -3,6 +3,7 @@
 
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "output/print/StylePageSetup.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -13,11 +14,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QVBoxLayout>
-#include <QtEndian>
 
 namespace {
 CPrintStyleDlg::PageSetupFn &PageSetup()
@@ -52,33 +53,18 @@ void CPrintStyleDlg::SetPageSetup(PageSetupFn setup)
 
 void CPrintStyleDlg::RunDefaultPageSetup(int styleId, QWidget *parent)
 {
-    const QString section = GetPrintingSection(styleId);
     QPrinter printer;
+    // The page setup opens on what the style prints on, margins measured from the paper's edge
+    // as the job measures them.
+    printer.setFullPage(true);
+    const bool metric = QLocale().measurementSystem() == QLocale::MetricSystem;
+    printer.setPageLayout(CStylePageSetup::Load(styleId, printer.pageLayout().pageSize(), metric));
     QPageSetupDialog dialog(&printer, parent);
     EnableReminderWindows(false);
     const bool ok = dialog.exec() == QDialog::Accepted;
     EnableReminderWindows(true);
-    if (!ok)
-        return;
-    const QPageLayout layout = printer.pageLayout();
-    const QMarginsF mm = layout.margins(QPageLayout::Millimeter);
-    // Thousandths of an inch, as the margins are kept.
-    QByteArray margins(16, 0);
-    const double toThousandths = 1000.0 / 25.4;
-    const qint32 sides[] = {qint32(mm.left() * toThousandths + 0.5), qint32(mm.top() * toThousandths + 0.5),
-                            qint32(mm.right() * toThousandths + 0.5),
-                            qint32(mm.bottom() * toThousandths + 0.5)};
-    for (int i = 0; i < 4; ++i)
-        qToLittleEndian(sides[i], margins.data() + 4 * i);
-    WriteProfileBinary(section, QStringLiteral("Margins"), margins);
-    static const std::pair<QPageSize::PageSizeId, int> papers[] = {
-        {QPageSize::Letter, 1}, {QPageSize::Legal, 5}, {QPageSize::A3, 8},
-        {QPageSize::A4, 9},     {QPageSize::A5, 11},   {QPageSize::B5, 13}};
-    for (const auto &[id, code] : papers)
-        if (layout.pageSize().id() == id)
-            WriteProfileInt(section, QStringLiteral("Paper"), code);
-    WriteProfileInt(section, QStringLiteral("Orient"),
-                    layout.orientation() == QPageLayout::Landscape ? 2 : 1);
+    if (ok)
+        CStylePageSetup::Store(styleId, printer.pageLayout());
 }
 
 CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOnly, QWidget *parent,
@@ -178,7 +164,13 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     layout->addWidget(itemsBox);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
-    auto *pageSetup = buttons->addButton(QStringLiteral("Pa&ge Setup..."), QDialogButtonBox::ActionRole);
+    // Enter and Escape press OK and Cancel; letters a desktop theme might give them would clash
+    // with the options' own ("Print in &color").
+    buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("OK"));
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
+    // Each letter is taken once on the page: G is "Print cate&gories".
+    auto *pageSetup = buttons->addButton(QStringLiteral("Page Set&up..."), QDialogButtonBox::ActionRole);
+    pageSetup->setObjectName(QStringLiteral("pageSetup"));
     connect(pageSetup, &QPushButton::clicked, this, [this] {
         if (PageSetup())
             PageSetup()(m_options.StyleId(), this);

@@ -11,7 +11,10 @@
 CPrintingDialog::CPrintingDialog(QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Printing"));
-    setModal(false);
+    // The window it prints from takes no input while pages print, so that nothing it offers
+    // (closing the file, opening another) pulls the calendar away under the job; Cancel and
+    // the program's other windows stay at hand.
+    setWindowModality(parent ? Qt::WindowModal : Qt::NonModal);
     auto *layout = new QVBoxLayout(this);
     auto *form = new QFormLayout;
     m_document = new QLabel(this);

@@ -76,6 +76,13 @@ void CCalendarPrintPages::LoadOptions(const CViewPrintHooks::ReadIntFn &read, co
     m_preparedPage = -1;
 }
 
+void CCalendarPrintPages::SetTitleFont(const QFont &font)
+{
+    m_titleFont = font;
+    if (auto *year = dynamic_cast<CYearPrintView *>(m_printer.get()))
+        year->SetTitleFont(m_titleFont);
+}
+
 void CCalendarPrintPages::SetItemTypes(const CItemTypeList *types)
 {
     if (auto *year = dynamic_cast<CYearPrintView *>(m_printer.get()))
@@ -169,12 +176,26 @@ CCalendarPageHeader::Layout CCalendarPrintPages::HeaderLayout(const CPageCanvas 
     m.titleDescent = canvas.Descent(m_titleFont);
     const CCalendarViewCtrl &view = m_printer->PrintView();
     const CDateTime reference(view.GetFirstDate().Value() + view.GetDayCount() / 2);
-    const int lineHeight = canvas.TextHeight(m_titleFont);
     return CCalendarPageHeader::Arrange(area, m, m_miniCalendars, m_printer->IsTwoPage(), page,
                                         m_styleId == CMonthPrintCtrl::kStyle, reference, [&](int width) {
-                                            const QString title = m_printer->PageTitle(canvas, m_titleFont, width);
-                                            return (int(title.count(QLatin1Char('\n'))) + 1) * lineHeight;
+                                            const QFont font = TitleFontFor(canvas, width);
+                                            const QString title = m_printer->PageTitle(canvas, font, width);
+                                            return (int(title.count(QLatin1Char('\n'))) + 1) *
+                                                   canvas.TextHeight(font);
                                         });
+}
+
+QFont CCalendarPrintPages::TitleFontFor(const CPageCanvas &canvas, int width) const
+{
+    QFont font = m_titleFont;
+    const auto fits = [&] {
+        const QStringList lines = m_printer->PageTitle(canvas, font, width).split(QLatin1Char('\n'));
+        return std::all_of(lines.begin(), lines.end(),
+                           [&](const QString &line) { return canvas.TextWidth(font, line) <= width; });
+    };
+    while (font.pointSizeF() > 6 && !fits())
+        font.setPointSizeF(std::max(6.0, font.pointSizeF() - 1));
+    return font;
 }
 
 PrintRect CCalendarPrintPages::TaskPadBox(const PrintRect &body, int page) const
@@ -206,8 +227,9 @@ void CCalendarPrintPages::PrintPage(QPainter &painter, const CPrintUnits &units,
     if (m_printer->HasPageHeader()) {
         const CCalendarPageHeader::Layout header = HeaderLayout(canvas, area, page);
         if (!header.title.isEmpty()) {
-            const QString title = m_printer->PageTitle(canvas, m_titleFont, header.title.width());
-            canvas.Painter().setFont(m_titleFont);
+            const QFont font = TitleFontFor(canvas, header.title.width());
+            const QString title = m_printer->PageTitle(canvas, font, header.title.width());
+            canvas.Painter().setFont(font);
             canvas.Painter().setPen(Qt::black);
             canvas.Painter().drawText(canvas.ToDevice(header.title), header.titleAlign | Qt::AlignTop, title);
         }

@@ -50,6 +50,8 @@ class CCalendarPrintPages : public IPrintPages
 
     // The style's options through `read` and its text font.
     void LoadOptions(const CViewPrintHooks::ReadIntFn &read, const QFont &font);
+    // The page title's font: the style's Heading font.
+    void SetTitleFont(const QFont &font);
     void SetItemTypes(const CItemTypeList *types);
     // The range to print, widened to whole periods; an invalid start prints the period of
     // `fallback`.
@@ -83,6 +85,10 @@ class CCalendarPrintPages : public IPrintPages
     CCalendarPageHeader::Layout HeaderLayout(const CPageCanvas &canvas, const QRect &area, int page) const;
 
   private:
+    // The title's font for a width: the Heading font, or smaller where a line of the title
+    // would not fit.
+    QFont TitleFontFor(const CPageCanvas &canvas, int width) const;
+
     int m_styleId;
     std::unique_ptr<ICalendarPagePrinter> m_printer;
     std::vector<std::unique_ptr<CItemRef>> m_items;

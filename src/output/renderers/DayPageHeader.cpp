@@ -70,6 +70,19 @@ CDayPageHeader::CDayPageHeader(double scale)
     m_titleFont.setBold(true);
 }
 
+void CDayPageHeader::SetHeadingFont(const QFont &font)
+{
+    // At the Heading font's default of 20 points these are the header's own 30 and 12 points.
+    const double points = font.pointSizeF() > 0 ? font.pointSizeF() : 20.0;
+    m_titleFont = font;
+    m_numberFont = font;
+    m_numberFont.setPointSizeF(points * 1.5);
+    m_numberFont.setBold(true);
+    m_lineFont = font;
+    m_lineFont.setPointSizeF(std::max(6.0, points * 0.6));
+    m_lineFont.setBold(false);
+}
+
 int CDayPageHeader::CellWidth(const CPageDrawing &drawing) const
 {
     return drawing.TextWidth(m_miniFont, QStringLiteral("00")) + 12;
@@ -194,8 +207,25 @@ int CDayPageHeader::DrawRangeHeader(const CPageDrawing &drawing, const PrintRect
         boxHeight = miniH;
     }
     const QString text = RangeTitle(first, last);
-    const int h = drawing.TextHeight(m_titleFont);
+    // A title too wide for its place between the calendars at the Heading font's size takes a
+    // line of its own under them; only one wider than the page comes down in size.
+    const bool below = boxHeight > 0 && drawing.TextWidth(m_titleFont, text) > title.Width();
+    if (below) {
+        title.left = rect.left;
+        title.right = rect.right;
+    }
+    QFont titleFont = m_titleFont;
+    while (titleFont.pointSizeF() > 6 && drawing.TextWidth(titleFont, text) > title.Width())
+        titleFont.setPointSizeF(std::max(6.0, titleFont.pointSizeF() - 1));
+    const int h = drawing.TextHeight(titleFont);
+    if (below) {
+        const int top = rect.top - boxHeight - kGap;
+        drawing.Text(PrintRect{title.left, top, title.right, top - h}, titleFont, Qt::black, text,
+                     Qt::AlignCenter);
+        return boxHeight + kGap + h + kGap;
+    }
     const int top = boxHeight > h ? rect.top - (boxHeight - h) / 2 : rect.top;
-    drawing.Text(PrintRect{title.left, top, title.right, top - h}, m_titleFont, Qt::black, text, Qt::AlignCenter);
+    drawing.Text(PrintRect{title.left, top, title.right, top - h}, titleFont, Qt::black, text,
+                 Qt::AlignCenter);
     return std::max(boxHeight, h) + kGap;
 }

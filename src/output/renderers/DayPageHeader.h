@@ -24,7 +24,9 @@ class CDayPageHeader
 
     explicit CDayPageHeader(double scale = 1.0);
     void SetMiniCalendars(bool shown) { m_miniCalendars = shown; }
-    void SetTitleFont(const QFont &font) { m_titleFont = font; }
+    // The style's Heading font: the title of a Multi-day page, and the day number and lines of
+    // a Day page in its face, at sizes of their own in proportion to it.
+    void SetHeadingFont(const QFont &font);
 
     // The size of one mini calendar in page units.
     int MiniWidth(const CPageDrawing &drawing) const;

@@ -73,11 +73,7 @@ void CDayPrintPages::LoadPrintOptions()
     m_gridSettings.storedEnd = GetProfileInt(m_section, QStringLiteral("TE"), CTimeGridPrintLayout::kDefaultEnd);
     m_gridSettings.ruleToBottom = GetProfileInt(m_section, QStringLiteral("DHL"), 0) != 0;
     m_header.SetMiniCalendars(m_miniCalendars);
-    m_header.SetTitleFont([&] {
-        QFont f = FontOf(style.headingFont);
-        f.setPointSize(std::min(f.pointSize(), 16));
-        return f;
-    }());
+    m_header.SetHeadingFont(FontOf(style.headingFont));
 }
 
 void CDayPrintPages::CreatePrintViews()

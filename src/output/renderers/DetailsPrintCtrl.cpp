@@ -2,22 +2,59 @@
 // date, each cut to the range and split at midnights.
 #include "output/renderers/DetailsPrintCtrl.h"
 
+#include "core/dates/DateFormats.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/LogFont.h"
 #include "core/system/AppSettings.h"
+#include "core/system/Profile.h"
 
+#include <QFontMetricsF>
+#include <QPainter>
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 constexpr double kEpsilon = 1.0 / 86400.0 / 4.0; // a quarter second
+constexpr int kDetailsHeadingPoints = 14;
 
 double DayOf(double t)
 {
     return std::floor(t + kEpsilon);
 }
 } // namespace
+
+void CDetailsPrintCtrl::LoadPrintOptions(const CPrintSession &session)
+{
+    CCalendarViewCtrl::LoadPrintOptions(session);
+    // Memo offers no Heading font; its rows keep the text font.
+    m_hasHeadingFont = session.styleId == CPrintSession::StyleDetails;
+    if (m_hasHeadingFont) {
+        const LogFont heading = LoadFontSettingPoints(GetPrintingSection(session.styleId),
+                                                      QStringLiteral("FontB"), kDetailsHeadingPoints);
+        m_headingFont = QFont(heading.FaceName());
+        m_headingFont.setPointSize(std::max(6, std::abs(heading.height)));
+        m_headingFont.setWeight(heading.weight >= 700 ? QFont::Bold : QFont::Normal);
+        m_headingFont.setItalic(heading.italic != 0);
+    }
+}
+
+int CDetailsPrintCtrl::DrawPrintDayHeader(QPainter &painter, const CPrintUnits &units, const PrintRect &rect,
+                                          const QFont &font, const CDateTime &date, bool continued)
+{
+    if (!m_hasHeadingFont)
+        return CCalendarViewCtrl::DrawPrintDayHeader(painter, units, rect, font, date, continued);
+    // A heading wider than the page comes down in size rather than lose its end.
+    const QString text = FormatLongDate(date) + (continued ? QStringLiteral(" Continued") : QString());
+    QFont heading = m_headingFont;
+    while (heading.pointSizeF() > 6 &&
+           units.WidthToUnits(QFontMetricsF(heading, painter.device()).horizontalAdvance(text)) >
+               rect.Width())
+        heading.setPointSizeF(std::max(6.0, heading.pointSizeF() - 1));
+    return CCalendarViewCtrl::DrawPrintDayHeader(painter, units, rect, heading, date, continued);
+}
 
 void CDetailsPrintCtrl::SetRange(const CDateTime &first, const CDateTime &last)
 {
@@ -58,6 +95,15 @@ void CDetailsPrintCtrl::TakeWholeNotes(CDisplayItem &entry, const CCalendarItem 
         return;
     entry.SetNotes(item.GetNotes());
     entry.SetFlag(CDisplayItem::FlagNotes, !item.GetNotes().isEmpty());
+}
+
+bool CDetailsPrintCtrl::SelectPrintOccurrence(CEventItem &event, const CDateTime &occurrence,
+                                              std::unique_ptr<CDisplayItem> &entry)
+{
+    const bool found = event.SelectOccurrence(occurrence, kPrintNotesMode, entry, false, true);
+    if (entry)
+        TakeWholeNotes(*entry, event);
+    return found && entry;
 }
 
 void CDetailsPrintCtrl::SortByDay()

@@ -6,11 +6,13 @@
 #include "core/dates/DateTime.h"
 #include "views/base/CalendarViewCtrl.h"
 
+#include <memory>
 #include <utility>
+#include <vector>
 
 class CCalendarItem;
 class CDisplayItem;
-#include <vector>
+class CEventItem;
 
 class CDetailsPrintCtrl : public CCalendarViewCtrl
 {
@@ -20,6 +22,10 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
     // The print styles show the whole notes of an item, not the views' first part of them. A
     // changed occurrence keeps the notes of its own that the entry was made with.
     static void TakeWholeNotes(CDisplayItem &entry, const CCalendarItem &item);
+    // The print entry of one occurrence (the event's start for a null date): whole notes, and
+    // for a recurring event the pattern's text as the editor shows it. False when there is none.
+    static bool SelectPrintOccurrence(CEventItem &event, const CDateTime &occurrence,
+                                      std::unique_ptr<CDisplayItem> &entry);
 
     CDetailsPrintCtrl() = default;
 
@@ -29,6 +35,10 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
     const CDateTime &GetRangeEnd() const { return m_rangeEnd; }
 
     bool AddItem(CItemRef &ref) override;
+    // The Details style's options, and its Heading font ("FontB") for the day headings.
+    void LoadPrintOptions(const CPrintSession &session) override;
+    int DrawPrintDayHeader(QPainter &painter, const CPrintUnits &units, const PrintRect &rect,
+                           const QFont &font, const CDateTime &date, bool continued) override;
     // The views' order, then day by day: each day's heading is printed once, above all of it.
     void SortByDay();
 
@@ -43,4 +53,6 @@ class CDetailsPrintCtrl : public CCalendarViewCtrl
 
     CDateTime m_rangeStart;
     CDateTime m_rangeEnd;
+    QFont m_headingFont;
+    bool m_hasHeadingFont = false;
 };

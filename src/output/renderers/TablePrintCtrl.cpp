@@ -79,8 +79,7 @@ void CTablePrintCtrl::PageCell(int page, int columnPages, int &band, int &column
     columnPage = (std::max(1, page) - 1) % across;
 }
 
-void CTablePrintCtrl::SplitColumnsIntoPages(const std::function<int(const QString &)> &measure, int pageWidth,
-                                            bool twoColumn)
+void CTablePrintCtrl::SplitColumnsIntoPages(const MeasureFn &measure, int pageWidth, bool twoColumn)
 {
     m_columnPages.clear();
     const int margins = 6 * kCellMargin;
@@ -122,10 +121,11 @@ void CTablePrintCtrl::SplitColumnsIntoPages(const std::function<int(const QStrin
             c.printedWidth = kIconWidthUnits + margins;
             continue;
         }
-        int widest = measure(Caption(c.fieldId));
+        int widest = measure(Caption(c.fieldId), true);
         for (const CDisplayItem *e : m_entries)
             if (e)
-                widest = std::max(widest, measure(CellText(*e, c.fieldId)));
+                widest = std::max(
+                    widest, measure(CellText(*e, c.fieldId), ListRowEmphasisOf(*e) == ListRowEmphasis::Bold));
         c.printedWidth = widest + margins;
     }
     auto find = [this](int id) -> PrintColumn * {
@@ -150,7 +150,7 @@ void CTablePrintCtrl::SplitColumnsIntoPages(const std::function<int(const QStrin
                     total += c.printedWidth;
             // The subject takes what is left, but never less than its caption and margins: a
             // row of wide columns must not leave it a negative width.
-            const int least = measure(Caption(kSubjectField)) + margins;
+            const int least = measure(Caption(kSubjectField), true) + margins;
             subject->printedWidth = std::max(least, pageWidth - total + kCellMargin * others);
         }
     } else if (twoColumn && m_columns.size() >= 2) {
@@ -174,7 +174,7 @@ void CTablePrintCtrl::SplitColumnsIntoPages(const std::function<int(const QStrin
             if (wider < subject->printedWidth && due && wider < due->printedWidth)
                 subject->printedWidth = due->printedWidth;
             else
-                subject->printedWidth = std::max(wider, measure(Caption(kSubjectField)) + margins);
+                subject->printedWidth = std::max(wider, measure(Caption(kSubjectField), true) + margins);
         }
     }
 }
@@ -291,9 +291,14 @@ bool CTablePrintCtrl::TypeColours(const CDisplayItem &entry, QColor &text, QColo
 int CTablePrintCtrl::CountPages(QPainter &painter, const CPrintUnits &units, const PrintRect &body)
 {
     const QFontMetricsF metrics(m_font, painter.device());
+    QFont bold = m_font;
+    bold.setBold(true);
+    const QFontMetricsF boldMetrics(bold, painter.device());
     m_rowHeight = units.HeightToUnits(metrics.height()) + 3 * kCellMargin;
     SplitColumnsIntoPages(
-        [&](const QString &text) { return units.WidthToUnits(metrics.horizontalAdvance(text)); },
+        [&](const QString &text, bool inBold) {
+            return units.WidthToUnits((inBold ? boldMetrics : metrics).horizontalAdvance(text));
+        },
         body.Width(), false);
     m_rowsPerPage = CTablePaging::RowsPerPage(body.Height(), m_rowHeight);
     m_pageStarts = CTablePaging::PageStarts(int(m_entries.size()), m_rowsPerPage, ColumnPages());
@@ -378,8 +383,9 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
         if (!entry)
             continue;
         const int top = body.top - (r + 1) * m_rowHeight;
-        const bool completed =
-            entry->GetKind() == CDisplayItem::KindTask && entry->HasFlag(CDisplayItem::FlagCompleted);
+        // The row stands out as it does in the list on screen.
+        const QFont *fonts[] = {&m_font, &struck, &bold};
+        const QFont &rowFont = *fonts[int(ListRowEmphasisOf(*entry))];
         // In colour, an item whose type has colours of its own prints in them; the rest black on
         // white.
         QColor ink(Qt::black);
@@ -396,11 +402,11 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
             if (IsImageField(column.fieldId)) {
                 QString text;
                 if (ListCellText(*entry, column.fieldId, text) && !text.isEmpty())
-                    DrawCell(painter, units, cell, text, completed ? struck : m_font);
+                    DrawCell(painter, units, cell, text, rowFont);
                 else
                     DrawIcon(painter, units, cell, IconOf(*entry, column.fieldId, false), ink.rgb());
             } else {
-                DrawCell(painter, units, cell, CellText(*entry, column.fieldId), completed ? struck : m_font);
+                DrawCell(painter, units, cell, CellText(*entry, column.fieldId), rowFont);
             }
         }
         painter.restore();

@@ -38,10 +38,11 @@ class CTablePrintCtrl : public IPrintPages
     void SetFont(const QFont &font) { m_font = font; }
     void SetColour(bool colour) { m_colour = colour; }
 
+    // The text width of a string in page units, in the bold font or the plain one.
+    using MeasureFn = std::function<int(const QString &text, bool bold)>;
     // Sets every printed width and the column pages. Measuring widths (columns not from the
-    // list) uses `measure`, the text width of a string in page units.
-    void SplitColumnsIntoPages(const std::function<int(const QString &)> &measure, int pageWidth,
-                               bool twoColumn);
+    // list) uses `measure`: headings and the rows that print bold are measured bold.
+    void SplitColumnsIntoPages(const MeasureFn &measure, int pageWidth, bool twoColumn);
 
     const std::vector<PrintColumn> &Columns() const { return m_columns; }
     const std::vector<int> &ColumnPageCounts() const { return m_columnPages; }

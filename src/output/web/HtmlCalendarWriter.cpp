@@ -33,6 +33,13 @@ CHtmlCalendarWriter::~CHtmlCalendarWriter()
         m_container->SetDataSource(nullptr, nullptr);
 }
 
+void CHtmlCalendarWriter::SetItemPort(std::unique_ptr<CDocumentItemPort> port)
+{
+    m_port = std::move(port);
+    if (m_container)
+        m_container->SetDataSource(m_port.get(), m_port.get());
+}
+
 HRESULT CHtmlCalendarWriter::LoadSettings(const CProfile &profile)
 {
     const HRESULT hr = m_options.LoadFromDataFile(m_document.GetDataFile());
@@ -54,7 +61,8 @@ HRESULT CHtmlCalendarWriter::LoadSettings(const CProfile &profile)
 HRESULT CHtmlCalendarWriter::LayOutMonth(const CDateTime &month, bool withNotes, WebMonthLayout &out)
 {
     if (!m_container) {
-        m_port = std::make_unique<CDocumentItemPort>(m_document);
+        if (!m_port)
+            m_port = std::make_unique<CDocumentItemPort>(m_document);
         m_container = std::make_unique<CWebMonthContainer>();
         m_container->SetDataSource(m_port.get(), m_port.get());
     }
@@ -115,13 +123,17 @@ HRESULT CHtmlCalendarWriter::LayOutMonth(const CDateTime &month, bool withNotes,
         w.location = e->GetLocation();
         w.typeName = e->GetItemTypeName();
         w.cell = e->GetFirstCell();
-        if (withNotes && !m_notesFailed) {
+        if (withNotes) {
             CItemRef holder;
-            const HRESULT load = m_document.LoadItemRef(holder, w.kind, w.recordId);
+            const HRESULT load = w.kind == WebLayoutEntry::KindEvent ? m_port->LoadEvent(w.recordId, holder)
+                                                                     : m_port->LoadTask(w.recordId, holder);
             if (load != S_OK) {
-                // Reported once; the pages go on without notes.
-                m_notesFailed = true;
-                ReportError(load);
+                // Only this item goes without its notes; the first such failure of the run is
+                // reported, the pages go on.
+                if (!m_notesFailureReported) {
+                    m_notesFailureReported = true;
+                    ReportError(load);
+                }
             } else if (const CCalendarItem *item = holder.GetItem()) {
                 w.notes = item->GetNotes();
                 if (w.kind == WebLayoutEntry::KindEvent && e->HasFlag(CDisplayItem::FlagChanged)) {

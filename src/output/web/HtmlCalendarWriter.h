@@ -39,6 +39,10 @@ class CHtmlCalendarWriter
     // reason when it failed (the previous file, if any, is left as it was).
     static bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &error);
 
+    // The port the items are read through, in place of one over the document; before the first
+    // page.
+    void SetItemPort(std::unique_ptr<CDocumentItemPort> port);
+
     CWebPublishOptions &Options() { return m_options; }
     WebPageSettings &Settings() { return m_settings; }
     void SetMainPageName(const QString &name) { m_settings.mainPageName = name; }
@@ -54,5 +58,5 @@ class CHtmlCalendarWriter
     WebPageSettings m_settings;
     QString m_monthPageName;
     QString m_detailsPageName;
-    bool m_notesFailed = false;
+    bool m_notesFailureReported = false;
 };

@@ -40,7 +40,9 @@ struct Prefix
     Kind kind;
 };
 
-constexpr std::array<Prefix, 6> kPrefixes = {{{u"http://", Kind::Http},
+// The web schemes are those the notes fields open (http and https); the rest are the page's own.
+constexpr std::array<Prefix, 7> kPrefixes = {{{u"http://", Kind::Http},
+                                              {u"https://", Kind::Http},
                                               {u"ftp://", Kind::Ftp},
                                               {u"ftp.", Kind::FtpShort},
                                               {u"www.", Kind::Www},

@@ -17,8 +17,6 @@ CWebGeneralModel::NameCheck CWebGeneralModel::CheckName(const QString &input, co
     }
     const QString invalid = QStringLiteral("Either the file name or URL you typed is invalid.");
     check.message = invalid;
-    if (name.size() > kMaxNameLength)
-        return check;
     if (!name.contains(QLatin1Char('.')))
         name += QStringLiteral(".html");
     const qsizetype slash = name.lastIndexOf(QLatin1Char('/'));
@@ -32,10 +30,24 @@ CWebGeneralModel::NameCheck CWebGeneralModel::CheckName(const QString &input, co
     for (QChar c : file)
         if (forbidden.contains(c) || c.unicode() < 0x20)
             return check;
+    // The completed name is what the field shows and the pages are written to: one longer than
+    // the field holds is refused, never cut to a different file.
+    if (name.size() > kMaxNameLength) {
+        check.message = TooLongMessage(name);
+        return check;
+    }
     check.ok = true;
     check.path = name;
     check.message.clear();
     return check;
+}
+
+QString CWebGeneralModel::TooLongMessage(const QString &path)
+{
+    return QStringLiteral("The file name with its folder is %1 characters long; it may have at most %2.\n"
+                          "Please choose a shorter file name or folder.")
+        .arg(path.size())
+        .arg(kMaxNameLength);
 }
 
 CWebGeneralModel::BrowseStart CWebGeneralModel::BrowseStartFor(const QString &input, const QString &webFolder)

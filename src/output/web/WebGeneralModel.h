@@ -21,8 +21,10 @@ class CWebGeneralModel
         QString message; // the warning when not ok
     };
     // Trims, completes ".html" and the Web folder, and refuses names a web server or browser
-    // cannot take.
+    // cannot take and completed names longer than kMaxNameLength.
     static NameCheck CheckName(const QString &name, const QString &webFolder);
+    // The warning for a path longer than the field holds.
+    static QString TooLongMessage(const QString &path);
 
     // Where Browse... starts for the name in the field: the folder the dialog opens in (empty:
     // none, the dialog's own choice) and the file name it proposes. An empty name starts in the

@@ -93,7 +93,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     QApplication::setWindowIcon(MakeProgramIcon());
     QApplication::setApplicationDisplayName(GetConstString(ConstName::ProgramName));
     m_messagePort = std::make_unique<CMessageBoxPort>();
-    SetMessagePort(m_messagePort.get());
+    SetMessagePort(m_ownPort ? m_ownPort : m_messagePort.get());
 
     // The built-in item-type icons, which new files and Restore in Options take their art from.
     RegisterItemTypeArt();
@@ -131,10 +131,15 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     start.noHide = noHide;
     if (line.openPath.isEmpty()) {
         const bool shift = QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
-        const HRESULT hr = m_document.OpenLastCalendarFile(shift);
+        const QString last = GetProfileString(ConstName::Common, ConstName::L0);
+        HRESULT hr = m_document.OpenLastCalendarFile(shift);
+        // The last file is no longer there: the person is told which, rather than meeting an
+        // empty window.
+        if (hr == S_FALSE && !last.isEmpty())
+            hr = HresultFromSystem(SystemError::FileNotFound);
         if (hr != S_OK) {
             m_document.CloseCalendarFile();
-            m_frame->SetStartupError(hr);
+            m_frame->SetStartupError(hr, last);
             start.openFailed = true;
         } else {
             start.readOnly = m_document.IsReadOnly();
@@ -190,7 +195,7 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     if (hr == S_OK && window)
         window->AddRecentFile(path);
     else if (hr != S_OK && hr != 1 && !IsQuietCode(hr))
-        m_document.HandleSessionError(hr);
+        m_document.HandleOpenError(path, hr);
     if (window)
         window->RefreshViews(true, false);
     m_frame->UpdateTrayIcon();

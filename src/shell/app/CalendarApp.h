@@ -13,6 +13,7 @@
 
 class CMainFrame;
 class CMessageBoxPort;
+class IMessagePort;
 class CPasswordPromptPort;
 class CSessionLending;
 class CSingleInstance;
@@ -26,6 +27,9 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     explicit CCalendarApp(const QString &instanceKey = QString());
     ~CCalendarApp() override;
 
+    // The boxes go to this port in place of the desktop's message boxes from the start on
+    // (tests record them there); call before InitInstance.
+    void UseMessagePort(IMessagePort *port) { m_ownPort = port; }
     // True to run the event loop; false to end at once with ExitCode.
     bool InitInstance(const QStringList &arguments);
     int ExitCode() const { return m_exitCode; }
@@ -54,6 +58,7 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
 
     CCalendarDocument m_document;
     std::unique_ptr<CMessageBoxPort> m_messagePort;
+    IMessagePort *m_ownPort = nullptr;
     std::unique_ptr<CPasswordPromptPort> m_passwordPrompt;
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CSessionLending> m_lending;

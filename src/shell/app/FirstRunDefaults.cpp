@@ -125,6 +125,13 @@ QString CFirstRunDefaults::AutostartFilePath()
     return folder + QStringLiteral("/tessivo.desktop");
 }
 
+QString CFirstRunDefaults::ExecLine(const QString &programPath)
+{
+    QString quoted = programPath;
+    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
+    return QStringLiteral("Exec=\"%1\"").arg(quoted);
+}
+
 bool CFirstRunDefaults::WriteAutostartEntry(const QString &programPath)
 {
     const QString path = AutostartFilePath();
@@ -132,13 +139,19 @@ bool CFirstRunDefaults::WriteAutostartEntry(const QString &programPath)
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return false;
-    QString quoted = programPath;
-    quoted.replace(u'\\', QStringLiteral("\\\\")).replace(u'"', QStringLiteral("\\\""));
-    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=\"%2\"\n"
+    const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n%2\n"
                                          "Icon=tessivo\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
-                              .arg(GetConstString(ConstName::ProgramName), quoted);
+                              .arg(GetConstString(ConstName::ProgramName), ExecLine(programPath));
     file.write(entry.toUtf8());
     return file.commit();
+}
+
+bool CFirstRunDefaults::AutostartEntryRuns(const QString &programPath)
+{
+    QFile file(AutostartFilePath());
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return QString::fromUtf8(file.readAll()).split(u'\n').contains(ExecLine(programPath));
 }
 
 bool CFirstRunDefaults::RemoveAutostartEntry()
@@ -168,9 +181,15 @@ int ApplyFirstRunDefaults(CProfile &profile)
     if (userStamp.isEmpty())
         FillRecentSounds(profile);
 
+    // The log-in entry is the installed program's: one in a build folder goes away with the
+    // next clean build, so an entry pointing there (written by earlier versions) is taken back.
     const QString program = GetProgramFilePath();
-    if (!program.isEmpty())
-        CFirstRunDefaults::WriteAutostartEntry(program);
+    if (!program.isEmpty()) {
+        if (!IsProgramInBuildTree())
+            CFirstRunDefaults::WriteAutostartEntry(program);
+        else if (CFirstRunDefaults::AutostartEntryRuns(program))
+            CFirstRunDefaults::RemoveAutostartEntry();
+    }
 
     const QString sample = CFirstRunDefaults::SampleDataFilePath();
     CreateSampleDataFile(sample, LoadResString(kDefaultCalendarNameId), GetToday());

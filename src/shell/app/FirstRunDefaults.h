@@ -1,6 +1,6 @@
 // First-run defaults: each new installation stamp writes the default settings once, keeping
-// what the user already chose, and makes sure the sample data file and the desktop's
-// start-up entry exist.
+// what the user already chose, and makes sure the sample data file and, for an installed
+// program, the desktop's start-up entry exist.
 #pragma once
 
 #include <QString>
@@ -18,8 +18,14 @@ class CFirstRunDefaults
     // it could not be written.
     static bool WriteAutostartEntry(const QString &programPath);
     static bool RemoveAutostartEntry();
+    // True when the start-up entry starts this program file.
+    static bool AutostartEntryRuns(const QString &programPath);
     // The sample data file: "calendar.qv0" in the data folder.
     static QString SampleDataFilePath();
+
+  private:
+    // The entry's command line for the program file, quoted.
+    static QString ExecLine(const QString &programPath);
 };
 
 // Returns 1 when it ran (the install stamp was new), 0 otherwise. Nothing is reported.

@@ -53,6 +53,8 @@ int CMessageBoxPort::ShowMessageBox(const MessageBoxRequest &request)
     QWidget *owner = qobject_cast<QWidget *>(request.owner);
     QPointer<QMessageBox> box = new QMessageBox(icon, request.caption, request.text, QMessageBox::NoButton, owner);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
+    if (!request.details.isEmpty())
+        box->setDetailedText(request.details);
     for (const ButtonMap &b : buttons)
         box->addButton(b.button);
     if (request.defaultButton >= 0 && request.defaultButton < int(buttons.size()))

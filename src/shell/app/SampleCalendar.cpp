@@ -5,6 +5,8 @@
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
+#include "core/system/ConstStrings.h"
+#include "core/system/Profile.h"
 
 #include <QFile>
 #include <QString>
@@ -50,17 +52,18 @@ struct SampleTask
     int dueOffset; // from today; kNoDue for none
     int priority;
     const char *subject;
+    const char *type;
     const char *categories;
     bool completed;
 };
 constexpr int kNoDue = 1000;
 constexpr SampleTask kTasks[] = {
-    {-1,     0, "File the tax return",      "Personal", false},
-    {2,      1, "Book train tickets",       "Personal", false},
-    {7,      2, "Renew passport",           "Personal", false},
-    {4,      2, "Send the review minutes",  "Business", false},
-    {kNoDue, 3, "Read the Tessivo help",    "",         false},
-    {-2,     2, "Water the plants",         "Personal", true},
+    {-1,     0, "File the tax return",      "Payment",    "Personal", false},
+    {2,      1, "Book train tickets",       "Travel",     "Personal", false},
+    {7,      2, "Renew passport",           "Travel",     "Personal", false},
+    {4,      2, "Send the review minutes",  "Meeting",    "Business", false},
+    {kNoDue, 3, "Read the Tessivo help",    "Internet",   "",         false},
+    {-2,     2, "Water the plants",         "Alarm",      "Personal", true},
 };
 // clang-format on
 
@@ -109,6 +112,7 @@ HRESULT FillSampleCalendar(CCalendarDocument &document, const CDateTime &today)
         CTaskItem task;
         task.SetSubject(QString::fromUtf8(t.subject));
         task.SetCategories(QString::fromUtf8(t.categories));
+        TakeType(task, document, t.type);
         task.SetPriority(t.priority);
         if (t.dueOffset != kNoDue)
             task.SetDueDate(midnight + CDateSpan(t.dueOffset, 0, 0, 0));
@@ -126,10 +130,15 @@ bool CreateSampleDataFile(const QString &path, const QString &title, const CDate
         return true;
     if (CCalendarDocument::CreateFreshDataFile(path, title, QString()) != S_OK)
         return false;
+    // Filling the sample opens it, and an open takes the place of the person's last file: that
+    // stays what it was (an update may make the sample again beside the person's own file).
+    const QString lastFile = GetProfileString(ConstName::Common, ConstName::L0);
     CCalendarDocument document;
-    if (document.OpenCalendarFile(path, QString(), nullptr, false) != S_OK)
-        return true; // the empty file stays; the program opens it like any other
-    FillSampleCalendar(document, today);
-    document.CloseCalendarFile();
+    if (document.OpenCalendarFile(path, QString(), nullptr, false) == S_OK) {
+        FillSampleCalendar(document, today);
+        document.CloseCalendarFile();
+    } // else the empty file stays; the program opens it like any other
+    if (!lastFile.isEmpty())
+        WriteProfileString(ConstName::Common, ConstName::L0, lastFile);
     return true;
 }

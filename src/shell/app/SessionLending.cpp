@@ -33,6 +33,6 @@ HRESULT CSessionLending::OnSessionBack()
     // With the kept key the password is not asked again; without one the document asks.
     const HRESULT hr = m_document.OpenCalendarFile(path, QString(), key.get(), key == nullptr, readOnly);
     if (hr != S_OK && hr != 1 && !IsQuietCode(hr))
-        m_document.HandleSessionError(hr);
+        m_document.HandleOpenError(path, hr);
     return hr;
 }

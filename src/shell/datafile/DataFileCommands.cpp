@@ -117,7 +117,7 @@ HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
     if (hr == S_OK || hr == 1 || IsQuietCode(hr))
         m_changed();
     else
-        m_document.HandleSessionError(hr);
+        m_document.HandleOpenError(path, hr);
     m_changed();
     return hr;
 }
@@ -149,7 +149,7 @@ void CDataFileCommands::OnNew()
     if (hr == S_OK)
         AddRecent(path);
     if (hr != S_OK && hr != 1 && !IsQuietCode(hr))
-        m_document.HandleSessionError(hr);
+        m_document.HandleOpenError(path, hr);
     m_changed();
 }
 

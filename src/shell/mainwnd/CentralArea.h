@@ -46,6 +46,8 @@ class ICentralArea
     virtual void ItemRescheduled(const CCalendarItem &, const CDateTime & /*occurrence*/) {}
     // Loads the active view's items again.
     virtual void Reload() {}
+    // After a save from an editor: the saved item's entry becomes the active view's selection.
+    virtual void SelectSavedItem(std::uint32_t /*recordId*/, const CDateTime & /*day*/) {}
     // The desktop's colours or the locale's formats changed: the views redraw in them.
     virtual void SettingsChanged() {}
     // The pane switches (Date Navigator bar 32814, TaskPad 34789, details pane 34855): whether one

@@ -218,7 +218,14 @@ void CMainBaseArea::ItemRescheduled(const CCalendarItem &item, const CDateTime &
     const auto *event = dynamic_cast<const CEventItem *>(&item);
     const auto *task = dynamic_cast<const CTaskItem *>(&item);
     if (event || task)
-        container->OnItemRescheduled(item.GetRecordId(), occurrence, event ? event->GetStart() : task->GetDueDate());
+        container->OnItemRescheduled(item.GetRecordId(), occurrence,
+                                     event ? event->GetStart() : task->GetDueDate());
+}
+
+void CMainBaseArea::SelectSavedItem(std::uint32_t recordId, const CDateTime &day)
+{
+    if (CViewContainer *container = ActiveContainer())
+        container->SelectSavedItem(recordId, day);
 }
 
 void CMainBaseArea::Reload()

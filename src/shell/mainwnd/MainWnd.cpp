@@ -11,6 +11,7 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "editing/base/DialogEx.h"
+#include "output/print/PrintJobRunner.h"
 #include "shell/mainwnd/BackupCommands.h"
 #include "shell/mainwnd/CentralArea.h"
 #include "shell/mainwnd/CommandArt.h"
@@ -841,6 +842,7 @@ void CMainWnd::UpdateInfoBar()
 {
     const int kind = m_central->ActiveViewKind();
     m_infoBar->SetViewMode(kind);
+    m_infoBar->SetViewToolsShown(m_document.IsOpen());
     if (!m_document.IsOpen()) {
         m_infoBar->SetTitle(tr("No data file is open"));
         return;
@@ -922,6 +924,11 @@ void CMainWnd::RefreshViews(bool rebind, bool)
     }
     m_central->Reload();
     UpdateItemCount();
+}
+
+void CMainWnd::SelectSavedItem(std::uint32_t recordId, const CDateTime &day)
+{
+    m_central->SelectSavedItem(recordId, day);
 }
 
 void CMainWnd::ClearItemCount()
@@ -1075,6 +1082,17 @@ void CMainWnd::closeEvent(QCloseEvent *event)
     if (m_frame.NoHide() || exitOnClose || !m_frame.HasTrayIcon()) {
         event->ignore();
         QTimer::singleShot(0, &m_frame, [frame = &m_frame] { frame->Close(); });
+        return;
+    }
+    if (CPrintJobRunner::IsRunning()) {
+        // The print job draws its progress into this window: the window goes to the tray once
+        // the job is over.
+        event->ignore();
+        QPointer<CMainWnd> window = this;
+        CPrintJobRunner::AfterRunning([window] {
+            if (window)
+                window->close();
+        });
         return;
     }
     event->accept();

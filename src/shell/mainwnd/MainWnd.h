@@ -80,6 +80,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
                            bool redraw) override;
     void UpdateTitle() override;
     void RefreshViews(bool rebind, bool keepDate) override;
+    void SelectSavedItem(std::uint32_t recordId, const CDateTime &day) override;
     void ClearItemCount() override;
 
     bool OnCommand(int id) override;

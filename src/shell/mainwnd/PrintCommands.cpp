@@ -74,8 +74,7 @@ int CPrintCommands::ViewPrintStyle(int viewKind)
     if (IsListKind(viewKind))
         return CPrintRun::kStyleTable;
     // Day 257, Multi-day 258, Week 259, Month 260, Year 261.
-    const int own = viewKind >= 1 && viewKind <= 5 ? 256 + viewKind : 0;
-    return own && CPrintRun::IsStyleBuilt(own) ? own : CPrintRun::kStyleDetails;
+    return viewKind >= 1 && viewKind <= 5 ? 256 + viewKind : CPrintRun::kStyleDetails;
 }
 
 int CPrintCommands::PreviewStyle(int id)
@@ -153,8 +152,6 @@ bool CPrintCommands::OnUpdate(int id, CCmdUI &ui) const
         return true;
     }
     bool enable = m_document.GetDataFile().IsOpen() && !CPrintJobRunner::IsRunning();
-    if (const int style = PreviewStyle(id))
-        enable = enable && CPrintRun::IsStyleBuilt(style);
     if (id == ShellCmd::PrintPreview || id == ShellCmd::PrintPreviewRun || PreviewStyle(id) != 0)
         enable = enable && m_preview != nullptr;
     ui.Enable(enable);
@@ -213,12 +210,12 @@ void CPrintCommands::OnPrint()
     const int kind = m_central ? m_central->ActiveViewKind() : 0;
     CViewContainer *container = m_central ? m_central->PrintContainer() : nullptr;
     request.style = ViewPrintStyle(kind);
-    // A view whose own print style is built offers that style first.
+    // A view with a print style of its own offers that style first.
     if (container) {
         int style = 0;
         CDateTime start, end;
         container->GetDefaultPrintRange(style, start, end);
-        if (style != 0 && CPrintRun::IsStyleBuilt(style))
+        if (!CPrintRun::StyleName(style).isEmpty())
             request.style = style;
     }
     TakeViewRange(request);

@@ -33,8 +33,8 @@ class CPrintCommands
     // The preview of a style (0: the shown view's own) over the shown view's period.
     void OnPrintPreview(int styleId);
 
-    // The style File, Print and the toolbar's Print Preview use for a view kind: the view's own
-    // style, or Details while the calendar views' own styles are not printed.
+    // The style File, Print and the toolbar's Print Preview use for a view kind: a calendar
+    // view's own style, Table for the lists, else Details.
     static int ViewPrintStyle(int viewKind);
     // The style of a Print Preview menu command; 0 for another id.
     static int PreviewStyle(int id);

@@ -86,6 +86,7 @@ COptionsItemTypesPage::COptionsItemTypesPage(CCalendarDocument *document, int di
     m_sound->setTextInteractionFlags(Qt::NoTextInteraction);
     m_busyDays = new QLabel(tr("Show as bolded in Date Navigator"), m_details);
     m_synchronise = new QLabel(tr("Synchronize with handheld"), m_details);
+    m_synchronise->setVisible(false); // no handheld module exists on this platform
     details->addWidget(m_lead, 1, 0, 1, 3);
     details->addWidget(m_noWindowAfter, 2, 0, 1, 3);
     details->addWidget(new QLabel(tr("Sound:"), m_details), 3, 0);

@@ -386,7 +386,7 @@ void CMainFrame::Restore()
     if (!m_document.IsOpen() && m_startupError != S_OK) {
         const HRESULT code = m_startupError;
         m_startupError = S_OK;
-        m_document.HandleSessionError(code);
+        m_document.HandleOpenError(m_startupPath, code);
     }
 }
 
@@ -394,6 +394,19 @@ bool CMainFrame::Close()
 {
     if (m_closing)
         return true;
+    if (CPrintJobRunner::IsPrinting() ||
+        (CPrintJobRunner::IsRunning() && !QApplication::activeModalWidget())) {
+        // Pages are printing from the main window and the open file: the job is stopped, and
+        // the program ends once it has let go of both. While the job's own dialog is up the
+        // close is refused below, as under any dialog.
+        CPrintJobRunner::CancelRunning();
+        QPointer<CMainFrame> frame = this;
+        CPrintJobRunner::AfterRunning([frame] {
+            if (frame)
+                frame->Close();
+        });
+        return true;
+    }
     if (QWidget *modal = QApplication::activeModalWidget()) {
         // An editor or another modal dialog is running: ending now would drop its changes and
         // let its OK write to a closed file. Show it instead.

@@ -54,7 +54,12 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     // finds no data file open.
     void Restore();
     CMainWnd *GetMainWnd() const { return m_mainWnd; }
-    void SetStartupError(HRESULT code) { m_startupError = code; }
+    // The failed open of the last data file at start, told when the main window first shows.
+    void SetStartupError(HRESULT code, const QString &path)
+    {
+        m_startupError = code;
+        m_startupPath = path;
+    }
     // Prints: with the print dialog, or `direct` in the Memo style of the keys (the selection
     // of the shown view when there are none). The main window, when open, is the parent and
     // gives the printed view.
@@ -120,6 +125,7 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     std::unique_ptr<CDocumentTaskStore> m_taskStore;
     QPointer<CMainWnd> m_mainWnd;
     HRESULT m_startupError = S_OK;
+    QString m_startupPath;
     bool m_remindersOn = true;
     bool m_closing = false;
     bool m_noHide = false;

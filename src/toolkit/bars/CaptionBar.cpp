@@ -191,10 +191,19 @@ void CCaptionBar::SetViewMode(int viewKind)
     Relayout();
 }
 
+void CCaptionBar::SetViewToolsShown(bool shown)
+{
+    if (m_viewToolbar->isHidden() != shown)
+        return;
+    m_viewToolbar->setVisible(shown);
+    Relayout();
+}
+
 void CCaptionBar::Relayout()
 {
     const int filterWidth = m_filterToolbar->isVisibleTo(this) ? m_filterToolbar->sizeHint().width() : 0;
-    const CaptionBarRects rects = LayoutCaptionBar(size(), m_viewToolbar->sizeHint(), filterWidth);
+    const QSize tools = m_viewToolbar->isHidden() ? QSize(0, 0) : m_viewToolbar->sizeHint();
+    const CaptionBarRects rects = LayoutCaptionBar(size(), tools, filterWidth);
     m_viewToolbar->setGeometry(rects.viewToolbar);
     if (filterWidth > 0)
         m_filterToolbar->setGeometry(rects.filterToolbar);

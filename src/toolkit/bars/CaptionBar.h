@@ -49,6 +49,9 @@ class CCaptionBar : public QWidget
     // Maps a view kind to the bar's mode; outside calendar mode the navigation buttons hide.
     void SetViewMode(int viewKind);
     Mode GetMode() const { return m_mode; }
+    // With no data file open there is nothing to step through or find: the view buttons go,
+    // rather than stand there disabled.
+    void SetViewToolsShown(bool shown);
 
     // The filter menu of the present mode, as the filter button opens it.
     CMenuEx *FilterMenu() const;

@@ -77,11 +77,13 @@ void CFindBar::InitControls()
     m_regular = base;
     m_regular.setPointSize(8);
     m_regular.setWeight(QFont::Normal);
-    m_bold = base;
-    m_bold.setPointSize(10);
-    m_bold.setWeight(QFont::Bold);
-    m_boldItalic = m_bold;
-    m_boldItalic.setItalic(true);
+    // The labels read as labels of fields that take input: the text colour in a plain weight,
+    // slanted once their criterion changed (grey and bold looked like a disabled field).
+    m_label = base;
+    m_label.setPointSize(9);
+    m_label.setWeight(QFont::Normal);
+    m_labelChanged = m_label;
+    m_labelChanged.setItalic(true);
     m_combo->setFont(m_regular);
     SetLabelFonts();
     SetDateFieldValue(m_start, CDateTime::Null());
@@ -96,9 +98,9 @@ void CFindBar::InitControls()
 
 void CFindBar::SetLabelFonts()
 {
-    const QColor text = ToQColor(CMenuLook::Instance().GetColors().buttonShadow);
+    const QColor text = ToQColor(CMenuLook::Instance().GetColors().windowText);
     for (QLabel *label : {m_lookForLabel, m_startLabel, m_endLabel}) {
-        label->setFont(m_bold);
+        label->setFont(m_label);
         QPalette palette = label->palette();
         palette.setColor(QPalette::WindowText, text);
         label->setPalette(palette);
@@ -107,7 +109,7 @@ void CFindBar::SetLabelFonts()
 
 void CFindBar::MarkChanged(QLabel *label)
 {
-    label->setFont(m_boldItalic);
+    label->setFont(m_labelChanged);
 }
 
 void CFindBar::ClearCriteria()

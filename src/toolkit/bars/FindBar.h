@@ -35,7 +35,7 @@ class CFindBar : public QWidget
 
     // Fonts, no dates, the text limit and the history from the settings.
     void InitControls();
-    // All three labels back to the plain bold font.
+    // All three labels back to their plain font (no criterion marked as changed).
     void SetLabelFonts();
     void FocusSearchText();
     void AddToHistory(const QString &text);
@@ -78,7 +78,7 @@ class CFindBar : public QWidget
     QPushButton *m_findNow = nullptr;
     QPushButton *m_close = nullptr;
     QPointer<QWidget> m_focus;
-    QFont m_bold, m_boldItalic, m_regular;
+    QFont m_label, m_labelChanged, m_regular;
     CFindHistory m_history;
     bool m_loaded = false;
 };

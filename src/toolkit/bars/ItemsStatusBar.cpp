@@ -8,9 +8,12 @@ QString ItemCountText(int count, int secondCount)
 {
     if (count < 0)
         return {};
+    // One item is one item: the word is singular when every count shown is 1.
+    const bool one = count == 1 && (secondCount == -1 || secondCount == 1);
+    const QString noun = one ? QStringLiteral("item") : QStringLiteral("items");
     if (secondCount == -1)
-        return QStringLiteral("%1 items").arg(count);
-    return QStringLiteral("%1 (%2) items").arg(count).arg(secondCount);
+        return QStringLiteral("%1 %2").arg(count).arg(noun);
+    return QStringLiteral("%1 (%2) %3").arg(count).arg(secondCount).arg(noun);
 }
 
 CItemsStatusBar::CItemsStatusBar(QWidget *parent) : QStatusBar(parent)

@@ -6,7 +6,7 @@
 
 class QLabel;
 
-// "12 items", "12 (3) items", or empty for a negative count.
+// "12 items", "12 (3) items", "1 item", or empty for a negative count.
 QString ItemCountText(int count, int secondCount);
 
 class CItemsStatusBar : public QStatusBar

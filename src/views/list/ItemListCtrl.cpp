@@ -169,12 +169,13 @@ int CItemListCtrl::GetAutoWidth(int columnId) const
         return 0;
     if (info->icon)
         return CListColumns::kIconWidth;
-    const QFontMetrics normal(m_fonts[0]), bold(m_fonts[2]);
-    int widest = normal.horizontalAdvance(QString::fromLatin1(info->text)) + kHeaderTextPad;
+    // Each row measured in the font it is drawn in.
+    const QFontMetrics metrics[] = {QFontMetrics(m_fonts[0]), QFontMetrics(m_fonts[1]),
+                                    QFontMetrics(m_fonts[2])};
+    int widest = metrics[0].horizontalAdvance(QString::fromLatin1(info->text)) + kHeaderTextPad;
     for (const auto &e : m_entries) {
         const QString text = CellText(*e, columnId);
-        const QFontMetrics &fm = e->HasFlag(CDisplayItem::FlagOverdue) ? bold : normal;
-        widest = std::max(widest, fm.horizontalAdvance(text));
+        widest = std::max(widest, metrics[int(ListRowEmphasisOf(*e))].horizontalAdvance(text));
     }
     return widest + kAutoWidthPad;
 }

@@ -209,12 +209,7 @@ void CItemListCtrl::DrawRow(QPainter &painter, int index, const QRect &rowRect) 
     else
         painter.fillRect(r, ToQColor(rc.back));
 
-    if (e.HasFlag(CDisplayItem::FlagCompleted))
-        painter.setFont(m_fonts[1]);
-    else if (e.HasFlag(CDisplayItem::FlagOverdue))
-        painter.setFont(m_fonts[2]);
-    else
-        painter.setFont(m_fonts[0]);
+    painter.setFont(m_fonts[int(ListRowEmphasisOf(e))]);
     const QFontMetrics fm(painter.font());
 
     int left = r.left();

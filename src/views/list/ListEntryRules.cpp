@@ -299,6 +299,15 @@ QString WeekdayDateTime(const CDateTime &d)
 
 } // namespace
 
+ListRowEmphasis ListRowEmphasisOf(const CDisplayItem &entry)
+{
+    if (entry.HasFlag(CDisplayItem::FlagCompleted))
+        return ListRowEmphasis::StruckOut;
+    if (entry.HasFlag(CDisplayItem::FlagOverdue))
+        return ListRowEmphasis::Bold;
+    return ListRowEmphasis::Normal;
+}
+
 bool ListCellText(const CDisplayItem &entry, int columnId, QString &text)
 {
     const ListColumnInfo *info = FindListColumn(columnId);

@@ -13,6 +13,16 @@ class QCollator;
 
 // The text of a text column for the entry; false for icon columns and unknown ids.
 bool ListCellText(const CDisplayItem &entry, int columnId, QString &text);
+
+// How a row's text stands out, on screen and on paper alike: a completed task struck out, an
+// overdue one in bold. The values are the places of the list's three fonts.
+enum class ListRowEmphasis
+{
+    Normal = 0,
+    StruckOut = 1,
+    Bold = 2
+};
+ListRowEmphasis ListRowEmphasisOf(const CDisplayItem &entry);
 // Texts as wide as the column's cells get in the current date and time formats (every weekday,
 // long and short months, two-digit days and hours), so a default width can be made to fit them;
 // empty for columns whose width does not follow a format.

@@ -149,6 +149,8 @@ void CDayViewCtrl::SetDate(bool scrollToNow, bool apply, const CDateTime &date)
             const int column = std::clamp(m_grid.DayToColumn(days), 0, m_grid.ColumnCount() - 1);
             SetCurrentCell(column * rows + row);
             m_anchorCell = m_currentCell;
+        } else if (first == m_grid.FirstDate()) {
+            // The same days again (a reload after a save, say): the cells stay in their column.
         } else if (m_anchorCell <= m_currentCell) {
             const int distance = m_currentCell - m_anchorCell;
             m_anchorCell = m_anchorCell % rows;

@@ -181,26 +181,26 @@ TEST(DateRules, FindFirstOccurrenceAgreesWithThePattern)
     CDateTime first;
     // Every 2 weeks on Monday and Thursday from a Wednesday: the Thursday of the same week.
     ASSERT_TRUE(FindFirstOccurrence(
-        {At(2024, 6, 12, 9, 0), 0x1200 | Recur::Monday | Recur::Thursday, 2, 0, 0}, first));
+        {At(2024, 6, 12, 9, 0), 0x1200 | Recur::Monday | Recur::Thursday, 2, 0, 0, CDateTime()}, first));
     EXPECT_EQ(first, At(2024, 6, 13));
     // Every 3 months on the 20th from the 5th: the 20th of the same month.
-    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 5), 0x1400, 3, 20, 0}, first));
+    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 5), 0x1400, 3, 20, 0, CDateTime()}, first));
     EXPECT_EQ(first, At(2024, 6, 20));
     // Yearly on 10 March from 1 June: next year.
-    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 1), 0x1800, 1, 10, 3}, first));
+    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 1), 0x1800, 1, 10, 3, CDateTime()}, first));
     EXPECT_EQ(first, At(2025, 3, 10));
     // Yearly on the last Sunday of March from 1 June: next year, not before the start.
-    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 1), 0x2800 | Recur::Sunday | Recur::Last, 12, 0, 3}, first));
+    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 1), 0x2800 | Recur::Sunday | Recur::Last, 12, 0, 3, CDateTime()}, first));
     EXPECT_EQ(first, At(2025, 3, 30));
-    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 1, 7, 0), 0x4200, 2, 0, 0}, first));
+    ASSERT_TRUE(FindFirstOccurrence({At(2024, 6, 1, 7, 0), 0x4200, 2, 0, 0, CDateTime()}, first));
     EXPECT_EQ(first, At(2024, 6, 1));
-    EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x1200, 1, 0, 0}, first));
-    EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x1000, 1, 0, 0}, first));
-    EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x3400, 1, 0, 0}, first));
+    EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x1200, 1, 0, 0, CDateTime()}, first));
+    EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x1000, 1, 0, 0, CDateTime()}, first));
+    EXPECT_FALSE(FindFirstOccurrence({At(2024, 6, 1), 0x3400, 1, 0, 0, CDateTime()}, first));
     // A first date past the calendar's last day is none, not 31 December 4000.
-    EXPECT_FALSE(FindFirstOccurrence({At(1996, 1, 20), 0x2400 | Recur::WeekdayBit(3) | 0x20000u, 65535, 0, 0}, first));
-    EXPECT_FALSE(FindFirstOccurrence({At(4000, 6, 1), 0x2800 | Recur::Monday | 0x10000u, 12, 0, 1}, first));
-    ASSERT_TRUE(FindFirstOccurrence({At(4000, 6, 1), 0x2800 | Recur::Monday | 0x10000u, 12, 0, 6}, first));
+    EXPECT_FALSE(FindFirstOccurrence({At(1996, 1, 20), 0x2400 | Recur::WeekdayBit(3) | 0x20000u, 65535, 0, 0, CDateTime()}, first));
+    EXPECT_FALSE(FindFirstOccurrence({At(4000, 6, 1), 0x2800 | Recur::Monday | 0x10000u, 12, 0, 1, CDateTime()}, first));
+    ASSERT_TRUE(FindFirstOccurrence({At(4000, 6, 1), 0x2800 | Recur::Monday | 0x10000u, 12, 0, 6, CDateTime()}, first));
     EXPECT_EQ(first, At(4000, 6, 5));
 
     // For any pattern whose month and day come from its start, the same date as the pattern's own step.
@@ -217,7 +217,7 @@ TEST(DateRules, FindFirstOccurrenceAgreesWithThePattern)
                               int(rng() % 24), 0, 0);
         const int day = period == 0x800 ? start.GetDay() : int(rng() % 31 + 1);
         const CRecurrencePattern pattern(word, interval, std::uint16_t(day), start);
-        ASSERT_TRUE(FindFirstOccurrence({start, word, interval, day, start.GetMonth()}, first));
+        ASSERT_TRUE(FindFirstOccurrence({start, word, interval, day, start.GetMonth(), CDateTime()}, first));
         ASSERT_EQ(first, DateOnly(pattern.DateOnOrAfter(start)))
             << std::hex << word << " " << std::dec << interval;
     }

@@ -1,6 +1,7 @@
 // The calendar document on real data files with fake ports: opening (same path, another
 // process's writer, backup copies, passwords, older formats), storing and deleting items,
 // completing and converting tasks, and read-only mode.
+#include "common/ByteBuilder.h"
 #include "core/document/DocumentTestSupport.h"
 #include "core/storage/ForkSupport.h"
 #include "core/items/RecordTestUtil.h"
@@ -12,6 +13,7 @@
 #include "core/system/StringTable.h"
 #include "core/storage/VersionBlock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
@@ -77,7 +79,8 @@ TEST_F(DocumentOpen, FileHeldByAnotherWriterOpensReadOnlyWhenTheUserAgrees)
     EXPECT_EQ(m_doc.OpenCalendarFile(m_path), kSharingViolation);
     EXPECT_FALSE(m_doc.IsOpen());
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_EQ(m_messages.shown[0].text, LoadResString(59368));
+    // The question names the file: at start-up nobody has chosen it.
+    EXPECT_EQ(m_messages.shown[0].text, LoadResString(59368).replace("%s", QDir::toNativeSeparators(m_path)));
     EXPECT_EQ(m_messages.shown[0].icon, MessageIcon::Question);
 
     m_messages.answer = MessageResult::Yes;
@@ -142,7 +145,8 @@ TEST_F(DocumentOpen, DamagedFileOpensReadOnlyWithAWarning)
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
     EXPECT_TRUE(m_doc.IsReadOnly());
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_EQ(m_messages.shown[0].text, LoadResString(IDS_DAMAGED_OPENS_READ_ONLY));
+    EXPECT_EQ(m_messages.shown[0].text,
+              LoadResString(IDS_DAMAGED_OPENS_READ_ONLY).replace("%s", QDir::toNativeSeparators(m_path)));
     EXPECT_EQ(m_messages.shown[0].icon, MessageIcon::Warning);
     EXPECT_EQ(m_doc.GetMainWindowTitle(), QStringLiteral("Home (Read-Only) - Tessivo"));
     m_doc.CloseCalendarFile();

@@ -1,6 +1,7 @@
 // The pattern steps against an outside reference: tests/data/rrule_cases.txt lists patterns
 // with the dates python-dateutil's rrule gives for the equivalent rule (see the script named
 // at the top of that file).
+#include "core/dates/DateRules.h"
 #include "core/items/ItemTestUtil.h"
 
 #include <QDateTime>
@@ -42,6 +43,14 @@ TEST(RruleTable, PatternStepsGiveTheReferenceDates)
         std::vector<CDateTime> expected;
         for (const QString &d : f[6].split(QLatin1Char(' '), Qt::SkipEmptyParts))
             expected.push_back(ParseIso(d));
+
+        // The first-date rule other formats' readers and writers use agrees, the end included.
+        CDateTime first;
+        const bool found = FindFirstOccurrence(
+            {start, word, std::uint16_t(f[1].toUInt()), int(f[2].toUInt()), start.GetMonth(), end}, first);
+        EXPECT_EQ(found, !expected.empty()) << f[5].toStdString();
+        if (found && !expected.empty())
+            EXPECT_EQ(first, DateOnly(expected.front())) << f[5].toStdString();
 
         std::vector<CDateTime> got;
         COccurrence o;

@@ -3,6 +3,7 @@
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalContext.h"
 #include "exchange/ical/IcalTimeZone.h"
+#include "exchange/ical/IcalZoneCheck.h"
 
 #include "core/items/RecurrenceBits.h"
 
@@ -52,6 +53,34 @@ struct RuleCase
     CDateTime patternStart; // ignored unless the result is 1
     CDateTime end;          // null date: no end
 };
+
+// Converts the case's rule from its start (written as `wall` in its own zone, when given) and
+// checks the pattern it gives, or the reason it is refused.
+void CheckRule(const CIcalContext &ctx, const RuleCase &c, const CDateTime &wall = CDateTime())
+{
+    SCOPED_TRACE(c.rule);
+    icalrecurrencetype rule = icalrecurrencetype_from_string(c.rule);
+    CDateTime start = c.start, end;
+    std::uint32_t word = 0;
+    std::uint16_t interval = 0, day = 0;
+    QString why;
+    const int result = RecurrenceFromRule(ctx, rule, start, end, word, interval, day, wall, &why);
+    free(rule.rscale); // the parser's copy of the name is the caller's
+    ASSERT_EQ(result, c.result);
+    if (result == -2) {
+        EXPECT_TRUE(why.startsWith(QStringLiteral("its recurrence cannot be represented")))
+            << why.toStdString();
+    }
+    if (result != 1)
+        return;
+    EXPECT_EQ(word, c.word) << std::hex << word;
+    EXPECT_EQ(interval, c.interval);
+    EXPECT_EQ(day, c.day);
+    EXPECT_EQ(Iso(start), Iso(c.patternStart));
+    if (c.end.IsValid() && c.end.Value() != 0.0) {
+        EXPECT_EQ(Iso(end.DatePart()), Iso(c.end));
+    }
+}
 } // namespace
 
 TEST(IcalRule, RulesBecomeTheirPatterns)
@@ -116,24 +145,8 @@ TEST(IcalRule, RulesBecomeTheirPatterns)
         {"FREQ=DAILY;COUNT=1000000", T(2024, 5, 1, 9), -1, 0, 0, 0, none, none},
     };
     const CIcalContext ctx(QTimeZone("Europe/Berlin"));
-    for (const RuleCase &c : cases) {
-        SCOPED_TRACE(c.rule);
-        const icalrecurrencetype rule = icalrecurrencetype_from_string(c.rule);
-        CDateTime start = c.start, end;
-        std::uint32_t word = 0;
-        std::uint16_t interval = 0, day = 0;
-        const int result = RecurrenceFromRule(ctx, rule, start, end, word, interval, day);
-        ASSERT_EQ(result, c.result);
-        if (result != 1)
-            continue;
-        EXPECT_EQ(word, c.word) << std::hex << word;
-        EXPECT_EQ(interval, c.interval);
-        EXPECT_EQ(day, c.day);
-        EXPECT_EQ(Iso(start), Iso(c.patternStart));
-        if (c.end.IsValid() && c.end.Value() != 0.0) {
-            EXPECT_EQ(Iso(end.DatePart()), Iso(c.end));
-        }
-    }
+    for (const RuleCase &c : cases)
+        CheckRule(ctx, c);
 }
 
 TEST(IcalRule, InterruptedOrMixedRulesAreNotSilentlyNarrowed)
@@ -369,4 +382,125 @@ TEST(IcalTimeZone, TheLocalZoneParsesBackToTheSameOffsets)
     ComponentPtr vtz(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
     QByteArray tzid;
     EXPECT_EQ(AddLocalTimeZone(QTimeZone("UTC"), vtz.get(), tzid, 2000, 2030), 0); // written in UTC instead
+}
+
+// A start that the conversion to local time moves to another day takes the rule's weekdays
+// and days of the month with it; where no pattern can follow the move, the rule is refused.
+TEST(IcalRule, RulesMoveWithAStartThatCrossesMidnight)
+{
+    const CDateTime none;
+    // DTSTART as written in its zone, then the case with the same instant here as its start.
+    const struct
+    {
+        CDateTime wall;
+        RuleCase c;
+    } cases[] = {
+        // Wednesday 14:00 in Paris is Thursday 00:00 in Sydney; 08:00 is 21:00 the day before
+        // in Honolulu.
+        {T(2024, 1, 10, 14),
+         {"FREQ=WEEKLY;BYDAY=WE", T(2024, 1, 11, 0), 1, Weekly | ByDate | Thursday, 1, 0, T(2024, 1, 11, 0),
+          none}},
+        {T(2024, 1, 10, 8),
+         {"FREQ=WEEKLY;BYDAY=WE", T(2024, 1, 9, 21), 1, Weekly | ByDate | Tuesday, 1, 0, T(2024, 1, 9, 21),
+          none}},
+        {T(2024, 1, 13, 14),
+         {"FREQ=WEEKLY;BYDAY=SA,SU", T(2024, 1, 14, 0), 1, Weekly | ByDate | Sunday | Monday, 1, 0,
+          T(2024, 1, 14, 0), none}},
+        // Every other weekend: Saturday and Sunday move to Sunday and Monday, two of our weeks.
+        {T(2024, 1, 13, 14),
+         {"FREQ=WEEKLY;INTERVAL=2;BYDAY=SA,SU", T(2024, 1, 14, 0), -2, 0, 0, 0, none, none}},
+        // ... but Monday and Tuesday stay in one week of ours when the rule's weeks start on Sunday.
+        {T(2024, 1, 14, 14),
+         {"FREQ=WEEKLY;INTERVAL=2;WKST=SU;BYDAY=SU,MO", T(2024, 1, 15, 0), 1,
+          Weekly | ByDate | Monday | Tuesday, 2, 0, T(2024, 1, 15, 0), none}},
+        {T(2024, 1, 12, 20),
+         {"FREQ=DAILY;BYDAY=MO,FR", T(2024, 1, 13, 6), 1, Weekly | ByDate | Tuesday | Saturday, 1, 0,
+          T(2024, 1, 13, 6), none}},
+        {T(2024, 1, 12, 20),
+         {"FREQ=DAILY;INTERVAL=3", T(2024, 1, 13, 6), 1, Daily | ByDate, 3, 0, T(2024, 1, 13, 6), none}},
+        // Days of the month every month has, before and after the move.
+        {T(2024, 1, 15, 14),
+         {"FREQ=MONTHLY;BYMONTHDAY=15", T(2024, 1, 16, 0), 1, Monthly | ByDate, 1, 16, T(2024, 1, 16, 0),
+          none}},
+        {T(2024, 1, 15, 14),
+         {"FREQ=MONTHLY", T(2024, 1, 16, 0), 1, Monthly | ByDate, 1, 16, T(2024, 1, 16, 0), none}},
+        {T(2024, 3, 10, 23),
+         {"FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=10", T(2024, 3, 11, 7), 1, Yearly | ByDate, 1, 11,
+          T(2024, 3, 11, 7), none}},
+        {T(2024, 1, 28, 14), {"FREQ=MONTHLY;BYMONTHDAY=28", T(2024, 1, 29, 0), -2, 0, 0, 0, none, none}},
+        {T(2024, 2, 1, 9), {"FREQ=MONTHLY;BYMONTHDAY=1", T(2024, 1, 31, 18), -2, 0, 0, 0, none, none}},
+        {T(2024, 1, 9, 14), {"FREQ=MONTHLY;BYDAY=2TU", T(2024, 1, 10, 0), -2, 0, 0, 0, none, none}},
+        // The rule's own hour is the start zone's: 22:00 in Paris is 08:00 the next day in Sydney.
+        {T(2024, 1, 8, 9),
+         {"FREQ=WEEKLY;BYDAY=MO;BYHOUR=22", T(2024, 1, 8, 19), 1, Weekly | ByDate | Tuesday, 1, 0,
+          T(2024, 1, 9, 8), none}},
+        // UNTIL as a date is the start zone's last day; UNTIL without zone is the start zone's time.
+        {T(2024, 1, 10, 14),
+         {"FREQ=WEEKLY;BYDAY=WE;UNTIL=20240131", T(2024, 1, 11, 0), 1,
+          Weekly | ByDate | Thursday | HasEndDate, 1, 0, T(2024, 1, 11, 0), T(2024, 2, 1)}},
+        {T(2024, 1, 10, 14),
+         {"FREQ=WEEKLY;BYDAY=WE;UNTIL=20240131T140000", T(2024, 1, 11, 0), 1,
+          Weekly | ByDate | Thursday | HasEndDate, 1, 0, T(2024, 1, 11, 0), T(2024, 2, 1)}},
+        // Other calendars, and skipping a month's missing day other than leaving it out.
+        {T(2024, 2, 10), {"RSCALE=CHINESE;FREQ=YEARLY", T(2024, 2, 10), -2, 0, 0, 0, none, none}},
+        {T(2024, 2, 29),
+         {"RSCALE=GREGORIAN;FREQ=YEARLY;SKIP=BACKWARD", T(2024, 2, 29), -2, 0, 0, 0, none, none}},
+        {T(2024, 3, 12),
+         {"RSCALE=GREGORIAN;FREQ=YEARLY;SKIP=OMIT", T(2024, 3, 12), 1, Yearly | ByDate, 1, 12, T(2024, 3, 12),
+          none}},
+    };
+    const CIcalContext ctx(QTimeZone("Australia/Sydney"));
+    for (const auto &w : cases)
+        CheckRule(ctx, w.c, w.wall);
+}
+
+TEST(IcalZone, ZonesLibicalShouldNotExpandAreRecognised)
+{
+    const auto zone = [](const QByteArray &observances) {
+        return Calendar("BEGIN:VTIMEZONE\r\nTZID:Z\r\n" + observances + "END:VTIMEZONE\r\n");
+    };
+    const auto observance = [](const char *kind, const char *start, const char *rule) {
+        QByteArray o = QByteArray("BEGIN:") + kind + "\r\n";
+        if (*start)
+            o += QByteArray("DTSTART:") + start + "\r\n";
+        if (*rule)
+            o += QByteArray("RRULE:") + rule + "\r\n";
+        return o + "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0200\r\nEND:" + kind + "\r\n";
+    };
+    const QByteArray offsetOnly = "BEGIN:STANDARD\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n";
+    struct Case
+    {
+        QByteArray body;
+        IcalZoneVerdict verdict;
+    } cases[] = {
+        {observance("STANDARD", "16011028T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10") +
+             observance("DAYLIGHT", "16010325T020000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=3"),
+         IcalZoneVerdict::Usable},
+        {observance("DAYLIGHT", "19700308T020000",
+                    "FREQ=YEARLY;BYMONTH=3;BYMONTHDAY=8,9,10,11,12,13,14;BYDAY=SU"),
+         IcalZoneVerdict::Usable},
+        {observance("STANDARD", "19700101T000000", ""), IcalZoneVerdict::Usable},
+        {observance("STANDARD", "19700101T000000", "FREQ=HOURLY"), IcalZoneVerdict::MoreThanYearly},
+        {observance("STANDARD", "19700101T000000", "FREQ=MONTHLY;BYDAY=1SU"),
+         IcalZoneVerdict::MoreThanYearly},
+        {observance("STANDARD", "19700101T000000", "FREQ=YEARLY;BYDAY=SU"), IcalZoneVerdict::MoreThanYearly},
+        {observance("STANDARD", "19700101T000000", "FREQ=YEARLY;BYMONTH=3;BYHOUR=1,2"),
+         IcalZoneVerdict::MoreThanYearly},
+        {offsetOnly + offsetOnly, IcalZoneVerdict::NoObservance},
+        {QByteArray(), IcalZoneVerdict::NoObservance},
+        {observance("STANDARD", "19701025T030000", "FREQ=YEARLY;BYDAY=-1SU;BYMONTH=10") + offsetOnly,
+         IcalZoneVerdict::Incomplete},
+        // Yearly rules from the first years of the era: many thousands of changes each.
+        {observance("STANDARD", "00010101T000000", "FREQ=YEARLY;BYMONTH=3;BYDAY=SU").repeated(5),
+         IcalZoneVerdict::TooManyChanges},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.body.toStdString());
+        ComponentPtr cal = zone(c.body);
+        ASSERT_TRUE(cal);
+        icalcomponent *vtz = icalcomponent_get_first_component(cal.get(), ICAL_VTIMEZONE_COMPONENT);
+        ASSERT_TRUE(vtz);
+        EXPECT_EQ(CheckIcalTimeZone(vtz), c.verdict);
+        EXPECT_EQ(IcalZoneId(vtz), QByteArray("Z"));
+    }
 }

@@ -2,6 +2,7 @@
 // document over a temporary data file: the items, their times and the errors reported.
 #include "core/document/DocumentTestSupport.h"
 
+#include "common/ScopedSystemZone.h"
 #include "common/TestData.h"
 #include "core/storage/DataFile.h"
 #include "exchange/ical/IcalImport.h"
@@ -42,11 +43,11 @@ Stored LoadAll(CDataFile &file)
     return s;
 }
 
-// The fixtures' times are meant for a Berlin system; the child process the suite starts for
-// each zone sets TZ itself.
+// The fixtures' times are meant for a Berlin system: the suite puts the process in that zone.
 class IcalImport : public DocumentFixture
 {
   public:
+    explicit IcalImport(const char *zone = "Europe/Berlin") : m_zone(zone) {}
     void SetUp() override
     {
         DocumentFixture::SetUp();
@@ -61,7 +62,36 @@ class IcalImport : public DocumentFixture
         request.settings = IcalSettings();
         return ImportIcalFile(request, &result);
     }
-    bool BerlinSystem() const { return QTimeZone::systemTimeZoneId() == "Europe/Berlin"; }
+    // Every problem line, for a failure message.
+    static std::string Lines(const CIcalImportResult &r)
+    {
+        return r.problems.join(QLatin1Char('\n')).toStdString();
+    }
+    // Whether one of the lines starts with the item's name and says the text.
+    static bool HasLine(const CIcalImportResult &r, const QString &name, const QString &text)
+    {
+        for (const QString &line : r.problems)
+            if (line.startsWith(name + QStringLiteral(": ")) && line.contains(text))
+                return true;
+        return false;
+    }
+
+    ScopedSystemZone m_zone;
+};
+
+// A local wall time of the process's zone as an instant, "YYYY-MM-DDThh:mmZ".
+QString Utc(const CDateTime &local)
+{
+    const QDateTime t(QDate(local.GetYear(), local.GetMonth(), local.GetDay()),
+                      QTime(local.GetHour(), local.GetMinute()), QTimeZone::systemTimeZone());
+    return t.toUTC().toString(QStringLiteral("yyyy-MM-ddThh:mmZ"));
+}
+
+// The same fixtures imported with the process in each of the zones a person might be in.
+class IcalImportInZone : public IcalImport, public testing::WithParamInterface<const char *>
+{
+  public:
+    IcalImportInZone() : IcalImport(GetParam()) {}
 };
 } // namespace
 
@@ -71,20 +101,30 @@ TEST_F(IcalImport, EachFixtureGivesItsItemsOrItsError)
     {
         const char *file;
         HRESULT hr;
-        int events, tasks, exceptions, notImported;
+        int events, tasks, exceptions, notImported, changed;
     } cases[] = {
-        {"windows-zones.ics", S_OK, 2, 0, 0, 0},
-        {"iana-no-vtimezone.ics", S_OK, 3, 0, 0, 0},
-        {"floating-and-allday.ics", S_OK, 5, 0, 0, 0},
-        {"folded-utf8.ics", S_OK, 1, 0, 0, 0},
-        {"todos.ics", S_OK, 0, 6, 0, 0},
-        {"alarms.ics", S_OK, 4, 0, 0, 0},
-        {"series-exceptions.ics", QV_E_ICAL_FORMAT2, 1, 0, 2, 1},
-        {"truncated.ics", QV_E_ICAL_FORMAT, 1, 0, 0, 1},
-        {"version1.ics", QV_E_ICAL_FORMAT, 0, 0, 0, 0},
-        {"not-a-calendar.ics", QV_E_ICAL_FORMAT, 0, 0, 0, 0},
-        {"empty.ics", QV_E_ICAL_FORMAT, 0, 0, 0, 0},
-        {"bad-values.ics", QV_E_ICAL_FORMAT, 1, 0, 0, 6},
+        {"windows-zones.ics", S_OK, 2, 0, 0, 0, 0},
+        {"iana-no-vtimezone.ics", S_OK, 3, 0, 0, 0, 0},
+        {"floating-and-allday.ics", S_OK, 5, 0, 0, 0, 0},
+        {"folded-utf8.ics", S_OK, 1, 0, 0, 0, 0},
+        {"todos.ics", S_OK, 0, 6, 0, 0, 0},
+        {"alarms.ics", S_OK, 4, 0, 0, 0, 0},
+        {"series-exceptions.ics", QV_E_ICAL_FORMAT2, 1, 0, 2, 1, 0},
+        {"truncated.ics", QV_E_ICAL_FORMAT, 1, 0, 0, 1, 0},
+        {"version1.ics", QV_E_ICAL_FORMAT, 0, 0, 0, 0, 0},
+        {"not-a-calendar.ics", QV_E_ICAL_FORMAT, 0, 0, 0, 0, 0},
+        {"empty.ics", QV_E_ICAL_FORMAT, 0, 0, 0, 0, 0},
+        {"bad-values.ics", QV_E_ICAL_FORMAT, 1, 0, 0, 6, 0},
+        // Zones set aside: the items come in with a line each where their times were read
+        // otherwise than a trusted zone would give them.
+        {"zone-repeats-hourly.ics", S_OK, 2, 0, 0, 0, 2},
+        {"zone-offset-only.ics", S_OK, 4, 0, 0, 0, 1},
+        {"allday-utc-changes.ics", S_OK, 1, 0, 2, 0, 0},
+        {"cross-midnight.ics", S_OK, 3, 0, 1, 0, 0},
+        {"unreadable-properties.ics", QV_E_ICAL_FORMAT, 2, 0, 0, 1, 2},
+        {"calendar-scales.ics", QV_E_ICAL_FORMAT2, 1, 0, 0, 2, 0},
+        {"until-before-start.ics", S_OK, 1, 1, 0, 0, 2},
+        {"task-timed-due.ics", S_OK, 0, 2, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -97,8 +137,9 @@ TEST_F(IcalImport, EachFixtureGivesItsItemsOrItsError)
         EXPECT_EQ(r.eventsImported, c.events);
         EXPECT_EQ(r.tasksImported, c.tasks);
         EXPECT_EQ(r.exceptionsImported, c.exceptions);
-        EXPECT_EQ(r.notImported, c.notImported) << r.problems.join(QLatin1Char('\n')).toStdString();
-        EXPECT_EQ(r.problems.size(), c.notImported);
+        EXPECT_EQ(r.notImported, c.notImported) << Lines(r);
+        EXPECT_EQ(r.importedWithChanges, c.changed) << Lines(r);
+        EXPECT_EQ(r.problems.size(), c.notImported + c.changed);
     }
 }
 
@@ -112,8 +153,7 @@ TEST_F(IcalImport, AFileThatCannotBeReadReportsItsError)
 
 TEST_F(IcalImport, TimesArriveInTheLocalZone)
 {
-    if (!BerlinSystem())
-        GTEST_SKIP() << "expects the system zone Europe/Berlin (the zone runs set it)";
+    ASSERT_EQ(QTimeZone::systemTimeZoneId(), QByteArray("Europe/Berlin"));
     CIcalImportResult r;
     ASSERT_EQ(Import(QStringLiteral("windows-zones.ics"), r), S_OK);
     ASSERT_EQ(Import(QStringLiteral("iana-no-vtimezone.ics"), r), S_OK);
@@ -357,3 +397,183 @@ TEST_F(IcalImport, ChangesOfADuplicateSeriesGoWhereTheSeriesWent)
     for (const CEventItem &e : s.allEvents)
         EXPECT_EQ(changedCount(e), 2) << e.GetUniqueId().toStdString();
 }
+
+// A zone whose rules repeat more often than yearly, or that has more changes than the import
+// allows, is never handed to libical: its times read as for a zone the file does not describe.
+TEST_F(IcalImport, ZonesThatRepeatTooOftenAreSetAside)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("zone-repeats-hourly.ics"), r), S_OK) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    // A name the system does not know: local time; one it knows: the system's zone.
+    EXPECT_EQ(s.events.at(QStringLiteral("hourly-zone")).GetStart(), At(2024, 1, 15, 9, 0));
+    EXPECT_EQ(s.events.at(QStringLiteral("daily-zone")).GetStart(), At(2024, 1, 15, 9, 0));
+    EXPECT_TRUE(
+        HasLine(r, QStringLiteral("Harbour meeting"),
+                QStringLiteral("its time zone \"Harbour Standard Time\" repeats more often than yearly; "
+                               "its times are read as local time")))
+        << Lines(r);
+    EXPECT_TRUE(
+        HasLine(r, QStringLiteral("Paris breakfast"),
+                QStringLiteral("repeats more often than yearly; its times are read in the system's zone")))
+        << Lines(r);
+
+    // More observances than allowed.
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VTIMEZONE\r\nTZID:Crowded\r\n";
+    for (int i = 0; i <= IcalLimits::kMaxZoneObservances; ++i)
+        text += "BEGIN:STANDARD\r\nDTSTART:" + QByteArray::number(19000101 + i * 10000) +
+                "T000000\r\nTZOFFSETFROM:+0500\r\nTZOFFSETTO:+0500\r\nEND:STANDARD\r\n";
+    text += "END:VTIMEZONE\r\nBEGIN:VEVENT\r\nUID:crowded\r\nSUMMARY:Crowded\r\n"
+            "DTSTART;TZID=Crowded:20240115T090000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    const QString path = m_dir.filePath(QStringLiteral("crowded.ics"));
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    f.close();
+    ASSERT_EQ(Import(path, r), S_OK) << Lines(r);
+    EXPECT_EQ(LoadAll(m_doc.GetDataFile()).events.at(QStringLiteral("crowded")).GetStart(),
+              At(2024, 1, 15, 9, 0));
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Crowded"), QStringLiteral("has more changes than can be read")))
+        << Lines(r);
+}
+
+// Observances without DTSTART and TZOFFSETFROM describe nothing: the TZID is read as a name.
+TEST_F(IcalImport, ZonesWithoutUsableObservancesAreReadByTheirNames)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("zone-offset-only.ics"), r), S_OK) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    EXPECT_EQ(s.events.at(QStringLiteral("paris-winter")).GetStart(), At(2024, 1, 15, 9, 0));
+    EXPECT_EQ(s.events.at(QStringLiteral("paris-summer")).GetStart(), At(2024, 7, 15, 9, 0));
+    // Half a zone: the system's zone of its name is the whole of it.
+    EXPECT_EQ(s.events.at(QStringLiteral("new-york-summer")).GetStart(), At(2024, 7, 15, 15, 0));
+    EXPECT_EQ(s.events.at(QStringLiteral("desk-zone")).GetStart(), At(2024, 7, 15, 9, 0));
+    ASSERT_EQ(r.problems.size(), 1) << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Desk zone call"),
+                        QStringLiteral("its time zone \"Desk Zone\" describes no usable rules; its times are "
+                                       "read as local time")))
+        << Lines(r);
+}
+
+// Properties libical could not read: a lost rule refuses its item, anything else is told.
+TEST_F(IcalImport, WhatLibicalCouldNotReadIsReported)
+{
+    CIcalImportResult r;
+    EXPECT_EQ(Import(QStringLiteral("unreadable-properties.ics"), r), QV_E_ICAL_FORMAT);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    EXPECT_EQ(s.events.count(QStringLiteral("lost-rule")), 0u);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Choir practice"),
+                        QStringLiteral("its recurrence rule (RRULE) cannot be read: FREQ=WEEKLY")))
+        << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Dentist"),
+                        QStringLiteral("its end (DTEND) cannot be read and was left out")))
+        << Lines(r);
+    EXPECT_TRUE(
+        HasLine(r, QStringLiteral("Call"), QStringLiteral("its start (DTSTART) is not properly formatted")))
+        << Lines(r);
+}
+
+TEST_F(IcalImport, OtherCalendarScalesAndSkippingAreRefused)
+{
+    CIcalImportResult r;
+    EXPECT_EQ(Import(QStringLiteral("calendar-scales.ics"), r), QV_E_ICAL_FORMAT2);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    ASSERT_EQ(s.allEvents.size(), 1u);
+    EXPECT_EQ(s.allEvents[0].GetUniqueId(), QStringLiteral("plain-gregorian"));
+    EXPECT_TRUE(s.allEvents[0].IsRecurring());
+    EXPECT_TRUE(
+        HasLine(r, QStringLiteral("Lunar New Year"),
+                QStringLiteral("its recurrence cannot be represented (it follows the CHINESE calendar)")))
+        << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Leap day"), QStringLiteral("(SKIP=FORWARD)"))) << Lines(r);
+}
+
+// A series that ends before its first date would show nowhere: its start is kept, and told.
+TEST_F(IcalImport, ASeriesEndingBeforeItStartsKeepsItsStart)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("until-before-start.ics"), r), S_OK) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    const CEventItem &event = s.events.at(QStringLiteral("backwards"));
+    EXPECT_FALSE(event.IsRecurring());
+    EXPECT_EQ(event.GetStart(), At(2024, 6, 10, 9, 0));
+    EXPECT_EQ(event.OccurrencesInWindow(At(2024, 6, 1), At(2024, 7, 1)).size(), 1u);
+    const CTaskItem &task = s.tasks.at(QStringLiteral("backwards-task"));
+    EXPECT_FALSE(task.IsRecurring());
+    EXPECT_EQ(task.GetDueDate(), At(2024, 6, 14));
+    for (const char *name : {"Budget review", "File the report"})
+        EXPECT_TRUE(HasLine(r, QString::fromLatin1(name),
+                            QStringLiteral("its recurrence ends before its first date")))
+            << Lines(r);
+}
+
+TEST_F(IcalImport, ATaskReminderCountsFromItsDueTime)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("task-timed-due.ics"), r), S_OK) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    EXPECT_EQ(s.tasks.at(QStringLiteral("timed-due")).GetReminderTime(), At(2030, 6, 15, 16, 30));
+    EXPECT_EQ(s.tasks.at(QStringLiteral("dated-due")).GetReminderTime(), At(2030, 6, 30, 23, 30));
+}
+
+// A changed all-day occurrence named by a UTC midnight belongs to the date it names, west of
+// UTC as much as east of it; a deleted one likewise.
+TEST_P(IcalImportInZone, AllDayChangesNamedInUtcKeepTheirDate)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("allday-utc-changes.ics"), r), S_OK) << Lines(r);
+    EXPECT_EQ(r.exceptionsImported, 2) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    const CEventItem &series = s.events.at(QStringLiteral("new-year@example.com"));
+    std::vector<std::string> days;
+    for (const COccurrence &o : series.OccurrencesInWindow(At(2011, 1, 1), At(2015, 12, 31)))
+        days.push_back((o.start.ToIsoString().left(10) +
+                        (o.exceptionIndex >= 0 ? QStringLiteral(" changed") : QString()))
+                           .toStdString());
+    EXPECT_EQ(days, (std::vector<std::string>{"2011-01-01", "2012-01-02 changed", "2014-01-01 changed",
+                                              "2015-01-01"}));
+}
+
+// A series whose start moves to another day in the conversion keeps its instants: its weekday
+// and day of the month move with it, its changes and deleted dates find their occurrences, and
+// a day of the month the move would take out of the month is refused and told.
+TEST_P(IcalImportInZone, ASeriesCrossingMidnightKeepsItsInstants)
+{
+    CIcalImportResult r;
+    Import(QStringLiteral("cross-midnight.ics"), r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    const auto instants = [](const CEventItem &e) {
+        std::vector<std::string> out;
+        for (const COccurrence &o : e.OccurrencesInWindow(At(2024, 1, 1), At(2024, 4, 1)))
+            out.push_back((Utc(o.start) + (o.exceptionIndex >= 0 ? QStringLiteral(" changed") : QString()))
+                              .toStdString());
+        return out;
+    };
+    ASSERT_TRUE(s.events.count(QStringLiteral("wednesday-meeting"))) << Lines(r);
+    EXPECT_EQ(instants(s.events.at(QStringLiteral("wednesday-meeting"))),
+              (std::vector<std::string>{"2024-01-10T13:00Z", "2024-01-17T13:00Z", "2024-01-24T15:00Z changed",
+                                        "2024-01-31T13:00Z", "2024-02-14T13:00Z", "2024-02-21T13:00Z",
+                                        "2024-02-28T13:00Z", "2024-03-06T13:00Z"}))
+        << Lines(r);
+    ASSERT_TRUE(s.events.count(QStringLiteral("fifteenth"))) << Lines(r);
+    EXPECT_EQ(instants(s.events.at(QStringLiteral("fifteenth"))),
+              (std::vector<std::string>{"2024-01-15T13:00Z", "2024-02-15T13:00Z"}));
+    // The month's last day at 14:00 in Paris is the next month's first day in Sydney.
+    const bool movesADay = QTimeZone::systemTimeZoneId() == "Australia/Sydney";
+    EXPECT_EQ(s.events.count(QStringLiteral("month-end")), movesADay ? 0u : 1u) << Lines(r);
+    EXPECT_EQ(
+        HasLine(r, QStringLiteral("Month-end close"),
+                QStringLiteral(
+                    "its recurrence cannot be represented (it falls on another day in this time zone)")),
+        movesADay)
+        << Lines(r);
+}
+
+INSTANTIATE_TEST_SUITE_P(Zones, IcalImportInZone,
+                         testing::Values("Europe/Berlin", "America/New_York", "Australia/Sydney",
+                                         "Asia/Tokyo"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             QByteArray name(info.param);
+                             name.replace('/', '_');
+                             return name.toStdString();
+                         });

@@ -1,7 +1,9 @@
-// Export then import: the same items and the same occurrences over ten years, in whatever zone
-// the system is in; the zone runs repeat this in a child process under each listed TZ. The
-// exported rules are also expanded by python-dateutil as an outside reference.
+// Export then import: the same items and the same occurrences over ten years, with the process
+// in each of the listed zones (each test puts itself in its zone). The exported rules are also
+// expanded by python-dateutil as an outside reference.
 #include "core/document/DocumentTestSupport.h"
+
+#include "common/ScopedSystemZone.h"
 
 #include "core/items/RecurrenceBits.h"
 #include "core/storage/DataFile.h"
@@ -9,7 +11,6 @@
 #include "exchange/ical/IcalExport.h"
 #include "exchange/ical/IcalImport.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -81,9 +82,10 @@ std::vector<CDateTime> TenYearKeys(const CEventItem &e)
     return keys;
 }
 
-class IcalRoundTrip : public DocumentFixture
+class IcalRoundTrip : public DocumentFixture, public testing::WithParamInterface<const char *>
 {
   public:
+    IcalRoundTrip() : m_zone(GetParam()) {}
     void SetUp() override
     {
         DocumentFixture::SetUp();
@@ -236,12 +238,13 @@ class IcalRoundTrip : public DocumentFixture
         return ImportIcalFile(request, &result);
     }
 
+    ScopedSystemZone m_zone;
     QString m_exportPath;
     QString m_targetPath;
 };
 } // namespace
 
-TEST_F(IcalRoundTrip, ExportThenImportKeepsItemsAndOccurrences)
+TEST_P(IcalRoundTrip, ExportThenImportKeepsItemsAndOccurrences)
 {
     SCOPED_TRACE(QTimeZone::systemTimeZoneId().toStdString());
     MakeItems();
@@ -356,7 +359,7 @@ TEST_F(IcalRoundTrip, ExportThenImportKeepsItemsAndOccurrences)
     EXPECT_GT(series, 0);
 }
 
-TEST_F(IcalRoundTrip, ItemsWithoutUidGetOneAndKeepIt)
+TEST_P(IcalRoundTrip, ItemsWithoutUidGetOneAndKeepIt)
 {
     CEventItem event;
     event.SetStart(At(2024, 6, 1, 9, 0));
@@ -392,7 +395,7 @@ TEST_F(IcalRoundTrip, ItemsWithoutUidGetOneAndKeepIt)
     EXPECT_EQ(out.uidsAssigned, 0);
 }
 
-TEST_F(IcalRoundTrip, ItemsThatCannotBeWrittenAreCountedNotDropped)
+TEST_P(IcalRoundTrip, ItemsThatCannotBeWrittenAreCountedNotDropped)
 {
     Store(MakeSeries(At(2024, 1, 10, 9, 0), Hours(1), Daily | NthWeekday, 1), QStringLiteral("odd-pattern"));
     Store(MakeSeries(At(2024, 1, 10, 9, 0), Hours(1), Daily | ByDate, 1), QStringLiteral("fine"));
@@ -404,7 +407,7 @@ TEST_F(IcalRoundTrip, ItemsThatCannotBeWrittenAreCountedNotDropped)
     EXPECT_TRUE(out.problems[0].startsWith(QStringLiteral("odd-pattern")));
 }
 
-TEST_F(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)
+TEST_P(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)
 {
     CEventItem allDay;
     allDay.SetStart(At(2024, 8, 5));
@@ -442,7 +445,7 @@ TEST_F(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)
 
 // Events are written as text directly: each component must be exactly what libical writes for
 // it, values that need escaping, folding or other characters included.
-TEST_F(IcalRoundTrip, EveryComponentIsLibicalsOwnText)
+TEST_P(IcalRoundTrip, EveryComponentIsLibicalsOwnText)
 {
     MakeItems();
     const struct
@@ -497,25 +500,36 @@ TEST_F(IcalRoundTrip, EveryComponentIsLibicalsOwnText)
     EXPECT_EQ(text.mid(body, text.size() - body - qsizetype(strlen("END:VCALENDAR\r\n"))), components);
 }
 
-// The round trips and the zone-bound import checks, once per listed zone in a child process.
-TEST(IcalZones, RoundTripsHoldInEveryListedZone)
+// A series whose start lies off its pattern: every reader takes DTSTART for an occurrence, so
+// the file starts the series on its first occurrence.
+TEST_P(IcalRoundTrip, ASeriesStartingOffItsPatternIsWrittenFromItsFirstOccurrence)
 {
-    if (qEnvironmentVariableIsSet("TESSIVO_ICAL_ZONE_RUN"))
-        GTEST_SKIP() << "already a zone run";
-    for (const char *zone :
-         {"America/New_York", "Europe/Berlin", "Asia/Kolkata", "Australia/Lord_Howe", "UTC"}) {
-        QProcess child;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TZ"), QString::fromLatin1(zone));
-        env.insert(QStringLiteral("TESSIVO_ICAL_ZONE_RUN"), QStringLiteral("1"));
-        child.setProcessEnvironment(env);
-        child.setProcessChannelMode(QProcess::MergedChannels);
-        child.start(
-            QCoreApplication::applicationFilePath(),
-            {QStringLiteral(
-                "--gtest_filter=IcalRoundTrip.*:IcalImport.*:-IcalImport.Limits*:IcalImport.FuzzInputs*")});
-        ASSERT_TRUE(child.waitForFinished(600000)) << zone;
-        const QByteArray output = child.readAll();
-        EXPECT_EQ(child.exitCode(), 0) << zone << "\n" << output.right(6000).toStdString();
-    }
+    Store(MakeSeries(At(2024, 6, 12, 9, 0), Hours(1), Weekly | ByDate | Monday, 1),
+          QStringLiteral("mondays"));
+    Store(MakeSeries(At(2024, 6, 20, 8, 0), Hours(1), Monthly | ByDate | HasEndDate, 1, 5,
+                     CDateTime(2024, 9, 30, 23, 59, 59)),
+          QStringLiteral("fifth-of-the-month"));
+    CIcalExportResult out;
+    ASSERT_EQ(Export(out), S_OK);
+    QFile file(m_exportPath);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    icalcomponent *cal = icalparser_parse_string(file.readAll().constData());
+    ASSERT_NE(cal, nullptr);
+    std::map<QString, std::string> starts;
+    for (icalcomponent *c = icalcomponent_get_first_component(cal, ICAL_VEVENT_COMPONENT); c;
+         c = icalcomponent_get_next_component(cal, ICAL_VEVENT_COMPONENT))
+        starts[QString::fromUtf8(icalcomponent_get_uid(c))] =
+            icaltime_as_ical_string(icalcomponent_get_dtstart(c));
+    icalcomponent_free(cal);
+    EXPECT_EQ(starts[QStringLiteral("mondays")].substr(0, 15), "20240617T090000");
+    EXPECT_EQ(starts[QStringLiteral("fifth-of-the-month")].substr(0, 15), "20240705T080000");
 }
+
+INSTANTIATE_TEST_SUITE_P(Zones, IcalRoundTrip,
+                         testing::Values("Europe/Berlin", "America/New_York", "Australia/Sydney",
+                                         "Asia/Tokyo", "Asia/Kolkata", "Australia/Lord_Howe", "UTC"),
+                         [](const testing::TestParamInfo<const char *> &info) {
+                             QByteArray name(info.param);
+                             name.replace('/', '_');
+                             return name.toStdString();
+                         });

@@ -14,6 +14,7 @@
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 // A body of a fixed number of pages, each naming itself; records what it was asked for.
@@ -125,6 +126,45 @@ TEST_F(PrintJobTest, CancelAfterPageTwoLeavesTheOldFile)
     EXPECT_EQ(kept.readAll(), QByteArray("the printout of last week"));
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 1);
     EXPECT_EQ(printer.outputFileName(), path);
+}
+
+TEST_F(PrintJobTest, PrintoutsGetTheUsersFilePermissions)
+{
+    // A new file is as readable as any the user makes under the file-creation mask; a file
+    // printed over keeps the permissions it had.
+    struct Case
+    {
+        const char *name;
+        mode_t mask;
+        int before; // -1: no file yet
+        int expected;
+    } cases[] = {
+        {"new_shared.pdf", 022, -1, 0644},
+        {"new_group.pdf", 027, -1, 0640},
+        {"new_private.pdf", 077, -1, 0600},
+        {"replaced.pdf", 022, 0604, 0604},
+    };
+    const mode_t saved = ::umask(022);
+    for (const Case &c : cases) {
+        const QString path = m_dir.filePath(QString::fromLatin1(c.name));
+        if (c.before >= 0) {
+            QFile old(path);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.close();
+            ASSERT_EQ(::chmod(QFile::encodeName(path).constData(), mode_t(c.before)), 0);
+        }
+        ::umask(c.mask);
+        QPrinter printer;
+        PointAt(printer, path);
+        FakePages pages(1);
+        CPrintJob job(printer, pages, m_headerFooter);
+        EXPECT_EQ(job.Run(), CPrintJob::Result::Printed) << c.name;
+        struct stat st = {};
+        ASSERT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << c.name;
+        EXPECT_EQ(int(st.st_mode & 07777), c.expected)
+            << c.name << std::oct << " mode " << (st.st_mode & 07777);
+    }
+    ::umask(saved);
 }
 
 TEST_F(PrintJobTest, FolderThatCannotBeWrittenIsReported)

@@ -230,17 +230,11 @@ TEST_F(PrintRunTest, MemoKeysOfItemsThatAreGoneAreLeftOut)
     EXPECT_TRUE(fromEditor.Prepare(memo, &editor, error)) << error.toStdString();
 }
 
-TEST_F(PrintRunTest, DocumentNamesAndBuiltStyles)
+TEST_F(PrintRunTest, DocumentNamesAndUnknownStyles)
 {
     EXPECT_EQ(CPrintRun::DocumentName(262), QStringLiteral("Tessivo - Table"));
     EXPECT_EQ(CPrintRun::DocumentName(261), QStringLiteral("Tessivo - Yearly"));
     EXPECT_EQ(CPrintRun::DocumentName(300), QStringLiteral("Tessivo"));
-    for (int style : {32, 64, 262, 257, 258})
-        EXPECT_TRUE(CPrintRun::IsStyleBuilt(style));
-    for (int style : {259, 260, 261})
-        EXPECT_TRUE(CPrintRun::IsStyleBuilt(style)) << style;
-    for (int style : {0, 300})
-        EXPECT_FALSE(CPrintRun::IsStyleBuilt(style));
     CPrintRun run(&m_calendar, nullptr);
     QString error;
     PrintRequest unknown;

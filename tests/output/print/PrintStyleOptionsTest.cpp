@@ -11,7 +11,10 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -235,4 +238,44 @@ TEST(PrintStyleDlgTest, ControlsOfEachStyleAndTheirRules)
         EXPECT_FALSE(memo.TextEdit(0)->isEnabled()); // a read-only file keeps its texts
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+TEST(PrintStyleDlgTest, EachLetterLeadsToOneControlOnEveryStylesPage)
+{
+    TempProfile profile;
+    FakeFixedObjectStore file;
+    // The letter after a single "&" ("&&" is a literal ampersand).
+    const auto mnemonic = [](const QString &text) -> QChar {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] != QLatin1Char('&'))
+                return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    };
+    for (int style : {257, 258, 259, 260, 261, 262, 32, 64}) {
+        for (bool preview : {false, true}) {
+            CPrintStyleDlg dialog(style, &file, false, nullptr, preview);
+            dialog.show();
+            QApplication::processEvents();
+            QMap<QChar, QStringList> owners;
+            const auto take = [&](QWidget *w, const QString &text) {
+                if (w->isVisible() && !mnemonic(text).isNull())
+                    owners[mnemonic(text)] << text;
+            };
+            for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+                take(b, b->text());
+            for (QGroupBox *g : dialog.findChildren<QGroupBox *>())
+                take(g, g->title());
+            for (QLabel *l : dialog.findChildren<QLabel *>())
+                if (l->buddy())
+                    take(l, l->text());
+            for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+                EXPECT_EQ(it.value().size(), 1) << dialog.windowTitle().toStdString() << ": "
+                                                << it.value().join(QStringLiteral(", ")).toStdString();
+            EXPECT_GE(owners.size(), 4) << style; // the font buttons at least
+        }
+    }
 }

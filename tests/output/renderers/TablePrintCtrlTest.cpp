@@ -1,10 +1,14 @@
 // The Table style's columns and pages: packing the list's columns into column pages, widths of
-// columns chosen without a list, page numbering across column pages, and icon columns left out.
+// columns chosen without a list, page numbering across column pages, icon columns left out, and
+// rows that stand out as in the Tasks view.
 #include "output/renderers/TablePrintCtrl.h"
 #include "common/QtPrinters.h"
+#include "core/dates/DateRules.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/TaskItem.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
+#include "views/list/ListEntryRules.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,8 +25,26 @@ std::vector<CTablePrintColumns::Column> ListColumns(std::initializer_list<std::p
     return columns;
 }
 
-// Text widths of 10 units a character.
-int Measure(const QString &text)
+// A white page as a printer at 150 dpi gives it.
+QImage WhitePage(int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.setDotsPerMeterX(int(150 / 0.0254));
+    image.setDotsPerMeterY(int(150 / 0.0254));
+    image.fill(Qt::white);
+    return image;
+}
+
+// Where a render the tests write is looked at.
+QString RenderPath(const QString &name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
+    QDir().mkpath(folder);
+    return folder + QLatin1Char('/') + name;
+}
+
+// Text widths of 10 units a character, bold or not.
+int Measure(const QString &text, bool = false)
 {
     return int(text.size()) * 10;
 }
@@ -117,9 +139,7 @@ TEST(TablePrintCtrlTest, IconColumnsOnlyWithImages)
 
 TEST(TablePrintCtrlTest, CountsBandsTimesColumnPagesAndAnEmptyListPrintsItsHeading)
 {
-    QImage image(1240, 1754, QImage::Format_RGB32); // A4 at 150 dpi
-    image.setDotsPerMeterX(int(150 / 0.0254));
-    image.setDotsPerMeterY(int(150 / 0.0254));
+    QImage image = WhitePage(1240, 1754); // A4
     const CPrintUnits units = CPrintUnits::ForPage(image);
     const PrintRect body = CPrintUnits::PageRect(image);
     QPainter painter(&image);
@@ -192,10 +212,7 @@ TEST(TablePrintCtrlTest, IconColumnsShowPicturesAndRowsTakeTheirTypeColours)
                        CDateSpan(1.0 / 24));
     plain.SetSubject(QStringLiteral("Phone the bank"));
 
-    QImage image(1240, 600, QImage::Format_RGB32);
-    image.setDotsPerMeterX(int(150 / 0.0254));
-    image.setDotsPerMeterY(int(150 / 0.0254));
-    image.fill(Qt::white);
+    QImage image = WhitePage(1240, 600);
     const CPrintUnits units = CPrintUnits::ForPage(image);
     const PrintRect body = CPrintUnits::PageRect(image);
     QPainter painter(&image);
@@ -237,9 +254,83 @@ TEST(TablePrintCtrlTest, IconColumnsShowPicturesAndRowsTakeTheirTypeColours)
         const QRect plainEnd = cell(2, 4);
         EXPECT_EQ(image.pixel(plainEnd.right() - 4, plainEnd.center().y()), qRgb(255, 255, 255));
         if (colour) {
-            const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
-            QDir().mkpath(folder);
-            EXPECT_TRUE(image.copy(0, 0, 1240, 200).save(folder + QStringLiteral("/output_table_icons.png")));
+            EXPECT_TRUE(
+                image.copy(0, 0, 1240, 200).save(RenderPath(QStringLiteral("output_table_icons.png"))));
+        }
+    }
+}
+
+namespace {
+// Dark pixels in the area: the ink of the text written there.
+int DarkPixels(const QImage &image, const QRect &area)
+{
+    int n = 0;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(image.pixel(x, y)) < 128;
+    return n;
+}
+} // namespace
+
+// Rows of tasks stand out on paper as in the Tasks view: an overdue task in bold, a completed one
+// struck out, the rest plain; the same subject in each, so only the font tells them apart.
+TEST(TablePrintCtrlTest, TaskRowsStandOutAsInTheTasksView)
+{
+    struct Clock
+    {
+        Clock()
+        {
+            SetNowProvider([] { return CDateTime(2026, 6, 10, 10, 0); });
+            UpdateToday();
+        }
+        ~Clock()
+        {
+            SetNowProvider({});
+            ResetToday();
+        }
+    } clock;
+    auto task = [](int dueInDays, bool completed) {
+        CTaskItem t;
+        t.SetSubject(QStringLiteral("Send the quarterly figures"));
+        CDateTime due = GetToday();
+        AddDays(due, dueInDays);
+        t.SetDueDate(due);
+        if (completed)
+            t.MarkCompleted(GetToday());
+        return t.MakeDisplayItem(0);
+    };
+    const std::unique_ptr<CDisplayItem> rows[] = {task(3, false), task(-2, false), task(-2, true)};
+    ASSERT_TRUE(rows[1]->HasFlag(CDisplayItem::FlagOverdue));
+    const ListRowEmphasis expected[] = {ListRowEmphasis::Normal, ListRowEmphasis::Bold,
+                                        ListRowEmphasis::StruckOut};
+
+    QImage image = WhitePage(1240, 400);
+    const CPrintUnits units = CPrintUnits::ForPage(image);
+    const PrintRect body = CPrintUnits::PageRect(image);
+    QPainter painter(&image);
+    CTablePrintCtrl table({rows[0].get(), rows[1].get(), rows[2].get()}, CTablePrintCtrl::kTaskListKind);
+    table.SetPrintColumns(ListColumns({{0, 4}, {0, 35}}));
+    ASSERT_EQ(table.CountPages(painter, units, body), 1);
+    table.PrintPage(painter, units, body, 1);
+    painter.end();
+    EXPECT_TRUE(image.copy(0, 0, 1240, 160).save(RenderPath(QStringLiteral("output_table_task_rows.png"))));
+
+    // The subject cell of each row, inside the grid lines.
+    auto subjectInk = [&](int row) {
+        const int top = body.top - (row + 1) * table.RowHeight();
+        const int right = body.left + table.Columns()[0].printedWidth;
+        return DarkPixels(
+            image, units.ToDevice(PrintRect{body.left + 4, top - 4, right - 4, top - table.RowHeight() + 4})
+                       .toRect());
+    };
+    const int plain = subjectInk(0);
+    ASSERT_GT(plain, 0);
+    for (int row = 0; row < 3; ++row) {
+        EXPECT_EQ(ListRowEmphasisOf(*rows[row]), expected[row]) << row;
+        // Bold and a strike-out line each add ink to the same letters.
+        if (expected[row] != ListRowEmphasis::Normal) {
+            EXPECT_GT(subjectInk(row), plain * 11 / 10) << row;
         }
     }
 }

@@ -2,6 +2,8 @@
 // that try to add markup or attributes to a published page.
 #include "output/web/HtmlText.h"
 
+#include "editing/base/LinkDetector.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -25,6 +27,10 @@ TEST(HtmlTextTest, ConvertsTextAndFindsLinks)
         {"see www.x.com now", false, true, "see " + Link("http://www.x.com", "www.x.com") + " now"},
         {"see www.x.com now", false, false, "see " + blue.arg("www.x.com") + " now"},
         {"http://a.b/c?d=1&e=2", false, true, Link("http://a.b/c?d=1&amp;e=2", "http://a.b/c?d=1&amp;e=2")},
+        {"read https://a.b/c now", false, true, "read " + Link("https://a.b/c", "https://a.b/c") + " now"},
+        {"HTTPS://A.b/C.", false, true, Link("HTTPS://A.b/C", "HTTPS://A.b/C") + "."},
+        {"https://a.b", false, false, blue.arg("https://a.b")},
+        {"https:/a.b httpsx", false, true, "https:/a.b httpsx"},
         {"MAILTO:Bob@x.org", false, true, Link("mailto:Bob@x.org", "Bob@x.org")},
         {"write a@b.c today", false, true, "write " + Link("mailto:a@b.c", "a@b.c") + " today"},
         {"m@x.org", false, true, Link("mailto:m@x.org", "m@x.org")},
@@ -47,6 +53,23 @@ TEST(HtmlTextTest, ConvertsTextAndFindsLinks)
     };
     for (const auto &c : cases)
         EXPECT_EQ(HtmlText::TextToHtml(c.text, c.lineBreaks, c.links), c.html) << c.text.toStdString();
+}
+
+// Every web and mail address the notes fields open is a link on the page too, to the same place.
+TEST(HtmlTextTest, LinksWhatTheNotesFieldsOpen)
+{
+    const QString text =
+        QStringLiteral("Plans at https://plans.example/q?id=7, older ones at http://old.example "
+                       "(or www.mirror.example) and MAILTO:team@example.org; "
+                       "secure copy: HTTPS://Secure.example/Path.");
+    const std::vector<DetectedLink> found = CLinkDetector::Find(text);
+    ASSERT_EQ(found.size(), 5u);
+    const QString html = HtmlText::TextToHtml(text, false, true);
+    for (const DetectedLink &link : found) {
+        const QString href = QStringLiteral("<a href=\"%1\">").arg(link.url.toString(QUrl::FullyEncoded));
+        EXPECT_TRUE(html.contains(href, Qt::CaseInsensitive)) << href.toStdString() << "\n"
+                                                              << html.toStdString();
+    }
 }
 
 TEST(HtmlTextTest, HostileTextCannotAddMarkupOrAttributes)

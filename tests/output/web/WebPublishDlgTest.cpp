@@ -154,7 +154,68 @@ TEST_F(WebPublishDlgTest, NameCheck)
         EXPECT_EQ(check.path, QString(c.path)) << c.name;
         EXPECT_EQ(check.message, QString(c.message)) << c.name;
     }
+    // The length that counts is the completed one: the folder and ".html" put in by the check.
+    const struct
+    {
+        QString name;
+        int completed; // characters after completion
+        bool ok;
+    } lengths[] = {
+        {"/srv/" + QString(245, 'a') + ".html", 255, true},
+        {"/srv/" + QString(246, 'a') + ".html", 256, false},
+        {"/srv/" + QString(245, 'a'), 255, true},
+        {"/srv/" + QString(246, 'a'), 256, false},
+        {QString(228, 'a'), 255, true},
+        {QString(229, 'a') + ".htm", 255, true},
+        {QString(230, 'a') + ".htm", 256, false},
+    };
+    for (const auto &c : lengths) {
+        const CWebGeneralModel::NameCheck check = CWebGeneralModel::CheckName(c.name, web);
+        EXPECT_EQ(check.ok, c.ok) << c.name.size();
+        if (c.ok) {
+            EXPECT_EQ(check.path.size(), c.completed);
+        } else {
+            EXPECT_TRUE(check.path.isEmpty());
+            EXPECT_TRUE(check.message.startsWith(
+                QStringLiteral("The file name with its folder is %1 characters long").arg(c.completed)))
+                << check.message.toStdString();
+        }
+    }
     EXPECT_EQ(CWebGeneralModel::OutputNameKey(CDateTime(1.5)), "03ff80000"); // low half first
+}
+
+// A name that is only too long once the check completes it is refused with a message: nothing is
+// created, and the field still holds what was typed.
+TEST_F(WebPublishDlgTest, ATooLongOutputPathIsRefusedNotCut)
+{
+    const QString folder = m_dir.filePath("site");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    // 255 characters typed, 260 once ".html" is added.
+    const QString typed = folder + "/" + QString(255 - folder.size() - 1, 'p');
+    ASSERT_EQ(typed.size(), CWebGeneralModel::kMaxNameLength);
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    CWebGeneralPage *general = dialog.GeneralPage();
+    general->fileName->setText(typed);
+    ASSERT_EQ(general->fileName->text(), typed);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().startsWith("The file name with its folder is 260 characters long"))
+        << m_messages.LastText().toStdString();
+    EXPECT_EQ(general->fileName->text(), typed);
+    EXPECT_EQ(dialog.Sheet()->GetActivePage(), general);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A chosen file whose path is longer than the field is not put into it cut either.
+    m_messages.shown.clear();
+    general->fileName->setText(folder + "/calendar.html");
+    general->SetFileChooser(
+        [&](const QString &, QWidget *) { return folder + "/" + QString(250, 'q') + ".html"; });
+    general->browse->click();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().startsWith("The file name with its folder is"))
+        << m_messages.LastText().toStdString();
+    EXPECT_EQ(general->OutputPath(), folder + "/calendar.html");
 }
 
 TEST_F(WebPublishDlgTest, GeneralPageRules)

@@ -1,12 +1,19 @@
 // Publishing from a real data file: hostile item texts never reach the pages unescaped, every
 // page passes the HTML checker, every link between the pages finds its file and anchor, a failed
-// page stops the run without touching what was there, and no page ever takes the place of the
-// open data file.
+// page stops the run without touching what was there, no page ever takes the place of the open
+// data file, and an unreadable record costs only its own notes. A headless browser draws a month
+// page and a details page: the grid's cells lie where the month's layout puts them.
 #include "output/web/WebPublisher.h"
 
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
+#include "containers/base/DocumentItemPort.h"
+#include "core/dates/DateFormats.h"
+#include "core/dates/DateRules.h"
+#include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/items/ItemRef.h"
+#include "core/items/RecurrenceBits.h"
 #include "output/web/BusyCalendar.h"
 #include "output/web/HtmlCalendarWriter.h"
 #include "output/web/WebPublishOptions.h"
@@ -14,11 +21,15 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <map>
+#include <set>
+#include <tuple>
 
 using namespace web_test;
 
@@ -208,6 +219,71 @@ TEST_F(WebPublishRunTest, ThePagesNeverReplaceTheOpenDataFile)
     EXPECT_TRUE(m_opened.isEmpty());
 }
 
+// One item whose record cannot be read when its notes are fetched loses only its own notes: the
+// items after it, on this page and the next, keep theirs, and the failure is reported once.
+TEST_F(WebPublishRunTest, AnUnreadableRecordLosesOnlyItsOwnNotes)
+{
+    auto store = [&](const QString &subject, const CDateTime &start, bool weekly) {
+        CEventItem e;
+        e.SetSubject(subject);
+        e.SetNotes(subject + " notes");
+        e.SetStart(start);
+        e.SetDuration(CDateSpan(0, 1, 0, 0));
+        if (weekly)
+            e.SetRecurrence(Recur::Weekly | Recur::Wednesday, 1, 0, start, CDateTime());
+        EXPECT_EQ(m_doc.StoreEvent(e, true), S_OK);
+        return e.GetRecordId();
+    };
+    store("Early", CDateTime(2026, 6, 2, 9, 0), false);
+    const std::uint32_t broken = store("Broken", CDateTime(2026, 6, 10, 9, 0), true);
+    store("Late", CDateTime(2026, 6, 20, 9, 0), false);
+    store("July", CDateTime(2026, 7, 20, 9, 0), false);
+    CTaskItem task;
+    task.SetSubject("Task");
+    task.SetNotes("Task notes");
+    task.SetDueDate(CDateTime(2026, 6, 25));
+    ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+    CWebPublishOptions o;
+    o.saveNotes = 1;
+    o.futureMonths = 1;
+    SaveOptions(o);
+
+    // The month views read the record; only the read for its notes fails.
+    class UnreadablePort : public CDocumentItemPort
+    {
+      public:
+        using CDocumentItemPort::CDocumentItemPort;
+        using CDocumentItemPort::LoadEvent;
+        HRESULT LoadEvent(std::uint32_t recordId, CItemRef &out) override
+        {
+            return recordId == unreadable ? QV_E_CORRUPT : CDocumentItemPort::LoadEvent(recordId, out);
+        }
+        std::uint32_t unreadable = 0;
+    };
+    auto port = std::make_unique<UnreadablePort>(m_doc);
+    port->unreadable = broken;
+    CHtmlCalendarWriter writer(m_doc);
+    writer.SetItemPort(std::move(port));
+    ASSERT_EQ(writer.LoadSettings(m_profile.Profile()), S_OK);
+    writer.SetMainPageName("calendar.html");
+    const CDateTime june(2026, 6, 1), july(2026, 7, 1);
+    for (const CDateTime &month : {june, july}) {
+        const QString name = month == june ? "calendar.html" : "qv202607.html";
+        writer.SetMonthPageName(name);
+        ASSERT_TRUE(writer.WritePage(true, true, month, m_site + "/" + name, june, june, july));
+    }
+    const QString first = Read(m_site + "/calendar.html");
+    const QString second = Read(m_site + "/qv202607.html");
+    for (const char *notes : {"Early notes", "Late notes", "Task notes"})
+        EXPECT_TRUE(first.contains(notes)) << notes;
+    EXPECT_TRUE(second.contains("July notes"));
+    EXPECT_TRUE(first.contains("Broken"));
+    EXPECT_FALSE(first.contains("Broken notes"));
+    EXPECT_TRUE(second.contains("Broken"));
+    EXPECT_FALSE(second.contains("Broken notes"));
+    EXPECT_EQ(m_messages.shown.size(), 1);
+}
+
 TEST_F(WebPublishRunTest, ACharsetOfTheUsersOwnGetsCharacterReferences)
 {
     CWebPublishOptions o;
@@ -248,42 +324,246 @@ TEST_F(WebPublishRunTest, TheBackgroundPictureGoesBesideThePages)
     EXPECT_EQ(stored.backgroundPicture, picture);
 }
 
-// Screenshots of a published month page and its details page for the render gallery; skipped
-// without a headless browser.
-TEST_F(WebPublishRunTest, RendersOfThePublishedPages)
+// The published pages as a browser shows them: a headless chromium takes screenshots of a month
+// page and its details page (into the render gallery) and the tests read the pixels back.
+namespace render {
+
+QRgb Rgb(std::uint32_t colorref)
 {
-    const QString chromium = QStandardPaths::findExecutable("chromium");
-    if (chromium.isEmpty())
-        GTEST_SKIP() << "no chromium to take the screenshots";
-    FillBusyCalendar(m_doc, 2026, false);
-    CWebPublishOptions o;
-    o.saveNotes = 1;
-    o.saveLegend = 1;
-    o.insertTitle = 1;
-    o.detailsOnSeparatePage = 1;
-    o.futureMonths = 1;
-    SaveOptions(o);
-    ASSERT_TRUE(CWebPublisher::Publish(m_doc, m_profile.Profile(), m_site + "/calendar.html",
-                                       CDateTime(2026, 6, 1), false));
-    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
-    QDir().mkpath(folder);
-    const struct
-    {
-        const char *page;
-        const char *png;
-        const char *size;
-    } shots[] = {{"calendar.html", "web_month_page.png", "1280,1400"},
-                 {"qvd202606.html", "web_details_page.png", "1000,1400"}};
-    for (const auto &shot : shots) {
-        const QString png = folder + "/" + shot.png;
-        QFile::remove(png);
-        QProcess p;
-        p.start(chromium, {"--headless", "--no-sandbox", "--disable-gpu", "--hide-scrollbars",
-                           QStringLiteral("--window-size=%1").arg(shot.size), "--screenshot=" + png,
-                           QUrl::fromLocalFile(m_site + "/" + shot.page).toString()});
-        ASSERT_TRUE(p.waitForFinished(120000));
-        EXPECT_TRUE(QFile::exists(png)) << p.readAllStandardError().toStdString();
+    return qRgb(int(colorref & 0xFF), int((colorref >> 8) & 0xFF), int((colorref >> 16) & 0xFF));
+}
+
+bool Near(QRgb a, QRgb b)
+{
+    return std::abs(qRed(a) - qRed(b)) <= 4 && std::abs(qGreen(a) - qGreen(b)) <= 4 &&
+           std::abs(qBlue(a) - qBlue(b)) <= 4;
+}
+
+// The colour most pixels of the area have.
+QRgb Mode(const QImage &image, const QRect &area)
+{
+    std::map<QRgb, int> counts;
+    const QRect r = area.intersected(image.rect());
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            ++counts[image.pixel(x, y) & 0xFFFFFF];
+    QRgb best = 0;
+    int most = -1;
+    for (const auto &[colour, n] : counts)
+        if (n > most) {
+            best = colour;
+            most = n;
+        }
+    return best | 0xFF000000;
+}
+
+// Runs of pixels of `colour` along a line: their first positions and lengths.
+std::vector<std::pair<int, int>> Runs(const QImage &image, QPoint from, QPoint step, QRgb colour)
+{
+    std::vector<std::pair<int, int>> runs;
+    for (QPoint at = from; image.rect().contains(at); at += step) {
+        const int pos = step.x() != 0 ? at.x() : at.y();
+        if (!Near(image.pixel(at), colour))
+            continue;
+        if (!runs.empty() && runs.back().first + runs.back().second == pos)
+            ++runs.back().second;
+        else
+            runs.emplace_back(pos, 1);
     }
+    return runs;
+}
+
+QString Describe(QRgb c)
+{
+    return QStringLiteral("#%1").arg(c & 0xFFFFFF, 6, 16, QLatin1Char('0'));
+}
+
+} // namespace render
+
+class PublishedPageRenderTest : public WebPublishRunTest
+{
+  protected:
+    void SetUp() override
+    {
+        WebPublishRunTest::SetUp();
+        // A Monday to Friday week, so the weekend's cells have a colour of their own.
+        SetWorkWeekMask(0x3E);
+        m_chromium = QStandardPaths::findExecutable("chromium");
+        if (m_chromium.isEmpty())
+            GTEST_FAIL() << "chromium is missing: run scripts/setup.sh --tests";
+        // A month with a little on most weeks: timed items, an all-day day off, a three-day
+        // conference, a task, a long subject, and a quiet last week.
+        auto event = [&](const QString &subject, const CDateTime &start, const CDateSpan &length) {
+            CEventItem e;
+            e.SetSubject(subject);
+            e.SetNotes(subject + QStringLiteral(" notes: see https://intra.example/") + subject.left(4));
+            e.SetStart(start);
+            e.SetDuration(length);
+            EXPECT_EQ(m_doc.StoreEvent(e, true), S_OK);
+        };
+        const CDateSpan hour(0, 1, 0, 0);
+        event("Standup", CDateTime(2026, 6, 1, 9, 0), hour);
+        event("Dentist", CDateTime(2026, 6, 3, 15, 30), hour);
+        event("Conference", CDateTime(2026, 6, 9), CDateSpan(3.0));
+        event("Day off", CDateTime(2026, 6, 15), CDateSpan(1.0));
+        event("Quarterly planning with the whole team and the guests from the other office",
+              CDateTime(2026, 6, 17, 13, 0), CDateSpan(0, 3, 0, 0));
+        event("Picnic", CDateTime(2026, 6, 20, 12, 0), CDateSpan(0, 4, 0, 0));
+        CTaskItem task;
+        task.SetSubject("Send the figures");
+        task.SetDueDate(CDateTime(2026, 6, 23));
+        EXPECT_EQ(m_doc.StoreTask(task, true), S_OK);
+
+        // Colours no text uses, so every part of the grid is told by its colour alone.
+        m_options.saveNotes = 1;
+        m_options.saveLegend = 1;
+        m_options.insertTitle = 1;
+        m_options.detailsOnSeparatePage = 1;
+        m_options.futureMonths = 1;
+        m_options.borderColor = 0x0000FF; // red
+        m_options.weekdayBackOn = 1;
+        m_options.weekdayBackColor = 0x783C3C; // dark blue
+        m_options.cellBackOn = 1;
+        m_options.cellBackColor = 0xCDFAFF; // lemon
+        m_options.otherCellBackOn = 1;
+        m_options.otherCellBackColor = 0xDCDCDC; // grey
+        m_options.weekendCellBackOn = 1;
+        m_options.weekendCellBackColor = 0xFFE6C8; // light blue
+        m_options.detailsDateBackOn = 1;
+        m_options.detailsDateBackColor = 0x80FF80; // light green
+        SaveOptions(m_options);
+        ASSERT_TRUE(CWebPublisher::Publish(m_doc, m_profile.Profile(), m_site + "/calendar.html",
+                                           CDateTime(2026, 6, 1), false));
+        // The month as the pages were laid out.
+        CHtmlCalendarWriter writer(m_doc);
+        ASSERT_EQ(writer.LoadSettings(m_profile.Profile()), S_OK);
+        ASSERT_EQ(writer.LayOutMonth(CDateTime(2026, 6, 1), true, m_june), S_OK);
+    }
+
+    void TearDown() override
+    {
+        SetWorkWeekMask(m_savedMask);
+        WebPublishRunTest::TearDown();
+    }
+
+    // The page as the browser draws it in a window of the size; also kept in the gallery.
+    QImage Screenshot(const QString &page, const QString &png, QSize window)
+    {
+        const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
+        QDir().mkpath(folder);
+        const QString path = folder + "/" + png;
+        QFile::remove(path);
+        QTemporaryDir profile; // a fresh browser profile, thrown away after
+        QProcess p;
+        p.setProcessChannelMode(QProcess::MergedChannels);
+        p.start(m_chromium,
+                {"--headless", "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+                 "--disable-background-networking", "--disable-component-update", "--disable-sync",
+                 "--hide-scrollbars", "--force-device-scale-factor=1", "--user-data-dir=" + profile.path(),
+                 "--screenshot=" + path,
+                 QStringLiteral("--window-size=%1,%2").arg(window.width()).arg(window.height()),
+                 QUrl::fromLocalFile(m_site + "/" + page).toString()});
+        if (!p.waitForFinished(120000)) {
+            p.kill();
+            p.waitForFinished();
+        }
+        const QImage image(path);
+        EXPECT_FALSE(image.isNull()) << p.readAll().right(2000).toStdString();
+        return image.convertToFormat(QImage::Format_RGB32);
+    }
+
+    // Not blank: much of the page is drawn, in many colours.
+    static void ExpectNotBlank(const QImage &image)
+    {
+        ASSERT_FALSE(image.isNull());
+        int drawn = 0;
+        std::set<QRgb> colours;
+        for (int y = 0; y < image.height(); y += 2)
+            for (int x = 0; x < image.width(); x += 2) {
+                const QRgb c = image.pixel(x, y);
+                drawn += c != qRgb(255, 255, 255);
+                colours.insert(c);
+            }
+        EXPECT_GT(drawn, image.width() * image.height() / 4 / 20);
+        EXPECT_GT(colours.size(), 20u);
+    }
+
+    int m_savedMask = GetWorkWeekMask();
+    QString m_chromium;
+    CWebPublishOptions m_options;
+    WebMonthLayout m_june;
+};
+
+TEST_F(PublishedPageRenderTest, MonthPageShowsTheGridWhereTheLayoutPutsIt)
+{
+    using namespace render;
+    const QImage page = Screenshot("calendar.html", "web_month_page.png", QSize(1280, 1200));
+    ExpectNotBlank(page);
+    const QRgb border = Rgb(m_options.borderColor), header = Rgb(m_options.weekdayBackColor);
+
+    // The header row: the weekday names' band, down the first column.
+    const int firstColumnX = page.width() / 14;
+    const auto headerRuns = Runs(page, QPoint(firstColumnX, 0), QPoint(0, 1), header);
+    ASSERT_FALSE(headerRuns.empty()) << "no weekday row";
+    const int headerTop = headerRuns.front().first;
+    const int headerMiddle = headerTop + 4;
+    // Seven columns of equal width across the page, parted by the grid's lines.
+    const auto lines = Runs(page, QPoint(0, headerMiddle), QPoint(1, 0), border);
+    ASSERT_EQ(lines.size(), 8u) << "the table's two sides and six lines between the columns";
+    const int gridWidth = lines.back().first - lines.front().first;
+    EXPECT_GT(gridWidth, page.width() * 9 / 10) << "the grid spans the page";
+    std::vector<QRect> columns;
+    for (std::size_t i = 0; i + 1 < lines.size(); ++i) {
+        const int left = lines[i].first + lines[i].second, right = lines[i + 1].first - 1;
+        EXPECT_NEAR(right - left + 1, gridWidth / 7, 3) << "column " << i;
+        columns.emplace_back(left, 0, right - left + 1, 1);
+    }
+
+    // The week rows, down the first column under the header: as many as the layout has.
+    const auto rowLines = Runs(page, QPoint(firstColumnX, headerTop), QPoint(0, 1), border);
+    ASSERT_EQ(int(rowLines.size()), m_june.weeks + 1) << "a line under the header and under every week";
+    // Each cell has the colour of its day: the month's work days, its weekend days and the days
+    // of the months around it, at the places the layout's dates give them.
+    CDateTime day = m_june.firstShown;
+    QStringList wrong;
+    for (int w = 0; w < m_june.weeks; ++w) {
+        const int top = rowLines[std::size_t(w)].first + rowLines[std::size_t(w)].second;
+        for (int c = 0; c < 7; ++c, AddDays(day, 1)) {
+            const bool inMonth = day.GetMonth() == 6;
+            const QRgb expected = Rgb(!inMonth                 ? m_options.otherCellBackColor
+                                      : m_june.IsWorkDate(day) ? m_options.cellBackColor
+                                                               : m_options.weekendCellBackColor);
+            // The strip of the day number's row left of the number, where nothing is written.
+            const QRect &column = columns[std::size_t(c)];
+            const QRgb seen = Mode(page, QRect(column.left() + 3, top + 3, column.width() / 2, 8));
+            if (!Near(seen, expected))
+                wrong << QStringLiteral("%1: %2 for %3")
+                             .arg(FormatDateTime(day, QStringLiteral("%d %b")), Describe(seen),
+                                  Describe(expected));
+        }
+    }
+    EXPECT_TRUE(wrong.isEmpty()) << wrong.join("; ").toStdString();
+}
+
+TEST_F(PublishedPageRenderTest, DetailsPageShowsAHeadingForEveryDayWithItems)
+{
+    using namespace render;
+    const QImage page = Screenshot("qvd202606.html", "web_details_page.png", QSize(1000, 1400));
+    ExpectNotBlank(page);
+    // The days the details list: an occurrence the view placed on several days is listed once,
+    // under its first.
+    std::set<std::tuple<int, std::uint32_t, double>> listed;
+    std::set<int> days;
+    for (const WebLayoutEntry &e : m_june.entries)
+        if (listed.insert({e.kind, e.recordId, e.occurrenceDate.Value()}).second)
+            days.insert(e.cell);
+    ASSERT_EQ(days.size(), 7u);
+    // Every day heading is a band of its background colour across the page, in date order down it.
+    const auto headings =
+        Runs(page, QPoint(page.width() * 3 / 4, 0), QPoint(0, 1), Rgb(m_options.detailsDateBackColor));
+    EXPECT_EQ(headings.size(), days.size());
+    for (const auto &[top, height] : headings)
+        EXPECT_GT(height, 8) << "a heading at " << top;
 }
 
 } // namespace

@@ -1,9 +1,9 @@
 // First-run defaults: once per installation stamp, the user's values kept, the sample data
 // file and the start-up entry made.
+#include "shell/app/FirstRunDefaults.h"
 #include "common/TempProfile.h"
 #include "core/storage/DataFile.h"
 #include "core/system/ProgramPaths.h"
-#include "shell/app/FirstRunDefaults.h"
 
 #include <QDir>
 #include <QFile>
@@ -112,6 +112,51 @@ TEST_F(FirstRunDefaultsTest, AnExistingSampleFileIsLeftAlone)
     CDataFile file;
     ASSERT_EQ(file.Open(sample, true), S_OK);
     EXPECT_EQ(file.GetTitle(), "Mine");
+}
+
+} // namespace
+
+namespace {
+
+// An update makes a deleted sample again; the file the person used last stays the one that opens.
+TEST_F(FirstRunDefaultsTest, MakingTheSampleAgainKeepsThePersonsLastFile)
+{
+    ASSERT_EQ(ApplyFirstRunDefaults(Profile()), 1);
+    const QString own = m_temp.Folder() + "/own.qv0";
+    Profile().WriteString("Common", "L0", own);
+    ASSERT_TRUE(QFile::remove(CFirstRunDefaults::SampleDataFilePath()));
+    SetInstallStamp("stamp-2");
+    ASSERT_EQ(ApplyFirstRunDefaults(Profile()), 1);
+    EXPECT_TRUE(QFile::exists(CFirstRunDefaults::SampleDataFilePath()));
+    EXPECT_EQ(Profile().GetString("Common", "L0"), own);
+}
+
+// A program in its build folder (the build's mark beside it) adds no log-in entry, and takes
+// back one that starts it; an entry of another program is left alone.
+TEST_F(FirstRunDefaultsTest, AProgramInItsBuildFolderAddsNoLogInEntry)
+{
+    const QString folder = m_temp.Folder() + "/build/src/shell";
+    QDir().mkpath(folder);
+    QFile marker(folder + "/" + kBuildTreeMarker);
+    ASSERT_TRUE(marker.open(QIODevice::WriteOnly));
+    marker.close();
+    const QString ini = m_temp.Folder() + "/install.ini";
+    QSettings info(ini, QSettings::IniFormat);
+    info.setValue("Install/Path", folder);
+    info.remove("Install/Stamp");
+    info.sync();
+    EXPECT_TRUE(IsProgramInBuildTree());
+    // The build tree is an installation of its own: its stamp differs from an installed one's.
+    EXPECT_TRUE(GetInstallValue("Stamp").endsWith(" (build tree)"));
+
+    ASSERT_TRUE(CFirstRunDefaults::WriteAutostartEntry("/usr/local/bin/tessivo"));
+    ASSERT_EQ(ApplyFirstRunDefaults(Profile()), 1);
+    EXPECT_TRUE(CFirstRunDefaults::AutostartEntryRuns("/usr/local/bin/tessivo"));
+
+    ASSERT_TRUE(CFirstRunDefaults::WriteAutostartEntry(GetProgramFilePath()));
+    Profile().WriteString("Common", "Stamp", "an older one");
+    ASSERT_EQ(ApplyFirstRunDefaults(Profile()), 1);
+    EXPECT_FALSE(QFile::exists(CFirstRunDefaults::AutostartFilePath()));
 }
 
 } // namespace

@@ -75,6 +75,7 @@ class ProgramProcessTest : public testing::Test
     QString Home() const { return m_home.path(); }
     QString SampleFile() const { return Home() + "/data/Zemblar Software/Tessivo/calendar.qv0"; }
     QString SettingsFile() const { return Home() + "/config/Zemblar Software/Tessivo.conf"; }
+    QString AutostartFile() const { return Home() + "/config/autostart/tessivo.desktop"; }
     // Up when it listens for other copies.
     bool Listening() const
     {
@@ -91,7 +92,8 @@ TEST_F(ProgramProcessTest, FirstStartCreatesTheDataFileAndQuitEndsIt)
     QProcess *first = Start({});
     ASSERT_TRUE(WaitFor([&] { return Listening(); }));
     EXPECT_TRUE(WaitFor([&] { return QFile::exists(SampleFile()); }));
-    EXPECT_TRUE(WaitFor([&] { return QFile::exists(Home() + "/config/autostart/tessivo.desktop"); }));
+    // Run from its build folder it adds no log-in entry: that is the installed program's.
+    EXPECT_FALSE(QFile::exists(AutostartFile()));
 
     EXPECT_EQ(Run({"/QUIT"}), 0);
     ASSERT_TRUE(first->waitForFinished(30000));
@@ -100,6 +102,39 @@ TEST_F(ProgramProcessTest, FirstStartCreatesTheDataFileAndQuitEndsIt)
     QSettings settings(SettingsFile(), QSettings::IniFormat);
     EXPECT_EQ(settings.value("Common/L0").toString(), SampleFile());
     EXPECT_FALSE(settings.value("Common/Data1").toByteArray().isEmpty()); // the window's layout was saved
+}
+
+TEST_F(ProgramProcessTest, AnInstalledCopyAddsTheLogInEntryAndABuildTakesBackOnePointingAtIt)
+{
+    // An entry an earlier version wrote for the program in its build folder.
+    QDir().mkpath(Home() + "/config/autostart");
+    {
+        QFile entry(AutostartFile());
+        ASSERT_TRUE(entry.open(QIODevice::WriteOnly));
+        entry.write("[Desktop Entry]\nType=Application\nName=Tessivo\nExec=\"" TESSIVO_PROGRAM "\"\n");
+    }
+    QProcess *built = Start({});
+    ASSERT_TRUE(WaitFor([&] { return Listening(); }));
+    EXPECT_TRUE(WaitFor([&] { return !QFile::exists(AutostartFile()); }));
+    EXPECT_EQ(Run({"-quit"}), 0);
+    ASSERT_TRUE(built->waitForFinished(30000));
+
+    // The same program in a folder of its own, as an installation puts it.
+    const QString installed = Home() + "/bin/tessivo";
+    QDir().mkpath(Home() + "/bin");
+    ASSERT_TRUE(QFile::copy(TESSIVO_PROGRAM, installed));
+    QProcess *copy = new QProcess;
+    copy->setProcessEnvironment(m_env);
+    copy->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    copy->start(installed, {});
+    ASSERT_TRUE(copy->waitForStarted(10000));
+    m_started.push_back(copy);
+    ASSERT_TRUE(WaitFor([&] { return QFile::exists(AutostartFile()); }));
+    QFile entry(AutostartFile());
+    ASSERT_TRUE(entry.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(entry.readAll().contains("Exec=\"" + installed.toUtf8() + "\""));
+    EXPECT_EQ(Run({"-quit"}), 0);
+    EXPECT_TRUE(copy->waitForFinished(30000));
 }
 
 TEST_F(ProgramProcessTest, ASecondCopyHandsItsFileToTheFirst)

@@ -1,10 +1,10 @@
 // The sample calendar of the first start: what it holds, placed around the day it is made.
+#include "shell/app/SampleCalendar.h"
 #include "common/TempProfile.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/Occurrence.h"
 #include "core/items/TaskItem.h"
-#include "shell/app/SampleCalendar.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -64,11 +64,16 @@ TEST_F(SampleCalendarTest, EventsAndTasksAroundTheDayItWasMade)
     EXPECT_EQ(m_events.at("Lunch with Ann").GetStart(), CDateTime(2026, 12, 8, 12, 30));
     EXPECT_EQ(m_events.at("Quarterly planning").GetStart(), CDateTime(2026, 12, 15, 9, 0));
     EXPECT_EQ(m_events.at("Dentist").GetLocation(), "Dr. Weber");
-    // Each event carries the type it names.
+    // Each event and each task carries the type it names.
     for (const auto &[subject, event] : m_events) {
         SCOPED_TRACE(subject.toStdString());
         EXPECT_GE(m_doc.GetItemTypes().FindType(event.GetItemTypeName()), 0);
     }
+    for (const auto &[subject, task] : m_tasks) {
+        SCOPED_TRACE(subject.toStdString());
+        EXPECT_GE(m_doc.GetItemTypes().FindType(task.GetItemTypeName()), 0);
+    }
+    EXPECT_EQ(m_tasks.at("Book train tickets").GetItemTypeName(), "Travel");
 }
 
 TEST_F(SampleCalendarTest, SeriesRepeatAsTheirNamesSay)

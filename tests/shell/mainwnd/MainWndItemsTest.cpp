@@ -105,8 +105,7 @@ TEST_F(MainWndItemsTest, SavesFromTheEditorsShowInTheOpenViewAtOnce)
                                          [](CEditTaskDlg &d) { TypeSubjectAndSave(d, QStringLiteral("Buy stamps")); }));
     EXPECT_EQ(StoredCount(2), 1);
     EXPECT_TRUE(Subjects().contains(QStringLiteral("Buy stamps")));
-    EXPECT_TRUE(Window()->StatusBar()->CountPane()->text().startsWith(QStringLiteral("1 ")))
-        << Window()->StatusBar()->CountPane()->text().toStdString();
+    EXPECT_EQ(Window()->StatusBar()->CountPane()->text(), QStringLiteral("1 item"));
 }
 
 // The Date Navigator beside the view marks the day of an event saved from the editor at once,

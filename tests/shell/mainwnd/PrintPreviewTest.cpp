@@ -7,25 +7,25 @@
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJobRunner.h"
+#include "output/print/PrintPageView.h"
 #include "output/print/PrintPreviewBar.h"
 #include "output/print/PrintPreviewView.h"
 #include "output/print/PrintRequest.h"
-#include "output/print/PrintRun.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/MainWndFixture.h"
 #include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
-#include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/bars/ItemsStatusBar.h"
+#include "toolkit/menus/MenuBarEx.h"
 
 #include <QAction>
 #include <QDateEdit>
-#include <QTemporaryDir>
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
-#include <QPrintPreviewWidget>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <algorithm>
 
 namespace {
 QString RenderFolder()
@@ -206,6 +206,82 @@ TEST_F(PrintPreviewTest, PageStepsOneOrTwoPagesAndZoom)
     EXPECT_FALSE(Window()->CommandState(CPrintPreviewBar::CmdNextPage).enabled);
 }
 
+namespace {
+// The pages a render of the preview shows: the boxes of what differs from the background around
+// them, found on a coarse grid, largest first.
+std::vector<QRect> PagesIn(const QImage &image)
+{
+    constexpr int step = 4;
+    const QRgb background = image.pixel(6, 6); // inside any frame, outside the pages
+    const int w = image.width() / step, h = image.height() / step;
+    std::vector<int> seen(std::size_t(w) * std::size_t(h), 0);
+    const auto isPage = [&](int x, int y) { return image.pixel(x * step + 2, y * step + 2) != background; };
+    std::vector<QRect> pages;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            if (seen[std::size_t(y * w + x)] || !isPage(x, y))
+                continue;
+            QRect box(x, y, 1, 1);
+            std::vector<QPoint> todo{{x, y}};
+            seen[std::size_t(y * w + x)] = 1;
+            while (!todo.empty()) {
+                const QPoint p = todo.back();
+                todo.pop_back();
+                box |= QRect(p, QSize(1, 1));
+                for (const QPoint d : {QPoint(1, 0), QPoint(-1, 0), QPoint(0, 1), QPoint(0, -1)}) {
+                    const QPoint n = p + d;
+                    if (n.x() < 0 || n.y() < 0 || n.x() >= w || n.y() >= h ||
+                        seen[std::size_t(n.y() * w + n.x())] || !isPage(n.x(), n.y()))
+                        continue;
+                    seen[std::size_t(n.y() * w + n.x())] = 1;
+                    todo.push_back(n);
+                }
+            }
+            // Specks are not pages, nor is a frame around the whole view.
+            const bool frame =
+                box.left() == 0 || box.top() == 0 || box.right() == w - 1 || box.bottom() == h - 1;
+            if (box.width() >= 12 && box.height() >= 12 && !frame)
+                pages.emplace_back(box.x() * step, box.y() * step, box.width() * step, box.height() * step);
+        }
+    std::sort(pages.begin(), pages.end(), [](const QRect &a, const QRect &b) { return a.left() < b.left(); });
+    return pages;
+}
+} // namespace
+
+TEST_F(PrintPreviewTest, TwoPagesShowTheCurrentPageAndTheNextSideBySide)
+{
+    OpenPreview();
+    const int pages = View()->PageCount();
+    ASSERT_GE(pages, 4);
+    TriggerBar(CPrintPreviewBar::CmdOneTwo);
+    ASSERT_TRUE(View()->ShowsTwoPages());
+    QWidget *shown = View()->Pages();
+    // Page 1 and page 2, then page 3 and page 4: each pair side by side at the same height and
+    // the same size, nothing above or below them.
+    for (int step = 0; step < 2; ++step) {
+        Settle();
+        const QImage render = shown->grab().toImage();
+        render.save(RenderFolder() + QStringLiteral("/shell_print_preview_two_pages_%1.png").arg(step + 1));
+        const std::vector<QRect> found = PagesIn(render);
+        QString boxes;
+        for (const QRect &r : found)
+            boxes += QStringLiteral(" (%1,%2 %3x%4)").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height());
+        ASSERT_EQ(found.size(), 2u) << "from page " << View()->CurrentPage() << ":" << boxes.toStdString();
+        EXPECT_LT(found[0].right(), found[1].left());
+        EXPECT_NEAR(found[0].top(), found[1].top(), 8);
+        EXPECT_NEAR(found[0].height(), found[1].height(), 8);
+        EXPECT_NEAR(found[0].width(), found[1].width(), 8);
+        // Together they fill the view across, not one page in a corner of a book layout.
+        EXPECT_GT(found[1].right() - found[0].left(), shown->width() / 2);
+        EXPECT_EQ(View()->CurrentPage(), 1 + 2 * step);
+        TriggerBar(CPrintPreviewBar::CmdNextPage);
+    }
+    // One page again: the current one alone.
+    TriggerBar(CPrintPreviewBar::CmdOneTwo);
+    Settle();
+    EXPECT_EQ(PagesIn(shown->grab().toImage()).size(), 1u);
+}
+
 TEST_F(PrintPreviewTest, EveryWayOutEnablesTheRemindersAndRestoresThePanes)
 {
     const Layout before = Snapshot();
@@ -277,10 +353,8 @@ TEST_F(PrintPreviewTest, AJobThatCannotStartLeavesNoPreviewBehind)
 {
     const Layout before = Snapshot();
     // A request for a style the job cannot print, as another command may leave it.
-    CurrentPrintRequest().style = 257;
+    CurrentPrintRequest().style = 12345;
     CurrentPrintRequest().flags = 0;
-    if (CPrintRun::IsStyleBuilt(257))
-        CurrentPrintRequest().style = 12345;
     EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreviewRun));
     Settle();
     EXPECT_FALSE(Mode().IsActive());
@@ -312,7 +386,7 @@ TEST_F(PrintPreviewTest, PerStyleEntriesAndThePageSetupPreviewButton)
 {
     // The Memo entry of the File menu's Print Preview previews what the list holds.
     ASSERT_TRUE(Window()->CommandState(ShellCmd::PreviewMemo).enabled);
-    EXPECT_EQ(Window()->CommandState(ShellCmd::PreviewDay).enabled, CPrintRun::IsStyleBuilt(257));
+    EXPECT_TRUE(Window()->CommandState(ShellCmd::PreviewDay).enabled);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::PreviewMemo));
     Settle();
     ASSERT_TRUE(Mode().IsActive());

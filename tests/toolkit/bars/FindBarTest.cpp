@@ -1,10 +1,10 @@
 // The find bar: its history rules (newest first, unique without regard to case, at most 15,
 // kept across a restart), the criteria it hands over, the changed-label marks and focus leaving
 // by Tab.
+#include "toolkit/bars/FindBar.h"
 #include "../ToolkitRender.h"
 #include "common/TempProfile.h"
 #include "toolkit/bars/DateFieldFactory.h"
-#include "toolkit/bars/FindBar.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <algorithm>
@@ -106,7 +106,7 @@ TEST_F(FindBarTest, CriteriaAndChangedLabels)
     bar.SetLabelFonts();
     for (int id : {CFindBar::kLookForLabel, CFindBar::kStartLabel, CFindBar::kEndLabel}) {
         EXPECT_FALSE(bar.Label(id)->font().italic());
-        EXPECT_TRUE(bar.Label(id)->font().bold());
+        EXPECT_FALSE(bar.Label(id)->font().bold()); // plain, as labels of fields that take input
     }
 
     // Both fields may hold no date: ticking a field's check makes its date count and marks

@@ -101,6 +101,10 @@ TEST(ItemsStatusBar, CountTexts)
     EXPECT_EQ(ItemCountText(12, 3), "12 (3) items");
     EXPECT_EQ(ItemCountText(-1, -1), "");
     EXPECT_EQ(ItemCountText(0, -1), "0 items");
+    EXPECT_EQ(ItemCountText(1, -1), "1 item");
+    EXPECT_EQ(ItemCountText(1, 1), "1 (1) item");
+    EXPECT_EQ(ItemCountText(1, 0), "1 (0) items");
+    EXPECT_EQ(ItemCountText(2, 1), "2 (1) items");
 }
 
 TEST(TipLayout, SizeAndPlacement)

@@ -149,6 +149,10 @@ void CWebGeneralPage::Load()
         name = profile.GetString(kWeb, CWebGeneralModel::OutputNameKey(m_file->GetCreationTime()));
     if (name.isEmpty())
         name = CWebGeneralModel::DefaultOutputPath();
+    // The field would cut a longer name to another file: it starts empty instead and the check
+    // asks for a name.
+    if (name.size() > CWebGeneralModel::kMaxNameLength)
+        name.clear();
     fileName->setText(name);
     ApplyRules();
     m_loaded = true;
@@ -240,6 +244,11 @@ void CWebGeneralPage::OnBrowse()
 {
     const QString start = CWebGeneralModel::BrowseStartFor(fileName->text(), WebFolder()).Path();
     const QString chosen = m_chooser(start, this);
+    if (chosen.size() > CWebGeneralModel::kMaxNameLength) {
+        ShowWarningText(CWebGeneralModel::TooLongMessage(chosen), this);
+        fileName->setFocus();
+        return;
+    }
     if (!chosen.isEmpty())
         fileName->setText(chosen);
 }

@@ -1,0 +1,114 @@
+// The checks of a file's VTIMEZONEs before libical converts with them.
+#include "exchange/ical/IcalZoneCheck.h"
+
+#include "exchange/ical/IcalLimits.h"
+
+#include <algorithm>
+
+namespace {
+// libical expands a zone's rules no further than this (and most often to a few years from now).
+constexpr int kExpansionHorizonYear = 2040;
+
+int CountOf(const short *values, int size)
+{
+    int n = 0;
+    while (n < size && values[n] != ICAL_RECURRENCE_ARRAY_MAX)
+        ++n;
+    return n;
+}
+
+// Changes a year of the rule can give at most; 0 for a rule that repeats more often than yearly.
+int ChangesPerYear(const icalrecurrencetype &r)
+{
+    if (r.freq != ICAL_YEARLY_RECURRENCE)
+        return 0;
+    const int nDay = CountOf(r.by_day, ICAL_BY_DAY_SIZE);
+    const int nMonthDay = CountOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const int nMonth = CountOf(r.by_month, ICAL_BY_MONTH_SIZE);
+    const int nWeekNo = CountOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE);
+    if (CountOf(r.by_second, ICAL_BY_SECOND_SIZE) > 1 || CountOf(r.by_minute, ICAL_BY_MINUTE_SIZE) > 1 ||
+        CountOf(r.by_hour, ICAL_BY_HOUR_SIZE) > 1 || nMonth > 1 || nDay > 1 || nWeekNo > 1 ||
+        CountOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 1 || CountOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1)
+        return 0;
+    int perYear = std::max(1, nMonthDay);
+    if (nDay == 1 && nMonthDay == 0 && nWeekNo == 0 && icalrecurrencetype_day_position(r.by_day[0]) == 0)
+        perYear = nMonth == 1 ? 5 : 53; // every such weekday of the month, or of the year
+    return perYear <= IcalLimits::kMaxZoneChangesPerYear ? perYear : 0;
+}
+} // namespace
+
+QByteArray IcalZoneId(icalcomponent *vtimezone)
+{
+    icalproperty *p = vtimezone ? icalcomponent_get_first_property(vtimezone, ICAL_TZID_PROPERTY) : nullptr;
+    const char *id = p ? icalproperty_get_tzid(p) : nullptr;
+    return id ? QByteArray(id) : QByteArray();
+}
+
+IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone)
+{
+    int observances = 0, usable = 0;
+    long long changes = 0;
+    for (icalcomponent *o = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); o;
+         o = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
+        const icalcomponent_kind kind = icalcomponent_isa(o);
+        if (kind != ICAL_XSTANDARD_COMPONENT && kind != ICAL_XDAYLIGHT_COMPONENT)
+            continue;
+        if (++observances > IcalLimits::kMaxZoneObservances)
+            return IcalZoneVerdict::TooManyChanges;
+        icalproperty *dtstart = icalcomponent_get_first_property(o, ICAL_DTSTART_PROPERTY);
+        if (!dtstart || !icalcomponent_get_first_property(o, ICAL_TZOFFSETFROM_PROPERTY) ||
+            !icalcomponent_get_first_property(o, ICAL_TZOFFSETTO_PROPERTY))
+            continue;
+        const icaltimetype start = icalproperty_get_dtstart(dtstart);
+        if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
+            continue;
+        ++usable;
+        changes += 1 + icalcomponent_count_properties(o, ICAL_RDATE_PROPERTY);
+        for (icalproperty *p = icalcomponent_get_first_property(o, ICAL_RRULE_PROPERTY); p;
+             p = icalcomponent_get_next_property(o, ICAL_RRULE_PROPERTY)) {
+            const icalrecurrencetype rule = icalproperty_get_rrule(p);
+            const int perYear = ChangesPerYear(rule);
+            if (perYear == 0)
+                return IcalZoneVerdict::MoreThanYearly;
+            int lastYear = kExpansionHorizonYear;
+            if (!icaltime_is_null_time(rule.until))
+                lastYear = std::min(lastYear, rule.until.year);
+            long long steps = (long long)perYear * std::max(1, lastYear - start.year + 1);
+            if (rule.count > 0)
+                steps = std::min<long long>(steps, rule.count);
+            changes += steps;
+        }
+        if (changes > IcalLimits::kMaxZoneChanges)
+            return IcalZoneVerdict::TooManyChanges;
+    }
+    if (usable == 0)
+        return IcalZoneVerdict::NoObservance;
+    return usable < observances ? IcalZoneVerdict::Incomplete : IcalZoneVerdict::Usable;
+}
+
+QString ZoneFallbackNote(const QByteArray &tzid, IcalZoneVerdict verdict, bool resolvedBySystem)
+{
+    const QString name = QString::fromUtf8(tzid);
+    QString what;
+    switch (verdict) {
+    case IcalZoneVerdict::Usable:
+        if (resolvedBySystem)
+            return QString();
+        what = QStringLiteral("its time zone \"%1\" is not known").arg(name);
+        break;
+    case IcalZoneVerdict::NoObservance:
+    case IcalZoneVerdict::Incomplete:
+        if (resolvedBySystem)
+            return QString();
+        what = QStringLiteral("its time zone \"%1\" describes no usable rules").arg(name);
+        break;
+    case IcalZoneVerdict::MoreThanYearly:
+        what = QStringLiteral("its time zone \"%1\" repeats more often than yearly").arg(name);
+        break;
+    case IcalZoneVerdict::TooManyChanges:
+        what = QStringLiteral("its time zone \"%1\" has more changes than can be read").arg(name);
+        break;
+    }
+    return what + (resolvedBySystem ? QStringLiteral("; its times are read in the system's zone of that name")
+                                    : QStringLiteral("; its times are read as local time"));
+}

@@ -1,0 +1,75 @@
+// The program as it starts: the real application object with its hidden frame and main window,
+// in a throwaway profile, data folder and autostart folder, with its message boxes recorded and
+// the sound device faked.
+#pragma once
+
+#include "common/FakeMessagePort.h"
+#include "common/TempProfile.h"
+#include "core/document/CalendarDocument.h"
+#include "core/system/AppSettings.h"
+#include "core/system/Profile.h"
+#include "core/system/ProgramPaths.h"
+#include "shell/app/CalendarApp.h"
+#include "shell/app/FirstRunDefaults.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/sound/FakeSoundOutput.h"
+#include "shell/sound/SoundPlayer.h"
+#include "shell/tray/MainFrame.h"
+
+#include <QCoreApplication>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <memory>
+
+class AppStartFixture : public testing::Test
+{
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_settingsBefore = ProgramSettings();
+        SetStandardFolders({m_dir.filePath(QStringLiteral("data")), m_dir.filePath(QStringLiteral("docs")),
+                            m_dir.filePath(QStringLiteral("shared"))});
+        CSoundPlayer::SetDefaultOutput(&m_sound);
+        CFirstRunDefaults::SetAutostartFolder(m_dir.filePath(QStringLiteral("autostart")));
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("UFUS"), 0); // no session bus here
+    }
+    void TearDown() override
+    {
+        Stop();
+        CSoundPlayer::SetDefaultOutput(nullptr);
+        CFirstRunDefaults::SetAutostartFolder(QString());
+        ResetStandardFolders();
+        ProgramSettings() = m_settingsBefore;
+    }
+
+    // The program as it starts with these arguments, its boxes recorded.
+    void Start(const QStringList &arguments)
+    {
+        Stop();
+        m_messages.shown.clear();
+        m_app = std::make_unique<CCalendarApp>(
+            QStringLiteral("app-start-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_starts));
+        m_app->UseMessagePort(&m_messages);
+        ASSERT_TRUE(m_app->InitInstance(arguments));
+        QCoreApplication::processEvents();
+    }
+    void Stop()
+    {
+        if (!m_app)
+            return;
+        m_app->Document().SetTimerPort(nullptr);
+        delete m_app->Frame().GetMainWnd();
+        m_app.reset();
+        SetMessagePort(&m_messages);
+    }
+    CMainWnd *Window() const { return m_app ? m_app->Frame().GetMainWnd() : nullptr; }
+
+    TempProfile m_profile;
+    QTemporaryDir m_dir;
+    FakeMessagePort m_messages;
+    FakeSoundOutput m_sound;
+    AppSettings m_settingsBefore;
+    std::unique_ptr<CCalendarApp> m_app;
+    int m_starts = 0;
+};

@@ -1,0 +1,251 @@
+// The page setup a person chooses reaches the page, in the real main window over a data file:
+// the paper turned under Properties in the print dialog prints that way in every style, a
+// style's own Page Setup opens on what the style keeps and keeps what the person set, and the
+// Heading font sizes the titles of every style that offers it. The pages are read back with
+// pdfinfo and pdftotext.
+#include "PrintWindowFixture.h"
+
+#include "common/QtPrinters.h"
+#include "core/lists/LogFont.h"
+#include "output/print/FakePrintProgress.h"
+#include "output/print/PrintDialogQV.h"
+#include "output/print/PrintStyleDlg.h"
+#include "shell/app/FirstRunDefaults.h"
+#include "shell/mainwnd/ShellCommands.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QPageLayout>
+#include <QPageSetupDialog>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QtEndian>
+
+namespace {
+constexpr int kStyles[] = {257, 258, 259, 260, 261, 262, 32, 64};
+
+int PageSetupCommand(int style)
+{
+    switch (style) {
+    case 257:
+        return ShellCmd::PageSetupDay;
+    case 258:
+        return ShellCmd::PageSetupMultiDay;
+    case 259:
+        return ShellCmd::PageSetupWeek;
+    case 260:
+        return ShellCmd::PageSetupMonth;
+    case 261:
+        return ShellCmd::PageSetupYear;
+    case 262:
+        return ShellCmd::PageSetupTable;
+    case 32:
+        return ShellCmd::PageSetupDetails;
+    default:
+        return ShellCmd::PageSetupMemo;
+    }
+}
+
+// What Qt's page setup dialog shows.
+struct Shown
+{
+    QString paper;
+    bool landscape = false;
+    QMarginsF margins; // in the unit the dialog shows
+    QPageLayout::Unit unit = QPageLayout::Millimeter;
+};
+
+Shown Read(QPageSetupDialog &dialog)
+{
+    Shown s;
+    if (auto *paper = dialog.findChild<QComboBox *>(QStringLiteral("pageSizeCombo")))
+        s.paper = paper->currentText();
+    if (auto *landscape = dialog.findChild<QRadioButton *>(QStringLiteral("landscape")))
+        s.landscape = landscape->isChecked();
+    if (auto *unit = dialog.findChild<QComboBox *>(QStringLiteral("unitCombo")))
+        s.unit = QPageLayout::Unit(unit->currentData().toInt());
+    const auto value = [&dialog](const char *name) {
+        auto *box = dialog.findChild<QDoubleSpinBox *>(QLatin1String(name));
+        return box ? box->value() : -1.0;
+    };
+    s.margins =
+        QMarginsF(value("leftMargin"), value("topMargin"), value("rightMargin"), value("bottomMargin"));
+    return s;
+}
+
+void Turn(QPageSetupDialog &dialog, const char *orientation)
+{
+    if (auto *radio = dialog.findChild<QRadioButton *>(QLatin1String(orientation)))
+        radio->click();
+}
+
+double PointsPer(QPageLayout::Unit unit)
+{
+    switch (unit) {
+    case QPageLayout::Millimeter:
+        return 72 / 25.4;
+    case QPageLayout::Inch:
+        return 72;
+    case QPageLayout::Pica:
+        return 12;
+    case QPageLayout::Didot:
+        return 1.066;
+    case QPageLayout::Cicero:
+        return 12.792;
+    default:
+        return 1;
+    }
+}
+
+// Thousandths of an inch, as "Margins" keeps them.
+QByteArray StoredMargins(const int (&sides)[4])
+{
+    QByteArray bytes(16, 0);
+    for (int i = 0; i < 4; ++i)
+        qToLittleEndian(qint32(sides[i]), bytes.data() + 4 * i);
+    return bytes;
+}
+
+class PrintPageSetupTest : public PrintWindowFixture
+{
+  protected:
+    void SetUp() override
+    {
+        PrintWindowFixture::SetUp();
+        if (!Ready())
+            return;
+        // As a fresh installation leaves them: an orientation stored for every style.
+        ApplyFirstRunDefaults(CProfile::Instance());
+        // A calendar view: every style is offered.
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+        CPrintJobRunner::SetProgressFactory([](QWidget *) { return std::make_unique<FakePrintProgress>(); });
+    }
+    // File, Print of a style into a PDF; `properties` turns the paper under Properties first.
+    QString Print(int style, const QString &name, const char *properties = nullptr)
+    {
+        const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
+        bool turned = false;
+        CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+            dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+            dialog.SetOutputFile(pdf);
+            dialog.SelectStyle(style);
+            dialog.SetRange(m_today, CDateTime(m_today.Value() + 6));
+            if (properties)
+                turned = WithModal<QPageSetupDialog>([&] { dialog.PropertiesButton()->click(); },
+                                                     [&](QPageSetupDialog &setup) {
+                                                         Turn(setup, properties);
+                                                         setup.accept();
+                                                     });
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted;
+        });
+        EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        EXPECT_EQ(turned, properties != nullptr) << style;
+        EXPECT_TRUE(QFile::exists(pdf)) << style << " " << m_messages.LastText().toStdString();
+        PdfPages::RenderFirstPage(pdf, QStringLiteral("page_setup_") + name);
+        return pdf;
+    }
+    // The style's Page Setup from the File menu, its "Page Setup..." and Qt's dialog in it:
+    // `act` sees the dialog and may change it; `ok` closes both with OK, else with Cancel.
+    bool OpenStylePageSetup(int style, const std::function<void(QPageSetupDialog &)> &act, bool ok)
+    {
+        bool reached = false;
+        WithModal<CPrintStyleDlg>([&] { Window()->RunCommand(PageSetupCommand(style)); },
+                                  [&](CPrintStyleDlg &options) {
+                                      auto *button =
+                                          options.findChild<QPushButton *>(QStringLiteral("pageSetup"));
+                                      if (!button)
+                                          return;
+                                      reached = WithModal<QPageSetupDialog>([button] { button->click(); },
+                                                                            [&](QPageSetupDialog &setup) {
+                                                                                act(setup);
+                                                                                if (ok)
+                                                                                    setup.accept();
+                                                                            });
+                                      if (ok)
+                                          options.accept();
+                                  });
+        return reached;
+    }
+};
+} // namespace
+
+TEST_F(PrintPageSetupTest, PaperTurnedUnderPropertiesPrintsThatWayInEveryStyle)
+{
+    for (int style : kStyles) {
+        const QSizeF page =
+            PdfPages::FirstPageSize(Print(style, QStringLiteral("landscape_%1").arg(style), "landscape"));
+        EXPECT_GT(page.width(), page.height()) << style;
+    }
+    // The Year style keeps landscape from its first run: Properties turns it upright.
+    const QSizeF upright = PdfPages::FirstPageSize(Print(261, QStringLiteral("portrait_261"), "portrait"));
+    EXPECT_LT(upright.width(), upright.height());
+    // Untouched, Properties holds the style's own page setup.
+    const QSizeF own = PdfPages::FirstPageSize(Print(261, QStringLiteral("own_261")));
+    EXPECT_GT(own.width(), own.height());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
+TEST_F(PrintPageSetupTest, AStylesPageSetupReopensWithWhatItStored)
+{
+    const int sides[4] = {500, 600, 700, 800};
+    for (int style : {259, 32, 262}) {
+        const QString section = GetPrintingSection(style);
+        WriteProfileInt(section, QStringLiteral("Paper"), 1); // Letter
+        WriteProfileInt(section, QStringLiteral("Orient"), 2);
+        WriteProfileBinary(section, QStringLiteral("Margins"), StoredMargins(sides));
+        const auto expectShown = [&](const Shown &shown, bool landscape) {
+            EXPECT_TRUE(shown.paper.contains(QStringLiteral("Letter")))
+                << style << " " << shown.paper.toStdString();
+            EXPECT_EQ(shown.landscape, landscape) << style;
+            // The stored thousandths of an inch, in points, against what the dialog shows in
+            // its unit.
+            const double perUnit = PointsPer(shown.unit);
+            const QMarginsF points = shown.margins * perUnit;
+            EXPECT_NEAR(points.left(), sides[0] * 0.072, 0.6) << style;
+            EXPECT_NEAR(points.top(), sides[1] * 0.072, 0.6) << style;
+            EXPECT_NEAR(points.right(), sides[2] * 0.072, 0.6) << style;
+            EXPECT_NEAR(points.bottom(), sides[3] * 0.072, 0.6) << style;
+        };
+        // Only the orientation is changed, to upright.
+        Shown first;
+        ASSERT_TRUE(OpenStylePageSetup(
+            style,
+            [&](QPageSetupDialog &setup) {
+                first = Read(setup);
+                Turn(setup, "portrait");
+            },
+            true));
+        expectShown(first, true);
+        EXPECT_EQ(GetProfileInt(section, QStringLiteral("Orient"), -1), 1) << style;
+        EXPECT_EQ(GetProfileInt(section, QStringLiteral("Paper"), -1), 1) << style;
+        QByteArray margins;
+        GetProfileBinary(section, QStringLiteral("Margins"), margins);
+        EXPECT_EQ(margins, StoredMargins(sides)) << style;
+        // Opened again, it shows what it stored.
+        Shown again;
+        ASSERT_TRUE(OpenStylePageSetup(
+            style, [&](QPageSetupDialog &setup) { again = Read(setup); }, false));
+        expectShown(again, false);
+    }
+}
+
+TEST_F(PrintPageSetupTest, TheHeadingFontSizesTheTitlesOfEveryStyleThatOffersIt)
+{
+    const auto setHeading = [](int style, int points) {
+        const QString section = GetPrintingSection(style);
+        LogFont font = LoadFontSettingPoints(section, QStringLiteral("FontB"), 20);
+        font.height = -points;
+        SaveFontSetting(font, section, QStringLiteral("FontB"), 72);
+    };
+    for (int style : {257, 258, 259, 260, 261, 32}) {
+        setHeading(style, 16);
+        const double small =
+            PdfPages::TallestWordOnFirstPage(Print(style, QStringLiteral("heading_16_%1").arg(style)));
+        setHeading(style, 48);
+        const double large =
+            PdfPages::TallestWordOnFirstPage(Print(style, QStringLiteral("heading_48_%1").arg(style)));
+        EXPECT_GT(small, 0) << style;
+        EXPECT_GT(large, small * 1.3) << style << ": " << small << " pt, then " << large << " pt";
+    }
+}
