@@ -3,6 +3,7 @@
 #include "core/document/CalendarDocument.h"
 
 #include "core/dates/DateRules.h"
+#include "core/document/ArchiveRun.h"
 #include "core/document/DateNavigatorSink.h"
 #include "core/document/DocumentShell.h"
 #include "core/document/MainWindowSink.h"
@@ -156,6 +157,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     }
 
     HRESULT hr = OpenFileItself(filePath, password, key, prompt, readOnly, silentConversion);
+    // A run of Archive stopped before its deletes were done is finished before anything reads
+    // the items. It says itself what kept it from finishing; the calendar opens all the same.
+    if (hr == S_OK && !m_file.IsReadOnly())
+        CArchiveRun::FinishStopped(*this);
     // One walk over the records finds both the items without a unique id and the events the
     // reminder scan has to load whole.
     ScanList scan;

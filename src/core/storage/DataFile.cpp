@@ -1014,14 +1014,14 @@ HRESULT CDataFile::CopyObjectFrom(CDataFile &source, std::uint32_t id)
 HRESULT CDataFile::ReadFixedObject(int id, QByteArray &data)
 {
     data.clear();
-    if (id < kFixedItemTypes || id > kFixedPrintStyles)
+    if (id < kFixedItemTypes || id > kFixedArchiveRun)
         return kInvalidArgument;
     return ReadRecord(std::uint32_t(id), -1, data);
 }
 
 HRESULT CDataFile::WriteFixedObject(int id, const QByteArray &data)
 {
-    if (id < kFixedItemTypes || id > kFixedPrintStyles)
+    if (id < kFixedItemTypes || id > kFixedArchiveRun)
         return kInvalidArgument;
     const HRESULT hr = WriteRecord(std::uint32_t(id), data);
     return hr == S_OK ? FinishChange() : hr;

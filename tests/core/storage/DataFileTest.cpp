@@ -323,7 +323,8 @@ TEST_F(DataFileTest, RecordsWithoutData)
         EXPECT_TRUE(back.isEmpty());
         EXPECT_EQ(file.ReadRecord(0x1234, -1, back), QV_E_NO_ENTRY);
         EXPECT_EQ(file.ReadFixedObject(0, back), HresultFromSystem(SystemError::InvalidParameter));
-        EXPECT_EQ(file.ReadFixedObject(6, back), HresultFromSystem(SystemError::InvalidParameter));
+        EXPECT_EQ(file.ReadFixedObject(kFixedArchiveRun + 1, back),
+                  HresultFromSystem(SystemError::InvalidParameter));
     }
     // In a read-only file both are "the item could not be loaded".
     CDataFile file;
