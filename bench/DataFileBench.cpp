@@ -8,8 +8,11 @@
 // also timed with a single sync per save and no barriers between its writes, the order a
 // killed process keeps but a power loss may not). The durable saves of the two sides run in
 // turn, one save of each, so that both meet the same load on a shared disk.
-// Three rounds run side by side and the medians are printed, each ratio as SQLite's time over
-// ours (above 1: the data file is faster). Then the peak memory of holding 100,000 compact
+// Five rounds run side by side, which side goes first alternating from round to round, and the
+// medians are printed with their range, each ratio as SQLite's time over ours (above 1: the data
+// file is faster). The bytes the data file writes per save are counted too: over the first and
+// the last thousand of the 100,000 saves (a collection's array that is copied whole as it grows
+// shows as a climb) and per durable save. Then the peak memory of holding 100,000 compact
 // summaries (and, for comparison, the same summaries as event items) and of loading 100,000
 // events, and the longest save while two other processes enumerate in a loop.
 #include "BenchFigures.h"
@@ -20,6 +23,7 @@
 #include "core/items/ItemRecord.h"
 #include "core/items/ItemSummary.h"
 #include "core/storage/MemoryStream.h"
+#include "core/storage/StorageFileIo.h"
 #include "core/items/RecurrenceBits.h"
 
 #include <QDir>
@@ -109,7 +113,7 @@ double Seconds(std::chrono::steady_clock::time_point since)
 
 // Durable saves sync the disk each time; fewer of them keep the run short.
 constexpr int kDurableSaves = 1000;
-constexpr int kRounds = 3;
+constexpr int kRounds = 5;
 
 struct Figures
 {
@@ -118,6 +122,24 @@ struct Figures
     // safe when the process dies, not when the power fails. For comparison only.
     double oneSyncSave = 0;
     double fileBytes = 0;
+    // Bytes written per save without write-through: the first and the last thousand saves, all
+    // of them; and per durable save.
+    double bytesFirst = 0, bytesLast = 0, bytesAll = 0, bytesDurable = 0;
+};
+
+// Passes the data file's writes and syncs on to the file and counts their bytes.
+class CountingFileIo final : public IStorageFileIo
+{
+  public:
+    ssize_t Write(int fd, const void *buffer, std::size_t length, std::uint64_t offset) override
+    {
+        const ssize_t n = ::pwrite(fd, buffer, length, static_cast<off_t>(offset));
+        if (n > 0)
+            bytes += std::uint64_t(n);
+        return n;
+    }
+    int Sync(int fd) override { return ::fdatasync(fd); }
+    std::uint64_t bytes = 0;
 };
 
 // A fresh copy of an event for a first save into another file.
@@ -157,14 +179,26 @@ Figures RunDataFile(const QString &path, const QString &durablePath, std::vector
         return f;
     file.SetWriteThrough(false);
     ids.clear();
+    CountingFileIo io;
+    file.GetStorageFile().SetFileIo(&io);
+    constexpr std::size_t kSpan = 1000;
+    std::uint64_t firstBytes = 0, beforeLast = 0;
     auto t = std::chrono::steady_clock::now();
     for (CEventItem &e : events) {
         e.SetRecordId(0);
         if (file.SaveEvent(e) != S_OK)
             std::fprintf(stderr, "save failed\n");
         ids.push_back(e.GetRecordId());
+        if (ids.size() == kSpan)
+            firstBytes = io.bytes;
+        if (ids.size() == events.size() - kSpan)
+            beforeLast = io.bytes;
     }
     file.Flush();
+    f.bytesFirst = double(firstBytes) / kSpan;
+    f.bytesLast = double(io.bytes - beforeLast) / kSpan;
+    f.bytesAll = double(io.bytes) / double(events.size());
+    file.GetStorageFile().SetFileIo(nullptr);
     file.Close();
     f.save = Seconds(t);
 
@@ -231,8 +265,10 @@ double SqliteSaves(const QString &path, const std::vector<CEventItem> &events,
 }
 
 // Durable saves of new events on both sides in turn (which side goes first alternates): our
-// data file with write-through, SQLite in WAL mode with full sync. Returns the time of each.
-std::pair<double, double> DurableSavesInTurn(const QString &dir, const std::vector<CEventItem> &events)
+// data file with write-through, SQLite in WAL mode with full sync. Returns the time of each, and
+// the bytes our side wrote per save in bytesPerSave.
+std::pair<double, double> DurableSavesInTurn(const QString &dir, const std::vector<CEventItem> &events,
+                                             double &bytesPerSave)
 {
     using Clock = std::chrono::steady_clock;
     const QString ourPath = dir + QStringLiteral("/durable.qvd");
@@ -252,6 +288,8 @@ std::pair<double, double> DurableSavesInTurn(const QString &dir, const std::vect
     std::vector<CEventItem> some;
     for (int i = 0; i < kDurableSaves; ++i)
         some.push_back(Unsaved(events[std::size_t(i)]));
+    CountingFileIo io;
+    file.GetStorageFile().SetFileIo(&io);
     Clock::duration ours{}, theirs{};
     for (int i = 0; i < kDurableSaves; ++i) {
         const auto ourSave = [&] {
@@ -280,6 +318,8 @@ std::pair<double, double> DurableSavesInTurn(const QString &dir, const std::vect
     }
     sqlite3_finalize(insert);
     sqlite3_close(db);
+    bytesPerSave = double(io.bytes) / kDurableSaves;
+    file.GetStorageFile().SetFileIo(nullptr);
     return {std::chrono::duration<double>(ours).count(), std::chrono::duration<double>(theirs).count()};
 }
 
@@ -579,11 +619,19 @@ void DataFileAgainstSqlite(benchmark::State &state)
         for (int round = 0; round < kRounds; ++round) {
             const QString sub = dir.filePath(QStringLiteral("round%1").arg(round));
             QDir().mkpath(sub);
-            ours.push_back(RunDataFile(sub + QStringLiteral("/bench.qvd"), sub + QStringLiteral("/durable.qvd"),
-                                       events, ids));
-            Figures n, f;
-            off.push_back(RunSqlite(sub, events, ids, n));
-            const auto [ourDurable, theirDurable] = DurableSavesInTurn(sub, events);
+            // Which side goes first alternates from round to round. SQLite's runs take the ids
+            // our saves gave, so the first round of all is ours.
+            Figures n, f, o, s;
+            if (round % 2 == 1) {
+                s = RunSqlite(sub, events, ids, n);
+                o = RunDataFile(sub + QStringLiteral("/bench.qvd"), sub + QStringLiteral("/durable.qvd"), events, ids);
+            } else {
+                o = RunDataFile(sub + QStringLiteral("/bench.qvd"), sub + QStringLiteral("/durable.qvd"), events, ids);
+                s = RunSqlite(sub, events, ids, n);
+            }
+            ours.push_back(o);
+            off.push_back(s);
+            const auto [ourDurable, theirDurable] = DurableSavesInTurn(sub, events, ours.back().bytesDurable);
             ours.back().durableSave = ourDurable;
             f.durableSave = theirDurable;
             normal.push_back(n);
@@ -600,41 +648,61 @@ void DataFileAgainstSqlite(benchmark::State &state)
                 values.push_back(f.*field);
             return Median(values);
         };
-        // Each ratio is taken per round (the two sides ran back to back) and its median kept.
-        auto ratio = [](const std::vector<Figures> &ours, const std::vector<Figures> &theirs,
-                        double Figures::*field) {
+        // Each ratio is taken per round (the two sides ran back to back); its median and its
+        // range across the rounds are kept.
+        struct Ratio
+        {
+            double median = 0, low = 0, high = 0;
+        };
+        auto ratioOf = [](const std::vector<Figures> &ours, const std::vector<Figures> &theirs,
+                          double Figures::*oursField, double Figures::*theirField) {
             std::vector<double> values;
             for (std::size_t i = 0; i < ours.size(); ++i)
-                values.push_back(ours[i].*field > 0 ? theirs[i].*field / (ours[i].*field) : 0);
-            return Median(values);
+                values.push_back(ours[i].*oursField > 0 ? theirs[i].*theirField / (ours[i].*oursField) : 0);
+            return Ratio{Median(values), *std::min_element(values.begin(), values.end()),
+                         *std::max_element(values.begin(), values.end())};
+        };
+        auto ratio = [&](const std::vector<Figures> &ours, const std::vector<Figures> &theirs,
+                         double Figures::*field) { return ratioOf(ours, theirs, field, field); };
+        auto range = [](const std::vector<Figures> &v, double Figures::*field) {
+            double low = v.front().*field, high = low;
+            for (const Figures &f : v) {
+                low = std::min(low, f.*field);
+                high = std::max(high, f.*field);
+            }
+            return std::make_pair(low, high);
         };
 
-        std::printf("\n%d events (%d recurring exceptions), medians of %d rounds\n", kEvents, exceptions, kRounds);
-        std::printf("%-44s %10s %10s %9s %6s\n", "work", "data file", "SQLite", "ratio", "goal");
-        auto row = [](const char *what, double a, double b, double r, const char *goal) {
-            std::printf("%-44s %9.3fs %9.3fs %8.2fx %6s\n", what, a, b, r, goal);
+        std::printf("\n%d events (%d recurring exceptions), medians of %d rounds [range]\n", kEvents, exceptions,
+                    kRounds);
+        std::printf("%-44s %22s %22s %20s %7s\n", "work", "data file", "SQLite", "ratio", "goal");
+        auto row = [&](const char *what, const std::vector<Figures> &a, double Figures::*fa,
+                       const std::vector<Figures> &b, double Figures::*fb, const Ratio &r, const char *goal) {
+            const auto ra = range(a, fa), rb = range(b, fb);
+            std::printf("%-44s %7.3fs [%5.3f-%5.3f] %7.3fs [%5.3f-%5.3f] %6.2fx [%4.2f-%4.2f] %7s\n", what,
+                        median(a, fa), ra.first, ra.second, median(b, fb), rb.first, rb.second, r.median, r.low,
+                        r.high, goal);
         };
-        const double rSummaries = ratio(ours, off, &Figures::summaries);
-        const double rLoads = ratio(ours, off, &Figures::loads);
-        const double rSaveOff = ratio(ours, off, &Figures::save);
-        const double rSaveNormal = ratio(ours, normal, &Figures::save);
-        const double rDurable = ratio(ours, full, &Figures::durableSave);
-        std::vector<double> oneSyncRatios;
-        for (std::size_t i = 0; i < ours.size(); ++i)
-            oneSyncRatios.push_back(ours[i].oneSyncSave > 0 ? full[i].durableSave / ours[i].oneSyncSave : 0);
-        const double rOneSync = Median(oneSyncRatios);
-        row("enumerate summaries vs WAL", median(ours, &Figures::summaries), median(off, &Figures::summaries),
-            rSummaries, ">= 1x");
-        row("load all vs WAL", median(ours, &Figures::loads), median(off, &Figures::loads), rLoads, ">= 1x");
-        row("save all, no write-through vs WAL no sync", median(ours, &Figures::save), median(off, &Figures::save),
-            rSaveOff, ">=0.5x");
-        row("save all, no write-through vs WAL normal", median(ours, &Figures::save),
-            median(normal, &Figures::save), rSaveNormal, "");
+        const Ratio rSummaries = ratio(ours, off, &Figures::summaries);
+        const Ratio rLoads = ratio(ours, off, &Figures::loads);
+        const Ratio rSaveOff = ratio(ours, off, &Figures::save);
+        const Ratio rSaveNormal = ratio(ours, normal, &Figures::save);
+        const Ratio rDurable = ratio(ours, full, &Figures::durableSave);
+        const Ratio rOneSync = ratioOf(ours, full, &Figures::oneSyncSave, &Figures::durableSave);
+        row("enumerate summaries vs WAL", ours, &Figures::summaries, off, &Figures::summaries, rSummaries, ">= 1x");
+        row("load all vs WAL", ours, &Figures::loads, off, &Figures::loads, rLoads, ">= 1x");
+        row("save all, no write-through vs WAL no sync", ours, &Figures::save, off, &Figures::save, rSaveOff,
+            ">= 1.2x");
+        row("save all, no write-through vs WAL normal", ours, &Figures::save, normal, &Figures::save, rSaveNormal,
+            "");
         char durable[64];
         std::snprintf(durable, sizeof durable, "%d saves, write-through vs WAL full sync", kDurableSaves);
-        row(durable, median(ours, &Figures::durableSave), median(full, &Figures::durableSave), rDurable, ">= 1x");
-        row("  the same, one sync per save (not power-safe)", median(ours, &Figures::oneSyncSave),
-            median(full, &Figures::durableSave), rOneSync, "");
+        row(durable, ours, &Figures::durableSave, full, &Figures::durableSave, rDurable, ">= 1.1x");
+        row("  the same, one sync per save (not power-safe)", ours, &Figures::oneSyncSave, full,
+            &Figures::durableSave, rOneSync, "");
+        std::printf("%-44s first 1,000 %7.1f, last 1,000 %7.1f, all %7.1f; durable %7.1f\n",
+                    "bytes written per save", median(ours, &Figures::bytesFirst), median(ours, &Figures::bytesLast),
+                    median(ours, &Figures::bytesAll), median(ours, &Figures::bytesDurable));
         std::printf("%-44s %9.3fms %8.3fms\n", "reopen", median(ours, &Figures::reopen) * 1e3,
                     median(off, &Figures::reopen) * 1e3);
         std::printf("%-44s %9.1fMB %8.1fMB\n", "file size", median(ours, &Figures::fileBytes) * 1e-6,
@@ -656,12 +724,13 @@ void DataFileAgainstSqlite(benchmark::State &state)
                     waits.medianUs, waits.readerLoops);
         std::fflush(stdout);
 
-        state.counters["summaries_ratio"] = rSummaries;
-        state.counters["load_ratio"] = rLoads;
-        state.counters["save_ratio_nosync"] = rSaveOff;
-        state.counters["save_ratio_normal"] = rSaveNormal;
-        state.counters["durable_save_ratio"] = rDurable;
-        state.counters["one_sync_save_ratio"] = rOneSync;
+        state.counters["summaries_ratio"] = rSummaries.median;
+        state.counters["load_ratio"] = rLoads.median;
+        state.counters["save_ratio_nosync"] = rSaveOff.median;
+        state.counters["save_ratio_normal"] = rSaveNormal.median;
+        state.counters["durable_save_ratio"] = rDurable.median;
+        state.counters["one_sync_save_ratio"] = rOneSync.median;
+        state.counters["bytes_per_save_last_1000"] = median(ours, &Figures::bytesLast);
         state.counters["summaries_peak_MB"] = summaries.peakMB;
         state.counters["summary_items_peak_MB"] = summaryItems.peakMB;
         state.counters["loads_peak_MB"] = loaded.peakMB;

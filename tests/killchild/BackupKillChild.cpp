@@ -1,8 +1,9 @@
 // The child the backup kill test stops at random points: runs one backup, restore or archive
-// on files the parent prepared. It says "go" when ready, starts the operation when the parent
-// answers with a line, and ends with "done <result> <microseconds the operation took>", so
-// that the parent knows how long this operation lasts and whether a kill came before its end.
-//   tessivo_backup_killchild backup|restore|archive <source> <target> <settings.ini> <password>
+// on files the parent prepared, or the calendar's read-write open that follows a killed archive.
+// It says "go" when ready, starts the operation when the parent answers with a line, and ends
+// with "done <result> <microseconds the operation took>", so that the parent knows how long
+// this operation lasts and whether a kill came before its end.
+//   tessivo_backup_killchild backup|restore|archive|open <source> <target> <settings.ini> <password>
 #include "core/document/CalendarDocument.h"
 #include "core/storage/Cipher.h"
 #include "core/storage/DataFile.h"
@@ -67,10 +68,17 @@ int main(int argc, char **argv)
                 document, {target, CDateTime(2024, 6, 1), CDateTime(2024, 6, 15), false});
         }
         document.CloseCalendarFile();
+    } else if (op == QLatin1String("open")) {
+        // The calendar's next read-write open, which finishes an archive run that was stopped.
+        CCalendarDocument document;
+        go();
+        hr = document.OpenCalendarFile(source, password, nullptr, false);
+        document.CloseCalendarFile();
     } else {
         return 2;
     }
-    const auto took = std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
+    const auto took =
+        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - started);
     std::printf("done %08x %lld\n", unsigned(hr), static_cast<long long>(took.count()));
     std::fflush(stdout);
     return hr == S_OK ? 0 : 1;

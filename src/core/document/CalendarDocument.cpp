@@ -3,6 +3,7 @@
 #include "core/document/CalendarDocument.h"
 
 #include "core/dates/DateRules.h"
+#include "core/document/ArchiveRun.h"
 #include "core/document/DateNavigatorSink.h"
 #include "core/document/DocumentShell.h"
 #include "core/document/MainWindowSink.h"
@@ -156,6 +157,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     }
 
     HRESULT hr = OpenFileItself(filePath, password, key, prompt, readOnly, silentConversion);
+    // A run of Archive stopped before its deletes were done is finished before anything reads
+    // the items. It says itself what kept it from finishing; the calendar opens all the same.
+    if (hr == S_OK && !m_file.IsReadOnly())
+        CArchiveRun::FinishStopped(*this);
     // One walk over the records finds both the items without a unique id and the events the
     // reminder scan has to load whole.
     ScanList scan;
@@ -373,8 +378,8 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     return hr != S_OK ? hr : committed;
 }
 
-HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers, ScanList &scan,
-                                       CEventReachIndex &reach)
+HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers,
+                                       ScanList &scan, CEventReachIndex &reach)
 {
     HRESULT hr = S_FALSE;
     if (const std::unique_ptr<CCipher> key = m_file.GetKey()) {
@@ -408,7 +413,8 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
                 thread_local QByteArray room; // each helper reads into its own
                 CDataFile::TakeStored(batch, begin, end, room);
                 for (std::size_t i = begin; i < end; ++i)
-                    ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon, out[i]);
+                    ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
+                                  out[i]);
                 if (room.capacity() > 1024 * 1024)
                     room = QByteArray(); // the room of a rare large record is not kept
             };
@@ -440,7 +446,8 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
 {
     try {
         CItemSummary summary;
-        verdict.result = readResult == S_OK ? CDataFile::SummaryOfStored(kind, recordId, record, summary) : readResult;
+        verdict.result =
+            readResult == S_OK ? CDataFile::SummaryOfStored(kind, recordId, record, summary) : readResult;
         if (verdict.result != S_OK)
             return;
         if (kind != CCalendarItem::KindEvent) {
@@ -472,8 +479,8 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
     }
 }
 
-HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
-                                        CEventReachIndex &reach)
+HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict,
+                                        ScanList &scan, CEventReachIndex &reach)
 {
     const bool event = kind == CCalendarItem::KindEvent;
     std::vector<std::uint32_t> &list = event ? scan.events : scan.tasks;
@@ -602,7 +609,9 @@ HRESULT CCalendarDocument::StoreEvent(CEventItem &event, bool closeWindow)
     const std::uint32_t id = event.GetRecordId();
     if (closeWindow && id != 0)
         CloseReminderWindow(id);
-    DequeueReminder(id);
+    const bool upkeep = m_bulkStores == 0;
+    if (upkeep)
+        DequeueReminder(id);
 
     const CDateTime now = GetNow();
     const CDateTime handled = event.GetHandledUpTo();
@@ -626,7 +635,7 @@ HRESULT CCalendarDocument::StoreEvent(CEventItem &event, bool closeWindow)
     event.SetModified(now);
 
     const HRESULT hr = m_file.SaveEvent(event);
-    if (hr != S_OK)
+    if (hr != S_OK || !upkeep)
         return hr;
     if (!event.HasFlag(CCalendarItem::FlagDeleted) && m_horizon.Value() != 0.0 && FindPendingReminder(event))
         QueueReminder(event);
@@ -640,7 +649,9 @@ HRESULT CCalendarDocument::StoreTask(CTaskItem &task, bool closeWindow)
     const std::uint32_t id = task.GetRecordId();
     if (closeWindow && id != 0)
         CloseReminderWindow(id);
-    DequeueReminder(id);
+    const bool upkeep = m_bulkStores == 0;
+    if (upkeep)
+        DequeueReminder(id);
 
     const CDateTime now = GetNow();
     if (id == 0) {
@@ -650,7 +661,7 @@ HRESULT CCalendarDocument::StoreTask(CTaskItem &task, bool closeWindow)
     task.SetModified(now);
 
     const HRESULT hr = m_file.SaveTask(task);
-    if (hr != S_OK)
+    if (hr != S_OK || !upkeep)
         return hr;
     if (!task.HasFlag(CCalendarItem::FlagDeleted) && m_horizon.Value() != 0.0 && FindPendingReminder(task))
         QueueReminder(task);

@@ -3,12 +3,12 @@
 // through it so that the reminder queue, the reminder windows and the views stay in step.
 #pragma once
 
-#include "core/lists/CategoryList.h"
-#include "core/storage/DataFile.h"
 #include "core/dates/DateTime.h"
+#include "core/document/ReminderEntry.h"
+#include "core/lists/CategoryList.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
-#include "core/document/ReminderEntry.h"
+#include "core/storage/DataFile.h"
 #include "core/system/ResultCode.h"
 
 #include <QString>
@@ -104,6 +104,21 @@ class CCalendarDocument
     HRESULT LoadTask(CTaskItem &task);
     HRESULT StoreEvent(CEventItem &event, bool closeWindow);
     HRESULT StoreTask(CTaskItem &task, bool closeWindow);
+    // Many items stored at once (an import): while one lives, a store leaves out the reminder
+    // queue and the Date Navigator's marks, whose upkeep looks at the whole queue and at every
+    // shown day for each item. Whoever opens it rescans the reminders (RescanReminders) and
+    // reloads the views, which mark the navigator anew, once the stores are done.
+    class BulkStore
+    {
+      public:
+        explicit BulkStore(CCalendarDocument &document) : m_document(document) { ++m_document.m_bulkStores; }
+        ~BulkStore() { --m_document.m_bulkStores; }
+        BulkStore(const BulkStore &) = delete;
+        BulkStore &operator=(const BulkStore &) = delete;
+
+      private:
+        CCalendarDocument &m_document;
+    };
     // Stores the held item with its reminder window closed; the holder gets the record id. An
     // edited occurrence of a series becomes a new event and is deleted from the series.
     HRESULT SaveEventRef(CItemRef &holder);
@@ -231,8 +246,8 @@ class CCalendarDocument
     // for an event whose reminders its summary leaves open, whether one is pending by the
     // horizon. Touches nothing but its arguments.
     static void ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
-                              const CDataFile::StoredBytes &record, const CCipher &key, const CDateTime &horizon,
-                              WalkVerdict &verdict);
+                              const CDataFile::StoredBytes &record, const CCipher &key,
+                              const CDateTime &horizon, WalkVerdict &verdict);
     // Puts a verdict into the lists and the reach, and gives the item its missing unique id.
     HRESULT ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
                          CEventReachIndex &reach);
@@ -265,6 +280,7 @@ class CCalendarDocument
     bool m_windowsEnabled = true;
     bool m_noWindowReported = false;
     CDateTime m_horizon{0.0};
+    int m_bulkStores = 0; // BulkStore scopes open
     std::vector<std::unique_ptr<CReminderEntry>> m_queue;
     std::uint64_t m_nextSerial = 1;
     std::set<std::uint32_t> m_unreadableReported;

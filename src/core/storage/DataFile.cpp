@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <new>
@@ -77,6 +78,12 @@ std::uint32_t TickCount()
     return std::uint32_t(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
 }
 
+// A value a slot can hold; anything else is damage (a free-list link a power loss left there).
+bool IsSlotValue(std::uint32_t value)
+{
+    return value == SlotFree || value == SlotReserved || value == SlotEvent || value == SlotTask;
+}
+
 bool IsSet(const CDateTime &t)
 {
     return t.IsValid() && t.Value() != 0.0;
@@ -109,6 +116,7 @@ void CDataFile::ResetState()
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
     m_eventReach.Clear();
+    m_dangling.clear();
 }
 
 HRESULT CDataFile::RefuseWrites() const
@@ -204,10 +212,78 @@ HRESULT CDataFile::Open(const QString &path, bool readOnly)
     }
     // Every block of a data file hangs in the object table, so a block nothing names is one a
     // stopped save left behind. Tidying only: a failure here shows again where it matters.
-    if (!readOnly && m_storage.GetStickyError() == S_OK)
-        m_storage.FreeUnreferencedBlocks();
+    if (!readOnly && m_storage.GetStickyError() == S_OK) {
+        m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling);
+        RepairOnceKeyed();
+    }
     m_path = path;
     return S_OK;
+}
+
+void CDataFile::RepairOnceKeyed()
+{
+    // A protected file changes nothing before its key is known; until then nothing is freed
+    // either (a dangling entry stops that), so what is left of a collection stays where it is.
+    if (m_dangling.empty() || m_storage.NeedsKey() || IsReadOnly())
+        return;
+    std::vector<CStorageFile::DanglingEntry> dangling;
+    dangling.swap(m_dangling);
+    if (RepairDanglingEntries(dangling) == S_OK)
+        m_storage.FreeUnreferencedBlocks();
+}
+
+HRESULT CDataFile::RepairDanglingEntries(const std::vector<CStorageFile::DanglingEntry> &dangling)
+{
+    // What is left of each collection's array is read before anything is written: a new block
+    // may be cut from the free space it lies in.
+    std::vector<std::pair<std::uint32_t, QByteArray>> collections;
+    HRESULT hr = S_OK;
+    for (const CStorageFile::DanglingEntry &entry : dangling) {
+        if (entry.id != EventCollection && entry.id != TaskCollection)
+            continue;
+        QByteArray bytes;
+        if ((hr = m_storage.SalvageDanglingData(entry.dataOffset, bytes)) != S_OK)
+            return hr;
+        // The first two slots hold the free block's links, whatever they held before.
+        constexpr int kLinkBytes = int(StorageLayout::FreeBlockHeaderSize - StorageLayout::BlockHeaderSize);
+        bytes.replace(0, std::min<int>(kLinkBytes, int(bytes.size())),
+                      QByteArray(std::min<int>(kLinkBytes, int(bytes.size())), char(0xFF)));
+        collections.emplace_back(entry.id, bytes);
+    }
+    for (const CStorageFile::DanglingEntry &entry : dangling) {
+        if ((hr = m_storage.DropDanglingEntry(entry.id)) != S_OK)
+            return hr;
+        ForgetSlotMemo(entry.id);
+    }
+    // A record whose block is gone is no item any more.
+    for (const CStorageFile::DanglingEntry &entry : dangling) {
+        std::uint32_t collection = 0;
+        if (CollectionOfId(entry.id, collection))
+            SetSlotValue(entry.id, SlotFree);
+    }
+    for (const auto &[collection, bytes] : collections) {
+        // A slot counts where its record is there and the slot said so, or where the slot's
+        // bytes are lost.
+        const std::uint32_t storedValue = collection == EventCollection ? SlotEvent : SlotTask;
+        const std::uint32_t salvaged = std::min(std::uint32_t(bytes.size() / 4), SlotLimit(collection));
+        std::vector<std::uint32_t> slotValues;
+        for (std::uint32_t i = 0; i < salvaged; ++i) {
+            const std::uint32_t value = Get32(bytes.constData() + 4 * i);
+            bool hasData = false;
+            if (value != SlotFree && HasRecordData(collection + FirstSlotOffset + i, hasData) == S_OK &&
+                hasData) {
+                slotValues.resize(i + 1, SlotFree);
+                slotValues[i] = storedValue;
+            }
+        }
+        slotValues.resize(std::max<std::size_t>(slotValues.size(), 1), SlotFree);
+        if ((hr = m_storage.ReplaceObjectData(collection, slotValues.data(),
+                                              std::uint32_t(4 * slotValues.size()), true)) != S_OK)
+            return hr;
+        ForgetSlotMemo(collection);
+        m_freeHint[HintIndex(collection)] = 0;
+    }
+    return m_storage.Flush();
 }
 
 HRESULT CDataFile::Validate()
@@ -254,12 +330,18 @@ HRESULT CDataFile::Close()
 
 HRESULT CDataFile::CheckPassword(const QString &password)
 {
-    return m_storage.CheckPassword(password);
+    const HRESULT hr = m_storage.CheckPassword(password);
+    if (hr == S_OK)
+        RepairOnceKeyed();
+    return hr;
 }
 
 HRESULT CDataFile::CheckPassword(const CCipher &key)
 {
-    return m_storage.CheckPassword(key);
+    const HRESULT hr = m_storage.CheckPassword(key);
+    if (hr == S_OK)
+        RepairOnceKeyed();
+    return hr;
 }
 
 std::unique_ptr<CCipher> CDataFile::GetKey() const
@@ -356,12 +438,35 @@ QString CDataFile::GetRegistryPath(const QString &valueName) const
     return GetRegistrySection() + QLatin1Char('\\') + valueName;
 }
 
+namespace {
+std::atomic<int> g_nonDurableOverItems{0};
+} // namespace
+
+void CDataFile::SetWriteThrough(bool on)
+{
+    if (!on && m_writeThrough && IsOpen() && !IsReadOnly()) {
+        int events = 0, tasks = 0;
+        CountItems(kKindEvent, events);
+        CountItems(kKindTask, tasks);
+        if (events + tasks > 0)
+            ++g_nonDurableOverItems;
+    }
+    m_writeThrough = on;
+    if (!m_storage.InBatch())
+        m_storage.SetWriteBarriers(on);
+}
+
+int CDataFile::NonDurableOverItemsCount()
+{
+    return g_nonDurableOverItems;
+}
+
 HRESULT CDataFile::FinishChange()
 {
     if (!m_writeThrough || m_storage.InBatch())
         return S_OK;
-    // With barriers the change's entry went to the disk before anything was freed, so only
-    // the frees are unsynced, and losing them costs nothing an open does not tidy.
+    // With barriers the change is durable once its record is synced: an open finishes what it
+    // wrote after that sync.
     return m_storage.GetWriteBarriers() ? S_OK : m_storage.Flush();
 }
 
@@ -552,8 +657,10 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
             ++i;
             if (value == SlotFree)
                 continue;
-            if (value == SlotReserved) {
-                // A slot whose save has not (or never) put a record there is no item yet.
+            if (value == SlotReserved || !IsSlotValue(value)) {
+                // A slot whose save has not (or never) put a record there is no item yet; one
+                // whose value a power loss damaged counts by its record, as a writer's open
+                // settles it.
                 bool hasData = false;
                 if (HasRecordData(id, hasData) != S_OK || !hasData)
                     continue;
@@ -581,7 +688,8 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
     return S_OK;
 }
 
-HRESULT CDataFile::GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount)
+HRESULT CDataFile::GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount,
+                                  std::uint32_t reserve)
 {
     if (m_storage.BatchHoldsWrites()) {
         // The slots a batch holds back belong to the old array on the disk: the batch is
@@ -592,39 +700,37 @@ HRESULT CDataFile::GrowCollection(std::uint32_t collection, SlotArray &slotArray
             return hr;
         newCount = std::min(std::max(newCount, slotArray.count * 2), SlotLimit(collection));
         m_storage.PauseBatch(true);
-        hr = GrowCollection(collection, slotArray, newCount);
+        hr = GrowCollection(collection, slotArray, newCount, reserve);
         m_storage.PauseBatch(false);
         return hr;
     }
-    std::uint32_t block = 0;
-    HRESULT hr = m_storage.AllocateBlock(newCount * 4, block);
+    // The whole new array in one block, the slots as they are now, the rest free, the slot being
+    // taken already reserved: the block is complete before the collection names it, and nothing
+    // changes it before the move is on the disk (a durable move is finished from a check value
+    // of these very bytes).
+    const std::uint32_t newUsable =
+        StorageLayout::BlockSizeFor(newCount * 4) - StorageLayout::BlockHeaderSize;
+    std::uint32_t oldUsable = 0;
+    HRESULT hr = m_storage.GetBlockDataSize(slotArray.dataOffset, oldUsable);
     if (hr != S_OK)
         return hr;
-    std::uint32_t oldUsable = 0, newUsable = 0;
-    hr = m_storage.GetBlockDataSize(slotArray.dataOffset, oldUsable);
-    if (hr == S_OK)
-        hr = m_storage.GetBlockDataSize(block, newUsable);
     oldUsable = std::min(oldUsable, newUsable);
-    // The new block is complete before the collection names it. Large pieces: a collection of
-    // many items moves often while it grows.
-    constexpr std::uint32_t kMovePiece = 256 * 1024;
-    std::vector<std::uint8_t> buffer(std::min(kMovePiece, std::max(newUsable, CopyPieceSize)));
-    for (std::uint32_t done = 0; hr == S_OK && done < newUsable;) {
-        const std::uint32_t n = std::min<std::uint32_t>(std::uint32_t(buffer.size()), newUsable - done);
-        std::fill(buffer.begin(), buffer.end(), 0);
-        if (done < oldUsable)
-            hr = m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + done, buffer.data(),
-                                  std::min(n, oldUsable - done));
-        if (hr == S_OK)
-            hr = m_storage.WriteAt(std::uint64_t(block) + done, buffer.data(), n);
-        done += n;
+    std::vector<std::uint8_t> slotValues;
+    try {
+        slotValues.assign(newUsable, 0);
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
     }
-    if (hr == S_OK)
-        hr = m_storage.SetObjectOffset(collection, block);
-    if (hr != S_OK) {
-        m_storage.FreeBlock(block);
+    if (oldUsable > 0 && (hr = m_storage.ReadAt(slotArray.dataOffset, slotValues.data(), oldUsable)) != S_OK)
         return hr;
-    }
+    if (reserve != kNoSlot && 4ull * reserve + 4 <= newUsable)
+        std::memcpy(slotValues.data() + 4ull * reserve, &SlotReserved, 4);
+    if ((hr = m_storage.ReplaceObjectData(collection, slotValues.data(), newUsable, true)) != S_OK)
+        return hr;
+    ++m_slotChanges;
+    std::uint32_t block = 0;
+    if ((hr = m_storage.PeekObject(collection, block)) != S_OK)
+        return hr;
     m_slotMemo[HintIndex(collection)] = {block, newUsable};
     m_slotPiece[HintIndex(collection)] = SlotPiece();
     slotArray.dataOffset = block;
@@ -667,14 +773,11 @@ HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, s
         }
     }
     HRESULT hr = S_OK;
+    const std::uint32_t limit = SlotLimit(collection);
     if (!haveSlot) {
-        const std::uint32_t limit = SlotLimit(collection);
         if (slotArray.count >= limit)
             return QV_E_FILE_FULL;
         found = slotArray.count;
-        if ((hr = GrowCollection(collection, slotArray, std::min(slotArray.count + GrowthSlots, limit))) !=
-            S_OK)
-            return hr;
     }
     // A delete cut off between freeing the slot and clearing the entry leaves the entry naming
     // the deleted record. It goes before the slot is marked reserved: a save cut off later
@@ -683,11 +786,17 @@ HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, s
     std::uint32_t orphan = 0;
     if (m_storage.PeekObject(id, orphan) == S_OK && orphan != 0 && (hr = m_storage.DeleteObject(id)) != S_OK)
         return hr;
-    if (markOnDisk) {
+    if (!haveSlot) {
+        // The grown array carries the reserved mark from the start.
+        if ((hr = GrowCollection(collection, slotArray, std::min(GrownSlotCount(slotArray.count), limit),
+                                 markOnDisk ? found : kNoSlot)) != S_OK)
+            return hr;
+    } else if (markOnDisk) {
         if ((hr = WriteSlot(collection, slotArray, found, SlotReserved)) != S_OK)
             return hr;
-    } else if (piece.dataOffset == slotArray.dataOffset && found >= piece.first &&
-               found - piece.first < piece.values.size()) {
+    }
+    if (!markOnDisk && piece.dataOffset == slotArray.dataOffset && found >= piece.first &&
+        found - piece.first < piece.values.size()) {
         piece.values[found - piece.first] = SlotReserved;
     }
     // Every slot below this one is in use (or unreadable).
@@ -761,7 +870,7 @@ HRESULT CDataFile::SettleReservedSlots(std::uint32_t collection, std::uint32_t s
             S_OK)
             continue;
         for (std::uint32_t i = 0; hr == S_OK && i < n; ++i) {
-            if (piece[i] != SlotReserved)
+            if (piece[i] != SlotReserved && IsSlotValue(piece[i]))
                 continue;
             const std::uint32_t id = collection + FirstSlotOffset + index + i;
             bool hasData = false;
@@ -905,14 +1014,14 @@ HRESULT CDataFile::CopyObjectFrom(CDataFile &source, std::uint32_t id)
 HRESULT CDataFile::ReadFixedObject(int id, QByteArray &data)
 {
     data.clear();
-    if (id < kFixedItemTypes || id > kFixedPrintStyles)
+    if (id < kFixedItemTypes || id > kFixedArchiveRun)
         return kInvalidArgument;
     return ReadRecord(std::uint32_t(id), -1, data);
 }
 
 HRESULT CDataFile::WriteFixedObject(int id, const QByteArray &data)
 {
-    if (id < kFixedItemTypes || id > kFixedPrintStyles)
+    if (id < kFixedItemTypes || id > kFixedArchiveRun)
         return kInvalidArgument;
     const HRESULT hr = WriteRecord(std::uint32_t(id), data);
     return hr == S_OK ? FinishChange() : hr;

@@ -36,7 +36,13 @@ inline constexpr std::uint32_t SlotEvent = 0xF197120F;
 inline constexpr std::uint32_t SlotTask = 0xA101971F;
 
 inline constexpr std::uint32_t SlotsPerPiece = 1024;
+// Outside batches a full collection grows by half its slots, at least by this many, so that the
+// copy of its array costs each save a constant share however many items it holds.
 inline constexpr std::uint32_t GrowthSlots = 128;
+constexpr std::uint32_t GrownSlotCount(std::uint32_t count)
+{
+    return count + (count / 2 > GrowthSlots ? count / 2 : GrowthSlots);
+}
 inline constexpr std::uint32_t CopyPieceSize = 8192;
 // Event ids stay below the task collection's object id; task slots below 2^20.
 inline constexpr std::uint32_t MaxEventSlots = TaskCollection - FirstSlotOffset;
@@ -140,12 +146,15 @@ class CDataFile : public IFixedObjectStore
     bool GetWriteThrough() const { return m_writeThrough; }
     // Write-through also puts barriers between the writes of a change (see CStorageFile), so
     // that a save that returned survives a power loss, not only a killed process.
-    void SetWriteThrough(bool on)
-    {
-        m_writeThrough = on;
-        if (!m_storage.InBatch())
-            m_storage.SetWriteBarriers(on);
-    }
+    // Turned off, the writes keep only the order a killed process needs: a power loss may then
+    // damage or lose items that were in the file long before (most of the states such a loss
+    // can leave do). So it is turned off only for a new file written beside its target, synced,
+    // and renamed in over it once complete (backup, archive, a copy to a new data file), never
+    // for a file that already holds items.
+    void SetWriteThrough(bool on);
+    // How many times write-through was turned off on a file open for writing that held items:
+    // what a test watches to see that no path does so.
+    static int NonDurableOverItemsCount();
     // Bulk writes into this file as one batch (see CBulkWrite): changes are durable together at
     // each commit, and a power loss costs at most the changes since the last one.
     HRESULT BeginBatch();
@@ -322,9 +331,21 @@ class CDataFile : public IFixedObjectStore
     // value right after its record, with nothing a power loss could undo).
     HRESULT ReserveSlot(std::uint32_t collection, SlotArray &slotArray, std::uint32_t &recordId,
                         bool markOnDisk = true);
-    HRESULT GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount);
+    // Moves the collection to a block of newCount slots, written whole (with the slot at reserve
+    // marked reserved, when given) before the collection names it.
+    HRESULT GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount,
+                           std::uint32_t reserve = kNoSlot);
+    // A writer's open: entries that name a block no longer in use (left by a power loss in an
+    // older program) name none afterwards; a collection among them is rebuilt from the slots
+    // still in its old place, each slot kept only for a record that is there.
+    HRESULT RepairDanglingEntries(const std::vector<CStorageFile::DanglingEntry> &dangling);
+    // The repair above, once the file's key is known.
+    void RepairOnceKeyed();
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
     HRESULT EnumCollection(std::uint32_t collection, const ItemCallback &callback);
     HRESULT HasRecordData(std::uint32_t id, bool &hasData);
+    // Settles reserved slots, and slots holding a value no slot has (a free-list link a power
+    // loss left), by whether their record is there.
     HRESULT SettleReservedSlots(std::uint32_t collection, std::uint32_t storedValue);
     HRESULT WriteRecordInPlace(std::uint32_t id, std::uint8_t *record, std::size_t length);
     HRESULT ForEachOfKind(int kind, const ItemCallback &callback);
@@ -366,4 +387,6 @@ class CDataFile : public IFixedObjectStore
     SlotPiece m_slotPiece[2];
     // Bumped by every slot write, so that an enumeration sees changes its callbacks made.
     std::uint64_t m_slotChanges = 0;
+    // Entries a writer's open found naming a freed block, repaired once the key is known.
+    std::vector<CStorageFile::DanglingEntry> m_dangling;
 };

@@ -14,6 +14,9 @@ enum FixedObjectId : int
     kFixedLocations = 3,
     kFixedWebPublishOptions = 4,
     kFixedPrintStyles = 5,
+    // A run of Archive whose deletes are not done yet (see CArchiveRun). Only while such a run
+    // is pending does a file have this object; copies of the file never take it along.
+    kFixedArchiveRun = 6,
 };
 
 // Data file formats the lists tell apart.

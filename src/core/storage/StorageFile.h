@@ -163,8 +163,10 @@ class CStorageFile
                             BatchStep step = BatchStep::Structure);
     // Stores data as the object's new block (header and data in one write), then points the
     // object at it and frees its old block; an id without an entry gets one. length 0 leaves
-    // the object without data.
-    HRESULT ReplaceObjectData(std::uint32_t id, const void *data, std::uint32_t length);
+    // the object without data. With zeroTail the block's room past the data reads as zeros (a
+    // block taken whole from the free list may be larger than asked for).
+    HRESULT ReplaceObjectData(std::uint32_t id, const void *data, std::uint32_t length,
+                              bool zeroTail = false);
     // The data offset of an object as its entry says now. A writer needs no lock for this (only
     // it changes entries); a reader gets a meaningful offset only inside a read batch.
     HRESULT PeekObject(std::uint32_t id, std::uint32_t &dataOffset);
@@ -188,7 +190,7 @@ class CStorageFile
     // before the block it named is freed), so that a power loss, which may keep any part of
     // the unsynced writes, leaves the old state or the new. Off, the order holds only for a
     // process that dies (the kernel keeps its writes), at no cost in syncs.
-    // Outside a batch, a change with barriers costs one sync (see StorageFile.cpp). Turning them
+    // Outside a batch, a change with barriers costs one sync (see StorageFileIntent.cpp). Turning them
     // off first retires what the next open would redo, so that no change made without them can
     // be undone by it.
     void SetWriteBarriers(bool on);
@@ -235,11 +237,25 @@ class CStorageFile
     // Walks the block chain and the free list and reports the first inconsistency in
     // problem (empty when all holds). Changes nothing.
     HRESULT CheckAllocator(QString &problem);
-    // For a writer whose every block hangs in the object table: frees the in-use blocks that
+    // A present entry that names something other than an in-use block of the chain: a block
+    // freed while the entry still named it.
+    struct DanglingEntry
+    {
+        std::uint32_t id = 0;
+        std::uint32_t dataOffset = 0;
+    };
+    // For a writer whose every block hangs in the object table: clears the entries a batch left
+    // half made (an offset written, the present flag not), then frees the in-use blocks that
     // neither a table nor an object entry names (a process stopped between allocating a block
     // and freeing the one it replaced leaves one). Frees nothing when a reference is not an
-    // in-use block. freed, when given, receives the number of blocks freed.
-    HRESULT FreeUnreferencedBlocks(int *freed = nullptr);
+    // in-use block; dangling, when given, receives the entries among them. freed, when given,
+    // receives the number of blocks freed.
+    HRESULT FreeUnreferencedBlocks(int *freed = nullptr, std::vector<DanglingEntry> *dangling = nullptr);
+    // The bytes still at the place a dangling entry names, where they lie inside free space: as
+    // many as the header there says, or none when the place was given to another block.
+    HRESULT SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes);
+    // Makes a dangling entry name no block (its present flag stays), freeing nothing.
+    HRESULT DropDanglingEntry(std::uint32_t id);
 
     // One block of the chain as a walk reads its header: its start, and its size with the
     // in-use flag in bit 0 (sizes are multiples of 16). Eight bytes, so that the chain of a file
@@ -350,7 +366,7 @@ class CStorageFile
     // oneSync: for a one-sync change (no barrier after an appended block, which is padded to
     // its end; its allocator state kept back until the change's sync).
     HRESULT AllocateWithData(std::uint32_t byteCount, const void *data, std::uint32_t length,
-                             std::uint32_t &dataOffset, bool oneSync = false);
+                             std::uint32_t &dataOffset, bool oneSync = false, bool zeroTail = false);
     // A reader inside a batch: the shared lock on the entries of the level-3 table at tableOffset.
     HRESULT HoldTableEntries(std::uint32_t tableOffset);
     bool InBatchRange(std::uint32_t offset) const;
@@ -364,13 +380,17 @@ class CStorageFile
     // value, the version block first carries both, on the disk before the entry is written.
     HRESULT WriteEntry(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                        const std::uint8_t *after, BatchStep step = BatchStep::Structure);
-    // Changes with barriers outside a batch: one sync each (see StorageFile.cpp).
+    // Changes with barriers outside a batch: one sync each (see StorageFileIntent.cpp).
     bool OneSync() const { return m_barriers && !m_batch; }
     HRESULT WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                            const std::uint8_t *after, BatchStep step);
-    // The check value of the block at start: CRC-32 of its size, its flags and its data. Fails
-    // for a block that is not in use or does not fit in the file.
-    HRESULT BlockCheck(std::uint32_t start, std::uint32_t &check, std::uint32_t *size = nullptr) const;
+    // The check value of the block at start: CRC-32 of its size, its flags and its data. The
+    // size is read from the file: a block that is not in use or does not end by reach (the file's
+    // length or the end of used space) fails before any of its data is read.
+    HRESULT BlockCheck(std::uint32_t start, std::uint32_t &check, std::uint32_t *size,
+                       std::uint64_t reach) const;
+    // The file's length as the file system says now.
+    std::uint64_t FileLength() const;
     // The allocator state a one-sync allocation kept back until its sync.
     HRESULT PublishDeferredState();
     // A read-write open: the block of a synced change whose end of used space, or the shrinking
@@ -384,8 +404,21 @@ class CStorageFile
     // The entry the version block says was being rewritten, when it names nothing sound: the
     // value that change meant (0 when the entry is sound or cannot be mended).
     const std::uint8_t *MendedEntry(std::uint32_t id, const std::uint8_t *entry);
-    // A reader: the entry as a writer's open would mend it.
+    // A reader: the entry as a writer's open would set or mend it.
     void ApplyIntent(std::uint32_t id, std::uint8_t *entry);
+    // A reader's open: what a writer's open would finish from the record it found (the entries it
+    // would set and the end of used space it would extend to), kept in memory.
+    void PlanReaderRedo();
+    // A reader: whether the record found at open is still on the disk; once it is not, a writer
+    // has finished it, and the entries and blocks are read as they stand.
+    bool ReaderRecordHolds() const;
+    // A reader: its patches over bytes read at offset, while the record holds.
+    void OverlayReaderPatches(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const;
+    // The block of the chain whose tail a one-sync change cut the block [start, start + size)
+    // from, when that block still reaches over it.
+    bool TailHolder(std::uint32_t start, std::uint32_t size, std::uint32_t &holder) const;
+    // Blocks replaced by one-sync changes whose entries are on the disk since the last sync.
+    HRESULT FreeReplacedAfterSync();
     // Batches: a held-back write; the held-back bytes over a read; writing out one step.
     void HoldBack(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length, BatchStep step);
     void OverlayHeldBack(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const;
@@ -430,6 +463,19 @@ class CStorageFile
     bool m_protected = false; // opened with a check block the empty password does not match
     // The entry being rewritten as the version block said at open (a reader mends it as it reads).
     EntryIntent m_openIntent;
+    // A reader: the entries a writer's open would set from that record, the version block that
+    // carried it (they hold while it is on the disk), and the end of used space such an open
+    // would extend to (0: none).
+    mutable std::vector<std::pair<std::uint32_t, std::array<std::uint8_t, 5>>> m_readerRedo;
+    VersionBlock m_readerRecord{};
+    std::uint32_t m_readerEnd = 0;
+    // The block sizes such an open would write (a free block shrunk over a tail cut from it), by
+    // file offset: this reader reads them over the file's bytes.
+    mutable std::map<std::uint64_t, std::array<std::uint8_t, 4>> m_readerPatches;
+    // Blocks a one-sync change moved an entry off: the entry's write is on the disk only after the
+    // next sync, so the block is freed then, never before (a power loss could otherwise leave the
+    // entry naming a free block).
+    std::vector<std::uint32_t> m_replacedBlocks;
     // One-sync changes: the version block on the disk asks the next open for a redo; the last
     // change's entry, written after its sync and not synced yet; the allocator state (and the
     // shrinking of a free block) of an allocation for such a change, written once its block is
@@ -441,6 +487,7 @@ class CStorageFile
     bool m_stateDeferred = false;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_deferredWords; // (offset, u32) with it
     bool m_oneSyncAlloc = false;
+    bool m_zeroTailAlloc = false; // an allocation under way writes zeros to its block's end
     // The check value of the block a one-sync allocation just wrote, from the bytes it wrote
     // (start 0: none), so that the change's record needs no read of it.
     std::uint32_t m_writtenBlockStart = 0;

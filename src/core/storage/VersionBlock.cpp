@@ -60,11 +60,13 @@ std::array<std::uint8_t, 5> UnpackEntry(std::uint32_t packed)
     return entry;
 }
 
-std::unique_ptr<CCipher> VersionCipher()
+const CCipher *VersionCipher()
 {
-    // The key is derived at run time rather than kept as bytes in the program.
+    // The key is derived at run time rather than kept as bytes in the program, once: a durable
+    // save writes the block each time.
     static const char phrase[] = "Tessivo data file format block";
-    return CreateCipher(Md5Digest(phrase, sizeof phrase - 1));
+    static const std::unique_ptr<CCipher> cipher = CreateCipher(Md5Digest(phrase, sizeof phrase - 1));
+    return cipher.get();
 }
 
 std::uint32_t Get32(const std::uint8_t *p)

@@ -81,10 +81,12 @@ bool CEventSave::ApplyFieldsToItem(bool printOnly)
     event.SetFlag(CCalendarItem::FlagLocked, form.locked);
     event.ClearSnooze();
 
-    const QString location = form.location.trimmed();
-    const QString notes = NotesForStorage(form.notes);
+    // A text the form shows as it was loaded is kept as stored: only what the person changed takes
+    // the trimmed location and the notes' final line break (an imported text has neither).
+    const EventSnapshot &before = m_model.GetSnapshot();
+    const QString location = form.location == before.location ? before.location : form.location.trimmed();
+    const QString notes = form.notes == before.notes ? before.notes : NotesForStorage(form.notes);
     if (CRecurrenceException *exception = m_model.GetException()) {
-        const EventSnapshot &before = m_model.GetSnapshot();
         if ((exception->overrideFlags & CRecurrenceException::OverrideSubject) ||
             form.subject != before.subject)
             exception->SetSubject(true, form.subject);

@@ -1,8 +1,10 @@
-// CArchiveOperation: copy into the archive (finding there by unique id what a stopped run left),
-// sync it, then delete from the open file.
+// CArchiveOperation: list the due items and note the run in the open file, copy them into the
+// archive (finding there by unique id what a stopped run left), sync it, then delete them from
+// the open file and drop the note.
 #include "exchange/backup/ArchiveOperation.h"
 
 #include "core/dates/DateRules.h"
+#include "core/document/ArchiveRun.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
@@ -15,7 +17,6 @@
 #include "core/storage/Cipher.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/FixedObjectStore.h"
-#include "core/storage/MemoryStream.h"
 #include "core/storage/SameFile.h"
 #include "core/system/Profile.h"
 #include "core/system/SystemUtilities.h"
@@ -30,12 +31,6 @@
 #include <vector>
 
 namespace {
-
-struct Moved
-{
-    std::uint32_t recordId = 0;
-    bool keepMark = false; // leaves a deleted record behind
-};
 
 // A new archive: the source's header (password and key) under its own title and creation
 // time, with the source's item types and categories; made beside the target and renamed in.
@@ -137,37 +132,52 @@ HRESULT MergeMasterList(CDataFile &archive, const CMasterList &names)
     return merged.Save(archive);
 }
 
-template <class Item> QByteArray RecordOf(const Item &item)
-{
-    CMemoryStream stream;
-    item.Write(stream);
-    return QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), int(stream.GetPosition()));
-}
-
-// One kind of item: each that is due is saved into the archive, unless the archive already
-// holds it under its unique id (a run that was stopped before its deletes): then that copy is
-// kept when it is the same and overwritten when the item changed since, so that a second run
-// never copies an item twice. Every due item is listed for deletion from the open file.
+// One kind of item, in two passes. The first lists the items that are due, each with its
+// unique id (an item without one gets it first: the id is how a stopped run finds its copy
+// again). The second copies them into the archive, unless the archive already holds an item
+// under its unique id (a run that was stopped before its deletes): then that copy is kept when
+// it is the same and overwritten when the item changed since, so that a second run never
+// copies an item twice. Between the two the calendar notes the run, before any copy can be on
+// the disk.
 template <class Item> class CItemMover
 {
   public:
     using Rule = std::function<bool(const Item &)>;
 
-    CItemMover(CDataFile &source, CDataFile &archive, Rule rule, std::vector<Moved> &moved)
-        : m_source(source), m_archive(archive), m_rule(std::move(rule)), m_moved(moved)
+    static HRESULT ListDue(CDataFile &source, const Rule &rule, std::vector<CArchiveRun::Item> &items)
     {
+        return Enumerate(source, [&](std::uint32_t recordId) -> HRESULT {
+            Item item(recordId);
+            if (const HRESULT load = Load(source, item); load != S_OK)
+                return load;
+            if (!rule(item))
+                return S_OK;
+            if (item.GetUniqueId().isEmpty()) {
+                item.SetUniqueId(MakeUniqueId());
+                if (const HRESULT saved = Save(source, item); saved != S_OK)
+                    return saved;
+            }
+            items.push_back({Kind(), recordId, item.GetUniqueId(), item.GetKeepMark() != 0});
+            return S_OK;
+        });
     }
 
-    HRESULT Run()
+    static HRESULT Copy(CDataFile &source, CDataFile &archive, const std::vector<CArchiveRun::Item> &items)
     {
-        HRESULT hr = Enumerate(m_archive, [this](std::uint32_t recordId) { return NoteCopy(recordId); });
-        if (hr == S_OK)
-            hr = Enumerate(m_source, [this](std::uint32_t recordId) { return Visit(recordId); });
+        QMultiHash<QString, std::uint32_t> copies;
+        HRESULT hr = CArchiveRun::CollectCopies(archive, Kind(), copies);
+        for (const CArchiveRun::Item &due : items) {
+            if (hr != S_OK)
+                break;
+            if (due.kind == Kind())
+                hr = CopyOne(source, archive, due.recordId, copies);
+        }
         return hr;
     }
 
   private:
     static constexpr bool IsEvent() { return std::is_same_v<Item, CEventItem>; }
+    static constexpr int Kind() { return IsEvent() ? CCalendarItem::KindEvent : CCalendarItem::KindTask; }
     static HRESULT Enumerate(CDataFile &file, const CDataFile::ItemCallback &callback)
     {
         return IsEvent() ? file.EnumEvents(callback) : file.EnumTasks(callback);
@@ -187,82 +197,53 @@ template <class Item> class CItemMover
             return file.SaveTask(item);
     }
 
-    // The archive's items by unique id. An archived record that does not read is passed over:
-    // it can neither match nor be harmed.
-    HRESULT NoteCopy(std::uint32_t recordId)
-    {
-        Item copy(recordId);
-        const HRESULT load = Load(m_archive, copy);
-        if (load == E_OUT_OF_MEMORY)
-            return load;
-        if (load == S_OK && !copy.GetUniqueId().isEmpty())
-            m_copies.insert(copy.GetUniqueId(), recordId);
-        return S_OK;
-    }
-
-    HRESULT Visit(std::uint32_t recordId)
+    static HRESULT CopyOne(CDataFile &source, CDataFile &archive, std::uint32_t recordId,
+                           QMultiHash<QString, std::uint32_t> &copies)
     {
         Item item(recordId);
-        if (const HRESULT load = Load(m_source, item); load != S_OK)
+        if (const HRESULT load = Load(source, item); load != S_OK)
             return load;
-        if (!m_rule(item))
-            return S_OK;
-        if (item.GetUniqueId().isEmpty()) {
-            // The id is how a run that is stopped finds its copy again: the item gets it first.
-            item.SetUniqueId(MakeUniqueId());
-            if (const HRESULT saved = Save(m_source, item); saved != S_OK)
-                return saved;
-        }
-        const bool keepMark = item.GetKeepMark() != 0;
         item.SetRecordId(0);
         item.SetKeepMark(0);
-        bool save = true;
-        if (const auto it = m_copies.find(item.GetUniqueId()); it != m_copies.end()) {
+        if (const auto it = copies.find(item.GetUniqueId()); it != copies.end()) {
             const std::uint32_t copyId = it.value();
-            m_copies.erase(it); // each copy stands for one item
+            copies.erase(it); // each copy stands for one item
             Item copy(copyId);
-            if (const HRESULT load = Load(m_archive, copy); load == E_OUT_OF_MEMORY)
+            const HRESULT load = Load(archive, copy);
+            if (load == E_OUT_OF_MEMORY)
                 return load;
-            copy.SetRecordId(0);
-            save = RecordOf(copy) != RecordOf(item);
+            if (load == S_OK && CArchiveRun::IsCopyOf(copy, item))
+                return S_OK;
             item.SetRecordId(copyId);
         }
-        if (save) {
-            if (const HRESULT saved = Save(m_archive, item); saved != S_OK)
-                return saved;
-        }
-        m_moved.push_back({recordId, keepMark});
-        return S_OK;
+        return Save(archive, item);
     }
-
-    CDataFile &m_source;
-    CDataFile &m_archive;
-    Rule m_rule;
-    std::vector<Moved> &m_moved;
-    QMultiHash<QString, std::uint32_t> m_copies; // the archive's items by unique id
 };
 
-HRESULT CopyItems(CCalendarDocument &document, CDataFile &archive, const CArchiveOperation::Request &request,
-                  std::vector<Moved> &events, std::vector<Moved> &tasks)
+HRESULT ListDueItems(CDataFile &source, const CArchiveOperation::Request &request,
+                     std::vector<CArchiveRun::Item> &items)
 {
-    CDataFile &source = document.GetDataFile();
-    HRESULT hr = CItemMover<CEventItem>(
-                     source, archive,
-                     [&](const CEventItem &event) {
-                         return CArchiveRules::IsEventToArchive(event, request.cutOff, request.today,
-                                                                request.archiveLocked);
-                     },
-                     events)
-                     .Run();
+    HRESULT hr = CItemMover<CEventItem>::ListDue(
+        source,
+        [&](const CEventItem &event) {
+            return CArchiveRules::IsEventToArchive(event, request.cutOff, request.today,
+                                                   request.archiveLocked);
+        },
+        items);
     if (hr != S_OK)
         return hr;
-    return CItemMover<CTaskItem>(
-               source, archive,
-               [&](const CTaskItem &task) {
-                   return CArchiveRules::IsTaskToArchive(task, request.cutOff, request.archiveLocked);
-               },
-               tasks)
-        .Run();
+    return CItemMover<CTaskItem>::ListDue(
+        source,
+        [&](const CTaskItem &task) {
+            return CArchiveRules::IsTaskToArchive(task, request.cutOff, request.archiveLocked);
+        },
+        items);
+}
+
+HRESULT CopyItems(CDataFile &source, CDataFile &archive, const std::vector<CArchiveRun::Item> &items)
+{
+    const HRESULT hr = CItemMover<CEventItem>::Copy(source, archive, items);
+    return hr != S_OK ? hr : CItemMover<CTaskItem>::Copy(source, archive, items);
 }
 
 void RememberRun(const CDataFile &source, const CArchiveOperation::Request &request)
@@ -299,7 +280,8 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
         IsSameFile(CFileSafety::TemporaryPathFor(path), source.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
 
-    std::vector<Moved> events, tasks;
+    CArchiveRun run;
+    run.archivePath = path;
     HRESULT hr = S_OK;
     try {
         if (!QFile::exists(path))
@@ -310,9 +292,15 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
         hr = OpenArchive(archive, path, source, askPassword);
         if (hr != S_OK)
             return hr;
-        {
+        hr = ListDueItems(source, request, run.items);
+        // The calendar notes the run before the archive can hold any copy (a batch may commit
+        // early when the archive's collections grow): should the run stop before its deletes
+        // are done, the calendar's next read-write open finishes them.
+        if (hr == S_OK && !run.items.empty())
+            hr = run.Record(source);
+        if (hr == S_OK) {
             CBulkWrite batch(archive);
-            hr = CopyItems(document, archive, request, events, tasks);
+            hr = CopyItems(source, archive, run.items);
             if (hr == S_OK)
                 hr = MergeItemTypes(archive, document.GetItemTypes());
             if (hr == S_OK)
@@ -325,26 +313,14 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
         if (hr == S_OK)
             hr = closed;
         if (hr != S_OK)
-            return hr;
+            return hr; // the note stays: the next open deletes what the archive holds
         // The archive holds the items now: the next run is offered the same archive and
         // cut-off, so that it finishes this one should the deletes below not all be done.
         RememberRun(source, request);
 
-        CBulkWrite batch(source);
-        for (const auto &[list, isEvent] : {std::pair{&events, true}, std::pair{&tasks, false}}) {
-            for (const Moved &item : *list) {
-                hr = isEvent ? document.DeleteEvent(item.recordId, item.keepMark, true)
-                             : document.DeleteTask(item.recordId, item.keepMark, true);
-                if (hr != S_OK)
-                    break;
-                ++(isEvent ? counts.events : counts.tasks);
-            }
-            if (hr != S_OK)
-                break;
-        }
-        const HRESULT committed = batch.Commit();
-        if (hr == S_OK)
-            hr = committed;
+        hr = CArchiveRun::DeleteMoved(document, run.items, counts);
+        if (hr == S_OK && !run.items.empty())
+            hr = CArchiveRun::Clear(source);
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }

@@ -1,11 +1,14 @@
 // CArchiveOperation: moves old items of the open data file into an archive data file. The
 // archive is written and synced before anything is deleted from the open file, so that a
-// failure or a power loss at any point leaves every item in at least one of the two files; a
-// run that was stopped before its deletes were done is finished by the next run into the same
-// archive, which finds the copies already there by the items' unique ids.
+// failure or a power loss at any point leaves every item in at least one of the two files. The
+// calendar notes the run (CArchiveRun) before the archive may hold a copy: a run that was
+// stopped before its deletes were done is finished by the calendar's next read-write open, or
+// else by the next run into the same archive, which finds the copies already there by the
+// items' unique ids.
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/document/ArchiveRun.h"
 #include "core/system/ResultCode.h"
 
 #include <QString>
@@ -40,11 +43,7 @@ class CArchiveOperation
                                 const PasswordAsk &askPassword = {});
 
     // How many items the last run moved (for its report and tests).
-    struct Counts
-    {
-        int events = 0;
-        int tasks = 0;
-    };
+    using Counts = CArchiveRun::Counts;
     static HRESULT ArchiveItems(CCalendarDocument &document, const Request &request,
                                 const PasswordAsk &askPassword, Counts &counts);
 };

@@ -91,8 +91,11 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
         auto save = [&](CCalendarItem &item, bool replacing) -> HRESULT {
             const HRESULT saved = kind == 1 ? target.SaveEvent(static_cast<CEventItem &>(item))
                                             : target.SaveTask(static_cast<CTaskItem &>(item));
-            if (saved == S_OK)
+            if (saved == S_OK) {
                 ++(replacing ? m_counts.replaced : m_counts.added);
+                if (m_progress)
+                    m_progress(m_counts.added + m_counts.replaced);
+            }
             return saved;
         };
         if (kind == 1)

@@ -7,6 +7,7 @@
 #include "core/system/ResultCode.h"
 
 #include <QString>
+#include <functional>
 
 class CDataFile;
 class CItemTypeList;
@@ -31,7 +32,10 @@ class CDataFileImport
                 CMasterList &categories, IPasswordPrompt *prompt, const CDateTime &now);
 
     const Counts &GetCounts() const { return m_counts; }
+    // Told the items stored so far, after each one.
+    void SetProgress(std::function<void(long long items)> progress) { m_progress = std::move(progress); }
 
   private:
     Counts m_counts;
+    std::function<void(long long items)> m_progress;
 };

@@ -9,8 +9,8 @@
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/FixedObjectStore.h"
-#include "core/storage/StorageFile.h"
 #include "core/storage/SameFile.h"
+#include "core/storage/StorageFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -27,6 +27,14 @@ struct CopyRules
     CDateTime rangeStart;
     CDateTime rangeEnd;
     long days = 0;
+    long long copied = 0;
+
+    HRESULT Copied(HRESULT saved)
+    {
+        if (saved == S_OK && options.progress)
+            options.progress(++copied);
+        return saved;
+    }
 
     bool Skips(const CCalendarItem &item) const
     {
@@ -57,7 +65,7 @@ struct CopyRules
     }
 };
 
-HRESULT CopyItems(CDataFile &source, CDataFile &target, const CopyRules &rules)
+HRESULT CopyItems(CDataFile &source, CDataFile &target, CopyRules &rules)
 {
     for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions,
                    kFixedPrintStyles}) {
@@ -75,7 +83,7 @@ HRESULT CopyItems(CDataFile &source, CDataFile &target, const CopyRules &rules)
         if (rules.Skips(event) || !rules.InRange(event))
             return S_OK;
         event.SetRecordId(0);
-        return target.SaveEvent(event);
+        return rules.Copied(target.SaveEvent(event));
     });
     if (hr != S_OK)
         return hr;
@@ -86,7 +94,7 @@ HRESULT CopyItems(CDataFile &source, CDataFile &target, const CopyRules &rules)
         if (rules.Skips(task) || !rules.InRange(task))
             return S_OK;
         task.SetRecordId(0);
-        return target.SaveTask(task);
+        return rules.Copied(target.SaveTask(task));
     });
 }
 

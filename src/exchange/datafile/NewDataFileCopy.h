@@ -6,6 +6,7 @@
 #include "core/system/ResultCode.h"
 
 #include <QString>
+#include <functional>
 
 class CDataFile;
 class CItemTypeList;
@@ -30,6 +31,8 @@ struct NewDataFileCopyOptions
     // The copy takes the source's place (Change Password): it keeps the creation time, which
     // keys the file's own settings.
     bool keepCreationTime = false;
+    // Told the items copied so far, after each one.
+    std::function<void(long long items)> progress;
 };
 
 // Writes the new file beside `path` and renames it into place once it is complete, so a copy

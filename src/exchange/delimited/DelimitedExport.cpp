@@ -2,6 +2,7 @@
 #include "exchange/delimited/DelimitedExport.h"
 
 #include "core/dates/DateFormats.h"
+#include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ActiveFilter.h"
@@ -35,6 +36,74 @@ HRESULT WriteRow(CDelimitedFile &out, QChar delimiter, const QStringList &row)
 
 } // namespace
 
+HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTime &today, CDateTime &first,
+                                        CDateTime &last, bool &any)
+{
+    any = false;
+    bool endless = false;
+    auto take = [&](const CDateTime &from, const CDateTime &to) {
+        if (!from.IsValid() || !to.IsValid() || from.Value() == 0.0)
+            return;
+        if (!any || from < first)
+            first = from;
+        if (!any || to > last)
+            last = to;
+        any = true;
+    };
+    auto series = [&](const CCalendarItem &item, const CDateTime &start, const CDateSpan &length) {
+        if (!item.IsRecurring())
+            return false;
+        if (item.GetPattern().HasEndDate()) {
+            take(start, item.GetPatternEnd() + length);
+        } else {
+            endless = true;
+            take(start, start);
+        }
+        return true;
+    };
+    HRESULT hr;
+    if (kind == CImportFields::Tasks) {
+        hr = file.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
+            CTaskItem task(recordId);
+            if (const HRESULT load = file.LoadTask(task); load != S_OK)
+                return load;
+            if (task.HasFlag(CCalendarItem::FlagDeleted) || !task.HasDueDate())
+                return S_OK;
+            const CDateTime start = task.HasStartDate() ? task.GetStartDate() : task.GetDueDate();
+            if (!series(task, start, task.GetDueDate() - start))
+                take(start, task.GetDueDate());
+            return S_OK;
+        });
+    } else {
+        hr = file.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
+            CEventItem event(recordId);
+            if (const HRESULT load = file.LoadEvent(event); load != S_OK)
+                return load;
+            if (event.HasFlag(CCalendarItem::FlagDeleted))
+                return S_OK;
+            if (!series(event, event.GetStart(), event.GetDuration()))
+                take(event.GetStart(), event.GetStart() + event.GetDuration());
+            for (int i = 0; i < event.GetExceptionCount(); ++i) {
+                const CRecurrenceException *change = event.GetExceptionAt(i);
+                if (change && !change->IsDeleted())
+                    take(change->newStart, change->newStart + change->duration);
+            }
+            return S_OK;
+        });
+    }
+    if (hr != S_OK)
+        return hr;
+    if (endless) {
+        CDateTime yearAhead = today.DatePart();
+        AddDays(yearAhead, 365);
+        if (yearAhead > last)
+            last = yearAhead;
+    }
+    first = first.DatePart();
+    last = last.DatePart();
+    return S_OK;
+}
+
 HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CDataFile &file,
                               const CItemTypeList &types, const CCategoryListBase *categories)
 {
@@ -42,8 +111,16 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
     const bool tasks = request.kind == CImportFields::Tasks;
     if (!tasks && request.kind != CImportFields::Events)
         return S_OK;
-    const CDateTime rangeStart = request.rangeStart.DatePart();
-    const long days = std::max(0L, long(request.rangeEnd.DatePart().Value() - rangeStart.Value()) + 1);
+    CDateTime from = request.rangeStart, to = request.rangeEnd;
+    if (request.allItems) {
+        bool any = false;
+        if (const HRESULT hr = AllItemsRange(request.kind, file, request.today, from, to, any); hr != S_OK)
+            return hr;
+        if (!any)
+            from = to = request.today; // only items without dates (one row each) are left
+    }
+    const CDateTime rangeStart = from.DatePart();
+    const long days = std::max(0L, long(to.DatePart().Value() - rangeStart.Value()) + 1);
     const CDateTime rangeEnd = rangeStart + CDateSpan(double(days));
 
     CActiveFilter filter;
@@ -70,6 +147,8 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
 
     if (!tasks) {
         return file.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
+            if (request.progress)
+                request.progress(m_rows);
             CEventItem event(recordId);
             if (const HRESULT load = file.LoadEvent(event); load != S_OK)
                 return load;
@@ -112,6 +191,8 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
     }
 
     return file.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
+        if (request.progress)
+            request.progress(m_rows);
         CTaskItem task(recordId);
         if (const HRESULT load = file.LoadTask(task); load != S_OK)
             return load;

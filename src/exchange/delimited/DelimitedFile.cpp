@@ -260,6 +260,7 @@ HRESULT CDelimitedFile::ReadField(QChar delimiter, QString &field, bool &endOfRe
 {
     field.clear();
     endOfRecord = endOfFile = false;
+    m_fieldCut = false;
     const char16_t delim = delimiter.unicode();
     auto atEnd = [&]() {
         endOfRecord = endOfFile = true;
@@ -268,6 +269,16 @@ HRESULT CDelimitedFile::ReadField(QChar delimiter, QString &field, bool &endOfRe
     auto append = [&](char16_t c) {
         if (field.size() < kMaxFieldLength)
             field.append(QChar(c));
+        else
+            m_fieldCut = true;
+    };
+    // A run of characters, as far as the limit lets it in.
+    auto appendRun = [&](const char16_t *run, qsizetype length) {
+        const qsizetype room = kMaxFieldLength - field.size();
+        if (length > room)
+            m_fieldCut = true;
+        if (room > 0)
+            field.append(QStringView(run, std::min(room, length)));
     };
     if (m_skipLf) {
         m_skipLf = false;
@@ -300,9 +311,7 @@ HRESULT CDelimitedFile::ReadField(QChar delimiter, QString &field, bool &endOfRe
                 ++end;
             }
             if (end > m_pos) {
-                const qsizetype room = kMaxFieldLength - field.size();
-                if (room > 0)
-                    field.append(QStringView(data + m_pos, std::min(room, end - m_pos)));
+                appendRun(data + m_pos, end - m_pos);
                 m_pos = end;
                 continue;
             }
@@ -327,9 +336,7 @@ HRESULT CDelimitedFile::ReadField(QChar delimiter, QString &field, bool &endOfRe
             while (end < size && data[end] != kQuote && data[end] != 0)
                 ++end;
             if (end > m_pos) {
-                const qsizetype room = kMaxFieldLength - field.size();
-                if (room > 0)
-                    field.append(QStringView(data + m_pos, std::min(room, end - m_pos)));
+                appendRun(data + m_pos, end - m_pos);
                 m_pos = end;
                 continue;
             }

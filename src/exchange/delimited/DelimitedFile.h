@@ -27,8 +27,8 @@ class CDelimitedFile
         Utf16BE,
     };
 
-    // A field longer than this keeps its first characters only: no sane calendar field is this
-    // long, and a hostile file must not take all memory.
+    // A field longer than this keeps its first characters only (LastFieldWasCut says so): no
+    // sane calendar field is this long, and a hostile file must not take all memory.
     static constexpr qsizetype kMaxFieldLength = 4 * 1024 * 1024;
 
     CDelimitedFile();
@@ -62,6 +62,8 @@ class CDelimitedFile
     // flags set, and stays available as the last read error.
     HRESULT ReadField(QChar delimiter, QString &field, bool &endOfRecord, bool &endOfFile);
     HRESULT GetLastReadError() const { return m_readError; }
+    // The field ReadField gave last was longer than kMaxFieldLength and holds its start only.
+    bool LastFieldWasCut() const { return m_fieldCut; }
     Encoding GetEncoding() const { return m_encoding; }
 
     // Writes one field and its terminator (the delimiter, or CR LF after the last field). With
@@ -112,6 +114,7 @@ class CDelimitedFile
     bool m_atEnd = false;
     bool m_skipLf = false; // the last record ended at a CR: an LF right after it belongs to it
     HRESULT m_readError = S_OK;
+    bool m_fieldCut = false;
     QByteArray m_out;
     HRESULT m_writeError = S_OK;
 };

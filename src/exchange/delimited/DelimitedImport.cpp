@@ -136,11 +136,14 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
     const CDateSpan defaultDuration = CDateSpan::FromMinutes(request.defaultDurationMinutes);
     std::vector<QString> cells(static_cast<std::size_t>(columns));
     QString field;
+    constexpr unsigned char kNotImported = 255;
     long long recordNumber = 0;
     bool endOfFile = false;
     HRESULT result = S_OK;
 
     while (!endOfFile && result == S_OK) {
+        if (request.progress && recordNumber > 0)
+            request.progress(m_counts.read);
         ++recordNumber;
         // Read the record's cells; a column the record lacks is an empty cell.
         for (QString &cell : cells)
@@ -148,13 +151,17 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
         bool endOfRecord = false;
         int column = 0;
         bool blank = false;
+        bool cut = false; // a cell to import lost its end to the field limit
         do {
             if ((hr = in.ReadField(request.delimiter, field, endOfRecord, endOfFile)) != S_OK)
                 break;
             if (column == 0 && endOfRecord && field.isEmpty())
                 blank = true;
-            if (column < columns)
+            if (column < columns) {
                 cells[std::size_t(column)].swap(field);
+                if (in.LastFieldWasCut() && static_cast<unsigned char>(mapping.at(column)) != kNotImported)
+                    cut = true;
+            }
             ++column;
         } while (!endOfRecord);
         if (hr != S_OK) {
@@ -164,6 +171,11 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
         if (blank || (request.header && recordNumber == 1))
             continue;
         ++m_counts.read;
+        if (cut) {
+            // Never a shortened text in place of what the file holds.
+            m_log.Add(CImportLog::FieldTooLong, recordNumber);
+            continue;
+        }
 
         CEventItem event;
         CTaskItem task;

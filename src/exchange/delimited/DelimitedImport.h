@@ -10,6 +10,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <vector>
 
 class CDataFile;
@@ -44,6 +45,8 @@ class CDelimitedImport
         const QByteArray *bytes = nullptr;
         // Reads of those bytes fail from this offset on: a disk that fails mid-file (tests).
         qsizetype failReadsFrom = -1;
+        // Told the records read so far, after each one.
+        std::function<void(long long records)> progress;
     };
 
     struct Counts

@@ -1,6 +1,7 @@
 // The import log and its texts.
 #include "exchange/delimited/ImportLog.h"
 
+#include "exchange/delimited/DelimitedFile.h"
 #include "exchange/delimited/ImportFields.h"
 
 QString CImportLog::ReasonText(int reason)
@@ -22,6 +23,8 @@ QString CImportLog::ReasonText(int reason)
         return QStringLiteral("Duplicate is replaced");
     case EmptyRecord:
         return QStringLiteral("empty record");
+    case FieldTooLong:
+        return QStringLiteral("a field is longer than %1 characters").arg(CDelimitedFile::kMaxFieldLength);
     default:
         return QStringLiteral("unknown");
     }

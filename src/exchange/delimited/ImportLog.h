@@ -11,6 +11,7 @@ class CImportLog
     // Reasons besides the field ids of the columns that failed (CImportFields).
     static constexpr int DuplicateSkipped = 0xD0;
     static constexpr int DuplicateReplaced = 0xE0;
+    static constexpr int FieldTooLong = 0xF0; // a field past CDelimitedFile::kMaxFieldLength
     static constexpr int EmptyRecord = 255;
 
     struct Entry

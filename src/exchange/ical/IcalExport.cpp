@@ -559,12 +559,20 @@ HRESULT CExporter::Run()
         });
     if (hr != S_OK)
         return hr;
-    for (std::uint32_t id : events)
+    const auto progress = [this] {
+        if (m_request.progress)
+            m_request.progress(m_result.eventsWritten + m_result.exceptionsWritten + m_result.tasksWritten);
+    };
+    for (std::uint32_t id : events) {
         if ((hr = ExportEvent(id)) != S_OK)
             return hr;
-    for (std::uint32_t id : tasks)
+        progress();
+    }
+    for (std::uint32_t id : tasks) {
         if ((hr = ExportTask(id)) != S_OK)
             return hr;
+        progress();
+    }
 
     QByteArray zoneText;
     if (!m_tzid.isEmpty()) {

@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class CActiveFilter;
@@ -32,6 +33,8 @@ struct CIcalExportRequest
     CDateTime rangeEnd;
     // The "ImpExp" settings are read when none are given.
     std::optional<IcalSettings> settings;
+    // Told the items written so far, after each item.
+    std::function<void(int items)> progress;
 };
 
 struct CIcalExportResult

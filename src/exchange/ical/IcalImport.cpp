@@ -315,6 +315,7 @@ class CImporter
     QByteArray m_pendingUid; // the UID as the file gives it (a duplicate's copy loses its own)
     bool m_anyCalendar = false;
     int m_components = 0;
+    int m_done = 0; // items gone through, for the progress
 };
 
 void CImporter::Fail(HRESULT code, icalcomponent *comp, const char *why)
@@ -583,6 +584,8 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
         const HRESULT hr = ImportComponent(comp.get(), calendar.get());
         if (hr != S_OK)
             return hr;
+        if (m_request.progress)
+            m_request.progress(++m_done);
     }
     for (const Range *r : exceptions) {
         if (m_applied.contains(r))
@@ -596,6 +599,8 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
         const HRESULT hr = ImportComponent(comp.get(), calendar.get());
         if (hr != S_OK)
             return hr;
+        if (m_request.progress)
+            m_request.progress(++m_done);
     }
     m_changes.clear();
     return S_OK;

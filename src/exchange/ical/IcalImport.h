@@ -7,6 +7,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 class CCalendarDocument;
@@ -31,6 +32,8 @@ struct CIcalImportRequest
     const CItemTypeList *itemTypes = nullptr; // the document's when null; gives the default types
     // The "ImpExp" settings are read when none are given.
     std::optional<IcalSettings> settings;
+    // Told the components gone through so far, after each one.
+    std::function<void(int components)> progress;
 };
 
 struct CIcalImportResult

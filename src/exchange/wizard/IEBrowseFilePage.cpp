@@ -5,10 +5,10 @@
 #include "core/document/CalendarDocument.h"
 #include "core/lists/ItemFilter.h"
 #include "core/lists/ItemTypeList.h"
+#include "core/storage/SameFile.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
-#include "core/storage/SameFile.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/IESheet.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
@@ -27,10 +27,26 @@
 #include <QRadioButton>
 #include <QStandardPaths>
 #include <QVBoxLayout>
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
 const QString kAll = QStringLiteral("ALL");
+
+// Whether the file opens for reading; else why not, as the system tells it (a missing file is
+// not there, a file of another user is denied).
+HRESULT ProbeRead(const QString &path)
+{
+    if (path.isEmpty() || QFileInfo(path).isDir())
+        return HresultFromSystem(SystemError::FileNotFound);
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return HresultFromErrno(errno);
+    ::close(fd);
+    return S_OK;
+}
 
 } // namespace
 
@@ -148,10 +164,10 @@ void CIEBrowseFilePage::initializePage()
         const CDateTime today = GetNow().DatePart();
         m_from->SetDateTime(c.rangeStart.IsValid() && c.rangeStart.Value() != 0.0 ? c.rangeStart : today);
         m_to->SetDateTime(c.rangeEnd.IsValid() && c.rangeEnd.Value() != 0.0 ? c.rangeEnd : today);
-        // Delimited rows are occurrences: they need a range.
-        m_all->setEnabled(!delimited);
-        m_range->setChecked(delimited || c.range);
-        m_all->setChecked(!delimited && !c.range);
+        // Every type offers all items: delimited rows then run from the first item to the last.
+        m_all->setEnabled(true);
+        m_range->setChecked(c.range);
+        m_all->setChecked(!c.range);
         EnableRange();
     }
     c.importPath.clear();
@@ -214,15 +230,11 @@ bool CIEBrowseFilePage::FinishImport()
     IEChoices &c = m_sheet.Choices();
     const QString path = m_path->text().trimmed();
     const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
-    QFile probe(path);
-    if (path.isEmpty() || QFileInfo(path).isDir() || !probe.open(QIODevice::ReadOnly)) {
+    if (const HRESULT readable = ProbeRead(path); readable != S_OK) {
         m_path->setFocus();
-        ReportError(path.isEmpty() || QFileInfo(path).isDir() ? HresultFromSystem(SystemError::FileNotFound)
-                                                              : HresultFromErrno(EACCES),
-                    this);
+        ReportError(readable, this);
         return false;
     }
-    probe.close();
     if (type.engine == CIEFileTypes::DataFile &&
         IsSameFile(path, m_sheet.Document().GetDataFile().GetPath())) {
         m_path->setFocus();

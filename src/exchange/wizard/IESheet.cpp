@@ -126,9 +126,11 @@ HRESULT CIESheet::RunImport()
     CWaitCursor wait;
     m_counts = CDelimitedImport::Counts();
     m_log.Clear();
+    m_icalResult = CIcalImportResult();
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
-        return m_ical.importFile ? m_ical.importFile(c, m_document) : QV_E_CANCELLED;
+        return m_ical.importFile ? m_ical.importFile(c, m_document, m_progress, m_icalResult)
+                                 : QV_E_CANCELLED;
     if (Engine() != CIEFileTypes::Delimited)
         return QV_E_CANCELLED;
     if (c.kind != 1 && c.kind != 2)
@@ -146,6 +148,7 @@ HRESULT CIESheet::RunImport()
     request.mapping = c.mapping;
     request.now = GetNow();
     request.defaultDurationMinutes = ProgramSettings().defaultDurationMinutes;
+    request.progress = m_progress;
     CDelimitedImport import;
     const HRESULT hr =
         import.Run(request, m_document.GetDataFile(), m_document.GetItemTypes(), GetLocaleDateData());
@@ -157,9 +160,10 @@ HRESULT CIESheet::RunImport()
 HRESULT CIESheet::RunExport()
 {
     CWaitCursor wait;
+    m_icalExportResult = CIcalExportResult();
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
-        return m_ical.exportFile ? m_ical.exportFile(c, m_document) : S_OK;
+        return m_ical.exportFile ? m_ical.exportFile(c, m_document, m_progress, m_icalExportResult) : S_OK;
     if (Engine() != CIEFileTypes::Delimited)
         return S_OK;
     const CIEFileTypes::Type &type = CIEFileTypes::At(c.typeIndex);
@@ -170,11 +174,14 @@ HRESULT CIESheet::RunExport()
         return hr;
     CDelimitedExport::Request request;
     request.kind = c.kind;
+    request.allItems = !c.range;
+    request.today = GetNow().DatePart();
     request.rangeStart = c.rangeStart;
     request.rangeEnd = c.rangeEnd;
     request.includeHidden = c.includeHidden;
     request.delimiter = type.delimiter;
     request.filterName = c.filterName;
+    request.progress = m_progress;
     CDelimitedExport exporter;
     try {
         hr = exporter.Run(request, out, m_document.GetDataFile(), m_document.GetItemTypes(),
@@ -198,6 +205,7 @@ HRESULT CIESheet::ImportFromOtherFile()
                                   m_document.GetItemTypes());
     case CIEFileTypes::DataFile: {
         CDataFileImport import;
+        import.SetProgress(m_progress);
         const HRESULT hr =
             import.Run(c.importPath, c.duplicates, m_document.GetDataFile(), m_document.GetItemTypes(),
                        m_document.GetMasterList(), m_asks.passwordPrompt, GetNow());
@@ -227,6 +235,7 @@ HRESULT CIESheet::ExportToNewDataFile()
     options.range = c.range;
     options.rangeStart = c.rangeStart;
     options.rangeEnd = c.rangeEnd;
+    options.progress = m_progress;
     return CopyToNewDataFile(m_document.GetDataFile(), &m_document.GetItemTypes(),
                              &m_document.GetMasterList(), c.exportPath, options);
 }

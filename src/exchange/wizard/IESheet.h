@@ -7,6 +7,8 @@
 #include "exchange/delimited/DelimitedImport.h"
 #include "exchange/delimited/FieldMapping.h"
 #include "exchange/delimited/ImportLog.h"
+#include "exchange/ical/IcalExport.h"
+#include "exchange/ical/IcalImport.h"
 
 #include <QWizard>
 #include <functional>
@@ -37,11 +39,18 @@ struct IEChoices
     QByteArray mapping;
 };
 
+// Told how many items a routine has done so far; may repaint windows meanwhile.
+using IEProgress = std::function<void(long long items)>;
+
 // The iCalendar engine, connected by the program when it has one.
 struct IEIcalEngines
 {
-    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document)> importFile;
-    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document)> exportFile;
+    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress,
+                          CIcalImportResult &result)>
+        importFile;
+    std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress,
+                          CIcalExportResult &result)>
+        exportFile;
     bool Available() const { return importFile && exportFile; }
 };
 
@@ -89,8 +98,14 @@ class CIESheet : public QWizard
     HRESULT ImportFromOtherFile();
     HRESULT ExportToNewDataFile();
 
+    // Called as the routines go (a progress window); none by default.
+    void SetProgress(IEProgress progress) { m_progress = std::move(progress); }
+
     const CDelimitedImport::Counts &GetCounts() const { return m_counts; }
     const CImportLog &GetLog() const { return m_log; }
+    // What the last iCalendar import took and refused, and what the last export could not write.
+    const CIcalImportResult &GetIcalResult() const { return m_icalResult; }
+    const CIcalExportResult &GetIcalExportResult() const { return m_icalExportResult; }
 
     // The choices kept between runs ("ImpExp"), written on Finish.
     void SaveSettings();
@@ -106,8 +121,11 @@ class CIESheet : public QWizard
     Asks m_asks;
     IEChoices m_choices;
     CFieldMapping m_mapping;
+    IEProgress m_progress;
     CDelimitedImport::Counts m_counts;
     CImportLog m_log;
+    CIcalImportResult m_icalResult;
+    CIcalExportResult m_icalExportResult;
     CIEStartPage *m_start;
     CIEFileTypePage *m_fileType;
     CIEBrowseFilePage *m_browse;

@@ -5,6 +5,7 @@
 #include "core/system/Profile.h"
 #include "exchange/wizard/IESheet.h"
 
+#include <QEvent>
 #include <QLabel>
 #include <QRadioButton>
 #include <QVBoxLayout>
@@ -23,6 +24,23 @@ CIEStartPage::CIEStartPage(CIESheet &sheet) : m_sheet(sheet)
     layout->addWidget(m_import);
     layout->addWidget(m_export);
     layout->addStretch();
+    // A double click on a choice takes it and goes on, as Next does.
+    m_import->installEventFilter(this);
+    m_export->installEventFilter(this);
+}
+
+bool CIEStartPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() == QEvent::MouseButtonDblClick && (watched == m_import || watched == m_export)) {
+        auto *button = static_cast<QRadioButton *>(watched);
+        if (button->isEnabled()) {
+            button->setChecked(true);
+            if (wizard())
+                wizard()->next();
+            return true;
+        }
+    }
+    return QWizardPage::eventFilter(watched, event);
 }
 
 void CIEStartPage::initializePage()

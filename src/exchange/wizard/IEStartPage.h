@@ -16,6 +16,9 @@ class CIEStartPage : public QWizardPage
     QRadioButton *ImportButton() const { return m_import; }
     QRadioButton *ExportButton() const { return m_export; }
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     CIESheet &m_sheet;
     QRadioButton *m_import;

@@ -1,19 +1,17 @@
 // The import log dialog.
 #include "exchange/wizard/ImportLogDlg.h"
 
-#include "exchange/delimited/ImportLog.h"
-
 #include <QDialogButtonBox>
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-CImportLogDlg::CImportLogDlg(const CImportLog &log, QWidget *parent) : QDialog(parent)
+CImportLogDlg::CImportLogDlg(const QStringList &lines, QWidget *parent) : QDialog(parent)
 {
     setWindowTitle(QStringLiteral("Log"));
     auto *layout = new QVBoxLayout(this);
     m_list = new QListWidget(this);
-    m_list->addItems(log.Lines());
+    m_list->addItems(lines);
     layout->addWidget(m_list);
     auto *buttons = new QDialogButtonBox(this);
     buttons->addButton(QStringLiteral("Close"), QDialogButtonBox::RejectRole);

@@ -1,16 +1,17 @@
-// CImportLogDlg: the records an import did not take, one line each.
+// CImportLogDlg: the records or items an import did not take, one line each.
 #pragma once
 
 #include <QDialog>
+#include <QStringList>
 
-class CImportLog;
 class QListWidget;
 
 class CImportLogDlg : public QDialog
 {
     Q_OBJECT
   public:
-    explicit CImportLogDlg(const CImportLog &log, QWidget *parent = nullptr);
+    // One list line per record or item not imported.
+    explicit CImportLogDlg(const QStringList &lines, QWidget *parent = nullptr);
     QListWidget *List() const { return m_list; }
 
   private:

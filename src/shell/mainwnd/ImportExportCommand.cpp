@@ -10,15 +10,20 @@
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/ical/IcalExport.h"
 #include "exchange/ical/IcalImport.h"
+#include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/ImportLogDlg.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
+#include <libical/ical.h>
 #include <memory>
 
 namespace {
+
+// Problem lines the results box shows; the import log holds them all.
+constexpr qsizetype kProblemsShown = 5;
 
 std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksProvider()
 {
@@ -26,16 +31,24 @@ std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksP
     return provider;
 }
 
-HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document)
+HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
+                   CIcalImportResult &result)
 {
     CIcalImportRequest request;
     request.path = c.importPath;
     request.duplicatesMode = c.duplicates;
     request.document = &document;
-    return ImportIcalFile(request);
+    request.progress = progress;
+    // The reminders and the views are brought up to date once, after the import.
+    const CCalendarDocument::BulkStore bulk(document);
+    const HRESULT hr = ImportIcalFile(request, &result);
+    // The library's temporary strings of this thread go now rather than with the program.
+    icalmemory_free_ring();
+    return hr;
 }
 
-HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document)
+HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
+                   CIcalExportResult &result)
 {
     CActiveFilter filter;
     if (!c.filterName.isEmpty())
@@ -49,16 +62,9 @@ HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document)
     request.limitToRange = c.range;
     request.rangeStart = c.rangeStart;
     request.rangeEnd = c.rangeEnd;
-    CIcalExportResult result;
+    request.progress = progress;
     const HRESULT hr = ExportIcalFile(request, &result);
-    // Items an iCalendar file cannot hold are said, never dropped in silence.
-    if (hr == S_OK && result.notWritten > 0) {
-        ShowMessageBox(nullptr, true,
-                       QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
-                           .arg(result.notWritten)
-                           .arg(result.problems.mid(0, 20).join(QLatin1Char('\n'))),
-                       MessageIcon::Warning);
-    }
+    icalmemory_free_ring();
     return hr;
 }
 
@@ -86,6 +92,29 @@ Next HandleResult(HRESULT hr, QWidget *parent)
     return Next::Upkeep;
 }
 
+// Whether the iCalendar import found anything in the file: items taken, left as duplicates or
+// refused one by one. A file that gave none of these gets the fixed "not properly formatted".
+bool IcalFileWasRead(const CIcalImportResult &r)
+{
+    return r.eventsImported + r.tasksImported + r.exceptionsImported + r.duplicatesSkipped + r.notImported +
+               r.calendarsSkipped >
+           0;
+}
+
+// The results box as a question when there is a log to view, else as information.
+void ShowResults(const QString &text, const QStringList &log, const CImportExportCommand::Asks &asks,
+                 QWidget *parent)
+{
+    if (log.isEmpty()) {
+        ShowMessageBox(parent, true, text, MessageIcon::Information);
+        return;
+    }
+    if (ShowMessageBox(parent, true, text, MessageIcon::Question, MessageButtons::YesNo) ==
+            MessageResult::Yes &&
+        asks.showLog)
+        asks.showLog(log, parent);
+}
+
 // The route the main window takes after View, Filter, Define Filters.
 void RefreshViewFilters(QWidget *mainWindow)
 {
@@ -104,8 +133,8 @@ CImportExportCommand::Asks CImportExportCommand::DialogAsks(CCalendarDocument &d
     static CPasswordPromptPort prompt; // parentless: the prompt is modal to the application
     Q_UNUSED(parent);
     asks.sheet.passwordPrompt = &prompt;
-    asks.showLog = [](const CImportLog &log, QWidget *owner) {
-        CImportLogDlg dialog(log, owner);
+    asks.showLog = [](const QStringList &lines, QWidget *owner) {
+        CImportLogDlg dialog(lines, owner);
         RunModalDialog(dialog);
     };
     return asks;
@@ -140,6 +169,46 @@ QString CImportExportCommand::ResultsText(long long read, int logged)
         .arg(logged);
 }
 
+QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
+{
+    QString text = QStringLiteral("Import Results:\n\n%1 events and %2 tasks imported.")
+                       .arg(r.eventsImported)
+                       .arg(r.tasksImported);
+    if (r.exceptionsImported > 0)
+        text += QStringLiteral("\n%1 changed occurrences imported.").arg(r.exceptionsImported);
+    if (r.duplicatesSkipped > 0)
+        text += QStringLiteral("\n%1 duplicates not imported.").arg(r.duplicatesSkipped);
+    if (r.calendarsSkipped > 0)
+        text += QStringLiteral("\n%1 calendars of another iCalendar version not imported.")
+                    .arg(r.calendarsSkipped);
+    const int withProblems = r.notImported + r.importedWithChanges;
+    if (withProblems == 0)
+        return text + QStringLiteral("\nNo items with errors.");
+    if (r.notImported > 0)
+        text += QStringLiteral("\n%1 items not imported.").arg(r.notImported);
+    // Imported, but not quite as the file has them: a zone set aside, a property left out, ...
+    if (r.importedWithChanges > 0)
+        text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
+    text += QStringLiteral("\n");
+    const qsizetype shown = std::min<qsizetype>(r.problems.size(), kProblemsShown);
+    for (qsizetype i = 0; i < shown; ++i)
+        text += QStringLiteral("\n") + r.problems.at(i);
+    if (withProblems > shown)
+        text += QStringLiteral("\n...");
+    return text + QStringLiteral("\n\nDo you want to view import log?");
+}
+
+QStringList CImportExportCommand::IcalLogLines(const CIcalImportResult &r)
+{
+    QStringList lines = r.problems;
+    // The engine keeps a bounded number of lines: the rest is counted, not lost in silence.
+    const int withProblems = r.notImported + r.importedWithChanges;
+    if (withProblems > lines.size())
+        lines << QStringLiteral("%1 more items not imported or imported with changes.")
+                     .arg(withProblems - lines.size());
+    return lines;
+}
+
 void CImportExportCommand::Run()
 {
     if (!m_document.IsOpen())
@@ -147,7 +216,8 @@ void CImportExportCommand::Run()
     Asks asks = AsksProvider() ? AsksProvider()(m_document, m_parent) : DialogAsks(m_document, m_parent);
     // Filters changed inside the wizard are the views' filters too: they follow at once.
     if (asks.sheet.defineFilters) {
-        asks.sheet.defineFilters = [define = asks.sheet.defineFilters, this](QWidget *parent, QString &chosen) {
+        asks.sheet.defineFilters = [define = asks.sheet.defineFilters, this](QWidget *parent,
+                                                                             QString &chosen) {
             const bool changed = define(parent, chosen);
             if (changed)
                 RefreshViewFilters(m_parent);
@@ -162,25 +232,38 @@ void CImportExportCommand::Run()
     const IEChoices &c = sheet->Choices();
     const int engine = sheet->Engine();
     const bool text = engine == CIEFileTypes::Delimited || engine == CIEFileTypes::ICalendar;
+    CExchangeProgressDlg progress(c.importing, c.importing ? c.importPath : c.exportPath, m_parent);
+    sheet->SetProgress([&progress](long long items) { progress.SetCount(items); });
     HRESULT hr = S_OK;
     if (!c.importing) {
         hr = text ? sheet->RunExport() : sheet->ExportToNewDataFile();
+        progress.Finish();
         if (hr != S_OK && hr != QV_E_ICAL_FORMAT2)
             ReportError(hr, m_parent);
+        // Items an iCalendar file cannot hold are said, never dropped in silence.
+        const CIcalExportResult &written = sheet->GetIcalExportResult();
+        if (hr == S_OK && engine == CIEFileTypes::ICalendar && written.notWritten > 0)
+            ShowMessageBox(m_parent, true,
+                           QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
+                               .arg(written.notWritten)
+                               .arg(written.problems.mid(0, 20).join(QLatin1Char('\n'))),
+                           MessageIcon::Warning);
         return;
     }
     hr = text ? sheet->RunImport() : sheet->ImportFromOtherFile();
-    const Next next = HandleResult(hr, m_parent);
-    if (next == Next::Results && engine == CIEFileTypes::Delimited) {
+    progress.Finish();
+    if (engine == CIEFileTypes::ICalendar &&
+        (hr == S_OK || hr == QV_E_ICAL_FORMAT || hr == QV_E_ICAL_FORMAT2) &&
+        IcalFileWasRead(sheet->GetIcalResult())) {
+        // What was taken and what was not, rather than a failure for the whole file.
+        const CIcalImportResult &result = sheet->GetIcalResult();
+        ShowResults(IcalResultsText(result),
+                    result.notImported + result.importedWithChanges > 0 ? IcalLogLines(result)
+                                                                        : QStringList(),
+                    asks, m_parent);
+    } else if (HandleResult(hr, m_parent) == Next::Results && engine == CIEFileTypes::Delimited) {
         const CImportLog &log = sheet->GetLog();
-        const QString message = ResultsText(sheet->GetCounts().read, log.Count());
-        if (log.IsEmpty()) {
-            ShowMessageBox(m_parent, true, message, MessageIcon::Information);
-        } else if (ShowMessageBox(m_parent, true, message, MessageIcon::Question, MessageButtons::YesNo) ==
-                       MessageResult::Yes &&
-                   asks.showLog) {
-            asks.showLog(log, m_parent);
-        }
+        ShowResults(ResultsText(sheet->GetCounts().read, log.Count()), log.Lines(), asks, m_parent);
     }
     // An import may have added item types; the new items may have reminders.
     if (const HRESULT saved = m_document.SaveItemTypes(); saved != S_OK)

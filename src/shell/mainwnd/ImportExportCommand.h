@@ -17,8 +17,8 @@ class CImportExportCommand
         // Runs the wizard; QDialog::Accepted on Finish.
         std::function<int(CIESheet &sheet)> runSheet;
         CIESheet::Asks sheet;
-        // Shows the import log.
-        std::function<void(const CImportLog &log, QWidget *parent)> showLog;
+        // Shows the import log, one line per record or item not imported.
+        std::function<void(const QStringList &lines, QWidget *parent)> showLog;
     };
     static Asks DialogAsks(CCalendarDocument &document, QWidget *parent);
     // Replaces the dialogs for every later run (tests); an empty function restores them.
@@ -32,6 +32,10 @@ class CImportExportCommand
 
     // "Import Results: ..." for the records read and the records in the log.
     static QString ResultsText(long long read, int logged);
+    // The same for an iCalendar import: the items taken, those not taken and the first reasons.
+    static QString IcalResultsText(const CIcalImportResult &result);
+    // The import log of an iCalendar import: every item not taken, with its summary and why.
+    static QStringList IcalLogLines(const CIcalImportResult &result);
 
   private:
     CCalendarDocument &m_document;

@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
@@ -97,7 +98,10 @@ TEST(CustomizeCalendarViewDlg, OkWritesAndCancelDoesNot)
         CCustomizeCalendarViewDlg multi(ConstName::MDay);
         multi.ShowAs()->setCurrentIndex(CCalendarViewSettings::kWorkWeekEntry);
         multi.FontRow()->Choose();
-        EXPECT_EQ(multi.FontRow()->Sample()->text(), QStringLiteral("Serif (24 pt.)"));
+        // The sample names the family really drawn for the chosen one, not the name asked for.
+        const QFont shown = multi.FontRow()->Sample()->font();
+        EXPECT_EQ(shown.family(), QStringLiteral("Serif"));
+        EXPECT_EQ(multi.FontRow()->Sample()->text(), QFontInfo(shown).family() + QStringLiteral(" (24 pt.)"));
         multi.reject();
     }
     EXPECT_EQ(Stored("MDay", "WW"), -1);

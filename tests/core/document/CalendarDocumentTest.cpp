@@ -135,6 +135,8 @@ TEST_F(DocumentOpen, DamagedFileOpensReadOnlyWithAWarning)
     CreateAndOpen();
     const std::uint32_t id = AddEvent(QStringLiteral("Gone"), At(2024, 3, 12, 10, 0), Minutes(15));
     ASSERT_EQ(m_doc.DeleteEvent(id, false, true), S_OK);
+    // The deleted record's block is freed at the next change's sync.
+    AddEvent(QStringLiteral("Kept"), At(2024, 3, 13, 10, 0), Minutes(15));
     m_doc.CloseCalendarFile();
     const std::uint32_t freeHead = storage_test::U32(storage_test::ReadWholeFile(m_path), 72);
     ASSERT_NE(freeHead, 0u);

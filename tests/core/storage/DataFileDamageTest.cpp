@@ -4,6 +4,7 @@
 #include "core/storage/DataFileTestSupport.h"
 
 #include <QFile>
+#include <algorithm>
 #include <random>
 #include <vector>
 
@@ -118,8 +119,9 @@ TEST_F(DataFileDamage, SpecificDamageGivesItsCode)
         HRESULT enumerate; // EnumEvents with loads
     };
     const ReadCase reads[] = {
-        // The collection's block header says it is free.
-        {"collection block not in use", collectionBlock - 1, 0, QV_E_2A},
+        // The collection's block header says it is free: a writer's open takes the collection
+        // back from the bytes still there, and every event reads.
+        {"collection block not in use", collectionBlock - 1, 0, S_OK},
         // A record's used length beyond its block.
         {"record length", recordBlock + 4, 0x7FFFFFF0, QV_E_BAD_DATA_TYPE},
         // A slot naming a record that has no object.
@@ -278,5 +280,106 @@ TEST_F(DataFileDamage, ScribbledBytes)
         }
         SCOPED_TRACE(round);
         Exercise(m_path);
+    }
+}
+
+// Left by a power loss in an older program: the task collection's entry still names its old
+// block, which was freed (its first two slots now hold free-list links), while its grown copy
+// lies in a block nothing names; and two event slots hold such links too, one where a record is
+// there and one where none is. The read-write open (once it has the key) names no freed block
+// any more, has every task readable again and settles each damaged slot by its record; a reader
+// before it changes nothing.
+TEST_F(DataFileDamage, AWriterOpenRepairsACollectionLeftNamingAFreedBlock)
+{
+    for (const QString &password : {QString(), QStringLiteral("pw")}) {
+        SCOPED_TRACE(password.isEmpty() ? "no password" : "password");
+        QFile::remove(m_path);
+        std::vector<std::uint32_t> tasks, events;
+        {
+            CDataFile file;
+            CreateAndOpen(file, password);
+            for (std::uint32_t m = 0; m < 6; ++m) {
+                std::uint32_t id = 0;
+                ASSERT_EQ(file.AllocateId(TaskCollection, id), S_OK);
+                ASSERT_EQ(file.WriteRecord(id, MakeRecord(100 + m, 300)), S_OK);
+                ASSERT_EQ(file.SetSlotValue(id, SlotTask), S_OK);
+                tasks.push_back(id);
+                ASSERT_EQ(file.AllocateId(EventCollection, id), S_OK);
+                ASSERT_EQ(file.WriteRecord(id, MakeRecord(200 + m, 300)), S_OK);
+                ASSERT_EQ(file.SetSlotValue(id, SlotEvent), S_OK);
+                events.push_back(id);
+            }
+            // A record of an item whose slot is free: the slot gets a link below.
+            ASSERT_EQ(file.WriteRecord(events.back() + 1, MakeRecord(299, 300)), S_OK);
+            const std::uint32_t eventSlots = ObjectOffset(file, EventCollection);
+            const std::uint32_t link = 0x00012349;
+            ASSERT_EQ(file.GetStorageFile().WriteAt(eventSlots + 4 * 2, &link, 4), S_OK);
+            ASSERT_EQ(file.GetStorageFile().WriteAt(eventSlots + 4 * 6, &link, 4), S_OK);
+            ASSERT_EQ(file.GetStorageFile().WriteAt(eventSlots + 4 * 9, &link, 4), S_OK);
+            // The older program's move of the task collection, cut off after the free of the old
+            // block and before the entry named the new one.
+            CStorageFile &storage = file.GetStorageFile();
+            const std::uint32_t old = ObjectOffset(file, TaskCollection);
+            const std::uint32_t usable = BlockUsable(file, old);
+            QByteArray array(qsizetype(usable), 0);
+            ASSERT_EQ(storage.ReadAt(old, array.data(), std::size_t(array.size())), S_OK);
+            array.append(QByteArray(128 * 4, 0));
+            std::uint32_t grown = 0;
+            ASSERT_EQ(storage.AllocateBlock(std::uint32_t(array.size()), grown), S_OK);
+            ASSERT_EQ(storage.WriteAt(grown, array.constData(), std::size_t(array.size())), S_OK);
+            ASSERT_EQ(storage.FreeBlock(old), S_OK);
+            ASSERT_EQ(file.Flush(), S_OK);
+        }
+        ASSERT_NE(storage_test::CheckEntries(m_path), QString()) << "the damage is there";
+        const QByteArray damaged = ReadWholeFile(m_path);
+        {
+            CDataFile reader;
+            ASSERT_EQ(reader.Open(m_path, true), S_OK);
+        }
+        EXPECT_EQ(ReadWholeFile(m_path), damaged);
+
+        CDataFile file;
+        ASSERT_EQ(file.Open(m_path, false), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        // A protected file is mended once its key is known (nothing is freed before).
+        if (!password.isEmpty()) {
+            ASSERT_EQ(file.CheckPassword(password), S_OK);
+        }
+        EXPECT_EQ(storage_test::CheckEntries(m_path), QString());
+        std::vector<std::uint32_t> found;
+        ASSERT_EQ(file.EnumTasks([&](std::uint32_t id) {
+            QByteArray r;
+            const HRESULT hr = file.ReadRecord(id, -1, r);
+            if (hr == S_OK && r == MakeRecord(100 + (id - TaskCollection - FirstSlotOffset), 300))
+                found.push_back(id);
+            return hr;
+        }),
+                  S_OK);
+        EXPECT_EQ(found, tasks);
+        std::vector<std::uint32_t> expectedEvents = events;
+        expectedEvents.push_back(events.back() + 1); // its record is there, its slot lost
+        std::sort(expectedEvents.begin(), expectedEvents.end());
+        found.clear();
+        ASSERT_EQ(file.EnumEvents([&](std::uint32_t id) {
+            found.push_back(id);
+            QByteArray r;
+            return file.ReadRecord(id, -1, r);
+        }),
+                  S_OK);
+        EXPECT_EQ(found, expectedEvents);
+        std::uint32_t value = 0;
+        ASSERT_EQ(file.GetSlotValue(events[2], value), S_OK);
+        EXPECT_EQ(value, SlotEvent);
+        ASSERT_EQ(file.GetSlotValue(events.back() + 4, value), S_OK);
+        EXPECT_EQ(value, SlotFree) << "a link where no record is";
+        // The collection takes new items again.
+        std::uint32_t id = 0;
+        ASSERT_EQ(file.AllocateId(TaskCollection, id), S_OK);
+        ASSERT_EQ(file.WriteRecord(id, MakeRecord(150, 300)), S_OK);
+        ASSERT_EQ(file.SetSlotValue(id, SlotTask), S_OK);
+        int count = 0;
+        ASSERT_EQ(file.CountItems(2, count), S_OK);
+        EXPECT_EQ(count, 7);
+        EXPECT_EQ(storage_test::CheckEntries(m_path), QString());
     }
 }

@@ -179,3 +179,28 @@ TEST(FolderSync, SyncsTheFolderOfAPathAndReportsAMissingOne)
     EXPECT_EQ(SyncFolderOf(dir.filePath(QStringLiteral("calendar.qvd"))), S_OK);
     EXPECT_NE(SyncFolderOf(dir.filePath(QStringLiteral("gone/calendar.qvd"))), S_OK);
 }
+
+// Without write-through a power loss can cost items that were in the file long before, so only
+// new files are written that way. Turning it off on a file open for writing that holds items is
+// counted, so that the tests of the paths that write new files can see that none does it to a
+// calendar; a new file, a reader and turning it on again are not counted.
+TEST_F(DataFileFixture, TurningWriteThroughOffOverItemsIsCounted)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    const int before = CDataFile::NonDurableOverItemsCount();
+    file.SetWriteThrough(false);
+    file.SetWriteThrough(true);
+    EXPECT_EQ(CDataFile::NonDurableOverItemsCount(), before) << "a new file";
+    CTaskItem task;
+    task.SetSubject(QStringLiteral("Taxes"));
+    ASSERT_EQ(file.SaveTask(task), S_OK);
+    file.SetWriteThrough(false);
+    EXPECT_EQ(CDataFile::NonDurableOverItemsCount(), before + 1) << "a file with a task";
+    file.SetWriteThrough(true);
+    ASSERT_EQ(file.Close(), S_OK);
+    CDataFile reader;
+    ASSERT_EQ(reader.Open(m_path, true), S_OK);
+    reader.SetWriteThrough(false);
+    EXPECT_EQ(CDataFile::NonDurableOverItemsCount(), before + 1) << "a reader";
+}

@@ -5,6 +5,7 @@
 // cleared before changes made without one) and what a reader sees of a change not finished.
 #include "core/items/ItemTestUtil.h"
 #include "core/storage/DataFileTestSupport.h"
+#include "core/storage/ForkSupport.h"
 #include "core/storage/RecordingFileIo.h"
 
 #include "core/items/EventItem.h"
@@ -15,6 +16,7 @@
 #include <QFileInfo>
 #include <functional>
 #include <memory>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace datafile_test;
@@ -22,6 +24,18 @@ using namespace DataFileLayout;
 using storage_test::RecordingFileIo;
 
 namespace {
+
+// The write of a save's new block among the writes before its sync (the only large one past the
+// file's header); the number of writes when there is none.
+std::size_t BlockWriteOf(const RecordingFileIo::Epoch &save)
+{
+    std::size_t blockWrite = save.writes.size();
+    for (std::size_t i = 0; i < save.writes.size(); ++i) {
+        if (save.writes[i].offset >= StorageLayout::HeaderSize && save.writes[i].bytes.size() > 300)
+            blockWrite = i;
+    }
+    return blockWrite;
+}
 
 class CountingFileIo final : public IStorageFileIo
 {
@@ -204,11 +218,7 @@ TEST_F(DurableSave, ARecordIsFinishedOnlyWhenItsBlockMatches)
     file.Close();
     ASSERT_EQ(epochs.size(), 2u); // the save's one sync, then what followed it
     const RecordingFileIo::Epoch &save = epochs[0];
-    std::size_t blockWrite = save.writes.size();
-    for (std::size_t i = 0; i < save.writes.size(); ++i) {
-        if (save.writes[i].offset >= StorageLayout::HeaderSize && save.writes[i].bytes.size() > 300)
-            blockWrite = i;
-    }
+    const std::size_t blockWrite = BlockWriteOf(save);
     ASSERT_LT(blockWrite, save.writes.size());
 
     struct Case
@@ -290,10 +300,11 @@ TEST_F(DurableSave, ChangesWithoutARecordAreNotUndoneByAnOlderOne)
     }
 }
 
-// A reader that opens a file whose last change was cut off after its sync reads the old value;
-// the writer's open finishes the change, and the reader then reads the new one. Neither sees a
-// mix, and the reader changes nothing.
-TEST_F(DurableSave, AReaderSeesAnUnfinishedChangeOldThenNew)
+// A reader that opens a file whose last change was cut off after its sync reads what the
+// writer's open will make of it: the new value when the change's block matches its check value,
+// the old one when the block did not reach the disk whole. It changes no bytes, and after the
+// writer's open both read the same.
+TEST_F(DurableSave, AReaderSeesAnUnfinishedChangeAsTheWritersOpenFinishesIt)
 {
     CDataFile file;
     std::vector<std::uint32_t> ids;
@@ -305,23 +316,126 @@ TEST_F(DurableSave, AReaderSeesAnUnfinishedChangeOldThenNew)
     const auto epochs = recorder.Finish();
     file.Close();
     ASSERT_EQ(epochs.size(), 2u);
-    // Power lost right after the sync: the entry never reached the disk.
-    const QByteArray image = epochs[1].durable;
-    const QString path = WriteImage(image, "unfinished.qvd");
+    const RecordingFileIo::Epoch &save = epochs[0];
+    const std::size_t blockWrite = BlockWriteOf(save);
+    ASSERT_LT(blockWrite, save.writes.size());
+    struct Case
+    {
+        const char *what;
+        bool blockKept;
+        int expected;
+    };
+    for (const Case &c : {Case{"block on the disk", true, 41}, Case{"block lost", false, 3}}) {
+        // Power lost right after the sync (the entry never reached the disk), or during it with
+        // the record kept and the block lost.
+        QByteArray image = save.durable;
+        for (std::size_t i = 0; i < save.writes.size(); ++i) {
+            if (i != blockWrite || c.blockKept)
+                RecordingFileIo::Apply(image, save.writes[i]);
+        }
+        const QString path = WriteImage(image, "unfinished.qvd");
 
-    CDataFile reader;
-    ASSERT_EQ(reader.Open(path, true), S_OK);
-    ASSERT_EQ(reader.Validate(), S_OK);
-    EXPECT_EQ(SeedOf(reader, ids[2]), 3);
-    EXPECT_EQ(SeedOf(reader, ids[0]), 1);
-    EXPECT_EQ(storage_test::ReadWholeFile(path), image);
+        CDataFile reader;
+        ASSERT_EQ(reader.Open(path, true), S_OK) << c.what;
+        ASSERT_EQ(reader.Validate(), S_OK) << c.what;
+        EXPECT_EQ(SeedOf(reader, ids[2]), c.expected) << c.what;
+        EXPECT_EQ(SeedOf(reader, ids[0]), 1) << c.what;
+        EXPECT_EQ(storage_test::ReadWholeFile(path), image) << c.what;
 
-    CDataFile writer;
-    ASSERT_EQ(writer.Open(path, false), S_OK);
-    ASSERT_EQ(writer.Validate(), S_OK);
-    EXPECT_EQ(SeedOf(writer, ids[2]), 41);
-    EXPECT_EQ(SeedOf(reader, ids[2]), 41);
-    EXPECT_EQ(SeedOf(reader, ids[0]), 1);
+        CDataFile writer;
+        ASSERT_EQ(writer.Open(path, false), S_OK) << c.what;
+        ASSERT_EQ(writer.Validate(), S_OK) << c.what;
+        EXPECT_EQ(SeedOf(writer, ids[2]), c.expected) << c.what;
+        EXPECT_EQ(SeedOf(reader, ids[2]), c.expected) << c.what;
+        // The writer changes the item again: the reader, still open, follows it and not the
+        // record it found at its open.
+        Save(writer, 42, ids[2]);
+        EXPECT_EQ(SeedOf(reader, ids[2]), 42) << c.what;
+        EXPECT_EQ(SeedOf(reader, ids[0]), 1) << c.what;
+        reader.Close();
+        writer.Close();
+        QFile::remove(path);
+    }
+}
+
+// The record of a durable update reached the disk and its block did not: the place the record
+// names holds old bytes, which say the block there is 2,373,505,936 bytes long. No open may
+// believe that size: both opens run with little memory to spare beyond what they use, and the
+// writer's open leaves the old item, clears the record and keeps the file whole.
+TEST_F(DurableSave, ARecordOverOldBytesIsNotBelievedNorRedone)
+{
+    CDataFile file;
+    std::vector<std::uint32_t> ids;
+    CreateAndOpen(file);
+    file.SetWriteThrough(false);
+    for (int seed = 1; seed <= 4; ++seed)
+        ids.push_back(Save(file, seed));
+    // Room full of old bytes, a block header on every 16-byte boundary; new blocks are cut from
+    // its tail.
+    QByteArray old(70000, '\x5A');
+    std::uint32_t length = std::uint32_t(old.size());
+    std::memcpy(old.data() + 4, &length, 4);
+    std::memcpy(old.data() + 8, &length, 4);
+    for (std::uint32_t at = 23; at + 9 <= length; at += 16) {
+        const std::uint32_t size = 2373505936u;
+        std::memcpy(old.data() + at, &size, 4);
+        old[at + 8] = 1;
+    }
+    ASSERT_EQ(file.WriteRecord(0x200010, old), S_OK);
+    ASSERT_EQ(file.WriteRecord(0x200010, QByteArray()), S_OK);
+    ASSERT_EQ(file.Flush(), S_OK);
+    file.SetWriteThrough(true);
+    RecordingFileIo recorder(storage_test::ReadWholeFile(m_path));
+    file.GetStorageFile().SetFileIo(&recorder);
+    Save(file, 21, ids[1]);
+    file.GetStorageFile().SetFileIo(nullptr);
+    const auto epochs = recorder.Finish();
+    file.Close();
+    ASSERT_FALSE(epochs.empty());
+    const RecordingFileIo::Epoch &save = epochs[0];
+    // The block's write is lost; the record in the version block is kept.
+    const std::size_t blockWrite = BlockWriteOf(save);
+    ASSERT_LT(blockWrite, save.writes.size());
+    QByteArray image = save.durable;
+    for (std::size_t i = 0; i < save.writes.size(); ++i) {
+        if (i != blockWrite)
+            RecordingFileIo::Apply(image, save.writes[i]);
+    }
+    const QString path = WriteImage(image, "oldbytes.qvd");
+
+    for (const bool readOnly : {true, false}) {
+        storage_test::ChildProcess child([&](storage_test::ChildProcess &) {
+            // Room for the open's own work, not for a block of gigabytes.
+            QFile status(QStringLiteral("/proc/self/status"));
+            long dataKb = -1;
+            if (status.open(QIODevice::ReadOnly)) {
+                for (const QByteArray &line : status.readAll().split('\n')) {
+                    if (line.startsWith("VmData:"))
+                        dataKb = line.mid(7).trimmed().split(' ').value(0).toLong();
+                }
+            }
+            if (dataKb < 0)
+                return 3;
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = rlim_t(dataKb + 512 * 1024) * 1024;
+            if (::setrlimit(RLIMIT_DATA, &limit) != 0)
+                return 4;
+            CDataFile cut;
+            if (cut.Open(path, readOnly) != S_OK || cut.Validate() != S_OK)
+                return 1;
+            return SeedOf(cut, ids[1]) == 2 && SeedOf(cut, ids[0]) == 1 ? 0 : 2;
+        });
+        ASSERT_TRUE(child.Started());
+        EXPECT_EQ(child.Wait(), 0) << (readOnly ? "reader" : "writer");
+    }
+    EXPECT_TRUE(storage_test::CheckChain(path).isEmpty());
+    std::uint32_t version = 0;
+    EntryIntent intent;
+    VersionBlock block;
+    const QByteArray bytes = storage_test::ReadWholeFile(path);
+    std::memcpy(block.data(), bytes.constData() + StorageLayout::VersionBlockOffset, block.size());
+    ASSERT_EQ(DecodeVersionBlock(block, version, &intent), S_OK);
+    EXPECT_FALSE(intent.Any()) << "the record is cleared";
 }
 
 TEST(VersionBlockRecord, KeepsEveryFieldOfAChange)

@@ -16,6 +16,7 @@
 #include <map>
 #include <random>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -92,44 +93,36 @@ struct Change
 class DataFilePowerLoss : public DataFileFixture
 {
   protected:
-    // Opens a file a power loss left and checks it against the contents it may hold: before
-    // the change under way or after it. Returns the first problem, or an empty text.
-    std::string CheckImage(const QByteArray &image, const Contents &before, const Contents &after,
-                           bool saveAfterwards)
+    // Runs the changes one after another with the recorder in place and closes the file: the
+    // writes of each sync, states[i] (what the file holds once i changes returned) and the
+    // changes' names.
+    void RecordChanges(CDataFile &file, RecordingFileIo &recorder, std::span<const Change> changes,
+                       Contents &contents, std::vector<RecordingFileIo::Epoch> &epochs,
+                       std::vector<Contents> &states, std::vector<std::string> &names)
     {
-        const QString path = m_dir.filePath(QStringLiteral("lost.qvd"));
-        {
-            QFile f(path);
-            // Overwritten in place: a file cut to nothing and rewritten is flushed on close.
-            if (!f.open(QIODevice::ReadWrite) || f.write(image) != image.size() || !f.resize(image.size()))
-                return "cannot write the image";
+        states = {contents};
+        for (std::size_t i = 0; i < changes.size(); ++i) {
+            recorder.SetOperation(int(i), int(i));
+            ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
+            states.push_back(contents);
+            recorder.SetOperation(-1, int(i + 1));
         }
-        CDataFile file;
-        file.SetWriteThrough(false); // this copy is never lost again: no syncs needed
-        HRESULT hr = file.Open(path, false);
-        if (hr != S_OK)
-            return "open failed: " + std::to_string(hr);
-        if ((hr = file.Validate()) != S_OK)
-            return "validate failed: " + std::to_string(hr);
-        if (file.GetStorageFile().GetStickyError() != S_OK)
-            return "the file was found damaged";
-        QString problem;
-        if (file.GetStorageFile().CheckAllocator(problem) != S_OK || !problem.isEmpty())
-            return "allocator: " + problem.toStdString();
-        const QString chain = CheckChain(path);
-        if (!chain.isEmpty())
-            return "chain: " + chain.toStdString();
-        // No entry may name a block that is not in use: a later change of that object would
-        // free whatever holds the space by then.
-        for (const std::uint32_t id : m_touched) {
-            std::uint32_t offset = 0, usable = 0;
-            if (file.GetStorageFile().PeekObject(id, offset) == S_OK && offset != 0 &&
-                file.GetStorageFile().GetBlockDataSize(offset, usable) != S_OK)
-                return "the entry of " + std::to_string(id) + " names a block not in use";
+        for (const Contents &c : states) {
+            for (const auto &entry : c)
+                m_touched.insert(entry.first);
         }
+        file.GetStorageFile().SetFileIo(nullptr);
+        epochs = recorder.Finish();
+        file.Close();
+        names.clear();
+        for (const Change &c : changes)
+            names.push_back(c.name);
+    }
 
+    // What an open file holds: its events and tasks, and the raw records the run wrote.
+    static Contents ReadContents(CDataFile &file, const Contents &before, const Contents &after)
+    {
         Contents found;
-        std::string trouble;
         file.EnumEvents([&](std::uint32_t id) {
             CEventItem e(id);
             const HRESULT load = file.LoadEvent(e);
@@ -155,6 +148,72 @@ class DataFilePowerLoss : public DataFileFixture
                 continue;
             std::uint32_t marker = U32(record, 12);
             found[id] = record == MakeRecord(marker, 700) ? "R" + std::to_string(marker) : "damaged record";
+        }
+        return found;
+    }
+
+    // Opens a file a power loss left and checks it against the contents it may hold: before
+    // the change under way or after it. Returns the first problem, or an empty text.
+    std::string CheckImage(const QByteArray &image, const Contents &before, const Contents &after,
+                           bool saveAfterwards)
+    {
+        const QString path = m_dir.filePath(QStringLiteral("lost.qvd"));
+        {
+            QFile f(path);
+            // Overwritten in place: a file cut to nothing and rewritten is flushed on close.
+            if (!f.open(QIODevice::ReadWrite) || f.write(image) != image.size() || !f.resize(image.size()))
+                return "cannot write the image";
+        }
+        // A reader that comes first shows what the writer's open will leave, and writes nothing.
+        Contents seenByReader;
+        {
+            CDataFile reader;
+            if (reader.Open(path, true) != S_OK || reader.Validate() != S_OK)
+                return "a reader cannot open the file";
+            seenByReader = ReadContents(reader, before, after);
+        }
+        if (storage_test::ReadWholeFile(path) != image)
+            return "a reader changed the file";
+
+        // This copy is never lost again: no syncs needed.
+        storage_test::NoSyncFileIo noSync;
+        CDataFile file;
+        file.SetWriteThrough(false);
+        file.GetStorageFile().SetFileIo(&noSync);
+        HRESULT hr = file.Open(path, false);
+        if (hr != S_OK)
+            return "open failed: " + std::to_string(hr);
+        if ((hr = file.Validate()) != S_OK)
+            return "validate failed: " + std::to_string(hr);
+        if (file.GetStorageFile().GetStickyError() != S_OK)
+            return "the file was found damaged";
+        QString problem;
+        if (file.GetStorageFile().CheckAllocator(problem) != S_OK || !problem.isEmpty())
+            return "allocator: " + problem.toStdString();
+        const QString entries = storage_test::CheckEntries(path);
+        if (!entries.isEmpty())
+            return "layout: " + entries.toStdString();
+        // No entry may name a block that is not in use: a later change of that object would
+        // free whatever holds the space by then.
+        for (const std::uint32_t id : m_touched) {
+            std::uint32_t offset = 0, usable = 0;
+            if (file.GetStorageFile().PeekObject(id, offset) == S_OK && offset != 0 &&
+                file.GetStorageFile().GetBlockDataSize(offset, usable) != S_OK)
+                return "the entry of " + std::to_string(id) + " names a block not in use";
+        }
+
+        const Contents found = ReadContents(file, before, after);
+        if (found != seenByReader) {
+            for (const auto &[id, what] : found) {
+                if (Show(seenByReader, id) != what)
+                    return "a reader saw item " + std::to_string(id) + " as " + Show(seenByReader, id) +
+                           ", the writer as " + what;
+            }
+            for (const auto &[id, what] : seenByReader) {
+                if (!found.count(id))
+                    return "a reader saw item " + std::to_string(id) + " as " + what +
+                           ", the writer not at all";
+            }
         }
 
         std::set<std::uint32_t> ids;
@@ -241,7 +300,7 @@ class DataFilePowerLoss : public DataFileFixture
     // pages kept in part. states[i] is what the file holds once i operations returned.
     void CheckEveryState(const std::vector<RecordingFileIo::Epoch> &epochs,
                          const std::vector<Contents> &states, const std::vector<std::string> &names,
-                         int &checked, int &secondLosses, int randomSubsets = 96)
+                         int &checked, int &secondLosses, int randomSubsets = 96, int pageStates = 16)
     {
         std::set<std::pair<std::size_t, std::size_t>> mendedCut; // (sync, write) cut again once
         std::mt19937 rng(1604);
@@ -377,6 +436,86 @@ class DataFilePowerLoss : public DataFileFixture
                 check(subset, &tear);
             for (const auto &[subset, page] : paged)
                 check(subset, nullptr, &page);
+
+            // The page cache writes a 4,096-byte page back whole, with every write made into it up
+            // to then: each page holds the first few of the writes into it (none, some or all),
+            // whatever the other pages hold. Every such combination, or a sample of many.
+            struct Piece
+            {
+                std::size_t write;
+                qsizetype from, to;
+            };
+            std::map<std::uint64_t, std::vector<Piece>> byPage;
+            for (std::size_t i = 0; i < n; ++i) {
+                const auto &w = epoch.writes[i];
+                for (std::uint64_t page = w.offset / 4096;
+                     page * 4096 < w.offset + std::uint64_t(w.bytes.size()); ++page) {
+                    const qsizetype from =
+                        std::max<qsizetype>(0, qsizetype(page * 4096) - qsizetype(w.offset));
+                    const qsizetype to = std::min<qsizetype>(w.bytes.size(), qsizetype((page + 1) * 4096) -
+                                                                                 qsizetype(w.offset));
+                    byPage[page].push_back({i, from, to});
+                }
+            }
+            std::vector<const std::vector<Piece> *> pages;
+            double combinations = 1;
+            for (const auto &entry : byPage) {
+                pages.push_back(&entry.second);
+                combinations *= double(entry.second.size() + 1);
+            }
+            std::vector<std::vector<std::size_t>> choices;
+            if (combinations <= pageStates) {
+                std::vector<std::size_t> choice(pages.size(), 0);
+                for (;;) {
+                    choices.push_back(choice);
+                    std::size_t p = 0;
+                    while (p < pages.size() && ++choice[p] > pages[p]->size())
+                        choice[p++] = 0;
+                    if (p == pages.size())
+                        break;
+                }
+            } else {
+                choices.push_back(std::vector<std::size_t>(pages.size(), 0));
+                std::vector<std::size_t> all(pages.size());
+                for (std::size_t q = 0; q < pages.size(); ++q)
+                    all[q] = pages[q]->size();
+                choices.push_back(all);
+                for (int k = 0; k < pageStates; ++k) {
+                    std::vector<std::size_t> choice(pages.size());
+                    for (std::size_t q = 0; q < pages.size(); ++q)
+                        choice[q] = rng() % (pages[q]->size() + 1);
+                    choices.push_back(choice);
+                }
+            }
+            for (const std::vector<std::size_t> &choice : choices) {
+                QByteArray image = epoch.durable;
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    for (std::size_t k = 0; k < choice[p]; ++k) {
+                        const Piece &piece = (*pages[p])[k];
+                        RecordingFileIo::ApplyRange(image, epoch.writes[piece.write], piece.from, piece.to);
+                    }
+                }
+                const std::string problem = CheckImage(image, before, after, checked % 16 == 0);
+                ++checked;
+                if (problem.empty())
+                    continue;
+                ++failuresByChange[change];
+                if (++failures > 12)
+                    continue;
+                std::string pagesKept;
+                for (std::size_t p = 0; p < pages.size(); ++p) {
+                    pagesKept += "\n  page " +
+                                 std::to_string(std::next(byPage.begin(), std::ptrdiff_t(p))->first) + ": " +
+                                 std::to_string(choice[p]) + " of " + std::to_string(pages[p]->size()) +
+                                 " writes (";
+                    for (const Piece &piece : *pages[p])
+                        pagesKept += std::to_string(epoch.writes[piece.write].bytes.size()) + " bytes at " +
+                                     std::to_string(epoch.writes[piece.write].offset) + "; ";
+                    pagesKept += ")";
+                }
+                ADD_FAILURE() << change << ", after sync " << e << ", pages written back: " << problem
+                              << pagesKept;
+            }
         }
         for (const auto &[change, count] : failuresByChange)
             ADD_FAILURE() << count << " lost states during: " << change;
@@ -494,24 +633,10 @@ TEST_F(DataFilePowerLoss, EveryStateALossCanLeave)
         {"reuse across a page boundary", raw(835, 304)},
     };
     // contents[i]: what the file holds once the first i changes returned.
-    std::vector<Contents> states{contents};
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        recorder.SetOperation(int(i), int(i));
-        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
-        states.push_back(contents);
-        recorder.SetOperation(-1, int(i + 1));
-    }
-    for (const Contents &c : states) {
-        for (const auto &entry : c)
-            m_touched.insert(entry.first);
-    }
-    file.GetStorageFile().SetFileIo(nullptr);
-    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
-    file.Close();
-
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
     std::vector<std::string> names;
-    for (const Change &c : changes)
-        names.push_back(c.name);
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
     int checked = 0;
     int secondLosses = 0;
     CheckEveryState(epochs, states, names, checked, secondLosses);
@@ -697,24 +822,10 @@ TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
              return hr;
          }},
     };
-    std::vector<Contents> states{contents};
-    for (std::size_t i = 0; i < std::size(changes); ++i) {
-        recorder.SetOperation(int(i), int(i));
-        ASSERT_EQ(changes[i].run(file, contents), S_OK) << changes[i].name;
-        states.push_back(contents);
-        recorder.SetOperation(-1, int(i + 1));
-    }
-    for (const Contents &c : states) {
-        for (const auto &entry : c)
-            m_touched.insert(entry.first);
-    }
-    file.GetStorageFile().SetFileIo(nullptr);
-    const std::vector<RecordingFileIo::Epoch> epochs = recorder.Finish();
-    file.Close();
-
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
     std::vector<std::string> names;
-    for (const Change &c : changes)
-        names.push_back(c.name);
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
     int checked = 0;
     int secondLosses = 0;
     CheckEveryState(epochs, states, names, checked, secondLosses, 48);
@@ -750,4 +861,225 @@ TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
     EXPECT_GT(redone, 10);
     std::printf("one-sync power-loss states checked: %d over %zu syncs, %d redone and cut again\n", checked,
                 epochs.size(), redone);
+}
+
+namespace {
+// A record stored as it is (no part enciphered) whose bytes, wherever they lie in the file, show
+// a block header on every 16-byte boundary: an in-use block of 2,373,505,936 bytes. A new block
+// cut from the room it leaves when freed, whose write a power loss drops, shows such a header.
+QByteArray OldBytesLikeAHugeBlock(std::uint32_t length)
+{
+    QByteArray r(qsizetype(length), '\x5A');
+    const std::uint32_t tag = 0xF197120E;
+    std::memcpy(r.data(), &tag, 4);
+    std::memcpy(r.data() + 4, &length, 4); // used length
+    std::memcpy(r.data() + 8, &length, 4); // all of it plain
+    // A block's data starts 9 bytes past a 16-byte boundary: byte 7 + 16k lies on one.
+    for (std::uint32_t at = 23; at + 9 <= length; at += 16) {
+        const std::uint32_t size = 2373505936u, previous = 0;
+        std::memcpy(r.data() + at, &size, 4);
+        std::memcpy(r.data() + at + 4, &previous, 4);
+        r[at + 8] = 1;
+    }
+    return r;
+}
+} // namespace
+
+// Durable changes that move a collection to a larger block (the task and the event collections,
+// and the fixed objects, which move with every write), beside updates and deletes. The block a
+// moved collection leaves is freed only once the move is on the disk, and the new array is never
+// changed between its check value and that sync; and the room new blocks are cut from holds old
+// bytes that look like a block of gigabytes, which an open must not believe.
+TEST_F(DataFilePowerLoss, EveryStateOfGrowingCollections)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    Contents contents;
+    file.SetWriteThrough(false);
+    std::vector<std::uint32_t> tasks;
+    for (std::uint32_t seed = 1; seed <= 3; ++seed) {
+        CTaskItem t = TaskFor(seed);
+        ASSERT_EQ(file.SaveTask(t), S_OK);
+        tasks.push_back(t.GetRecordId());
+        contents[t.GetRecordId()] = "T" + std::to_string(seed);
+        CEventItem e = EventFor(seed);
+        ASSERT_EQ(file.SaveEvent(e), S_OK);
+        contents[e.GetRecordId()] = "E" + std::to_string(seed);
+    }
+    // Both arrays full (slots handed out, no record yet): the next new item of each moves its
+    // collection.
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        std::uint32_t id = 0;
+        do {
+            ASSERT_EQ(file.AllocateId(collection, id), S_OK);
+        } while (id < collection + FirstSlotOffset + 128);
+    }
+    ASSERT_EQ(file.WriteRecord(0x200010, OldBytesLikeAHugeBlock(70000)), S_OK);
+    ASSERT_EQ(file.WriteRecord(0x200010, QByteArray()), S_OK);
+    ASSERT_EQ(file.Flush(), S_OK);
+
+    RecordingFileIo recorder(storage_test::ReadWholeFile(m_path));
+    file.GetStorageFile().SetFileIo(&recorder);
+    file.SetWriteThrough(true);
+    const auto newTask = [](std::uint32_t seed) {
+        return [seed](CDataFile &f, Contents &c) {
+            CTaskItem t = TaskFor(seed);
+            const HRESULT hr = f.SaveTask(t);
+            c[t.GetRecordId()] = "T" + std::to_string(seed);
+            return hr;
+        };
+    };
+    const auto fixed = [](std::uint32_t id, std::uint32_t marker) {
+        return [id, marker](CDataFile &f, Contents &c) {
+            c[id] = "R" + std::to_string(marker);
+            return f.WriteFixedObject(int(id), MakeRecord(marker, 700));
+        };
+    };
+    const Change changes[] = {
+        {"new task, moving the task collection", newTask(200)},
+        {"new event, moving the event collection",
+         [](CDataFile &f, Contents &c) {
+             CEventItem e = EventFor(201);
+             const HRESULT hr = f.SaveEvent(e);
+             c[e.GetRecordId()] = "E201";
+             return hr;
+         }},
+        {"item types written", fixed(kFixedItemTypes, 401)},
+        {"item types written again", fixed(kFixedItemTypes, 402)},
+        {"task update moving its record",
+         [&](CDataFile &f, Contents &c) {
+             CTaskItem t = TaskFor(88);
+             t.SetRecordId(tasks[0]);
+             t.SetUniqueId(QStringLiteral("kept"));
+             c[tasks[0]] = "T88";
+             return f.SaveTask(t);
+         }},
+        {"task deleted",
+         [&](CDataFile &f, Contents &c) {
+             c.erase(tasks[1]);
+             return f.DeleteTask(tasks[1]);
+         }},
+        {"location list written", fixed(kFixedLocations, 403)},
+        {"new task in the moved collection", newTask(202)},
+    };
+    m_touched.insert({EventCollection, TaskCollection});
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
+    std::vector<std::string> names;
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
+    int checked = 0;
+    int secondLosses = 0;
+    CheckEveryState(epochs, states, names, checked, secondLosses, 32, 128);
+    std::printf("growing-collection power-loss states checked: %d over %zu syncs\n", checked, epochs.size());
+}
+
+// The bulk writers' batches (an import that moves both collections, the unique-id fill and a
+// conversion that rewrite items, the deletes of Archive) into a file that already holds items:
+// every item older than the batch survives any cut, and each item of the batch is there, old or
+// new, or absent, item by item.
+TEST_F(DataFilePowerLoss, EveryStateOfBulkBatches)
+{
+    CDataFile file;
+    CreateAndOpen(file);
+    Contents contents;
+    file.SetWriteThrough(false);
+    std::vector<std::uint32_t> events, tasks;
+    for (std::uint32_t seed = 1; seed <= 6; ++seed) {
+        CEventItem e = EventFor(seed);
+        ASSERT_EQ(file.SaveEvent(e), S_OK);
+        events.push_back(e.GetRecordId());
+        contents[e.GetRecordId()] = "E" + std::to_string(seed);
+        CTaskItem t = TaskFor(seed);
+        ASSERT_EQ(file.SaveTask(t), S_OK);
+        tasks.push_back(t.GetRecordId());
+        contents[t.GetRecordId()] = "T" + std::to_string(seed);
+    }
+    ASSERT_EQ(file.DeleteEvent(events[5]), S_OK); // free room a batch must not reuse too soon
+    contents.erase(events[5]);
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        std::uint32_t id = 0;
+        do {
+            ASSERT_EQ(file.AllocateId(collection, id), S_OK);
+        } while (id < collection + FirstSlotOffset + 126);
+    }
+    ASSERT_EQ(file.Flush(), S_OK);
+
+    RecordingFileIo recorder(storage_test::ReadWholeFile(m_path));
+    file.GetStorageFile().SetFileIo(&recorder);
+    file.SetWriteThrough(true);
+    const auto update = [](CDataFile &f, Contents &c, std::uint32_t id, std::uint32_t seed, bool task) {
+        HRESULT hr;
+        if (task) {
+            CTaskItem t = TaskFor(seed);
+            t.SetRecordId(id);
+            t.SetUniqueId(QStringLiteral("filled %1").arg(seed));
+            hr = f.SaveTask(t);
+            c[id] = "T" + std::to_string(seed);
+        } else {
+            CEventItem e = EventFor(seed);
+            e.SetRecordId(id);
+            e.SetUniqueId(QStringLiteral("filled %1").arg(seed));
+            hr = f.SaveEvent(e);
+            c[id] = "E" + std::to_string(seed);
+        }
+        return hr;
+    };
+    const Change changes[] = {
+        {"an import that moves both collections",
+         [](CDataFile &f, Contents &c) {
+             CBulkWrite batch(f);
+             for (std::uint32_t seed = 300; seed < 306; ++seed) {
+                 CEventItem e = EventFor(seed);
+                 if (const HRESULT hr = f.SaveEvent(e); hr != S_OK)
+                     return hr;
+                 c[e.GetRecordId()] = "E" + std::to_string(seed);
+                 CTaskItem t = TaskFor(seed);
+                 if (const HRESULT hr = f.SaveTask(t); hr != S_OK)
+                     return hr;
+                 c[t.GetRecordId()] = "T" + std::to_string(seed);
+             }
+             return batch.Finish();
+         }},
+        {"the unique-id fill",
+         [&](CDataFile &f, Contents &c) {
+             CBulkWrite batch(f);
+             for (std::size_t i = 0; i < 4; ++i) {
+                 if (const HRESULT hr = update(f, c, events[i], 310 + std::uint32_t(i), false); hr != S_OK)
+                     return hr;
+                 if (const HRESULT hr = update(f, c, tasks[i], 320 + std::uint32_t(i), true); hr != S_OK)
+                     return hr;
+             }
+             return batch.Finish();
+         }},
+        {"the deletes of Archive",
+         [&](CDataFile &f, Contents &c) {
+             CBulkWrite batch(f);
+             for (const std::uint32_t id : {events[0], events[2], tasks[1], tasks[4]}) {
+                 c.erase(id);
+                 const HRESULT hr = id >= TaskCollection ? f.DeleteTask(id) : f.DeleteEvent(id);
+                 if (hr != S_OK)
+                     return hr;
+             }
+             return batch.Finish();
+         }},
+        {"a conversion",
+         [&](CDataFile &f, Contents &c) {
+             CBulkWrite batch(f);
+             for (const std::size_t i : {1, 3, 4}) {
+                 if (const HRESULT hr = update(f, c, events[i], 330 + std::uint32_t(i), false); hr != S_OK)
+                     return hr;
+             }
+             if (const HRESULT hr = batch.Finish(); hr != S_OK)
+                 return hr;
+             return f.WriteFormatVersion(kCurrentFormatVersion);
+         }},
+    };
+    std::vector<RecordingFileIo::Epoch> epochs;
+    std::vector<Contents> states;
+    std::vector<std::string> names;
+    ASSERT_NO_FATAL_FAILURE(RecordChanges(file, recorder, changes, contents, epochs, states, names));
+    int checked = 0;
+    int secondLosses = 0;
+    CheckEveryState(epochs, states, names, checked, secondLosses, 24, 96);
+    std::printf("bulk-batch power-loss states checked: %d over %zu syncs\n", checked, epochs.size());
 }

@@ -241,17 +241,25 @@ TEST_F(DataFileTest, RewriteMovesToANewBlockAndFreesTheOld)
 {
     CDataFile file;
     CreateAndOpen(file);
+    // A durable write frees the block it replaced once its move is on the disk, at the next
+    // change's sync: the block the write before replaced is free, the one just replaced not yet.
+    std::uint32_t replacedBefore = 0;
     for (std::uint32_t bodyLength : {400u, 400u, 100u, 2000u}) {
         const std::uint32_t before = ObjectOffset(file, kFixedItemTypes);
         const QByteArray record = MakeRecord(bodyLength, bodyLength);
         ASSERT_EQ(file.WriteRecord(kFixedItemTypes, record), S_OK);
         const std::uint32_t after = ObjectOffset(file, kFixedItemTypes);
         EXPECT_NE(after, before) << bodyLength;
+        std::uint32_t usable = 0;
         if (before != 0) {
-            std::uint32_t usable = 0;
-            EXPECT_EQ(file.GetStorageFile().GetBlockDataSize(before, usable), QV_E_2A)
+            EXPECT_EQ(file.GetStorageFile().GetBlockDataSize(before, usable), S_OK)
+                << "freed before its move was on the disk";
+        }
+        if (replacedBefore != 0) {
+            EXPECT_EQ(file.GetStorageFile().GetBlockDataSize(replacedBefore, usable), QV_E_2A)
                 << "old block still in use";
         }
+        replacedBefore = before;
         QByteArray back;
         ASSERT_EQ(file.ReadRecord(kFixedItemTypes, -1, back), S_OK);
         EXPECT_EQ(back, record);
@@ -315,7 +323,8 @@ TEST_F(DataFileTest, RecordsWithoutData)
         EXPECT_TRUE(back.isEmpty());
         EXPECT_EQ(file.ReadRecord(0x1234, -1, back), QV_E_NO_ENTRY);
         EXPECT_EQ(file.ReadFixedObject(0, back), HresultFromSystem(SystemError::InvalidParameter));
-        EXPECT_EQ(file.ReadFixedObject(6, back), HresultFromSystem(SystemError::InvalidParameter));
+        EXPECT_EQ(file.ReadFixedObject(kFixedArchiveRun + 1, back),
+                  HresultFromSystem(SystemError::InvalidParameter));
     }
     // In a read-only file both are "the item could not be loaded".
     CDataFile file;

@@ -14,6 +14,17 @@
 
 namespace storage_test {
 
+// Writes pass through; syncs are skipped. For copies of a file that are never lost again.
+class NoSyncFileIo final : public IStorageFileIo
+{
+  public:
+    ssize_t Write(int fd, const void *buffer, std::size_t length, std::uint64_t offset) override
+    {
+        return ::pwrite(fd, buffer, length, static_cast<off_t>(offset));
+    }
+    int Sync(int) override { return 0; }
+};
+
 class RecordingFileIo final : public IStorageFileIo
 {
   public:

@@ -49,9 +49,8 @@ inline void Patch32(const QString &path, qint64 offset, std::uint32_t value)
 // Checks the block chain, the free list and the allocator state of a file as stored.
 // Returns an empty text when everything holds, else the first problem found. Also fills the
 // set of in-use block starts.
-inline QString CheckChain(const QString &path, std::set<std::uint32_t> *inUse = nullptr)
+inline QString CheckChainOf(const QByteArray &b, std::set<std::uint32_t> *inUse = nullptr)
 {
-    const QByteArray b = ReadWholeFile(path);
     if (b.size() < 2048)
         return "file shorter than its header";
     const std::uint32_t end = U32(b, 68), head = U32(b, 72), last = U32(b, 76);
@@ -100,6 +99,54 @@ inline QString CheckChain(const QString &path, std::set<std::uint32_t> *inUse = 
     }
     if (listed != freeBlocks)
         return QString("%1 free blocks but %2 listed").arg(freeBlocks.size()).arg(listed.size());
+    return QString();
+}
+
+inline QString CheckChain(const QString &path, std::set<std::uint32_t> *inUse = nullptr)
+{
+    return CheckChainOf(ReadWholeFile(path), inUse);
+}
+
+// Reads the object table of a file as stored and returns the first entry that names something
+// it must not: a present entry whose offset is not the data of an in-use block, or an absent
+// entry that still carries an offset (a new entry half made). Empty when every entry holds.
+inline QString CheckEntries(const QString &path)
+{
+    std::set<std::uint32_t> inUse;
+    const QByteArray b = ReadWholeFile(path);
+    const QString chain = CheckChainOf(b, &inUse);
+    if (!chain.isEmpty())
+        return "chain: " + chain;
+    const auto table = [&](std::uint32_t offset, std::uint32_t size) {
+        return offset >= 9 && inUse.count(offset - 9) && U32(b, offset - 9) >= size + 9;
+    };
+    const std::uint32_t root = U32(b, 64);
+    if (!table(root, 68))
+        return QString("root table %1 is no block").arg(root);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const std::uint32_t l2 = U32(b, root + 4 + 4 * i);
+        if (l2 == 0)
+            continue;
+        if (!table(l2, 1028))
+            return QString("table %1 is no block").arg(l2);
+        for (std::uint32_t j = 0; j < 256; ++j) {
+            const std::uint32_t l3 = U32(b, l2 + 4 + 4 * j);
+            if (l3 == 0)
+                continue;
+            if (!table(l3, 24580))
+                return QString("table %1 is no block").arg(l3);
+            for (std::uint32_t k = 0; k < 4096; ++k) {
+                const std::uint32_t at = l3 + 4 + 6 * k;
+                const std::uint32_t offset = U32(b, at);
+                const bool present = static_cast<std::uint8_t>(b[at + 4]) != 0;
+                const std::uint32_t id = (i << 20) | (j << 12) | k;
+                if (offset != 0 && !present)
+                    return QString("entry %1 is half made: offset %2, not present").arg(id).arg(offset);
+                if (offset != 0 && (offset < 9 || !inUse.count(offset - 9)))
+                    return QString("entry %1 names %2, which is no block in use").arg(id).arg(offset);
+            }
+        }
+    }
     return QString();
 }
 

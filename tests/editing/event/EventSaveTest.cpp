@@ -99,6 +99,59 @@ TEST_F(EventSaveTest, UnchangedOccurrenceDropsTheExceptionMadeForIt)
     EXPECT_EQ(store.calls, 0);
 }
 
+// Texts stored by an import (line ends of one LF, no final line break, blanks around a location)
+// are not what the editor would store, yet OK without a change stores nothing: an occurrence
+// stays an occurrence and a series stays as it is. A changed text is stored in the editor's form.
+TEST_F(EventSaveTest, TextsFromAnImportLeftAsTheyWereStoreNothing)
+{
+    const struct
+    {
+        const char *name;
+        QString notes;
+        QString location;
+    } cases[] = {
+        {"notes with LF line ends", "Bring the slides\nand the figures", ""},
+        {"notes with CR LF and no final break", "Bring the slides\r\nand the figures", ""},
+        {"a location with blanks at either end", "", "  Room 4 "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CEventItem e =
+            MakeSeries(At(2024, 5, 6, 9, 0), Hours(1), Recur::ByDate | Recur::Weekly | Recur::Monday, 1);
+        e.SetSubject(QStringLiteral("Imported"));
+        e.SetNotes(c.notes);
+        e.SetLocation(c.location);
+        ASSERT_EQ(m_doc.StoreEvent(e, false), S_OK);
+        for (const bool occurrence : {true, false}) {
+            auto model = occurrence ? OpenOccurrence(e.GetRecordId(), At(2024, 5, 13, 9, 0))
+                                    : OpenStored(e.GetRecordId());
+            FaultyStore store(m_doc);
+            CEventSave save(*model, store);
+            EXPECT_EQ(save.Save(), EventSaveResult::Unchanged) << (occurrence ? "occurrence" : "series");
+            EXPECT_EQ(store.calls, 0);
+        }
+        CEventItem stored(e.GetRecordId());
+        ASSERT_EQ(m_doc.LoadEvent(stored), S_OK);
+        EXPECT_EQ(stored.GetExceptionCount(), 0);
+        EXPECT_EQ(stored.GetNotes(), c.notes);
+        EXPECT_EQ(stored.GetLocation(), c.location);
+    }
+
+    // Changed, the occurrence takes the texts as the editor stores them.
+    const std::uint32_t id = StoreWeeklySeries();
+    auto model = OpenOccurrence(id, At(2024, 5, 13, 9, 0));
+    model->SetNotes(QStringLiteral("Bring the slides"));
+    model->SetLocation(QStringLiteral(" Hall "));
+    FaultyStore store(m_doc);
+    CEventSave save(*model, store);
+    ASSERT_EQ(save.Save(), EventSaveResult::Saved);
+    CEventItem series(id);
+    ASSERT_EQ(m_doc.LoadEvent(series), S_OK);
+    ASSERT_EQ(series.GetExceptionCount(), 1);
+    EXPECT_EQ(series.GetExceptionAt(0)->notes, "Bring the slides\r\n");
+    EXPECT_EQ(series.GetExceptionAt(0)->location, "Hall");
+}
+
 TEST_F(EventSaveTest, ChangedOccurrenceIsStoredAsAnExceptionOfTheSeries)
 {
     const std::uint32_t id = StoreWeeklySeries();

@@ -4,6 +4,7 @@
 #include "BusyCalendar.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
+#include "core/document/ArchiveRun.h"
 #include "core/document/CalendarDocument.h"
 #include "core/lists/ItemType.h"
 #include "core/system/Profile.h"
@@ -13,8 +14,11 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -305,6 +309,223 @@ TEST_F(ArchiveTest, AnArchiveThatCannotBeWrittenDeletesNothing)
               QV_E_WRONG_PASSWORD);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(BusyCalendar::Records(m_doc.GetDataFile()), m_before);
+}
+
+// Warnings the program writes while one lives.
+class CaughtWarnings
+{
+  public:
+    CaughtWarnings() { s_previous = qInstallMessageHandler(&Catch); }
+    ~CaughtWarnings() { qInstallMessageHandler(s_previous); }
+    static QStringList &Texts()
+    {
+        static QStringList texts;
+        return texts;
+    }
+
+  private:
+    static void Catch(QtMsgType type, const QMessageLogContext &, const QString &text)
+    {
+        if (type == QtWarningMsg)
+            Texts().append(text);
+    }
+    static inline QtMessageHandler s_previous = nullptr;
+};
+
+// A run stopped after the archive held its copies and before the calendar lost the items: the
+// calendar as the run found it, with the note the run wrote before its first copy, beside the
+// archive as the run left it. The next read-write open finishes the run.
+class StoppedArchiveTest : public ArchiveTest
+{
+  protected:
+    void SetUp() override
+    {
+        ArchiveTest::SetUp();
+        m_stopped = m_dir.filePath("stopped.qv0");
+        m_archived = m_dir.filePath("archived.qv0");
+        m_doc.CloseCalendarFile();
+        ASSERT_TRUE(QFile::copy(m_path, m_stopped));
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+        ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request()), S_OK);
+        m_doc.CloseCalendarFile();
+        ASSERT_TRUE(QFile::copy(m_archive, m_archived));
+
+        CDataFile file;
+        OpenForWriting(m_stopped, file);
+        CArchiveRun run;
+        run.archivePath = m_archive;
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK &&
+                CArchiveRules::IsEventToArchive(event, kCutOff, kToday, false))
+                run.items.push_back({CCalendarItem::KindEvent, id, event.GetUniqueId(), false});
+            return S_OK;
+        });
+        file.EnumTasks([&](std::uint32_t id) {
+            CTaskItem task(id);
+            if (file.LoadTask(task) == S_OK && CArchiveRules::IsTaskToArchive(task, kCutOff, false))
+                run.items.push_back({CCalendarItem::KindTask, id, task.GetUniqueId(), false});
+            return S_OK;
+        });
+        BusyCalendar::AfterArchive(kItems, 0, m_expectKept, m_expectArchived);
+        ASSERT_EQ(run.items.size(), m_expectArchived.size());
+        ASSERT_EQ(run.Record(file), S_OK);
+    }
+
+    static void OpenForWriting(const QString &path, CDataFile &file)
+    {
+        ASSERT_EQ(file.Open(path, false), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        ASSERT_EQ(file.CheckPassword(QStringLiteral("pw")), S_OK);
+    }
+    static bool NotesARun(CDataFile &file)
+    {
+        CArchiveRun run;
+        return CArchiveRun::Read(file, run) == S_OK;
+    }
+    // The stopped run's files back in place.
+    void PutBack()
+    {
+        for (const auto &[from, to] : {std::pair{m_stopped, m_path}, std::pair{m_archived, m_archive}}) {
+            QFile::remove(to);
+            ASSERT_TRUE(QFile::copy(from, to));
+        }
+    }
+    // Changes the old single event item 0 (which moves) in the calendar.
+    void ChangeFirstItem(const std::function<void(CEventItem &)> &change)
+    {
+        CDataFile file;
+        OpenForWriting(m_path, file);
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK && event.GetSubject() == BusyCalendar::Subject(0)) {
+                change(event);
+                EXPECT_EQ(file.SaveEvent(event), S_OK);
+            }
+            return S_OK;
+        });
+    }
+    HRESULT ArchiveAgain(const QString &password = QString())
+    {
+        return CArchiveOperation::ArchiveItems(
+            m_doc, Request(), [&](CDataFile &archive) { return archive.CheckPassword(password); });
+    }
+
+    QString m_stopped;
+    QString m_archived;
+    QMap<QString, int> m_expectKept;
+    QMap<QString, int> m_expectArchived;
+};
+
+TEST_F(StoppedArchiveTest, TheNextReadWriteOpenFinishesTheRun)
+{
+    const QString first = "E:" + BusyCalendar::Subject(0);
+    ASSERT_EQ(BusyCalendar::KindOf(0), BusyCalendar::Kind::OldSingle);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> spoil;
+        bool finished;    // the items the archive holds left the calendar
+        bool noted;       // the note stays for the next Archive
+        QString stays;    // an item that stays in the calendar although the archive has a copy
+        bool nextRunOnce; // the next Archive leaves each item that moves in the archive once
+        QString password; // the archive's, for the next Archive
+    } cases[] = {
+        {"as the run left it", [] {}, true, false, {}, true, {}},
+        {"an item that changed since",
+         [&] { ChangeFirstItem([](CEventItem &e) { e.SetNotes("Later"); }); },
+         true,
+         false,
+         first,
+         true,
+         {}},
+        // The next Archive moves that other item as well, beside the copy of the one it replaced.
+        {"another item with another unique id in an item's slot",
+         [&] { ChangeFirstItem([](CEventItem &e) { e.SetUniqueId("another"); }); },
+         true,
+         false,
+         first,
+         false,
+         {}},
+        {"the archive missing", [&] { QFile::remove(m_archive); }, false, true, {}, true, {}},
+        {"an archive the calendar's key does not open",
+         [&] {
+             QFile::remove(m_archive);
+             ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_archive, "Other", "different"), S_OK);
+         },
+         false,
+         true,
+         {},
+         true,
+         "different"},
+        {"a note that does not read",
+         [&] {
+             CDataFile file;
+             OpenForWriting(m_path, file);
+             ASSERT_EQ(file.WriteFixedObject(kFixedArchiveRun, BusyCalendar::FixedObject(0x12345678, 'n')),
+                       S_OK);
+         },
+         false,
+         false,
+         {},
+         true,
+         {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        PutBack();
+        c.spoil();
+        CaughtWarnings::Texts().clear();
+        {
+            CaughtWarnings warnings;
+            ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+        }
+        CDataFile &file = m_doc.GetDataFile();
+        EXPECT_EQ(NotesARun(file), c.noted);
+        // What kept the run from finishing is said, and nothing else.
+        EXPECT_EQ(CaughtWarnings::Texts().size(), c.finished ? 0 : 1)
+            << CaughtWarnings::Texts().join('\n').toStdString();
+        const QMap<QString, QByteArray> records = BusyCalendar::Records(file);
+        if (c.finished) {
+            QMap<QString, int> kept = m_expectKept;
+            if (!c.stays.isEmpty())
+                kept[c.stays] = 1;
+            EXPECT_EQ(BusyCalendar::LiveCounts(file), kept);
+            // A keep-deleted item stays as a deleted record, as Archive leaves it.
+            for (auto it = m_expectArchived.begin(); it != m_expectArchived.end(); ++it) {
+                const bool keptDeleted =
+                    BusyCalendar::KindOf(it.key().mid(7).toInt()) == BusyCalendar::Kind::KeptDeletedOld;
+                EXPECT_EQ(records.contains(it.key()), keptDeleted || it.key() == c.stays)
+                    << it.key().toStdString();
+            }
+        } else {
+            EXPECT_EQ(records, m_before) << "nothing is deleted";
+        }
+        if (c.nextRunOnce) {
+            EXPECT_EQ(ArchiveAgain(c.password), S_OK);
+            EXPECT_FALSE(NotesARun(file));
+            EXPECT_EQ(BusyCalendar::LiveCounts(file), m_expectKept);
+            CDataFile archive;
+            ASSERT_EQ(archive.Open(m_archive, true), S_OK);
+            ASSERT_EQ(archive.Validate(), S_OK);
+            ASSERT_EQ(archive.CheckPassword(c.password.isEmpty() ? QStringLiteral("pw") : c.password), S_OK);
+            EXPECT_EQ(BusyCalendar::LiveCounts(archive), m_expectArchived);
+        }
+        m_doc.CloseCalendarFile();
+    }
+}
+
+// A reader's open finishes nothing: it leaves the note and every item as they are.
+TEST_F(StoppedArchiveTest, AReadOnlyOpenLeavesTheRunAsItIs)
+{
+    PutBack();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false, true), S_OK);
+    EXPECT_TRUE(NotesARun(m_doc.GetDataFile()));
+    EXPECT_EQ(BusyCalendar::Records(m_doc.GetDataFile()), m_before);
+    m_doc.CloseCalendarFile();
+    CDataFile file;
+    OpenForWriting(m_path, file);
+    EXPECT_TRUE(NotesARun(file));
 }
 
 } // namespace

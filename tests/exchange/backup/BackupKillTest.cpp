@@ -1,11 +1,13 @@
 // Backup, restore and archive stopped dead: a child process runs each operation on the busy
 // calendar and is killed at a random point inside the operation; afterwards both files open (or
 // the target does not exist) and every item is still in the calendar or in the archive; after a
-// killed archive, the next run leaves each item in exactly one of the two files, once. The
+// killed archive, the calendar's next read-write open (itself killed as well) leaves each item in
+// exactly one of the two files, and the next run leaves each item that moves in the archive once. The
 // child times its operation on every run it finishes, and the next kill is aimed inside that
 // time. TESSIVO_KILL_MIDWAY sets how many kills must land mid-operation (a quick run by
 // default); TESSIVO_KILL_ITEMS the calendar's size.
 #include "BusyCalendar.h"
+#include "core/document/ArchiveRun.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -279,10 +281,20 @@ QMap<QString, int> LiveCounts(const QString &path)
     return BusyCalendar::LiveCounts(file);
 }
 
-// Killed anywhere, the archive loses no item; the next run into the same archive finishes the
-// stopped one: each item that moves is then in the archive exactly once and no longer in the
-// calendar, and every other item is in the calendar once.
-TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
+// Whether the calendar notes an archive run whose deletes are not done.
+bool NotesARun(const QString &path)
+{
+    CDataFile file;
+    CArchiveRun run;
+    return file.Open(path, true) == S_OK && file.Validate() == S_OK &&
+           file.CheckPassword(kPassword) == S_OK && CArchiveRun::Read(file, run) == S_OK;
+}
+
+// Killed anywhere, the archive loses no item. The calendar's next read-write open finishes the
+// stopped run, itself killed anywhere without a loss: after it each item is in one of the two
+// files, once. A second run into the same archive then leaves each item that moves in the
+// archive exactly once and no longer in the calendar, and every other item in the calendar once.
+TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextOpenFinishesIt)
 {
     const QString source = m_dir.filePath("calendar.qv0");
     const QString archive = m_dir.filePath("archive.qv0");
@@ -294,13 +306,55 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
         ASSERT_EQ(BusyCalendar::Create(other, kPassword, kEarlierItems, kEarlierFirst), S_OK);
         Run("archive", other, earlier);
     }
-    QMap<QString, int> expectKept, expectArchived[2], earlierKept, earlierArchived;
+    QMap<QString, int> expectKept, expectArchived[2], earlierKept, earlierArchived, expectOnce[2];
     BusyCalendar::AfterArchive(m_items, 0, expectKept, expectArchived[0]);
     BusyCalendar::AfterArchive(kEarlierItems, kEarlierFirst, earlierKept, earlierArchived);
     ASSERT_EQ(LiveCounts(earlier), earlierArchived);
     expectArchived[1] = expectArchived[0];
     expectArchived[1].insert(earlierArchived);
-    int unfinished = 0; // runs after which an item was in both files until the next run
+    for (int variant = 0; variant < 2; ++variant) {
+        expectOnce[variant] = expectKept;
+        expectOnce[variant].insert(expectArchived[variant]);
+    }
+    // Each item's live records in the calendar and the archive together.
+    const auto together = [&] {
+        QMap<QString, int> counts = LiveCounts(source);
+        if (QFile::exists(archive)) {
+            const QMap<QString, int> archived = LiveCounts(archive);
+            for (auto it = archived.begin(); it != archived.end(); ++it)
+                counts[it.key()] += it.value();
+        }
+        return counts;
+    };
+    // Items of the calendar in neither file (unchanged in the calendar, or in the archive: a
+    // kept-deleted item's record changes).
+    const auto countLost = [&](KillTally &tally, int run, const char *after) {
+        QMap<QString, QByteArray> kept, archived;
+        if (!Read(source, kept)) {
+            ++tally.brokenFiles;
+            ADD_FAILURE() << "calendar does not open after " << after << " " << run;
+        }
+        if (QFile::exists(archive) && !Read(archive, archived)) {
+            ++tally.brokenFiles;
+            ADD_FAILURE() << "archive does not open after " << after << " " << run;
+        }
+        bool inBoth = false;
+        for (auto it = m_all.begin(); it != m_all.end(); ++it) {
+            const bool inCalendar = kept.contains(it.key()) && kept.value(it.key()) == it.value();
+            if (!inCalendar && !archived.contains(it.key())) {
+                ++tally.lostItems;
+                ADD_FAILURE() << it.key().toStdString() << " lost after " << after << " " << run;
+            }
+            inBoth = inBoth || (inCalendar && archived.contains(it.key()));
+        }
+        return inBoth;
+    };
+    int unfinished = 0;     // kills after which an item was in both files until the next open
+    int openKills = 0;      // opens killed while they had a stopped run to finish
+    int openStopped = 0;    // of those, the ones killed before the run was finished
+    qint64 openWindow = 0;  // how long the last open that finished a run took
+    int twiceAfterOpen = 0; // items in both files, or twice in one, after the next open
+    int goneAfterOpen = 0;  // items in neither file after the next open
 
     KillRepeatedly(
         "archive", source, archive,
@@ -312,26 +366,30 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
                 Copy(earlier, archive);
         },
         [&](KillTally &tally, int run) {
-            QMap<QString, QByteArray> kept, archived;
-            if (!Read(source, kept)) {
-                ++tally.brokenFiles;
-                ADD_FAILURE() << "calendar does not open after run " << run;
-            }
-            if (QFile::exists(archive) && !Read(archive, archived)) {
-                ++tally.brokenFiles;
-                ADD_FAILURE() << "archive does not open after run " << run;
-            }
-            // Unchanged in the calendar, or in the archive (a kept-deleted item's record changes).
-            bool inBoth = false;
-            for (auto it = m_all.begin(); it != m_all.end(); ++it) {
-                const bool inCalendar = kept.contains(it.key()) && kept.value(it.key()) == it.value();
-                if (!inCalendar && !archived.contains(it.key())) {
-                    ++tally.lostItems;
-                    ADD_FAILURE() << it.key().toStdString() << " lost in run " << run;
+            unfinished += countLost(tally, run, "run");
+
+            // The next read-write open, first killed somewhere inside when it has a run to finish.
+            if (NotesARun(source) && openWindow > 0) {
+                const ChildRun open =
+                    Run("open", source, archive, QRandomGenerator::global()->bounded(openWindow));
+                if (open.killed) {
+                    ++openKills;
+                    openStopped += NotesARun(source);
+                    countLost(tally, run, "the killed open that followed run");
                 }
-                inBoth = inBoth || (inCalendar && archived.contains(it.key()));
             }
-            unfinished += inBoth;
+            const bool noted = NotesARun(source);
+            const ChildRun open = Run("open", source, archive);
+            if (noted && open.finished)
+                openWindow = open.tookUs;
+            EXPECT_FALSE(NotesARun(source)) << "the open after run " << run << " left the run unfinished";
+            const QMap<QString, int> counts = together();
+            for (auto it = expectOnce[run % 2].begin(); it != expectOnce[run % 2].end(); ++it) {
+                twiceAfterOpen += qMax(0, counts.value(it.key()) - it.value());
+                goneAfterOpen += qMax(0, it.value() - counts.value(it.key()));
+            }
+            EXPECT_EQ(counts, expectOnce[run % 2])
+                << "each item in one file, once, after the open after run " << run;
 
             // The next run, into the same archive (run % 2 is the variant the run was prepared as).
             Run("archive", source, archive);
@@ -340,10 +398,13 @@ TEST_F(BackupKillTest, AKilledArchiveLosesNoItemAndTheNextRunFinishesIt)
             EXPECT_EQ(LiveCounts(archive), expectArchived[run % 2])
                 << "the archive after the run that followed run " << run;
         },
-        // Its deletes come last: kills there leave items in both files until the next run,
-        // the moment a second run could copy an item twice.
+        // Its deletes come last: kills there leave items in both files until the next open.
         20, true);
-    std::printf("archive: %d kills left an item in both files until the next run\n", unfinished);
+    std::printf("archive: %d kills left an item in both files until the next open; %d opens killed while "
+                "finishing a stopped run, %d of them before it was finished (window %.1f ms); after the next "
+                "opens %d items were in both files and %d in neither\n",
+                unfinished, openKills, openStopped, openWindow / 1000.0, twiceAfterOpen, goneAfterOpen);
+    std::fflush(stdout);
 }
 
 } // namespace

@@ -18,6 +18,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -115,7 +116,10 @@ TEST_F(DataFileTransferTest, AFullCopyHoldsEverythingButDeletionMarks)
     options.title = "Copy";
     options.password = "secret";
     options.keepCreationTime = true;
+    std::vector<long long> told; // the progress window's count, item by item
+    options.progress = [&told](long long items) { told.push_back(items); };
     ASSERT_EQ(Copy(path, options), S_OK);
+    EXPECT_EQ(told, (std::vector<long long>{1, 2, 3, 4}));
 
     CDataFile copy;
     ASSERT_EQ(OpenCopy(copy, path, "secret"), S_OK);
@@ -209,10 +213,13 @@ TEST_F(DataFileTransferTest, ImportFromAnotherFileByContentKey)
     EXPECT_EQ(import.GetCounts().replaced, 4);
     EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 2);
 
+    std::vector<long long> told; // the progress window's count, item by item
+    import.SetProgress([&told](long long items) { told.push_back(items); });
     ASSERT_EQ(
         import.Run(source, 2, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), &prompt, now),
         S_OK);
     EXPECT_EQ(import.GetCounts().added, 4);
+    EXPECT_EQ(told, (std::vector<long long>{1, 2, 3, 4}));
     EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 4);
     EXPECT_EQ(Tasks(m_doc.GetDataFile()).size(), 4);
 

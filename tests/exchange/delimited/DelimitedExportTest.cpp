@@ -9,6 +9,8 @@
 #include "exchange/delimited/DelimitedImport.h"
 #include "exchange/delimited/FieldMapping.h"
 
+#include <QRegularExpression>
+
 namespace {
 
 class DelimitedExportTest : public ExchangeFixture
@@ -128,6 +130,51 @@ TEST_F(DelimitedExportTest, TaskRows)
         row = row.section('|', 0, 4);
     EXPECT_EQ(rows, (QStringList{"Done|||3/4/2025|False", "Mondays|3/1/2025|3/3/2025||False",
                                  "Mondays|3/8/2025|3/10/2025||False", "Mondays|3/15/2025|3/17/2025||False"}));
+}
+
+// All items: the rows run from the calendar's first item to its last; a series without an end
+// runs a year past today, or to the last item when that is later.
+TEST_F(DelimitedExportTest, AllItemsRunFromTheFirstItemToTheLast)
+{
+    Store(Event("First", CDateTime(2019, 6, 1, 10, 0)));
+    Store(Event("Last", CDateTime(2031, 1, 15, 9, 0)));
+    CEventItem course = Event("Course", CDateTime(2025, 1, 6, 18, 0)); // three Mondays
+    course.SetRecurrence(Recur::Weekly | Recur::Monday | Recur::HasEndDate, 1, 0, CDateTime(2025, 1, 6),
+                         CDateTime(2025, 1, 20));
+    Store(course);
+    CEventItem open = Event("Open", CDateTime(2030, 12, 30, 8, 0)); // Mondays without end
+    open.SetRecurrence(Recur::Weekly | Recur::Monday, 1, 0, CDateTime(2030, 12, 30), CDateTime());
+    Store(open);
+    CTaskItem undated;
+    undated.SetSubject("Some day");
+    Store(undated);
+    CTaskItem due;
+    due.SetSubject("Tax return");
+    due.SetDueDate(CDateTime(2026, 5, 31));
+    Store(due);
+
+    const struct
+    {
+        CDateTime today;
+        int kind;
+        int open; // rows of the series without end
+        int all;
+    } cases[] = {
+        {CDateTime(2030, 1, 1), 1, 3, 8},   // a year ahead ends before the last item
+        {CDateTime(2031, 6, 1), 1, 75, 80}, // through 31 May 2032
+        {CDateTime(2020, 1, 1), 2, 0, 2},
+    };
+    for (const auto &c : cases) {
+        CDelimitedExport::Request request;
+        request.kind = c.kind;
+        request.allItems = true;
+        request.today = c.today;
+        QStringList rows = Export(request);
+        ASSERT_FALSE(rows.isEmpty());
+        rows.removeFirst();
+        EXPECT_EQ(rows.size(), c.all) << c.today.ToIsoString().toStdString();
+        EXPECT_EQ(rows.filter(QRegularExpression("^Open\\|")).size(), c.open);
+    }
 }
 
 TEST_F(DelimitedExportTest, ExportThenImportGivesTheSameItems)

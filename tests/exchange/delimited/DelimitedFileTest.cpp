@@ -70,6 +70,35 @@ TEST(DelimitedFileTest, ReadsLongFieldsWhole)
               QStringLiteral("[%1][%1]$").arg(QString::fromLatin1(longText)));
 }
 
+// A field past the limit keeps its start and says it was cut, so that no import takes it as whole.
+TEST(DelimitedFileTest, AFieldPastTheLimitSaysItWasCut)
+{
+    const qsizetype max = CDelimitedFile::kMaxFieldLength;
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+        bool cut;
+    } cases[] = {
+        {"unquoted at the limit", QByteArray(max, 'x') + ",y", false},
+        {"unquoted past it", QByteArray(max + 1, 'x') + ",y", true},
+        {"quoted past it", "\"" + QByteArray(max + 10, 'x') + "\",y", true},
+        {"a doubled quote past it", "\"" + QByteArray(max, 'x') + "\"\"\",y", true},
+    };
+    for (const auto &c : cases) {
+        CDelimitedFile file;
+        ASSERT_EQ(file.OpenReadMemory(c.bytes, Variant::Windows), S_OK);
+        QString field;
+        bool eor = false, eof = false;
+        ASSERT_EQ(file.ReadField(QLatin1Char(','), field, eor, eof), S_OK);
+        EXPECT_EQ(field.size(), max) << c.name;
+        EXPECT_EQ(file.LastFieldWasCut(), c.cut) << c.name;
+        ASSERT_EQ(file.ReadField(QLatin1Char(','), field, eor, eof), S_OK);
+        EXPECT_EQ(field, "y") << c.name;
+        EXPECT_FALSE(file.LastFieldWasCut()) << c.name;
+    }
+}
+
 struct EncodingCase
 {
     const char *name;

@@ -197,6 +197,22 @@ TEST_F(DelimitedImportTest, AReadErrorMidFileIsReported)
     EXPECT_LT(m_import.GetCounts().added, 5000);
 }
 
+// A field past the reader's limit is never stored cut short: its record is logged as one with an
+// error; a long field in a column that is not imported harms nothing.
+TEST_F(DelimitedImportTest, ARecordWithAFieldPastTheLimitIsLogged)
+{
+    const QByteArray huge(CDelimitedFile::kMaxFieldLength + 1, 'n');
+    const QByteArray bytes = "Subject,Start Date,Notes,Comment\r\nKept,1/2/2025,short,\r\n"
+                             "Too long,1/3/2025,\"" +
+                             huge + "\",\r\nWide comment,1/4/2025,," + huge + "\r\n";
+    ASSERT_EQ(Import(bytes, CDelimitedValues::MonthDayYear), S_OK);
+    EXPECT_EQ(
+        m_import.GetLog().Lines(),
+        QStringList{"The record 3 is not imported. Reason: a field is longer than 4194304 characters."});
+    EXPECT_EQ(m_import.GetCounts().read, 3);
+    EXPECT_EQ(m_import.GetCounts().added, 2);
+}
+
 TEST_F(DelimitedImportTest, DuplicatesFollowTheMode)
 {
     const QByteArray bytes = "Subject,Start Date,Start Time,Notes\r\nCall Ann,3/1/2025,9:00,first\r\n";

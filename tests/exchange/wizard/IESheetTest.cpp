@@ -2,6 +2,7 @@
 // (with renders), and the routines it runs at the end.
 #include "exchange/wizard/IESheet.h"
 #include "common/FakeMessagePort.h"
+#include "common/QtPrinters.h"
 #include "common/TestData.h"
 #include "core/system/Profile.h"
 #include "exchange/ExchangeFixture.h"
@@ -21,6 +22,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QRadioButton>
 #include <QTreeWidget>
 
@@ -162,7 +164,7 @@ TEST_F(IESheetTest, ADelimitedImportWalksEveryPage)
     EXPECT_EQ(GetProfileString("ImpExp", "csvi"), csv);
     EXPECT_EQ(GetProfileInt("ImpExp", "FI", -1), 2);
 
-    CImportLogDlg log(sheet.GetLog());
+    CImportLogDlg log(sheet.GetLog().Lines());
     EXPECT_EQ(log.List()->count(), 1);
     Render(log, "wizard_import_log");
 }
@@ -208,8 +210,7 @@ TEST_F(IESheetTest, AnExportCompletesItsPathAndAsksBeforeReplacing)
     EXPECT_EQ(sheet.FileTypePage()->List()->currentItem()->text(), "Tab Separated Values (Windows)");
     sheet.next();
     ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
-    EXPECT_FALSE(sheet.BrowsePage()->AllItemsButton()->isEnabled());
-    EXPECT_TRUE(sheet.BrowsePage()->RangeButton()->isChecked());
+    sheet.BrowsePage()->RangeButton()->setChecked(true);
     sheet.BrowsePage()->StartPicker()->SetDateTime(CDateTime(2025, 3, 1));
     sheet.BrowsePage()->EndPicker()->SetDateTime(CDateTime(2025, 3, 31));
     Render(sheet, "wizard_file_export");
@@ -284,15 +285,65 @@ TEST_F(IESheetTest, AHolidayImportReplacesDuplicatesAndEndsWithoutItsModule)
     EXPECT_EQ(sheet.ImportFromOtherFile(), 0x80040530u);
 }
 
+// A double click on a choice of the first page goes on as Next does; a file that is not there is
+// said to be missing, not denied.
+TEST_F(IESheetTest, ADoubleClickGoesOnAndAMissingFileIsNotThere)
+{
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.show();
+    const auto doubleClick = [](QWidget *target) {
+        const QPointF at(4, 4);
+        QMouseEvent press(QEvent::MouseButtonPress, at, target->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, target->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QMouseEvent twice(QEvent::MouseButtonDblClick, at, target->mapToGlobal(at), Qt::LeftButton,
+                          Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(target, &press);
+        QApplication::sendEvent(target, &release);
+        QApplication::sendEvent(target, &twice);
+        QApplication::sendEvent(target, &release);
+    };
+    doubleClick(sheet.StartPage()->ExportButton());
+    ASSERT_EQ(sheet.currentId(), CIESheet::FileTypePageId);
+    EXPECT_FALSE(sheet.Choices().importing);
+    sheet.back();
+    doubleClick(sheet.StartPage()->ImportButton());
+    ASSERT_EQ(sheet.currentId(), CIESheet::FileTypePageId);
+    EXPECT_TRUE(sheet.Choices().importing);
+
+    ChooseType(sheet, 2);
+    sheet.next();
+    const struct
+    {
+        QString path;
+        const char *message;
+    } cases[] = {
+        {TempPath("missing.csv"), "The file cannot be found."},
+        {TempPath("no folder/missing.csv"), "The file cannot be found."},
+        {QString(), "The file cannot be found."},
+    };
+    for (const auto &c : cases) {
+        m_messages.shown.clear();
+        sheet.BrowsePage()->PathEdit()->setText(c.path);
+        sheet.next();
+        EXPECT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId) << c.path.toStdString();
+        EXPECT_EQ(m_messages.LastText().section('\n', 0, 0), c.message) << c.path.toStdString();
+    }
+}
+
 TEST_F(IESheetTest, TheICalendarTypeIsOfferedOnceConnected)
 {
     IEIcalEngines ical;
     int imported = 0;
-    ical.importFile = [&](const IEChoices &, CCalendarDocument &) {
+    ical.importFile = [&](const IEChoices &, CCalendarDocument &, const IEProgress &, CIcalImportResult &) {
         ++imported;
         return S_OK;
     };
-    ical.exportFile = [](const IEChoices &, CCalendarDocument &) { return S_OK; };
+    ical.exportFile = [](const IEChoices &, CCalendarDocument &, const IEProgress &, CIcalExportResult &) {
+        return S_OK;
+    };
     CIESheet sheet(m_doc, ical, Asks());
     sheet.restart();
     sheet.next();

@@ -3,16 +3,22 @@
 // log; an export of the calendar to another data file and back gives the same items.
 #include "shell/mainwnd/ImportExportCommand.h"
 #include "common/FakeMessagePort.h"
+#include "common/QtPrinters.h"
 #include "common/TempProfile.h"
+#include "common/TestData.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 #include "exchange/delimited/ImportFields.h"
+#include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
 #include "exchange/wizard/IEFieldsPage.h"
 #include "exchange/wizard/IEFileTypePage.h"
 #include "exchange/wizard/IESheet.h"
 #include "exchange/wizard/IEStartPage.h"
+#include "exchange/wizard/ImportLogDlg.h"
+#include "shell/app/MessageBoxPort.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/MainFrame.h"
@@ -26,8 +32,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTreeWidget>
 #include <gtest/gtest.h>
 
@@ -41,6 +49,8 @@ class ImportExportCommandTest : public testing::Test
         m_path = m_dir.filePath("calendar.qv0");
         ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, "Personal Calendar", ""), S_OK);
         ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+        // As the program does: the item types and the open file are the application's.
+        m_doc.RegisterAsApplicationDocument();
         CTaskItem task;
         task.SetSubject("File the tax return");
         ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
@@ -76,7 +86,7 @@ class ImportExportCommandTest : public testing::Test
             password.clear();
             return true;
         };
-        asks.showLog = [this](const CImportLog &log, QWidget *) { m_logShown = log.Lines(); };
+        asks.showLog = [this](const QStringList &lines, QWidget *) { m_logShown = lines; };
         return asks;
     }
     static void ChooseType(CIESheet &sheet, int type)
@@ -91,6 +101,35 @@ class ImportExportCommandTest : public testing::Test
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         file.write(bytes);
         return file.fileName();
+    }
+    // The wizard walked to Finish on an import or an export of `type` to `path`; unless the page's
+    // defaults are kept, an import allows duplicates and an export takes all items.
+    void WalkTo(bool importing, int type, const QString &path, bool defaults = false)
+    {
+        m_walk = [=](CIESheet &sheet) {
+            (importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())
+                ->setChecked(true);
+            sheet.next();
+            ChooseType(sheet, type);
+            sheet.next();
+            if (!defaults)
+                (importing ? sheet.BrowsePage()->AllowButton() : sheet.BrowsePage()->AllItemsButton())
+                    ->setChecked(true);
+            sheet.BrowsePage()->PathEdit()->setText(path);
+            sheet.button(QWizard::FinishButton)->click();
+        };
+    }
+    // The wizard walked to an iCalendar import of a file of the tests' data.
+    void ImportIcs(const QString &name)
+    {
+        WalkTo(true, 5, TestDataPath("ics/" + name));
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    }
+    int Count(int kind)
+    {
+        int n = 0;
+        EXPECT_EQ(m_doc.GetDataFile().CountItems(kind, n), S_OK);
+        return n;
     }
     // The number the status bar shows for the active view.
     int ItemCount()
@@ -153,34 +192,233 @@ TEST_F(ImportExportCommandTest, ExportToADataFileAndImportItBack)
     event.SetStart(CDateTime(2025, 5, 1, 20, 0));
     ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
     const QString copy = m_dir.filePath("copy.qv0");
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ExportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 0);
-        sheet.next();
-        sheet.BrowsePage()->AllItemsButton()->setChecked(true);
-        sheet.BrowsePage()->PathEdit()->setText(m_dir.filePath("copy"));
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(false, 0, m_dir.filePath("copy"));
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     ASSERT_TRUE(QFile::exists(copy));
 
     // Importing the copy allows duplicates by default: every item comes twice.
-    m_walk = [&](CIESheet &sheet) {
-        sheet.StartPage()->ImportButton()->setChecked(true);
-        sheet.next();
-        ChooseType(sheet, 0);
-        sheet.next();
-        sheet.BrowsePage()->AllowButton()->setChecked(true);
-        sheet.BrowsePage()->PathEdit()->setText(copy);
-        sheet.button(QWizard::FinishButton)->click();
-    };
+    WalkTo(true, 0, copy);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
     int events = 0, tasks = 0;
     m_doc.GetDataFile().CountItems(1, events);
     m_doc.GetDataFile().CountItems(2, tasks);
     EXPECT_EQ(events, 2);
     EXPECT_EQ(tasks, 2);
+}
+
+// After every iCalendar import the person is told what was taken and what was not, with the first
+// reasons in the box and all of them in the log; a file with nothing readable in it keeps the
+// fixed message. One refused item among good ones is no failure of the whole file, and items read
+// otherwise than the file has them are told as well.
+TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
+{
+    const struct
+    {
+        const char *file;
+        QString text;
+        MessageIcon icon;
+        QStringList log;
+        int events;
+        int tasks;
+    } cases[] = {
+        {"all-refused.ics",
+         "Import Results:\n\n0 events and 0 tasks imported.\n3 items not imported.\n\n"
+         "Hourly check: its recurrence cannot be represented\n"
+         "Standup with an extra Friday: its recurrence cannot be represented (it has extra dates (RDATE))\n"
+         "Standup but first Mondays: its recurrence cannot be represented (it has an exception rule (EXRULE))"
+         "\n\nDo you want to view import log?",
+         MessageIcon::Question,
+         {"Hourly check: its recurrence cannot be represented",
+          "Standup with an extra Friday: its recurrence cannot be represented (it has extra dates (RDATE))",
+          "Standup but first Mondays: its recurrence cannot be represented (it has an exception rule "
+          "(EXRULE))"},
+         0,
+         0},
+        {"one-refused.ics",
+         "Import Results:\n\n2 events and 1 tasks imported.\n1 items not imported.\n\n"
+         "Meeting without a start: a date, time or duration is missing or invalid\n\n"
+         "Do you want to view import log?",
+         MessageIcon::Question,
+         {"Meeting without a start: a date, time or duration is missing or invalid"},
+         2,
+         1},
+        {"series-exceptions.ics",
+         "Import Results:\n\n1 events and 0 tasks imported.\n2 changed occurrences imported.\n"
+         "1 items not imported.\n\n"
+         "Change of a series that is not here: a changed occurrence without its series\n\n"
+         "Do you want to view import log?",
+         MessageIcon::Question,
+         {"Change of a series that is not here: a changed occurrence without its series"},
+         1,
+         0},
+        {"zone-offset-only.ics",
+         "Import Results:\n\n4 events and 0 tasks imported.\n1 items imported with changes.\n\n"
+         "Desk zone call: its time zone \"Desk Zone\" describes no usable rules; its times are read as "
+         "local time\n\nDo you want to view import log?",
+         MessageIcon::Question,
+         {"Desk zone call: its time zone \"Desk Zone\" describes no usable rules; its times are read as "
+          "local time"},
+         4,
+         0},
+        {"todos.ics",
+         "Import Results:\n\n0 events and 6 tasks imported.\nNo items with errors.",
+         MessageIcon::Information,
+         {},
+         0,
+         6},
+        {"not-a-calendar.ics",
+         "iCalendar Import failed.  The input file is not properly formatted.",
+         MessageIcon::Error,
+         {},
+         0,
+         0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.file);
+        const int events = Count(1), tasks = Count(2);
+        m_messages.shown.clear();
+        m_logShown.clear();
+        m_messages.answer = MessageResult::Yes;
+        ImportIcs(c.file);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.LastText().toStdString(), c.text.toStdString());
+        EXPECT_EQ(m_messages.shown.last().icon, c.icon);
+        EXPECT_EQ(m_logShown, c.log);
+        EXPECT_EQ(Count(1) - events, c.events);
+        EXPECT_EQ(Count(2) - tasks, c.tasks);
+    }
+}
+
+// Finish with the defaults exports every item to a CSV file, as it does to an iCalendar file: the
+// rows run from the calendar's first item to its last.
+TEST_F(ImportExportCommandTest, ACsvExportWithTheDefaultsWritesTheWholeCalendar)
+{
+    auto store = [this](const char *subject, const CDateTime &start) {
+        CEventItem event;
+        event.SetSubject(subject);
+        event.SetStart(start);
+        event.SetDuration(CDateSpan::FromMinutes(60));
+        return event;
+    };
+    CEventItem early = store("Long ago", CDateTime(2019, 6, 1, 10, 0));
+    CEventItem late = store("Far ahead", CDateTime(2031, 1, 15, 9, 0));
+    CEventItem series = store("Course", CDateTime(2025, 1, 6, 18, 0));
+    series.SetRecurrence(Recur::ByDate | Recur::Weekly | Recur::Monday | Recur::HasEndDate, 1, 0,
+                         CDateTime(2025, 1, 6, 18, 0), CDateTime(2025, 1, 20));
+    for (CEventItem *e : {&early, &late, &series})
+        ASSERT_EQ(m_doc.StoreEvent(*e, true), S_OK);
+
+    const QString path = m_dir.filePath("calendar.csv");
+    WalkTo(false, 2, path, true);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    QStringList subjects;
+    for (const QByteArray &line : written.readAll().split('\n').mid(1))
+        if (!line.trimmed().isEmpty())
+            subjects << QString::fromUtf8(line.split(',').first()).remove('"');
+    subjects.sort();
+    EXPECT_EQ(subjects, (QStringList{"Course", "Course", "Course", "Far ahead", "Long ago"}));
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+
+// An item the iCalendar file cannot hold is named in a warning over the main window; the others
+// are written.
+TEST_F(ImportExportCommandTest, AnICalendarExportNamesWhatItCouldNotWrite)
+{
+    CEventItem odd;
+    odd.SetSubject("Odd pattern");
+    odd.SetStart(CDateTime(2025, 1, 10, 9, 0));
+    odd.SetDuration(CDateSpan::FromMinutes(60));
+    odd.SetRecurrence(Recur::Daily | Recur::NthWeekday, 1, 0, CDateTime(2025, 1, 10, 9, 0), CDateTime());
+    ASSERT_EQ(m_doc.StoreEvent(odd, true), S_OK);
+    const QString path = m_dir.filePath("calendar.ics");
+    WalkTo(false, 5, path);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.LastText(), "1 items could not be written to the iCalendar file:\n\n"
+                                     "Odd pattern: its recurrence pattern cannot be written as an "
+                                     "iCalendar rule");
+    EXPECT_EQ(m_messages.shown.last().icon, MessageIcon::Warning);
+    EXPECT_EQ(m_messages.shown.last().owner, Window());
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().contains("SUMMARY:File the tax return"));
+}
+
+void SaveRender(QWidget *widget, const QString &name)
+{
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(widget->grab().toImage().save(folder + "/" + name + ".png"));
+}
+
+// A long import shows its progress window with the count while the main window keeps painting,
+// then the real results box; both as a person sees them, and the log the box offers.
+TEST_F(ImportExportCommandTest, TheProgressWindowAndTheResultsBoxAsAPersonSeesThem)
+{
+    Window()->resize(1000, 640);
+    Window()->show();
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Many//EN\r\n";
+    for (int i = 0; i < 300; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:many-" + QByteArray::number(i) + "\r\nDTSTART:20250301T0900" +
+               QByteArray::number(10 + i % 50) + "\r\nSUMMARY:Meeting " + QByteArray::number(i) +
+               "\r\nEND:VEVENT\r\n";
+    for (int i = 0; i < 7; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:hourly-" + QByteArray::number(i) +
+               "\r\nDTSTART:20250301T090000\r\nRRULE:FREQ=HOURLY\r\nSUMMARY:Hourly " + QByteArray::number(i) +
+               "\r\nEND:VEVENT\r\n";
+    ics += "END:VCALENDAR\r\n";
+    const QString path = WriteFile("many.ics", ics);
+    WalkTo(true, 5, path, true);
+
+    CMessageBoxPort realBoxes;
+    SetMessagePort(&realBoxes);
+    CExchangeProgressDlg::SetShowAfter(0);
+    QString progressCount, boxText;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = dynamic_cast<CExchangeProgressDlg *>(w);
+            if (progress && progress->isVisible() && progressCount.isEmpty()) {
+                progressCount = progress->CountText();
+                SaveRender(progress, "exchange_progress");
+            }
+        }
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxText = box->text();
+            SaveRender(box, "ical_import_results");
+            box->button(QMessageBox::No)->click();
+        }
+    });
+    watch.start();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    watch.stop();
+    CExchangeProgressDlg::SetShowAfter(CExchangeProgressDlg::kShowAfterMs);
+    SetMessagePort(&m_messages);
+
+    EXPECT_FALSE(progressCount.isEmpty()) << "the progress window was shown";
+    EXPECT_TRUE(
+        boxText.startsWith("Import Results:\n\n300 events and 0 tasks imported.\n7 items not imported.\n\n"
+                           "Hourly 0: its recurrence cannot be represented\n"))
+        << boxText.toStdString();
+    EXPECT_TRUE(boxText.endsWith(
+        "Hourly 4: its recurrence cannot be represented\n...\n\nDo you want to view import log?"))
+        << boxText.toStdString();
+    EXPECT_EQ(Count(1), 300);
+
+    CIcalImportResult many;
+    many.eventsImported = 4775;
+    many.notImported = 203;
+    for (int i = 0; i < 200; ++i)
+        many.problems << QStringLiteral("Weekly %1: its recurrence cannot be represented").arg(i);
+    const QStringList lines = CImportExportCommand::IcalLogLines(many);
+    ASSERT_EQ(lines.size(), 201);
+    EXPECT_EQ(lines.last(), "3 more items not imported or imported with changes.");
+    CImportLogDlg log(lines, Window());
+    log.show();
+    SaveRender(&log, "ical_import_log");
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
+#include "containers/mainbase/MainBasePointers.h"
 #include "core/dates/DateRules.h"
 #include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
@@ -15,6 +16,7 @@
 #include "shell/tray/MainFrame.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/menus/MenuLookStyle.h"
+#include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 
 #include <QApplication>
@@ -121,6 +123,15 @@ class MainWndFixture : public testing::Test
         QApplication::processEvents();
     }
     CMainWnd *Window() const { return m_frame ? m_frame->GetMainWnd() : nullptr; }
+    // Whether the Date Navigator beside the view is shown and marks `day` as a day with items.
+    static bool NavigatorMarks(const CDateTime &day)
+    {
+        CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+        if (!navigator || !navigator->isVisible())
+            return false;
+        const int cell = navigator->Engine().DateToCell(day);
+        return cell >= 0 && !navigator->Engine().GetCell(cell)->entries.empty();
+    }
     CMainBaseArea *Area() const { return dynamic_cast<CMainBaseArea *>(&Window()->CentralArea()); }
     CViewContainer *Active() const { return Area() ? Area()->ActiveContainer() : nullptr; }
     QString InfoTitle() const { return Window()->InfoBar()->TitleLabel()->text(); }

@@ -114,13 +114,7 @@ TEST_F(MainWndItemsTest, TheDateNavigatorMarksTheDaysOfASaveAtOnce)
 {
     OpenWindow();
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
-    CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
-    ASSERT_NE(navigator, nullptr);
-    ASSERT_TRUE(navigator->isVisible());
-    const auto busy = [navigator](int day) {
-        const int cell = navigator->Engine().DateToCell(CDateTime(2026, 12, day));
-        return cell >= 0 && !navigator->Engine().GetCell(cell)->entries.empty();
-    };
+    const auto busy = [](int day) { return NavigatorMarks(CDateTime(2026, 12, day)); };
     ASSERT_FALSE(busy(m_today.GetDay()));
     ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
                                           [](CEditEventDlg &d) { TypeSubjectAndSave(d, QStringLiteral("Concert")); }));

@@ -1,0 +1,422 @@
+// The storage file engine's checks of the block chain: the walk over every block, the check of
+// the free list and allocator state against it, their rebuild, and the freeing of blocks
+// nothing names.
+#include "core/storage/StorageFile.h"
+
+#include "core/storage/StorageFileInternal.h"
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+using namespace StorageLayout;
+using namespace storage_internal;
+
+namespace {
+// The index of the block that starts at the offset in a chain as a walk gives it (ordered by
+// start), or the chain's size. A hint (the block after the last one found) is tried first:
+// the object table names most blocks in the order they were written.
+std::size_t FindBlock(const Chain &blocks, std::uint32_t start, std::size_t hint = 0)
+{
+    for (std::size_t i = hint; i < blocks.size() && i < hint + 4 && blocks[i].start <= start; ++i) {
+        if (blocks[i].start == start)
+            return i;
+    }
+    const auto it = std::lower_bound(blocks.begin(), blocks.end(), start,
+                                     [](const ChainBlock &b, std::uint32_t at) { return b.start < at; });
+    return it != blocks.end() && it->start == start ? std::size_t(it - blocks.begin()) : blocks.size();
+}
+
+// Reads the block headers of the chain through a window of large sequential reads, so that a
+// file of many small blocks costs few system calls.
+class ChainReader
+{
+  public:
+    explicit ChainReader(const CStorageFile &file, std::uint32_t end) : m_file(file), m_end(end) {}
+
+    // The window reaches the end of used space at most, and a read that ends early fails: a
+    // file cut short of its end of used space is damaged wherever the cut lies.
+    HRESULT Fetch(std::uint32_t offset, std::uint8_t *out, std::uint32_t length)
+    {
+        if (offset < m_base || std::uint64_t(offset) + length > std::uint64_t(m_base) + m_size) {
+            const std::uint32_t size = std::min<std::uint32_t>(kWindow, m_end - offset);
+            if (size < length)
+                return QV_E_BAD_BLOCK;
+            // Filled by the read: no zeros first.
+            if (!m_window)
+                m_window.reset(new std::uint8_t[kWindow]);
+            m_size = 0;
+            const HRESULT hr = m_file.ReadAt(offset, m_window.get(), size);
+            if (hr != S_OK)
+                return hr;
+            m_size = size;
+            m_base = offset;
+        }
+        std::memcpy(out, m_window.get() + (offset - m_base), length);
+        return S_OK;
+    }
+
+    static constexpr std::uint32_t kWindow = 256 * 1024;
+
+  private:
+    const CStorageFile &m_file;
+    std::uint32_t m_end;
+    std::uint32_t m_base = 0;
+    std::uint32_t m_size = 0;
+    std::unique_ptr<std::uint8_t[]> m_window;
+};
+} // namespace
+
+namespace storage_internal {
+// Walks the chain from the first block to the end of used space. Fails (with a reason) only
+// when the chain itself is broken, which no repair can mend.
+HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
+                  std::uint32_t stopAfter)
+{
+    walk = ChainWalk();
+    ChainReader reader(file, end);
+    std::uint32_t at = StorageLayout::HeaderSize;
+    std::uint32_t before = 0; // the size of the block before, with its in-use flag
+    while (at < end && at <= stopAfter) {
+        std::uint8_t raw[StorageLayout::FreeBlockHeaderSize];
+        HRESULT hr = reader.Fetch(at, raw, StorageLayout::BlockHeaderSize);
+        if (hr != S_OK) {
+            problem = QStringLiteral("block at %1 cannot be read").arg(at);
+            return hr;
+        }
+        const std::uint32_t size = Get32(raw);
+        const std::uint32_t prevSize = Get32(raw + 4);
+        const bool inUse = (raw[8] & 1) != 0;
+        if (size < StorageLayout::MinBlockSize || size % 16 != 0 || size > end - at) {
+            problem = QStringLiteral("block at %1 has size %2").arg(at).arg(size);
+            return QV_E_DAMAGED;
+        }
+        const std::size_t index = walk.blocks.size();
+        const std::uint32_t expectPrev = before & ~std::uint32_t(15);
+        if (prevSize != expectPrev) {
+            walk.stalePrev.emplace_back(index, prevSize);
+            if (walk.problem.isEmpty())
+                walk.problem =
+                    QStringLiteral("block at %1 records previous size %2, not %3").arg(at).arg(prevSize).arg(expectPrev);
+        }
+        if (!inUse) {
+            if ((hr = reader.Fetch(at, raw, StorageLayout::FreeBlockHeaderSize)) != S_OK) {
+                problem = QStringLiteral("free block at %1 cannot be read").arg(at);
+                return hr;
+            }
+            if (index > 0 && !(before & 1) && std::uint64_t(expectPrev) + size <= StorageLayout::MaxMergedSize &&
+                walk.problem.isEmpty())
+                walk.problem = QStringLiteral("free blocks at %1 and %2 are not merged")
+                                   .arg(walk.blocks.back().start)
+                                   .arg(at);
+            walk.free.push_back({at, Get32(raw + 9), Get32(raw + 13)});
+        }
+        before = size | (inUse ? 1 : 0);
+        walk.blocks.push_back({at, before});
+        at += size;
+    }
+    return S_OK;
+}
+} // namespace storage_internal
+
+namespace {
+// The first inconsistency of the derived allocator data, or an empty text.
+QString FindInconsistency(const ChainWalk &walk, std::uint32_t head, std::uint32_t lastSize)
+{
+    if (!walk.problem.isEmpty())
+        return walk.problem;
+    const std::uint32_t expectLast = walk.blocks.empty() ? 0 : walk.blocks.back().Size();
+    if (lastSize != expectLast)
+        return QStringLiteral("last-block size %1, not %2").arg(lastSize).arg(expectLast);
+    std::size_t listed = 0;
+    std::uint32_t prev = 0;
+    for (std::uint32_t cur = head; cur != 0;) {
+        const ChainWalk::FreeLinks *found = walk.FindFree(cur);
+        if (!found && FindBlock(walk.blocks, cur) == walk.blocks.size())
+            return QStringLiteral("free list names %1, which is no block").arg(cur);
+        if (!found)
+            return QStringLiteral("free list names block %1, which is in use").arg(cur);
+        if (found->prev != prev)
+            return QStringLiteral("free block %1 links back to %2, not %3").arg(cur).arg(found->prev).arg(prev);
+        if (++listed > walk.free.size())
+            return QStringLiteral("free list loops");
+        prev = cur;
+        cur = found->next;
+    }
+    if (listed != walk.free.size())
+        return QStringLiteral("%1 free blocks, %2 on the free list").arg(walk.free.size()).arg(listed);
+    return QString();
+}
+} // namespace
+
+HRESULT CStorageFile::CheckAllocator(QString &problem)
+{
+    problem.clear();
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    HRESULT hr = RefreshAllocatorState();
+    if (hr != S_OK)
+        return hr;
+    ChainWalk walk;
+    hr = WalkChain(*this, EndOfUsedSpace(), walk, problem);
+    if (hr != S_OK)
+        return problem.isEmpty() ? hr : S_OK;
+    problem = FindInconsistency(walk, FreeHead(), LastBlockSize());
+    return S_OK;
+}
+
+HRESULT CStorageFile::VerifyAndRepairAllocator()
+{
+    m_noFitFrom = 0;
+    HRESULT hr = LockRange(AllocatorLockByte);
+    if (hr != S_OK)
+        return hr;
+    hr = ReadAllocatorState();
+    const std::uint32_t end = EndOfUsedSpace();
+    ChainWalk walk;
+    QString problem;
+    if (hr == S_OK && (end < HeaderSize || end % 16 != 0)) {
+        hr = QV_E_DAMAGED;
+    }
+    if (hr == S_OK)
+        hr = WalkChain(*this, end, walk, problem);
+    if (hr != S_OK) {
+        // The chain itself is broken (not something a cut-off write leaves): keep the file
+        // readable and refuse changes.
+        m_stickyError = QV_E_DAMAGED;
+        UnlockRange(AllocatorLockByte);
+        return QV_E_DAMAGED;
+    }
+    if (FindInconsistency(walk, FreeHead(), LastBlockSize()).isEmpty()) {
+        UnlockRange(AllocatorLockByte);
+        m_verifiedChain = std::move(walk.blocks);
+        return S_OK;
+    }
+
+    // Rebuild everything that derives from the chain. Each step is safe to cut off: the
+    // next read-write open repeats it.
+    m_updating = true;
+    struct Merged
+    {
+        std::uint32_t start;
+        std::uint32_t size;
+        std::uint32_t prevSize; // as the first block's header records it
+        bool inUse;
+    };
+    std::vector<Merged> merged;
+    merged.reserve(walk.blocks.size());
+    for (std::size_t i = 0; i < walk.blocks.size(); ++i) {
+        const ChainBlock &b = walk.blocks[i];
+        if (!merged.empty() && !merged.back().inUse && !b.InUse() &&
+            std::uint64_t(merged.back().size) + b.Size() <= MaxMergedSize) {
+            merged.back().size += b.Size();
+            if ((hr = Write32(merged.back().start, merged.back().size)) != S_OK)
+                break;
+            continue;
+        }
+        merged.push_back({b.start, b.Size(), walk.RecordedPrevSize(i), b.InUse()});
+    }
+    std::uint32_t head = 0;
+    std::uint32_t prevFree = 0;
+    for (std::size_t i = 0; hr == S_OK && i < merged.size(); ++i) {
+        Merged &b = merged[i];
+        const std::uint32_t prevSize = i == 0 ? 0 : merged[i - 1].size;
+        if (b.prevSize != prevSize && (hr = Write32(b.start + 4, prevSize)) != S_OK)
+            break;
+        if (b.inUse)
+            continue;
+        // Links: this block's previous now, its next when the following free block is met.
+        std::uint8_t links[8] = {};
+        Put32(links + 4, prevFree);
+        if ((hr = WriteAt(b.start + 9, links, 8)) != S_OK)
+            break;
+        if (prevFree != 0)
+            hr = Write32(prevFree + 9, b.start);
+        else
+            head = b.start;
+        prevFree = b.start;
+    }
+    if (hr == S_OK) {
+        SetHeader32(AllocatorStateOffset + 4, head);
+        SetHeader32(AllocatorStateOffset + 8, merged.empty() ? 0 : merged.back().size);
+        hr = WriteAllocatorState();
+    }
+    // The merged blocks are on the disk before an allocation writes into them.
+    if (hr == S_OK)
+        hr = Barrier();
+    m_updating = false;
+    UnlockRange(AllocatorLockByte);
+    return hr;
+}
+
+HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEntry> *dangling)
+{
+    if (freed)
+        *freed = 0;
+    if (dangling)
+        dangling->clear();
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    if (m_readOnly)
+        return S_OK;
+    if (m_stickyError != S_OK)
+        return m_stickyError;
+    // Table lock first, then the allocator's, as a table walk that makes a table does.
+    HRESULT hr = LockRange(TableLockByte);
+    if (hr != S_OK)
+        return hr;
+    hr = LockRange(AllocatorLockByte);
+    if (hr != S_OK) {
+        UnlockRange(TableLockByte);
+        return hr;
+    }
+    Chain blocks;
+    QString problem;
+    hr = ReadAllocatorState();
+    // The open's check walked this same chain: only this writer changes the file, and any
+    // write of its own since then dropped the copy.
+    const bool walked = !m_verifiedChain.empty() &&
+                        m_verifiedChain.back().start + m_verifiedChain.back().Size() == EndOfUsedSpace();
+    if (hr == S_OK && walked) {
+        blocks = std::move(m_verifiedChain);
+    } else if (hr == S_OK) {
+        ChainWalk walk;
+        hr = WalkChain(*this, EndOfUsedSpace(), walk, problem);
+        blocks = std::move(walk.blocks);
+    }
+    m_verifiedChain = {};
+
+    std::vector<bool> referenced(blocks.size(), false);
+    bool sound = hr == S_OK;
+    std::size_t hint = 0;
+    // Marks the block a reference names; a reference to anything but an in-use block large
+    // enough for what it holds means the table cannot be trusted.
+    const auto refer = [&](std::uint32_t dataOffset, std::uint32_t needed) {
+        const std::size_t i =
+            dataOffset >= BlockHeaderSize ? FindBlock(blocks, dataOffset - BlockHeaderSize, hint) : blocks.size();
+        if (i == blocks.size() || !blocks[i].InUse() || blocks[i].Size() - BlockHeaderSize < needed)
+            return false;
+        referenced[i] = true;
+        hint = i + 1;
+        return true;
+    };
+    const auto slotsOf = [&](std::uint32_t table, std::uint32_t dataSize, std::vector<std::uint8_t> &bytes) {
+        bytes.resize(dataSize);
+        return ReadAt(table, bytes.data(), dataSize) == S_OK;
+    };
+    std::vector<std::uint8_t> root, level2, level3;
+    bool danglingFound = false; // an entry that names a block no longer in use
+    const std::uint32_t rootOffset = Header32(RootTableOffset);
+    sound = sound && refer(rootOffset, RootTableDataSize) && slotsOf(rootOffset, RootTableDataSize, root);
+    for (std::uint32_t i = 0; sound && i < 16; ++i) {
+        const std::uint32_t l2 = Get32(root.data() + 4 + 4 * i);
+        if (l2 == 0)
+            continue;
+        sound = refer(l2, Level2TableDataSize) && slotsOf(l2, Level2TableDataSize, level2);
+        for (std::uint32_t j = 0; sound && j < 256; ++j) {
+            const std::uint32_t l3 = Get32(level2.data() + 4 + 4 * j);
+            if (l3 == 0)
+                continue;
+            sound = refer(l3, Level3TableDataSize) && slotsOf(l3, Level3TableDataSize, level3);
+            for (std::uint32_t k = 0; sound && k < 4096; ++k) {
+                // An absent entry names nothing, whatever its offset bytes say: a batch writes a
+                // new entry's offset before its present flag, and one cut off between the two is
+                // cleared here, so that nothing that reads the tables meets it.
+                const std::uint32_t at = 4 + EntrySize * k;
+                const std::uint32_t object = Get32(level3.data() + at);
+                if (object != 0 && !level3[at + 4]) {
+                    const std::uint8_t none[4] = {};
+                    m_updating = true;
+                    hr = WriteAt(std::uint64_t(l3) + at, none, 4);
+                    m_updating = false;
+                    sound = hr == S_OK;
+                } else if (object != 0 && !refer(object, 0)) {
+                    danglingFound = true;
+                    if (dangling)
+                        dangling->push_back({(i << 20) | (j << 12) | k, object});
+                }
+            }
+        }
+    }
+
+    int count = 0;
+    if (sound && !danglingFound) {
+        // Clearing the in-use bit is the whole change: the repair below (or the next open's)
+        // puts the block on the free list and merges it with its neighbours.
+        m_updating = true;
+        for (std::size_t i = 0; hr == S_OK && i < blocks.size(); ++i) {
+            if (!blocks[i].InUse() || referenced[i])
+                continue;
+            const std::uint8_t flags = 0;
+            hr = WriteAt(blocks[i].start + 8, &flags, 1);
+            if (hr == S_OK)
+                ++count;
+        }
+        m_updating = false;
+    }
+    UnlockRange(AllocatorLockByte);
+    UnlockRange(TableLockByte);
+    if (hr == S_OK && count > 0)
+        hr = VerifyAndRepairAllocator();
+    m_verifiedChain = {};
+    if (freed)
+        *freed = count;
+    return hr;
+}
+
+HRESULT CStorageFile::SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes)
+{
+    bytes.clear();
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    if (!IsDataOffset(dataOffset))
+        return S_OK;
+    const std::uint32_t start = dataOffset - BlockHeaderSize;
+    ChainWalk walk;
+    QString problem;
+    HRESULT hr = WalkChain(*this, EndOfUsedSpace(), walk, problem, start);
+    if (hr != S_OK)
+        return hr;
+    // The free block of the chain the place lies in: its bytes are nobody else's.
+    const auto after = std::upper_bound(walk.blocks.begin(), walk.blocks.end(), start,
+                                        [](std::uint32_t at, const ChainBlock &b) { return at < b.start; });
+    if (after == walk.blocks.begin())
+        return S_OK;
+    const ChainBlock &holder = *std::prev(after);
+    const std::uint64_t holderEnd = std::uint64_t(holder.start) + holder.Size();
+    if (holder.InUse() || start >= holderEnd)
+        return S_OK;
+    // The size the block had, as its header still says when nothing wrote over it; at most to
+    // the end of the free block.
+    std::uint8_t head[BlockHeaderSize];
+    if ((hr = ReadAt(start, head, BlockHeaderSize)) != S_OK)
+        return hr;
+    const std::uint32_t size = Get32(head);
+    if (size < MinBlockSize || size % 16 != 0 || start + std::uint64_t(size) > holderEnd)
+        return S_OK;
+    bytes.resize(qsizetype(size - BlockHeaderSize));
+    hr = ReadAt(dataOffset, bytes.data(), std::size_t(bytes.size()));
+    if (hr != S_OK)
+        bytes.clear();
+    return hr;
+}
+
+HRESULT CStorageFile::DropDanglingEntry(std::uint32_t id)
+{
+    if (m_readOnly)
+        return S_OK;
+    std::uint32_t pos = 0;
+    HRESULT hr = LocateEntry(id, false, pos);
+    if (hr != S_OK)
+        return hr;
+    if ((hr = LockRange(pos + 5)) != S_OK)
+        return hr;
+    // Only the offset: the entry names no block, and nothing is freed.
+    const std::uint8_t none[4] = {};
+    m_updating = true;
+    hr = WriteAt(pos, none, 4);
+    m_updating = false;
+    const HRESULT unlock = UnlockRange(pos + 5);
+    return hr != S_OK ? hr : unlock;
+}

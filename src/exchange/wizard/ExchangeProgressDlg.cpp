@@ -1,0 +1,54 @@
+// The progress window of an import or export.
+#include "exchange/wizard/ExchangeProgressDlg.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLocale>
+
+CExchangeProgressDlg::CExchangeProgressDlg(bool importing, const QString &path, QWidget *parent)
+    : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_showAfter(s_showAfter)
+{
+    setWindowTitle(importing ? QStringLiteral("Importing") : QStringLiteral("Exporting"));
+    // Nothing else may act on the calendar while the work goes on, yet everything repaints.
+    setWindowModality(Qt::ApplicationModal);
+    auto *form = new QFormLayout(this);
+    auto *file = new QLabel(QFileInfo(path).fileName(), this);
+    file->setToolTip(QDir::toNativeSeparators(path));
+    m_count = new QLabel(this);
+    m_count->setObjectName(QStringLiteral("count"));
+    m_count->setText(QStringLiteral("0"));
+    form->addRow(importing ? QStringLiteral("Importing") : QStringLiteral("Exporting"), file);
+    form->addRow(QStringLiteral("Items"), m_count);
+    form->setHorizontalSpacing(16);
+    form->setContentsMargins(20, 16, 20, 16);
+    setMinimumWidth(fontMetrics().averageCharWidth() * 48);
+    adjustSize();
+    m_clock.start();
+}
+
+QString CExchangeProgressDlg::CountText() const
+{
+    return m_count->text();
+}
+
+void CExchangeProgressDlg::SetCount(long long items)
+{
+    const qint64 now = m_clock.elapsed();
+    if (m_lastPaint >= 0 && now - m_lastPaint < kRepaintMs)
+        return;
+    if (!isVisible() && now < m_showAfter)
+        return;
+    m_count->setText(QLocale().toString(items));
+    if (!isVisible())
+        show();
+    m_lastPaint = now;
+    QApplication::processEvents();
+}
+
+void CExchangeProgressDlg::Finish()
+{
+    hide();
+}

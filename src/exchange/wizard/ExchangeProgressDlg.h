@@ -1,0 +1,40 @@
+// CExchangeProgressDlg: the small window shown while an import or export works through a large
+// file: the file and how many items so far. It appears once the work has taken a moment and is
+// repainted as the count goes on; the other windows take no input meanwhile.
+#pragma once
+
+#include <QDialog>
+#include <QElapsedTimer>
+
+class QLabel;
+
+class CExchangeProgressDlg : public QDialog
+{
+  public:
+    // Short work shows no window at all.
+    static constexpr int kShowAfterMs = 400;
+    static constexpr int kRepaintMs = 100;
+
+    CExchangeProgressDlg(bool importing, const QString &path, QWidget *parent = nullptr);
+
+    // The items done so far: shows the window once the work has taken kShowAfterMs and repaints
+    // it (and whatever else waits to be painted) at most every kRepaintMs.
+    void SetCount(long long items);
+    // Hides the window; the work is done.
+    void Finish();
+
+    // How long work runs before the window shows, for windows made from now on (tests).
+    static void SetShowAfter(int ms) { s_showAfter = ms; }
+    QString CountText() const;
+
+  protected:
+    // The work cannot stop half-way: Esc and the close button leave the window up.
+    void reject() override {}
+
+  private:
+    QLabel *m_count = nullptr;
+    QElapsedTimer m_clock;
+    qint64 m_lastPaint = -1;
+    int m_showAfter;
+    static inline int s_showAfter = kShowAfterMs;
+};
