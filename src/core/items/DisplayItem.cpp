@@ -2,9 +2,11 @@
 #include "core/items/DisplayItem.h"
 #include "core/items/DisplayItemPool.h"
 
-#include "core/system/AppSettings.h"
+#include <utility>
+
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/system/AppSettings.h"
 #include "core/system/LocaleCollator.h"
 #include "core/system/PrintfText.h"
 #include "core/system/StringTable.h"
@@ -100,17 +102,13 @@ CDisplayItem::CDisplayItem(const CDisplayItem &other)
         ++m_texts->holders;
 }
 
-CDisplayItem::CDisplayItem(CDisplayItem &&other) noexcept
-    : m_flags(other.m_flags), m_state(other.m_state), m_firstCell(other.m_firstCell),
-      m_lastCell(other.m_lastCell), m_start(other.m_start), m_end(other.m_end),
-      m_dateStatus(other.m_dateStatus), m_texts(other.m_texts), m_recordId(other.m_recordId),
-      m_itemTypeIndex(other.m_itemTypeIndex), m_age(other.m_age), m_kind(other.m_kind), m_form(other.m_form),
-      m_taskStatus(other.m_taskStatus), m_percentComplete(other.m_percentComplete),
-      m_priority(other.m_priority), m_occurrenceDate(other.m_occurrenceDate), m_stamp(other.m_stamp),
-      m_created(other.m_created), m_newStart(other.m_newStart), m_formDate1(other.m_formDate1),
-      m_formDate2(other.m_formDate2)
+// As the copy, taking over the other's hold on the shared texts instead of adding one.
+CDisplayItem::CDisplayItem(CDisplayItem &&other) noexcept : CDisplayItem(std::as_const(other))
 {
-    other.m_texts = nullptr;
+    if (other.m_texts) {
+        --m_texts->holders;
+        other.m_texts = nullptr;
+    }
 }
 
 void CDisplayItem::TakeFields(const CDisplayItem &other)

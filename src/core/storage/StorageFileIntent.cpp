@@ -45,6 +45,21 @@
 #include <unistd.h>
 #include <vector>
 
+namespace {
+
+// The change record of one entry: its id and its old and new five bytes.
+EntryIntent MakeEntryIntent(std::uint32_t id, const std::uint8_t *before, const std::uint8_t *after)
+{
+    EntryIntent intent;
+    intent.active = true;
+    intent.id = id;
+    std::memcpy(intent.before.data(), before, 5);
+    std::memcpy(intent.after.data(), after, 5);
+    return intent;
+}
+
+} // namespace
+
 using namespace StorageLayout;
 using namespace storage_internal;
 
@@ -258,11 +273,7 @@ HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const
         VersionBlock block;
         std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
         std::uint32_t version = 0;
-        EntryIntent intent;
-        intent.active = true;
-        intent.id = id;
-        std::memcpy(intent.before.data(), before, 5);
-        std::memcpy(intent.after.data(), after, 5);
+        EntryIntent intent = MakeEntryIntent(id, before, after);
         // A file without a readable version block (one being made) has nothing to mend yet.
         if (DecodeVersionBlock(block, version) == S_OK && EncodeVersionBlock(version, block, &intent)) {
             // The entry the block named before must be on the disk before the block names another.
@@ -286,15 +297,12 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
     VersionBlock block;
     std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
     std::uint32_t version = 0;
-    EntryIntent intent;
-    intent.active = true;
+    EntryIntent intent = MakeEntryIntent(id, before, after);
     intent.redo = true;
-    intent.id = id;
-    std::memcpy(intent.before.data(), before, 5);
-    std::memcpy(intent.after.data(), after, 5);
     const std::uint32_t offset = Get32(after);
     HRESULT hr = S_OK;
-    if (after[4] && offset != 0 && m_writtenBlockStart != 0 && offset - BlockHeaderSize == m_writtenBlockStart)
+    if (after[4] && offset != 0 && m_writtenBlockStart != 0 &&
+        offset - BlockHeaderSize == m_writtenBlockStart)
         intent.check = m_writtenBlockCheck; // the block was just written from these bytes
     else if (after[4] && offset != 0 &&
              (hr = BlockCheck(offset - BlockHeaderSize, intent.check, nullptr, EndOfUsedSpace())) != S_OK)
@@ -470,7 +478,8 @@ HRESULT CStorageFile::RedoFromIntent()
         // batch rewrote: only a torn entry is set, to a value that names something sound.
         std::uint32_t pos = 0;
         std::uint8_t entry[5];
-        if (hr == S_OK && LocateEntry(intent.id, false, pos) == S_OK && (hr = ReadAt(pos, entry, 5)) == S_OK) {
+        if (hr == S_OK && LocateEntry(intent.id, false, pos) == S_OK &&
+            (hr = ReadAt(pos, entry, 5)) == S_OK) {
             const EntryIntent saved = m_openIntent;
             m_openIntent.pendingActive = false; // already set above
             const std::uint8_t *value = MendedEntry(intent.id, entry);
