@@ -192,6 +192,11 @@ CDisplayTexts &CDisplayItem::OwnTexts()
 void CDisplayItem::SetTexts(QString subject, QString location, QString notes, QString itemTypeName,
                             QString categories)
 {
+    // A row made from a summary has no texts yet: a block for it would be a large list's
+    // biggest cost in memory.
+    if (!m_texts && subject.isEmpty() && location.isEmpty() && notes.isEmpty() && itemTypeName.isEmpty() &&
+        categories.isEmpty())
+        return;
     CDisplayTexts &texts = OwnTexts();
     texts.subject = std::move(subject);
     texts.location = std::move(location);

@@ -13,14 +13,15 @@ bool SpansOverlap(const QRect &a, const QRect &b, bool sameRow)
 namespace {
 // The rule as it reads, entry against every earlier one; for spans that run backwards, where the
 // columns covered need not form one run.
-int QuadraticClusterEnd(const CCalendarViewCtrl::EntryList &entries, int first)
+int QuadraticClusterEnd(LaneEntries entries, int first)
 {
     const int n = int(entries.size());
     int last = first;
     for (int i = first + 1; i < n; ++i) {
         bool joins = false;
         for (int j = first; j < i && !joins; ++j)
-            joins = SpansOverlap(entries[std::size_t(i)]->GetRect(), entries[std::size_t(j)]->GetRect(), true);
+            joins =
+                SpansOverlap(entries[std::size_t(i)]->GetRect(), entries[std::size_t(j)]->GetRect(), true);
         if (!joins)
             break;
         last = i;
@@ -29,7 +30,7 @@ int QuadraticClusterEnd(const CCalendarViewCtrl::EntryList &entries, int first)
 }
 } // namespace
 
-int ClusterEnd(const CCalendarViewCtrl::EntryList &entries, int first)
+int ClusterEnd(LaneEntries entries, int first)
 {
     const int n = int(entries.size());
     if (first < 0 || first >= n)
@@ -60,8 +61,7 @@ int ClusterEnd(const CCalendarViewCtrl::EntryList &entries, int first)
 namespace {
 // Fills lanes from the first entry's top; stops before a lane would reach `limit`. False when it
 // stopped with entries left.
-bool FillLanesInPlace(const CCalendarViewCtrl::EntryList &entries, int first, int last, int laneStep,
-                      const int *limit)
+bool FillLanesInPlace(LaneEntries entries, int first, int last, int laneStep, const int *limit)
 {
     int y = entries[first]->GetRect().top();
     for (bool again = true; again; y += laneStep) {
@@ -91,8 +91,7 @@ bool FillLanesInPlace(const CCalendarViewCtrl::EntryList &entries, int first, in
 // last entry so far it does not overlap. A crowded cell has many more entries than lanes; once
 // one entry finds no room, the next one over the same columns is known to find none either
 // until some entry is placed.
-bool FillLanes(const CCalendarViewCtrl::EntryList &entries, int first, int last, int laneStep,
-               const int *limit)
+bool FillLanes(LaneEntries entries, int first, int last, int laneStep, const int *limit)
 {
     if (first < 0 || first > last || last >= int(entries.size()))
         return true;
@@ -145,19 +144,18 @@ bool FillLanes(const CCalendarViewCtrl::EntryList &entries, int first, int last,
 }
 } // namespace
 
-void FillBannerLanes(const CCalendarViewCtrl::EntryList &entries, int first, int last, int laneStep)
+void FillBannerLanes(LaneEntries entries, int first, int last, int laneStep)
 {
     FillLanes(entries, first, last, laneStep, nullptr);
 }
 
-bool FillBoundedLanes(const CCalendarViewCtrl::EntryList &entries, int first, int last, int laneStep,
-                      int limit)
+bool FillBoundedLanes(LaneEntries entries, int first, int last, int laneStep, int limit)
 {
     return FillLanes(entries, first, last, laneStep, &limit);
 }
 
-void MarkUnplacedCells(const CCalendarViewCtrl::EntryList &entries, int first, int last,
-                       std::vector<std::uint8_t> &marks, std::uint8_t overflowBit)
+void MarkUnplacedCells(LaneEntries entries, int first, int last, std::vector<std::uint8_t> &marks,
+                       std::uint8_t overflowBit)
 {
     for (int i = first; i <= last; ++i) {
         const CDisplayItem &e = *entries[std::size_t(i)];

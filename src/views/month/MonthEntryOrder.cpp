@@ -93,6 +93,17 @@ bool CMonthEntryOrder::Deal(EntryList &entries, int cells, int *tracked)
     return true;
 }
 
+std::vector<CMonthEntryOrder::Range> CMonthEntryOrder::HiddenTails() const
+{
+    std::vector<Range> tails;
+    tails.reserve(m_runs.size());
+    // A run whose head is not made yet hides nothing.
+    for (const Run &run : m_runs)
+        if (run.begin < run.ordered && run.ordered < run.end)
+            tails.push_back({run.ordered, run.end});
+    return tails;
+}
+
 void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t length)
 {
     const std::size_t middle = std::min(run.end, run.ordered + length);

@@ -9,6 +9,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 class CMonthEntryOrder
@@ -29,6 +30,10 @@ class CMonthEntryOrder
     void Erase(std::size_t index);
     // Whether some run's tail is still out of order.
     bool IsPending() const { return !m_runs.empty(); }
+    // The tails out of order, [begin, end) in the entries' order, first to last: no cell shows
+    // their entries, so laying out and painting pass them by.
+    using Range = std::pair<std::size_t, std::size_t>;
+    std::vector<Range> HiddenTails() const;
     void Forget();
 
   private:

@@ -220,7 +220,8 @@ inline int CMonthGridModel::OffsetInSpan(const GridSpan &span, const CDateTime &
         clipped = true;
         return 0;
     }
-    const int offset = split && span.startDayValid ? int(day - span.startDay) : DaysBetween(m_gridStart, date);
+    const int offset =
+        split && span.startDayValid ? int(day - span.startDay) : DaysBetween(m_gridStart, date);
     if (offset < n)
         return offset;
     if (offset == n && midnight) {
@@ -452,7 +453,8 @@ bool CMonthGridModel::PlaceEntryPerDay(CDisplayItem &&entry, EntryList &out,
 // ---- Layout ----
 
 void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<std::uint8_t> &marks,
-                             const MonthLayoutOptions &options, const IMonthTextMeasurer &measurer) const
+                             const MonthLayoutOptions &options, const IMonthTextMeasurer &measurer,
+                             const std::vector<std::pair<std::size_t, std::size_t>> *hidden) const
 {
     // Each entry spans its cells' bodies at the top of its first one (at 0 when nothing is laid out).
     const int cellCount = CellCount();
@@ -473,17 +475,49 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
         m &= std::uint8_t(~CellOverflow);
     if (!laidOut)
         return;
+
+    // The entries the cells can show, in order. A hidden entry gets no lane (the shown ones before
+    // it in its cell fill them all) and, among the single days, no place in the stack (those before
+    // it overflow the cell): it ends as the full layout leaves it.
+    std::vector<CDisplayItemList::Ref> gathered;
+    if (hidden && !hidden->empty()) {
+        gathered.reserve(entries.size());
+        std::size_t next = 0;
+        const auto leave = [&](std::size_t i) {
+            CDisplayItem &e = *entries[i];
+            const int first = e.GetFirstCell(), last = e.GetLastCell();
+            if (!options.oneLane && first == last) {
+                const QRect r = e.GetRect();
+                e.SetRect(QRect(r.left(), 0, r.width(), 0));
+            }
+            if (IsDragged(e))
+                return;
+            for (int c = std::max(0, first); c <= last && c < int(marks.size()); ++c)
+                marks[std::size_t(c)] |= CellOverflow;
+        };
+        for (const auto &[begin, end] : *hidden) {
+            for (; next < begin && next < entries.size(); ++next)
+                gathered.push_back(entries[next]);
+            for (next = std::max(next, begin); next < end && next < entries.size(); ++next)
+                leave(next);
+        }
+        for (; next < entries.size(); ++next)
+            gathered.push_back(entries[next]);
+    }
+    const LaneEntries shown =
+        gathered.empty() && !(hidden && !hidden->empty()) ? LaneEntries(entries) : LaneEntries(gathered);
+
     const int laneHeight = std::max(1, options.laneHeight);
-    const int n = int(entries.size());
+    const int n = int(shown.size());
     for (int first = 0; first < n;) {
-        const int last = ClusterEnd(entries, first);
-        const QRect cell = CellRect(view, entries[std::size_t(first)]->GetFirstCell(), PartCell);
-        if (!FillBoundedLanes(entries, first, last, laneHeight, cell.top() + cell.height()))
-            MarkUnplacedCells(entries, first, last, marks, CellOverflow);
+        const int last = ClusterEnd(shown, first);
+        const QRect cell = CellRect(view, shown[std::size_t(first)]->GetFirstCell(), PartCell);
+        if (!FillBoundedLanes(shown, first, last, laneHeight, cell.top() + cell.height()))
+            MarkUnplacedCells(shown, first, last, marks, CellOverflow);
         first = last + 1;
     }
     if (!options.oneLane)
-        StackSingleDays(view, entries, marks, options, measurer);
+        StackSingleDays(view, shown, marks, options, measurer);
 }
 
 std::pair<int, int> CMonthGridModel::FindFreeGap(int top, int bottom,
@@ -566,8 +600,8 @@ MonthIconFit CMonthGridModel::FitIcons(int count, int lineHeight, int width, con
     return fit;
 }
 
-void CMonthGridModel::StackSingleDays(const QRect &view, EntryList &entries, std::vector<std::uint8_t> &marks,
-                                      const MonthLayoutOptions &options,
+void CMonthGridModel::StackSingleDays(const QRect &view, LaneEntries entries,
+                                      std::vector<std::uint8_t> &marks, const MonthLayoutOptions &options,
                                       const IMonthTextMeasurer &measurer) const
 {
     const int L = options.lineHeight;

@@ -6,6 +6,7 @@
 
 #include "core/dates/DateTime.h"
 #include "views/base/CalendarViewCtrl.h"
+#include "views/month/LanePacking.h"
 
 #include <QRect>
 #include <QString>
@@ -135,8 +136,12 @@ class CMonthGridModel
     bool PlaceEntryPerDay(CDisplayItem &&entry, EntryList &out, const std::vector<std::uint8_t> &marks) const;
 
     // ---- Layout ----
+    // `hidden`, when given, names runs of entries [begin, end), first to last, that no cell can
+    // show (the month view's tails past what its cells hold): they are left unplaced and mark
+    // their cells as overflowing, as a full layout would leave them, without being walked.
     void Layout(const QRect &view, EntryList &entries, std::vector<std::uint8_t> &marks,
-                const MonthLayoutOptions &options, const IMonthTextMeasurer &measurer) const;
+                const MonthLayoutOptions &options, const IMonthTextMeasurer &measurer,
+                const std::vector<std::pair<std::size_t, std::size_t>> *hidden = nullptr) const;
     // The first gap at least `minHeight` tall in [top, bottom) between the (top, bottom)
     // intervals, sorted by top.
     static std::pair<int, int> FindFreeGap(int top, int bottom, const std::vector<std::pair<int, int>> &bars,
@@ -151,7 +156,7 @@ class CMonthGridModel
                     EntryList &out) const;
     bool MapEntryCells(const CDisplayItem &entry, int &first, int &last, bool &clippedStart,
                        bool &clippedEnd) const;
-    void StackSingleDays(const QRect &view, EntryList &entries, std::vector<std::uint8_t> &marks,
+    void StackSingleDays(const QRect &view, LaneEntries entries, std::vector<std::uint8_t> &marks,
                          const MonthLayoutOptions &options, const IMonthTextMeasurer &measurer) const;
     // The grid's end and its first day's number, kept until the grid moves or changes size.
     struct GridSpan

@@ -2,20 +2,20 @@
 #include "views/month/MonthViewCtrl.h"
 #include "views/drawing/TextShapeCache.h"
 
-#include "core/lists/ColorRules.h"
-#include "core/system/ConstStrings.h"
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/Occurrence.h"
 #include "core/items/OccurrenceItemCopy.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/ColorRules.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/LogFont.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
-#include "core/items/TaskItem.h"
-#include "views/base/CellDateFlags.h"
 #include "toolkit/style/MenuLook.h"
+#include "views/base/CellDateFlags.h"
 
 #include <QFontMetrics>
 #include <QGuiApplication>
@@ -168,7 +168,8 @@ void CMonthViewCtrl::LayoutEntries()
     OrderShownEntries();
     const CFontTextMeasurer fontMeasurer(m_fonts[0], TextCache());
     const IMonthTextMeasurer &measurer = m_measurer ? *m_measurer : fontMeasurer;
-    m_model.Layout(GetViewRect(), m_entries, m_cellMarks, GetLayoutOptions(), measurer);
+    const std::vector<CMonthEntryOrder::Range> hidden = m_order.HiddenTails();
+    m_model.Layout(GetViewRect(), m_entries, m_cellMarks, GetLayoutOptions(), measurer, &hidden);
 }
 
 QString CMonthViewCtrl::GetCaption() const

@@ -1,11 +1,11 @@
 // Painting of the month view: weekday header, entries, grid lines, cells and overflow marks.
-#include "core/system/AppSettings.h"
 #include "core/dates/DateFormats.h"
 #include "core/dates/WeekRules.h"
+#include "core/system/AppSettings.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/style/MenuLook.h"
 #include "views/drawing/ItemBox.h"
 #include "views/drawing/TextShapeCache.h"
-#include "toolkit/style/MenuLook.h"
 #include "views/month/MonthViewCtrl.h"
 
 #include <QFontMetrics>
@@ -37,8 +37,8 @@ void CMonthViewCtrl::Draw(QPainter &painter, const QRect &)
     // the last column and row reach the view's edge) and the grid lines on those edges cover
     // the whole view, so the ground needs painting only when some cell is not drawn or too
     // small to fill itself.
-    const bool cellsCoverGrid = m_model.CellCount() <= GetDayCount() && columnWidth >= 8 &&
-                                rowHeight >= m_model.GetStripHeight() + 8;
+    const bool cellsCoverGrid =
+        m_model.CellCount() <= GetDayCount() && columnWidth >= 8 && rowHeight >= m_model.GetStripHeight() + 8;
     if (!cellsCoverGrid)
         painter.fillRect(view, ToQColor(m_backgroundColour == 0xFFFFFFFF ? 0xFFFFFF : m_backgroundColour));
     DrawHeader(painter, view);
@@ -69,7 +69,16 @@ void CMonthViewCtrl::Draw(QPainter &painter, const QRect &)
 
     const int editing = IsEditing() ? m_focusedEntry : -1;
     const QColor ground = ToQColor(m_backgroundColour == 0xFFFFFFFF ? 0xFFFFFF : m_backgroundColour);
+    // The tails no cell shows hold most entries of a crowded month: passed over unread.
+    const std::vector<CMonthEntryOrder::Range> hidden = m_order.HiddenTails();
+    auto nextHidden = hidden.begin();
     for (int i = 0; i < GetEntryCount(); ++i) {
+        while (nextHidden != hidden.end() && nextHidden->second <= std::size_t(i))
+            ++nextHidden;
+        if (nextHidden != hidden.end() && nextHidden->first <= std::size_t(i)) {
+            i = int(nextHidden->second) - 1;
+            continue;
+        }
         const CDisplayItem &e = *m_entries[std::size_t(i)];
         if (e.HasState(CDisplayItem::StateDragged) || e.GetRect().height() <= 0)
             continue;
