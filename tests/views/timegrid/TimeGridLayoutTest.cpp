@@ -524,6 +524,89 @@ TEST(TimeGridLayout, CrowdedDaysMatchThePairwisePlacement)
     }
 }
 
+// Generated days in the view's order under the settings that change the boxes: narrow columns
+// (no room for a second sub-column, or for any box), working time only (pieces clamped to the
+// working rows), short rows, entries over midnight cut into pieces, dragged entries among the
+// others and pieces without cells ahead of them. The boxes and hidden marks must be those of the
+// pairwise walk.
+TEST(TimeGridLayout, GeneratedDaysMatchThePairwisePlacement)
+{
+    struct DayCase
+    {
+        const char *name;
+        int width; // of the view, three columns
+        int minutes;
+        bool workingTimeOnly;
+        int count;
+        int longest;      // minutes an entry may last
+        bool overNight;   // entries may run into the next day
+        int dragged;      // one entry in this many is dragged (0: none)
+        int withoutCells; // entries ahead of the others that keep an empty box without cells
+    };
+    const DayCase cases[] = {
+        {"wide, half-hour rows", 1400, 30, false, 300, 240, false, 0, 0},
+        {"columns of 30 pixels", 62 + 90, 30, false, 200, 180, false, 0, 0},
+        {"columns of 12 pixels", 62 + 36, 30, false, 120, 180, false, 0, 0},
+        {"columns of 8 pixels", 62 + 24, 30, false, 80, 180, false, 0, 0},
+        {"working time only", 900, 15, true, 300, 300, false, 0, 0},
+        {"five-minute rows", 1200, 5, false, 400, 90, false, 0, 0},
+        {"over midnight", 900, 30, false, 250, 1800, true, 0, 0},
+        {"dragged among them", 900, 30, false, 250, 240, false, 7, 0},
+        {"pieces without cells first", 900, 30, false, 150, 240, false, 0, 5},
+        {"a full hour apart", 700, 60, false, 200, 120, false, 11, 3},
+    };
+    std::mt19937 random(58);
+    for (const DayCase &c : cases) {
+        CTimeGridLayout grid = MakeGrid(3, c.minutes);
+        grid.SetTimeScale(c.minutes, c.workingTimeOnly);
+        grid.SetTopRow(0);
+        grid.SetViewRect(QRect(0, 0, c.width, 900));
+        CTimeGridLayout::EntryList entries;
+        for (int i = 0; i < c.count; ++i) {
+            const int day = int(random() % 3), from = int(random() % (24 * 12)) * 5;
+            const int to = c.overNight ? from + 5 + int(random() % std::uint32_t(c.longest))
+                                       : std::min(from + 5 + int(random() % std::uint32_t(c.longest)), 1439);
+            const int endDay = day + to / 1440;
+            grid.PlaceEntry(Value(Timed(day, from / 60, from % 60, std::min(endDay, 3), to % 1440 / 60,
+                                        to % 60, std::uint32_t(i + 1))),
+                            false, entries);
+        }
+        for (int i = 0; i < c.withoutCells && i < int(entries.size()); ++i) {
+            entries[std::size_t(i)]->SetCells(-1, -1);
+            entries[std::size_t(i)]->SetRect(QRect());
+        }
+        // The view's order keeps entries without cells ahead; dragged ones may lie anywhere.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a->Precedes(*b); });
+        if (c.dragged > 0)
+            for (std::size_t i = 0; i < entries.size(); i += std::size_t(c.dragged))
+                entries[i]->SetState(CDisplayItem::StateDragged);
+        CTimeGridLayout::EntryList expected;
+        for (const auto &e : entries) {
+            expected.push_back(e->Clone());
+            expected.back()->SetRect(e->GetRect());
+            expected.back()->SetState(e->GetState());
+            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
+        }
+        grid.LayoutEntries(entries);
+        ReferenceLayout(grid, expected);
+        int narrowed = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << c.name << " entry " << i;
+            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << c.name << " entry " << i;
+            const QRect r = entries[i]->GetRect();
+            narrowed +=
+                !entries[i]->HasState(CDisplayItem::StateHidden) && r.width() > 0 &&
+                        RectRight(r) < grid.ColumnRight(entries[i]->GetFirstCell() / grid.RowsPerDay()) - 5
+                    ? 1
+                    : 0;
+        }
+        // The wider cases do reach the trimming of boxes side by side.
+        if (c.width >= 700)
+            EXPECT_GT(narrowed, 0) << c.name;
+    }
+}
+
 TEST(TimeGridLayout, NarrowColumnsLeaveNoRoom)
 {
     CTimeGridLayout grid = MakeGrid();
