@@ -16,6 +16,18 @@ namespace {
 constexpr int kStyleDetails = 32;
 constexpr int kStyleMemo = 64;
 constexpr int kViewStyleBit = 0x100;
+
+// The whole event of the record into a holder of its own.
+HRESULT LoadHeldEvent(IContainerDocument &doc, std::uint32_t recordId, CItemRef &holder)
+{
+    auto event = std::make_unique<CEventItem>(recordId);
+    const HRESULT hr = doc.LoadEvent(*event);
+    if (hr != S_OK)
+        return hr;
+    holder.SetRecordId(recordId);
+    holder.SetItem(std::move(event));
+    return S_OK;
+}
 } // namespace
 
 HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32_t recordId)
@@ -112,13 +124,10 @@ HRESULT CItemLoadingVisitors::ScreenShownEvent(CViewContainer &container, std::u
     const bool mark = navigator && navigator->WantsEvent(event);
     if (!shown && !mark)
         return S_OK;
-    auto whole = std::make_unique<CEventItem>(recordId);
-    hr = doc->LoadEvent(*whole);
+    CItemRef holder;
+    hr = LoadHeldEvent(*doc, recordId, holder);
     if (hr != S_OK)
         return hr;
-    CItemRef holder;
-    holder.SetRecordId(recordId);
-    holder.SetItem(std::move(whole));
     if (shown)
         container.AddItemToView(holder, 1);
     if (mark)
@@ -199,13 +208,10 @@ HRESULT CItemLoadingVisitors::PrintEvent(CViewContainer &container, std::uint32_
         return hr;
     if (!container.IsItemInPrintRange(summary))
         return S_OK;
-    auto event = std::make_unique<CEventItem>(recordId);
-    hr = doc->LoadEvent(*event);
+    CItemRef holder;
+    hr = LoadHeldEvent(*doc, recordId, holder);
     if (hr != S_OK)
         return hr;
-    CItemRef holder;
-    holder.SetRecordId(recordId);
-    holder.SetItem(std::move(event));
     container.AddItemToPrintView(holder, PrintEventMode(job->styleId));
     return S_OK;
 }

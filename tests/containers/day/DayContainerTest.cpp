@@ -196,18 +196,21 @@ TEST_F(DayContainerTest, ReadsWholeOnlyTheEventsItsDaysShow)
     const std::uint32_t birthday =
         storeSeries("Birthday", MakeSeries(At(2000, 3, 14), Days(1), Recur::Yearly | Recur::ByDate, 1, 14));
     // Thursday the 14th's occurrence moved to Tuesday the 12th, Tuesday the 12th's to Friday.
-    CEventItem in = MakeSeries(At(2024, 2, 1, 13), Hours(1), Recur::Weekly | Recur::Thursday, 1);
-    CRecurrenceException *toTuesday = in.GetException(At(2024, 3, 14, 13), true);
-    ASSERT_TRUE(toTuesday);
-    toTuesday->newStart = At(2024, 3, 12, 14);
-    toTuesday->duration = Hours(1);
-    const std::uint32_t movedIn = storeSeries("Moved in", in);
-    CEventItem out = MakeSeries(At(2024, 2, 6, 16), Hours(1), Recur::Weekly | Recur::Tuesday, 1);
-    CRecurrenceException *toFriday = out.GetException(At(2024, 3, 12, 16), true);
-    ASSERT_TRUE(toFriday);
-    toFriday->newStart = At(2024, 3, 15, 16);
-    toFriday->duration = Hours(1);
-    const std::uint32_t movedOut = storeSeries("Moved out", out);
+    const auto moved = [](CEventItem series, const CDateTime &key, const CDateTime &newStart) {
+        CRecurrenceException *change = series.GetException(key, true);
+        EXPECT_TRUE(change);
+        if (change) {
+            change->newStart = newStart;
+            change->duration = Hours(1);
+        }
+        return series;
+    };
+    const std::uint32_t movedIn =
+        storeSeries("Moved in", moved(MakeSeries(At(2024, 2, 1, 13), Hours(1), Recur::Weekly | Recur::Thursday, 1),
+                                      At(2024, 3, 14, 13), At(2024, 3, 12, 14)));
+    const std::uint32_t movedOut =
+        storeSeries("Moved out", moved(MakeSeries(At(2024, 2, 6, 16), Hours(1), Recur::Weekly | Recur::Tuesday, 1),
+                                       At(2024, 3, 12, 16), At(2024, 3, 15, 16)));
     m_context.navigator = nullptr; // its busy days read what they mark themselves
 
     const struct

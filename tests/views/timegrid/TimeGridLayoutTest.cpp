@@ -361,6 +361,25 @@ void ReferenceLayout(const CTimeGridLayout &grid, CTimeGridLayout::EntryList &en
     }
 }
 
+// Lays the entries out and checks each box and hidden mark against the pairwise walk over a
+// copy of them as they came.
+void ExpectPairwisePlacement(const CTimeGridLayout &grid, CTimeGridLayout::EntryList &entries, const char *name)
+{
+    CTimeGridLayout::EntryList expected;
+    for (const auto &e : entries) {
+        expected.push_back(e->Clone());
+        expected.back()->SetRect(e->GetRect());
+        expected.back()->SetState(e->GetState());
+        expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
+    }
+    grid.LayoutEntries(entries);
+    ReferenceLayout(grid, expected);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << name << " entry " << i;
+        EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << name << " entry " << i;
+    }
+}
+
 } // namespace
 
 // Busy days in display order and shuffled, with dragged entries, entries without cells that
@@ -504,21 +523,10 @@ TEST(TimeGridLayout, CrowdedDaysMatchThePairwisePlacement)
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto &a, const auto &b) { return a->Precedes(*b); });
-        CTimeGridLayout::EntryList expected;
-        for (const auto &e : entries) {
-            expected.push_back(e->Clone());
-            expected.back()->SetRect(e->GetRect());
-            expected.back()->SetState(e->GetState());
-            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
-        }
-        grid.LayoutEntries(entries);
-        ReferenceLayout(grid, expected);
+        ExpectPairwisePlacement(grid, entries, c.name);
         int shown = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << c.name << " entry " << i;
-            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << c.name << " entry " << i;
-            shown += entries[i]->HasState(CDisplayItem::StateHidden) ? 0 : 1;
-        }
+        for (const auto &e : entries)
+            shown += e->HasState(CDisplayItem::StateHidden) ? 0 : 1;
         // Some boxes are trimmed beside others, so the case does reach the trimming.
         EXPECT_GT(shown, 3) << c.name;
     }
@@ -548,6 +556,8 @@ TEST(TimeGridLayout, GeneratedDaysMatchThePairwisePlacement)
         {"columns of 30 pixels", 62 + 90, 30, false, 200, 180, false, 0, 0},
         {"columns of 12 pixels", 62 + 36, 30, false, 120, 180, false, 0, 0},
         {"columns of 8 pixels", 62 + 24, 30, false, 80, 180, false, 0, 0},
+        {"columns of 5 pixels", 62 + 15, 30, false, 80, 180, false, 0, 0},
+        {"narrower than the hour labels", 40, 30, false, 60, 180, false, 0, 0},
         {"working time only", 900, 15, true, 300, 300, false, 0, 0},
         {"five-minute rows", 1200, 5, false, 400, 90, false, 0, 0},
         {"over midnight", 900, 30, false, 250, 1800, true, 0, 0},
@@ -581,19 +591,9 @@ TEST(TimeGridLayout, GeneratedDaysMatchThePairwisePlacement)
         if (c.dragged > 0)
             for (std::size_t i = 0; i < entries.size(); i += std::size_t(c.dragged))
                 entries[i]->SetState(CDisplayItem::StateDragged);
-        CTimeGridLayout::EntryList expected;
-        for (const auto &e : entries) {
-            expected.push_back(e->Clone());
-            expected.back()->SetRect(e->GetRect());
-            expected.back()->SetState(e->GetState());
-            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
-        }
-        grid.LayoutEntries(entries);
-        ReferenceLayout(grid, expected);
+        ExpectPairwisePlacement(grid, entries, c.name);
         int narrowed = 0;
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << c.name << " entry " << i;
-            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << c.name << " entry " << i;
             const QRect r = entries[i]->GetRect();
             narrowed +=
                 !entries[i]->HasState(CDisplayItem::StateHidden) && r.width() > 0 &&
