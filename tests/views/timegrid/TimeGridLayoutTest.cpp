@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -439,19 +440,7 @@ TEST(TimeGridLayout, BusyDaysMatchThePairwisePlacement)
             std::reverse(entries.begin(), entries.end());
         if (round % 4 == 3)
             std::stable_sort(entries.begin(), entries.end(), byDay);
-        CTimeGridLayout::EntryList expected;
-        for (const auto &e : entries) {
-            expected.push_back(e->Clone());
-            expected.back()->SetRect(e->GetRect());
-            expected.back()->SetState(e->GetState());
-            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
-        }
-        grid.LayoutEntries(entries);
-        ReferenceLayout(grid, expected);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << "round " << round << " entry " << i;
-            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << "round " << round << " entry " << i;
-        }
+        ExpectPairwisePlacement(grid, entries, ("round " + std::to_string(round)).c_str());
     }
 }
 
