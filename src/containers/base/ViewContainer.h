@@ -166,6 +166,9 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // True when every item is in the shown range whatever its dates: loading then reads each
     // record whole at once, without its summary first.
     virtual bool ShowsEveryItem() const { return false; }
+    // True when the view shows an event exactly by its occurrences in the shown range's days,
+    // so that loading may look for them in the summary before it reads the record whole.
+    virtual bool ShowsOnlyOccurrences() const { return false; }
     // The dates an event's own dates must touch for IsItemInShownRange to take it; false when
     // its test is not by dates alone.
     virtual bool GetShownDates(CDateTime &first, CDateTime &end) const;

@@ -63,6 +63,8 @@ class CDayContainer : public CMainViewContainer
     using CMainViewContainer::GoToDate;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
     CShownRange GetShownRange() const override;
+    // Both views show an event by its occurrences in the grid's days, and nothing else of it.
+    bool ShowsOnlyOccurrences() const override { return true; }
     bool AddItemToView(CItemRef &holder, int select) override;
     void SelectSavedItem(std::uint32_t recordId, const CDateTime &day) override;
     void OnItemUpdated(CItemRef &holder, bool select) override;

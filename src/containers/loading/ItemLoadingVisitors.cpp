@@ -5,6 +5,7 @@
 #include "containers/base/ViewKinds.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/ItemSummary.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/EventReachIndex.h"
 #include "core/system/Profile.h"
@@ -15,6 +16,18 @@ namespace {
 constexpr int kStyleDetails = 32;
 constexpr int kStyleMemo = 64;
 constexpr int kViewStyleBit = 0x100;
+
+// The whole event of the record into a holder of its own.
+HRESULT LoadHeldEvent(IContainerDocument &doc, std::uint32_t recordId, CItemRef &holder)
+{
+    auto event = std::make_unique<CEventItem>(recordId);
+    const HRESULT hr = doc.LoadEvent(*event);
+    if (hr != S_OK)
+        return hr;
+    holder.SetRecordId(recordId);
+    holder.SetItem(std::move(event));
+    return S_OK;
+}
 } // namespace
 
 HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32_t recordId)
@@ -94,6 +107,34 @@ HRESULT CItemLoadingVisitors::ScreenNearEvent(CViewContainer &container, std::ui
     return S_OK;
 }
 
+HRESULT CItemLoadingVisitors::ScreenShownEvent(CViewContainer &container, std::uint32_t recordId,
+                                               bool marking, const CDateTime &first, int days)
+{
+    IContainerDocument *doc = container.GetDataSource();
+    CItemSummary summary;
+    HRESULT hr = doc->ReadEventSummary(recordId, summary);
+    if (hr != S_OK)
+        return hr;
+    CEventItem event = summary.ToEvent();
+    // The summary holds the dates and the pattern, so it finds the occurrences of a series
+    // without changed ones; a changed one may have moved into the days from anywhere.
+    const bool shown = container.IsItemInShownRange(event) &&
+                       (summary.GetExceptionCount() > 0 || event.FindFirstOccurrenceInRange(first, days));
+    IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
+    const bool mark = navigator && navigator->WantsEvent(event);
+    if (!shown && !mark)
+        return S_OK;
+    CItemRef holder;
+    hr = LoadHeldEvent(*doc, recordId, holder);
+    if (hr != S_OK)
+        return hr;
+    if (shown)
+        container.AddItemToView(holder, 1);
+    if (mark)
+        navigator->MarkBusyDays(*holder.GetEvent());
+    return S_OK;
+}
+
 HRESULT CItemLoadingVisitors::ScreenTask(CViewContainer &container, const TaskLoad &how,
                                          std::uint32_t recordId)
 {
@@ -167,13 +208,10 @@ HRESULT CItemLoadingVisitors::PrintEvent(CViewContainer &container, std::uint32_
         return hr;
     if (!container.IsItemInPrintRange(summary))
         return S_OK;
-    auto event = std::make_unique<CEventItem>(recordId);
-    hr = doc->LoadEvent(*event);
+    CItemRef holder;
+    hr = LoadHeldEvent(*doc, recordId, holder);
     if (hr != S_OK)
         return hr;
-    CItemRef holder;
-    holder.SetRecordId(recordId);
-    holder.SetItem(std::move(event));
     container.AddItemToPrintView(holder, PrintEventMode(job->styleId));
     return S_OK;
 }
@@ -226,12 +264,17 @@ HRESULT CItemLoadingVisitors::LoadScreenEvents(CViewContainer &container)
     CDateTime first, end, markFirst, markEnd;
     if (reach && (!container.GetShownDates(first, end) || (marking && !navigator->GetMarkedDates(markFirst, markEnd))))
         reach = nullptr;
+    // A view of a few days shows an event only by its occurrences there: most series reaching
+    // the days have none in them.
+    const bool byOccurrence = !container.ShowsEveryItem() && container.ShowsOnlyOccurrences();
+    const CShownRange range = byOccurrence ? container.GetShownRange() : CShownRange();
     const HRESULT hr = doc->EnumEvents([&](std::uint32_t id) {
-        if (!reach)
-            return ScreenEvent(container, id, marking);
-        if (!reach->MayTouch(id, first, end) && (!marking || !reach->MayTouch(id, markFirst, markEnd)))
+        if (reach && !reach->MayTouch(id, first, end) &&
+            (!marking || !reach->MayTouch(id, markFirst, markEnd)))
             return S_OK;
-        return ScreenNearEvent(container, id, marking);
+        if (byOccurrence)
+            return ScreenShownEvent(container, id, marking, range.start, range.dayCount);
+        return reach ? ScreenNearEvent(container, id, marking) : ScreenEvent(container, id, marking);
     });
     if (marking)
         navigator->EndMarking(hr == S_OK);

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+class CDateTime;
 class CViewContainer;
 
 class CItemLoadingVisitors
@@ -28,6 +29,11 @@ class CItemLoadingVisitors
     static HRESULT ScreenEvent(CViewContainer &container, std::uint32_t recordId, bool marking);
     // ScreenEvent for an event whose dates may reach the period: read whole at once.
     static HRESULT ScreenNearEvent(CViewContainer &container, std::uint32_t recordId, bool marking);
+    // ScreenEvent for a container that shows events only by their occurrences in the shown
+    // days: the summary finds them, and the record is read whole only when one is there (or,
+    // for a series with changed occurrences, could be), or when the navigator marks it.
+    static HRESULT ScreenShownEvent(CViewContainer &container, std::uint32_t recordId, bool marking,
+                                    const CDateTime &first, int days);
     static HRESULT ScreenTask(CViewContainer &container, const TaskLoad &how, std::uint32_t recordId);
     // The print visitors, into the print job's view and its TaskPad column.
     static HRESULT PrintEvent(CViewContainer &container, std::uint32_t recordId);

@@ -29,6 +29,8 @@ class CWeekContainer : public CFramedViewContainer
     void GoToDate(int mode, const CDateTime &date) override;
     using CViewContainer::GoToDate;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
+    // The grid shows an event by its occurrences in the week's days, and nothing else of it.
+    bool ShowsOnlyOccurrences() const override { return true; }
 
     // Print pages of a Week print range, one per 7 days, and the first day a page shows.
     static int CountPrintPages(const CDateTime &start, const CDateTime &end);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <functional>
 
 namespace {
 
@@ -394,6 +395,7 @@ void CTimeGridLayout::LayoutEntries(EntryList &entries) const
         b.state = e.GetState() & ~CDisplayItem::StateHidden;
         b.rect = e.GetRect();
         b.firstCell = e.GetFirstCell();
+        b.lastCell = e.GetLastCell();
         int first = e.GetFirstCell(), last = e.GetLastCell();
         if (first < 0 || last < 0)
             continue;
@@ -406,7 +408,7 @@ void CTimeGridLayout::LayoutEntries(EntryList &entries) const
     }
 
     // Horizontal pass.
-    if (n > 0 && m_viewRect.width() != 0) {
+    if (n > 0 && m_viewRect.width() != 0 && !SweepColumns(boxes)) {
         PlaceGroups(boxes);
         TrimOverlaps(boxes);
     }
@@ -414,6 +416,129 @@ void CTimeGridLayout::LayoutEntries(EntryList &entries) const
         CDisplayItem &e = *entries[std::size_t(i)];
         e.SetState(boxes[std::size_t(i)].state);
         e.SetRect(boxes[std::size_t(i)].rect);
+    }
+}
+
+// In the view's order (by column, then top) the groups of a column follow one another down it
+// and never overlap, and each box overlaps exactly the boxes still running at its top. So one
+// sweep keeps the running boxes of the group by their bottoms, places each closed group at once
+// and trims its boxes against the running ones only: the work is the boxes plus their overlaps.
+// Boxes that keep an old box without cells are passed over when they lie wholly above the grid
+// with no height (they then meet nothing) and come before every box with cells.
+bool CTimeGridLayout::SweepColumns(std::vector<Box> &boxes) const
+{
+    // Columns under 8 pixels could place boxes left of their column; the passes handle them.
+    for (int c = 0; c < m_columnCount; ++c)
+        if (ColumnRight(c) - ColumnLeft(c) < 8)
+            return false;
+    bool cellsSeen = false;
+    int lastX = INT_MIN, lastY = INT_MIN;
+    for (const Box &b : boxes) {
+        if (b.Skipped())
+            continue;
+        if (b.firstCell < 0 || b.lastCell < 0) {
+            if (b.firstCell >= 0 || cellsSeen || b.rect.height() > 0 || RectBottom(b.rect) > 0)
+                return false;
+            continue;
+        }
+        cellsSeen = true;
+        const int x = b.rect.x(), y = b.rect.y();
+        if (b.rect.height() <= 0 || x < lastX || (x == lastX && y < lastY))
+            return false;
+        lastX = x;
+        lastY = y;
+    }
+
+    std::vector<int> group;
+    std::vector<int> bottoms; // of the group's running boxes, as a heap with the first to end on top
+    std::vector<int> ends;
+    std::vector<std::pair<int, int>> running;
+    int widest = 0;
+    const auto close = [&] {
+        if (!group.empty())
+            SweepGroup(boxes, group, widest + 1, ends, running);
+        group.clear();
+        bottoms.clear();
+        widest = 0;
+    };
+    for (int i = 0; i < int(boxes.size()); ++i) {
+        const Box &b = boxes[std::size_t(i)];
+        if (b.Skipped() || b.firstCell < 0 || b.lastCell < 0)
+            continue;
+        const int top = b.rect.y();
+        if (!group.empty() && boxes[std::size_t(group.front())].rect.x() == b.rect.x()) {
+            while (!bottoms.empty() && bottoms.front() <= top) {
+                std::pop_heap(bottoms.begin(), bottoms.end(), std::greater<>());
+                bottoms.pop_back();
+            }
+        } else {
+            bottoms.clear();
+        }
+        if (bottoms.empty())
+            close();
+        else
+            widest = std::max(widest, int(bottoms.size()));
+        group.push_back(i);
+        bottoms.push_back(RectBottom(b.rect));
+        std::push_heap(bottoms.begin(), bottoms.end(), std::greater<>());
+    }
+    close();
+    return true;
+}
+
+// Each box takes the leftmost sub-column whose last box ended at or above its top (what the
+// passes of PlaceGroup give for boxes by top); a box with no sub-column left that has room is
+// hidden. A box then ends 4 pixels before the nearest box to its right that it overlaps.
+void CTimeGridLayout::SweepGroup(std::vector<Box> &boxes, const std::vector<int> &group, int wanted,
+                                 std::vector<int> &ends, std::vector<std::pair<int, int>> &running) const
+{
+    const int column = Column(boxes[std::size_t(group.front())].firstCell);
+    const int left = ColumnLeft(column), right = ColumnRight(column);
+    const int width = right - left;
+    const int fits = (width - 6) / (kMinBoxWidth + 4);
+    const int subColumns = std::max(1, std::min(wanted, fits));
+    const int step = (width - 6) / subColumns - 6;
+    const int limit = right - 5;
+    const auto xOf = [&](int sub) { return left + 6 + sub * (step + 4); };
+    // Sub-columns move right by step + 4 >= 0 (columns of 8 pixels or more): those with room
+    // come first.
+    int roomy = 0;
+    while (roomy < int(group.size()) && limit > xOf(roomy) && limit - xOf(roomy) >= kMinBoxWidth)
+        ++roomy;
+    // The bottom of each used sub-column's last box, and the placed boxes (index, bottom) that
+    // may still run past the next top.
+    ends.clear();
+    running.clear();
+    for (const int i : group) {
+        Box &b = boxes[std::size_t(i)];
+        const int top = b.rect.y();
+        std::size_t sub = 0;
+        while (sub < ends.size() && ends[sub] > top)
+            ++sub;
+        if (int(sub) >= roomy) {
+            b.state |= CDisplayItem::StateHidden;
+            continue;
+        }
+        if (sub == ends.size())
+            ends.push_back(0);
+        ends[sub] = RectBottom(b.rect);
+        b.rect = RectFromEdges(xOf(int(sub)), top, limit, RectBottom(b.rect));
+        // The boxes still running at this top are the ones it overlaps; of each pair the one on
+        // the left ends before the other.
+        std::size_t kept = 0;
+        for (const auto &r : running) {
+            if (r.second <= top)
+                continue;
+            running[kept++] = r;
+            Box &a = boxes[std::size_t(r.first)];
+            Box &narrowed = a.rect.x() < b.rect.x() ? a : b;
+            const int edge = std::max(a.rect.x(), b.rect.x()) - 4;
+            if (RectRight(narrowed.rect) > edge)
+                narrowed.rect =
+                    RectFromEdges(narrowed.rect.x(), narrowed.rect.y(), edge, RectBottom(narrowed.rect));
+        }
+        running.resize(kept);
+        running.push_back({i, RectBottom(b.rect)});
     }
 }
 

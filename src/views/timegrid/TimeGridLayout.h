@@ -11,6 +11,7 @@
 #include <QPoint>
 #include <QRect>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class CTimeGridLayout
@@ -119,8 +120,17 @@ class CTimeGridLayout
         QRect rect;
         std::uint32_t state = 0;
         int firstCell = -1;
+        int lastCell = -1;
         bool Skipped() const { return (state & (CDisplayItem::StateDragged | CDisplayItem::StateHidden)) != 0; }
     };
+    // The placement in one sweep down each column, for boxes in the order the view sorts them
+    // (by column, then top); false, with nothing changed, for any other order, which the group
+    // and pair passes below settle.
+    bool SweepColumns(std::vector<Box> &boxes) const;
+    // Places one group of the sweep (boxes of one column, by top) and trims its boxes; `ends`
+    // and `running` are its working space.
+    void SweepGroup(std::vector<Box> &boxes, const std::vector<int> &group, int wanted,
+                    std::vector<int> &ends, std::vector<std::pair<int, int>> &running) const;
     void PlaceGroups(std::vector<Box> &boxes) const;
     void PlaceGroup(std::vector<Box> &boxes, int first, int last, int wanted, std::vector<int> &pending) const;
     void TrimOverlaps(std::vector<Box> &boxes) const;

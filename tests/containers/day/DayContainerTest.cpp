@@ -176,6 +176,80 @@ TEST_F(DayContainerTest, ShowsExactlyTheOccurrencesOfItsDays)
     ExpectExactlyThePeriod(multi, "fourteen days");
 }
 
+// A switch reads whole only the events with an occurrence in the shown days: the summaries
+// find those of a series, and a series with changed occurrences is read whole wherever they
+// could have moved (into the days, or out of them).
+TEST_F(DayContainerTest, ReadsWholeOnlyTheEventsItsDaysShow)
+{
+    StoreEvent(QStringLiteral("Inside"), At(2024, 3, 12, 10), Hours(1));
+    StoreEvent(QStringLiteral("Later"), At(2024, 3, 20, 10), Hours(1));
+    const std::uint32_t daily = StoreDaily(QStringLiteral("Daily"), At(2024, 3, 1, 8), Minutes(30));
+    const auto storeSeries = [&](const char *subject, const CEventItem &pattern) {
+        CEventItem e = pattern;
+        e.SetSubject(QString::fromLatin1(subject));
+        EXPECT_EQ(m_doc.StoreEvent(e, true), S_OK);
+        return e.GetRecordId();
+    };
+    const std::uint32_t thursdays = storeSeries(
+        "Thursdays", MakeSeries(At(2024, 2, 1, 15), Hours(1), Recur::Weekly | Recur::Thursday, 1));
+    storeSeries("Fridays", MakeSeries(At(2024, 1, 5, 15), Hours(1), Recur::Weekly | Recur::Friday, 1));
+    const std::uint32_t birthday =
+        storeSeries("Birthday", MakeSeries(At(2000, 3, 14), Days(1), Recur::Yearly | Recur::ByDate, 1, 14));
+    // Thursday the 14th's occurrence moved to Tuesday the 12th, Tuesday the 12th's to Friday.
+    const auto moved = [](CEventItem series, const CDateTime &key, const CDateTime &newStart) {
+        CRecurrenceException *change = series.GetException(key, true);
+        EXPECT_TRUE(change);
+        if (change) {
+            change->newStart = newStart;
+            change->duration = Hours(1);
+        }
+        return series;
+    };
+    const std::uint32_t movedIn =
+        storeSeries("Moved in", moved(MakeSeries(At(2024, 2, 1, 13), Hours(1), Recur::Weekly | Recur::Thursday, 1),
+                                      At(2024, 3, 14, 13), At(2024, 3, 12, 14)));
+    const std::uint32_t movedOut =
+        storeSeries("Moved out", moved(MakeSeries(At(2024, 2, 6, 16), Hours(1), Recur::Weekly | Recur::Tuesday, 1),
+                                       At(2024, 3, 12, 16), At(2024, 3, 15, 16)));
+    m_context.navigator = nullptr; // its busy days read what they mark themselves
+
+    const struct
+    {
+        const char *name;
+        int kind, days;
+        CDateTime first;
+        int wholeLoads; // "Inside", "Daily", and the two series with moved occurrences, then
+        std::vector<std::uint32_t> alsoRead;
+    } cases[] = {
+        {"Tuesday", ViewKind::Day, 1, At(2024, 3, 12), 4, {}},
+        {"Monday to Thursday", ViewKind::MultiDay, 4, At(2024, 3, 11), 6, {thursdays, birthday}},
+    };
+    for (const auto &c : cases) {
+        CDayContainer &view = MakeDay(c.kind);
+        view.SetDataSource(&m_port);
+        if (c.kind == ViewKind::MultiDay)
+            view.SetDayCount(c.days, false);
+        m_port.ResetCounts();
+        ASSERT_EQ(view.Reload(c.first), S_OK) << c.name;
+        ASSERT_EQ(view.Grid().GetShownDays(), c.days) << c.name;
+        EXPECT_EQ(m_port.wholeLoads, c.wholeLoads) << c.name;
+        ExpectExactlyThePeriod(view, c.name);
+        std::set<std::uint32_t> records;
+        for (const CCalendarViewCtrl *part : {static_cast<CCalendarViewCtrl *>(&view.Banner()),
+                                              static_cast<CCalendarViewCtrl *>(&view.Grid())})
+            for (const auto &e : part->GetEntries())
+                records.insert(e->GetItemRef());
+        for (const std::uint32_t id : c.alsoRead)
+            EXPECT_TRUE(records.count(id)) << c.name << ": record " << id;
+        EXPECT_TRUE(records.count(daily)) << c.name;
+        // The moved-in occurrence shows on Tuesday at its new time; the moved-out one nowhere.
+        const CDisplayItem *moved = Find(view.Grid(), movedIn, At(2024, 3, 14, 13));
+        ASSERT_TRUE(moved) << c.name;
+        EXPECT_EQ(moved->GetStart(), At(2024, 3, 12, 14)) << c.name;
+        EXPECT_FALSE(Find(view.Grid(), movedOut, At(2024, 3, 12, 16))) << c.name;
+    }
+}
+
 TEST_F(DayContainerTest, StepsPeriods)
 {
     FillCalendar();

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <random>
+#include <string>
 
 namespace {
 
@@ -361,6 +362,25 @@ void ReferenceLayout(const CTimeGridLayout &grid, CTimeGridLayout::EntryList &en
     }
 }
 
+// Lays the entries out and checks each box and hidden mark against the pairwise walk over a
+// copy of them as they came.
+void ExpectPairwisePlacement(const CTimeGridLayout &grid, CTimeGridLayout::EntryList &entries, const char *name)
+{
+    CTimeGridLayout::EntryList expected;
+    for (const auto &e : entries) {
+        expected.push_back(e->Clone());
+        expected.back()->SetRect(e->GetRect());
+        expected.back()->SetState(e->GetState());
+        expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
+    }
+    grid.LayoutEntries(entries);
+    ReferenceLayout(grid, expected);
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << name << " entry " << i;
+        EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << name << " entry " << i;
+    }
+}
+
 } // namespace
 
 // Busy days in display order and shuffled, with dragged entries, entries without cells that
@@ -420,19 +440,7 @@ TEST(TimeGridLayout, BusyDaysMatchThePairwisePlacement)
             std::reverse(entries.begin(), entries.end());
         if (round % 4 == 3)
             std::stable_sort(entries.begin(), entries.end(), byDay);
-        CTimeGridLayout::EntryList expected;
-        for (const auto &e : entries) {
-            expected.push_back(e->Clone());
-            expected.back()->SetRect(e->GetRect());
-            expected.back()->SetState(e->GetState());
-            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
-        }
-        grid.LayoutEntries(entries);
-        ReferenceLayout(grid, expected);
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << "round " << round << " entry " << i;
-            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << "round " << round << " entry " << i;
-        }
+        ExpectPairwisePlacement(grid, entries, ("round " + std::to_string(round)).c_str());
     }
 }
 
@@ -504,23 +512,87 @@ TEST(TimeGridLayout, CrowdedDaysMatchThePairwisePlacement)
         }
         std::stable_sort(entries.begin(), entries.end(),
                          [](const auto &a, const auto &b) { return a->Precedes(*b); });
-        CTimeGridLayout::EntryList expected;
-        for (const auto &e : entries) {
-            expected.push_back(e->Clone());
-            expected.back()->SetRect(e->GetRect());
-            expected.back()->SetState(e->GetState());
-            expected.back()->SetCells(e->GetFirstCell(), e->GetLastCell());
-        }
-        grid.LayoutEntries(entries);
-        ReferenceLayout(grid, expected);
+        ExpectPairwisePlacement(grid, entries, c.name);
         int shown = 0;
-        for (std::size_t i = 0; i < entries.size(); ++i) {
-            EXPECT_EQ(entries[i]->GetRect(), expected[i]->GetRect()) << c.name << " entry " << i;
-            EXPECT_EQ(entries[i]->GetState(), expected[i]->GetState()) << c.name << " entry " << i;
-            shown += entries[i]->HasState(CDisplayItem::StateHidden) ? 0 : 1;
-        }
+        for (const auto &e : entries)
+            shown += e->HasState(CDisplayItem::StateHidden) ? 0 : 1;
         // Some boxes are trimmed beside others, so the case does reach the trimming.
         EXPECT_GT(shown, 3) << c.name;
+    }
+}
+
+// Generated days in the view's order under the settings that change the boxes: narrow columns
+// (no room for a second sub-column, or for any box), working time only (pieces clamped to the
+// working rows), short rows, entries over midnight cut into pieces, dragged entries among the
+// others and pieces without cells ahead of them. The boxes and hidden marks must be those of the
+// pairwise walk.
+TEST(TimeGridLayout, GeneratedDaysMatchThePairwisePlacement)
+{
+    struct DayCase
+    {
+        const char *name;
+        int width; // of the view, three columns
+        int minutes;
+        bool workingTimeOnly;
+        int count;
+        int longest;      // minutes an entry may last
+        bool overNight;   // entries may run into the next day
+        int dragged;      // one entry in this many is dragged (0: none)
+        int withoutCells; // entries ahead of the others that keep an empty box without cells
+    };
+    const DayCase cases[] = {
+        {"wide, half-hour rows", 1400, 30, false, 300, 240, false, 0, 0},
+        {"columns of 30 pixels", 62 + 90, 30, false, 200, 180, false, 0, 0},
+        {"columns of 12 pixels", 62 + 36, 30, false, 120, 180, false, 0, 0},
+        {"columns of 8 pixels", 62 + 24, 30, false, 80, 180, false, 0, 0},
+        {"columns of 5 pixels", 62 + 15, 30, false, 80, 180, false, 0, 0},
+        {"narrower than the hour labels", 40, 30, false, 60, 180, false, 0, 0},
+        {"working time only", 900, 15, true, 300, 300, false, 0, 0},
+        {"five-minute rows", 1200, 5, false, 400, 90, false, 0, 0},
+        {"over midnight", 900, 30, false, 250, 1800, true, 0, 0},
+        {"dragged among them", 900, 30, false, 250, 240, false, 7, 0},
+        {"pieces without cells first", 900, 30, false, 150, 240, false, 0, 5},
+        {"a full hour apart", 700, 60, false, 200, 120, false, 11, 3},
+    };
+    std::mt19937 random(58);
+    for (const DayCase &c : cases) {
+        CTimeGridLayout grid = MakeGrid(3, c.minutes);
+        grid.SetTimeScale(c.minutes, c.workingTimeOnly);
+        grid.SetTopRow(0);
+        grid.SetViewRect(QRect(0, 0, c.width, 900));
+        CTimeGridLayout::EntryList entries;
+        for (int i = 0; i < c.count; ++i) {
+            const int day = int(random() % 3), from = int(random() % (24 * 12)) * 5;
+            const int to = c.overNight ? from + 5 + int(random() % std::uint32_t(c.longest))
+                                       : std::min(from + 5 + int(random() % std::uint32_t(c.longest)), 1439);
+            const int endDay = day + to / 1440;
+            grid.PlaceEntry(Value(Timed(day, from / 60, from % 60, std::min(endDay, 3), to % 1440 / 60,
+                                        to % 60, std::uint32_t(i + 1))),
+                            false, entries);
+        }
+        for (int i = 0; i < c.withoutCells && i < int(entries.size()); ++i) {
+            entries[std::size_t(i)]->SetCells(-1, -1);
+            entries[std::size_t(i)]->SetRect(QRect());
+        }
+        // The view's order keeps entries without cells ahead; dragged ones may lie anywhere.
+        std::stable_sort(entries.begin(), entries.end(),
+                         [](const auto &a, const auto &b) { return a->Precedes(*b); });
+        if (c.dragged > 0)
+            for (std::size_t i = 0; i < entries.size(); i += std::size_t(c.dragged))
+                entries[i]->SetState(CDisplayItem::StateDragged);
+        ExpectPairwisePlacement(grid, entries, c.name);
+        int narrowed = 0;
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            const QRect r = entries[i]->GetRect();
+            narrowed +=
+                !entries[i]->HasState(CDisplayItem::StateHidden) && r.width() > 0 &&
+                        RectRight(r) < grid.ColumnRight(entries[i]->GetFirstCell() / grid.RowsPerDay()) - 5
+                    ? 1
+                    : 0;
+        }
+        // The wider cases do reach the trimming of boxes side by side.
+        if (c.width >= 700)
+            EXPECT_GT(narrowed, 0) << c.name;
     }
 }
 
