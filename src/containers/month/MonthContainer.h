@@ -52,6 +52,8 @@ class CMonthContainer : public CFramedViewContainer
     void StepByKey(bool forward, bool singleStep) override { StepPeriod(forward, singleStep); }
     int GetItemCount() const override { return m_view.GetEntryCount(); }
     CShownRange GetShownRange() const override;
+    // The grid shows an event by its occurrences in its days, and nothing else of it.
+    bool ShowsOnlyOccurrences() const override { return true; }
     bool OnContainerCommand(int id) override;
     bool OnUpdateContainerCommand(int id, CCmdUI &ui) override;
 
