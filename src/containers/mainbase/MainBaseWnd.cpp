@@ -373,6 +373,10 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
         m_preview->setVisible(target->GetShowDetails());
         ShowBar(true);
     }
+    // A view not shown yet still has its first, tiny size: its load would lay its items out
+    // for that and again once it is placed. It takes the place of the view it follows.
+    if (m_current && target != m_current && target->Widget()->isHidden())
+        target->Widget()->setGeometry(m_current->Widget()->geometry());
     if (!LoadInPlace(target, [&] { return target->Reload(date); })) {
         if (barWasHidden && !m_bar->isHidden()) {
             ShowBar(barWasWanted);
