@@ -61,21 +61,27 @@ class OpenScan : public DocumentFixture
 {
 };
 
-TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
+// Two years of events, some of them and some tasks without their unique ids and with reminders.
+LargeCalendarShape ScanShape(int events, int exceptions, int tasks)
 {
     LargeCalendarShape shape;
     shape.first = At(2023, 6, 1);
     shape.years = 2;
-    // Enough events for the walk's helpers and for several of its batches.
-    shape.events = 9000;
-    shape.exceptions = 1200;
-    shape.tasks = 200;
+    shape.events = events;
+    shape.exceptions = exceptions;
+    shape.tasks = tasks;
     shape.reminderEvery = 3;
     shape.missingIdEvery = 37;
     shape.taskReminderEvery = 4;
     // The reminders up to New Year were handled: the series that ended before have none left.
     shape.remindersFrom = At(2024, 1, 1);
-    ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
+    return shape;
+}
+
+TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
+{
+    // Enough events for the walk's helpers and for several of its batches.
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, ScanShape(9000, 1200, 200)), S_OK);
     const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
     const WholeState before = ReadWhole(m_path, horizon);
     int missing = 0;
@@ -201,17 +207,7 @@ void StoreWithoutIdsKeepingTheMark(const QString &path, const std::vector<std::u
 
 TEST_F(OpenScan, OnceEveryItemHasItsIdTheOpenLooksAtNoRecordForIt)
 {
-    LargeCalendarShape shape;
-    shape.first = At(2023, 6, 1);
-    shape.years = 2;
-    shape.events = 900;
-    shape.exceptions = 120;
-    shape.tasks = 60;
-    shape.reminderEvery = 3;
-    shape.missingIdEvery = 37;
-    shape.taskReminderEvery = 4;
-    shape.remindersFrom = At(2024, 1, 1);
-    ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, ScanShape(900, 120, 60)), S_OK);
     const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
     ASSERT_FALSE(MarkOnDisk(m_path));
 
