@@ -1,13 +1,13 @@
 // The large calendar's items, made from their index alone.
 #include "common/LargeCalendar.h"
 
+#include "common/RecordWithoutId.h"
+
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
-#include "core/storage/MemoryStream.h"
-#include "core/storage/StorageFile.h"
 
 #include <QFile>
 
@@ -17,11 +17,6 @@ const char *const kSubjects[] = {"Team meeting",     "Dentist",      "Call with 
                                  "Flight to Lisbon", "Car service",  "Quarterly report due",   "Parents' evening"};
 const char *const kCategories[] = {"", "Business", "Personal", "Business, Important", "Holiday"};
 const char *const kLocations[] = {"", "Room 4.12", "Online", "Café Central", "Head office"};
-
-std::uint32_t Get32(const std::uint8_t *p)
-{
-    return std::uint32_t(p[0]) | std::uint32_t(p[1]) << 8 | std::uint32_t(p[2]) << 16 | std::uint32_t(p[3]) << 24;
-}
 
 // A small, fixed pseudo-random sequence: the same file on every machine.
 std::uint32_t Mix(std::uint32_t x)
@@ -100,17 +95,9 @@ HRESULT FillLargeCalendar(CDataFile &file, const LargeCalendarShape &shape)
                 event.SetHandledUpTo(shape.remindersFrom);
         }
         HRESULT hr = file.SaveEvent(event);
-        if (hr == S_OK && shape.missingIdEvery > 0 && i % shape.missingIdEvery == 0) {
-            // As another tool writes it: the same record without a unique id (a save would give
-            // it one).
-            event.SetUniqueId(QString());
-            CMemoryStream stream;
-            event.Write(stream);
-            const std::size_t length = Get32(stream.GetBuffer() + StorageLayout::RecordUsedLengthOffset);
-            stream.Reserve(length - stream.GetPosition());
-            hr = file.WriteRecord(event.GetRecordId(),
-                                  QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), qsizetype(length)));
-        }
+        // As another tool writes it: the same record without a unique id (a save would give it one).
+        if (hr == S_OK && shape.missingIdEvery > 0 && i % shape.missingIdEvery == 0)
+            hr = file.WriteRecord(event.GetRecordId(), RecordWithoutId(event));
         if (hr != S_OK)
             return hr;
     }
@@ -126,15 +113,8 @@ HRESULT FillLargeCalendar(CDataFile &file, const LargeCalendarShape &shape)
             task.SetReminderTime(CDateTime(task.GetDueDate().Value() - 8.0 / 24.0));
         }
         HRESULT hr = file.SaveTask(task);
-        if (hr == S_OK && shape.missingIdEvery > 0 && i % shape.missingIdEvery == 0) {
-            task.SetUniqueId(QString());
-            CMemoryStream stream;
-            task.Write(stream);
-            const std::size_t length = Get32(stream.GetBuffer() + StorageLayout::RecordUsedLengthOffset);
-            stream.Reserve(length - stream.GetPosition());
-            hr = file.WriteRecord(task.GetRecordId(),
-                                  QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), qsizetype(length)));
-        }
+        if (hr == S_OK && shape.missingIdEvery > 0 && i % shape.missingIdEvery == 0)
+            hr = file.WriteRecord(task.GetRecordId(), RecordWithoutId(task));
         if (hr != S_OK)
             return hr;
     }

@@ -364,9 +364,15 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);
+    // Once a walk found (or gave) every item its id, the file says so and later walks need not
+    // look: what could store an item without one clears that first.
+    scan.checkIds = !m_file.UniqueIdsComplete();
+    scan.idsWhole = true;
     HRESULT hr = WalkForOpen(CCalendarItem::KindEvent, scanHorizon, workers, scan, reach);
-    if (hr == QV_E_WALK_STOPPED)
+    if (hr == QV_E_WALK_STOPPED) {
+        scan.idsWhole = false;
         hr = S_OK;
+    }
     if (hr == S_OK)
         hr = WalkForOpen(CCalendarItem::KindTask, scanHorizon, workers, scan, reach);
     scan.settledBy = scanHorizon;
@@ -375,6 +381,9 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     const HRESULT committed = bulk.Finish();
     if (hr == S_OK && committed == S_OK)
         m_file.KeepEventReach(std::move(reach));
+    // Only after the ids given are on the disk. Failing to say so costs the next open a check.
+    if (hr == S_OK && committed == S_OK && scan.checkIds && scan.idsWhole)
+        m_file.SetUniqueIdsComplete(true);
     return hr != S_OK ? hr : committed;
 }
 
@@ -409,12 +418,13 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             current ^= 1;
             std::vector<WalkVerdict> &out = verdicts[current];
             out.assign(batch.count, WalkVerdict());
-            examine = [&batch, &out, &key, &horizon, kind](std::size_t begin, std::size_t end) {
+            const bool checkIds = scan.checkIds;
+            examine = [&batch, &out, &key, &horizon, kind, checkIds](std::size_t begin, std::size_t end) {
                 thread_local QByteArray room; // each helper reads into its own
                 CDataFile::TakeStored(batch, begin, end, room);
                 for (std::size_t i = begin; i < end; ++i)
                     ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
-                                  out[i]);
+                                  checkIds, out[i]);
                 if (room.capacity() > 1024 * 1024)
                     room = QByteArray(); // the room of a rare large record is not kept
             };
@@ -431,6 +441,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
     CItemSummary summary;
     const auto visit = [&](std::uint32_t id) {
         WalkVerdict verdict;
+        verdict.idKnown = !scan.checkIds;
         verdict.result = m_file.LoadSummary(kind, id, summary);
         if (verdict.result == S_OK)
             verdict.mayRemind = kind == CCalendarItem::KindEvent ? MayHaveEventReminder(summary, horizon)
@@ -442,7 +453,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
 
 void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
                                       const CDataFile::StoredBytes &record, const CCipher &key,
-                                      const CDateTime &horizon, WalkVerdict &verdict)
+                                      const CDateTime &horizon, bool checkIds, WalkVerdict &verdict)
 {
     try {
         CItemSummary summary;
@@ -452,13 +463,13 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
             return;
         if (kind != CCalendarItem::KindEvent) {
             verdict.mayRemind = MayHaveTaskReminder(summary);
-            verdict.idKnown = CDataFile::StoredTailShowsId(record, key);
+            verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
             return;
         }
         verdict.mayRemind = MayHaveEventReminder(summary, horizon);
         verdict.reach = CEventReachIndex::ReachOf(summary);
         if (!verdict.mayRemind) {
-            verdict.idKnown = CDataFile::StoredTailShowsId(record, key);
+            verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
             return;
         }
         // Its reminders take the whole record, which tells the id for certain as well. A record
@@ -486,6 +497,7 @@ HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const 
     std::vector<std::uint32_t> &list = event ? scan.events : scan.tasks;
     if (IsUnreadableRecord(verdict.result)) {
         list.push_back(recordId); // the reminder scan reports it
+        scan.idsWhole = false;
         return S_OK;
     }
     if (verdict.result != S_OK)
@@ -518,6 +530,8 @@ HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const 
     }
     if (unreadable && !verdict.mayRemind)
         list.push_back(recordId);
+    if (unreadable)
+        scan.idsWhole = false;
     return hr;
 }
 

@@ -225,6 +225,10 @@ class CCalendarDocument
         // (a scan by another horizon looks at them again).
         std::vector<std::uint32_t> settled;
         CDateTime settledBy;
+        // Whether the walk looks for items without a unique id (the file does not say that every
+        // item has one), and whether every item it looked at had one or was given one.
+        bool checkIds = true;
+        bool idsWhole = true;
     };
     // Gives every item without a unique id one. The items whose reminder the scan at open must
     // look at (and those that could not be read) are appended to the list, so that the scan
@@ -242,12 +246,13 @@ class CCalendarDocument
     // FillMissingUniqueIds over the items of a kind.
     HRESULT WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers, ScanList &scan,
                         CEventReachIndex &reach);
-    // The verdict on a record as stored: its summary, its reach, whether its id is there and,
-    // for an event whose reminders its summary leaves open, whether one is pending by the
-    // horizon. Touches nothing but its arguments.
+    // The verdict on a record as stored: its summary, its reach, whether its id is there (taken
+    // as there without checkIds, unless the record is read whole anyway) and, for an event whose
+    // reminders its summary leaves open, whether one is pending by the horizon. Touches nothing
+    // but its arguments.
     static void ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
                               const CDataFile::StoredBytes &record, const CCipher &key,
-                              const CDateTime &horizon, WalkVerdict &verdict);
+                              const CDateTime &horizon, bool checkIds, WalkVerdict &verdict);
     // Puts a verdict into the lists and the reach, and gives the item its missing unique id.
     HRESULT ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
                          CEventReachIndex &reach);

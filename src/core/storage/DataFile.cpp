@@ -57,6 +57,10 @@ int HintIndex(std::uint32_t collection)
     return collection == EventCollection ? 0 : 1;
 }
 
+// The last bytes of a record that tell whether it ends in a unique id: a GUID's 36 bytes with
+// their length word and NUL, the 50 zeros and at most 15 of padding.
+constexpr std::uint32_t kIdTailBytes = 7 * CCipher::BlockSize;
+
 // The collection a record id belongs to; false for ids that are no record's.
 bool CollectionOfId(std::uint32_t id, std::uint32_t &collection)
 {
@@ -411,6 +415,23 @@ HRESULT CDataFile::SetConvertedFlag(bool on)
     if (hr == S_OK)
         hr = m_storage.SetConvertedFlag(on);
     return hr == S_OK ? FinishHeaderChange() : hr;
+}
+
+HRESULT CDataFile::SetUniqueIdsComplete(bool on)
+{
+    if (const HRESULT hr = RefuseWrites(); hr != S_OK)
+        return hr;
+    const HRESULT hr = m_storage.SetUniqueIdsComplete(on);
+    // A cleared mark is on the disk already where it has to be.
+    return hr == S_OK && on ? FinishHeaderChange() : hr;
+}
+
+HRESULT CDataFile::ForgetIdsComplete(std::uint32_t id)
+{
+    std::uint32_t collection = 0;
+    if (!CollectionOfId(id, collection) || IsReadOnly())
+        return S_OK;
+    return m_storage.SetUniqueIdsComplete(false);
 }
 
 HRESULT CDataFile::WriteFormatVersion(std::uint32_t version)
@@ -923,6 +944,14 @@ HRESULT CDataFile::WriteRecord(std::uint32_t id, const QByteArray &record)
     HRESULT hr = RefuseWrites();
     if (hr != S_OK)
         return hr;
+    // A record from elsewhere: only its own tail can vouch for its unique id.
+    const auto *plain = reinterpret_cast<const std::uint8_t *>(record.constData());
+    const std::uint32_t used = record.size() >= 8 ? Get32(plain + StorageLayout::RecordUsedLengthOffset) : 0;
+    const std::uint32_t n = std::min(kIdTailBytes, used);
+    if (used > std::uint32_t(record.size()) || !ItemRecord::TailShowsUniqueId(plain + used - n, n)) {
+        if ((hr = ForgetIdsComplete(id)) != S_OK)
+            return hr;
+    }
     try {
         // Enciphered in a copy: the caller's bytes stay as they were.
         QByteArray copy(record.constData(), record.size());
@@ -978,6 +1007,9 @@ HRESULT CDataFile::CopyObjectFrom(CDataFile &source, std::uint32_t id)
     }
     source.m_storage.ReleaseObject(id);
     if (hr != S_OK)
+        return hr;
+    // Stored bytes of another file: what they hold is not looked at here.
+    if ((hr = ForgetIdsComplete(id)) != S_OK)
         return hr;
 
     ForgetSlotMemo(id);
@@ -1209,6 +1241,10 @@ HRESULT CDataFile::LoadItem(CCalendarItem &item, std::uint32_t collection, bool 
     if (hr != S_OK)
         return hr;
     item.SetRecordId(id);
+    // The mark that every item has its id was wrong (a damaged file, or another program's write
+    // that kept the version block): the next open looks at every record again and fills them.
+    if (!summary && item.GetUniqueId().isEmpty() && !IsReadOnly() && UniqueIdsComplete())
+        ForgetIdsComplete(id);
     if (lookUpType) {
         const IItemTypeCatalog *types = GetItemTypeCatalog();
         item.SetItemTypeIndex(types ? types->FindType(item.GetItemTypeName()) : -1);
@@ -1487,18 +1523,26 @@ HRESULT CDataFile::SummaryOfStored(int kind, std::uint32_t recordId, const Store
     return S_OK;
 }
 
+namespace {
+std::atomic<long> g_storedTails{0};
+} // namespace
+
+long CDataFile::StoredTailCount()
+{
+    return g_storedTails;
+}
+
 bool CDataFile::StoredTailShowsId(const StoredBytes &record, const CCipher &key)
 {
+    g_storedTails.fetch_add(1, std::memory_order_relaxed);
     if (record.size < StorageLayout::RecordPrefixLengthOffset + 4)
         return false;
     const std::uint32_t used = Get32(record.data + StorageLayout::RecordUsedLengthOffset);
     const std::uint32_t prefix = Get32(record.data + StorageLayout::RecordPrefixLengthOffset);
     if (prefix > used || used > record.size || (used - prefix) % CCipher::BlockSize != 0)
         return false;
-    // A GUID's 36 bytes with their length word and NUL, the 50 zeros and at most 15 of padding.
-    constexpr std::uint32_t kTailBytes = 7 * CCipher::BlockSize;
-    const std::uint32_t n = std::min(kTailBytes, used - prefix);
-    std::uint8_t tail[kTailBytes];
+    const std::uint32_t n = std::min(kIdTailBytes, used - prefix);
+    std::uint8_t tail[kIdTailBytes];
     std::memcpy(tail, record.data + used - n, n);
     return key.DecryptMostlyZeros(tail, n) && ItemRecord::TailShowsUniqueId(tail, n);
 }

@@ -163,6 +163,13 @@ class CDataFile : public IFixedObjectStore
     bool InBatch() const { return m_storage.InBatch(); }
     // 0 until Validate has read the version block.
     std::uint32_t GetFormatVersion() const override { return m_formatVersion; }
+    // Whether every event and task record is known to carry its unique id (a mark in the version
+    // block), so that the open's check for missing ids can be left out. Setting it is for the
+    // one that checked every record (or gave each its id); a raw record written without an id,
+    // an object copied in, and a whole load that finds an item without one clear it, before
+    // the record is written. A read-only open changes nothing.
+    bool UniqueIdsComplete() const { return m_storage.UniqueIdsComplete(); }
+    HRESULT SetUniqueIdsComplete(bool on);
 
     // ---- Collections and records ----
 
@@ -256,6 +263,9 @@ class CDataFile : public IFixedObjectStore
     // with the key (GetKey). A record the tail says nothing certain about (another writer's
     // padding, an empty id) gives false: its whole record tells.
     static bool StoredTailShowsId(const StoredBytes &record, const CCipher &key);
+    // How many records StoredTailShowsId has looked at in this process (tests watch that an
+    // open with every id known looks at none).
+    static long StoredTailCount();
     // The event whole, as LoadEvent gives it but for the item type index, deciphered in `room`.
     static HRESULT EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
                                  QByteArray &room, CEventItem &event);
@@ -348,6 +358,9 @@ class CDataFile : public IFixedObjectStore
     // loss left), by whether their record is there.
     HRESULT SettleReservedSlots(std::uint32_t collection, std::uint32_t storedValue);
     HRESULT WriteRecordInPlace(std::uint32_t id, std::uint8_t *record, std::size_t length);
+    // Before a record that may lack its unique id is stored under an item's record id: the mark
+    // that every item has one is cleared (see UniqueIdsComplete).
+    HRESULT ForgetIdsComplete(std::uint32_t id);
     HRESULT ForEachOfKind(int kind, const ItemCallback &callback);
     // Loads each item of a kind whole into a fresh item and hands it on.
     HRESULT ForEachLoaded(int kind, const std::function<HRESULT(const CCalendarItem &)> &use);

@@ -791,13 +791,15 @@ HRESULT CStorageFile::CopyHeaderFrom(CStorageFile &other)
     if ((hr = other.ReadAt(VersionBlockOffset, tail.data(), tail.size())) != S_OK)
         return hr;
     {
-        // An entry the other file was rewriting means nothing in this one.
+        // An entry the other file was rewriting means nothing in this one, and what the copy's
+        // records hold is for its own first open to find out.
         VersionBlock block;
         std::memcpy(block.data(), tail.data(), block.size());
         std::uint32_t version = 0;
         EntryIntent intent;
-        if (DecodeVersionBlock(block, version, &intent) == S_OK && intent.Any() &&
-            EncodeVersionBlock(version, block))
+        bool idsComplete = false;
+        if (DecodeVersionBlock(block, version, &intent, &idsComplete) == S_OK &&
+            (intent.Any() || idsComplete) && EncodeVersionBlock(version, block))
             std::memcpy(tail.data(), block.data(), block.size());
     }
     if ((hr = WriteAt(VersionBlockOffset, tail.data(), tail.size())) != S_OK)
@@ -826,5 +828,49 @@ HRESULT CStorageFile::WriteFormatVersion(std::uint32_t version)
         hr = WriteAt(VersionBlockOffset, block.data(), block.size());
     if (hr == S_OK)
         std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+    return hr;
+}
+
+bool CStorageFile::UniqueIdsComplete() const
+{
+    VersionBlock block;
+    std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+    std::uint32_t version = 0;
+    bool idsComplete = false;
+    return DecodeVersionBlock(block, version, nullptr, &idsComplete) == S_OK && idsComplete;
+}
+
+HRESULT CStorageFile::SetUniqueIdsComplete(bool on)
+{
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    if (m_readOnly || UniqueIdsComplete() == on)
+        return S_OK;
+    if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
+        return refused;
+    VersionBlock block;
+    std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+    std::uint32_t version = 0;
+    EntryIntent intent;
+    // A block that does not decode carries no mark to clear.
+    if (DecodeVersionBlock(block, version, &intent) != S_OK)
+        return on ? QV_E_ENCIPHER : S_OK;
+    // The change record stays as it is: only the mark changes.
+    if (!VersionBlockWith(intent.Any() ? &intent : nullptr, block, &on))
+        return QV_E_ENCIPHER;
+    HRESULT hr = S_OK;
+    if (!on && BatchHoldsWrites()) {
+        // A cleared mark goes to the disk at once, before any record the batch holds; the batch
+        // holds the same block back too, so that its commit writes no older one over it.
+        m_batchPaused = true;
+        hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+        m_batchPaused = false;
+    }
+    if (hr == S_OK)
+        hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+    if (hr == S_OK)
+        std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+    if (hr == S_OK && !on && (m_barriers || m_batch))
+        hr = Flush();
     return hr;
 }

@@ -312,9 +312,16 @@ class CStorageFile
     // Check block, cipher, creation time and header bytes 1024..2047 of another open file.
     HRESULT CopyHeaderFrom(CStorageFile &other);
 
-    // The version block at 1024.
+    // The version block at 1024. Writing the format version clears the unique-id mark.
     HRESULT ReadFormatVersion(std::uint32_t &version) const;
     HRESULT WriteFormatVersion(std::uint32_t version);
+    // Whether the version block says that every event and task record carries its unique id.
+    bool UniqueIdsComplete() const;
+    // Sets or clears that mark, keeping the change record the block carries. Where changes are
+    // to survive a power loss (barriers, a batch) a cleared mark is on the disk before this
+    // returns, so that no record written after it is there while the mark still is; in a batch
+    // it goes to the disk at once, not at the commit.
+    HRESULT SetUniqueIdsComplete(bool on);
 
   private:
     struct BlockHeader
@@ -424,6 +431,11 @@ class CStorageFile
     void OverlayHeldBack(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const;
     HRESULT WriteHeldBack(BatchStep step);
     HRESULT RefuseWithoutKey() const;
+    // The version block as the header holds it with another change record (null: none), and the
+    // unique-id mark as it is or as given; false when the header's block does not decode (a file
+    // being made) or cannot be enciphered.
+    bool VersionBlockWith(const EntryIntent *intent, VersionBlock &block,
+                          const bool *idsComplete = nullptr) const;
     // Keeps the writer's copies (block headers, the allocator state) as a write leaves the
     // file; a failed write (ok false) leaves them unknown.
     void NoteWritten(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length, bool ok);

@@ -63,6 +63,17 @@ EntryIntent MakeEntryIntent(std::uint32_t id, const std::uint8_t *before, const 
 using namespace StorageLayout;
 using namespace storage_internal;
 
+bool CStorageFile::VersionBlockWith(const EntryIntent *intent, VersionBlock &block,
+                                    const bool *idsComplete) const
+{
+    std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
+    std::uint32_t version = 0;
+    bool marked = false;
+    if (DecodeVersionBlock(block, version, nullptr, &marked) != S_OK)
+        return false;
+    return EncodeVersionBlock(version, block, intent, idsComplete ? *idsComplete : marked);
+}
+
 const std::uint8_t *CStorageFile::MendedEntry(std::uint32_t id, const std::uint8_t *entry)
 {
     const EntryIntent &intent = m_openIntent;
@@ -271,11 +282,9 @@ HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const
                           std::memcmp(before + split, after + split, 5 - split) != 0;
     if (m_barriers && tearable) {
         VersionBlock block;
-        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
-        std::uint32_t version = 0;
-        EntryIntent intent = MakeEntryIntent(id, before, after);
+        const EntryIntent intent = MakeEntryIntent(id, before, after);
         // A file without a readable version block (one being made) has nothing to mend yet.
-        if (DecodeVersionBlock(block, version) == S_OK && EncodeVersionBlock(version, block, &intent)) {
+        if (VersionBlockWith(&intent, block)) {
             // The entry the block named before must be on the disk before the block names another.
             HRESULT hr = Barrier();
             if (hr == S_OK)
@@ -294,9 +303,6 @@ HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const
 HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                                      const std::uint8_t *after, BatchStep step)
 {
-    VersionBlock block;
-    std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
-    std::uint32_t version = 0;
     EntryIntent intent = MakeEntryIntent(id, before, after);
     intent.redo = true;
     const std::uint32_t offset = Get32(after);
@@ -311,7 +317,8 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
     intent.pendingActive = m_pendingActive;
     intent.pendingId = m_pendingId;
     intent.pendingAfter = m_pendingAfter;
-    if (DecodeVersionBlock(block, version) != S_OK || !EncodeVersionBlock(version, block, &intent)) {
+    VersionBlock block;
+    if (!VersionBlockWith(&intent, block)) {
         // A file being made has no record to keep: the entry goes between two syncs.
         hr = Barrier();
         if (hr == S_OK)
@@ -420,10 +427,8 @@ HRESULT CStorageFile::RetireIntent()
     if (hr == S_OK)
         hr = FreeReplacedAfterSync();
     VersionBlock block;
-    std::uint32_t version = 0;
     if (hr == S_OK && m_redoOnDisk) {
-        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
-        if (DecodeVersionBlock(block, version) != S_OK || !EncodeVersionBlock(version, block))
+        if (!VersionBlockWith(nullptr, block))
             hr = QV_E_ENCIPHER;
         if (hr == S_OK)
             hr = WriteAt(VersionBlockOffset, block.data(), block.size());
@@ -496,9 +501,7 @@ HRESULT CStorageFile::RedoFromIntent()
     // meet it. A loss before this leaves the record, and the next open redoes the same.
     if (hr == S_OK && (intent.redo || intent.pendingActive)) {
         VersionBlock block;
-        std::memcpy(block.data(), m_header.data() + VersionBlockOffset, block.size());
-        std::uint32_t version = 0;
-        if (DecodeVersionBlock(block, version) == S_OK && EncodeVersionBlock(version, block)) {
+        if (VersionBlockWith(nullptr, block)) {
             m_updating = true;
             hr = WriteAt(VersionBlockOffset, block.data(), block.size());
             m_updating = false;

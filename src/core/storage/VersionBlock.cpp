@@ -3,8 +3,12 @@
 //   4  u32 marker 0x56465154
 //   8  u32 an entry being rewritten: its object id + 1 (0: none)
 //  12  5 bytes the entry's value before, 17 5 bytes after
-//  22  6 bytes zero (room for later use)
+//  22  u8  0xA7 when every item record carries its unique id, else 0
+//  23  5 bytes zero (room for later use)
 //  28  u32 CRC-32 (start 0) of bytes 0..27
+// With an entry being rewritten, bytes 4..5 hold 0x4E54, byte 6 its flags and bits 56..222 its
+// fields (see EncodeVersionBlock); bit 223 (the top bit of byte 27) is the unique-id mark.
+// Earlier programs read neither mark and write the block without it.
 // The whole block is enciphered as two Twofish-128 ECB blocks.
 #include "core/storage/VersionBlock.h"
 
@@ -21,6 +25,10 @@ constexpr std::uint8_t kFlagCurrent = 1;
 constexpr std::uint8_t kFlagRedo = 2;
 constexpr std::uint8_t kFlagPending = 4;
 constexpr unsigned kFirstBit = 7 * 8;
+constexpr std::uint32_t kIdsMarkAt = 22;
+constexpr std::uint8_t kIdsMark = 0xA7;
+constexpr std::uint32_t kIntentIdsMarkAt = 27;
+constexpr std::uint8_t kIntentIdsMark = 0x80;
 
 void PutBits(std::uint8_t *plain, unsigned &bit, std::uint64_t value, unsigned width)
 {
@@ -77,7 +85,7 @@ std::uint32_t Get32(const std::uint8_t *p)
 }
 } // namespace
 
-bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryIntent *intent)
+bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryIntent *intent, bool idsComplete)
 {
     const auto cipher = VersionCipher();
     if (!cipher)
@@ -95,8 +103,12 @@ bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryInt
         PutBits(plain.data(), bit, intent->active && intent->redo ? intent->check : 0, 32);
         PutBits(plain.data(), bit, intent->pendingActive ? intent->pendingId & 0xFFFFFF : 0, 24);
         PutBits(plain.data(), bit, intent->pendingActive ? PackEntry(intent->pendingAfter) : 0, 29);
+        if (idsComplete)
+            plain[kIntentIdsMarkAt] |= kIntentIdsMark;
     } else {
         std::memcpy(plain.data() + 4, &kMarker, 4);
+        if (idsComplete)
+            plain[kIdsMarkAt] = kIdsMark;
     }
     std::uint32_t check = 0;
     Crc32Update(plain.data(), 28, check);
@@ -107,7 +119,8 @@ bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryInt
     return true;
 }
 
-HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, EntryIntent *intent)
+HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, EntryIntent *intent,
+                           bool *idsComplete)
 {
     const auto cipher = VersionCipher();
     VersionBlock plain = block;
@@ -123,6 +136,8 @@ HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, En
         if (marker2 != kIntentMarker || (plain[6] & ~(kFlagCurrent | kFlagRedo | kFlagPending)) != 0)
             return QV_E_CORRUPT_CONTACT;
         version = Get32(plain.data());
+        if (idsComplete)
+            *idsComplete = (plain[kIntentIdsMarkAt] & kIntentIdsMark) != 0;
         if (intent) {
             *intent = EntryIntent();
             const std::uint8_t flags = plain[6];
@@ -140,6 +155,8 @@ HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, En
         return S_OK;
     }
     version = Get32(plain.data());
+    if (idsComplete)
+        *idsComplete = plain[kIdsMarkAt] == kIdsMark;
     if (intent) {
         *intent = EntryIntent();
         const std::uint32_t tag = Get32(plain.data() + kIntentAt);

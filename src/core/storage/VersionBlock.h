@@ -32,9 +32,13 @@ struct EntryIntent
 };
 
 // The enciphered block for a format version (and an entry being rewritten, when given);
-// false when it cannot be enciphered.
-bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryIntent *intent = nullptr);
+// false when it cannot be enciphered. idsComplete says that every event and task record in the
+// file carries its unique id, so that an open need not look; a block written by a program that
+// does not know this mark never has it, and every rewrite that does not pass it clears it.
+bool EncodeVersionBlock(std::uint32_t version, VersionBlock &out, const EntryIntent *intent = nullptr,
+                        bool idsComplete = false);
 // The format version of a block: 0x80040511 when it cannot be deciphered, 0x80040522
 // when its check value is wrong (a damaged or foreign block). intent, when given, receives
-// the entry the block carries (inactive when none).
-HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, EntryIntent *intent = nullptr);
+// the entry the block carries (inactive when none); idsComplete whether the block has the mark.
+HRESULT DecodeVersionBlock(const VersionBlock &block, std::uint32_t &version, EntryIntent *intent = nullptr,
+                           bool *idsComplete = nullptr);

@@ -3,11 +3,14 @@
 #include "core/document/DocumentTestSupport.h"
 
 #include "common/LargeCalendar.h"
+#include "common/RecordWithoutId.h"
 #include "core/items/ItemRecord.h"
 #include "core/items/ItemSummary.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/MemoryStream.h"
+#include "core/storage/StorageTestSupport.h"
+#include "core/storage/VersionBlock.h"
 
 #include <QUuid>
 #include <algorithm>
@@ -58,21 +61,27 @@ class OpenScan : public DocumentFixture
 {
 };
 
-TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
+// Two years of events, some of them and some tasks without their unique ids and with reminders.
+LargeCalendarShape ScanShape(int events, int exceptions, int tasks)
 {
     LargeCalendarShape shape;
     shape.first = At(2023, 6, 1);
     shape.years = 2;
-    // Enough events for the walk's helpers and for several of its batches.
-    shape.events = 9000;
-    shape.exceptions = 1200;
-    shape.tasks = 200;
+    shape.events = events;
+    shape.exceptions = exceptions;
+    shape.tasks = tasks;
     shape.reminderEvery = 3;
     shape.missingIdEvery = 37;
     shape.taskReminderEvery = 4;
     // The reminders up to New Year were handled: the series that ended before have none left.
     shape.remindersFrom = At(2024, 1, 1);
-    ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
+    return shape;
+}
+
+TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
+{
+    // Enough events for the walk's helpers and for several of its batches.
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, ScanShape(9000, 1200, 200)), S_OK);
     const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
     const WholeState before = ReadWhole(m_path, horizon);
     int missing = 0;
@@ -165,6 +174,120 @@ TEST_F(OpenScan, SnoozedAndSeriesRemindersAreFoundFromTheSummaries)
     EXPECT_EQ(QueuedIds(), whole.due);
     ASSERT_EQ(m_doc.RescanReminders(), S_OK);
     EXPECT_EQ(QueuedIds(), whole.due);
+}
+
+// What the version block on the disk says now.
+bool MarkOnDisk(const QString &path)
+{
+    CDataFile reader;
+    EXPECT_EQ(reader.Open(path, true), S_OK);
+    EXPECT_EQ(reader.Validate(), S_OK);
+    return reader.UniqueIdsComplete();
+}
+
+// A damaged file: items' records rewritten without their unique ids under a version block that
+// still says every item has one.
+void StoreWithoutIdsKeepingTheMark(const QString &path, const std::vector<std::uint32_t> &events)
+{
+    CDataFile file;
+    ASSERT_EQ(file.Open(path, false), S_OK);
+    ASSERT_EQ(file.Validate(), S_OK);
+    for (const std::uint32_t id : events) {
+        CEventItem event(id);
+        ASSERT_EQ(file.LoadEvent(event), S_OK);
+        ASSERT_EQ(file.WriteRecord(id, RecordWithoutId(event)), S_OK);
+    }
+    file.Close();
+    VersionBlock marked;
+    ASSERT_TRUE(EncodeVersionBlock(kCurrentFormatVersion, marked, nullptr, true));
+    storage_test::PatchFile(
+        path, StorageLayout::VersionBlockOffset,
+        QByteArray(reinterpret_cast<const char *>(marked.data()), qsizetype(marked.size())));
+}
+
+TEST_F(OpenScan, OnceEveryItemHasItsIdTheOpenLooksAtNoRecordForIt)
+{
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, ScanShape(900, 120, 60)), S_OK);
+    const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
+    ASSERT_FALSE(MarkOnDisk(m_path));
+
+    // The first open looks, gives the missing ids and says so in the file.
+    long tails = CDataFile::StoredTailCount();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_GT(CDataFile::StoredTailCount() - tails, 600);
+    m_doc.CloseCalendarFile();
+    EXPECT_TRUE(MarkOnDisk(m_path));
+    const WholeState filled = ReadWhole(m_path, horizon);
+    for (const auto &[id, uid] : filled.ids)
+        ASSERT_FALSE(uid.isEmpty()) << id;
+
+    // The next one looks at no record for the ids, and its queue is what whole loads give.
+    tails = CDataFile::StoredTailCount();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(CDataFile::StoredTailCount(), tails);
+    EXPECT_EQ(QueuedIds(), filled.due);
+    m_doc.CloseCalendarFile();
+    EXPECT_TRUE(MarkOnDisk(m_path));
+
+    // A version block written by a program that does not know the mark: every record is looked
+    // at again, as before the first open.
+    VersionBlock older;
+    ASSERT_TRUE(EncodeVersionBlock(kCurrentFormatVersion, older));
+    storage_test::PatchFile(
+        m_path, StorageLayout::VersionBlockOffset,
+        QByteArray(reinterpret_cast<const char *>(older.data()), qsizetype(older.size())));
+    ASSERT_FALSE(MarkOnDisk(m_path));
+    tails = CDataFile::StoredTailCount();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_GT(CDataFile::StoredTailCount() - tails, 600);
+    EXPECT_EQ(QueuedIds(), filled.due);
+    m_doc.CloseCalendarFile();
+    EXPECT_TRUE(MarkOnDisk(m_path));
+    EXPECT_EQ(ReadWhole(m_path, horizon).ids, filled.ids);
+}
+
+TEST_F(OpenScan, AMarkThatHidesAnItemWithoutItsIdIsFoundAndTheIdIsGivenAfterAll)
+{
+    CreateAndOpen();
+    const std::uint32_t dentist = AddEvent(QStringLiteral("Dentist"), At(2024, 3, 12, 15, 0), Minutes(30));
+    CEventItem plain;
+    plain.SetSubject(QStringLiteral("Plain"));
+    plain.SetStart(At(2024, 3, 20, 9, 0));
+    plain.SetDuration(Hours(1));
+    ASSERT_EQ(m_doc.StoreEvent(plain, false), S_OK);
+    m_doc.CloseCalendarFile();
+    ASSERT_TRUE(MarkOnDisk(m_path)); // every item was stored with its id
+    const CDateTime horizon = At(2024, 3, 12, 23, 59, 59);
+
+    // The event whose reminder the open reads whole shows the mark wrong: it gets its id at once,
+    // and the mark is gone, so that the next open looks at every record and finds the other.
+    ASSERT_NO_FATAL_FAILURE(StoreWithoutIdsKeepingTheMark(m_path, {dentist, plain.GetRecordId()}));
+    ASSERT_TRUE(MarkOnDisk(m_path));
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(QueuedIds(), std::vector<std::uint32_t>{dentist});
+    m_doc.CloseCalendarFile();
+    WholeState state = ReadWhole(m_path, horizon);
+    EXPECT_FALSE(state.ids.at(dentist).isEmpty());
+    EXPECT_TRUE(state.ids.at(plain.GetRecordId()).isEmpty());
+    EXPECT_FALSE(MarkOnDisk(m_path));
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    m_doc.CloseCalendarFile();
+    state = ReadWhole(m_path, horizon);
+    EXPECT_FALSE(state.ids.at(plain.GetRecordId()).isEmpty());
+    EXPECT_TRUE(MarkOnDisk(m_path));
+
+    // An event the open does not read whole: the first whole load (a view, an editor) finds it.
+    ASSERT_NO_FATAL_FAILURE(StoreWithoutIdsKeepingTheMark(m_path, {plain.GetRecordId()}));
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_TRUE(MarkOnDisk(m_path));
+    CEventItem loaded(plain.GetRecordId());
+    ASSERT_EQ(m_doc.LoadEvent(loaded), S_OK);
+    EXPECT_FALSE(MarkOnDisk(m_path));
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    m_doc.CloseCalendarFile();
+    EXPECT_FALSE(ReadWhole(m_path, horizon).ids.at(plain.GetRecordId()).isEmpty());
+    EXPECT_TRUE(MarkOnDisk(m_path));
 }
 
 // The last bytes of a record as the writer leaves them, for unique ids of several shapes.

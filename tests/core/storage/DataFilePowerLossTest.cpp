@@ -7,6 +7,8 @@
 #include "core/storage/DataFileTestSupport.h"
 #include "core/storage/RecordingFileIo.h"
 
+#include "common/RecordWithoutId.h"
+
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/BulkWrite.h"
@@ -152,6 +154,28 @@ class DataFilePowerLoss : public DataFileFixture
         return found;
     }
 
+    // The mark that every item carries its unique id is never on the disk while an item without
+    // one is: the item it would hide, or an empty text.
+    static std::string ItemWithoutIdUnderMark(CDataFile &reader)
+    {
+        if (!reader.UniqueIdsComplete())
+            return std::string();
+        std::string found;
+        reader.EnumEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            if (reader.LoadEvent(e) == S_OK && e.GetUniqueId().isEmpty() && found.empty())
+                found = "marked with every id known, but event " + std::to_string(id) + " has none";
+            return S_OK;
+        });
+        reader.EnumTasks([&](std::uint32_t id) {
+            CTaskItem t(id);
+            if (reader.LoadTask(t) == S_OK && t.GetUniqueId().isEmpty() && found.empty())
+                found = "marked with every id known, but task " + std::to_string(id) + " has none";
+            return S_OK;
+        });
+        return found;
+    }
+
     // Opens a file a power loss left and checks it against the contents it may hold: before
     // the change under way or after it. Returns the first problem, or an empty text.
     std::string CheckImage(const QByteArray &image, const Contents &before, const Contents &after,
@@ -171,6 +195,9 @@ class DataFilePowerLoss : public DataFileFixture
             if (reader.Open(path, true) != S_OK || reader.Validate() != S_OK)
                 return "a reader cannot open the file";
             seenByReader = ReadContents(reader, before, after);
+            const std::string withoutId = ItemWithoutIdUnderMark(reader);
+            if (!withoutId.empty())
+                return withoutId;
         }
         if (storage_test::ReadWholeFile(path) != image)
             return "a reader changed the file";
@@ -821,6 +848,15 @@ TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
              c[t.GetRecordId()] = "T15";
              return hr;
          }},
+        {"the mark that every item has its id",
+         [](CDataFile &f, Contents &) { return f.SetUniqueIdsComplete(true); }},
+        {"an update keeping the mark", update(1, 16)},
+        {"an event stored raw without its id",
+         [&](CDataFile &f, Contents &c) {
+             c[ids[3]] = "E17";
+             return f.WriteRecord(ids[3], RecordWithoutId(EventFor(17)));
+         }},
+        {"an update after it", update(4, 18)},
     };
     std::vector<RecordingFileIo::Epoch> epochs;
     std::vector<Contents> states;
@@ -1049,6 +1085,21 @@ TEST_F(DataFilePowerLoss, EveryStateOfBulkBatches)
                  if (const HRESULT hr = update(f, c, tasks[i], 320 + std::uint32_t(i), true); hr != S_OK)
                      return hr;
              }
+             return batch.Finish();
+         }},
+        {"the mark that every item has its id",
+         [](CDataFile &f, Contents &) { return f.SetUniqueIdsComplete(true); }},
+        {"another program's records in a batch",
+         [&](CDataFile &f, Contents &c) {
+             CBulkWrite batch(f);
+             if (const HRESULT hr = update(f, c, events[3], 340, false); hr != S_OK)
+                 return hr;
+             c[events[1]] = "E341";
+             if (const HRESULT hr = f.WriteRecord(events[1], RecordWithoutId(EventFor(341))); hr != S_OK)
+                 return hr;
+             c[tasks[2]] = "T342";
+             if (const HRESULT hr = f.WriteRecord(tasks[2], RecordWithoutId(TaskFor(342))); hr != S_OK)
+                 return hr;
              return batch.Finish();
          }},
         {"the deletes of Archive",
