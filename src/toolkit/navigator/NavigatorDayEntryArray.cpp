@@ -115,8 +115,12 @@ void CNavigatorDayEntryArray::push_back(const CNavigatorDayEntry &entry)
         m_lastUsed = 0;
         ++m_chunks;
     }
-    new (m_last->items() + m_lastUsed) CNavigatorDayEntry(entry);
-    ++m_lastUsed;
+    CNavigatorDayEntry *slot = m_last->items() + m_lastUsed;
+    new (slot) CNavigatorDayEntry(entry);
+    // A year's load adds to hundreds of days in turn, each into memory not written before: the
+    // line the day's next entry ends in is fetched now, while the other days take theirs.
+    if (++m_lastUsed < kChunkSize)
+        __builtin_prefetch(reinterpret_cast<const char *>(slot + 2) - 1, 1);
     ++m_count;
 }
 

@@ -34,8 +34,8 @@ class CNavigatorDayEntryArray
     // none yet: the pool's blocks are not written before they are used).
     struct Chunk
     {
+        Chunk *next; // first, beside the first entry: taking a chunk touches the line it fills
         alignas(CNavigatorDayEntry) unsigned char room[sizeof(CNavigatorDayEntry) * kChunkSize];
-        Chunk *next;
         CNavigatorDayEntry *items() { return reinterpret_cast<CNavigatorDayEntry *>(room); }
     };
 

@@ -57,6 +57,11 @@ class CYearGridModel
     static constexpr int kMinPoints = 6;
     static constexpr int kAutoSizeLimit = 24;
 
+    CYearGridModel() = default;
+    // The cells hold the address of the model's pool.
+    CYearGridModel(const CYearGridModel &) = delete;
+    CYearGridModel &operator=(const CYearGridModel &) = delete;
+
     // ---- Panels and dates ----
     bool HasPanels() const { return m_panels != nullptr; }
     // Creates the twelve panels, all cells blank and empty.
