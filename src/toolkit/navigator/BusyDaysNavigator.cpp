@@ -241,7 +241,7 @@ void CBusyDaysNavigator::MarkItem(const CEventItem &event, bool repaint)
             entry.kind = CCalendarItem::KindEvent;
             entry.recordId = event.GetRecordId();
             entry.occurrence = o.keyDate;
-            entry.itemTypeIndex = event.GetItemTypeIndex();
+            entry.itemTypeIndex = std::int16_t(event.GetItemTypeIndex());
             cell->entries.push_back(entry);
             // The shared type follows from the one entry added: a walk over the day's entries
             // for each one made a crowded calendar's busy days quadratic.
@@ -280,7 +280,7 @@ bool CBusyDaysNavigator::RemoveMarks(std::uint32_t recordId, bool repaint)
     for (int c = 0; c < cells; ++c) {
         CNavigatorDay *cell = CellAt(c);
         const std::size_t before = cell->entries.size();
-        std::erase_if(cell->entries, [recordId](const CNavigatorDayEntry &e) { return e.recordId == recordId; });
+        cell->entries.EraseIf([recordId](const CNavigatorDayEntry &e) { return e.recordId == recordId; });
         if (cell->entries.size() == before)
             continue;
         any = true;

@@ -72,7 +72,7 @@ class CBusyDaysNavigator : public CDateNavigator
     // the occurrences that end at the midnight it starts with.
     struct KeptMonth
     {
-        std::array<std::vector<CNavigatorDayEntry>, 31> days;
+        std::array<CNavigatorDayEntryArray, 31> days;
         bool first = false;
     };
 

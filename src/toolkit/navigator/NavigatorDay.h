@@ -2,24 +2,9 @@
 // entries it keeps for the items that fall on it.
 #pragma once
 
-#include "core/dates/DateTime.h"
+#include "toolkit/navigator/NavigatorDayEntryArray.h"
 
-#include <QString>
 #include <cstdint>
-#include <vector>
-
-// What a day cell remembers of one item occurrence: enough to name it again and to colour and
-// describe the day.
-struct CNavigatorDayEntry
-{
-    int kind = 1;
-    std::uint32_t recordId = 0;
-    CDateTime occurrence;
-    int itemTypeIndex = -1;
-    QString subject; // the year grid's tips; the navigator leaves it empty
-};
-
-using CNavigatorDayEntryArray = std::vector<CNavigatorDayEntry>;
 
 class CNavigatorDay
 {

@@ -207,7 +207,7 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
     CYearDayEntry entry;
     entry.kind = CDisplayItem::KindEvent;
     entry.recordId = event.GetRecordId();
-    entry.itemTypeIndex = unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex();
+    entry.itemTypeIndex = std::int16_t(unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex());
     bool added = false;
     COccurrence o;
     bool more = event.FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
@@ -252,7 +252,9 @@ CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
 HRESULT CYearGridCtrl::SettleEntryTypes()
 {
     m_readFailure = S_OK;
-    if (m_model.HasUnreadEntries())
+    // Without the item types' colours a busy day shows only that it is busy: the types its
+    // colour would need are read once the setting is on and the days are painted.
+    if (m_typeColours && m_model.NeedsSettling())
         m_model.SettleTypes();
     return m_readFailure;
 }
@@ -360,7 +362,8 @@ void CYearGridCtrl::SetDate(const CDateTime &date)
         m_model.Relayout(GetViewRect(), m_settingPoints);
     }
     SetDayCount(CYearGridModel::kCells);
-    m_model.ClearEntries();
+    // The load that follows fills the days again in the storage they had.
+    m_model.ClearEntries(true);
     m_currentCell = -1;
     m_model.Fill(date, GetFirstDayOfWeek(), GetWeekOfYearRule(), TodayForDisplay());
     SetFirstDate(m_model.GetFirstDate());
@@ -466,6 +469,9 @@ void CYearGridCtrl::Draw(QPainter &painter, const QRect &)
         return;
     }
     MakeFonts();
+    // Types left unread while the item types' colours were off, which they now show.
+    if (m_typeColours && m_model.NeedsSettling())
+        SettleEntryTypes();
     QRegion rest(view);
     for (int p = 0; p < CYearGridModel::kPanels; ++p) {
         painter.save();

@@ -50,7 +50,8 @@ class CYearGridCtrl : public CCalendarViewCtrl
     // colour (SettleEntryTypes, once the load is done) or its tip needs them.
     bool AddSummaryItem(CEventItem &event);
     // The first failure of a record read on the way (the days of such a record stay in the busy
-    // colour without a tip line); S_OK when every read went well.
+    // colour without a tip line); S_OK when every read went well. Nothing is read while the
+    // item types' colours are off: the days are settled when they are next painted with them.
     HRESULT SettleEntryTypes();
     // Every entry's type and subject read.
     void ReadAllEntries();

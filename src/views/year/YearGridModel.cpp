@@ -1,8 +1,8 @@
 // The year grid's panels, day entries, geometry and font fitting.
 #include "views/year/YearGridModel.h"
 
-#include "core/items/DisplayItem.h"
 #include "core/dates/WeekRules.h"
+#include "core/items/DisplayItem.h"
 #include "views/base/CellDateFlags.h"
 
 #include <algorithm>
@@ -55,33 +55,41 @@ bool YearFontFits(const YearFontSizes &s, bool weekNumbers, int pw, int ph)
 void CYearGridModel::CreatePanels()
 {
     m_panels = std::make_unique<std::array<CNavigatorMonth, kPanels>>();
-    for (CNavigatorMonth &panel : *m_panels)
+    for (CNavigatorMonth &panel : *m_panels) {
         panel.weekNumbers.fill(0);
+        for (CYearDayCell &cell : panel.cells)
+            cell.entries.UsePool(&m_pool);
+    }
 }
 
 void CYearGridModel::DestroyPanels()
 {
     m_panels.reset();
+    m_pool.Release();
     ForgetRecords();
     m_entryCount = 0;
     m_focusCell = -1;
     m_todayCell = -1;
 }
 
-void CYearGridModel::ClearEntries()
+void CYearGridModel::ClearEntries(bool keepStorage)
 {
     m_entryCount = 0;
     ForgetRecords();
-    if (!m_panels)
-        return;
-    for (CNavigatorMonth &panel : *m_panels) {
-        for (CYearDayCell &cell : panel.cells) {
-            // Freed, not only emptied: a busy year's days hold megabytes of entries that the
-            // view hidden or the year changed no longer needs.
-            CYearDayEntryArray().swap(cell.entries);
-            cell.commonType = -1;
+    if (m_panels) {
+        for (CNavigatorMonth &panel : *m_panels) {
+            for (CYearDayCell &cell : panel.cells) {
+                cell.entries.clear();
+                cell.commonType = -1;
+            }
         }
     }
+    // Freed, not only emptied, unless a load follows at once: a busy year's days hold
+    // megabytes of entries that the view hidden no longer needs.
+    if (keepStorage)
+        m_pool.Reuse();
+    else
+        m_pool.Release();
 }
 
 void CYearGridModel::Fill(const CDateTime &date, int firstDayOfWeek, int weekRule, const CDateTime &today)
@@ -90,6 +98,7 @@ void CYearGridModel::Fill(const CDateTime &date, int firstDayOfWeek, int weekRul
         CreatePanels();
     m_year = date.GetYear();
     m_firstDate = CDateTime(m_year, 1, 1);
+    m_firstDay = CDateTime::DayNumber(m_year, 1, 1);
     m_lastDate = CDateTime(m_year, 12, 31);
     m_daysInYear = m_lastDate.GetDayOfYear();
     m_focusCell = -1;
@@ -182,10 +191,10 @@ bool CYearGridModel::AddEntry(const CDisplayItem &item)
     if (item.GetKind() == CDisplayItem::KindTask)
         return false;
     CYearDayEntry entry;
-    entry.kind = item.GetKind();
+    entry.kind = std::int16_t(item.GetKind());
     entry.recordId = item.GetItemRef();
     entry.occurrence = item.GetOccurrenceDate();
-    entry.itemTypeIndex = item.GetItemTypeIndex();
+    entry.itemTypeIndex = std::int16_t(item.GetItemTypeIndex());
     entry.subject = item.GetSubject();
     // A null subject would stand for the record's.
     if (entry.subject.isNull())
@@ -199,9 +208,14 @@ bool CYearGridModel::AddEntry(const CYearDayEntry &entry, const CDateTime &start
         return false;
     if (!start.IsValid() || !end.IsValid())
         return false;
-    const int startIndex = DaysBetween(m_firstDate, start);
-    const int endIndex = DaysBetween(m_firstDate, end);
-    const bool endAtMidnight = AtMidnight(end);
+    // The day numbers straight from the values: a date part and a time split for each end of
+    // each occurrence were a fair share of a crowded year's load.
+    long startDay = 0, endDay = 0, seconds = 0;
+    const bool dayNumbers =
+        start.GetDayAndSeconds(startDay, seconds) && end.GetDayAndSeconds(endDay, seconds);
+    const int startIndex = dayNumbers ? int(startDay - m_firstDay) : DaysBetween(m_firstDate, start);
+    const int endIndex = dayNumbers ? int(endDay - m_firstDay) : DaysBetween(m_firstDate, end);
+    const bool endAtMidnight = dayNumbers ? end == CDateTime::FromDayAndSeconds(endDay, 0) : AtMidnight(end);
     // An occurrence that falls wholly outside the shown year marks nothing.
     if (startIndex >= m_daysInYear || endIndex < 0 || (startIndex < 0 && endIndex == 0 && endAtMidnight))
         return false;
@@ -235,11 +249,9 @@ bool CYearGridModel::RemoveEntriesWhere(const std::function<bool(const CYearDayE
     bool any = false;
     for (int c = 0; m_panels && c < kCells; ++c) {
         CYearDayCell &cell = *CellAt(c);
-        const auto gone = std::remove_if(cell.entries.begin(), cell.entries.end(), match);
-        const int removed = int(cell.entries.end() - gone);
+        const int removed = int(cell.entries.EraseIf(match));
         if (removed == 0)
             continue;
-        cell.entries.erase(gone, cell.entries.end());
         SettleCell(cell);
         m_entryCount -= removed;
         any = true;
@@ -265,7 +277,7 @@ void CYearGridModel::SetEntryTypeForItem(std::uint32_t recordId, int typeIndex)
         bool changed = false;
         for (CYearDayEntry &e : cell.entries) {
             if (e.recordId == recordId) {
-                e.itemTypeIndex = typeIndex;
+                e.itemTypeIndex = std::int16_t(typeIndex);
                 changed = true;
             }
         }
@@ -307,6 +319,7 @@ void CYearGridModel::ForgetRecords()
     m_recordSubjects.clear();
     m_unread.clear();
     m_readTypes.clear();
+    m_unsettled = false;
 }
 
 void CYearGridModel::ReadRecord(std::uint32_t recordId)
@@ -329,13 +342,14 @@ int CYearGridModel::ResolveType(CYearDayEntry &entry) const
     if (entry.itemTypeIndex == kTypeUnread) {
         const auto found = m_readTypes.find(entry.recordId);
         if (found != m_readTypes.end())
-            entry.itemTypeIndex = found->second;
+            entry.itemTypeIndex = std::int16_t(found->second);
     }
     return entry.itemTypeIndex;
 }
 
 void CYearGridModel::SettleTypes()
 {
+    m_unsettled = false;
     for (int c = 0; m_panels && c < kCells; ++c)
         SettleCell(*CellAt(c));
 }

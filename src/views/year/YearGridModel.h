@@ -57,13 +57,19 @@ class CYearGridModel
     static constexpr int kMinPoints = 6;
     static constexpr int kAutoSizeLimit = 24;
 
+    CYearGridModel() = default;
+    // The cells hold the address of the model's pool.
+    CYearGridModel(const CYearGridModel &) = delete;
+    CYearGridModel &operator=(const CYearGridModel &) = delete;
+
     // ---- Panels and dates ----
     bool HasPanels() const { return m_panels != nullptr; }
     // Creates the twelve panels, all cells blank and empty.
     void CreatePanels();
     void DestroyPanels();
-    // Empties the entries of every cell.
-    void ClearEntries();
+    // Empties the entries of every cell; their storage is freed unless a load follows that can
+    // use it again.
+    void ClearEntries(bool keepStorage = false);
     // Shows the year of `date`: dates, blanks and week numbers of every panel, the focus cell
     // (the cell of `date`) and the today cell. firstDayOfWeek counts 0 Monday .. 6 Sunday.
     void Fill(const CDateTime &date, int firstDayOfWeek, int weekRule, const CDateTime &today);
@@ -106,8 +112,14 @@ class CYearGridModel
     // Entries of kTypeUnread name a record to read later with the reader; the days they mark
     // have no settled colour until SettleTypes.
     void SetRecordReader(RecordReader read) { m_read = std::move(read); }
-    void MarkUnread(std::uint32_t recordId) { m_unread.insert(recordId); }
+    void MarkUnread(std::uint32_t recordId)
+    {
+        m_unread.insert(recordId);
+        m_unsettled = true;
+    }
     bool HasUnreadEntries() const { return !m_unread.empty(); }
+    // Whether entries were marked unread since the days were last settled.
+    bool NeedsSettling() const { return m_unsettled; }
     // Gives every day its shared type, reading only the records it takes to tell it: an entry
     // without a type, or two of different types, settle a day whatever the others are. A day
     // whose entries are removed or retyped is settled again the same way.
@@ -167,6 +179,8 @@ class CYearGridModel
     int ResolveType(CYearDayEntry &entry) const;
     void ForgetRecords();
 
+    // The chunks of every day's entries; declared before the cells that take them.
+    CNavigatorDayEntryArray::Pool m_pool;
     std::unique_ptr<std::array<CNavigatorMonth, kPanels>> m_panels;
     // The cell of each day of the shown year, worked out once by Fill.
     std::array<short, 366> m_dayCells{};
@@ -174,8 +188,10 @@ class CYearGridModel
     std::unordered_set<std::uint32_t> m_unread;
     std::unordered_map<std::uint32_t, int> m_readTypes;
     RecordReader m_read;
+    bool m_unsettled = false;
     int m_year = 0;
     CDateTime m_firstDate;
+    long m_firstDay = 0; // its day number
     CDateTime m_lastDate;
     int m_daysInYear = 0;
     int m_focusCell = -1;

@@ -4,6 +4,10 @@
 #include "containers/year/YearContainer.h"
 #include "containers/mainbase/WidgetRenders.h"
 #include "containers/month/CalendarFixture.h"
+#include "core/items/ItemRef.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeCatalog.h"
+#include "core/lists/ItemTypeList.h"
 #include "core/system/Profile.h"
 
 namespace container_test {
@@ -134,6 +138,60 @@ TEST_F(YearContainerTest, PrintRangesAreWholeYears)
     EXPECT_EQ(Iso(end), "2009-12-31");
     EXPECT_EQ(CYearContainer::CountPrintPages(start, end), 2);
     EXPECT_EQ(Iso(CYearContainer::GetPrintPageDate(start, 2)), "2009-01-01");
+}
+
+// With the item types' colours off a busy day shows only that it is busy: the load reads no
+// whole record for the days' types. Turned on, the days take their types' colours as they are
+// painted.
+TEST_F(YearContainerTest, ReadsNoItemTypesWhileTheirColoursAreOff)
+{
+    // Loads look an item's type up by name in the program's catalogue.
+    SetItemTypeCatalog(&m_doc.GetItemTypes());
+    const struct CatalogReset
+    {
+        ~CatalogReset() { SetItemTypeCatalog(nullptr); }
+    } reset;
+    const CItemTypeList &types = m_doc.GetItemTypes();
+    ASSERT_GE(types.GetTypeCount(), 3);
+    const auto typed = [&](const CDateTime &start, int type) {
+        CEventItem e = Event(StoreEvent(QStringLiteral("Typed"), start, CDateSpan(0, 1, 0, 0)));
+        e.SetItemTypeName(types.GetType(type)->GetName());
+        EXPECT_EQ(m_doc.StoreEvent(e, true), S_OK);
+    };
+    typed(CDateTime(2024, 4, 2, 9, 0, 0), 1);
+    typed(CDateTime(2024, 4, 2, 11, 0, 0), 1);
+    typed(CDateTime(2024, 4, 3, 9, 0, 0), 2);
+    typed(CDateTime(2024, 4, 3, 11, 0, 0), 1);
+    class CountingPort : public FaultyDocument
+    {
+      public:
+        using FaultyDocument::FaultyDocument;
+        using FaultyDocument::LoadEvent;
+        HRESULT LoadEvent(std::uint32_t recordId, CItemRef &out) override
+        {
+            ++recordReads;
+            return FaultyDocument::LoadEvent(recordId, out);
+        }
+        int recordReads = 0;
+    } port(m_doc);
+    WriteProfileInt(QStringLiteral("Year"), QStringLiteral("ITC"), 0);
+    TestYearContainer &c = Open<TestYearContainer>();
+    c.SetDataSource(&port);
+    ASSERT_EQ(c.ReloadItems(false, true, CDateTime(2024, 3, 12)), S_OK);
+    EXPECT_EQ(port.recordReads, 0);
+    const CYearGridModel &model = c.GetYearGrid().Model();
+    const auto colour = [&model](int day) {
+        return model.GetCell(model.CellFromDate(CDateTime(2024, 4, day)))->commonType;
+    };
+    ASSERT_EQ(model.GetCell(model.CellFromDate(CDateTime(2024, 4, 2)))->entries.size(), 2u);
+
+    WriteProfileInt(QStringLiteral("Year"), QStringLiteral("ITC"), 1);
+    c.ReloadOptions();
+    ASSERT_EQ(c.GetYearGrid().m_typeColours, 1);
+    c.grab();
+    EXPECT_GT(port.recordReads, 0);
+    EXPECT_EQ(colour(2), 1);
+    EXPECT_EQ(colour(3), -1);
 }
 
 TEST_F(YearContainerTest, RenderGallery)
