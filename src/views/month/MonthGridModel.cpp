@@ -479,9 +479,13 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
     // The entries the cells can show, in order. A hidden entry gets no lane (the shown ones before
     // it in its cell fill them all) and, among the single days, no place in the stack (those before
     // it overflow the cell): it ends as the full layout leaves it.
+    const bool skipping = hidden && !hidden->empty();
     std::vector<CDisplayItemList::Ref> gathered;
-    if (hidden && !hidden->empty()) {
-        gathered.reserve(entries.size());
+    if (skipping) {
+        std::size_t hiddenCount = 0;
+        for (const auto &[begin, end] : *hidden)
+            hiddenCount += end - begin;
+        gathered.reserve(entries.size() - std::min(hiddenCount, entries.size()));
         std::size_t next = 0;
         const auto leave = [&](std::size_t i) {
             CDisplayItem &e = *entries[i];
@@ -504,8 +508,7 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
         for (; next < entries.size(); ++next)
             gathered.push_back(entries[next]);
     }
-    const LaneEntries shown =
-        gathered.empty() && !(hidden && !hidden->empty()) ? LaneEntries(entries) : LaneEntries(gathered);
+    const LaneEntries shown = skipping ? LaneEntries(gathered) : LaneEntries(entries);
 
     const int laneHeight = std::max(1, options.laneHeight);
     const int n = int(shown.size());

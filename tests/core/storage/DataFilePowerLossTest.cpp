@@ -161,17 +161,19 @@ class DataFilePowerLoss : public DataFileFixture
         if (!reader.UniqueIdsComplete())
             return std::string();
         std::string found;
+        const auto look = [&](const auto &item, const char *kind, HRESULT loaded) {
+            if (loaded == S_OK && item.GetUniqueId().isEmpty() && found.empty())
+                found = std::string("marked with every id known, but ") + kind + " " +
+                        std::to_string(item.GetRecordId()) + " has none";
+            return S_OK;
+        };
         reader.EnumEvents([&](std::uint32_t id) {
             CEventItem e(id);
-            if (reader.LoadEvent(e) == S_OK && e.GetUniqueId().isEmpty() && found.empty())
-                found = "marked with every id known, but event " + std::to_string(id) + " has none";
-            return S_OK;
+            return look(e, "event", reader.LoadEvent(e));
         });
         reader.EnumTasks([&](std::uint32_t id) {
             CTaskItem t(id);
-            if (reader.LoadTask(t) == S_OK && t.GetUniqueId().isEmpty() && found.empty())
-                found = "marked with every id known, but task " + std::to_string(id) + " has none";
-            return S_OK;
+            return look(t, "task", reader.LoadTask(t));
         });
         return found;
     }
@@ -872,8 +874,8 @@ TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
     for (std::size_t e = 0; e < epochs.size(); ++e) {
         const RecordingFileIo::Epoch &epoch = epochs[e];
         const Contents &before = states[std::size_t(epoch.returned)];
-        const Contents &after =
-            epoch.inFlight >= 0 ? states[std::size_t(epoch.inFlight) + 1] : states[std::size_t(epoch.returned)];
+        const Contents &after = epoch.inFlight >= 0 ? states[std::size_t(epoch.inFlight) + 1]
+                                                    : states[std::size_t(epoch.returned)];
         for (std::size_t i = 0; i < epoch.writes.size(); ++i) {
             if (epoch.writes[i].bytes.size() != 5)
                 continue;
@@ -883,13 +885,13 @@ TEST_F(DataFilePowerLoss, EveryStateOfOneSyncChanges)
                     if (j != i)
                         RecordingFileIo::Apply(image, epoch.writes[j]);
                     else if (mode == 1)
-                        RecordingFileIo::ApplyTorn(image, epoch.writes[j], RecordingFileIo::Sectors(epoch.writes[j]) - 1,
-                                                   true);
+                        RecordingFileIo::ApplyTorn(image, epoch.writes[j],
+                                                   RecordingFileIo::Sectors(epoch.writes[j]) - 1, true);
                 }
                 const std::string problem = CheckSecondLoss(image, before, after);
-                EXPECT_TRUE(problem.empty()) << names[std::size_t(std::max(epoch.returned - 1, 0))] << ", sync "
-                                             << e << ", entry write " << i << (mode ? " torn" : " lost") << ": "
-                                             << problem;
+                EXPECT_TRUE(problem.empty())
+                    << names[std::size_t(std::max(epoch.returned - 1, 0))] << ", sync " << e
+                    << ", entry write " << i << (mode ? " torn" : " lost") << ": " << problem;
                 ++redone;
             }
         }
