@@ -472,16 +472,26 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
             verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
             return;
         }
-        // Its reminders take the whole record, which tells the id for certain as well. A record
-        // that does not read is loaded again on the way, and the scan reports it.
+        // Its reminders take the whole record, which tells the id for certain as well; but a
+        // series' exceptions (most of what the walk reads whole) are read without the texts once
+        // every id is known. A record that does not read is loaded again on the way, and the
+        // scan reports it.
         thread_local QByteArray room; // each helper deciphers in its own
         CEventItem event(recordId);
-        const HRESULT read = CDataFile::EventOfStored(recordId, record, key, room, event);
+        const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
+        HRESULT read = !exceptionsOnly ? S_FALSE
+                                       : CDataFile::EventRemindersOfStored(recordId, record, key,
+                                                                           summary.GetExceptionCount(), room, event);
+        if (read == S_OK) {
+            verdict.idKnown = true;
+        } else {
+            read = CDataFile::EventOfStored(recordId, record, key, room, event);
+            verdict.idKnown = read == S_OK && !event.GetUniqueId().isEmpty();
+        }
         if (room.capacity() > 64 * 1024)
             room = QByteArray(); // a rare large record's room is not kept
         if (read != S_OK)
             return;
-        verdict.idKnown = !event.GetUniqueId().isEmpty();
         CDateTime due, occurrence;
         bool snoozed = false;
         verdict.settled = verdict.idKnown && !event.FindReminder(0, horizon, due, occurrence, snoozed);

@@ -141,6 +141,10 @@ class CEventItem : public CCalendarItem
     void Read(CMemoryStream &stream);
     // Reads the plain block alone; the texts, exceptions and other fields are left as they are.
     void ReadSummary(CMemoryStream &stream);
+    // Reads what the reminders take (the plain block, the stamps and the exceptions without
+    // their texts) from a stream that may end after the exceptions; an end of the stream
+    // before them is an end-of-file exception. The texts and other fields are left as they are.
+    void ReadReminderFields(CMemoryStream &stream);
     // Reads a record of the older layout (converting an older data file) and repairs what that
     // layout lacked.
     void ReadOldRecord(CMemoryStream &stream);

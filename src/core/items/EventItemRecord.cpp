@@ -1,5 +1,5 @@
-// Event record: size, writer, readers of the whole record and of its plain block, and the
-// reader of the older layout.
+// Event record: size, writer, readers of the whole record, of its plain block and of what its
+// reminders need, and the reader of the older layout.
 #include "core/storage/ArchiveException.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRecord.h"
@@ -35,7 +35,16 @@ void WriteException(CMemoryStream &s, const CRecurrenceException &x)
     s.WriteZeros(30);
 }
 
-void ReadException(CMemoryStream &s, CRecurrenceException &x, bool oldLayout)
+// A text of the record passed over: its length word and its bytes.
+void SkipString(CMemoryStream &s)
+{
+    const std::uint32_t length = s.ReadUInt32();
+    s.RequireBytes(length);
+    s.Skip(length);
+}
+
+// texts false passes over the exception's texts (the record's newer layout only).
+void ReadException(CMemoryStream &s, CRecurrenceException &x, bool oldLayout, bool texts = true)
 {
     if (s.ReadUInt32() != CEventItem::RecordTag)
         throw CArchiveException(CArchiveException::badClass);
@@ -53,11 +62,16 @@ void ReadException(CMemoryStream &s, CRecurrenceException &x, bool oldLayout)
         s.Skip(52);
         s.ReadString(x.subject);
         s.ReadString(x.notes);
-    } else {
+    } else if (texts) {
         s.Skip(48);
         s.ReadString(x.subject);
         s.ReadString(x.location);
         s.ReadString(x.notes);
+        s.Skip(30);
+    } else {
+        s.Skip(48);
+        for (int i = 0; i < 3; ++i)
+            SkipString(s);
         s.Skip(30);
     }
 }
@@ -173,6 +187,29 @@ void CEventItem::Read(CMemoryStream &stream)
     ItemRecord::ReadStoredTexts(s, *this, &location);
     m_location = location;
     s.Skip(50);
+    record.Done();
+}
+
+void CEventItem::ReadReminderFields(CMemoryStream &stream)
+{
+    // The plain block bounds the stream, not the declared size: the bytes after the exceptions
+    // may not be readable yet.
+    CRecordReader record(stream, RecordTag, ItemRecord::Bound::PlainBlock);
+    CMemoryStream &s = record.Stream();
+    const std::uint32_t exceptionCount = ReadPlainFields(s, true);
+    record.CheckSecondHeader(RecordTag);
+    ItemRecord::ReadCreatedModified(s, *this);
+    m_exceptions.clear();
+    s.RequireBytes(exceptionCount * kExceptionFixed);
+    m_exceptions.reserve(exceptionCount);
+    for (std::uint32_t i = 0; i < exceptionCount; ++i) {
+        CRecurrenceException x;
+        ReadException(s, x, false, false);
+        m_exceptions.push_back(std::move(x));
+    }
+    // What the whole read would refuse: exceptions that run past the record's declared size.
+    if (s.GetPosition() > record.DeclaredSize())
+        throw CArchiveException(CArchiveException::genericException);
     record.Done();
 }
 

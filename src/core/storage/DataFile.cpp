@@ -1570,6 +1570,47 @@ HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &reco
     return S_OK;
 }
 
+HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
+                                          std::uint32_t exceptionCount, QByteArray &room, CEventItem &event)
+{
+    using namespace StorageLayout;
+    try {
+        if (record.size < RecordPrefixLengthOffset + 4)
+            return QV_E_BAD_DATA_TYPE;
+        const std::uint32_t used = Get32(record.data + RecordUsedLengthOffset);
+        const std::uint32_t prefix = Get32(record.data + RecordPrefixLengthOffset);
+        if (prefix > used || used > record.size || (used - prefix) % CCipher::BlockSize != 0)
+            return QV_E_BAD_DATA_TYPE;
+        room.resize(qsizetype(used));
+        std::memcpy(room.data(), record.data, used);
+        auto *bytes = reinterpret_cast<std::uint8_t *>(room.data());
+        // Most exceptions have short texts: the second header, the stamps and each exception
+        // with room for a few words, first; all of it when that falls short.
+        const std::uint64_t guess = 8 + 16 + std::uint64_t(exceptionCount) * 256;
+        std::uint32_t clear = prefix;
+        std::uint32_t reach = std::uint32_t(std::min<std::uint64_t>(used, prefix + (guess + 15) / 16 * 16));
+        for (;;) {
+            if (!key.DecryptMostlyZeros(bytes + clear, reach - clear))
+                return QV_E_DECIPHER_CHECK;
+            clear = reach;
+            try {
+                CMemoryStream stream;
+                stream.Attach(room.constData(), clear);
+                event.ReadReminderFields(stream);
+                break;
+            } catch (const CArchiveException &) {
+                if (clear == used)
+                    return QV_E_CORRUPT;
+                reach = used;
+            }
+        }
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
+    event.SetRecordId(recordId);
+    return S_OK;
+}
+
 void CDataFile::KeepEventReach(CEventReachIndex reach)
 {
     reach.Finish();

@@ -269,6 +269,11 @@ class CDataFile : public IFixedObjectStore
     // The event whole, as LoadEvent gives it but for the item type index, deciphered in `room`.
     static HRESULT EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
                                  QByteArray &room, CEventItem &event);
+    // What the event's reminders take (CEventItem::ReadReminderFields), deciphered in `room` only
+    // as far as its exceptions reach; its texts are not read. A record that does not read this
+    // way gives an error, and its whole read (EventOfStored) tells what is wrong.
+    static HRESULT EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
+                                          std::uint32_t exceptionCount, QByteArray &room, CEventItem &event);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
 

@@ -246,3 +246,105 @@ TEST_F(StoredBatches, AFailedCallEndsTheWalkAndOlderRecordsAreNotHandedOn)
               S_FALSE);
     EXPECT_EQ(calls, 0);
 }
+
+// The open reads a series' reminders from the fields before its texts: they find the same
+// reminders as the whole record, whatever its exceptions hold, and a record that does not read
+// that way gives an error (its whole read then tells what is wrong).
+TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
+{
+    CDataFile file;
+    CreateAndOpen(file, QStringLiteral("pw"));
+    const CDateTime first = At(2024, 6, 3, 9, 0);
+    const auto series = [&](int shape) {
+        CEventItem e = MakeSeries(first, Hours(1), Recur::Weekly | Recur::ByDate | Recur::Monday, 1);
+        e.SetReminder(shape % 2 == 0, Minutes(10));
+        const int exceptions = shape == 3 ? 12 : shape == 4 ? 2 : 1;
+        CDateTime key = first;
+        for (int i = 0; i < exceptions; ++i) {
+            key = e.NextPatternDate(key);
+            CRecurrenceException *x = e.GetException(key, true);
+            x->newStart = key + Hours(2 + i % 3);
+            x->duration = Hours(1);
+            // Own reminders, a deleted occurrence and texts of every length: past the first
+            // guess of how far the exceptions reach, for one and for many of them.
+            x->SetReminder(i % 3 != 1, Minutes(5 + i));
+            x->SetDeleted(shape == 2 && i == 0);
+            x->SetSubject(true, QStringLiteral("Moved %1").arg(i));
+            x->SetNotes(true, QString(shape == 3 ? 300 : shape == 4 ? 5000 : 3, QChar(u'ä')));
+        }
+        if (shape == 5)
+            e.SetSnooze(At(2024, 6, 17, 8, 55), e.NextPatternDate(first), Minutes(5), At(2024, 6, 17, 8, 50));
+        else if (shape == 6)
+            e.SetHandledUpTo(At(2024, 6, 20));
+        e.SetStoredTexts(QStringLiteral("Series %1").arg(shape), QString(400, QChar(u'n')), QString(), QString(),
+                         QString());
+        return e;
+    };
+    for (int shape = 0; shape < 7; ++shape) {
+        CEventItem e = series(shape);
+        ASSERT_EQ(file.SaveEvent(e), S_OK);
+    }
+    const std::unique_ptr<CCipher> key = file.GetKey();
+    ASSERT_NE(key, nullptr);
+    int checked = 0;
+    const auto compare = [&](CDataFile::StoredBatch &batch, bool damaged) {
+        QByteArray room;
+        CDataFile::TakeStored(batch, 0, batch.count, room);
+        for (std::size_t i = 0; i < batch.count; ++i) {
+            const std::uint32_t id = batch.ids[i];
+            SCOPED_TRACE(testing::Message() << "record " << id);
+            CItemSummary summary;
+            ASSERT_EQ(CDataFile::SummaryOfStored(kEvents, id, batch.records[i], summary), S_OK);
+            QByteArray deciphered;
+            CEventItem whole(id), part(id);
+            const HRESULT read = CDataFile::EventRemindersOfStored(id, batch.records[i], *key,
+                                                                   summary.GetExceptionCount(), deciphered, part);
+            if (damaged) {
+                EXPECT_NE(read, S_OK);
+                EXPECT_NE(CDataFile::EventOfStored(id, batch.records[i], *key, deciphered, whole), S_OK);
+                ++checked;
+                continue;
+            }
+            ASSERT_EQ(read, S_OK);
+            ASSERT_EQ(CDataFile::EventOfStored(id, batch.records[i], *key, deciphered, whole), S_OK);
+            ASSERT_EQ(part.GetExceptionCount(), whole.GetExceptionCount());
+            for (int x = 0; x < whole.GetExceptionCount(); ++x) {
+                EXPECT_EQ(part.GetExceptionAt(x)->keyDate, whole.GetExceptionAt(x)->keyDate);
+                EXPECT_EQ(part.GetExceptionAt(x)->newStart, whole.GetExceptionAt(x)->newStart);
+                EXPECT_EQ(part.GetExceptionAt(x)->stateFlags, whole.GetExceptionAt(x)->stateFlags);
+            }
+            for (int day = 0; day < 60; day += 3) {
+                for (const int mode : {0, 1}) {
+                    const CDateTime at = At(2024, 6, 1) + CDateSpan(day + 0.4);
+                    CDateTime t1, k1, t2, k2;
+                    bool s1 = false, s2 = false;
+                    const bool f1 = part.FindReminder(mode, at, t1, k1, s1);
+                    const bool f2 = whole.FindReminder(mode, at, t2, k2, s2);
+                    EXPECT_EQ(f1, f2) << "mode " << mode << " day " << day;
+                    if (f1 && f2) {
+                        EXPECT_EQ(t1, t2);
+                        EXPECT_EQ(k1, k2);
+                        EXPECT_EQ(s1, s2);
+                    }
+                }
+            }
+            ++checked;
+        }
+    };
+    const auto walk = [&](bool damaged) {
+        return file.EnumStoredBatches(kEvents, 3, [&](CDataFile::StoredBatch &b) {
+            compare(b, damaged);
+            return S_OK;
+        });
+    };
+    ASSERT_EQ(walk(false), S_OK);
+    EXPECT_EQ(checked, 7);
+
+    // Every record claims more exceptions than it holds.
+    const std::uint32_t claimed = 40;
+    for (const std::uint32_t id : Walked(file, kEvents))
+        ASSERT_EQ(file.GetStorageFile().WriteAt(ObjectOffset(file, id) + 56, &claimed, 4), S_OK);
+    checked = 0;
+    ASSERT_EQ(walk(true), S_OK);
+    EXPECT_EQ(checked, 7);
+}
