@@ -12,6 +12,9 @@
 
 class CDisplayItem;
 class CMemoryStream;
+namespace ItemRecord {
+class CRecordReader;
+}
 
 class CEventItem : public CCalendarItem
 {
@@ -187,6 +190,9 @@ class CEventItem : public CCalendarItem
   private:
     // The plain block after its three header words; returns the exception count.
     std::uint32_t ReadPlainFields(CMemoryStream &stream, bool withReserved);
+    // A record of the newer layout from its plain block through its exceptions (their texts
+    // passed over when `texts` is false).
+    void ReadThroughExceptions(ItemRecord::CRecordReader &record, bool texts);
     bool FirstKeyOnOrAfter(const CDateTime &d, CDateTime &key) const;
     bool FirstKeyAfter(const CDateTime &d, CDateTime &key) const;
     bool LastKeyBefore(const CDateTime &d, CDateTime &key) const;

@@ -160,9 +160,8 @@ void CEventItem::ReadSummary(CMemoryStream &stream)
     record.Done();
 }
 
-void CEventItem::Read(CMemoryStream &stream)
+void CEventItem::ReadThroughExceptions(CRecordReader &record, bool texts)
 {
-    CRecordReader record(stream, RecordTag, ItemRecord::Bound::Record);
     CMemoryStream &s = record.Stream();
     const std::uint32_t exceptionCount = ReadPlainFields(s, true);
     record.CheckSecondHeader(RecordTag);
@@ -175,10 +174,16 @@ void CEventItem::Read(CMemoryStream &stream)
     m_exceptions.reserve(exceptionCount);
     for (std::uint32_t i = 0; i < exceptionCount; ++i) {
         CRecurrenceException x;
-        ReadException(s, x, false);
+        ReadException(s, x, false, texts);
         m_exceptions.push_back(std::move(x));
     }
+}
 
+void CEventItem::Read(CMemoryStream &stream)
+{
+    CRecordReader record(stream, RecordTag, ItemRecord::Bound::Record);
+    ReadThroughExceptions(record, true);
+    CMemoryStream &s = record.Stream();
     ItemRecord::ReadSound(s, ReminderSoundRecord());
     SetReminderWindowSizeValue(s.ReadUInt32());
     SetEditorWindowSizeValue(s.ReadUInt32());
@@ -195,20 +200,9 @@ void CEventItem::ReadReminderFields(CMemoryStream &stream)
     // The plain block bounds the stream, not the declared size: the bytes after the exceptions
     // may not be readable yet.
     CRecordReader record(stream, RecordTag, ItemRecord::Bound::PlainBlock);
-    CMemoryStream &s = record.Stream();
-    const std::uint32_t exceptionCount = ReadPlainFields(s, true);
-    record.CheckSecondHeader(RecordTag);
-    ItemRecord::ReadCreatedModified(s, *this);
-    m_exceptions.clear();
-    s.RequireBytes(exceptionCount * kExceptionFixed);
-    m_exceptions.reserve(exceptionCount);
-    for (std::uint32_t i = 0; i < exceptionCount; ++i) {
-        CRecurrenceException x;
-        ReadException(s, x, false, false);
-        m_exceptions.push_back(std::move(x));
-    }
+    ReadThroughExceptions(record, false);
     // What the whole read would refuse: exceptions that run past the record's declared size.
-    if (s.GetPosition() > record.DeclaredSize())
+    if (record.Stream().GetPosition() > record.DeclaredSize())
         throw CArchiveException(CArchiveException::genericException);
     record.Done();
 }
