@@ -149,6 +149,38 @@ template <class Item> const char *CheckRewrite(const Item &item)
     return nullptr;
 }
 
+// The reminders' read takes every record the whole read takes, and finds the same reminders
+// in it: the same plain fields and exceptions.
+inline const char *CheckReminderFields(const QByteArray &bytes, bool eventRead, const CEventItem &event,
+                                       CEventItem &part)
+{
+    const bool read = TryRead(bytes, part, &CEventItem::ReadReminderFields);
+    if (!eventRead)
+        return nullptr;
+    if (!read)
+        return "the reminders' read refuses a record the whole read takes";
+    if (part.GetFlags() != event.GetFlags() || !(part.GetStart() == event.GetStart()) ||
+        part.GetHandledUpTo().Value() != event.GetHandledUpTo().Value() ||
+        part.GetExceptionCount() != event.GetExceptionCount())
+        return "the reminders' read gives other plain fields";
+    for (int i = 0; i < event.GetExceptionCount(); ++i) {
+        const CRecurrenceException &a = *part.GetExceptionAt(i), &b = *event.GetExceptionAt(i);
+        if (a.stateFlags != b.stateFlags || a.keyDate.Value() != b.keyDate.Value() ||
+            a.newStart.Value() != b.newStart.Value() || a.reminderLead.Value() != b.reminderLead.Value())
+            return "the reminders' read gives other exceptions";
+    }
+    for (const int mode : {0, 1}) {
+        CDateTime t1, k1, t2, k2;
+        bool s1 = false, s2 = false;
+        const CDateTime at = event.GetStart() + CDateSpan(3.5);
+        const bool f1 = part.FindReminder(mode, at, t1, k1, s1);
+        const bool f2 = event.FindReminder(mode, at, t2, k2, s2);
+        if (f1 != f2 || (f1 && (t1.Value() != t2.Value() || k1.Value() != k2.Value() || s1 != s2)))
+            return "the reminders' read finds another reminder";
+    }
+    return nullptr;
+}
+
 inline void ExerciseEvent(CEventItem &e)
 {
     const CDateTime start = e.GetStart();
@@ -226,7 +258,10 @@ inline const char *RunInput(const std::uint8_t *data, std::size_t size)
     const bool taskSummaryRead = TryRead(bytes, taskSummary, &CTaskItem::ReadSummary);
     const bool oldTaskRead = TryRead(bytes, oldTask, &CTaskItem::ReadOldRecord);
 
-    const char *problem = CheckCompactSummary(bytes, eventSummaryRead, eventSummary);
+    CEventItem reminderFields;
+    const char *problem = CheckReminderFields(bytes, eventRead, event, reminderFields);
+    if (!problem)
+        problem = CheckCompactSummary(bytes, eventSummaryRead, eventSummary);
     if (!problem)
         problem = CheckCompactSummary(bytes, taskSummaryRead, taskSummary);
     if (eventRead && !problem)
@@ -243,6 +278,7 @@ inline const char *RunInput(const std::uint8_t *data, std::size_t size)
     ExerciseEvent(event);
     ExerciseEvent(eventSummary);
     ExerciseEvent(oldEvent);
+    ExerciseEvent(reminderFields);
     ExerciseTask(task);
     ExerciseTask(taskSummary);
     ExerciseTask(oldTask);

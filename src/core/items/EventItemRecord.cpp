@@ -197,9 +197,9 @@ void CEventItem::Read(CMemoryStream &stream)
 
 void CEventItem::ReadReminderFields(CMemoryStream &stream)
 {
-    // The plain block bounds the stream, not the declared size: the bytes after the exceptions
+    // Only the stream bounds the reads, not the declared size: the bytes after the exceptions
     // may not be readable yet.
-    CRecordReader record(stream, RecordTag, ItemRecord::Bound::PlainBlock);
+    CRecordReader record(stream, RecordTag, ItemRecord::Bound::Prefix);
     ReadThroughExceptions(record, false);
     // What the whole read would refuse: exceptions that run past the record's declared size.
     if (record.Stream().GetPosition() > record.DeclaredSize())

@@ -163,7 +163,7 @@ CRecordReader::CRecordReader(CMemoryStream &outer, std::uint32_t tag, Bound boun
     if (m_record.ReadUInt32() != tag)
         throw CArchiveException(CArchiveException::badClass);
     m_declaredSize = m_record.ReadUInt32();
-    if (bound != Bound::PlainBlock && m_declaredSize > available)
+    if ((bound == Bound::Record || bound == Bound::Buffer) && m_declaredSize > available)
         throw CArchiveException(CArchiveException::genericException);
     m_plainLength = m_record.ReadUInt32();
     if (bound == Bound::PlainBlock && m_plainLength > available)

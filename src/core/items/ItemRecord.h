@@ -68,6 +68,7 @@ enum class Bound
     Record,     // up to the record's declared size, which must fit in the stream's bytes
     Buffer,     // up to the end of the stream's bytes, which must hold the declared size
     PlainBlock, // the summary: the stream's bytes must hold the plain block's declared length
+    Prefix,     // the record's first part: up to the end of the stream's bytes, nothing checked
 };
 
 // One record read out of a stream. The constructor reads tag (badClass when it differs),
