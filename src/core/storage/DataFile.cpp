@@ -1525,6 +1525,17 @@ HRESULT CDataFile::SummaryOfStored(int kind, std::uint32_t recordId, const Store
 
 namespace {
 std::atomic<long> g_storedTails{0};
+
+// A stored record's used length and plain prefix, when both lie within its bytes and what
+// follows the prefix is whole cipher blocks.
+bool StoredLengths(const CDataFile::StoredBytes &record, std::uint32_t &used, std::uint32_t &prefix)
+{
+    if (record.size < StorageLayout::RecordPrefixLengthOffset + 4)
+        return false;
+    used = Get32(record.data + StorageLayout::RecordUsedLengthOffset);
+    prefix = Get32(record.data + StorageLayout::RecordPrefixLengthOffset);
+    return prefix <= used && used <= record.size && (used - prefix) % CCipher::BlockSize == 0;
+}
 } // namespace
 
 long CDataFile::StoredTailCount()
@@ -1535,11 +1546,8 @@ long CDataFile::StoredTailCount()
 bool CDataFile::StoredTailShowsId(const StoredBytes &record, const CCipher &key)
 {
     g_storedTails.fetch_add(1, std::memory_order_relaxed);
-    if (record.size < StorageLayout::RecordPrefixLengthOffset + 4)
-        return false;
-    const std::uint32_t used = Get32(record.data + StorageLayout::RecordUsedLengthOffset);
-    const std::uint32_t prefix = Get32(record.data + StorageLayout::RecordPrefixLengthOffset);
-    if (prefix > used || used > record.size || (used - prefix) % CCipher::BlockSize != 0)
+    std::uint32_t used = 0, prefix = 0;
+    if (!StoredLengths(record, used, prefix))
         return false;
     const std::uint32_t n = std::min(kIdTailBytes, used - prefix);
     std::uint8_t tail[kIdTailBytes];
@@ -1573,13 +1581,9 @@ HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &reco
 HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
                                           std::uint32_t exceptionCount, QByteArray &room, CEventItem &event)
 {
-    using namespace StorageLayout;
     try {
-        if (record.size < RecordPrefixLengthOffset + 4)
-            return QV_E_BAD_DATA_TYPE;
-        const std::uint32_t used = Get32(record.data + RecordUsedLengthOffset);
-        const std::uint32_t prefix = Get32(record.data + RecordPrefixLengthOffset);
-        if (prefix > used || used > record.size || (used - prefix) % CCipher::BlockSize != 0)
+        std::uint32_t used = 0, prefix = 0;
+        if (!StoredLengths(record, used, prefix))
             return QV_E_BAD_DATA_TYPE;
         room.resize(qsizetype(used));
         std::memcpy(room.data(), record.data, used);
