@@ -56,6 +56,8 @@ class IContainerDocument
     // The days each event can reach, when the document keeps them (null: every event may
     // touch any period).
     virtual const CEventReachIndex *GetEventReach() const { return nullptr; }
+    // A view's load is done with what the open kept for it.
+    virtual void LetGoOfKeptRecords() {}
     // EnumEventSummaries over the events whose dates may reach from `first` to `end` (all of
     // them when the document keeps no reach).
     HRESULT EnumEventSummariesNear(const CDateTime &first, const CDateTime &end, const SummaryVisitor &visit);

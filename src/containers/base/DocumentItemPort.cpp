@@ -72,6 +72,11 @@ HRESULT CDocumentItemPort::EnumEvents(const RecordVisitor &visit)
     return m_document.EnumAllEvents(visit);
 }
 
+void CDocumentItemPort::LetGoOfKeptRecords()
+{
+    m_document.GetDataFile().LetGoOfKeptRecords();
+}
+
 const CEventReachIndex *CDocumentItemPort::GetEventReach() const
 {
     return m_document.GetDataFile().GetEventReach();

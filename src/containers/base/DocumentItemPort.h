@@ -22,6 +22,7 @@ class CDocumentItemPort : public IContainerDocument, public IViewDocument
     HRESULT LoadTask(CTaskItem &task) override;
     HRESULT LoadEventSummary(CEventItem &event) override;
     const CEventReachIndex *GetEventReach() const override;
+    void LetGoOfKeptRecords() override;
     HRESULT ReadEventSummary(std::uint32_t recordId, CItemSummary &summary) override;
     HRESULT LoadTaskSummary(CTaskItem &task) override;
     HRESULT StoreEvent(CEventItem &event) override;

@@ -536,6 +536,9 @@ HRESULT CViewContainer::ReloadItems(bool first, bool second, const CDateTime &da
 {
     ++m_reloads;
     const HRESULT hr = LoadPeriodItems(first, second, date);
+    // What the open kept served the first load; later loads read the file.
+    if (IContainerDocument *doc = GetDataSource())
+        doc->LetGoOfKeptRecords();
     if (hr == S_OK)
         UpdateDetailsPane(false);
     return hr;

@@ -36,6 +36,8 @@ namespace {
 // The open walk hands records to the helpers a batch at a time, a piece to each at once.
 constexpr std::size_t kWalkBatch = 4096;
 constexpr std::size_t kWalkPiece = 32;
+// At most this much of the records the first view reads is kept from the walk.
+constexpr std::size_t kKeptBytes = 8 * 1024 * 1024;
 
 constexpr std::uint32_t kFirstFormat = 0x00010001;
 constexpr std::uint32_t kSecondFormat = 0x00010004;
@@ -368,6 +370,14 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     // look: what could store an item without one clears that first.
     scan.checkIds = !m_file.UniqueIdsComplete();
     scan.idsWhole = true;
+    // The first view opens on today's month or days, with the months around it in the
+    // navigator: their events are read from what the walk had in hand.
+    {
+        const int month = m_horizon.GetYear() * 12 + m_horizon.GetMonth() - 1;
+        const auto firstOf = [](int m) { return CDateTime(m / 12, m % 12 + 1, 1); };
+        scan.keepFirst = firstOf(month) - CDateSpan(14.0);
+        scan.keepEnd = firstOf(month + 3) + CDateSpan(14.0);
+    }
     HRESULT hr = WalkForOpen(CCalendarItem::KindEvent, scanHorizon, workers, scan, reach);
     if (hr == QV_E_WALK_STOPPED) {
         scan.idsWhole = false;
@@ -396,6 +406,9 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
         // the one after is handed over.
         std::vector<WalkVerdict> verdicts[2];
         int current = 0;
+        // Only an event read as it stands may be kept: one given an id is written (and what
+        // was kept goes with the write).
+        CKeptRecords *kept = kind == CCalendarItem::KindEvent ? m_file.BeginKeepingRecords(kKeptBytes) : nullptr;
         const CDataFile::StoredBatch *working = nullptr;
         std::function<void(std::size_t, std::size_t)> examine;
         const auto finish = [&]() -> HRESULT {
@@ -405,9 +418,12 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             const CDataFile::StoredBatch &batch = *working;
             working = nullptr;
             for (std::size_t i = 0; i < batch.count; ++i) {
-                const HRESULT result = ApplyVerdict(kind, batch.ids[i], verdicts[current][i], scan, reach);
+                WalkVerdict &verdict = verdicts[current][i];
+                const HRESULT result = ApplyVerdict(kind, batch.ids[i], verdict, scan, reach);
                 if (result != S_OK)
                     return result;
+                if (verdict.kept)
+                    kept->Note(batch.ids[i], verdict.keptAt, verdict.keptSize);
             }
             return S_OK;
         };
@@ -419,12 +435,22 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             std::vector<WalkVerdict> &out = verdicts[current];
             out.assign(batch.count, WalkVerdict());
             const bool checkIds = scan.checkIds;
-            examine = [&batch, &out, &key, &horizon, kind, checkIds](std::size_t begin, std::size_t end) {
+            const CDateTime keepFirst = scan.keepFirst, keepEnd = scan.keepEnd;
+            examine = [&batch, &out, &key, &horizon, kind, checkIds, kept, keepFirst, keepEnd](std::size_t begin,
+                                                                                                std::size_t end) {
                 thread_local QByteArray room; // each helper reads into its own
                 CDataFile::TakeStored(batch, begin, end, room);
-                for (std::size_t i = begin; i < end; ++i)
+                for (std::size_t i = begin; i < end; ++i) {
+                    WalkVerdict &verdict = out[i];
                     ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
-                                  checkIds, out[i]);
+                                  checkIds, verdict);
+                    // Copied here: the room is the helper's, and its next piece overwrites it.
+                    if (kept && verdict.result == S_OK && verdict.idKnown &&
+                        CEventReachIndex::Touches(verdict.reach, keepFirst, keepEnd)) {
+                        verdict.kept = CDataFile::KeepStored(*kept, batch.records[i], *key, verdict.keptAt,
+                                                             verdict.keptSize);
+                    }
+                }
                 if (room.capacity() > 1024 * 1024)
                     room = QByteArray(); // the room of a rare large record is not kept
             };

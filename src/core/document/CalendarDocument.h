@@ -229,6 +229,8 @@ class CCalendarDocument
         // item has one), and whether every item it looked at had one or was given one.
         bool checkIds = true;
         bool idsWhole = true;
+        // The days around today whose events' records the walk keeps for the first view's load.
+        CDateTime keepFirst, keepEnd;
     };
     // Gives every item without a unique id one. The items whose reminder the scan at open must
     // look at (and those that could not be read) are appended to the list, so that the scan
@@ -242,6 +244,8 @@ class CCalendarDocument
         bool idKnown = false;
         bool settled = false; // read whole: no reminder pending by the walk's horizon
         CEventReachIndex::Entry reach{};
+        bool kept = false; // the record is kept, deciphered, at `keptAt`
+        std::uint32_t keptAt = 0, keptSize = 0;
     };
     // FillMissingUniqueIds over the items of a kind.
     HRESULT WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers, ScanList &scan,

@@ -120,6 +120,7 @@ void CDataFile::ResetState()
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
     m_eventReach.Clear();
+    LetGoOfKeptRecords();
     m_dangling.clear();
 }
 
@@ -920,6 +921,9 @@ HRESULT CDataFile::ReadRecord(std::uint32_t id, std::int64_t maxLength, QByteArr
     std::uint32_t usable = 0;
     HRESULT hr = S_OK;
     try {
+        // As the read and the deciphering below would give it.
+        if (ReadKeptRecord(id, maxLength, record))
+            return S_OK;
         hr = m_storage.ReadObjectData(id, maxLength, record, usable);
         if (hr == QV_E_NO_ENTRY && IsReadOnly())
             hr = QV_E_ITEM_LOAD;
@@ -1538,6 +1542,15 @@ bool StoredLengths(const CDataFile::StoredBytes &record, std::uint32_t &used, st
 }
 } // namespace
 
+bool CDataFile::KeepStored(CKeptRecords &kept, const StoredBytes &record, const CCipher &key, std::uint32_t &at,
+                           std::uint32_t &size)
+{
+    std::uint32_t prefix = 0;
+    if (!StoredLengths(record, size, prefix) || size == 0 || !kept.Put(record.data, size, at))
+        return false;
+    return CStorageFile::DecryptRecordWith(&key, kept.Bytes(at), size) == S_OK;
+}
+
 long CDataFile::StoredTailCount()
 {
     return g_storedTails;
@@ -1613,6 +1626,38 @@ HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBy
     }
     event.SetRecordId(recordId);
     return S_OK;
+}
+
+CKeptRecords *CDataFile::BeginKeepingRecords(std::size_t capacity)
+{
+    if (!IsOpen() || IsReadOnly() || !m_kept.Begin(capacity))
+        return nullptr;
+    m_keptWrites = m_storage.GetWritesMade();
+    return &m_kept;
+}
+
+void CDataFile::LetGoOfKeptRecords()
+{
+    m_kept.Clear();
+}
+
+bool CDataFile::ReadKeptRecord(std::uint32_t id, std::int64_t maxLength, QByteArray &record)
+{
+    if (m_kept.IsEmpty())
+        return false;
+    if (m_keptWrites != m_storage.GetWritesMade()) {
+        m_kept.Clear();
+        return false;
+    }
+    std::uint32_t size = 0;
+    const std::uint8_t *bytes = m_kept.Find(id, size);
+    // Deciphered: only the plain prefix reads as the disk holds it.
+    if (!bytes || (maxLength >= 0 && maxLength > Get32(bytes + StorageLayout::RecordPrefixLengthOffset)))
+        return false;
+    const std::uint32_t n = maxLength < 0 ? size : std::uint32_t(std::min<std::int64_t>(size, maxLength));
+    record.resize(qsizetype(n));
+    std::memcpy(record.data(), bytes, n);
+    return true;
 }
 
 void CDataFile::KeepEventReach(CEventReachIndex reach)

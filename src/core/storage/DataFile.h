@@ -6,6 +6,7 @@
 #include "core/dates/DateTime.h"
 #include "core/storage/EventReachIndex.h"
 #include "core/storage/FixedObjectStore.h"
+#include "core/storage/KeptRecords.h"
 #include "core/storage/StorageFile.h"
 #include "core/system/ResultCode.h"
 
@@ -284,6 +285,17 @@ class CDataFile : public IFixedObjectStore
     void KeepEventReach(CEventReachIndex reach);
     const CEventReachIndex *GetEventReach() const;
 
+    // Records the open's walk had in hand, kept for the first view's load: reads give them as
+    // the disk and the deciphering would, until the file is next written or they are let go.
+    // The walk fills what this gives (see CKeptRecords) and is its only user meanwhile.
+    CKeptRecords *BeginKeepingRecords(std::size_t capacity);
+    // Puts the record in `kept` as a whole read gives it (deciphered, its used length), on any
+    // thread; false when it does not decipher or the room is full.
+    static bool KeepStored(CKeptRecords &kept, const StoredBytes &record, const CCipher &key, std::uint32_t &at,
+                           std::uint32_t &size);
+    void LetGoOfKeptRecords();
+    std::size_t KeptRecordCount() const { return m_kept.Count(); }
+
     // ---- Fixed objects ----
 
     HRESULT ReadItemTypes(QByteArray &blob) { return ReadFixedObject(kFixedItemTypes, blob); }
@@ -392,6 +404,11 @@ class CDataFile : public IFixedObjectStore
     QByteArray m_summaryBuffer; // the summary reads' one buffer, kept between reads
     QByteArray m_recordBuffer;  // the same for reads of whole records
     CEventReachIndex m_eventReach;
+    CKeptRecords m_kept;
+    std::uint64_t m_keptWrites = 0; // the storage's count of writes when they were kept
+    // A kept record as ReadRecord gives it; false when it is not kept, the file was written
+    // since, or `maxLength` asks for more than its plain prefix.
+    bool ReadKeptRecord(std::uint32_t id, std::int64_t maxLength, QByteArray &record);
     std::uint32_t m_formatVersion = 0;
     bool m_writeThrough = true;
     PasswordState m_passwordState = PasswordUnknown;

@@ -123,11 +123,14 @@ void CEventReachIndex::Forget(std::uint32_t recordId)
 bool CEventReachIndex::MayTouch(std::uint32_t recordId, const CDateTime &first, const CDateTime &end) const
 {
     const Entry *entry = Find(recordId);
-    if (!entry)
-        return true;
+    return !entry || Touches(*entry, first, end);
+}
+
+bool CEventReachIndex::Touches(const Entry &entry, const CDateTime &first, const CDateTime &end)
+{
     if (!std::isfinite(first.Linear()) || !std::isfinite(end.Linear()))
         return true;
     const double lastWanted = std::ceil(end.Linear());
     const double firstWanted = std::floor(first.Linear());
-    return double(entry->firstDay) <= lastWanted && double(entry->lastDay) >= firstWanted;
+    return double(entry.firstDay) <= lastWanted && double(entry.lastDay) >= firstWanted;
 }

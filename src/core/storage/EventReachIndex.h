@@ -40,6 +40,8 @@ class CEventReachIndex
 
     // Whether the event may have anything between `first` and `end` (an event unknown here may).
     bool MayTouch(std::uint32_t recordId, const CDateTime &first, const CDateTime &end) const;
+    // The same for an entry ReachOf gave.
+    static bool Touches(const Entry &entry, const CDateTime &first, const CDateTime &end);
 
   private:
     // The entry's index, or the count when the record is not held.

@@ -429,6 +429,7 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
 {
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
+    ++m_writesMade;
     if (!m_verifiedChain.empty())
         m_verifiedChain = {};
     if (m_readOnly)

@@ -232,6 +232,9 @@ class CStorageFile
     // dropped as if the process had died there (-1: no limit). The count of writes made
     // shows how many cut points an operation has.
     static void SetWriteLimitForTesting(long writes);
+    // Every write through this object since it was made, kept or dropped: what was read before
+    // a write may be out of date after it.
+    std::uint64_t GetWritesMade() const { return m_writesMade; }
     static long GetWriteCountForTesting();
 
     // Walks the block chain and the free list and reports the first inconsistency in
@@ -529,6 +532,7 @@ class CStorageFile
     // The chain as the open's check walked it and found it sound, for the tidy-up that follows
     // the open; any write drops it (empty: walk again).
     std::deque<ChainBlock> m_verifiedChain;
+    std::uint64_t m_writesMade = 0;
     // A reader's batch: the level-3 tables whose entries it holds, by table offset.
     bool m_inBatch = false;
     std::vector<std::uint32_t> m_batchTables;

@@ -15,7 +15,9 @@
 #include "views/zoom/DayZoomList.h"
 
 #include <QRandomGenerator>
+#include <algorithm>
 #include <set>
+#include <tuple>
 
 using namespace container_test;
 
@@ -248,6 +250,37 @@ TEST_F(DayContainerTest, ReadsWholeOnlyTheEventsItsDaysShow)
         EXPECT_EQ(moved->GetStart(), At(2024, 3, 12, 14)) << c.name;
         EXPECT_FALSE(Find(view.Grid(), movedOut, At(2024, 3, 12, 16))) << c.name;
     }
+}
+
+// The records the open kept serve the first load after it: it shows what the disk holds, and
+// gives them up.
+TEST_F(DayContainerTest, TheFirstLoadAfterTheOpenShowsWhatTheFileHolds)
+{
+    FillCalendar();
+    // The first open after the stores marks the file (a write); the second keeps what it walks.
+    for (int i = 0; i < 2; ++i) {
+        m_doc.CloseCalendarFile();
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    }
+    ASSERT_GT(m_doc.GetDataFile().KeptRecordCount(), 100u);
+    CDayContainer &view = MakeDay(ViewKind::MultiDay);
+    view.SetDayCount(7, false);
+    const auto shown = [&view] {
+        std::vector<std::tuple<std::uint32_t, double, double, QString>> entries;
+        for (const CCalendarViewCtrl *part : {static_cast<CCalendarViewCtrl *>(&view.Banner()),
+                                              static_cast<CCalendarViewCtrl *>(&view.Grid())})
+            for (const auto &e : part->GetEntries())
+                entries.emplace_back(e->GetItemRef(), e->GetStart().Value(), e->GetEnd().Value(), e->GetSubject());
+        std::sort(entries.begin(), entries.end());
+        return entries;
+    };
+    ASSERT_EQ(view.Reload(At(2024, 3, 11)), S_OK);
+    const auto first = shown();
+    EXPECT_EQ(m_doc.GetDataFile().KeptRecordCount(), 0u);
+    ExpectExactlyThePeriod(view, "first load");
+    ASSERT_EQ(view.Reload(At(2024, 3, 11)), S_OK);
+    EXPECT_EQ(shown(), first);
+    EXPECT_GT(first.size(), 30u);
 }
 
 TEST_F(DayContainerTest, StepsPeriods)

@@ -332,3 +332,57 @@ TEST(RecordTail, ShowsAUniqueIdOnlyWhenItCertainlyHasOne)
 }
 
 } // namespace
+
+TEST_F(OpenScan, RecordsKeptForTheFirstViewReadAsTheDiskHoldsThemUntilTheFileIsWritten)
+{
+    LargeCalendarShape shape = ScanShape(900, 120, 60);
+    shape.missingIdEvery = 0;
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
+    // The first open marks the file as having every id (a write); the second has nothing to
+    // write and keeps the events around today that it walked.
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    CDataFile &file = m_doc.GetDataFile();
+    const std::size_t kept = file.KeptRecordCount();
+    EXPECT_GT(kept, 60u);
+    EXPECT_LT(kept, 600u); // the events of two years, not all of them
+
+    // What the disk holds, read by a reader of its own.
+    CDataFile disk;
+    ASSERT_EQ(disk.Open(m_path, true), S_OK);
+    ASSERT_EQ(disk.Validate(), S_OK);
+    const auto expectAsOnDisk = [&](std::uint32_t id) {
+        for (const std::int64_t length : {std::int64_t(-1), std::int64_t(DataFileLayout::SummaryLength)}) {
+            QByteArray ours, theirs;
+            ASSERT_EQ(file.ReadRecord(id, length, ours), S_OK) << id;
+            ASSERT_EQ(disk.ReadRecord(id, length, theirs), S_OK) << id;
+            ASSERT_EQ(ours, theirs) << id << " read " << length;
+        }
+    };
+    std::uint32_t changed = 0;
+    ASSERT_EQ(file.EnumEvents([&](std::uint32_t id) {
+        expectAsOnDisk(id);
+        CEventItem event(id);
+        EXPECT_EQ(disk.LoadEvent(event), S_OK);
+        if (!changed && !event.IsRecurring() && event.GetStart() >= At(2024, 3, 1) && event.GetStart() < At(2024, 4, 1))
+            changed = id;
+        return S_OK;
+    }), S_OK);
+    EXPECT_EQ(file.KeptRecordCount(), kept); // reading gives them up to no one
+    ASSERT_NE(changed, 0u);
+
+    // An event of this month changed: it reads as written, and so does everything else.
+    CEventItem event(changed);
+    ASSERT_EQ(file.LoadEvent(event), S_OK);
+    event.SetSubject(QStringLiteral("Changed after the open"));
+    ASSERT_EQ(m_doc.StoreEvent(event, false), S_OK);
+    CEventItem reread(changed);
+    ASSERT_EQ(file.LoadEvent(reread), S_OK);
+    EXPECT_EQ(reread.GetSubject(), QStringLiteral("Changed after the open"));
+    EXPECT_EQ(file.KeptRecordCount(), 0u);
+    ASSERT_EQ(file.EnumEvents([&](std::uint32_t id) {
+        expectAsOnDisk(id);
+        return S_OK;
+    }), S_OK);
+}

@@ -113,8 +113,9 @@ class StoredBatches : public DataFileFixture
                     EXPECT_EQ(summary.GetRecordId(), id);
                     EXPECT_EQ(summary.GetDataFileStamp(), loaded.GetDataFileStamp());
                     EXPECT_EQ(summary.GetFlags(), loaded.GetFlags());
-                    if (kind == kEvents)
+                    if (kind == kEvents) {
                         EXPECT_EQ(summary.GetStart(), loaded.GetStart());
+                    }
                     // Every item the file saved has its unique id.
                     EXPECT_TRUE(CDataFile::StoredTailShowsId(bytes, *key)) << id;
                     if (kind == kEvents) {
