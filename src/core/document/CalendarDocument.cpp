@@ -406,9 +406,11 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
         // the one after is handed over.
         std::vector<WalkVerdict> verdicts[2];
         int current = 0;
-        // Only an event read as it stands may be kept: one given an id is written (and what
-        // was kept goes with the write).
-        CKeptRecords *kept = kind == CCalendarItem::KindEvent ? m_file.BeginKeepingRecords(kKeptBytes) : nullptr;
+        // Only events are kept, and only by a walk that writes nothing: a walk that looks for
+        // missing ids marks the file when it is done, and that write would let them go.
+        CKeptRecords *kept = kind == CCalendarItem::KindEvent && !scan.checkIds
+                                 ? m_file.BeginKeepingRecords(kKeptBytes)
+                                 : nullptr;
         const CDataFile::StoredBatch *working = nullptr;
         std::function<void(std::size_t, std::size_t)> examine;
         const auto finish = [&]() -> HRESULT {

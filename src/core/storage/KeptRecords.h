@@ -1,5 +1,5 @@
-// CKeptRecords: records as stored that the open's walk had in hand, kept for the first view's
-// load so that it need not read them from the disk again. The walk's helpers copy records in
+// CKeptRecords: records the open's walk had in hand, kept for the first view's load so that it
+// need not read them from the disk again. The walk's helpers copy records in
 // side by side; the records are then noted by id, in rising order, on one thread.
 #pragma once
 
