@@ -28,14 +28,23 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 namespace {
-// The open walk hands records to the helpers a batch at a time, a piece to each at once.
-constexpr std::size_t kWalkBatch = 4096;
-constexpr std::size_t kWalkPiece = 32;
+// The open walk hands records to the helpers a batch at a time, a piece to each at once. A
+// piece's blocks are read in one go, so large pieces mean few reads; few batches mean few waits
+// for the helpers, while the caller finds the next batch's records as they work on one.
+constexpr std::size_t kWalkPiece = 256;
+std::size_t WalkBatchFor(int records)
+{
+    const std::size_t sixth = std::size_t(std::max(records, 0)) / 6 / kWalkPiece * kWalkPiece;
+    return std::clamp<std::size_t>(sixth, 8 * kWalkPiece, 64 * kWalkPiece);
+}
+// Fewer events than this are walked on the caller's thread alone.
+constexpr int kWalkHelpersFrom = 1024;
 // At most this much of the records the first view reads is kept from the walk.
 constexpr std::size_t kKeptBytes = 8 * 1024 * 1024;
 
@@ -362,7 +371,7 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
         reach.Reserve(std::size_t(eventCount));
     // The deciphering is most of the walk's work and each record's is its own: it is shared out
     // over the processors when there are records enough to pay for the threads.
-    CWorkerGroup workers(eventCount > int(kWalkBatch / 4) ? CWorkerGroup::DefaultHelpers() : 0);
+    CWorkerGroup workers(eventCount > kWalkHelpersFrom ? CWorkerGroup::DefaultHelpers() : 0);
     // The user's own file: a batch keeps every item that was there safe from a power loss
     // without a sync per item.
     CBulkWrite bulk(m_file);
@@ -429,7 +438,9 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             }
             return S_OK;
         };
-        hr = m_file.EnumStoredBatches(kind, kWalkBatch, [&](CDataFile::StoredBatch &batch) {
+        int records = 0;
+        m_file.CountItems(kind, records);
+        hr = m_file.EnumStoredBatches(kind, WalkBatchFor(records), [&](CDataFile::StoredBatch &batch) {
             const HRESULT result = finish();
             if (result != S_OK || batch.count == 0)
                 return result;

@@ -1599,14 +1599,16 @@ HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBy
         if (!StoredLengths(record, used, prefix))
             return QV_E_BAD_DATA_TYPE;
         room.resize(qsizetype(used));
-        std::memcpy(room.data(), record.data, used);
         auto *bytes = reinterpret_cast<std::uint8_t *>(room.data());
         // Most exceptions have short texts: the second header, the stamps and each exception
-        // with room for a few words, first; all of it when that falls short.
-        const std::uint64_t guess = 8 + 16 + std::uint64_t(exceptionCount) * 256;
+        // with room for a few words (153 bytes with its texts empty), first; all of it when
+        // that falls short. Only what is deciphered is copied.
+        const std::uint64_t guess = 8 + 16 + std::uint64_t(exceptionCount) * 192;
         std::uint32_t clear = prefix;
         std::uint32_t reach = std::uint32_t(std::min<std::uint64_t>(used, prefix + (guess + 15) / 16 * 16));
+        std::memcpy(bytes, record.data, prefix);
         for (;;) {
+            std::memcpy(bytes + clear, record.data + clear, reach - clear);
             if (!key.DecryptMostlyZeros(bytes + clear, reach - clear))
                 return QV_E_DECIPHER_CHECK;
             clear = reach;
