@@ -28,21 +28,16 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <system_error>
 
 namespace {
 // The open walk hands records to the helpers a batch at a time, a piece to each at once. A
-// piece's blocks are read in one go, so large pieces mean few reads; few batches mean few waits
-// for the helpers, while the caller finds the next batch's records as they work on one.
+// piece's blocks are read in one go, so large pieces mean few reads. The batch stays small: its
+// lists are new memory at every open, and each page of it costs a fault.
+constexpr std::size_t kWalkBatch = 4096;
 constexpr std::size_t kWalkPiece = 256;
-std::size_t WalkBatchFor(int records)
-{
-    const std::size_t sixth = std::size_t(std::max(records, 0)) / 6 / kWalkPiece * kWalkPiece;
-    return std::clamp<std::size_t>(sixth, 8 * kWalkPiece, 64 * kWalkPiece);
-}
 // Fewer events than this are walked on the caller's thread alone.
 constexpr int kWalkHelpersFrom = 1024;
 // At most this much of the records the first view reads is kept from the walk.
@@ -438,9 +433,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             }
             return S_OK;
         };
-        int records = 0;
-        m_file.CountItems(kind, records);
-        hr = m_file.EnumStoredBatches(kind, WalkBatchFor(records), [&](CDataFile::StoredBatch &batch) {
+        hr = m_file.EnumStoredBatches(kind, kWalkBatch, [&](CDataFile::StoredBatch &batch) {
             const HRESULT result = finish();
             if (result != S_OK || batch.count == 0)
                 return result;
