@@ -34,12 +34,10 @@
 
 namespace {
 // The open walk hands records to the helpers a batch at a time, a piece to each at once. A
-// piece's blocks are read in one go, so large pieces mean few reads. The batch stays small: its
-// lists are new memory at every open, and each page of it costs a fault.
+// piece's blocks are read in one go; larger pieces would mean fewer reads, but the room each
+// helper reads its piece into stays in that thread's heap after the open.
 constexpr std::size_t kWalkBatch = 4096;
-constexpr std::size_t kWalkPiece = 256;
-// Room for a piece's blocks at the usual record sizes.
-constexpr qsizetype kWalkRoomBytes = 192 * 1024;
+constexpr std::size_t kWalkPiece = 32;
 // Fewer events than this are walked on the caller's thread alone.
 constexpr int kWalkHelpersFrom = 1024;
 // At most this much of the records the first view reads is kept from the walk.
@@ -417,11 +415,6 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
         CKeptRecords *kept = kind == CCalendarItem::KindEvent && !scan.checkIds
                                  ? m_file.BeginKeepingRecords(kKeptBytes)
                                  : nullptr;
-        // Each thread reads its pieces into a room of its own, all made here: what a helper
-        // allocates stays with its thread's heap after the open, where nothing reuses it.
-        std::vector<QByteArray> rooms(workers.GetHelperCount() + 1);
-        for (QByteArray &room : rooms)
-            room.reserve(kWalkRoomBytes);
         const CDataFile::StoredBatch *working = nullptr;
         std::function<void(std::size_t, std::size_t)> examine;
         const auto finish = [&]() -> HRESULT {
@@ -449,9 +442,9 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             out.assign(batch.count, WalkVerdict());
             const bool checkIds = scan.checkIds;
             const CDateTime keepFirst = scan.keepFirst, keepEnd = scan.keepEnd;
-            examine = [&batch, &out, &key, &horizon, &rooms, kind, checkIds, kept, keepFirst,
-                       keepEnd](std::size_t begin, std::size_t end) {
-                QByteArray &room = rooms[CWorkerGroup::WorkerIndex()];
+            examine = [&batch, &out, &key, &horizon, kind, checkIds, kept, keepFirst, keepEnd](std::size_t begin,
+                                                                                                std::size_t end) {
+                thread_local QByteArray room; // each helper reads into its own
                 CDataFile::TakeStored(batch, begin, end, room);
                 for (std::size_t i = begin; i < end; ++i) {
                     WalkVerdict &verdict = out[i];

@@ -3,19 +3,12 @@
 
 #include <algorithm>
 
-namespace {
-thread_local unsigned t_workerIndex = 0;
-} // namespace
-
 CWorkerGroup::CWorkerGroup(unsigned helpers)
 {
     try {
         m_threads.reserve(helpers);
         for (unsigned i = 0; i < helpers; ++i)
-            m_threads.emplace_back([this, i] {
-                t_workerIndex = i + 1;
-                Help();
-            });
+            m_threads.emplace_back([this] { Help(); });
     } catch (const std::exception &) {
         // Fewer helpers (none at worst) only make the jobs slower.
     }
@@ -31,11 +24,6 @@ CWorkerGroup::~CWorkerGroup()
     m_wake.notify_all();
     for (std::thread &thread : m_threads)
         thread.join();
-}
-
-unsigned CWorkerGroup::WorkerIndex()
-{
-    return t_workerIndex;
 }
 
 unsigned CWorkerGroup::DefaultHelpers()

@@ -30,9 +30,6 @@ class CWorkerGroup
     void Start(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work);
     void Wait();
     unsigned GetHelperCount() const { return unsigned(m_threads.size()); }
-    // Which thread of its group runs the caller: 1 up to the helper count for a helper, 0 for
-    // any other thread. Work can keep a room per thread, made beforehand by the caller.
-    static unsigned WorkerIndex();
 
     // The processors beside the caller's, at most seven (more gain little on a file walk).
     static unsigned DefaultHelpers();

@@ -6,7 +6,6 @@
 #include <atomic>
 #include <gtest/gtest.h>
 #include <memory>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -85,29 +84,4 @@ TEST(WorkerGroup, AStartedJobIsDoneWhenWaitReturns)
     }
     for (std::size_t i = 0; i < 2000; ++i)
         ASSERT_EQ(done[i].load(), 1) << i;
-}
-
-TEST(WorkerGroup, EachThreadOfAJobHasAnIndexOfItsOwn)
-{
-    // Work that keeps a room per thread by this index must never see two threads share one.
-    for (unsigned helpers : {0u, 1u, 5u}) {
-        SCOPED_TRACE(helpers);
-        CWorkerGroup group(helpers);
-        std::vector<std::atomic<int>> inside(helpers + 1);
-        std::atomic<bool> shared{false}, outOfRange{false};
-        group.Run(4000, 4, [&](std::size_t, std::size_t) {
-            const unsigned index = CWorkerGroup::WorkerIndex();
-            if (index > helpers) {
-                outOfRange = true;
-                return;
-            }
-            if (inside[index].fetch_add(1) != 0)
-                shared = true;
-            std::this_thread::yield(); // so that another thread could come in meanwhile
-            inside[index].fetch_sub(1);
-        });
-        EXPECT_FALSE(shared.load());
-        EXPECT_FALSE(outOfRange.load());
-    }
-    EXPECT_EQ(CWorkerGroup::WorkerIndex(), 0u); // the caller's
 }
