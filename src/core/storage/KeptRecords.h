@@ -6,23 +6,19 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 class CKeptRecords
 {
   public:
-    CKeptRecords() = default;
-    ~CKeptRecords() { Clear(); }
-    CKeptRecords(const CKeptRecords &) = delete;
-    CKeptRecords &operator=(const CKeptRecords &) = delete;
-
     // Sets aside room for `capacity` bytes; only what is filled takes memory. False (and no
     // room) when the room cannot be had: the records are then simply not kept.
     bool Begin(std::size_t capacity);
     // Any thread: copies the bytes in and gives their place, where the caller may still change
     // them (Bytes) until it notes them; false when the room is full.
     bool Put(const std::uint8_t *data, std::uint32_t size, std::uint32_t &at);
-    std::uint8_t *Bytes(std::uint32_t at) { return m_bytes + at; }
+    std::uint8_t *Bytes(std::uint32_t at) { return m_bytes.get() + at; }
     // One thread, ids rising: the record put at `at` is the one with this id.
     void Note(std::uint32_t recordId, std::uint32_t at, std::uint32_t size);
     // The record's bytes, or null when it is not kept.
@@ -38,11 +34,7 @@ class CKeptRecords
         std::uint32_t at;
         std::uint32_t size;
     };
-    // Mapped, not allocated: unfilled pages cost nothing, and the room asks for huge pages, so
-    // that filling it takes a fault per 2 MB instead of one per page.
-    void *m_mapping = nullptr;
-    std::size_t m_mappingSize = 0;
-    std::uint8_t *m_bytes = nullptr;
+    std::unique_ptr<std::uint8_t[]> m_bytes; // left as it comes, so that unfilled pages cost nothing
     std::size_t m_capacity = 0;
     std::atomic<std::size_t> m_used{0};
     std::vector<Entry> m_entries;
