@@ -12,6 +12,8 @@
 #include <deque>
 #include <vector>
 
+class CWorkerGroup;
+
 namespace storage_internal {
 // System codes beyond the shared list.
 inline constexpr std::uint32_t kErrorInvalidHandle = 6;
@@ -113,4 +115,8 @@ struct ChainWalk
 // repair can mend.
 HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
                   std::uint32_t stopAfter = 0xFFFFFFFF);
+// The whole walk with the file read in pieces of about pieceBytes, side by side on the helpers:
+// the same blocks, links, previous sizes and problems as WalkChain finds.
+HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
+                          CWorkerGroup &helpers, std::uint32_t pieceBytes);
 } // namespace storage_internal

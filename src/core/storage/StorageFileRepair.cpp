@@ -4,16 +4,26 @@
 #include "core/storage/StorageFile.h"
 
 #include "core/storage/StorageFileInternal.h"
+#include "core/system/WorkerGroup.h"
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <new>
 #include <vector>
 
 using namespace StorageLayout;
 using namespace storage_internal;
 
 namespace {
+// From this much used space on, the chain is walked in pieces side by side: copying the file out
+// of the system's cache is most of the walk's time. More than three helpers copy no faster, and
+// each costs processor time.
+constexpr std::uint32_t kHelpedChainFrom = 8 * 1024 * 1024;
+constexpr std::uint32_t kChainPiece = 1024 * 1024;
+constexpr unsigned kChainHelpers = 3;
+
 // The index of the block that starts at the offset in a chain as a walk gives it (ordered by
 // start), or the chain's size. A hint (the block after the last one found) is tried first:
 // the object table names most blocks in the order they were written.
@@ -33,52 +43,84 @@ std::size_t FindBlock(const Chain &blocks, std::uint32_t start, std::size_t hint
 class ChainReader
 {
   public:
-    explicit ChainReader(const CStorageFile &file, std::uint32_t end) : m_file(file), m_end(end) {}
+    // The window is the reader's own, or one the caller lends (a helper's, kept for its pieces).
+    ChainReader(const CStorageFile &file, std::uint32_t end, std::uint8_t *window = nullptr,
+                std::uint32_t windowSize = kWindow)
+        : m_file(file), m_end(end), m_windowSize(windowSize), m_lent(window)
+    {
+    }
 
     // The window reaches the end of used space at most, and a read that ends early fails: a
     // file cut short of its end of used space is damaged wherever the cut lies.
     HRESULT Fetch(std::uint32_t offset, std::uint8_t *out, std::uint32_t length)
     {
         if (offset < m_base || std::uint64_t(offset) + length > std::uint64_t(m_base) + m_size) {
-            const std::uint32_t size = std::min<std::uint32_t>(kWindow, m_end - offset);
+            const std::uint32_t size = std::min<std::uint32_t>(m_windowSize, m_end - offset);
             if (size < length)
                 return QV_E_BAD_BLOCK;
             // Filled by the read: no zeros first.
-            if (!m_window)
-                m_window.reset(new std::uint8_t[kWindow]);
+            if (!m_lent && !m_window)
+                m_window.reset(new std::uint8_t[m_windowSize]);
             m_size = 0;
-            const HRESULT hr = m_file.ReadAt(offset, m_window.get(), size);
+            const HRESULT hr = m_file.ReadAt(offset, Window(), size);
             if (hr != S_OK)
                 return hr;
             m_size = size;
             m_base = offset;
         }
-        std::memcpy(out, m_window.get() + (offset - m_base), length);
+        std::memcpy(out, Window() + (offset - m_base), length);
         return S_OK;
     }
 
     static constexpr std::uint32_t kWindow = 256 * 1024;
 
   private:
+    std::uint8_t *Window() const { return m_lent ? m_lent : m_window.get(); }
+
     const CStorageFile &m_file;
     std::uint32_t m_end;
+    std::uint32_t m_windowSize;
+    std::uint8_t *m_lent;
     std::uint32_t m_base = 0;
     std::uint32_t m_size = 0;
     std::unique_ptr<std::uint8_t[]> m_window;
 };
-} // namespace
 
-namespace storage_internal {
-// Walks the chain from the first block to the end of used space. Fails (with a reason) only
-// when the chain itself is broken, which no repair can mend.
-HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
-                  std::uint32_t stopAfter)
+// Where a walk through the chain stands: the next block's start and the block before it.
+struct ChainPlace
 {
-    walk = ChainWalk();
-    ChainReader reader(file, end);
     std::uint32_t at = StorageLayout::HeaderSize;
-    std::uint32_t before = 0; // the size of the block before, with its in-use flag
-    while (at < end && at <= stopAfter) {
+    std::uint32_t before = 0;      // the size of the block before, with its in-use flag; 0: none
+    std::uint32_t beforeStart = 0; // where that block starts
+};
+
+// The checks of the block at `start` against the block before it: the previous size it records,
+// and a free block beside a free one that it would have merged with.
+void CheckJoin(ChainWalk &walk, std::size_t index, const ChainPlace &place, std::uint32_t start,
+               std::uint32_t size, std::uint32_t prevSize, bool inUse)
+{
+    const std::uint32_t expectPrev = place.before & ~std::uint32_t(15);
+    if (prevSize != expectPrev) {
+        walk.stalePrev.emplace_back(index, prevSize);
+        if (walk.problem.isEmpty())
+            walk.problem =
+                QStringLiteral("block at %1 records previous size %2, not %3").arg(start).arg(prevSize).arg(expectPrev);
+    }
+    if (!inUse && index > 0 && !(place.before & 1) && std::uint64_t(expectPrev) + size <= StorageLayout::MaxMergedSize &&
+        walk.problem.isEmpty())
+        walk.problem = QStringLiteral("free blocks at %1 and %2 are not merged").arg(place.beforeStart).arg(start);
+}
+
+// Walks the blocks from the place on up to the one that holds `until`, or to the end of used
+// space. Without joinChecked the first block is not checked against the block before it (a
+// piece walked on its own does not know that block): the previous size it records goes to
+// firstPrev. Fails (with a reason) only when the chain itself is broken.
+HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place, ChainWalk &walk,
+                   QString &problem, bool joinChecked = true, std::uint32_t *firstPrev = nullptr)
+{
+    bool first = true;
+    while (place.at < end && place.at <= until) {
+        const std::uint32_t at = place.at;
         std::uint8_t raw[StorageLayout::FreeBlockHeaderSize];
         HRESULT hr = reader.Fetch(at, raw, StorageLayout::BlockHeaderSize);
         if (hr != S_OK) {
@@ -92,29 +134,156 @@ HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, 
             problem = QStringLiteral("block at %1 has size %2").arg(at).arg(size);
             return QV_E_DAMAGED;
         }
-        const std::size_t index = walk.blocks.size();
-        const std::uint32_t expectPrev = before & ~std::uint32_t(15);
-        if (prevSize != expectPrev) {
-            walk.stalePrev.emplace_back(index, prevSize);
-            if (walk.problem.isEmpty())
-                walk.problem =
-                    QStringLiteral("block at %1 records previous size %2, not %3").arg(at).arg(prevSize).arg(expectPrev);
+        if (!inUse && (hr = reader.Fetch(at, raw, StorageLayout::FreeBlockHeaderSize)) != S_OK) {
+            problem = QStringLiteral("free block at %1 cannot be read").arg(at);
+            return hr;
         }
-        if (!inUse) {
-            if ((hr = reader.Fetch(at, raw, StorageLayout::FreeBlockHeaderSize)) != S_OK) {
-                problem = QStringLiteral("free block at %1 cannot be read").arg(at);
-                return hr;
-            }
-            if (index > 0 && !(before & 1) && std::uint64_t(expectPrev) + size <= StorageLayout::MaxMergedSize &&
-                walk.problem.isEmpty())
-                walk.problem = QStringLiteral("free blocks at %1 and %2 are not merged")
-                                   .arg(walk.blocks.back().start)
-                                   .arg(at);
+        if (joinChecked || !first)
+            CheckJoin(walk, walk.blocks.size(), place, at, size, prevSize, inUse);
+        else if (firstPrev)
+            *firstPrev = prevSize;
+        first = false;
+        if (!inUse)
             walk.free.push_back({at, Get32(raw + 9), Get32(raw + 13)});
+        place.before = size | (inUse ? 1 : 0);
+        place.beforeStart = at;
+        walk.blocks.push_back({at, place.before});
+        place.at = at + size;
+    }
+    return S_OK;
+}
+
+// One piece of a large file, walked on a helper from the first place in it where the chain
+// holds together; the pieces are joined in order where the walk before reaches that place.
+struct ChainPiece
+{
+    std::uint32_t from = 0; // the blocks that start from here up to the next piece
+    std::uint32_t start = 0; // where its walk began; 0: nowhere
+    std::uint32_t firstPrev = 0;
+    ChainPlace exit; // the first block past the piece
+    HRESULT result = S_OK;
+    QString problem;
+    bool readable = false; // nothing failed to read: what was found stands if the start does
+    ChainWalk walk;
+};
+
+// The window a thread reads its pieces through: each helper keeps its own from piece to piece.
+constexpr std::uint32_t kPieceWindow = 128 * 1024;
+std::vector<std::uint8_t> &PieceWindow()
+{
+    thread_local std::vector<std::uint8_t> window;
+    return window;
+}
+
+// How many blocks in a row, each naming the next one's size as its previous size, make a place a
+// block start for the pieces' walks. A wrong guess only costs a walk again from the right place.
+constexpr int kSyncLinks = 4;
+
+// The first place from `from` on, before `to`, where a block seems to start.
+std::uint32_t FindBlockStart(ChainReader &reader, std::uint32_t end, std::uint32_t from, std::uint32_t to)
+{
+    const auto plausible = [end](std::uint32_t at, std::uint32_t size) {
+        return size >= StorageLayout::MinBlockSize && size % 16 == 0 && size <= end - at;
+    };
+    for (std::uint64_t next = from; next < to && next + StorageLayout::BlockHeaderSize <= end; next += 16) {
+        const std::uint32_t p = std::uint32_t(next);
+        std::uint8_t raw[StorageLayout::BlockHeaderSize];
+        std::uint32_t at = p;
+        bool holds = true;
+        for (int link = 0; holds && link < kSyncLinks; ++link) {
+            if (reader.Fetch(at, raw, StorageLayout::BlockHeaderSize) != S_OK || !plausible(at, Get32(raw))) {
+                holds = false;
+                break;
+            }
+            const std::uint32_t size = Get32(raw);
+            if (at + size == end)
+                break;
+            if (reader.Fetch(at + size, raw, StorageLayout::BlockHeaderSize) != S_OK || Get32(raw + 4) != size)
+                holds = false;
+            at += size;
         }
-        before = size | (inUse ? 1 : 0);
-        walk.blocks.push_back({at, before});
-        at += size;
+        if (holds)
+            return p;
+    }
+    return 0;
+}
+} // namespace
+
+namespace storage_internal {
+HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
+                  std::uint32_t stopAfter)
+{
+    if (stopAfter == 0xFFFFFFFF && end >= kHelpedChainFrom) {
+        CWorkerGroup helpers(std::min(CWorkerGroup::DefaultHelpers(), kChainHelpers));
+        if (helpers.GetHelperCount() > 0)
+            return WalkChainInPieces(file, end, walk, problem, helpers, kChainPiece);
+    }
+    walk = ChainWalk();
+    ChainReader reader(file, end);
+    ChainPlace place;
+    return WalkBlocks(reader, end, stopAfter, place, walk, problem);
+}
+
+HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
+                          CWorkerGroup &helpers, std::uint32_t pieceBytes)
+{
+    walk = ChainWalk();
+    pieceBytes = std::max<std::uint32_t>(pieceBytes & ~std::uint32_t(15), 64);
+    std::vector<ChainPiece> pieces;
+    for (std::uint64_t from = StorageLayout::HeaderSize; from < end; from += pieceBytes)
+        pieces.emplace_back().from = std::uint32_t(from);
+    const auto pieceEnd = [&](std::size_t i) { return i + 1 < pieces.size() ? pieces[i + 1].from : end; };
+    const std::function<void(std::size_t, std::size_t)> work = [&](std::size_t begin, std::size_t stop) {
+        for (std::size_t i = begin; i < stop; ++i) {
+            ChainPiece &piece = pieces[i];
+            try {
+                std::vector<std::uint8_t> &window = PieceWindow();
+                window.resize(kPieceWindow);
+                ChainReader reader(file, end, window.data(), kPieceWindow);
+                piece.start = i == 0 ? piece.from : FindBlockStart(reader, end, piece.from, pieceEnd(i));
+                if (piece.start == 0)
+                    continue;
+                piece.exit.at = piece.start;
+                piece.result = WalkBlocks(reader, end, pieceEnd(i) - 1, piece.exit, piece.walk, piece.problem, false,
+                                          &piece.firstPrev);
+                piece.readable = piece.result == S_OK || piece.result == QV_E_DAMAGED;
+            } catch (const std::bad_alloc &) {
+                piece.readable = false; // walked again on the caller's thread
+            }
+        }
+    };
+    helpers.Run(pieces.size(), 1, work);
+    PieceWindow() = {}; // the caller's thread goes on: its window is not kept
+
+    // The pieces in order: one whose walk began where the chain enters it gives its blocks as a
+    // walk from there would; any other is walked again from that place.
+    ChainReader reader(file, end);
+    ChainPlace place;
+    for (std::size_t i = 0; i < pieces.size() && place.at < end; ++i) {
+        ChainPiece &piece = pieces[i];
+        if (place.at >= pieceEnd(i))
+            continue; // a block from before covers the piece
+        if (!piece.readable || piece.start != place.at) {
+            const HRESULT hr = WalkBlocks(reader, end, pieceEnd(i) - 1, place, walk, problem);
+            if (hr != S_OK)
+                return hr;
+            continue;
+        }
+        if (piece.result != S_OK) {
+            problem = piece.problem;
+            return piece.result;
+        }
+        const std::size_t base = walk.blocks.size();
+        const ChainBlock &first = piece.walk.blocks.front();
+        CheckJoin(walk, base, place, first.start, first.Size(), piece.firstPrev, first.InUse());
+        for (const auto &stale : piece.walk.stalePrev)
+            walk.stalePrev.emplace_back(base + stale.first, stale.second);
+        if (walk.problem.isEmpty())
+            walk.problem = piece.walk.problem;
+        walk.blocks.insert(walk.blocks.end(), piece.walk.blocks.begin(), piece.walk.blocks.end());
+        walk.free.insert(walk.free.end(), piece.walk.free.begin(), piece.walk.free.end());
+        piece.walk = ChainWalk();
+        place = piece.exit;
     }
     return S_OK;
 }

@@ -4,9 +4,15 @@
 #include "core/storage/StorageTestSupport.h"
 
 #include "core/storage/StorageFile.h"
+#include "core/storage/StorageFileInternal.h"
+#include "core/system/WorkerGroup.h"
 
 #include <QFile>
+#include <QFileInfo>
+#include <cstring>
+#include <functional>
 #include <map>
+#include <random>
 #include <set>
 
 using namespace storage_test;
@@ -463,5 +469,110 @@ TEST_F(StorageLongChain, DamageBeyondTheFirstPieceIsFoundAsInASmallFile)
         ASSERT_EQ(file.AllocateBlock(300, offset), S_OK);
         file.Close();
         EXPECT_EQ(CheckChain(m_path), QString());
+    }
+}
+
+namespace {
+// The chain walked as one and walked in pieces side by side (from a guess at where a block starts
+// in each), on the file as it stands: the same outcome, blocks, free links, previous sizes and
+// problem.
+void ExpectPiecesFindWhatOneWalkFinds(const QString &path, std::uint32_t pieceBytes, CWorkerGroup &helpers)
+{
+    CStorageFile file;
+    if (file.OpenExisting(path, true) != S_OK)
+        return; // too damaged for an open to get as far as the chain
+    const std::uint32_t end = file.GetBlockSource().usedEnd;
+    storage_internal::ChainWalk one, pieces;
+    QString oneProblem, piecesProblem;
+    const HRESULT whole = storage_internal::WalkChain(file, end, one, oneProblem);
+    const HRESULT inPieces = storage_internal::WalkChainInPieces(file, end, pieces, piecesProblem, helpers, pieceBytes);
+    ASSERT_EQ(inPieces, whole);
+    // A file cut short of its end of used space fails to read wherever the walks' reads reach the
+    // cut first: which block the reason names may differ.
+    if (QFileInfo(path).size() < end)
+        EXPECT_TRUE(whole != S_OK && !piecesProblem.isEmpty());
+    else
+        EXPECT_EQ(piecesProblem.toStdString(), oneProblem.toStdString());
+    if (whole != S_OK)
+        return;
+    EXPECT_EQ(pieces.problem.toStdString(), one.problem.toStdString());
+    ASSERT_EQ(pieces.blocks.size(), one.blocks.size());
+    for (std::size_t i = 0; i < one.blocks.size(); ++i) {
+        ASSERT_EQ(pieces.blocks[i].start, one.blocks[i].start) << i;
+        ASSERT_EQ(pieces.blocks[i].sizeAndUse, one.blocks[i].sizeAndUse) << i;
+    }
+    ASSERT_EQ(pieces.free.size(), one.free.size());
+    for (std::size_t i = 0; i < one.free.size(); ++i) {
+        EXPECT_EQ(pieces.free[i].start, one.free[i].start);
+        EXPECT_EQ(pieces.free[i].next, one.free[i].next);
+        EXPECT_EQ(pieces.free[i].prev, one.free[i].prev);
+    }
+    EXPECT_EQ(pieces.stalePrev, one.stalePrev);
+}
+} // namespace
+
+// A large file's chain is read in pieces side by side. Pieces end inside headers, inside a block
+// larger than several pieces, and inside data that holds a chain of its own, which a piece's
+// guess takes for blocks; whatever the damage, what the pieces find is what one walk finds.
+TEST_F(StorageLongChain, PiecesWalkedSideBySideFindWhatOneWalkFinds)
+{
+    MakeFile();
+    {
+        CStorageFile file;
+        ASSERT_EQ(file.OpenExisting(m_path, false), S_OK);
+        QByteArray data(40 * 1024, '\0');
+        ASSERT_EQ(file.ReplaceObjectData(LastId() + 1, data.constData(), std::uint32_t(data.size())), S_OK);
+        std::uint32_t offset = 0;
+        ASSERT_EQ(file.PeekObject(LastId() + 1, offset), S_OK);
+        // Headers of 32-byte blocks, each naming the one before, where block starts could be.
+        for (std::uint32_t at = (16 - offset % 16) % 16; at + 16 <= std::uint32_t(data.size()); at += 32) {
+            const std::uint32_t fake[2] = {32, 32};
+            std::memcpy(data.data() + at, fake, 8);
+            data[int(at + 8)] = 1;
+        }
+        ASSERT_EQ(file.WriteAt(offset, data.constData(), std::uint32_t(data.size())), S_OK);
+        ASSERT_EQ(file.ReplaceObjectData(LastId() + 2, "after", 5), S_OK);
+    }
+    const QByteArray sound = ReadWholeFile(m_path);
+    const auto restore = [&] {
+        QFile f(m_path);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(f.write(sound), sound.size());
+    };
+    CWorkerGroup helpers(3);
+    struct Case
+    {
+        const char *name;
+        std::function<void()> damage;
+    };
+    const std::uint32_t mid = Start(m_boundaryId + 40);
+    const std::vector<Case> cases = {
+        {"sound", [] {}},
+        {"a size of 0", [&] { Patch32(m_path, mid, 0); }},
+        {"a size past the end", [&] { Patch32(m_path, Start(LastId()), 0x100000); }},
+        {"a stale previous size", [&] { Patch32(m_path, mid + 4, 48); }},
+        {"a block marked free beside a free one",
+         [&] { PatchFile(m_path, Start(m_boundaryId + 1) + 8, QByteArray(1, 0)); }},
+        {"the file cut", [&] { ASSERT_TRUE(QFile::resize(m_path, mid + 100)); }},
+    };
+    for (const std::uint32_t pieceBytes : {4096u, 1000u, 70000u}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(testing::Message() << c.name << ", pieces of " << pieceBytes);
+            restore();
+            c.damage();
+            ExpectPiecesFindWhatOneWalkFinds(m_path, pieceBytes, helpers);
+        }
+    }
+    // Damage anywhere a header could be: a size, a previous size or the flags, with values a
+    // header could hold.
+    std::mt19937 random(58);
+    for (int trial = 0; trial < 150; ++trial) {
+        const std::uint32_t at = HeaderSize + 16 * std::uint32_t(random() % ((sound.size() - HeaderSize) / 16));
+        const std::uint32_t field = 4 * std::uint32_t(random() % 3);
+        const std::uint32_t value = random() % 2 ? 16 * (random() % 64) : std::uint32_t(random());
+        SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << value << " at " << at + field);
+        restore();
+        Patch32(m_path, at + field, value);
+        ExpectPiecesFindWhatOneWalkFinds(m_path, trial % 2 ? 4096 : 1000, helpers);
     }
 }
