@@ -7,6 +7,7 @@
 #include "core/system/WorkerGroup.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -21,6 +22,8 @@ namespace {
 // of the system's cache is most of the walk's time. More than three helpers copy no faster, and
 // each costs processor time.
 constexpr std::uint32_t kHelpedChainFrom = 8 * 1024 * 1024;
+// Beyond this the room for the pieces' blocks would ask for too much address space at once.
+constexpr std::uint32_t kHelpedChainTo = 256u * 1024 * 1024;
 constexpr std::uint32_t kChainPiece = 1024 * 1024;
 constexpr unsigned kChainHelpers = 3;
 
@@ -112,11 +115,12 @@ void CheckJoin(ChainWalk &walk, std::size_t index, const ChainPlace &place, std:
 }
 
 // Walks the blocks from the place on up to the one that holds `until`, or to the end of used
-// space. Without joinChecked the first block is not checked against the block before it (a
+// space, into the blocks (a walk's own, or a piece's room). Without joinChecked the first block is not checked against the block before it (a
 // piece walked on its own does not know that block): the previous size it records goes to
 // firstPrev. Fails (with a reason) only when the chain itself is broken.
-HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place, ChainWalk &walk,
-                   QString &problem, bool joinChecked = true, std::uint32_t *firstPrev = nullptr)
+template <typename Blocks>
+HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place, Blocks &blocks,
+                   ChainWalk &walk, QString &problem, bool joinChecked = true, std::uint32_t *firstPrev = nullptr)
 {
     bool first = true;
     while (place.at < end && place.at <= until) {
@@ -139,7 +143,7 @@ HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, 
             return hr;
         }
         if (joinChecked || !first)
-            CheckJoin(walk, walk.blocks.size(), place, at, size, prevSize, inUse);
+            CheckJoin(walk, blocks.size(), place, at, size, prevSize, inUse);
         else if (firstPrev)
             *firstPrev = prevSize;
         first = false;
@@ -147,11 +151,27 @@ HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, 
             walk.free.push_back({at, Get32(raw + 9), Get32(raw + 13)});
         place.before = size | (inUse ? 1 : 0);
         place.beforeStart = at;
-        walk.blocks.push_back({at, place.before});
+        blocks.push_back({at, place.before});
         place.at = at + size;
     }
     return S_OK;
 }
+
+// The blocks of one piece, in a room the caller set aside: the helpers leave nothing of theirs
+// in their own heaps, which would keep the memory after the open.
+struct PieceBlocks
+{
+    ChainBlock *room = nullptr;
+    std::size_t count = 0;
+    std::size_t capacity = 0;
+    std::size_t size() const { return count; }
+    void push_back(const ChainBlock &block)
+    {
+        if (count == capacity)
+            throw std::bad_alloc(); // cannot be: the piece is walked again by the caller
+        room[count++] = block;
+    }
+};
 
 // One piece of a large file, walked on a helper from the first place in it where the chain
 // holds together; the pieces are joined in order where the walk before reaches that place.
@@ -164,16 +184,12 @@ struct ChainPiece
     HRESULT result = S_OK;
     QString problem;
     bool readable = false; // nothing failed to read: what was found stands if the start does
-    ChainWalk walk;
+    PieceBlocks blocks;
+    ChainWalk walk; // its free links, previous sizes and problem
 };
 
-// The window a thread reads its pieces through: each helper keeps its own from piece to piece.
+// The window each thread reads its pieces through, one per thread, in a room the caller made.
 constexpr std::uint32_t kPieceWindow = 128 * 1024;
-std::vector<std::uint8_t> &PieceWindow()
-{
-    thread_local std::vector<std::uint8_t> window;
-    return window;
-}
 
 // How many blocks in a row, each naming the next one's size as its previous size, make a place a
 // block start for the pieces' walks. A wrong guess only costs a walk again from the right place.
@@ -213,15 +229,19 @@ namespace storage_internal {
 HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
                   std::uint32_t stopAfter)
 {
-    if (stopAfter == 0xFFFFFFFF && end >= kHelpedChainFrom) {
-        CWorkerGroup helpers(std::min(CWorkerGroup::DefaultHelpers(), kChainHelpers));
-        if (helpers.GetHelperCount() > 0)
-            return WalkChainInPieces(file, end, walk, problem, helpers, kChainPiece);
+    if (stopAfter == 0xFFFFFFFF && end >= kHelpedChainFrom && end <= kHelpedChainTo) {
+        try {
+            CWorkerGroup helpers(std::min(CWorkerGroup::DefaultHelpers(), kChainHelpers));
+            if (helpers.GetHelperCount() > 0)
+                return WalkChainInPieces(file, end, walk, problem, helpers, kChainPiece);
+        } catch (const std::bad_alloc &) {
+            // The walk on this thread alone needs far less.
+        }
     }
     walk = ChainWalk();
     ChainReader reader(file, end);
     ChainPlace place;
-    return WalkBlocks(reader, end, stopAfter, place, walk, problem);
+    return WalkBlocks(reader, end, stopAfter, place, walk.blocks, walk, problem);
 }
 
 HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
@@ -233,19 +253,39 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
     for (std::uint64_t from = StorageLayout::HeaderSize; from < end; from += pieceBytes)
         pieces.emplace_back().from = std::uint32_t(from);
     const auto pieceEnd = [&](std::size_t i) { return i + 1 < pieces.size() ? pieces[i + 1].from : end; };
+    // A piece holds at most a block for each smallest block's bytes. Only the room the pieces
+    // fill is touched.
+    const std::size_t perPiece = (pieceBytes + StorageLayout::MinBlockSize - 1) / StorageLayout::MinBlockSize;
+    const std::unique_ptr<ChainBlock[]> blockRoom(new ChainBlock[perPiece * pieces.size()]);
+    for (std::size_t i = 0; i < pieces.size(); ++i) {
+        pieces[i].blocks.room = blockRoom.get() + perPiece * i;
+        pieces[i].blocks.capacity = perPiece;
+    }
+    const unsigned threads = helpers.GetHelperCount() + 1;
+    const std::unique_ptr<std::uint8_t[]> windows(new std::uint8_t[std::size_t(threads) * kPieceWindow]);
+    // Each thread takes a window the first time this walk gives it a piece.
+    static std::atomic<std::uint64_t> walks{0};
+    const std::uint64_t thisWalk = ++walks;
+    std::atomic<unsigned> windowsTaken{0};
     const std::function<void(std::size_t, std::size_t)> work = [&](std::size_t begin, std::size_t stop) {
+        thread_local std::uint64_t windowOf = 0;
+        thread_local unsigned window = 0;
+        if (windowOf != thisWalk) {
+            windowOf = thisWalk;
+            window = windowsTaken++;
+        }
         for (std::size_t i = begin; i < stop; ++i) {
             ChainPiece &piece = pieces[i];
+            if (window >= threads)
+                continue; // cannot be: the piece is walked again by the caller
             try {
-                std::vector<std::uint8_t> &window = PieceWindow();
-                window.resize(kPieceWindow);
-                ChainReader reader(file, end, window.data(), kPieceWindow);
+                ChainReader reader(file, end, windows.get() + std::size_t(window) * kPieceWindow, kPieceWindow);
                 piece.start = i == 0 ? piece.from : FindBlockStart(reader, end, piece.from, pieceEnd(i));
                 if (piece.start == 0)
                     continue;
                 piece.exit.at = piece.start;
-                piece.result = WalkBlocks(reader, end, pieceEnd(i) - 1, piece.exit, piece.walk, piece.problem, false,
-                                          &piece.firstPrev);
+                piece.result = WalkBlocks(reader, end, pieceEnd(i) - 1, piece.exit, piece.blocks, piece.walk,
+                                          piece.problem, false, &piece.firstPrev);
                 piece.readable = piece.result == S_OK || piece.result == QV_E_DAMAGED;
             } catch (const std::bad_alloc &) {
                 piece.readable = false; // walked again on the caller's thread
@@ -253,7 +293,6 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
         }
     };
     helpers.Run(pieces.size(), 1, work);
-    PieceWindow() = {}; // the caller's thread goes on: its window is not kept
 
     // The pieces in order: one whose walk began where the chain enters it gives its blocks as a
     // walk from there would; any other is walked again from that place.
@@ -264,7 +303,7 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
         if (place.at >= pieceEnd(i))
             continue; // a block from before covers the piece
         if (!piece.readable || piece.start != place.at) {
-            const HRESULT hr = WalkBlocks(reader, end, pieceEnd(i) - 1, place, walk, problem);
+            const HRESULT hr = WalkBlocks(reader, end, pieceEnd(i) - 1, place, walk.blocks, walk, problem);
             if (hr != S_OK)
                 return hr;
             continue;
@@ -274,15 +313,14 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
             return piece.result;
         }
         const std::size_t base = walk.blocks.size();
-        const ChainBlock &first = piece.walk.blocks.front();
+        const ChainBlock &first = piece.blocks.room[0];
         CheckJoin(walk, base, place, first.start, first.Size(), piece.firstPrev, first.InUse());
         for (const auto &stale : piece.walk.stalePrev)
             walk.stalePrev.emplace_back(base + stale.first, stale.second);
         if (walk.problem.isEmpty())
             walk.problem = piece.walk.problem;
-        walk.blocks.insert(walk.blocks.end(), piece.walk.blocks.begin(), piece.walk.blocks.end());
+        walk.blocks.insert(walk.blocks.end(), piece.blocks.room, piece.blocks.room + piece.blocks.count);
         walk.free.insert(walk.free.end(), piece.walk.free.begin(), piece.walk.free.end());
-        piece.walk = ChainWalk();
         place = piece.exit;
     }
     return S_OK;
