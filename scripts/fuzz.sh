@@ -6,7 +6,8 @@
 #           ".ico" reader of the item-type icons), iconsource (icon files through the image
 #           readers and scaling), wave (the length of reminder sounds), taskpaste (the task
 #           list's paste), links (the link detector of notes),
-#           ics (the iCalendar import and export), csv (the delimited text import), or all
+#           ics (the iCalendar import and export), csv (the delimited text import), chain (the
+#           walk over a data file's block chain, in pieces against as one), or all
 #   seconds: how long each target runs (default 300); a lone number runs the record fuzzer.
 # Inputs that break a rule are written to build-fuzz/crashes/<target>/; keep each one, once
 # fixed, beside the target's seeds (tests/data/fuzz/ for records, tests/data/fuzz-<target>/ for
@@ -24,7 +25,7 @@ if ((${#missing[@]})); then
   $SUDO apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
-targets=(record settings transfer itemtypes iconfile iconsource wave taskpaste links ics csv)
+targets=(record settings transfer itemtypes iconfile iconsource wave taskpaste links ics csv chain)
 which=record
 if (($# > 0)) && ! [[ "$1" =~ ^[0-9]+$ ]]; then
   which=$1

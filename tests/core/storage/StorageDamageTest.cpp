@@ -3,12 +3,12 @@
 // write sequence can leave behind.
 #include "core/storage/StorageTestSupport.h"
 
+#include "common/FuzzReplay.h"
 #include "core/storage/StorageFile.h"
-#include "core/storage/StorageFileInternal.h"
 #include "core/system/WorkerGroup.h"
+#include "fuzz/ChainFuzzInput.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -472,45 +472,6 @@ TEST_F(StorageLongChain, DamageBeyondTheFirstPieceIsFoundAsInASmallFile)
     }
 }
 
-namespace {
-// The chain walked as one and walked in pieces side by side (from a guess at where a block starts
-// in each), on the file as it stands: the same outcome, blocks, free links, previous sizes and
-// problem.
-void ExpectPiecesFindWhatOneWalkFinds(const QString &path, std::uint32_t pieceBytes, CWorkerGroup &helpers)
-{
-    CStorageFile file;
-    if (file.OpenExisting(path, true) != S_OK)
-        return; // too damaged for an open to get as far as the chain
-    const std::uint32_t end = file.GetBlockSource().usedEnd;
-    storage_internal::ChainWalk one, pieces;
-    QString oneProblem, piecesProblem;
-    const HRESULT whole = storage_internal::WalkChain(file, end, one, oneProblem);
-    const HRESULT inPieces = storage_internal::WalkChainInPieces(file, end, pieces, piecesProblem, helpers, pieceBytes);
-    ASSERT_EQ(inPieces, whole);
-    // A file cut short of its end of used space fails to read wherever the walks' reads reach the
-    // cut first: which block the reason names may differ.
-    if (QFileInfo(path).size() < end)
-        EXPECT_TRUE(whole != S_OK && !piecesProblem.isEmpty());
-    else
-        EXPECT_EQ(piecesProblem.toStdString(), oneProblem.toStdString());
-    if (whole != S_OK)
-        return;
-    EXPECT_EQ(pieces.problem.toStdString(), one.problem.toStdString());
-    ASSERT_EQ(pieces.blocks.size(), one.blocks.size());
-    for (std::size_t i = 0; i < one.blocks.size(); ++i) {
-        ASSERT_EQ(pieces.blocks[i].start, one.blocks[i].start) << i;
-        ASSERT_EQ(pieces.blocks[i].sizeAndUse, one.blocks[i].sizeAndUse) << i;
-    }
-    ASSERT_EQ(pieces.free.size(), one.free.size());
-    for (std::size_t i = 0; i < one.free.size(); ++i) {
-        EXPECT_EQ(pieces.free[i].start, one.free[i].start);
-        EXPECT_EQ(pieces.free[i].next, one.free[i].next);
-        EXPECT_EQ(pieces.free[i].prev, one.free[i].prev);
-    }
-    EXPECT_EQ(pieces.stalePrev, one.stalePrev);
-}
-} // namespace
-
 // A large file's chain is read in pieces side by side. Pieces end inside headers, inside a block
 // larger than several pieces, and inside data that holds a chain of its own, which a piece's
 // guess takes for blocks; whatever the damage, what the pieces find is what one walk finds.
@@ -560,7 +521,7 @@ TEST_F(StorageLongChain, PiecesWalkedSideBySideFindWhatOneWalkFinds)
             SCOPED_TRACE(testing::Message() << c.name << ", pieces of " << pieceBytes);
             restore();
             c.damage();
-            ExpectPiecesFindWhatOneWalkFinds(m_path, pieceBytes, helpers);
+            EXPECT_EQ(ChainFuzz::CompareWalks(m_path, pieceBytes, helpers), nullptr);
         }
     }
     // Damage anywhere a header could be: a size, a previous size or the flags, with values a
@@ -573,6 +534,11 @@ TEST_F(StorageLongChain, PiecesWalkedSideBySideFindWhatOneWalkFinds)
         SCOPED_TRACE(testing::Message() << "trial " << trial << ": " << value << " at " << at + field);
         restore();
         Patch32(m_path, at + field, value);
-        ExpectPiecesFindWhatOneWalkFinds(m_path, trial % 2 ? 4096 : 1000, helpers);
+        EXPECT_EQ(ChainFuzz::CompareWalks(m_path, trial % 2 ? 4096 : 1000, helpers), nullptr);
     }
+}
+
+TEST(ChainFuzzReplay, KeptInputsWalkInPiecesAsInOne)
+{
+    ReplayKeptFuzzInputs("fuzz-chain", ChainFuzz::RunInput);
 }
