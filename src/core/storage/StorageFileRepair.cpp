@@ -19,12 +19,12 @@ using namespace storage_internal;
 
 namespace {
 // From this much used space on, the chain is walked in pieces side by side: copying the file out
-// of the system's cache is most of the walk's time. More than three helpers copy no faster, and
-// each costs processor time.
+// of the system's cache is most of the walk's time.
 constexpr std::uint32_t kHelpedChainFrom = 8 * 1024 * 1024;
 // Beyond this the room for the pieces' blocks would ask for too much address space at once.
 constexpr std::uint32_t kHelpedChainTo = 256u * 1024 * 1024;
 constexpr std::uint32_t kChainPiece = 1024 * 1024;
+// More helpers copy no faster, and each costs processor time.
 constexpr unsigned kChainHelpers = 3;
 
 // The index of the block that starts at the offset in a chain as a walk gives it (ordered by
@@ -115,9 +115,10 @@ void CheckJoin(ChainWalk &walk, std::size_t index, const ChainPlace &place, std:
 }
 
 // Walks the blocks from the place on up to the one that holds `until`, or to the end of used
-// space, into the blocks (a walk's own, or a piece's room). Without joinChecked the first block is not checked against the block before it (a
-// piece walked on its own does not know that block): the previous size it records goes to
-// firstPrev. Fails (with a reason) only when the chain itself is broken.
+// space, into `blocks` (a walk's own, or a piece's room). Without joinChecked the first block is
+// not checked against the block before it (a piece walked on its own does not know that block):
+// the previous size it records goes to firstPrev. Fails (with a reason) only when the chain
+// itself is broken.
 template <typename Blocks>
 HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place, Blocks &blocks,
                    ChainWalk &walk, QString &problem, bool joinChecked = true, std::uint32_t *firstPrev = nullptr)
