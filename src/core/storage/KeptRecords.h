@@ -1,6 +1,6 @@
 // CKeptRecords: records the open's walk had in hand, kept for the first view's load so that it
-// need not read them from the disk again. The walk's helpers copy records in
-// side by side; the records are then noted by id, in rising order, on one thread.
+// need not read them from the disk again. The walk's helpers copy records in side by side; the
+// records are then noted by id, in rising order, on one thread.
 #pragma once
 
 #include <atomic>
