@@ -9,6 +9,7 @@
 #include "fuzz/ChainFuzzInput.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <cstring>
 #include <functional>
 #include <map>
@@ -541,4 +542,101 @@ TEST_F(StorageLongChain, PiecesWalkedSideBySideFindWhatOneWalkFinds)
 TEST(ChainFuzzReplay, KeptInputsWalkInPiecesAsInOne)
 {
     ReplayKeptFuzzInputs("fuzz-chain", ChainFuzz::RunInput);
+}
+
+namespace {
+// A file large enough that the open reads its chain in pieces side by side: blocks of 1 KB and
+// 120 KB in turn, so that pieces end inside small and large blocks alike.
+class StorageLargeChain : public StorageFixture
+{
+  public:
+    void MakeFile()
+    {
+        CStorageFile file;
+        CreateFile(file);
+        for (std::uint32_t id = 1; id <= kObjects; ++id) {
+            const QByteArray data(int(id % 2 ? 1000 : 120 * 1024), char('a' + id % 26));
+            ASSERT_EQ(file.ReplaceObjectData(id, data.constData(), std::uint32_t(data.size())), S_OK);
+            std::uint32_t offset = 0;
+            ASSERT_EQ(file.PeekObject(id, offset), S_OK);
+            m_starts[id] = offset - 9;
+        }
+        file.Close();
+        ASSERT_GT(QFileInfo(m_path).size(), 9 * 1024 * 1024);
+    }
+    // The first object whose block starts at or past the offset.
+    std::uint32_t ObjectFrom(std::uint32_t offset) const
+    {
+        for (const auto &[id, start] : m_starts) {
+            if (start >= offset)
+                return id;
+        }
+        return kObjects;
+    }
+    void ExpectObjectsIntact(CStorageFile &file)
+    {
+        for (std::uint32_t id = 1; id <= kObjects; ++id) {
+            QByteArray data;
+            std::uint32_t usable = 0;
+            ASSERT_EQ(file.ReadObjectData(id, 8, data, usable), S_OK) << id;
+            EXPECT_EQ(data, QByteArray(8, char('a' + id % 26))) << id;
+        }
+    }
+
+    static constexpr std::uint32_t kObjects = 160;
+    std::map<std::uint32_t, std::uint32_t> m_starts; // object id -> block start
+};
+} // namespace
+
+// Through the real read-write open of a large file: damage deep in the chain is found and
+// handled as in a small file, and a sound file opens with nothing to mend.
+TEST_F(StorageLargeChain, TheOpenFindsDamageDeepInALargeFile)
+{
+    constexpr std::uint32_t kMB = 1024 * 1024;
+    struct Case
+    {
+        const char *name;
+        std::function<void(StorageLargeChain &)> damage;
+        bool broken; // the chain itself: changes refused, the file left as it is; else repaired
+        bool sound;
+    };
+    const Case cases[] = {
+        {"sound", [](StorageLargeChain &) {}, false, true},
+        {"a size of 0 in the fifth megabyte",
+         [](StorageLargeChain &t) { Patch32(t.m_path, t.m_starts.at(t.ObjectFrom(4 * kMB + 1)), 0); }, true, false},
+        {"the file cut in its last megabyte",
+         [](StorageLargeChain &t) { ASSERT_TRUE(QFile::resize(t.m_path, t.m_starts.at(kObjects) + 100)); }, true,
+         false},
+        {"a stale previous size in the eighth megabyte",
+         [](StorageLargeChain &t) { Patch32(t.m_path, t.m_starts.at(t.ObjectFrom(7 * kMB + 1)) + 4, 48); }, false,
+         false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(m_path);
+        m_starts.clear();
+        MakeFile();
+        c.damage(*this);
+        const QByteArray before = ReadWholeFile(m_path);
+        EXPECT_EQ(CheckChain(m_path).isEmpty(), c.sound);
+        CStorageFile file;
+        ASSERT_EQ(file.OpenExisting(m_path, false), S_OK);
+        if (c.broken) {
+            EXPECT_EQ(file.GetStickyError(), QV_E_DAMAGED);
+            std::uint32_t offset = 0;
+            EXPECT_EQ(file.AllocateBlock(10, offset), QV_E_DAMAGED);
+            file.Close();
+            EXPECT_EQ(ReadWholeFile(m_path), before);
+            continue;
+        }
+        EXPECT_EQ(file.GetStickyError(), S_OK);
+        QString problem;
+        ASSERT_EQ(file.CheckAllocator(problem), S_OK);
+        EXPECT_EQ(problem, QString());
+        ExpectObjectsIntact(file);
+        std::uint32_t offset = 0;
+        ASSERT_EQ(file.AllocateBlock(300, offset), S_OK);
+        file.Close();
+        EXPECT_EQ(CheckChain(m_path), QString());
+    }
 }
