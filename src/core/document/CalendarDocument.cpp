@@ -34,10 +34,12 @@
 
 namespace {
 // The open walk hands records to the helpers a batch at a time, a piece to each at once. A
-// piece's blocks are read in one go; larger pieces would mean fewer reads, but the room each
-// helper reads its piece into stays in that thread's heap after the open.
+// piece's blocks are read in one go: a read costs far more than its bytes, so pieces are large,
+// and each thread reads into a room the walk sets aside (a room a helper made itself would stay
+// in that thread's heap after the open).
 constexpr std::size_t kWalkBatch = 4096;
-constexpr std::size_t kWalkPiece = 32;
+constexpr std::size_t kWalkPiece = 256;
+constexpr qsizetype kWalkRoom = 256 * 1024;
 // Fewer events than this are walked on the caller's thread alone.
 constexpr int kWalkHelpersFrom = 1024;
 // At most this much of the records the first view reads is kept from the walk.
@@ -416,6 +418,9 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
                                  ? m_file.BeginKeepingRecords(kKeptBytes)
                                  : nullptr;
         const CDataFile::StoredBatch *working = nullptr;
+        std::vector<QByteArray> rooms(workers.GetHelperCount() + 1);
+        for (QByteArray &room : rooms)
+            room.reserve(workers.GetHelperCount() > 0 ? kWalkRoom : 0);
         std::function<void(std::size_t, std::size_t)> examine;
         const auto finish = [&]() -> HRESULT {
             if (!working)
@@ -442,15 +447,15 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             out.assign(batch.count, WalkVerdict());
             const bool checkIds = scan.checkIds;
             const CDateTime keepFirst = scan.keepFirst, keepEnd = scan.keepEnd;
-            examine = [&batch, &out, &key, &horizon, kind, checkIds, kept, keepFirst, keepEnd](std::size_t begin,
-                                                                                                std::size_t end) {
-                thread_local QByteArray room; // each helper reads into its own
+            examine = [&batch, &out, &key, &horizon, &rooms, &workers, kind, checkIds, kept, keepFirst,
+                       keepEnd](std::size_t begin, std::size_t end) {
+                QByteArray &room = rooms[workers.ThreadSlot()];
                 CDataFile::TakeStored(batch, begin, end, room);
                 for (std::size_t i = begin; i < end; ++i) {
                     WalkVerdict &verdict = out[i];
                     ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
                                   checkIds, verdict);
-                    // Copied here: the room is the helper's, and its next piece overwrites it.
+                    // Copied here: the thread reads its next piece into the same room.
                     if (kept && verdict.result == S_OK && verdict.idKnown &&
                         CEventReachIndex::Touches(verdict.reach, keepFirst, keepEnd)) {
                         verdict.kept = CDataFile::KeepStored(*kept, batch.records[i], *key, verdict.keptAt,

@@ -7,7 +7,6 @@
 #include "core/system/WorkerGroup.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cstring>
 #include <functional>
 #include <memory>
@@ -264,21 +263,10 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
     }
     const unsigned threads = helpers.GetHelperCount() + 1;
     const std::unique_ptr<std::uint8_t[]> windows(new std::uint8_t[std::size_t(threads) * kPieceWindow]);
-    // Each thread takes a window the first time this walk gives it a piece.
-    static std::atomic<std::uint64_t> walks{0};
-    const std::uint64_t thisWalk = ++walks;
-    std::atomic<unsigned> windowsTaken{0};
     const std::function<void(std::size_t, std::size_t)> work = [&](std::size_t begin, std::size_t stop) {
-        thread_local std::uint64_t windowOf = 0;
-        thread_local unsigned window = 0;
-        if (windowOf != thisWalk) {
-            windowOf = thisWalk;
-            window = windowsTaken++;
-        }
+        const unsigned window = helpers.ThreadSlot(); // each thread reads through its own
         for (std::size_t i = begin; i < stop; ++i) {
             ChainPiece &piece = pieces[i];
-            if (window >= threads)
-                continue; // cannot be: the piece is walked again by the caller
             try {
                 ChainReader reader(file, end, windows.get() + std::size_t(window) * kPieceWindow, kPieceWindow);
                 piece.start = i == 0 ? piece.from : FindBlockStart(reader, end, piece.from, pieceEnd(i));

@@ -3,12 +3,18 @@
 
 #include <algorithm>
 
+namespace {
+// The group a helper thread works for, and its place in it.
+thread_local const CWorkerGroup *t_group = nullptr;
+thread_local unsigned t_slot = 0;
+} // namespace
+
 CWorkerGroup::CWorkerGroup(unsigned helpers)
 {
     try {
         m_threads.reserve(helpers);
         for (unsigned i = 0; i < helpers; ++i)
-            m_threads.emplace_back([this] { Help(); });
+            m_threads.emplace_back([this, i] { Help(i + 1); });
     } catch (const std::exception &) {
         // Fewer helpers (none at worst) only make the jobs slower.
     }
@@ -30,6 +36,11 @@ unsigned CWorkerGroup::DefaultHelpers()
 {
     const unsigned processors = std::thread::hardware_concurrency();
     return processors > 1 ? std::min(processors - 1, 7u) : 0u;
+}
+
+unsigned CWorkerGroup::ThreadSlot() const
+{
+    return t_group == this ? t_slot : 0;
 }
 
 void CWorkerGroup::Run(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work)
@@ -78,8 +89,10 @@ void CWorkerGroup::TakePieces()
     }
 }
 
-void CWorkerGroup::Help()
+void CWorkerGroup::Help(unsigned slot)
 {
+    t_group = this;
+    t_slot = slot;
     std::uint64_t seen = 0;
     for (;;) {
         {

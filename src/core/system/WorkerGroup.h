@@ -30,12 +30,16 @@ class CWorkerGroup
     void Start(std::size_t count, std::size_t piece, const std::function<void(std::size_t, std::size_t)> &work);
     void Wait();
     unsigned GetHelperCount() const { return unsigned(m_threads.size()); }
+    // Which of the job's threads runs this: 1 to GetHelperCount() on a helper of this group, 0
+    // on any other thread (the caller). Lets a job give each thread room of its own that the
+    // caller set aside, rather than memory the helper keeps after the job.
+    unsigned ThreadSlot() const;
 
     // The processors beside the caller's, at most seven (more gain little on a file walk).
     static unsigned DefaultHelpers();
 
   private:
-    void Help();
+    void Help(unsigned slot);
     void TakePieces();
 
     std::vector<std::thread> m_threads;

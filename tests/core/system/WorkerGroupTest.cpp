@@ -5,7 +5,11 @@
 #include <algorithm>
 #include <atomic>
 #include <gtest/gtest.h>
+#include <map>
 #include <memory>
+#include <mutex>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -84,4 +88,29 @@ TEST(WorkerGroup, AStartedJobIsDoneWhenWaitReturns)
     }
     for (std::size_t i = 0; i < 2000; ++i)
         ASSERT_EQ(done[i].load(), 1) << i;
+}
+
+TEST(WorkerGroup, EachThreadOfAJobHasASlotOfItsOwn)
+{
+    CWorkerGroup group(4);
+    CWorkerGroup other(2);
+    const std::thread::id caller = std::this_thread::get_id();
+    std::mutex mutex;
+    std::map<unsigned, std::set<std::thread::id>> threadsOf;
+    bool helperOfOneIsCallerOfOther = true;
+    group.Run(4000, 1, [&](std::size_t, std::size_t) {
+        const unsigned slot = group.ThreadSlot();
+        // A helper of this group is the caller to any other group.
+        const bool otherSaysCaller = other.ThreadSlot() == 0;
+        std::lock_guard<std::mutex> lock(mutex);
+        threadsOf[slot].insert(std::this_thread::get_id());
+        helperOfOneIsCallerOfOther = helperOfOneIsCallerOfOther && otherSaysCaller;
+    });
+    EXPECT_TRUE(helperOfOneIsCallerOfOther);
+    for (const auto &[slot, threads] : threadsOf) {
+        EXPECT_LE(slot, group.GetHelperCount());
+        EXPECT_EQ(threads.size(), 1u) << "slot " << slot;
+        EXPECT_EQ(slot == 0, threads.count(caller) == 1) << "slot " << slot;
+    }
+    EXPECT_EQ(group.ThreadSlot(), 0u);
 }
