@@ -331,6 +331,7 @@ class StorageLongChain : public StorageFixture
 
     void MakeFile()
     {
+        m_starts.clear();
         CStorageFile file;
         CreateFile(file);
         const std::uint32_t boundary = HeaderSize + kPiece - 16;
@@ -440,7 +441,6 @@ TEST_F(StorageLongChain, DamageBeyondTheFirstPieceIsFoundAsInASmallFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(m_path);
-        m_starts.clear();
         MakeFile();
         c.damage(*this);
         const QByteArray before = ReadWholeFile(m_path);
@@ -552,6 +552,7 @@ class StorageLargeChain : public StorageFixture
   public:
     void MakeFile()
     {
+        m_starts.clear();
         CStorageFile file;
         CreateFile(file);
         for (std::uint32_t id = 1; id <= kObjects; ++id) {
@@ -614,7 +615,6 @@ TEST_F(StorageLargeChain, TheOpenFindsDamageDeepInALargeFile)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         QFile::remove(m_path);
-        m_starts.clear();
         MakeFile();
         c.damage(*this);
         const QByteArray before = ReadWholeFile(m_path);
