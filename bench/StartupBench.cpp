@@ -2,9 +2,11 @@
 // tasks made by the generator into a temporary file, against its floors in the same run: the
 // open of a 13-item calendar and reading every summary of the large one. The open as it was
 // (two walks that load every item whole, one for the unique ids and one for the reminders) is
-// timed beside it for comparison. The open and its floor are timed in turn, round by round, and
-// printed as medians with their ranges and the ratio of each round, in processor time (every
-// thread of the program) and in wall time.
+// timed beside it for comparison, and so is the same open with no helper threads, because the
+// processor time of work shared out over several threads is more than the same work costs on
+// one. The open and its floor are timed in turn, round by round, and printed as medians with
+// their ranges and the ratio of each round, in processor time (every thread of the program)
+// and in wall time.
 #include "RoundFigures.h"
 #include "SummaryFloor.h"
 #include "common/LargeCalendar.h"
@@ -14,6 +16,7 @@
 #include "core/items/ItemSummary.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/DataFile.h"
+#include "core/system/WorkerGroup.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>
@@ -98,6 +101,9 @@ void BM_OpenRounds(benchmark::State &state)
         for (int round = 0; round < BenchRounds(); ++round) {
             TimeRound(Rounds(), "open large", [] { OpenAndClose(LargePath()); });
             TimeRound(Rounds(), "open small", [] { OpenAndClose(SmallPath()); });
+            CWorkerGroup::LimitHelpers(0);
+            TimeRound(Rounds(), "open large, one thread", [] { OpenAndClose(LargePath()); });
+            CWorkerGroup::LimitHelpers(~0u); // back to as many as the machine has
             TimeRound(Rounds(), "summaries", [&file] { ReadEverySummary(file); });
             TimeRound(Rounds(), "file open only", [] {
                 CDataFile f;
@@ -144,6 +150,8 @@ void PrintRatios()
                     *suffix ? "Processor time" : "Wall time", t.Series("open large").size());
         PrintPair(t, "open of the large calendar", "open large", {"open small", "summaries"},
                   "open of the small one + all summaries", "1.5x", suffix);
+        PrintPair(t, "  the same open on one thread", "open large, one thread", {"open small", "summaries"},
+                  "the same", "1.5x", suffix);
         const Spread floor = SpreadOf(t.Sum({"open small" + s, "summaries" + s}));
         const Spread before = t.Of("two whole walks" + s);
         std::printf("  the open as it was (every item loaded whole twice): %s, %.2fx the floor's median\n",

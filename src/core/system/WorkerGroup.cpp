@@ -7,6 +7,8 @@ namespace {
 // The group a helper thread works for, and its place in it.
 thread_local const CWorkerGroup *t_group = nullptr;
 thread_local unsigned t_slot = 0;
+constexpr unsigned kMostHelpers = 7;
+std::atomic<unsigned> g_mostHelpers{kMostHelpers};
 } // namespace
 
 CWorkerGroup::CWorkerGroup(unsigned helpers)
@@ -35,7 +37,12 @@ CWorkerGroup::~CWorkerGroup()
 unsigned CWorkerGroup::DefaultHelpers()
 {
     const unsigned processors = std::thread::hardware_concurrency();
-    return processors > 1 ? std::min(processors - 1, 7u) : 0u;
+    return processors > 1 ? std::min(processors - 1, g_mostHelpers.load(std::memory_order_relaxed)) : 0u;
+}
+
+void CWorkerGroup::LimitHelpers(unsigned most)
+{
+    g_mostHelpers.store(std::min(most, kMostHelpers), std::memory_order_relaxed);
 }
 
 unsigned CWorkerGroup::ThreadSlot() const

@@ -35,8 +35,10 @@ class CWorkerGroup
     // caller set aside, rather than memory the helper keeps after the job.
     unsigned ThreadSlot() const;
 
-    // The processors beside the caller's, at most seven (more gain little on a file walk).
+    // The processors beside the caller's, at most seven (more gain little on a file walk), and
+    // at most what LimitHelpers last allowed: a benchmark times the same work on one thread.
     static unsigned DefaultHelpers();
+    static void LimitHelpers(unsigned most);
 
   private:
     void Help(unsigned slot);
