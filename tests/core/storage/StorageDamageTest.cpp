@@ -20,6 +20,16 @@ using namespace storage_test;
 using namespace StorageLayout;
 
 namespace {
+// The fixture's file made afresh and damaged by a case; its bytes as the damage left them.
+template <class Fixture, class Damage>
+QByteArray RemakeDamaged(Fixture &fixture, const Damage &damage)
+{
+    QFile::remove(fixture.m_path);
+    fixture.MakeFile();
+    damage(fixture);
+    return ReadWholeFile(fixture.m_path);
+}
+
 class StorageDamage : public StorageFixture
 {
   public:
@@ -440,10 +450,7 @@ TEST_F(StorageLongChain, DamageBeyondTheFirstPieceIsFoundAsInASmallFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(m_path);
-        MakeFile();
-        c.damage(*this);
-        const QByteArray before = ReadWholeFile(m_path);
+        const QByteArray before = RemakeDamaged(*this, c.damage);
         {
             // A reader sees the same problem the independent checker does, and changes nothing.
             CStorageFile reader;
@@ -614,10 +621,7 @@ TEST_F(StorageLargeChain, TheOpenFindsDamageDeepInALargeFile)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
-        QFile::remove(m_path);
-        MakeFile();
-        c.damage(*this);
-        const QByteArray before = ReadWholeFile(m_path);
+        const QByteArray before = RemakeDamaged(*this, c.damage);
         EXPECT_EQ(CheckChain(m_path).isEmpty(), c.sound);
         CStorageFile file;
         ASSERT_EQ(file.OpenExisting(m_path, false), S_OK);
