@@ -99,6 +99,7 @@ constexpr Entry kStrings[] = {
             "read-only mode?"},
     {59369, "The data file '%s' is read-only.\n\nDo you want to open it in read-only mode?"},
     {59380, " (%d)"},
+    {59381, "Attention ! This item will not be shown because filtering is on."},
     {59395, "Not Started"},
     {59396, "In Progress"},
     {59397, "Completed"},

@@ -942,6 +942,8 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
     const bool isTask = edited.GetKind() == CDisplayItem::KindTask;
     QString text = typed;
     CItemRef ref;
+    // A recurring task renamed at its current instance: the instance split off under the text.
+    CItemRef instance;
     HRESULT hr = S_OK;
     if (record == 0) {
         // A new item typed into the view: the holder starts from the entry's times.
@@ -980,13 +982,12 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
                    task && task->IsRecurring() && !task->HasFlag(CCalendarItem::FlagSeriesClosed)) {
             if (text == task->GetSubject())
                 return false;
-            hr = SplitRecurringTask(*doc, ref, text);
+            hr = SplitRecurringTask(*doc, ref, text, instance);
             if ((hr != S_OK && hr != S_FALSE)) {
                 if (m_host)
                     m_host->ReportError(hr);
                 return false;
             }
-            m_container->TaskChanged(ref);
         } else {
             if (text == item->GetSubject())
                 return false;
@@ -1001,20 +1002,37 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
             m_host->ReportError(hr);
         return false;
     }
-    RemoveOccurrenceEntries(record, edited.GetOccurrenceDate());
-    if (record == 0)
+    // The item comes back with every occurrence it has in the view, so all its old entries go.
+    if (record == 0) {
+        RemoveOccurrenceEntries(0, edited.GetOccurrenceDate());
         RemovePreviews();
-    if (m_container->AddItemToView(ref, 1)) {
-        const int index = FindEntry(ref.GetRecordId(), edited.GetOccurrenceDate());
+    } else {
+        RemoveEntriesOfRecord(record);
+    }
+    // After a split the renamed instance is the item the person edited; the series, moved on to
+    // its next due date, shows again only where the view reaches that date.
+    const bool split = instance.GetItem() != nullptr;
+    if (split)
+        m_container->AddItemToView(ref, 0);
+    CItemRef &shown = split ? instance : ref;
+    const CDateTime occurrence = split ? CDateTime::Null() : edited.GetOccurrenceDate();
+    if (m_container->AddItemToView(shown, 1)) {
+        int index = FindEntry(shown.GetRecordId(), occurrence);
+        for (int i = 0; index < 0 && split && i < GetEntryCount(); ++i)
+            if (GetEntry(i)->GetItemRef() == shown.GetRecordId())
+                index = i;
         if (const CDisplayItem *e = GetEntry(index)) {
-            SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), kFocusSelected, kFocusSelected, true);
-            m_focusedEntry = FindEntry(ref.GetRecordId(), edited.GetOccurrenceDate());
+            const CDateTime at = e->GetOccurrenceDate();
+            SetOccurrenceState(e->GetItemRef(), at, kFocusSelected, kFocusSelected, true);
+            m_focusedEntry = FindEntry(shown.GetRecordId(), at);
         }
     } else if (m_host) {
         m_host->ShowWarning(kIdsHiddenByFilter);
     }
     if (isTask)
         m_container->TaskChanged(ref);
+    if (split)
+        m_container->OfferTaskToTaskPad(instance);
     m_container->UpdateCountPane();
     Refresh(true);
     InvalidateAll();
@@ -1022,7 +1040,8 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
     return true;
 }
 
-HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text)
+HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text,
+                                              CItemRef &instance)
 {
     CTaskItem *task = series.GetTask();
     // The current instance becomes a task of its own under the new subject; it keeps the
@@ -1042,6 +1061,7 @@ HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &seri
     HRESULT hr = doc.SaveTaskRef(copyRef);
     if ((hr != S_OK && hr != S_FALSE))
         return hr;
+    instance = std::move(copyRef);
     task->SetKeepMark(0);
     task->SetUniqueId(QUuid::createUuid().toString(QUuid::WithoutBraces));
     CDateTime next;
