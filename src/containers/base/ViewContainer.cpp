@@ -363,7 +363,7 @@ int CViewContainer::UpdateFilter(bool flag)
 // ---------------------------------------------------------------------------------------------
 // Items in the views
 
-bool CViewContainer::AddItemToView(CItemRef &holder, int)
+bool CViewContainer::AddItemToView(CItemRef &holder, int select)
 {
     CCalendarViewCtrl *view = GetViewCtrl();
     const CCalendarItem *item = holder.GetItem();
@@ -375,7 +375,11 @@ bool CViewContainer::AddItemToView(CItemRef &holder, int)
         return false;
     if (item->GetKind() == CCalendarItem::KindTask && !IsItemInShownRange(*item))
         return false;
-    return view->AddItem(holder);
+    if (!view->AddItem(holder))
+        return false;
+    if (select)
+        SelectAddedEntries(*view, holder.GetRecordId());
+    return true;
 }
 
 bool CViewContainer::AddItemToPrintView(CItemRef &holder, int)
@@ -816,6 +820,19 @@ bool CViewContainer::SelectSavedEntry(CCalendarViewCtrl &view, std::uint32_t rec
                                 focusSelected, true);
     view.NotifyContainer(kNotifySelectionChanged);
     return chosen >= 0;
+}
+
+void CViewContainer::SelectAddedEntries(CCalendarViewCtrl &view, std::uint32_t recordId)
+{
+    constexpr std::uint32_t focusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
+    if (recordId == 0 || !view.SetItemState(recordId, focusSelected, focusSelected, true))
+        return;
+    for (int i = 0; i < view.GetEntryCount(); ++i) {
+        if (view.GetEntry(i)->GetItemRef() == recordId) {
+            view.SetFocusedEntry(i);
+            break;
+        }
+    }
 }
 
 bool CViewContainer::SelectAddedItems()

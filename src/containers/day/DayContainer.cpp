@@ -235,7 +235,7 @@ void CDayContainer::SelectNavigatorDays()
         navigator->SetSelection(GetFirstShownDate(), 1, m_grid.GetShownDays()); // the days shown, not a whole week
 }
 
-bool CDayContainer::AddItemToView(CItemRef &holder, int)
+bool CDayContainer::AddItemToView(CItemRef &holder, int select)
 {
     CCalendarItem *item = holder.GetItem();
     if (!item || item->HasFlag(CCalendarItem::FlagDeleted))
@@ -260,10 +260,17 @@ bool CDayContainer::AddItemToView(CItemRef &holder, int)
             entry.reset();
             more = event->FindNextOccurrenceInRange(notesMode, entry);
         }
+        if (added && select) {
+            SelectAddedEntries(m_grid, holder.GetRecordId());
+            SelectAddedEntries(m_banner, holder.GetRecordId());
+        }
         return added;
     }
-    if (item->GetKind() == CCalendarItem::KindTask && IsItemInShownRange(*item))
-        return m_banner.AddItem(holder);
+    if (item->GetKind() == CCalendarItem::KindTask && IsItemInShownRange(*item) && m_banner.AddItem(holder)) {
+        if (select)
+            SelectAddedEntries(m_banner, holder.GetRecordId());
+        return true;
+    }
     return false;
 }
 

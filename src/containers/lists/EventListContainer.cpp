@@ -150,7 +150,7 @@ bool CEventListContainer::IsShowingHiddenItemsHere() const
     return !GetPrintJob() || IsShowingHiddenItems();
 }
 
-bool CEventListContainer::AddItemToView(CItemRef &holder, int)
+bool CEventListContainer::AddItemToView(CItemRef &holder, int select)
 {
     const CCalendarItem *item = holder.GetItem();
     if (!m_list || !item || item->HasFlag(CCalendarItem::FlagDeleted))
@@ -159,7 +159,11 @@ bool CEventListContainer::AddItemToView(CItemRef &holder, int)
         return false;
     // Only the Event List leaves out the events that are over.
     m_list->SetIncludePastItems(m_kind != ViewKind::EventList || m_includePastItems);
-    return m_list->OfferItem(holder, &m_filter);
+    if (!m_list->OfferItem(holder, &m_filter))
+        return false;
+    if (select)
+        SelectAddedEntries(*m_list, holder.GetRecordId());
+    return true;
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -163,7 +163,7 @@ HRESULT CSearchContainer::LoadPeriodItems(bool keepStatus, bool, const CDateTime
     return hr;
 }
 
-bool CSearchContainer::AddItemToView(CItemRef &holder, int)
+bool CSearchContainer::AddItemToView(CItemRef &holder, int select)
 {
     CCalendarItem *item = holder.GetItem();
     if (!m_list || !item || item->HasFlag(CCalendarItem::FlagDeleted))
@@ -174,15 +174,20 @@ bool CSearchContainer::AddItemToView(CItemRef &holder, int)
     if (m_filter.GetSearchText().isEmpty())
         return false;
     CEventItem *event = holder.GetEvent();
-    if (!event)
-        return m_filter.MatchesItem(*item) && m_list->AddItem(holder);
     bool added = false;
-    if (m_filter.MatchesItem(*event)) {
-        if (!m_list->AddItem(holder))
-            return false;
-        added = true;
+    if (!event) {
+        added = m_filter.MatchesItem(*item) && m_list->AddItem(holder);
+    } else {
+        if (m_filter.MatchesItem(*event)) {
+            if (!m_list->AddItem(holder))
+                return false;
+            added = true;
+        }
+        added = AddMatchingOccurrences(*event) || added;
     }
-    return AddMatchingOccurrences(*event) || added;
+    if (added && select)
+        SelectAddedEntries(*m_list, holder.GetRecordId());
+    return added;
 }
 
 bool CSearchContainer::AddMatchingOccurrences(CEventItem &event)

@@ -55,7 +55,8 @@ HRESULT CItemLoadingVisitors::ScreenEvent(CViewContainer &container, std::uint32
         whole = true;
         holder.SetRecordId(recordId);
         holder.SetItem(std::move(event));
-        container.AddItemToView(holder, 1);
+        // Loading a period selects nothing: the reload keeps the person's own selection.
+        container.AddItemToView(holder, 0);
     }
     IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
     if (navigator) {
@@ -101,7 +102,7 @@ HRESULT CItemLoadingVisitors::ScreenNearEvent(CViewContainer &container, std::ui
     CItemRef holder;
     holder.SetRecordId(recordId);
     holder.SetItem(std::move(event));
-    container.AddItemToView(holder, 1);
+    container.AddItemToView(holder, 0);
     if (mark)
         navigator->MarkBusyDays(*holder.GetEvent());
     return S_OK;
@@ -129,7 +130,7 @@ HRESULT CItemLoadingVisitors::ScreenShownEvent(CViewContainer &container, std::u
     if (hr != S_OK)
         return hr;
     if (shown)
-        container.AddItemToView(holder, 1);
+        container.AddItemToView(holder, 0);
     if (mark)
         navigator->MarkBusyDays(*holder.GetEvent());
     return S_OK;
@@ -169,7 +170,7 @@ HRESULT CItemLoadingVisitors::ScreenTask(CViewContainer &container, const TaskLo
         CItemRef holder;
         holder.SetRecordId(recordId);
         holder.SetItem(std::make_unique<CTaskItem>(*task));
-        container.AddItemToView(holder, 1);
+        container.AddItemToView(holder, 0);
     }
     ITaskPadPort *taskPad = container.Context().taskPad;
     if (how.addToTaskPad && taskPad && ViewKind::HasTaskPad(container.GetViewKind()) &&

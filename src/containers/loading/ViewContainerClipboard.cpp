@@ -63,9 +63,9 @@ void CViewContainer::PasteFromClipboard()
         if (data) {
             HRESULT hr = QV_E_REFUSED;
             if (data->hasFormat(TransferFormatMimeType()))
-                hr = view->PasteItems(*data, QPoint(-1, -1));
+                hr = view->PasteItems(*data, std::nullopt);
             if (hr == QV_E_REFUSED && data->hasFormat(QString::fromLatin1(kTextMimeType)))
-                view->PasteText(*data, QPoint(-1, -1));
+                view->PasteText(*data, std::nullopt);
         }
     } catch (const std::exception &) {
     }

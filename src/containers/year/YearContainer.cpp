@@ -113,7 +113,7 @@ HRESULT CYearContainer::LoadFromSummaries()
         CItemRef holder;
         holder.SetRecordId(summary.GetRecordId());
         holder.SetItem(std::move(whole));
-        AddItemToView(holder, 1);
+        AddItemToView(holder, 0);
         return S_OK;
     };
     HRESULT hr = dated ? doc->EnumEventSummariesNear(first, end, take) : doc->EnumEventSummaries(take);

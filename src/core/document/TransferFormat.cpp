@@ -50,10 +50,7 @@ void ClearStoredIdentity(CCalendarItem &item)
 
 QString SelectionText(const QStringList &subjects)
 {
-    QString text;
-    for (const QString &subject : subjects)
-        text += subject + QStringLiteral("\r\n");
-    return text;
+    return subjects.join(QLatin1Char('\n'));
 }
 
 bool PastedTextGoesToNotes(const QString &text)

@@ -104,9 +104,7 @@ QByteArray CCalendarViewCtrl::RenderSelectionText() const
     QStringList subjects;
     for (const auto &e : selected)
         subjects.append(e->GetSubject());
-    QByteArray bytes = SelectionText(subjects).toUtf8();
-    bytes.append('\0');
-    return bytes;
+    return SelectionText(subjects).toUtf8();
 }
 
 QByteArray CCalendarViewCtrl::SerializeSelection() const
@@ -179,7 +177,7 @@ PasteTarget CCalendarViewCtrl::MakePasteTarget() const
     return target;
 }
 
-HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const QPoint &)
+HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const DropPoint &)
 {
     if (!data.hasFormat(TransferFormatMimeType()))
         return QV_E_REFUSED;
@@ -217,14 +215,15 @@ HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const QPoint &)
     return hr;
 }
 
-HRESULT CCalendarViewCtrl::PasteText(const QMimeData &data, const QPoint &dropPoint)
+HRESULT CCalendarViewCtrl::PasteText(const QMimeData &data, const DropPoint &dropPoint)
 {
     if (!data.hasFormat(QString::fromLatin1(kTextMimeType)))
         return QV_E_REFUSED;
     const QString text = QString::fromUtf8(data.data(QString::fromLatin1(kTextMimeType)));
     CDateTime date = CDateTime::Null();
-    if (const int cell = CellFromPoint(dropPoint); cell >= 0)
-        date = GetDayDate(cell);
+    if (dropPoint)
+        if (const int cell = CellFromPoint(*dropPoint); cell >= 0)
+            date = GetDayDate(cell);
     std::unique_ptr<CItemRef> ref = NewEvent(date);
     if (!ref)
         return S_OK;

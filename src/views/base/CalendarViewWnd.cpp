@@ -150,7 +150,11 @@ void CCalendarViewWnd::ShowInfoText(const QString &text)
 
 void CCalendarViewWnd::ShowEdit(const QRect &r, const QString &text, bool)
 {
-    m_edit->setFont(m_view.GetItemFont());
+    // The subject reads in the edit as it reads in its box: a completed task's struck out.
+    const CDisplayItem *edited = m_view.GetEditedEntry();
+    const bool completed = edited && edited->GetKind() == CDisplayItem::KindTask &&
+                           edited->HasFlag(CDisplayItem::FlagCompleted);
+    m_edit->setFont(completed ? m_view.GetCompletedFont() : m_view.GetItemFont());
     m_edit->setText(text);
     m_edit->setModified(false);
     m_edit->setGeometry(r);
@@ -197,7 +201,7 @@ void CCalendarViewWnd::wheelEvent(QWheelEvent *event)
         event->accept();
 }
 
-HRESULT CCalendarViewWnd::PasteFromDataObject(const QMimeData *data, const QPoint &point)
+HRESULT CCalendarViewWnd::PasteFromDataObject(const QMimeData *data, const DropPoint &point)
 {
     return CCustomWnd::PasteFromDataObject(data, point);
 }
@@ -335,6 +339,14 @@ void CCalendarViewWnd::dropEvent(QDropEvent *event)
 
 bool CCalendarViewWnd::event(QEvent *e)
 {
+    if (e->type() == QEvent::KeyPress) {
+        // Tab steps through the view's items; QWidget would hand the focus to the next widget.
+        auto *key = static_cast<QKeyEvent *>(e);
+        if (key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     if (e->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(e);
         QRect toolRect;

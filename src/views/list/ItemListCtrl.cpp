@@ -779,7 +779,7 @@ QByteArray CItemListCtrl::RenderSelectionText() const
         text += QString::fromLatin1(FindListColumn(id)->text);
         text += QLatin1Char('\t');
     }
-    text += QStringLiteral("\r\n");
+    text += QLatin1Char('\n');
     for (const auto &e : m_entries) {
         if (!e->HasState(CDisplayItem::StateSelected))
             continue;
@@ -787,11 +787,10 @@ QByteArray CItemListCtrl::RenderSelectionText() const
             text += CellText(*e, id);
             text += QLatin1Char('\t');
         }
-        text += QStringLiteral("\r\n");
+        text += QLatin1Char('\n');
     }
-    QByteArray bytes = text.toUtf8();
-    bytes.append('\0');
-    return bytes;
+    // Plain text as other programs take it: line feeds, no carriage return and no NUL.
+    return text.toUtf8();
 }
 
 // ---- Drops ----

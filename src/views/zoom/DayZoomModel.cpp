@@ -390,9 +390,7 @@ QByteArray CDayZoomModel::RenderText() const
     QStringList subjects;
     for (const CDisplayItem *item : SelectedItems())
         subjects.append(item->GetSubject());
-    QByteArray bytes = SelectionText(subjects).toUtf8();
-    bytes.append('\0');
-    return bytes;
+    return SelectionText(subjects).toUtf8();
 }
 
 QByteArray CDayZoomModel::RenderItems(std::vector<bool> *written) const

@@ -19,12 +19,12 @@ class ProbeWnd : public CCustomWnd
     QByteArray text, items, marker;
     int dragLoops = 0;
 
-    HRESULT PasteItems(const QMimeData &, const QPoint &) override
+    HRESULT PasteItems(const QMimeData &, const DropPoint &) override
     {
         ++itemsCalls;
         return itemsAnswer;
     }
-    HRESULT PasteText(const QMimeData &, const QPoint &) override
+    HRESULT PasteText(const QMimeData &, const DropPoint &) override
     {
         ++textCalls;
         return textAnswer;

@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QMimeData>
 #include <QWheelEvent>
+#include <algorithm>
 #include <cstring>
 #include <gtest/gtest.h>
 #include <map>
@@ -22,7 +23,8 @@ namespace {
 
 constexpr std::uint32_t kVersion = 0x00020005;
 
-// Seven day cells 40 pixels wide.
+// Seven day cells 40 pixels wide. Like the real grids it answers the nearest cell for any
+// point, even one outside the cells.
 class DaysView : public CCalendarViewCtrl
 {
   public:
@@ -32,12 +34,7 @@ class DaysView : public CCalendarViewCtrl
         SetFirstDate(first);
         SetViewKind(kind);
     }
-    int CellFromPoint(const QPoint &p) const override
-    {
-        if (p.x() < 0 || p.y() < 0 || p.x() >= 7 * 40)
-            return -1;
-        return p.x() / 40;
-    }
+    int CellFromPoint(const QPoint &p) const override { return std::clamp(p.x() / 40, 0, 6); }
     bool CanScrollVertically() const override { return scrollable; }
     bool OnScroll(std::uint16_t code) override
     {
@@ -122,7 +119,7 @@ TEST_F(ViewTransferTest, EventsCopiedFromOneViewPasteIntoAnotherKeepingTheirSpac
     target.view.SetAnchorCell(2);
 
     auto data = Copy(source.view);
-    ASSERT_EQ(target.view.PasteItems(*data, QPoint(-1, -1)), S_OK);
+    ASSERT_EQ(target.view.PasteItems(*data, std::nullopt), S_OK);
 
     const std::vector<CEventItem> saved = SavedEvents(target.container.doc);
     ASSERT_EQ(saved.size(), 3u);
@@ -151,7 +148,7 @@ TEST_F(ViewTransferTest, NavigatorDayPlacesThePasteWhenOnePicked)
     AddSelectedEvent(source, 1, StoredEvent(CDateTime(2024, 3, 4, 9, 30, 0), 0.5, "a"));
 
     auto data = Copy(source.view);
-    ASSERT_EQ(target.view.PasteItems(*data, QPoint(-1, -1)), S_OK);
+    ASSERT_EQ(target.view.PasteItems(*data, std::nullopt), S_OK);
     const std::vector<CEventItem> saved = SavedEvents(container.doc);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].GetStart(), CDateTime(2024, 5, 20, 9, 30, 0));
@@ -244,7 +241,8 @@ TEST_F(ViewTransferTest, SelectionTextAndMarker)
 {
     AddSelectedEvent(source, 1, StoredEvent(CDateTime(2024, 3, 4, 9, 0, 0), 0.1, "one"));
     AddSelectedEvent(source, 2, StoredEvent(CDateTime(2024, 3, 5, 9, 0, 0), 0.1, "two"));
-    EXPECT_EQ(source.view.RenderSelectionText(), QByteArray("one\r\ntwo\r\n", 11));
+    // Plain text as other programs take it: no carriage return, no NUL, no line end after the last.
+    EXPECT_EQ(source.view.RenderSelectionText(), QByteArray("one\ntwo"));
     std::uint32_t count = 0;
     ASSERT_TRUE(ReadMarker(source.view.RenderInternalFormat(), count));
     EXPECT_EQ(count, 2u);
@@ -255,7 +253,7 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
     struct Case
     {
         QString text;
-        QPoint drop;
+        DropPoint drop;
         bool readOnly;
         QString subject, notes;
         CDateTime start;
@@ -264,7 +262,7 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
         // One line: the subject; dropped on cell 3 of the month view at 10:10 -> 10:30.
         {"Lunch", QPoint(130, 10), false, "Lunch", "", CDateTime(2024, 4, 4, 10, 30, 0)},
         // Several lines: the notes; no drop point, so the selected cell gives the date.
-        {"a\nb", QPoint(-1, -1), true, "", "a\nb", CDateTime(2024, 4, 2, 10, 30, 0)},
+        {"a\nb", std::nullopt, true, "", "a\nb", CDateTime(2024, 4, 2, 10, 30, 0)},
     };
     for (const Case &c : cases) {
         target.container.readOnly = c.readOnly;
@@ -279,7 +277,7 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
         EXPECT_EQ(target.container.edited->GetNotes(), c.notes);
         EXPECT_EQ(target.container.editedReadOnly, c.readOnly);
         EXPECT_EQ(target.container.edited->GetItemTypeName(), "Appointment");
-        if (c.drop.x() >= 0) {
+        if (c.drop) {
             // A drop gives a start, which takes the default duration.
             EXPECT_EQ(target.container.edited->GetStart(), CDateTime(2024, 4, 4));
             EXPECT_EQ(target.container.edited->GetDuration().GetTotalDays(), 30.0 / 1440);
