@@ -19,6 +19,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CDragItem;
@@ -244,8 +245,9 @@ class CCalendarViewCtrl
     virtual void OnDoubleClick(const QPoint &point);
     virtual void OnRightDown(const QPoint &point);
     void OnRightButtonUp();
-    // A screen point, or (-1, -1) from the keyboard.
-    void OnContextMenu(const QPoint &screenPoint);
+    // The screen point of a click, or none from the keyboard: a point, (-1, -1) too, can be a
+    // click on a screen left of or above the first.
+    void OnContextMenu(const std::optional<QPoint> &screenPoint);
     // True when the key was handled.
     bool OnKeyDown(int key, int modifiers);
     void OnChar(QChar ch);

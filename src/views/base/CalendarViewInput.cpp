@@ -558,10 +558,10 @@ void CCalendarViewCtrl::OnRightButtonUp()
     NotifyContainer(kNotifySelectionChanged);
 }
 
-void CCalendarViewCtrl::OnContextMenu(const QPoint &screenPoint)
+void CCalendarViewCtrl::OnContextMenu(const std::optional<QPoint> &screenPoint)
 {
-    const bool fromKeyboard = screenPoint == QPoint(-1, -1);
-    QPoint client, screen = screenPoint;
+    const bool fromKeyboard = !screenPoint;
+    QPoint client, screen = screenPoint.value_or(QPoint());
     if (fromKeyboard) {
         const int first = GetFirstSelectedEntry();
         if (first >= 0) {
@@ -574,7 +574,7 @@ void CCalendarViewCtrl::OnContextMenu(const QPoint &screenPoint)
         }
         screen = m_host ? m_host->MapToScreen(client) : client;
     } else {
-        client = m_host ? m_host->MapFromScreen(screenPoint) : screenPoint;
+        client = m_host ? m_host->MapFromScreen(screen) : screen;
     }
     int popup = GetContextMenuIndex(client, fromKeyboard);
     if (ProgramSettings().itemTypeMenusFirst) {

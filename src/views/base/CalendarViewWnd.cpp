@@ -442,7 +442,8 @@ void CCalendarViewWnd::keyPressEvent(QKeyEvent *e)
 
 void CCalendarViewWnd::contextMenuEvent(QContextMenuEvent *e)
 {
-    m_view.OnContextMenu(e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos());
+    m_view.OnContextMenu(e->reason() == QContextMenuEvent::Keyboard ? std::nullopt
+                                                                     : std::optional<QPoint>(e->globalPos()));
 }
 
 void CCalendarViewWnd::focusInEvent(QFocusEvent *e)

@@ -656,7 +656,7 @@ class ContextMenuWalkTest : public MainWndFixture
             menu->close();
         });
         timer.start();
-        view.OnContextMenu(QPoint(-1, -1));
+        view.OnContextMenu(std::nullopt);
         timer.stop();
         QApplication::processEvents();
         return offered;
