@@ -1074,6 +1074,9 @@ HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &seri
 
 int CCalendarViewCtrl::ToolHitTest(const QPoint &point, QRect &rect) const
 {
+    // The open zoom-day list stands over the view: a tip from below would cover it.
+    if (m_container && m_container->IsZoomListOpen())
+        return 0;
     int index = -1;
     const int code = HitTest(point, &index);
     if ((code != HitEntryBody && code != HitEntryMove) || !GetEntry(index))

@@ -131,7 +131,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             more(e);
         ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
     }
-    // Fresh items on the walk's day: two events, a daily series, an all-day event and a task.
+    // Fresh items on the walk's day: two events, a daily series, an all-day event and a task; a
+    // second task the day after.
     void StoreItems(bool locked)
     {
         DeleteAll();
@@ -153,7 +154,7 @@ class ContextMenuEffectWalkTest : public MainWndFixture
         ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
         CTaskItem other;
         other.SetSubject(QStringLiteral("Task B"));
-        other.SetDueDate(kDay);
+        other.SetDueDate(kDay + CDateSpan(1.0));
         lock(other);
         ASSERT_EQ(m_doc.StoreTask(other, true), S_OK);
     }
@@ -204,7 +205,7 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             s.navigator = CMainBasePointers::DateNavigator() && CMainBasePointers::DateNavigator()->isVisible();
         }
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && !qobject_cast<QMenu *>(w))
+            if (w->isVisible() && !qobject_cast<QMenu *>(w) && w->windowType() != Qt::ToolTip)
                 s.windows << QString::fromLatin1(w->metaObject()->className());
         s.windows.sort();
         s.boxes = int(m_messages.shown.size());
@@ -481,7 +482,7 @@ TEST_F(ContextMenuEffectWalkTest, EveryContextMenuEntryActsOrIsGreyByItsRules)
     ShowPanes();
     NoteStartWindows();
     const int day = ShellCmd::ViewDay;
-    const int days = ShellCmd::MultiDayFirst + 2;
+    const int days = ShellCmd::MultiDayFirst + 1; // three days
     const int week = ShellCmd::ViewWeek;
     const int month = ShellCmd::ViewMonth;
 

@@ -11,11 +11,15 @@
 #include "shell/mainwnd/ShellCommands.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/CalendarViewWnd.h"
+#include "views/base/ViewContextMenus.h"
+#include "views/zoom/DayZoomList.h"
 
 #include <QClipboard>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QTest>
+#include <QToolTip>
 
 namespace {
 
@@ -106,7 +110,7 @@ TEST_F(ViewEditingScenarioTest, RenamingOneOccurrenceInPlaceShowsEveryOtherOnce)
         std::uint32_t pattern;
     };
     const Case cases[] = {
-        {"daily in seven days", ShellCmd::MultiDayFirst + 6, Recur::Daily | Recur::ByDate},
+        {"daily in seven days", ShellCmd::MultiDayFirst + 5, Recur::Daily | Recur::ByDate},
         {"weekly in the month", ShellCmd::ViewMonth, Recur::Weekly | Recur::ByDate | Recur::Monday},
     };
     OpenWindow();
@@ -305,6 +309,40 @@ TEST_F(ViewEditingScenarioTest, ACompletedTasksSubjectIsStruckOutInTheInPlaceEdi
         m_frame.reset();
         m_doc.DeleteTask(task.GetRecordId(), false, false);
     }
+}
+
+// While the Zoom Day list of a day stands over the view, the view under it shows no item tips.
+TEST_F(ViewEditingScenarioTest, TheViewShowsNoTipsUnderAnOpenZoomDayList)
+{
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Dentist"));
+    event.SetStart(CDateTime(2026, 12, 12, 11, 0));
+    event.SetDuration(CDateSpan::FromMinutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    Active()->GoToDate(1, m_today);
+    CCalendarViewCtrl &view = *View();
+    QPoint at;
+    for (int i = 0; i < view.GetEntryCount(); ++i)
+        if (view.GetEntry(i)->GetSubject() == QStringLiteral("Dentist"))
+            at = view.GetEntryRect(i).center();
+    ASSERT_FALSE(at.isNull());
+    CCalendarViewWnd *wnd = WindowOf(view);
+    auto tipAt = [&] {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, at, wnd->mapToGlobal(at));
+        QApplication::sendEvent(wnd, &help);
+        return QToolTip::text();
+    };
+    EXPECT_TRUE(tipAt().contains(QStringLiteral("Dentist")));
+    ASSERT_TRUE(PickDay(view, m_today));
+    ASSERT_TRUE(Active()->OnCommand(kCmdZoomDay));
+    QApplication::processEvents();
+    ASSERT_NE(CDayZoomList::Current(), nullptr);
+    EXPECT_TRUE(tipAt().isEmpty()) << tipAt().toStdString();
+    CDayZoomList::Current()->close();
+    QToolTip::hideText();
 }
 
 } // namespace
