@@ -33,7 +33,7 @@ class ImageViewHost : public IViewHost
     QString EditText() const override { return {}; }
     bool IsEditModified() const override { return false; }
     void FocusEdit() override {}
-    HRESULT PasteFromDataObject(const QMimeData *, const DropPoint &) override { return S_OK; }
+    HRESULT PasteFromDataObject(const QMimeData *, const QPoint &) override { return S_OK; }
 
   private:
     QSize m_size;

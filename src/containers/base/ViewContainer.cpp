@@ -1,4 +1,5 @@
 #include "containers/base/ViewContainer.h"
+#include "containers/base/AddedSelection.h"
 
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/FilterSettings.h"
@@ -820,19 +821,6 @@ bool CViewContainer::SelectSavedEntry(CCalendarViewCtrl &view, std::uint32_t rec
                                 focusSelected, true);
     view.NotifyContainer(kNotifySelectionChanged);
     return chosen >= 0;
-}
-
-void CViewContainer::SelectAddedEntries(CCalendarViewCtrl &view, std::uint32_t recordId)
-{
-    constexpr std::uint32_t focusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
-    if (recordId == 0 || !view.SetItemState(recordId, focusSelected, focusSelected, true))
-        return;
-    for (int i = 0; i < view.GetEntryCount(); ++i) {
-        if (view.GetEntry(i)->GetItemRef() == recordId) {
-            view.SetFocusedEntry(i);
-            break;
-        }
-    }
 }
 
 bool CViewContainer::SelectAddedItems()

@@ -315,9 +315,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // The selection of the view becomes the record's entry starting on `day` (else its first),
     // focused; false, with nothing selected, when the view shows none of the record.
     static bool SelectSavedEntry(CCalendarViewCtrl &view, std::uint32_t recordId, const CDateTime &day);
-    // What AddItemToView's select flag asks: the record's entries just added to the view join its
-    // selection and the first of them takes the focus.
-    static void SelectAddedEntries(CCalendarViewCtrl &view, std::uint32_t recordId);
     void WaitCursor(bool on) const;
 
     int m_sectionIndex = 33;

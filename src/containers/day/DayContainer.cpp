@@ -1,4 +1,5 @@
 #include "containers/day/DayContainer.h"
+#include "containers/base/AddedSelection.h"
 
 #include "containers/base/ViewKinds.h"
 #include "containers/day/DayPrintRange.h"

@@ -1,4 +1,5 @@
 #include "containers/lists/EventListContainer.h"
+#include "containers/base/AddedSelection.h"
 
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/ViewKinds.h"

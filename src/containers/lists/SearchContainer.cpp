@@ -1,4 +1,5 @@
 #include "containers/lists/SearchContainer.h"
+#include "containers/base/AddedSelection.h"
 
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/ContainerStrings.h"

@@ -63,9 +63,9 @@ void CViewContainer::PasteFromClipboard()
         if (data) {
             HRESULT hr = QV_E_REFUSED;
             if (data->hasFormat(TransferFormatMimeType()))
-                hr = view->PasteItems(*data, std::nullopt);
+                hr = view->PasteItems(*data, QPoint(-1, -1));
             if (hr == QV_E_REFUSED && data->hasFormat(QString::fromLatin1(kTextMimeType)))
-                view->PasteText(*data, std::nullopt);
+                view->PasteText(*data, QPoint(-1, -1));
         }
     } catch (const std::exception &) {
     }

@@ -124,7 +124,7 @@ void CTaskListCtrl::RequestNewItem()
         m_container->SendCommand(ContainerCmd::NewTask);
 }
 
-HRESULT CTaskListCtrl::PasteText(const QMimeData &data, const DropPoint &)
+HRESULT CTaskListCtrl::PasteText(const QMimeData &data, const QPoint &)
 {
     const QString mime = QString::fromLatin1(kTextMimeType);
     if (!data.hasFormat(mime))
@@ -150,7 +150,7 @@ HRESULT CTaskListCtrl::PasteText(const QMimeData &data, const DropPoint &)
     return S_OK;
 }
 
-HRESULT CTaskListCtrl::PasteItems(const QMimeData &data, const DropPoint &)
+HRESULT CTaskListCtrl::PasteItems(const QMimeData &data, const QPoint &)
 {
     if (!data.hasFormat(TransferFormatMimeType()))
         return QV_E_REFUSED;

@@ -31,11 +31,11 @@ class CTaskListCtrl : public CItemListCtrl
     void UpdateToday() override { OnDayChange(); }
     bool IsRowSelectionHidden(int) const override { return FrameFocusedOnly(); }
     // A new task from the text, opened in the task editor; QV_E_CANCELLED without text.
-    HRESULT PasteText(const QMimeData &data, const DropPoint &dropPoint) override;
+    HRESULT PasteText(const QMimeData &data, const QPoint &dropPoint) override;
     // New tasks from the item format, stored through the document: QV_E_REFUSED without the
     // format; S_FALSE when nothing was pasted (bytes of another format version, or damaged bytes
     // refused with a warning); else S_OK or the first store error, the tasks before it kept.
-    HRESULT PasteItems(const QMimeData &data, const DropPoint &dropPoint) override;
+    HRESULT PasteItems(const QMimeData &data, const QPoint &dropPoint) override;
 
     // ---- Own operations ----
     // Once a day: open tasks due before today get the overdue mark. True when a row changed.

@@ -185,9 +185,9 @@ void CTaskPad::Paste()
         return;
     HRESULT hr = QV_E_REFUSED;
     if (data->hasFormat(TransferFormatMimeType()))
-        hr = m_ctrl.PasteItems(*data, std::nullopt);
+        hr = m_ctrl.PasteItems(*data, QPoint(-1, -1));
     if (hr == QV_E_REFUSED && data->hasFormat(QString::fromLatin1(kTextMimeType)))
-        m_ctrl.PasteText(*data, std::nullopt);
+        m_ctrl.PasteText(*data, QPoint(-1, -1));
     ReloadContainer();
 }
 

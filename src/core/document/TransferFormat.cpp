@@ -48,6 +48,8 @@ void ClearStoredIdentity(CCalendarItem &item)
     item.SetKeepMark(0);
 }
 
+// The subjects one to a line, as other programs take text: no carriage return, no NUL and no line
+// end after the last, so that one subject pastes as one line.
 QString SelectionText(const QStringList &subjects)
 {
     return subjects.join(QLatin1Char('\n'));

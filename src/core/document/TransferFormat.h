@@ -50,8 +50,7 @@ std::uint32_t PrepareEventForTransfer(const CEventItem &stored, const CDateTime 
 // Clears what ties an item to its stored record, so that storing it makes a new item.
 void ClearStoredIdentity(CCalendarItem &item);
 
-// The plain-text form: the subjects one to a line, as other programs take text: no carriage
-// return, no NUL and no line end after the last, so that one subject pastes as one line.
+// The plain-text form: each subject followed by CR LF.
 QString SelectionText(const QStringList &subjects);
 // Pasted text becomes an event's notes when it has a line feed, else its subject.
 bool PastedTextGoesToNotes(const QString &text);

@@ -19,7 +19,6 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
-#include <optional>
 #include <vector>
 
 class CDragItem;
@@ -245,9 +244,8 @@ class CCalendarViewCtrl
     virtual void OnDoubleClick(const QPoint &point);
     virtual void OnRightDown(const QPoint &point);
     void OnRightButtonUp();
-    // The screen point of a click, or none from the keyboard: a point, (-1, -1) too, can be a
-    // click on a screen left of or above the first.
-    void OnContextMenu(const std::optional<QPoint> &screenPoint);
+    // A screen point, or (-1, -1) from the keyboard.
+    void OnContextMenu(const QPoint &screenPoint);
     // True when the key was handled.
     bool OnKeyDown(int key, int modifiers);
     void OnChar(QChar ch);
@@ -273,17 +271,17 @@ class CCalendarViewCtrl
     virtual int OnDragScroll(const QPoint &) const { return 0; }
 
     // ---- Clipboard and drag transfer ----
-    // The selected occurrences as text (their subjects, one to a line), in the private item
-    // format and as the drag marker; null when nothing is selected.
+    // The selected occurrences as text (each subject and CR LF, then a NUL), in the private
+    // item format and as the drag marker; null when nothing is selected.
     virtual QByteArray RenderSelectionText() const;
     virtual QByteArray SerializeSelection() const;
     virtual QByteArray RenderInternalFormat() const;
     // Pastes the private item format: QV_E_REFUSED without it, S_OK or the first store error
     // (S_FALSE when damaged bytes were refused with a warning).
-    virtual HRESULT PasteItems(const QMimeData &data, const DropPoint &dropPoint);
-    // Opens the editor on a new event made from the text, dated by the cell under the drop point;
-    // without a drop point the selected cells give its times. QV_E_REFUSED without text.
-    virtual HRESULT PasteText(const QMimeData &data, const DropPoint &dropPoint);
+    virtual HRESULT PasteItems(const QMimeData &data, const QPoint &dropPoint);
+    // Opens the editor on a new event made from the text, dated by the cell under the drop point
+    // (none for a point outside the cells); QV_E_REFUSED without text.
+    virtual HRESULT PasteText(const QMimeData &data, const QPoint &dropPoint);
     // Where a paste lands, from the view's selection, document and container.
     PasteTarget MakePasteTarget() const;
 
@@ -399,9 +397,7 @@ class CCalendarViewCtrl
     void RemovePreviews();
     // Stores the edited subject; true when the item was saved and shown again.
     bool StoreEditedText(const CDisplayItem &edited, const QString &text);
-    // Stores the current instance of a recurring task under the new text as a task of its own
-    // (`instance`) and moves the series on to its next due date; the caller saves the series.
-    HRESULT SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text, CItemRef &instance);
+    HRESULT SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text);
     // The in-place edit over the focused entry, as the day, banner, week and month views share it.
     void EditFocusedEntryShared();
     // Opens the edit over the focused entry's box less `inset`; 0 when read-only (after a beep)

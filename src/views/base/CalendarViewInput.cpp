@@ -49,6 +49,38 @@ CDateTime Now()
     return CDateTime::FromQDateTime(QDateTime::currentDateTime());
 }
 
+// A recurring task renamed at its current instance: the instance is stored as a task of its own
+// under the new text (`instance`), and the series moves on to its next due date; the caller saves
+// the series.
+HRESULT SplitOffInstance(IViewDocument &doc, CItemRef &series, const QString &text, CItemRef &instance)
+{
+    CTaskItem *task = series.GetTask();
+    // The current instance becomes a task of its own under the new subject; it keeps the
+    // series' identity, and the series, which goes on, takes a new one so that no two stored
+    // tasks share an id.
+    CItemRef copyRef(CDisplayItem::KindTask);
+    CTaskItem *copy = copyRef.GetTask();
+    if (!copy)
+        return E_OUT_OF_MEMORY;
+    *copy = *task;
+    copy->SetRecordId(0);
+    copy->SetFlags(copy->GetFlags() | CCalendarItem::FlagSeriesClosed);
+    copy->SetSubject(text);
+    copy->SetUniqueId(task->GetUniqueId());
+    copy->SetKeepMark(task->GetKeepMark());
+    copyRef.SetRecordId(0);
+    HRESULT hr = doc.SaveTaskRef(copyRef);
+    if ((hr != S_OK && hr != S_FALSE))
+        return hr;
+    instance = std::move(copyRef);
+    task->SetKeepMark(0);
+    task->SetUniqueId(QUuid::createUuid().toString(QUuid::WithoutBraces));
+    CDateTime next;
+    if (task->GetNextDueDate(TodayForDisplay(), next))
+        task->MoveToDueDate(next);
+    return S_OK;
+}
+
 } // namespace
 
 // ---- Focus ----
@@ -558,10 +590,10 @@ void CCalendarViewCtrl::OnRightButtonUp()
     NotifyContainer(kNotifySelectionChanged);
 }
 
-void CCalendarViewCtrl::OnContextMenu(const std::optional<QPoint> &screenPoint)
+void CCalendarViewCtrl::OnContextMenu(const QPoint &screenPoint)
 {
-    const bool fromKeyboard = !screenPoint;
-    QPoint client, screen = screenPoint.value_or(QPoint());
+    const bool fromKeyboard = screenPoint == QPoint(-1, -1);
+    QPoint client, screen = screenPoint;
     if (fromKeyboard) {
         const int first = GetFirstSelectedEntry();
         if (first >= 0) {
@@ -982,7 +1014,7 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
                    task && task->IsRecurring() && !task->HasFlag(CCalendarItem::FlagSeriesClosed)) {
             if (text == task->GetSubject())
                 return false;
-            hr = SplitRecurringTask(*doc, ref, text, instance);
+            hr = SplitOffInstance(*doc, ref, text, instance);
             if ((hr != S_OK && hr != S_FALSE)) {
                 if (m_host)
                     m_host->ReportError(hr);
@@ -1040,34 +1072,10 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
     return true;
 }
 
-HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text,
-                                              CItemRef &instance)
+HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text)
 {
-    CTaskItem *task = series.GetTask();
-    // The current instance becomes a task of its own under the new subject; it keeps the
-    // series' identity, and the series, which goes on, takes a new one so that no two stored
-    // tasks share an id.
-    CItemRef copyRef(CDisplayItem::KindTask);
-    CTaskItem *copy = copyRef.GetTask();
-    if (!copy)
-        return E_OUT_OF_MEMORY;
-    *copy = *task;
-    copy->SetRecordId(0);
-    copy->SetFlags(copy->GetFlags() | CCalendarItem::FlagSeriesClosed);
-    copy->SetSubject(text);
-    copy->SetUniqueId(task->GetUniqueId());
-    copy->SetKeepMark(task->GetKeepMark());
-    copyRef.SetRecordId(0);
-    HRESULT hr = doc.SaveTaskRef(copyRef);
-    if ((hr != S_OK && hr != S_FALSE))
-        return hr;
-    instance = std::move(copyRef);
-    task->SetKeepMark(0);
-    task->SetUniqueId(QUuid::createUuid().toString(QUuid::WithoutBraces));
-    CDateTime next;
-    if (task->GetNextDueDate(TodayForDisplay(), next))
-        task->MoveToDueDate(next);
-    return S_OK;
+    CItemRef instance;
+    return SplitOffInstance(doc, series, text, instance);
 }
 
 // ---- Tooltips ----

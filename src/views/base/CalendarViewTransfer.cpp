@@ -177,7 +177,7 @@ PasteTarget CCalendarViewCtrl::MakePasteTarget() const
     return target;
 }
 
-HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const DropPoint &)
+HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const QPoint &)
 {
     if (!data.hasFormat(TransferFormatMimeType()))
         return QV_E_REFUSED;
@@ -215,14 +215,17 @@ HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const DropPoint &)
     return hr;
 }
 
-HRESULT CCalendarViewCtrl::PasteText(const QMimeData &data, const DropPoint &dropPoint)
+HRESULT CCalendarViewCtrl::PasteText(const QMimeData &data, const QPoint &dropPoint)
 {
     if (!data.hasFormat(QString::fromLatin1(kTextMimeType)))
         return QV_E_REFUSED;
     const QString text = QString::fromUtf8(data.data(QString::fromLatin1(kTextMimeType)));
     CDateTime date = CDateTime::Null();
-    if (dropPoint)
-        if (const int cell = CellFromPoint(*dropPoint); cell >= 0)
+    // A paste from the clipboard has no drop point and comes with one outside the view: every
+    // view answers the nearest cell for any point, so only a point on the view is a drop there.
+    // Without one the selected cells give the times.
+    if (m_host && m_host->ClientRect().contains(dropPoint))
+        if (const int cell = CellFromPoint(dropPoint); cell >= 0)
             date = GetDayDate(cell);
     std::unique_ptr<CItemRef> ref = NewEvent(date);
     if (!ref)

@@ -201,7 +201,7 @@ void CCalendarViewWnd::wheelEvent(QWheelEvent *event)
         event->accept();
 }
 
-HRESULT CCalendarViewWnd::PasteFromDataObject(const QMimeData *data, const DropPoint &point)
+HRESULT CCalendarViewWnd::PasteFromDataObject(const QMimeData *data, const QPoint &point)
 {
     return CCustomWnd::PasteFromDataObject(data, point);
 }
@@ -442,8 +442,7 @@ void CCalendarViewWnd::keyPressEvent(QKeyEvent *e)
 
 void CCalendarViewWnd::contextMenuEvent(QContextMenuEvent *e)
 {
-    m_view.OnContextMenu(e->reason() == QContextMenuEvent::Keyboard ? std::nullopt
-                                                                     : std::optional<QPoint>(e->globalPos()));
+    m_view.OnContextMenu(e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos());
 }
 
 void CCalendarViewWnd::focusInEvent(QFocusEvent *e)

@@ -46,17 +46,17 @@ class CCalendarViewWnd : public CCustomWnd, public IViewHost
     bool IsEditModified() const override;
     void FocusEdit() override;
     void SendCharToEdit(QChar ch) override;
-    HRESULT PasteFromDataObject(const QMimeData *data, const DropPoint &point) override;
+    HRESULT PasteFromDataObject(const QMimeData *data, const QPoint &point) override;
 
     // The clipboard formats and paste handlers are the view's.
     QByteArray RenderSelectionText() override { return m_view.RenderSelectionText(); }
     QByteArray SerializeSelection() override { return m_view.SerializeSelection(); }
     QByteArray RenderInternalFormat() override { return m_view.RenderInternalFormat(); }
-    HRESULT PasteText(const QMimeData &data, const DropPoint &dropPoint) override
+    HRESULT PasteText(const QMimeData &data, const QPoint &dropPoint) override
     {
         return m_view.PasteText(data, dropPoint);
     }
-    HRESULT PasteItems(const QMimeData &data, const DropPoint &dropPoint) override
+    HRESULT PasteItems(const QMimeData &data, const QPoint &dropPoint) override
     {
         return m_view.PasteItems(data, dropPoint);
     }

@@ -77,12 +77,12 @@ QByteArray CCustomWnd::RenderInternalFormat()
     return {};
 }
 
-HRESULT CCustomWnd::PasteText(const QMimeData &, const DropPoint &)
+HRESULT CCustomWnd::PasteText(const QMimeData &, const QPoint &)
 {
     return QV_E_REFUSED;
 }
 
-HRESULT CCustomWnd::PasteItems(const QMimeData &, const DropPoint &)
+HRESULT CCustomWnd::PasteItems(const QMimeData &, const QPoint &)
 {
     return QV_E_REFUSED;
 }
@@ -108,7 +108,7 @@ std::unique_ptr<QMimeData> CCustomWnd::CreateDataSource(bool internalOnly)
     return data;
 }
 
-HRESULT CCustomWnd::PasteFromDataObject(const QMimeData *data, const DropPoint &dropPoint)
+HRESULT CCustomWnd::PasteFromDataObject(const QMimeData *data, const QPoint &dropPoint)
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     HRESULT hr = QV_E_REFUSED;

@@ -3,7 +3,6 @@
 #pragma once
 
 #include "core/system/ResultCode.h"
-#include "views/base/DropPoint.h"
 #include "views/base/NotifyTarget.h"
 
 #include <QByteArray>
@@ -60,15 +59,15 @@ class CCustomWnd : public QWidget
     virtual QByteArray SerializeSelection();
     virtual QByteArray RenderInternalFormat();
     // Paste handlers: S_OK, QV_E_REFUSED when the format is not handled here, or another code.
-    virtual HRESULT PasteText(const QMimeData &data, const DropPoint &dropPoint);
-    virtual HRESULT PasteItems(const QMimeData &data, const DropPoint &dropPoint);
+    virtual HRESULT PasteText(const QMimeData &data, const QPoint &dropPoint);
+    virtual HRESULT PasteItems(const QMimeData &data, const QPoint &dropPoint);
 
     // A data source with the internal marker alone, or with the text and the private format;
     // null when there is nothing to offer.
     virtual std::unique_ptr<QMimeData> CreateDataSource(bool internalOnly);
     // Pastes from the data object, or from the clipboard when none is given: the private format
     // first, the text only when the private handler declines it.
-    virtual HRESULT PasteFromDataObject(const QMimeData *data, const DropPoint &dropPoint);
+    virtual HRESULT PasteFromDataObject(const QMimeData *data, const QPoint &dropPoint);
 
     // Sends a key-down notification to the target; its answer, 0 without a target.
     static int NotifyKeyDown(QWidget *sender, int senderId, INotifyTarget *target, int key, int flags);

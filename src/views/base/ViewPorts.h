@@ -4,7 +4,6 @@
 
 #include "core/dates/DateTime.h"
 #include "core/system/ResultCode.h"
-#include "views/base/DropPoint.h"
 #include "views/base/NotifyTarget.h"
 
 #include <QPoint>
@@ -149,5 +148,5 @@ class IViewHost
     // A character typed into the open edit, as if the user had typed it there.
     virtual void SendCharToEdit(QChar) {}
     // Pastes a dropped data object that carries no drag of the program's own.
-    virtual HRESULT PasteFromDataObject(const QMimeData *data, const DropPoint &point) = 0;
+    virtual HRESULT PasteFromDataObject(const QMimeData *data, const QPoint &point) = 0;
 };

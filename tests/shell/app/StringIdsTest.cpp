@@ -101,7 +101,8 @@ std::vector<AskedId> AskedIds(const std::vector<SourceFile> &files)
                                 : function.startsWith(QLatin1String("With")) || function.startsWith(QLatin1String("Container"))
                                     ? Table::Containers
                                     : Table::Program;
-            const QString argument = FirstArgument(f.text, match.capturedEnd(0) - 1);
+            static const QRegularExpression literal(QStringLiteral(R"("(?:[^"\\]|\\.)*")"));
+            const QString argument = FirstArgument(f.text, match.capturedEnd(0) - 1).remove(literal);
             const int line = int(f.text.left(match.capturedStart(0)).count(QLatin1Char('\n'))) + 1;
             const QString where = QStringLiteral("%1:%2 %3(%4)").arg(f.path).arg(line).arg(function, argument);
             for (auto t = token.globalMatch(argument); t.hasNext();) {

@@ -656,7 +656,7 @@ class ContextMenuWalkTest : public MainWndFixture
             menu->close();
         });
         timer.start();
-        view.OnContextMenu(std::nullopt);
+        view.OnContextMenu(QPoint(-1, -1));
         timer.stop();
         QApplication::processEvents();
         return offered;

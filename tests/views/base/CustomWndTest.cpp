@@ -19,12 +19,12 @@ class ProbeWnd : public CCustomWnd
     QByteArray text, items, marker;
     int dragLoops = 0;
 
-    HRESULT PasteItems(const QMimeData &, const DropPoint &) override
+    HRESULT PasteItems(const QMimeData &, const QPoint &) override
     {
         ++itemsCalls;
         return itemsAnswer;
     }
-    HRESULT PasteText(const QMimeData &, const DropPoint &) override
+    HRESULT PasteText(const QMimeData &, const QPoint &) override
     {
         ++textCalls;
         return textAnswer;

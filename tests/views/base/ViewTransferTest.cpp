@@ -119,7 +119,7 @@ TEST_F(ViewTransferTest, EventsCopiedFromOneViewPasteIntoAnotherKeepingTheirSpac
     target.view.SetAnchorCell(2);
 
     auto data = Copy(source.view);
-    ASSERT_EQ(target.view.PasteItems(*data, std::nullopt), S_OK);
+    ASSERT_EQ(target.view.PasteItems(*data, QPoint(-1, -1)), S_OK);
 
     const std::vector<CEventItem> saved = SavedEvents(target.container.doc);
     ASSERT_EQ(saved.size(), 3u);
@@ -148,7 +148,7 @@ TEST_F(ViewTransferTest, NavigatorDayPlacesThePasteWhenOnePicked)
     AddSelectedEvent(source, 1, StoredEvent(CDateTime(2024, 3, 4, 9, 30, 0), 0.5, "a"));
 
     auto data = Copy(source.view);
-    ASSERT_EQ(target.view.PasteItems(*data, std::nullopt), S_OK);
+    ASSERT_EQ(target.view.PasteItems(*data, QPoint(-1, -1)), S_OK);
     const std::vector<CEventItem> saved = SavedEvents(container.doc);
     ASSERT_EQ(saved.size(), 1u);
     EXPECT_EQ(saved[0].GetStart(), CDateTime(2024, 5, 20, 9, 30, 0));
@@ -253,7 +253,7 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
     struct Case
     {
         QString text;
-        DropPoint drop;
+        QPoint drop;
         bool readOnly;
         QString subject, notes;
         CDateTime start;
@@ -261,8 +261,8 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
     const Case cases[] = {
         // One line: the subject; dropped on cell 3 of the month view at 10:10 -> 10:30.
         {"Lunch", QPoint(130, 10), false, "Lunch", "", CDateTime(2024, 4, 4, 10, 30, 0)},
-        // Several lines: the notes; no drop point, so the selected cell gives the date.
-        {"a\nb", std::nullopt, true, "", "a\nb", CDateTime(2024, 4, 2, 10, 30, 0)},
+        // Several lines: the notes; no drop point (a paste), so the selected cell gives the date.
+        {"a\nb", QPoint(-1, -1), true, "", "a\nb", CDateTime(2024, 4, 2, 10, 30, 0)},
     };
     for (const Case &c : cases) {
         target.container.readOnly = c.readOnly;
@@ -277,7 +277,7 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
         EXPECT_EQ(target.container.edited->GetNotes(), c.notes);
         EXPECT_EQ(target.container.editedReadOnly, c.readOnly);
         EXPECT_EQ(target.container.edited->GetItemTypeName(), "Appointment");
-        if (c.drop) {
+        if (c.drop.x() >= 0) {
             // A drop gives a start, which takes the default duration.
             EXPECT_EQ(target.container.edited->GetStart(), CDateTime(2024, 4, 4));
             EXPECT_EQ(target.container.edited->GetDuration().GetTotalDays(), 30.0 / 1440);

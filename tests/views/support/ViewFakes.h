@@ -67,7 +67,7 @@ struct FakeHost : IViewHost
         editText += ch;
         editModified = true;
     }
-    HRESULT PasteFromDataObject(const QMimeData *, const DropPoint &) override { return QV_E_REFUSED; }
+    HRESULT PasteFromDataObject(const QMimeData *, const QPoint &) override { return QV_E_REFUSED; }
 };
 
 // Stored items by record id. A save of an item without a record id gives it the next id. Saves
