@@ -443,7 +443,7 @@ TEST_F(EventListTiesTest, CopiesTheSelectedRowsInTheirOrder)
     CEventListWnd &list = c.GetList();
     ASSERT_FALSE(list.GetUnsettledRuns().empty());
     list.SetAllItemStates(CDisplayItem::StateSelected, CDisplayItem::StateSelected, false);
-    const QStringList lines = QString::fromUtf8(list.RenderSelectionText()).split(QStringLiteral("\r\n"));
+    const QStringList lines = QString::fromUtf8(list.RenderSelectionText()).split(QLatin1Char('\n'));
     const std::vector<std::uint32_t> whole = WholeOrder(16, true);
     ASSERT_GE(lines.size(), int(whole.size()) + 1);
     // The subject is the first text column.

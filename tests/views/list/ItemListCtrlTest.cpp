@@ -87,10 +87,10 @@ TEST_F(ItemListTest, CopyAsTextGivesTextColumnsInDisplayOrder)
     view.GetEntry(0)->SetState(kSel);
     view.GetEntry(2)->SetState(kSel);
     const QByteArray text = view.RenderSelectionText();
-    QByteArray expected("Subject\tLocation\tItem Type\t\r\n"
-                        "A\tL1\tAppointment\t\r\n"
-                        "C\tL3\tAppointment\t\r\n");
-    expected.append('\0');
+    // Plain text as other programs take it: line feeds, no carriage return and no NUL.
+    const QByteArray expected("Subject\tLocation\tItem Type\t\n"
+                              "A\tL1\tAppointment\t\n"
+                              "C\tL3\tAppointment\t\n");
     EXPECT_EQ(text, expected);
 
     // With a text column first in the header it is still copied.
@@ -98,7 +98,7 @@ TEST_F(ItemListTest, CopyAsTextGivesTextColumnsInDisplayOrder)
     view.MoveColumn(view.Columns().VisualIndexOf(0), 4);
     EXPECT_EQ(view.Columns().IdAt(0), 20);
     EXPECT_TRUE(
-        view.RenderSelectionText().startsWith("Location\tSubject\tItem Type\t\r\nL1\tA\tAppointment\t\r\n"));
+        view.RenderSelectionText().startsWith("Location\tSubject\tItem Type\t\nL1\tA\tAppointment\t\n"));
 }
 
 TEST_F(ItemListTest, KeysMoveTheFocusAndTheSelectionFollows)

@@ -258,7 +258,7 @@ TEST_F(DayZoomTest, CutDeletesOnlyWhatReachedTheClipboard)
     EXPECT_EQ(Subjects(), QStringList{"Missing"});
     ASSERT_TRUE(host.clipboard);
     EXPECT_EQ(host.clipboard->data(QString::fromLatin1(kTextMimeType)),
-              QByteArray("Stored\r\nMissing\r\n\0", 18));
+              QByteArray("Stored\nMissing"));
     EXPECT_FALSE(host.clipboard->data(TransferFormatMimeType()).isEmpty());
 }
 
