@@ -19,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -206,6 +207,21 @@ TEST_F(WebPublishDlgTest, ATooLongOutputPathIsRefusedNotCut)
         << m_messages.LastText().toStdString();
     EXPECT_EQ(general->fileName->text(), typed);
     EXPECT_EQ(dialog.Sheet()->GetActivePage(), general);
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
+    // A longer name pasted whole is kept whole and refused; it is never cut to another file.
+    m_messages.shown.clear();
+    const QString pasted = folder + "/" + QString(258 - folder.size() - 6, 'c') + ".html";
+    ASSERT_EQ(pasted.size(), 258);
+    general->fileName->clear();
+    QApplication::clipboard()->setText(pasted);
+    general->fileName->paste();
+    EXPECT_EQ(general->fileName->text(), pasted);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().startsWith("The file name with its folder is 258 characters long"))
+        << m_messages.LastText().toStdString();
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
     // A chosen file whose path is longer than the field is not put into it cut either.
