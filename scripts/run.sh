@@ -5,13 +5,22 @@
 # terminal instead (closing the terminal then ends it).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+program="$root/build/src/shell/tessivo"
+# Ending the running copy needs no set-up and no build: the program already built hands the
+# switch to it. The switch counts only as the one argument, in any case, as the program reads it.
+if [ $# -eq 1 ] && [[ "${1,,}" =~ ^(-|--|/)quit$ ]]; then
+  if [ -x "$program" ]; then
+    exec "$program" "$1"
+  fi
+  echo "Tessivo is not built in $root/build, so no copy of it runs from there." >&2
+  exit 0
+fi
 bash "$root/scripts/setup.sh"
 source "$root/scripts/buildenv.sh"
 build="$root/build"
 announce_first_build "$build"
 cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVO_TESTS=OFF -DTESSIVO_BENCH=OFF "${launcher[@]}"
 cmake --build "$build" -j "$jobs"
-program="$build/src/shell/tessivo"
 if [ ! -x "$program" ]; then
   echo "The build did not produce $program." >&2
   exit 1

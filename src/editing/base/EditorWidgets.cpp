@@ -175,6 +175,10 @@ void MakeSeriesButtons(QWidget *parent, QPushButton *&recurrence, QPushButton *&
     recurrence->setObjectName(QStringLiteral("recurrence"));
     modifySeries = new QPushButton(QObject::tr("Modify the &series"), parent);
     modifySeries->setObjectName(QStringLiteral("modifySeries"));
+    // Enter in the editor is OK even while one of them has the focus (as it has once the
+    // Recurrence dialog closes): it never opens that dialog again.
+    recurrence->setAutoDefault(false);
+    modifySeries->setAutoDefault(false);
 }
 
 void RestoreKeptSize(QWidget &window, const CCalendarItem &item)

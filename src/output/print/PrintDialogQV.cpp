@@ -28,6 +28,15 @@
 #include <QVBoxLayout>
 
 namespace {
+
+// A long path in a narrow field shows its start (the folder a person recognises), not its end cut
+// at the left; the whole path is in the field's tip.
+void ShowPathFromItsStart(QLineEdit *field, const QString &path)
+{
+    field->setText(path);
+    field->setCursorPosition(0);
+    field->setToolTip(path);
+}
 QDate ToQDate(const CDateTime &d)
 {
     if (!d.IsValid() || d.GetStatus() == CDateTime::null || d.Value() == 0.0)
@@ -85,7 +94,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     printerForm->addRow(QStringLiteral("Where:"), m_status);
     auto *fileRow = new QHBoxLayout;
     m_file = new QLineEdit(printerBox);
-    m_file->setText(CPrintTarget::DefaultPdfPath());
+    ShowPathFromItsStart(m_file, CPrintTarget::DefaultPdfPath());
     m_browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
@@ -208,7 +217,7 @@ bool CPrintDialogQV::PrintsToPdf() const
 
 void CPrintDialogQV::SetOutputFile(const QString &path)
 {
-    m_file->setText(path);
+    ShowPathFromItsStart(m_file, path);
 }
 
 QString CPrintDialogQV::OutputFile() const
@@ -285,7 +294,7 @@ void CPrintDialogQV::OnBrowse()
                                                       QStringLiteral("PDF Files (*.pdf);;All Files (*)"));
     if (path.isEmpty())
         return;
-    m_file->setText(path);
+    ShowPathFromItsStart(m_file, path);
     // The file chooser has asked before an existing file is replaced.
     m_confirmedFile = OutputFile();
 }

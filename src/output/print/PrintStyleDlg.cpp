@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QFontInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -222,7 +223,8 @@ void CPrintStyleDlg::InsertField(const QString &field)
 
 QString CPrintStyleDlg::FontText(const LogFont &font) const
 {
-    return QStringLiteral("%1 (%2 pt.)").arg(ToQFont(font).family()).arg(std::abs(font.height));
+    // The family the text is drawn in: a face this system lacks is named as its stand-in.
+    return QStringLiteral("%1 (%2 pt.)").arg(QFontInfo(ToQFont(font)).family()).arg(std::abs(font.height));
 }
 
 void CPrintStyleDlg::Gather()

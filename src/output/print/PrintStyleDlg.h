@@ -34,6 +34,7 @@ class CPrintStyleDlg : public QDialog
     QLineEdit *TextEdit(int index) const { return m_texts[index]; } // header l, c, r, footer l, c, r
     QCheckBox *Check(const char *value) const;
     QPushButton *FontButton(int index) const { return m_fontButtons[index]; } // header, heading, text, footer
+    QLabel *FontSample(int index) const { return m_fontSamples[index]; }
     // Inserts a field into the text edit that last had the focus.
     void InsertField(const QString &field);
 

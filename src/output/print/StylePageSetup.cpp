@@ -14,6 +14,20 @@ constexpr std::pair<int, QPageSize::PageSizeId> kPapers[] = {
     {8, QPageSize::A3},     {9, QPageSize::A4},      {11, QPageSize::A5},   {12, QPageSize::JisB4},
     {13, QPageSize::JisB5}, {70, QPageSize::A6},
 };
+
+// A stored margin in millimetres as a person typed it: the thousandths of an inch cannot hold
+// 25.00 mm (984 of them read back as 24.99), so the shortest value of at most two decimals that
+// is stored as the same thousandths is the one shown.
+double TypedMillimetres(qint32 thousandths)
+{
+    const double exact = thousandths * 25.4 / 1000.0;
+    for (const double scale : {1.0, 10.0, 100.0}) {
+        const double shown = std::round(exact * scale) / scale;
+        if (std::lround(shown * 1000.0 / 25.4) == thousandths)
+            return shown;
+    }
+    return exact;
+}
 } // namespace
 
 int CStylePageSetup::PaperCodeOf(const QPageSize &size)
@@ -49,7 +63,7 @@ QPageLayout CStylePageSetup::Load(int styleId, const QPageSize &defaultSize, boo
     if (stored.size() == 16) {
         double sides[4];
         for (int i = 0; i < 4; ++i)
-            sides[i] = std::max(0, qFromLittleEndian<qint32>(stored.constData() + 4 * i)) * 25.4 / 1000.0;
+            sides[i] = TypedMillimetres(std::max(0, qFromLittleEndian<qint32>(stored.constData() + 4 * i)));
         margins = QMarginsF(sides[0], sides[1], sides[2], sides[3]);
     } else {
         const PrintRect m = CPrintJob::MarginsFromSetting({}, metric);

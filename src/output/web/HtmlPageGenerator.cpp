@@ -800,7 +800,13 @@ void CHtmlPageGenerator::WriteDetails(bool credit)
             subject = QStringLiteral("&nbsp;");
         Write(Tag("tr"));
         Write(Tag("td"));
-        Write(Tag("a", Attr("name", AnchorName(e.kind, e.recordId, e.occurrenceDate, opened ? 99 : -1))));
+        // The entry that opened a heading leaves the real day's name to the heading; its own
+        // keeps the day after the 99, so that two occurrences of a series that each open a
+        // heading of the month are still named apart.
+        QString own = AnchorName(e.kind, e.recordId, e.occurrenceDate, opened ? 99 : -1);
+        if (opened)
+            own += Pad(e.occurrenceDate.GetDay(), 2);
+        Write(Tag("a", Attr("name", own)));
         Write(End("a"));
         if (!e.IsBoxed()) {
             Write(Tag("span", Attr("class", QStringLiteral("dt"))));

@@ -73,6 +73,11 @@ int MatchPrefix(const QString &word, Kind &kind)
     return partial ? 0 : -1;
 }
 
+bool IsOpening(QChar c)
+{
+    return c == u'(' || c == u'[' || c == u'{' || c == u'\'';
+}
+
 bool IsTrimmedTrailer(QChar c)
 {
     switch (c.unicode()) {
@@ -147,15 +152,19 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
 
     auto endToken = [&](qsizetype end) {
         QString part = text.mid(wordStart, end - wordStart);
-        if (kind == Kind::File || kind == Kind::Mailto)
-            part = part.mid(7);
+        // A file link is shown as written, its scheme too; a mail link by its address.
+        const qsizetype schemeLength = kind == Kind::File || kind == Kind::Mailto ? 7 : 0;
         QString trailer;
-        if (!part.isEmpty() && IsTrimmedTrailer(part.back())) {
-            trailer = part.back();
+        while (part.size() > schemeLength && IsTrimmedTrailer(part.back()) &&
+               !(part.back() == u')' && part.count(u'(') >= part.count(u')'))) {
+            trailer.prepend(part.back());
             part.chop(1);
         }
+        const QString shownPart = kind == Kind::Mailto ? part.mid(schemeLength) : part;
+        part = part.mid(schemeLength);
         out += Escape(text.mid(plainStart, wordStart - plainStart), lineBreaks);
-        if (part.isEmpty()) {
+        // Characters the page drops (controls, DEL) make no address of their own.
+        if (Escape(part, false).isEmpty()) {
             // Nothing left to link to: the prefix stays as plain text.
             out += Escape(text.mid(wordStart, end - wordStart), false);
         } else {
@@ -177,7 +186,7 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
             default:
                 address = part;
             }
-            const QString shown = Escape(part, false);
+            const QString shown = Escape(shownPart, false);
             if (links)
                 out += QStringLiteral("<a href=\"%1\"><span style=\"color:blue;\">%2</span></a>")
                            .arg(Escape(address, false), shown);
@@ -196,7 +205,8 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
         switch (state) {
         case State::Boundary:
             wordStart = p;
-            if (term)
+            // Opening brackets and quotes before a word stay plain text: "(mailto:a@b)" links a@b.
+            if (term || IsOpening(c))
                 break;
             state = StartsPrefix(c) ? State::Prefix : State::InWord;
             break;

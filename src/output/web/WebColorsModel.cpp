@@ -1,6 +1,9 @@
 // The Colors page's schemes, elements and preview.
 #include "output/web/WebColorsModel.h"
 
+#include "core/dates/DateFormats.h"
+#include "core/dates/WeekRules.h"
+
 #include <array>
 
 namespace {
@@ -222,6 +225,14 @@ void CWebColorsModel::SetTransparent(int element, bool transparent)
     else
         return;
     m_options.colorScheme = Custom;
+}
+
+std::array<QString, 2> CWebColorsModel::PreviewDayNames()
+{
+    // The week setting counts 0 Monday .. 6 Sunday, the names 0 Sunday .. 6 Saturday.
+    const LocaleDateData &names = GetLocaleDateData();
+    const int first = (GetFirstDayOfWeek() + 1) % 7;
+    return {names.dayNames[first], names.dayNames[(first + 1) % 7]};
 }
 
 CWebColorsModel::PreviewLayout CWebColorsModel::LayOutPreview(const QRect &area, int titleHeight,

@@ -7,6 +7,7 @@
 #include <QRect>
 #include <QString>
 #include <QStringList>
+#include <array>
 #include <cstdint>
 
 class CWebColorsModel
@@ -84,6 +85,8 @@ class CWebColorsModel
         QRect detailsDate, detailsTime, detailsSubject, detailsType, detailsNotes;
     };
     static PreviewLayout LayOutPreview(const QRect &area, int titleHeight, int textHeight);
+    // The names of the first two days of the person's week, for the preview's header row.
+    static std::array<QString, 2> PreviewDayNames();
     // The element under a point; -1 outside the preview.
     static int HitTest(const PreviewLayout &layout, const QPoint &point);
 

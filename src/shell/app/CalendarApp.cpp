@@ -32,6 +32,7 @@
 #include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
+#include <utility>
 #include <QMessageBox>
 #include <QUrl>
 #include <malloc.h>
@@ -115,6 +116,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
         return false;
     connect(m_frame, &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
     connect(m_instance.get(), &CSingleInstance::RequestReceived, this, &CCalendarApp::OnInstanceRequest);
+    m_waitingRetry.setInterval(200);
+    connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
         connect(watcher, &CLogindWatcher::SessionLeft, this,
@@ -164,12 +167,35 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
 
 void CCalendarApp::OnInstanceRequest(const QString &request)
 {
+    // A later copy's request that comes while a dialog or a box waits for the person, or an
+    // import runs, would be lost under them: it waits, in order, and is carried out after.
+    if (QApplication::activeModalWidget() || CAppBusy::IsBusy() || !m_waitingRequests.isEmpty()) {
+        m_waitingRequests << request;
+        if (!m_waitingRetry.isActive())
+            m_waitingRetry.start();
+        m_frame->Restore();
+        return;
+    }
     if (request == QLatin1String(CSingleInstance::kQuit))
         m_frame->Close();
     else if (request.startsWith(QLatin1String(CSingleInstance::kOpenPrefix)))
         OnOpenRequest(request.mid(int(qstrlen(CSingleInstance::kOpenPrefix))));
     else
         m_frame->Restore();
+}
+
+void CCalendarApp::RunWaitingRequests()
+{
+    while (!m_waitingRequests.isEmpty()) {
+        if (QApplication::activeModalWidget() || CAppBusy::IsBusy())
+            return; // the timer tries again
+        const QString request = m_waitingRequests.takeFirst();
+        // Those behind it still wait while this one runs (it may show a box of its own).
+        const QStringList behind = std::exchange(m_waitingRequests, {});
+        OnInstanceRequest(request);
+        m_waitingRequests = behind + m_waitingRequests;
+    }
+    m_waitingRetry.stop();
 }
 
 bool CCalendarApp::OnOpenRequest(const QString &path)

@@ -9,6 +9,8 @@
 #include "toolkit/commands/CommandTarget.h"
 
 #include <QObject>
+#include <QStringList>
+#include <QTimer>
 #include <memory>
 
 class CMainFrame;
@@ -55,6 +57,9 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
 
   private:
     void OpenLink(const QString &url);
+    // Carries out the requests that came while a dialog, a box or an import had the program,
+    // once none has.
+    void RunWaitingRequests();
 
     CCalendarDocument m_document;
     std::unique_ptr<CMessageBoxPort> m_messagePort;
@@ -65,6 +70,8 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     CMainFrame *m_frame = nullptr;
     bool m_starting = false;
     int m_exitCode = 0;
+    QStringList m_waitingRequests;
+    QTimer m_waitingRetry;
 };
 
 // True when the program has a display to show its windows on (or runs on a platform that

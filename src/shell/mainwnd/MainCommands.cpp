@@ -30,7 +30,7 @@ constexpr CommandText kCommands[] = {
     {Properties, "Properties...", "Shows the properties of the data file.\nProperties", ""},
     {ImportExport, "&Import and Export...", "Imports items from other files or exports them.\nImport and Export", ""},
     {BackUp, "&Back Up...", "Makes a backup of the data file.\nBack Up", ""},
-    {RestoreBackup, "&Restore Backup...", "Restores a data file from a backup.\nRestore Backup", ""},
+    {RestoreBackup, "Res&tore Backup...", "Restores a data file from a backup.\nRestore Backup", ""},
     {Archive, "&Archive...", "Moves old items into an archive data file.\nArchive", ""},
     {SaveAsWebPage, "Save as Web Pa&ge...", "Publishes the calendar as web pages.\nSave as Web Page", ""},
     {PageSetupDay, "&Day...", "Sets up the pages of the Day print style.\nPage Setup: Day", ""},

@@ -25,6 +25,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QTest>
 #include <QTimer>
 
 namespace event_save_test {
@@ -118,6 +119,41 @@ TEST_F(EditEventDlgTest, TypedSubjectTimesAndRecurrenceReachTheFile)
     const auto records = Reopened();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], Rec("Team lunch", At(2024, 5, 6, 12, 0), 1.5 / 24, true));
+}
+
+// Enter right after the Recurrence dialog closed (the focus back on its button) is the editor's
+// OK, not the Recurrence dialog again.
+TEST_F(EditEventDlgTest, EnterAfterTheRecurrenceDialogIsOk)
+{
+    CEditEventDlg dialog(NewHolder(At(2024, 5, 6, 9, 0)), Context(), false, false, nullptr,
+                         EventEditorSettings());
+    ASSERT_TRUE(dialog.IsLoaded());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    TypeText(dialog.findChild<CNotesEdit *>(QStringLiteral("subject")), QStringLiteral("Swim"));
+    int opened = 0;
+    const auto acceptRecurrence = [&opened] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            if (auto *recurrence = qobject_cast<CEventRecurrenceDlg *>(w); recurrence && recurrence->isVisible()) {
+                ++opened;
+                QTest::keyClick(recurrence, Qt::Key_Return);
+                return;
+            }
+        }
+    };
+    auto *button = dialog.findChild<QPushButton *>(QStringLiteral("recurrence"));
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    QTimer::singleShot(0, &dialog, acceptRecurrence);
+    QTest::keyClick(button, Qt::Key_Space);
+    ASSERT_EQ(opened, 1);
+    ASSERT_TRUE(dialog.GetModel().GetEvent().IsRecurring());
+    QTimer::singleShot(0, &dialog, acceptRecurrence);
+    QWidget *focus = QApplication::focusWidget() ? QApplication::focusWidget() : button;
+    QTest::keyClick(focus, Qt::Key_Return);
+    EXPECT_EQ(opened, 1) << "Enter opened the Recurrence dialog again";
+    EXPECT_EQ(dialog.GetResult(), 1);
+    EXPECT_EQ(Reopened().size(), 1u);
 }
 
 TEST_F(EditEventDlgTest, StartTimeTypedButNotLeftIsSavedByOk)

@@ -6,10 +6,12 @@
 #include "output/print/MiniMonth.h"
 #include "output/print/PrintDialogQV.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QGroupBox>
+#include <QLineEdit>
 #include <QRadioButton>
 #include <QLabel>
 #include <gtest/gtest.h>
@@ -119,6 +121,27 @@ TEST(PrintDialogModelTest, DialogFollowsTheStyleAndAlwaysOffersPdf)
     for (const QLabel *label : calendar.findChildren<QLabel *>())
         if (label->text().contains(QLatin1Char('&')))
             EXPECT_NE(label->buddy(), nullptr) << label->text().toStdString();
+}
+
+// A long output path shows from its start in the File field, as offered and as set.
+TEST(PrintDialogModelTest, ALongFilePathShowsItsStart)
+{
+    FakeMessagePort messages;
+    CPrintDialogQV dialog(false, PrintRequest{});
+    dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+    dialog.resize(420, 360);
+    dialog.show();
+    QApplication::processEvents();
+    const QString path = QStringLiteral("/home/someone/Documents/Projects/Quarterly reports/2026/Calendar.pdf");
+    dialog.SetOutputFile(path);
+    QLineEdit *field = nullptr;
+    for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
+        if (edit->text() == path)
+            field = edit;
+    ASSERT_NE(field, nullptr);
+    EXPECT_EQ(field->cursorPosition(), 0);
+    EXPECT_EQ(field->toolTip(), path);
+    EXPECT_EQ(dialog.OutputFile(), path);
 }
 
 TEST(MiniMonthTest, TheFirstStandsInTheCellOfItsWeekdayInAllFortyNineCases)

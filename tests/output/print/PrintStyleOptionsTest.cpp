@@ -11,6 +11,8 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QFont>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -238,6 +240,25 @@ TEST(PrintStyleDlgTest, ControlsOfEachStyleAndTheirRules)
         EXPECT_FALSE(memo.TextEdit(0)->isEnabled()); // a read-only file keeps its texts
     }
     EXPECT_TRUE(messages.shown.isEmpty());
+}
+
+// Each font is named by the family its text is drawn in, as the view customisation dialogs name
+// theirs: a stored face this system lacks is not named as though it were drawn.
+TEST(PrintStyleDlgTest, FontsAreNamedAsDrawn)
+{
+    TempProfile profile;
+    FakeMessagePort messages;
+    FakeFixedObjectStore file;
+    for (int style : {257, 260, 262, 64}) {
+        CPrintStyleDlg dialog(style, &file, false);
+        for (int i = 0; i < 4; ++i) {
+            const QString text = dialog.FontSample(i)->text();
+            const QString family = text.section(QStringLiteral(" ("), 0, 0);
+            ASSERT_FALSE(family.isEmpty()) << style << " " << i;
+            EXPECT_EQ(family, QFontInfo(QFont(family)).family()) << style << " " << text.toStdString();
+            EXPECT_TRUE(text.endsWith(QStringLiteral(" pt.)"))) << text.toStdString();
+        }
+    }
 }
 
 TEST(PrintStyleDlgTest, EachLetterLeadsToOneControlOnEveryStylesPage)

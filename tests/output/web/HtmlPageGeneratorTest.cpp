@@ -199,12 +199,31 @@ TEST(HtmlPageGeneratorTest, AnEventAndATaskWithOneRecordIdLinkToTheirOwnDetails)
     for (const QString &link : links)
         EXPECT_TRUE(anchors.contains(link)) << link.toStdString();
     EXPECT_EQ(anchors.removeDuplicates(), 0);
-    // The day's heading carries the real day; the entry that opened it day 99.
+    // The day's heading carries the real day; the entry that opened it day 99 and then its day.
     EXPECT_TRUE(page.contains("<a name=\"t8_20080902\"></a><p class=\"dd\">Tuesday, September 2, 2008</p>"));
-    EXPECT_TRUE(page.contains("<a name=\"t8_20080999\"></a>"));
+    EXPECT_TRUE(page.contains("<a name=\"t8_2008099902\"></a>"));
     // The trip placed on two days is listed once.
     EXPECT_EQ(page.count("<span class=\"ds\">Night trip</span>"), 1);
     EXPECT_EQ(page.count("href=\"#e13_20080917\""), 2);
+}
+
+// Two occurrences of one series that each open a day's heading in the month: every anchor is
+// named once, and each grid link lands on its own occurrence's heading.
+TEST(HtmlPageGeneratorTest, OccurrencesOfASeriesThatOpenHeadingsHaveAnchorsOfTheirOwn)
+{
+    using E = WebLayoutEntry;
+    CWebPublishOptions o;
+    WebMonthLayout l = SeptemberLayout();
+    for (int day : {22, 29})
+        l.entries.push_back(Entry(E::KindEvent, 690, CDateTime(2008, 9, day, 8, 0), CDateTime(2008, 9, day, 9, 0),
+                                  day, QStringLiteral("Standup")));
+    const QString page = Page(o, FixtureSettings(), l, Request(true, true, 9, 9));
+    QStringList anchors = Matches(page, "name=\"([^\"]+)\"");
+    EXPECT_EQ(anchors.removeDuplicates(), 0) << anchors.join(' ').toStdString();
+    for (const char *link : {"e691_20080922", "e691_20080929"}) {
+        EXPECT_TRUE(page.contains(QStringLiteral("href=\"#%1\"").arg(QLatin1String(link)))) << link;
+        EXPECT_TRUE(anchors.contains(QLatin1String(link))) << link;
+    }
 }
 
 TEST(HtmlPageGeneratorTest, ItemTextsAreEscapedEverywhereButTheUsersOwnHtml)

@@ -37,12 +37,22 @@ TEST(HtmlTextTest, ConvertsTextAndFindsLinks)
         {"@home again", false, true, "@home again"},
         {"get ftp.x.org", false, true, "get " + Link("ftp://ftp.x.org", "ftp.x.org")},
         {"ftp://f.org/a", false, true, Link("ftp://f.org/a", "ftp://f.org/a")},
-        {"file://c/x", false, true, Link("file://c/x", "c/x")},
+        {"file://c/x", false, true, Link("file://c/x", "file://c/x")}, // shown as written
         {"fish and hats", false, true, "fish and hats"},
         // The punctuation cut from a link's end follows the link.
         {"(see www.x.com)", false, true, "(see " + Link("http://www.x.com", "www.x.com") + ")"},
         {"www.x.com, then", false, true, Link("http://www.x.com", "www.x.com") + ", then"},
         {"at www.x.com.", false, true, "at " + Link("http://www.x.com", "www.x.com") + "."},
+        // A link in brackets or quotes links to the address alone, whatever its scheme.
+        {"(mailto:Bob@Example.com)", false, true, "(" + Link("mailto:Bob@Example.com", "Bob@Example.com") + ")"},
+        {"(Bob@Example.com).", false, true, "(" + Link("mailto:Bob@Example.com", "Bob@Example.com") + ")."},
+        {"[http://a.b/c],", false, true, "[" + Link("http://a.b/c", "http://a.b/c") + "],"},
+        {"'file://srv/x'", false, true, "'" + Link("file://srv/x", "file://srv/x") + "'"},
+        {"(see http://a.b/c).", false, true, "(see " + Link("http://a.b/c", "http://a.b/c") + ")."},
+        {"http://w.org/Foo_(bar)", false, true, Link("http://w.org/Foo_(bar)", "http://w.org/Foo_(bar)")},
+        // A scheme followed only by what the page drops is no link.
+        {QStringLiteral("file://\x7f\x7f x"), false, true, "file:// x"},
+        {QStringLiteral("mailto:\x7f"), false, true, "mailto:"},
         // Escaping, line breaks, controls.
         {"a<b>&c", false, true, "a&lt;b&gt;&amp;c"},
         {"l1\r\nl2\nl3", true, true, "l1<br>l2\nl3"},

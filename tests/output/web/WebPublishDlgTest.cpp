@@ -5,6 +5,8 @@
 
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
+#include "core/dates/DateFormats.h"
+#include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
 #include "output/web/WebColorsModel.h"
 #include "output/web/WebGeneralModel.h"
@@ -17,6 +19,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -206,6 +209,21 @@ TEST_F(WebPublishDlgTest, ATooLongOutputPathIsRefusedNotCut)
     EXPECT_EQ(dialog.Sheet()->GetActivePage(), general);
     EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
 
+    // A longer name pasted whole is kept whole and refused; it is never cut to another file.
+    m_messages.shown.clear();
+    const QString pasted = folder + "/" + QString(258 - folder.size() - 6, 'c') + ".html";
+    ASSERT_EQ(pasted.size(), 258);
+    general->fileName->clear();
+    QApplication::clipboard()->setText(pasted);
+    general->fileName->paste();
+    EXPECT_EQ(general->fileName->text(), pasted);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().startsWith("The file name with its folder is 258 characters long"))
+        << m_messages.LastText().toStdString();
+    EXPECT_TRUE(QDir(folder).entryList(QDir::Files | QDir::Hidden).isEmpty());
+
     // A chosen file whose path is longer than the field is not put into it cut either.
     m_messages.shown.clear();
     general->fileName->setText(folder + "/calendar.html");
@@ -300,6 +318,28 @@ TEST_F(WebPublishDlgTest, ColorsPageSchemesElementsAndPreview)
     QApplication::sendEvent(c->preview, &press);
     EXPECT_EQ(c->element->currentText(), "Date number");
     EXPECT_TRUE(dialog.grab().toImage().save(RenderFolder() + "/web_publish_colors.png"));
+}
+
+// The preview's header names the first two days of the person's week, not always Sunday and Monday.
+TEST_F(WebPublishDlgTest, ColorsPreviewNamesTheFirstTwoDaysOfThePersonsWeek)
+{
+    const int saved = GetFirstDayOfWeek();
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    CWebColorsPage *c = dialog.ColorsPage();
+    dialog.Sheet()->SetActivePage(1);
+    dialog.resize(720, 560);
+    dialog.show();
+    QApplication::processEvents();
+    const auto header = [&] { return c->preview->grab(c->preview->Layout().header).toImage(); };
+    const LocaleDateData &names = GetLocaleDateData(); // 0 Sunday .. 6 Saturday
+
+    SetFirstDayOfWeek(6); // Sunday
+    EXPECT_EQ(CWebColorsModel::PreviewDayNames(), (std::array<QString, 2>{names.dayNames[0], names.dayNames[1]}));
+    const QImage sundayFirst = header();
+    SetFirstDayOfWeek(0); // Monday
+    EXPECT_EQ(CWebColorsModel::PreviewDayNames(), (std::array<QString, 2>{names.dayNames[1], names.dayNames[2]}));
+    EXPECT_NE(header(), sundayFirst);
+    SetFirstDayOfWeek(saved);
 }
 
 TEST(WebColorsModelTest, HitTestFindsEveryElement)

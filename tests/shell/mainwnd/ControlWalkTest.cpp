@@ -3,6 +3,8 @@
 // connection. Dialogs the walk opens are cancelled as they come up.
 #include "MainWndFixture.h"
 
+#include <QMap>
+
 #include "containers/customize/CustomizeCalendarViewDlg.h"
 #include "containers/customize/CustomizeDateNavigatorDlg.h"
 #include "containers/customize/CustomizeListViewDlg.h"
@@ -810,3 +812,58 @@ TEST_F(ContextMenuWalkTest, FilePrintAfterPrintingAnItemFromItsMenuOffersTheWhol
 }
 
 } // namespace
+
+namespace {
+
+// The letter a menu text underlines ("&&" is a plain ampersand); none when it has no mnemonic.
+QChar MnemonicOf(const QString &text)
+{
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text.at(i) != u'&')
+            continue;
+        if (text.at(i + 1) == u'&') {
+            ++i;
+            continue;
+        }
+        return text.at(i + 1).toUpper();
+    }
+    return {};
+}
+
+// Each menu's entries as the menu shows them: a letter that leads to two entries of one menu only
+// highlights the first, so Alt and the letter never reach the second.
+void CollectLetterClashes(QMenu *menu, const QString &path, QStringList &clashes)
+{
+    emit menu->aboutToShow();
+    QMap<QChar, QStringList> owners;
+    for (QAction *a : menu->actions()) {
+        if (a->isSeparator() || !a->isVisible())
+            continue;
+        if (const QChar letter = MnemonicOf(a->text()); !letter.isNull())
+            owners[letter] << a->text();
+        if (a->menu())
+            CollectLetterClashes(a->menu(), path + QStringLiteral(" > ") + a->text(), clashes);
+    }
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << path + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+}
+
+} // namespace
+
+TEST_F(ControlWalkTest, EachMenuLetterLeadsToOneEntry)
+{
+    OpenWindow();
+    QStringList clashes;
+    QMap<QChar, QStringList> bar;
+    for (QAction *top : Window()->MenuBar()->actions()) {
+        if (const QChar letter = MnemonicOf(top->text()); !letter.isNull() && top->isVisible())
+            bar[letter] << top->text();
+        if (top->menu())
+            CollectLetterClashes(top->menu(), top->text(), clashes);
+    }
+    for (auto it = bar.cbegin(); it != bar.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << QStringLiteral("menu bar: ") + it.value().join(QStringLiteral(", "));
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}

@@ -333,11 +333,16 @@ TEST_F(MainWndCommandsTest, FullScreenLeavesTheToolbarImagesAlone)
     EXPECT_EQ(Window()->ToolBar()->Button(ShellCmd::ViewDay)->icon().availableSizes(), before);
 }
 
-// The About box states the program's one version, the build's.
+// The About box states the program's one version, the build's, and its web link sends the same
+// version (with the release mark the web site's addresses carry).
 TEST_F(MainWndCommandsTest, AboutStatesTheBuildVersion)
 {
     CAboutDlg about;
     EXPECT_EQ(about.findChild<QLabel *>(QStringLiteral("version"))->text(), QStringLiteral("Version " TESSIVO_VERSION));
+    const QString link = CAboutDlg::LinkAddress();
+    const qsizetype at = link.indexOf(QStringLiteral("version="));
+    ASSERT_GE(at, 0) << link.toStdString();
+    EXPECT_EQ(link.mid(at + 8), QStringLiteral(TESSIVO_VERSION "r")) << link.toStdString();
 }
 
 } // namespace

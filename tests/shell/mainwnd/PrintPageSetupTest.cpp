@@ -230,6 +230,44 @@ TEST_F(PrintPageSetupTest, AStylesPageSetupReopensWithWhatItStored)
     }
 }
 
+// Margins typed in millimetres come back as typed, though the style keeps thousandths of an inch.
+TEST_F(PrintPageSetupTest, MarginsTypedInMillimetresComeBackAsTyped)
+{
+    const auto inMillimetres = [](QPageSetupDialog &setup) {
+        auto *unit = setup.findChild<QComboBox *>(QStringLiteral("unitCombo"));
+        ASSERT_NE(unit, nullptr);
+        const int index = unit->findData(int(QPageLayout::Millimeter));
+        ASSERT_GE(index, 0);
+        unit->setCurrentIndex(index);
+    };
+    const double typed[4] = {25.0, 12.7, 20.5, 19.5};
+    ASSERT_TRUE(OpenStylePageSetup(
+        260,
+        [&](QPageSetupDialog &setup) {
+            inMillimetres(setup);
+            const char *names[4] = {"leftMargin", "topMargin", "rightMargin", "bottomMargin"};
+            for (int i = 0; i < 4; ++i) {
+                auto *box = setup.findChild<QDoubleSpinBox *>(QLatin1String(names[i]));
+                ASSERT_NE(box, nullptr) << names[i];
+                box->setValue(typed[i]);
+            }
+        },
+        true));
+    Shown again;
+    ASSERT_TRUE(OpenStylePageSetup(
+        260,
+        [&](QPageSetupDialog &setup) {
+            inMillimetres(setup);
+            again = Read(setup);
+        },
+        false));
+    EXPECT_EQ(again.unit, QPageLayout::Millimeter);
+    EXPECT_DOUBLE_EQ(again.margins.left(), typed[0]);
+    EXPECT_DOUBLE_EQ(again.margins.top(), typed[1]);
+    EXPECT_DOUBLE_EQ(again.margins.right(), typed[2]);
+    EXPECT_DOUBLE_EQ(again.margins.bottom(), typed[3]);
+}
+
 TEST_F(PrintPageSetupTest, TheHeadingFontSizesTheTitlesOfEveryStyleThatOffersIt)
 {
     const auto setHeading = [](int style, int points) {

@@ -123,10 +123,11 @@ void CWebColorsPreview::paintEvent(QPaintEvent *)
     const int half = l.header.width() / 2;
     QFont bold = m_text;
     bold.setBold(true);
-    text(QRect(l.header.left(), l.header.top(), half, l.header.height()), QStringLiteral("Sunday"),
+    const auto days = CWebColorsModel::PreviewDayNames();
+    text(QRect(l.header.left(), l.header.top(), half, l.header.height()), days[0], o.weekdayTextColor, bold,
+         ::Qt::AlignCenter);
+    text(QRect(l.header.left() + half, l.header.top(), l.header.width() - half, l.header.height()), days[1],
          o.weekdayTextColor, bold, ::Qt::AlignCenter);
-    text(QRect(l.header.left() + half, l.header.top(), l.header.width() - half, l.header.height()),
-         QStringLiteral("Monday"), o.weekdayTextColor, bold, ::Qt::AlignCenter);
     p.fillRect(QRect(l.header.left(), l.header.bottom() + 1, l.header.width(), 1), ToQColor(o.borderColor));
     p.fillRect(QRect(l.otherCell.right() + 1, l.header.top(), 1, l.grid.height() - 4),
                ToQColor(o.borderColor));

@@ -104,7 +104,8 @@ CWebGeneralPage::CWebGeneralPage(CWebPublishOptions &options, CDataFile *file, c
     auto *output = new QGroupBox(QStringLiteral("Output"), this);
     auto *outputLayout = new QGridLayout(output);
     fileName = new QLineEdit(output);
-    fileName->setMaxLength(CWebGeneralModel::kMaxNameLength);
+    // No maximum length: a field that cut a pasted name would write the pages to another file;
+    // the name check refuses one that is too long, whole, with a message.
     auto *nameLabel = new QLabel(QStringLiteral("&File name:"), output);
     nameLabel->setBuddy(fileName);
     browse = new QPushButton(QStringLiteral("Bro&wse..."), output);
@@ -149,10 +150,6 @@ void CWebGeneralPage::Load()
         name = profile.GetString(kWeb, CWebGeneralModel::OutputNameKey(m_file->GetCreationTime()));
     if (name.isEmpty())
         name = CWebGeneralModel::DefaultOutputPath();
-    // The field would cut a longer name to another file: it starts empty instead and the check
-    // asks for a name.
-    if (name.size() > CWebGeneralModel::kMaxNameLength)
-        name.clear();
     fileName->setText(name);
     ApplyRules();
     m_loaded = true;
