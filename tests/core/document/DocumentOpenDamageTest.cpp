@@ -63,8 +63,9 @@ class DocumentOpenDamage : public DocumentFixture
         CDataFile file;
         ASSERT_EQ(file.Open(m_path, true), S_OK);
         ASSERT_EQ(file.Validate(), S_OK);
-        if (file.GetPasswordState() == CDataFile::PasswordRequired)
+        if (file.GetPasswordState() == CDataFile::PasswordRequired) {
             ASSERT_EQ(file.CheckPassword(password), S_OK);
+        }
         QByteArray blob;
         ASSERT_EQ(file.ReadFixedObject(id, blob), S_OK);
         char tagBytes[4];
