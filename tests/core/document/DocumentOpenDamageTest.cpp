@@ -225,4 +225,79 @@ TEST_F(DocumentOpenDamage, RefusedFilesAreLeftAsTheyWere)
     }
 }
 
+// The open as the program runs it for a file named on the command line, left as the last file
+// or chosen with File > Open: a refusal goes to HandleOpenError. Each kind of bad file, asked for
+// read-write and read-only, is named in a message that says what is wrong and what to do, and
+// is left byte for byte as it was; one that still opens read-only is not written either.
+TEST_F(DocumentOpenDamage, EachKindOfBadFileIsExplainedAndLeftAsItWas)
+{
+    const auto write = [&](const QByteArray &bytes) {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    struct Case
+    {
+        const char *kind;
+        std::function<void()> make;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"empty", [&] { write(QByteArray()); }, "is empty"},
+        {"foreign", [&] { write(QByteArray("Shopping: bread, milk\n").repeated(200)); }, "not a Tessivo data file"},
+        {"cut inside its header",
+         [&] {
+             MakeCalendar();
+             QFile::resize(m_path, 1500);
+         },
+         "its header"},
+        {"damaged tables",
+         [&] {
+             MakeCalendar();
+             const std::uint32_t root = storage_test::U32(storage_test::ReadWholeFile(m_path), 64);
+             storage_test::PatchFile(m_path, root, QByteArray(64, '\xEE'));
+         },
+         "is damaged"},
+        {"a byte changed every 1,024 bytes from 4,133",
+         [&] {
+             MakeCalendar();
+             QByteArray bytes = storage_test::ReadWholeFile(m_path);
+             for (qsizetype at = 4133; at < bytes.size(); at += 1024)
+                 bytes[at] = char(~bytes[at]);
+             write(bytes);
+         },
+         "damaged"},
+    };
+    for (const Case &c : cases) {
+        for (const bool readOnly : {true, false}) {
+            SCOPED_TRACE(std::string(c.kind) + (readOnly ? " read-only" : " read-write"));
+            QFile::remove(m_path);
+            c.make();
+            const QByteArray before = Sha256Of(m_path);
+            m_messages.shown.clear();
+            const HRESULT hr = m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, readOnly);
+            if (hr != S_OK)
+                m_doc.HandleOpenError(m_path, hr);
+            const bool opened = hr == S_OK;
+            EXPECT_FALSE(m_messages.shown.isEmpty());
+            for (const MessageBoxRequest &box : m_messages.shown) {
+                EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(m_path))) << qPrintable(box.text);
+                EXPECT_TRUE(box.text.contains(QLatin1String(c.says))) << qPrintable(box.text);
+                EXPECT_TRUE(box.text.contains(QLatin1String("File > ")) ||
+                            box.text.contains(QLatin1String("read-only mode")))
+                    << qPrintable(box.text);
+                EXPECT_FALSE(box.text.contains(QLatin1String("nternal"))) << qPrintable(box.text);
+                EXPECT_FALSE(box.details.contains(QLatin1String("nternal"))) << qPrintable(box.details);
+            }
+            if (opened) {
+                EXPECT_EQ(m_doc.IsReadOnly(), readOnly);
+            }
+            m_doc.CloseCalendarFile();
+            if (!opened || readOnly) {
+                EXPECT_EQ(Sha256Of(m_path), before) << (opened ? "the read-only open wrote" : "the refused file changed");
+            }
+        }
+    }
+}
+
 } // namespace

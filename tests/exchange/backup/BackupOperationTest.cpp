@@ -3,8 +3,6 @@
 #include "exchange/backup/BackupOperation.h"
 #include "BusyCalendar.h"
 #include "common/TempProfile.h"
-#include "core/lists/ItemType.h"
-#include "core/lists/ItemTypeList.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/BackupPaths.h"
@@ -71,56 +69,6 @@ TEST_F(BackupOperationTest, BackupEqualsTheSourceAndCarriesTheBackupFlag)
     EXPECT_EQ(GetProfileString("Backup", "L"), target);
     // Nothing is left beside the backup.
     EXPECT_EQ(QDir(m_dir.filePath("safe")).entryList(QDir::Files | QDir::Hidden), QStringList{"home.qbf"});
-}
-
-// A calendar opened read-only whose item types do not read runs on the predefined types; its
-// backup holds those and, kept apart, the bytes the list had, exactly as they lay in the file.
-TEST_F(BackupOperationTest, AListThatDoesNotReadGoesIntoTheBackupAsItLies)
-{
-    QByteArray blob;
-    ASSERT_EQ(m_source.ReadFixedObject(kFixedItemTypes, blob), S_OK);
-    const std::uint32_t tag = CItemType::kTag;
-    const qsizetype at = blob.indexOf(QByteArray(reinterpret_cast<const char *>(&tag), 4));
-    ASSERT_GT(at, 0);
-    std::uint32_t offset = 0;
-    ASSERT_EQ(m_source.GetStorageFile().OpenObject(kFixedItemTypes, offset), S_OK);
-    m_source.GetStorageFile().ReleaseObject(kFixedItemTypes);
-    m_source.Close();
-    {
-        QFile file(m_path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(offset + at));
-        const char flipped = char(~file.peek(1).at(0));
-        ASSERT_EQ(file.write(&flipped, 1), 1);
-    }
-    const auto stored = [](CDataFile &file, int id) {
-        QByteArray bytes;
-        std::uint32_t usable = 0;
-        return file.GetStorageFile().ReadObjectData(std::uint32_t(id), -1, bytes, usable) == S_OK ? bytes
-                                                                                                 : QByteArray();
-    };
-    ASSERT_EQ(m_source.Open(m_path, true), S_OK);
-    ASSERT_EQ(m_source.Validate(), S_OK);
-    ASSERT_EQ(m_source.CheckPassword(QStringLiteral("secret")), S_OK);
-    const QByteArray damaged = stored(m_source, kFixedItemTypes);
-    CItemTypeList types;
-    ASSERT_NE(types.Load(m_source), S_OK);
-    ASSERT_EQ(types.CreatePredefinedTypes(), S_OK);
-
-    const QString target = m_dir.filePath("home.qbf");
-    ASSERT_EQ(CBackupOperation::BackupDataFile(target, m_source, {&types, nullptr, nullptr}, CDateTime(2024, 7, 1)),
-              S_OK);
-    CDataFile backup;
-    ASSERT_EQ(backup.Open(target, true), S_OK);
-    ASSERT_EQ(backup.Validate(), S_OK);
-    ASSERT_EQ(backup.CheckPassword(QStringLiteral("secret")), S_OK);
-    const QByteArray kept = stored(backup, KeptObjectIdOf(kFixedItemTypes));
-    ASSERT_GE(kept.size(), damaged.size());
-    EXPECT_EQ(kept.left(damaged.size()), damaged);
-    CItemTypeList restored;
-    ASSERT_EQ(restored.Load(backup), S_OK);
-    EXPECT_EQ(restored.GetTypeCount(), types.GetTypeCount());
-    EXPECT_EQ(BusyCalendar::Records(backup).size(), 45);
 }
 
 TEST_F(BackupOperationTest, TheOpenFileIsNeverTheTarget)

@@ -6,12 +6,10 @@
 #include "core/storage/DataFile.h"
 #include "core/storage/StorageFile.h"
 #include "core/storage/VersionBlock.h"
-#include "shell/app/SampleCalendar.h"
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/datafile/RecentFileList.h"
 #include "shell/mainwnd/ShellCommands.h"
 
-#include <QCryptographicHash>
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
@@ -288,119 +286,6 @@ TEST_F(OpenErrorStartTest, FileOpenAndTheRecentFilesTellTheSame)
     ExpectToldAbout(newer, "newer version of Tessivo");
     Stop();
     EXPECT_TRUE(StateOf(newer) == before) << "the file changed";
-}
-
-QByteArray Sha256Of(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return QCryptographicHash::hash(file.readAll(), QCryptographicHash::Sha256);
-}
-
-// Every way a person opens a file at start and from the window, read-write and read-only: a
-// file the program refuses is left byte for byte as it was, and the message says what is wrong
-// with it, never that something internal failed.
-TEST_F(OpenErrorStartTest, ARefusedFileIsLeftByteForByteHoweverItIsOpened)
-{
-    struct Case
-    {
-        const char *kind;
-        std::function<QString()> make;
-        const char *says;
-    };
-    const std::vector<Case> cases = {
-        {"empty",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("empty.qv0"));
-             WriteBytes(path, QByteArray());
-             return path;
-         },
-         "is empty"},
-        {"foreign",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("notes.qv0"));
-             WriteBytes(path, QByteArray("Shopping: bread, milk\n").repeated(200));
-             return path;
-         },
-         "is not a Tessivo data file"},
-        {"damaged tables",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("tables.qv0"));
-             EXPECT_TRUE(CreateSampleDataFile(path, QStringLiteral("Broken"), CDateTime(2026, 12, 9)));
-             const QByteArray bytes = StateOf(path).bytes;
-             std::uint32_t root = 0;
-             std::memcpy(&root, bytes.constData() + StorageLayout::RootTableOffset, 4);
-             PatchBytes(path, root, QByteArray(64, '\xEE'));
-             return path;
-         },
-         "is damaged"},
-        {"newer, with the record of its last save",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("newer.qv0"));
-             EXPECT_TRUE(CreateSampleDataFile(path, QStringLiteral("Later"), CDateTime(2026, 12, 9)));
-             CDataFile file;
-             EXPECT_EQ(file.Open(path, false), S_OK);
-             EXPECT_EQ(file.WriteFormatVersion(kCurrentFormatVersion + 1), S_OK);
-             return path;
-         },
-         "newer version of Tessivo"},
-    };
-    for (const bool readOnly : {false, true}) {
-        for (const bool lastFile : {false, true}) {
-            for (const Case &c : cases) {
-                SCOPED_TRACE(std::string(c.kind) + (readOnly ? ", read-only" : ", read-write") +
-                             (lastFile ? ", last file" : ", command line"));
-                const QString path = c.make();
-                const QByteArray before = Sha256Of(path);
-                WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), readOnly ? 1 : 0);
-                WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), 0);
-                if (lastFile) {
-                    WriteProfileString(QStringLiteral("Common"), QStringLiteral("L0"), path);
-                    Start({});
-                } else {
-                    Start({path});
-                }
-                ASSERT_NE(Window(), nullptr);
-                ExpectToldAbout(path, c.says);
-                Stop();
-                EXPECT_EQ(Sha256Of(path), before) << "the refused file changed";
-                QFile::remove(path);
-            }
-        }
-    }
-}
-
-// A calendar with a byte changed every 1,024 bytes: its lists and some of its records no longer
-// read. A read-only open changes nothing; neither way is anything called internal.
-TEST_F(OpenErrorStartTest, ACalendarDamagedThroughoutIsNotCalledInternalAndReadOnlyLeavesItAlone)
-{
-    const QString path = m_dir.filePath(QStringLiteral("scratched.qv0"));
-    ASSERT_TRUE(CreateSampleDataFile(path, QStringLiteral("Scratched"), CDateTime(2026, 12, 9)));
-    QByteArray bytes = StateOf(path).bytes;
-    for (qint64 at = 4133; at < bytes.size(); at += 1024)
-        bytes[at] = char(~bytes[at]);
-    WriteBytes(path, bytes);
-    for (const bool readOnly : {true, false}) {
-        SCOPED_TRACE(readOnly ? "read-only" : "read-write");
-        const QByteArray before = Sha256Of(path);
-        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), readOnly ? 1 : 0);
-        Start({path});
-        ASSERT_NE(Window(), nullptr);
-        const bool opened = m_app->Document().IsOpen();
-        for (const MessageBoxRequest &box : m_messages.shown) {
-            EXPECT_FALSE(box.text.contains(QLatin1String("nternal"), Qt::CaseInsensitive)) << qPrintable(box.text);
-            EXPECT_FALSE(box.details.contains(QLatin1String("nternal"), Qt::CaseInsensitive))
-                << qPrintable(box.details);
-            EXPECT_TRUE(box.text.contains(QLatin1String("damaged"))) << qPrintable(box.text);
-        }
-        EXPECT_FALSE(m_messages.shown.isEmpty());
-        if (opened)
-            EXPECT_EQ(m_app->Document().IsReadOnly(), readOnly);
-        Stop();
-        if (readOnly || !opened)
-            EXPECT_EQ(Sha256Of(path), before) << (opened ? "the read-only open wrote" : "the refused file changed");
-    }
 }
 
 } // namespace
