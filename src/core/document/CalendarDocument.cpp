@@ -17,6 +17,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/Cipher.h"
+#include "core/storage/FixedObjectStore.h"
 #include "core/storage/VersionBlock.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
@@ -190,6 +191,7 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         return hr;
     }
     WriteProfileString(ConstName::Common, ConstName::L0, filePath);
+    ReportResetLists();
     return S_OK;
 }
 
@@ -202,7 +204,10 @@ HRESULT CCalendarDocument::OpenLastCalendarFile(bool shiftHeld)
 HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &password, const CCipher *key,
                                           bool prompt, bool readOnly, bool silentConversion)
 {
-    HRESULT hr = m_file.Open(path, readOnly);
+    // A read-write open writes nothing until the file is found to be one this program opens (its
+    // version, backup mark, password, a conversion the person agreed to): a file it refuses is
+    // left as it was, and a protected one is not touched without its key.
+    HRESULT hr = m_file.Open(path, readOnly, true);
     const HRESULT sharing = HresultFromSystem(SystemError::SharingViolation);
     const HRESULT denied = HresultFromSystem(SystemError::AccessDenied);
     if ((hr == sharing || hr == denied) && !readOnly) {
@@ -210,19 +215,13 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
                                      .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path));
         const int answer = ShowMessageBox(nullptr, true, question, MessageIcon::Question,
                                           MessageButtons::YesNo, 0, m_mainWindow == nullptr);
-        if (answer == MessageResult::Yes)
+        if (answer == MessageResult::Yes) {
+            readOnly = true;
             hr = m_file.Open(path, true);
+        }
     }
     if (hr == S_OK && !m_file.IsBackupCopy())
         hr = m_file.Validate();
-    if (hr == QV_E_DAMAGED && !readOnly) {
-        // A broken block chain allows reading only: say so at the open, not at the first
-        // save, and open the file that way.
-        m_file.Close();
-        ShowWarningText(LoadResString(kDamagedOpensReadOnly)
-                            .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
-        return OpenFileItself(path, password, key, prompt, true, silentConversion);
-    }
     if (m_file.IsOpen() && m_file.IsBackupCopy())
         return QV_E_BACKUP_FILE;
     const std::uint32_t version = m_file.GetFormatVersion();
@@ -249,34 +248,145 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
         hr = ConvertOlderFile(path, silentConversion);
         if (hr != S_OK)
             return hr;
+    } else if (!readOnly) {
+        hr = m_file.StartWriting();
+        if (hr == QV_E_DAMAGED) {
+            // A broken block chain allows reading only (nothing was written): say so at the
+            // open, not at the first save, and open the file that way, with the key just given.
+            const std::unique_ptr<CCipher> known = m_file.GetKey();
+            m_file.Close();
+            ShowWarningText(LoadResString(kDamagedOpensReadOnly)
+                                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+            return OpenFileItself(path, password, known ? known.get() : key, prompt && !known, true,
+                                  silentConversion);
+        }
+        if (hr != S_OK)
+            return hr;
     }
     return LoadLists();
 }
+
+namespace {
+
+// A list whose stored bytes say nothing readable (as against a failing disk or lack of memory,
+// which leave the file as good as it was).
+bool IsUnreadableList(HRESULT hr)
+{
+    switch (hr) {
+    case QV_E_INTERNAL:
+    case QV_E_BAD_DATA_TYPE:
+    case QV_E_DECIPHER_CHECK:
+    case QV_E_CORRUPT:
+    case QV_E_BAD_BLOCK:
+    case QV_E_2A:
+    case QV_E_29:
+    case QV_E_NO_ENTRY:
+    case QV_E_UNEXPECTED_DATA_FORMAT:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
 
 HRESULT CCalendarDocument::LoadLists()
 {
     // A reader finds no data in lists that no writer has stored yet: those start out as a
     // writer would make them, without being written.
     const bool reader = m_file.IsReadOnly();
+    m_resetLists.clear();
     HRESULT hr = m_itemTypes.Load(m_file);
     if (hr == QV_E_ITEM_LOAD && reader)
         hr = m_itemTypes.CreatePredefinedTypes();
+    else if (IsUnreadableList(hr))
+        hr = ResetUnreadableList(kFixedItemTypes);
+    else if (hr == S_OK && m_itemTypes.FiltersUnreadable())
+        hr = ResetUnreadableList(0);
     if (hr == S_OK) {
         hr = m_masterList.Load(m_file);
         if (hr == QV_E_ITEM_LOAD && reader)
             hr = S_OK;
+        else if (IsUnreadableList(hr))
+            hr = ResetUnreadableList(kFixedMasterCategories);
     }
     if (hr == S_OK) {
         hr = m_locationList.Load(m_file);
         if (hr == QV_E_ITEM_LOAD && reader)
             hr = S_OK;
+        else if (IsUnreadableList(hr))
+            hr = ResetUnreadableList(kFixedLocations);
     }
     return hr;
 }
 
+HRESULT CCalendarDocument::ResetUnreadableList(int objectId)
+{
+    m_resetLists.push_back(objectId);
+    // A reader keeps the list's defaults in memory only. A writer first keeps the damaged bytes
+    // elsewhere in the file (a backup takes them along), then stores the list anew, so that the
+    // next open finds it whole.
+    const int stored = objectId == 0 ? int(kFixedItemTypes) : objectId;
+    HRESULT hr = m_file.IsReadOnly() ? S_FALSE : m_file.KeepUnreadableObject(stored);
+    // Bytes that do not even read as a block stay where they are, and so does the list's
+    // object: its defaults then live in memory only, as a reader's do.
+    const bool writer = hr == S_OK;
+    if (hr == S_FALSE || IsUnreadableList(hr))
+        hr = S_OK;
+    if (hr != S_OK)
+        return hr;
+    switch (objectId) {
+    case 0: // the types read whole: only the saved filters are gone
+        return writer ? m_itemTypes.Save(m_file) : S_OK;
+    case kFixedItemTypes:
+        hr = m_itemTypes.CreatePredefinedTypes();
+        return hr == S_OK && writer ? m_itemTypes.Save(m_file) : hr;
+    case kFixedMasterCategories:
+        m_masterList.RemoveAll();
+        return writer ? m_masterList.Save(m_file) : S_OK;
+    case kFixedLocations:
+        m_locationList.RemoveAll();
+        return writer ? m_locationList.Save(m_file) : S_OK;
+    default:
+        return S_OK;
+    }
+}
+
+void CCalendarDocument::ReportResetLists()
+{
+    if (m_resetLists.empty())
+        return;
+    QStringList names;
+    for (const int id : m_resetLists) {
+        switch (id) {
+        case kFixedItemTypes:
+            names.append(LoadResString(IDS_LIST_ITEM_TYPES));
+            break;
+        case kFixedMasterCategories:
+            names.append(LoadResString(IDS_LIST_MASTER_CATEGORIES));
+            break;
+        case kFixedLocations:
+            names.append(LoadResString(IDS_LIST_LOCATIONS));
+            break;
+        default:
+            names.append(LoadResString(IDS_LIST_FILTERS));
+            break;
+        }
+    }
+    QString joined = names.takeLast();
+    if (!names.isEmpty())
+        joined = names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + joined;
+    m_resetLists.clear();
+    QString text = LoadResString(IDS_LISTS_RESET);
+    const qsizetype first = text.indexOf(QStringLiteral("%s"));
+    if (first >= 0)
+        text.replace(first, 2, QDir::toNativeSeparators(m_file.GetPath()));
+    ShowWarningText(text.replace(QStringLiteral("%s"), joined));
+}
+
 HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
 {
-    if (m_file.IsReadOnly())
+    if (m_file.IsReadOnly() && !m_file.IsWritingDeferred())
         return QV_E_BAD_VERSION;
     const std::uint32_t version = m_file.GetFormatVersion();
     const QString copyPath = ConvertedCopyPath(path, version);
@@ -298,7 +408,10 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
         return QV_E_QUIET_17;
     }
 
-    HRESULT hr = m_file.SetConvertedFlag(true);
+    // Only now, with the person's word and the copy made, is the file written.
+    HRESULT hr = m_file.StartWriting();
+    if (hr == S_OK)
+        hr = m_file.SetConvertedFlag(true);
     if (hr != S_OK)
         return hr;
     // Every item is rewritten: one batch, durable at its end.
@@ -590,6 +703,7 @@ void CCalendarDocument::CloseCalendarFile()
         window->Close();
     ClearQueue();
     m_horizon = CDateTime(0.0);
+    m_resetLists.clear();
     m_itemTypes.RemoveAll();
     m_masterList.Clear();
     m_locationList.Clear();

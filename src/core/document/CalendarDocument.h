@@ -37,6 +37,14 @@ class ITipWindowSink;
 
 // String id of the warning that a file with a broken block chain opens read-only.
 inline constexpr int IDS_DAMAGED_OPENS_READ_ONLY = 61901;
+// String ids of the message that lists of the file could not be read and were set back.
+inline constexpr int IDS_LISTS_RESET = 61902;
+inline constexpr int IDS_LIST_ITEM_TYPES = 61903;
+inline constexpr int IDS_LIST_FILTERS = 61904;
+inline constexpr int IDS_LIST_MASTER_CATEGORIES = 61905;
+inline constexpr int IDS_LIST_LOCATIONS = 61906;
+// String id of the message that events or tasks of the file could not be read.
+inline constexpr int IDS_ITEMS_UNREADABLE = 61907;
 
 class CCalendarDocument
 {
@@ -213,7 +221,14 @@ class CCalendarDocument
     HRESULT OpenFileItself(const QString &path, const QString &password, const CCipher *key, bool prompt,
                            bool readOnly, bool silentConversion);
     HRESULT ConvertOlderFile(const QString &path, bool silent);
+    // Loads the item types (with the saved filters), the master category list and the location
+    // list. A list that alone cannot be read is set back to its defaults rather than refusing the
+    // calendar; in a writable file its bytes are kept first (CDataFile::KeepUnreadableObject).
     HRESULT LoadLists();
+    // A list whose stored bytes could not be read (fixed object id) is set back; see LoadLists.
+    HRESULT ResetUnreadableList(int objectId);
+    // Tells the person which lists the open set back.
+    void ReportResetLists();
     // What a failed operation leaves: no pop-ups, no file, the main window told.
     void CloseAfterError(HRESULT code);
     // The events and tasks whose reminders the scan at open must look at.
@@ -300,6 +315,9 @@ class CCalendarDocument
     CItemTypeList m_itemTypes;
     CMasterList m_masterList;
     CCategoryList m_locationList;
+    // The lists the last open set back because they could not be read (fixed object ids; 0 for
+    // the saved filters alone).
+    std::vector<int> m_resetLists;
 
     IMainWindowSink *m_mainWindow = nullptr;
     IDateNavigatorSink *m_navigator = nullptr;

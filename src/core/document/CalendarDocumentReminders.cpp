@@ -10,11 +10,13 @@
 #include "core/items/RecurrenceBits.h"
 #include "core/document/MainWindowSink.h"
 #include "core/system/Messages.h"
+#include "core/system/StringTable.h"
 #include "core/document/ReminderWindowHost.h"
 #include "core/items/TaskItem.h"
 #include "core/document/TimerPort.h"
 #include "core/document/TipWindowSink.h"
 
+#include <QDir>
 #include <algorithm>
 
 namespace {
@@ -106,8 +108,15 @@ void CCalendarDocument::ReportUnreadable()
     m_pendingUnreadable = S_OK;
     if (code == S_OK)
         return;
+    // What is damaged and what to do; the code is for support only.
+    QString text = LoadResString(IDS_ITEMS_UNREADABLE);
+    text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(m_file.GetPath()));
+    const QString details =
+        QStringLiteral("File: %1\nResult code: 0x%2")
+            .arg(QDir::toNativeSeparators(m_file.GetPath()),
+                 QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')));
     ++m_timerBoxNesting;
-    ReportError(code);
+    ShowErrorTextModal(text, nullptr, true, details);
     --m_timerBoxNesting;
 }
 

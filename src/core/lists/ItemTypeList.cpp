@@ -380,6 +380,7 @@ HRESULT CItemTypeList::ReadBlob(const QByteArray &blob, std::uint32_t dataFormat
 {
     RemoveAll();
     needsUpgrade = false;
+    m_filtersUnreadable = false;
     HRESULT hr = S_OK;
     try {
         CArchiveReader ar(blob);
@@ -422,8 +423,16 @@ HRESULT CItemTypeList::ReadBlob(const QByteArray &blob, std::uint32_t dataFormat
                 hr = QV_E_INTERNAL;
             if (hr == S_OK)
                 m_currentFilterName = currentFilter;
+            // The filters come after the types: types that read whole are not lost to a
+            // damaged filter.
+            if (hr != S_OK && hr != kOutOfMemory && hr != E_OUT_OF_MEMORY) {
+                m_filters.clear();
+                m_currentFilterName.clear();
+                m_filtersUnreadable = true;
+                hr = S_OK;
+            }
         }
-        needsUpgrade = hr == S_OK && listFormat <= kLastFormatBeforeBusyDays;
+        needsUpgrade = hr == S_OK && !m_filtersUnreadable && listFormat <= kLastFormatBeforeBusyDays;
     } catch (const std::bad_alloc &) {
         hr = kOutOfMemory;
     }
@@ -436,6 +445,7 @@ HRESULT CItemTypeList::ReadBlob(const QByteArray &blob, std::uint32_t dataFormat
 HRESULT CItemTypeList::Load(IFixedObjectStore &store)
 {
     RemoveAll();
+    m_filtersUnreadable = false;
     QByteArray blob;
     HRESULT hr = S_OK;
     try {

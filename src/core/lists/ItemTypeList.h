@@ -51,8 +51,11 @@ class CItemTypeList : public IItemTypeCatalog
     // Empties the list and reads fixed object 1. A missing or empty object gets the predefined
     // types, which are saved; that save's result is returned. A list stored before the busy-days
     // flag existed gets it on the predefined names and is saved again. Damaged data gives
-    // QV_E_INTERNAL and an empty list; errors of the data file pass through.
+    // QV_E_INTERNAL and an empty list; errors of the data file pass through. Types that read
+    // whole before saved filters that do not are kept, without filters and without a save, and
+    // FiltersUnreadable() tells so (the caller keeps the damaged bytes before anything is saved).
     HRESULT Load(IFixedObjectStore &store);
+    bool FiltersUnreadable() const { return m_filtersUnreadable; }
     // Writes everything into fixed object 1. A blob that cannot be built is an error and nothing
     // is written; errors of the data file pass through.
     HRESULT Save(IFixedObjectStore &store) const;
@@ -136,6 +139,7 @@ class CItemTypeList : public IItemTypeCatalog
     int m_defaultTask = -1;
     ItemFilterArray m_filters;
     QString m_currentFilterName;
+    bool m_filtersUnreadable = false; // the last read kept its types but not its filters
     CItemType m_undefined;
     std::uint64_t m_revision = 0;
 };

@@ -204,10 +204,10 @@ HRESULT CDataFile::CopyToNewFile(const QString &path, CDataFile &source)
     return S_OK;
 }
 
-HRESULT CDataFile::Open(const QString &path, bool readOnly)
+HRESULT CDataFile::Open(const QString &path, bool readOnly, bool writeLater)
 {
     Close();
-    HRESULT hr = m_storage.OpenExisting(path, readOnly);
+    HRESULT hr = m_storage.OpenExisting(path, readOnly, writeLater);
     if (hr != S_OK)
         return hr;
     hr = MakeObjects(m_storage);
@@ -217,11 +217,39 @@ HRESULT CDataFile::Open(const QString &path, bool readOnly)
     }
     // Every block of a data file hangs in the object table, so a block nothing names is one a
     // stopped save left behind. Tidying only: a failure here shows again where it matters.
-    if (!readOnly && m_storage.GetStickyError() == S_OK) {
+    if (!m_storage.IsReadOnly() && m_storage.GetStickyError() == S_OK) {
         m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling);
         RepairOnceKeyed();
     }
     m_path = path;
+    return S_OK;
+}
+
+HRESULT CDataFile::StartWriting()
+{
+    if (!IsOpen() || !m_storage.IsWritingDeferred())
+        return S_OK;
+    if (m_storage.NeedsKey())
+        return QV_E_ENCIPHER;
+    HRESULT hr = m_storage.StartWriting();
+    // What the reader part of the open kept of slots and records is let go: the writer's open
+    // may have changed both.
+    m_freeHint[0] = m_freeHint[1] = 0;
+    m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
+    m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
+    m_eventReach.Clear();
+    LetGoOfKeptRecords();
+    if (hr != S_OK)
+        return hr;
+    if ((hr = MakeObjects(m_storage)) != S_OK)
+        return hr;
+    m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling);
+    RepairOnceKeyed();
+    if (m_formatVersion == kCurrentFormatVersion) {
+        // As Validate does for a writer: see there.
+        SettleReservedSlots(EventCollection, SlotEvent);
+        SettleReservedSlots(TaskCollection, SlotTask);
+    }
     return S_OK;
 }
 
@@ -1061,6 +1089,43 @@ HRESULT CDataFile::WriteFixedObject(int id, const QByteArray &data)
         return kInvalidArgument;
     const HRESULT hr = WriteRecord(std::uint32_t(id), data);
     return hr == S_OK ? FinishChange() : hr;
+}
+
+HRESULT CDataFile::CopyObjectBytes(int id, CDataFile &target, int toId)
+{
+    if (const HRESULT refused = target.RefuseWrites(); refused != S_OK)
+        return refused;
+    QByteArray bytes;
+    std::uint32_t usable = 0;
+    HRESULT hr = m_storage.ReadObjectData(std::uint32_t(id), -1, bytes, usable);
+    if (hr == QV_E_NO_ENTRY || (hr == S_OK && bytes.isEmpty()))
+        return S_FALSE;
+    if (hr != S_OK)
+        return hr;
+    // Room the new block has past them reads as zeros, not as what was there before.
+    return target.m_storage.ReplaceObjectData(std::uint32_t(toId), bytes.constData(),
+                                              std::uint32_t(bytes.size()), true);
+}
+
+HRESULT CDataFile::KeepUnreadableObject(int id)
+{
+    const int kept = KeptObjectIdOf(id);
+    if (kept == 0)
+        return kInvalidArgument;
+    const HRESULT hr = CopyObjectBytes(id, *this, kept);
+    // On the disk before the list's own object is written anew.
+    return hr == S_OK ? m_storage.Flush() : Failed(hr) ? hr : S_OK;
+}
+
+HRESULT CDataFile::CopyKeptObjectsTo(CDataFile &target)
+{
+    for (const int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations}) {
+        const int kept = KeptObjectIdOf(id);
+        const HRESULT hr = CopyObjectBytes(kept, target, kept);
+        if (Failed(hr))
+            return hr;
+    }
+    return S_OK;
 }
 
 // ---------------------------------------------------------------------------------------

@@ -107,8 +107,17 @@ class CDataFile : public IFixedObjectStore
     // Creates a file at the path, open read-write in this object, with the source's check
     // block, key, creation time, version block and title; backup then copies the objects.
     HRESULT CopyToNewFile(const QString &path, CDataFile &source);
-    // A read-write open also frees the blocks that nothing in the file names.
-    HRESULT Open(const QString &path, bool readOnly);
+    // A read-write open also frees the blocks that nothing in the file names. With writeLater a
+    // read-write open writes nothing, reading as a read-only open does with the writer's lock
+    // held, until StartWriting: the caller first finds whether it accepts the file (its
+    // version, backup mark, password), and a file it refuses is left byte for byte as it was.
+    HRESULT Open(const QString &path, bool readOnly, bool writeLater = false);
+    // Ends the wait of an open with writeLater: the open's mending (a stopped change finished, the
+    // free list rebuilt, blocks nothing names freed, reserved slots settled) is done now.
+    // 0x80040510 for a protected file whose key was not given; 0x8004052C when the block chain
+    // is broken (the file stays readable and refuses every change, nothing was written).
+    HRESULT StartWriting();
+    bool IsWritingDeferred() const { return m_storage.IsWritingDeferred(); }
     // 0x8004052E with the converted flag; 0x80040511 / 0x80040522 for a version block that
     // cannot be deciphered / is damaged; then probes the empty password (the password state)
     // and keeps the format version: 0x80040523 older, 0x80040524 newer; 0x8004052C for a
@@ -317,6 +326,16 @@ class CDataFile : public IFixedObjectStore
 
     HRESULT ReadFixedObject(int id, QByteArray &data) override;
     HRESULT WriteFixedObject(int id, const QByteArray &data) override;
+    // Keeps the stored bytes of a list that could not be read, exactly as they are, in its keep
+    // object (KeptObjectIdOf), replacing what was kept there before, so that the list can be
+    // written anew without losing them. Nothing for an object without data.
+    HRESULT KeepUnreadableObject(int id);
+    // The kept bytes of this file's unreadable lists, copied as they are into target (a backup).
+    HRESULT CopyKeptObjectsTo(CDataFile &target);
+    // The bytes of object `id` as they lie in this file, deciphered or not, stored as they are
+    // under `toId` of target (this file or another). S_FALSE, writing nothing, for an object
+    // without data.
+    HRESULT CopyObjectBytes(int id, CDataFile &target, int toId);
 
     // The engine underneath (backup, tests).
     CStorageFile &GetStorageFile() { return m_storage; }

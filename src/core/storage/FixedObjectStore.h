@@ -17,7 +17,19 @@ enum FixedObjectId : int
     // A run of Archive whose deletes are not done yet (see CArchiveRun). Only while such a run
     // is pending does a file have this object; copies of the file never take it along.
     kFixedArchiveRun = 6,
+    // The stored bytes of a list that could not be read (item types, master categories,
+    // locations), kept as they were when the list was set back: a backup takes them along, so
+    // that what is left of the list is not lost with the file.
+    kFixedKeptItemTypes = 9,
+    kFixedKeptMasterCategories = 10,
+    kFixedKeptLocations = 11,
 };
+
+// Where the unreadable bytes of a fixed object are kept; 0 for an object without such a place.
+constexpr int KeptObjectIdOf(int fixedId)
+{
+    return fixedId >= kFixedItemTypes && fixedId <= kFixedLocations ? fixedId + 8 : 0;
+}
 
 // Data file formats the lists tell apart.
 inline constexpr std::uint32_t kDataFormat10001 = 0x00010001;

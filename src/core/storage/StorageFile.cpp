@@ -70,6 +70,7 @@ long CStorageFile::GetWriteCountForTesting()
 
 void CStorageFile::ResetState()
 {
+    m_writeLater = false;
     m_header.fill(0);
     m_cipher.reset();
     m_protected = false;
@@ -133,12 +134,12 @@ HRESULT CStorageFile::Create(const QString &path)
     return OpenFile(path, false, true);
 }
 
-HRESULT CStorageFile::OpenExisting(const QString &path, bool readOnly)
+HRESULT CStorageFile::OpenExisting(const QString &path, bool readOnly, bool writeLater)
 {
-    return OpenFile(path, readOnly, false);
+    return OpenFile(path, readOnly, false, writeLater && !readOnly);
 }
 
-HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
+HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create, bool writeLater)
 {
     Close();
     ResetState();
@@ -191,6 +192,11 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
         const HRESULT hr = InitNewFile();
         return hr == S_OK ? S_OK : fail(hr);
     }
+    if (writeLater) {
+        // Until StartWriting this writer reads as a reader does, the writer's lock held.
+        m_readOnly = true;
+        m_writeLater = true;
+    }
 
     HRESULT hr = ReadAt(0, m_header.data(), AllocatorLockByte);
     if (hr != S_OK)
@@ -200,14 +206,70 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
     hr = ReadAt(VersionBlockOffset, m_header.data() + VersionBlockOffset, HeaderSize - VersionBlockOffset);
     if (hr != S_OK)
         return fail(hr);
+    hr = FinishOpen(false);
+    return hr == S_OK ? S_OK : fail(hr);
+}
+
+HRESULT CStorageFile::StartWriting()
+{
+    if (!m_writeLater)
+        return S_OK;
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    // Nothing may be held across the change from reader to writer: its locks were shared ones.
+    if (m_inBatch || !m_heldObjects.empty() || !m_lockCounts.empty())
+        return HresultFromSystem(SystemError::InvalidParameter);
+    // A change the version block says was cut off is finished by the writer's open, which may
+    // move the end of used space before it walks the chain: a broken chain is found first (as the
+    // reader sees it, the change applied in memory), so that such a file gets no write at all.
+    bool chainBroken = false;
+    if (m_openIntent.Any()) {
+        const std::uint32_t end = EndOfUsedSpace();
+        ChainWalk walk;
+        QString problem;
+        chainBroken = end < HeaderSize || end % 16 != 0 || WalkChain(*this, end, walk, problem) != S_OK;
+    }
+    // The writer starts from the file as it is (only this process may change it): what the reader
+    // kept in memory and read ahead is let go.
+    std::unique_ptr<CCipher> key = std::move(m_cipher);
+    // A file without a creation time was given one in memory, which settings may be kept under.
+    double created;
+    std::memcpy(&created, m_header.data() + CreationTimeOffset, 8);
+    const int fd = m_fd;
+    ResetState();
+    m_fd = fd;
+    m_readOnly = false;
+    struct stat st;
+    if (::fstat(m_fd, &st) == 0)
+        m_fileSize = std::uint64_t(st.st_size);
+    HRESULT hr = ReadAt(0, m_header.data(), AllocatorLockByte);
+    if (hr == S_OK)
+        hr = ReadAt(VersionBlockOffset, m_header.data() + VersionBlockOffset, HeaderSize - VersionBlockOffset);
+    double onDisk;
+    std::memcpy(&onDisk, m_header.data() + CreationTimeOffset, 8);
+    if (hr == S_OK && onDisk == 0.0 && created != 0.0) {
+        std::memcpy(m_header.data() + CreationTimeOffset, &created, 8);
+        hr = WriteAt(CreationTimeOffset, &created, 8);
+    }
+    if (hr == S_OK)
+        hr = FinishOpen(chainBroken);
+    if (key && TryCheckBlock(*key) == S_OK)
+        m_cipher = std::move(key);
+    if (hr == S_OK && m_stickyError != S_OK)
+        hr = m_stickyError;
+    return hr;
+}
+
+HRESULT CStorageFile::FinishOpen(bool chainBroken)
+{
+    HRESULT hr = S_OK;
     double created;
     std::memcpy(&created, m_header.data() + CreationTimeOffset, 8);
     if (created == 0.0) {
         created = Now().Value();
         std::memcpy(m_header.data() + CreationTimeOffset, &created, 8);
-        hr = WriteAt(CreationTimeOffset, &created, 8);
-        if (hr != S_OK)
-            return fail(hr);
+        if (!m_readOnly && (hr = WriteAt(CreationTimeOffset, &created, 8)) != S_OK)
+            return hr;
     }
     m_publishedEnd = EndOfUsedSpace();
     std::memcpy(m_stateWritten.data(), m_header.data() + AllocatorStateOffset, 12);
@@ -226,18 +288,22 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create)
         if (DecodeVersionBlock(block, version, &m_openIntent) != S_OK)
             m_openIntent = EntryIntent();
     }
-    if (readOnly)
+    if (m_readOnly) {
         PlanReaderRedo();
-    if (!readOnly) {
-        if ((hr = ExtendForIntent()) != S_OK)
-            return fail(hr);
-        hr = VerifyAndRepairAllocator();
-        // A chain that cannot be repaired leaves the file readable but refuses every change.
-        if (hr != S_OK && hr != QV_E_DAMAGED)
-            return fail(hr);
-        if (hr == S_OK && (hr = RedoFromIntent()) != S_OK)
-            return fail(hr);
+        return S_OK;
     }
+    if (chainBroken) {
+        m_stickyError = QV_E_DAMAGED;
+        return S_OK;
+    }
+    if ((hr = ExtendForIntent()) != S_OK)
+        return hr;
+    hr = VerifyAndRepairAllocator();
+    // A chain that cannot be repaired leaves the file readable but refuses every change.
+    if (hr != S_OK && hr != QV_E_DAMAGED)
+        return hr;
+    if (hr == S_OK && (hr = RedoFromIntent()) != S_OK)
+        return hr;
     return S_OK;
 }
 
@@ -432,6 +498,8 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
     ++m_writesMade;
     if (!m_verifiedChain.empty())
         m_verifiedChain = {};
+    if (m_writeLater)
+        return QV_E_ENCIPHER; // nothing is written before the open is accepted
     if (m_readOnly)
         return S_OK; // the read-only flag is the caller's promise; writes are dropped
     if (m_stickyError != S_OK)

@@ -113,8 +113,16 @@ class CStorageFile
     // read-write; deletes it again on failure.
     HRESULT Create(const QString &path);
     // 0x80070020 when another writer has the file open read-write; 0x80040527 when it is
-    // not a data file.
-    HRESULT OpenExisting(const QString &path, bool readOnly);
+    // not a data file. With writeLater a read-write open holds the writer's lock but reads as a
+    // reader does and writes nothing (not even its own mending of a stopped change or of the
+    // free list) until StartWriting: a file the caller then refuses is left as it was.
+    HRESULT OpenExisting(const QString &path, bool readOnly, bool writeLater = false);
+    // A read-write open whose writing waits for StartWriting; IsReadOnly() is true meanwhile.
+    bool IsWritingDeferred() const { return m_writeLater; }
+    // The file is accepted: the open's mending is done now and changes may follow. QV_E_DAMAGED
+    // when the block chain is broken (before anything was written): the file then stays
+    // readable and refuses every change.
+    HRESULT StartWriting();
     HRESULT Close();
 
     bool IsOpen() const { return m_fd >= 0; }
@@ -342,7 +350,10 @@ class CStorageFile
         int count = 0;
     };
 
-    HRESULT OpenFile(const QString &path, bool readOnly, bool create);
+    HRESULT OpenFile(const QString &path, bool readOnly, bool create, bool writeLater = false);
+    // The rest of an open once the header is read: the reader's plan or the writer's mending.
+    // chainBroken: the chain was found broken already, so the writer mends nothing.
+    HRESULT FinishOpen(bool chainBroken);
     HRESULT InitNewFile();
     void ResetState();
 
@@ -453,6 +464,7 @@ class CStorageFile
     // the disk yet, so no allocation reuses them before a sync.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_unsyncedFrees;
     bool m_readOnly = false;
+    bool m_writeLater = false; // a read-write open that writes nothing before StartWriting
     std::array<std::uint8_t, StorageLayout::HeaderSize> m_header{};
     std::unique_ptr<CCipher> m_cipher;
     // A batch: the end of used space the disk knows of (writes beyond it go straight to new

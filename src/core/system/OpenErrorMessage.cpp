@@ -72,6 +72,7 @@ Trouble TroubleOf(const QFileInfo &file, HRESULT code)
         return Trouble::DamagedHeader;
     case QV_E_BAD_BLOCK:
         return file.size() < kHeaderBytes ? Trouble::DamagedHeader : Trouble::Damaged;
+    case QV_E_INTERNAL: // what the file holds does not read as what it should be
     case QV_E_BAD_DATA_TYPE:
     case QV_E_NO_ENTRY:
     case QV_E_29:
@@ -83,6 +84,7 @@ Trouble TroubleOf(const QFileInfo &file, HRESULT code)
         return Trouble::DiskFull;
     case System(SystemError::IoDevice):
     case System(SystemError::HandleEof):
+    case QV_E_2D: // the disk did not take what was written
         return Trouble::Device;
     case E_OUT_OF_MEMORY:
     case System(SystemError::NotEnoughMemory):

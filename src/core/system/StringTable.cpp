@@ -117,6 +117,19 @@ constexpr Entry kStrings[] = {
     {61900, "The items to paste are damaged or incomplete. Nothing was pasted."},
     {61901, "The data file '%s' is damaged. Its items can still be read, but no change can be stored "
             "in it.\n\nThe file is opened in read-only mode."},
+    {61902, "Part of the data file '%s' is damaged: %s could not be read.\n\n"
+            "The calendar is open with all its events and tasks, and what could not be read was set "
+            "back to what Tessivo starts with. Set it up again, or bring the calendar back from a "
+            "backup with File > Restore Backup. The damaged part is kept in the file, so a backup "
+            "made now still holds it."},
+    {61903, "its item types"},
+    {61904, "its saved filters"},
+    {61905, "its master category list"},
+    {61906, "its location list"},
+    {61907, "Part of the data file '%s' is damaged: some of its events or tasks could not be read, "
+            "and the views leave them out.\n\n"
+            "Everything else in the calendar is there. To get the missing items back, bring the "
+            "calendar back from a backup with File > Restore Backup."},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

@@ -75,7 +75,8 @@ HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &n
 HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &source,
                     const CArchiveOperation::PasswordAsk &askPassword)
 {
-    HRESULT hr = archive.Open(path, false);
+    // Nothing is written to an archive that is then refused (its version, its password).
+    HRESULT hr = archive.Open(path, false, true);
     if (hr == S_OK)
         hr = archive.Validate();
     if (hr == S_OK && archive.GetPasswordState() == CDataFile::PasswordRequired) {
@@ -83,6 +84,8 @@ HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &source,
         if (!key || archive.CheckPassword(*key) != S_OK)
             hr = askPassword ? askPassword(archive) : QV_E_WRONG_PASSWORD;
     }
+    if (hr == S_OK)
+        hr = archive.StartWriting();
     if (hr != S_OK && archive.IsOpen())
         archive.Close();
     return hr;

@@ -39,6 +39,46 @@ HRESULT CopyRecords(CDataFile &source, CDataFile &target)
     });
 }
 
+// Whether a list's stored blob reads as that list. One that does not is what a calendar opened
+// read-only runs on the defaults of.
+bool ListReads(int id, const QByteArray &blob, std::uint32_t format)
+{
+    if (id == kFixedItemTypes) {
+        CItemTypeList list;
+        bool upgrade = false;
+        return list.ReadBlob(blob, format, upgrade) == S_OK && !list.FiltersUnreadable();
+    }
+    if (id == kFixedMasterCategories)
+        return CMasterList().ReadBlob(blob, format > kDataFormat10004) == S_OK;
+    return CCategoryList().ReadBlob(blob, true) == S_OK;
+}
+
+// A list the source holds only as bytes that do not read goes into the backup as those bytes,
+// in the place such bytes are kept (the list saved from memory holds its defaults): what is left
+// of it is not lost with the file. Bytes the source kept itself go along too.
+HRESULT KeepUnreadableLists(CDataFile &source, CDataFile &target)
+{
+    HRESULT hr = source.CopyKeptObjectsTo(target);
+    for (const int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations}) {
+        if (hr != S_OK)
+            break;
+        QByteArray blob;
+        const HRESULT read = source.ReadFixedObject(id, blob);
+        if (read == QV_E_NO_ENTRY || read == QV_E_ITEM_LOAD || read == E_OUT_OF_MEMORY ||
+            (read == S_OK && (blob.isEmpty() || ListReads(id, blob, source.GetFormatVersion()))))
+            continue;
+        const HRESULT copied = source.CopyObjectBytes(id, target, KeptObjectIdOf(id));
+        hr = Failed(copied) ? copied : S_OK;
+    }
+    return hr;
+}
+
+bool SavedFromMemory(int id, const CBackupOperation::Lists &lists)
+{
+    return (id == kFixedItemTypes && lists.itemTypes) || (id == kFixedMasterCategories && lists.masterList) ||
+           (id == kFixedLocations && lists.locations);
+}
+
 HRESULT CopyFixedObjects(CDataFile &source, CDataFile &target, const CBackupOperation::Lists &lists)
 {
     for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions,
@@ -46,8 +86,10 @@ HRESULT CopyFixedObjects(CDataFile &source, CDataFile &target, const CBackupOper
         QByteArray blob;
         const HRESULT read = source.ReadFixedObject(id, blob);
         // Publishing options that cannot be read are left out, as is an object an older file
-        // never had; everything else must come along.
-        if (read != S_OK && read != QV_E_NO_ENTRY && id != kFixedWebPublishOptions)
+        // never had, and a list saved from memory below (its bytes are kept apart); everything
+        // else must come along.
+        if (read != S_OK && read != QV_E_NO_ENTRY && id != kFixedWebPublishOptions &&
+            !SavedFromMemory(id, lists))
             return read;
         if (read != S_OK || blob.isEmpty())
             continue;
@@ -85,6 +127,8 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
         hr = CopyRecords(source, backup);
         if (hr == S_OK)
             hr = CopyFixedObjects(source, backup, lists);
+        if (hr == S_OK)
+            hr = KeepUnreadableLists(source, backup);
         if (hr == S_OK)
             hr = backup.SetLastBackupTime(now);
         if (hr == S_OK)

@@ -76,9 +76,11 @@ HRESULT CheckCopy(const QString &path, const CCipher *key)
 HRESULT ClearBackupMark(const QString &path, const CCipher *key)
 {
     CDataFile copy;
-    HRESULT hr = copy.Open(path, false);
+    HRESULT hr = copy.Open(path, false, true);
     if (hr == S_OK && copy.GetStorageFile().NeedsKey())
         hr = key ? copy.CheckPassword(*key) : QV_E_WRONG_PASSWORD;
+    if (hr == S_OK)
+        hr = copy.StartWriting();
     if (hr == S_OK)
         hr = copy.SetBackupFlag(false);
     if (hr == S_OK)

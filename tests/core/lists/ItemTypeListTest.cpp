@@ -497,23 +497,27 @@ TEST_F(ItemTypeLists, DamagedBlobsAreRefused)
     {
         const char *what;
         QByteArray blob;
+        bool typesRead; // the damage lies past the types: they are kept, the filters are not
     } cases[] = {
-        {"fewer small icons than types", HandBlob(types, true, true, CItemTypeList::kListFormat, 1)},
-        {"more small icons than types", HandBlob(types, true, true, CItemTypeList::kListFormat, 3)},
-        {"small icon bitmap far beyond its count", hugeIcons},
-        {"unequal lengths", unequal},
-        {"bad tag", badTag},
-        {"more than 100 types", tooMany},
-        {"no tail in a current file", HandBlob(types, true, false)},
-        {"records without reserved bytes in a current file", HandBlob(types, false, true)},
+        {"fewer small icons than types", HandBlob(types, true, true, CItemTypeList::kListFormat, 1), false},
+        {"more small icons than types", HandBlob(types, true, true, CItemTypeList::kListFormat, 3), false},
+        {"small icon bitmap far beyond its count", hugeIcons, false},
+        {"unequal lengths", unequal, false},
+        {"bad tag", badTag, false},
+        {"more than 100 types", tooMany, false},
+        {"no tail in a current file", HandBlob(types, true, false), true},
+        {"records without reserved bytes in a current file", HandBlob(types, false, true), false},
     };
     for (const auto &c : cases) {
         FakeFixedObjectStore store;
         store.objects[kFixedItemTypes] = c.blob;
         CItemTypeList list;
-        EXPECT_EQ(list.Load(store), kArchiveError) << c.what;
-        EXPECT_EQ(list.GetTypeCount(), 0) << c.what;
-        EXPECT_EQ(list.GetSmallImages().GetImageCount(), 0) << c.what;
+        EXPECT_EQ(list.Load(store), c.typesRead ? S_OK : kArchiveError) << c.what;
+        EXPECT_EQ(list.FiltersUnreadable(), c.typesRead) << c.what;
+        EXPECT_EQ(list.GetTypeCount(), c.typesRead ? 2 : 0) << c.what;
+        EXPECT_EQ(list.GetSmallImages().GetImageCount(), list.GetTypeCount()) << c.what;
+        EXPECT_EQ(list.GetFilterCount(), 0) << c.what;
+        // Nothing is written over what does not read: the caller keeps those bytes first.
         EXPECT_EQ(store.writes, 0) << c.what;
     }
 }
@@ -529,10 +533,18 @@ TEST_F(ItemTypeLists, EveryTruncationOrByteFlipFailsCleanly)
     const qsizetype recordsFrom = good.size() - 2000;
     auto next = [&](qsizetype at) { return at < 120 || at >= recordsFrom ? at + 7 : at + 1009; };
     // The last 15 bytes may be padding, which is not read.
+    // A cut past the types keeps them whole and says that the filters did not read.
     for (qsizetype cut = 0; cut < good.size() - 15; cut = next(cut)) {
         CItemTypeList back;
         bool upgrade = false;
-        ASSERT_EQ(back.ReadBlob(good.left(cut), kDataFormatCurrent, upgrade), kArchiveError) << cut;
+        const HRESULT hr = back.ReadBlob(good.left(cut), kDataFormatCurrent, upgrade);
+        if (hr == S_OK) {
+            EXPECT_TRUE(back.FiltersUnreadable()) << cut;
+            EXPECT_EQ(back.GetTypeCount(), list.GetTypeCount()) << cut;
+            EXPECT_EQ(back.GetFilterCount(), 0) << cut;
+        } else {
+            ASSERT_EQ(hr, kArchiveError) << cut;
+        }
     }
     // Flipped bytes may read or fail, but never crash or leave icons and types apart.
     for (qsizetype at = 0; at < good.size(); at = next(at)) {

@@ -50,6 +50,8 @@ TEST(OpenErrorMessage, EachResultSaysWhatIsWrongWithTheNamedFile)
         {file, 0x8004052A, "parts of it"},
         {file, 0x8004052C, "parts of it"},
         {file, 0x80040526, "parts of it"},
+        {file, 0x8004050D, "parts of it"}, // content that does not read as what it should be
+        {file, 0x8004052D, "fault of the disk"},
         {file, 0x80070070, "not enough space on the disk"},
         {file, 0x8007045D, "fault of the disk"},
         {file, 14, "not enough memory"},

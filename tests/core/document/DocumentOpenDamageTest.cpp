@@ -1,0 +1,303 @@
+// Files the document refuses, or opens only in part, as its open meets them: a refused file is
+// left byte for byte as it was, whether it was asked for read-write or read-only, and a list that
+// alone cannot be read is set back without costing the calendar its items or the list its bytes.
+#include "core/document/DocumentTestSupport.h"
+#include "core/lists/Category.h"
+#include "core/lists/ItemFilter.h"
+#include "core/lists/ItemType.h"
+#include "core/storage/FixedObjectStore.h"
+#include "core/storage/StorageTestSupport.h"
+#include "core/system/StringTable.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <cstring>
+#include <functional>
+
+using namespace document_test;
+
+namespace {
+
+QByteArray Sha256Of(const QString &path)
+{
+    return QCryptographicHash::hash(storage_test::ReadWholeFile(path), QCryptographicHash::Sha256);
+}
+
+class DocumentOpenDamage : public DocumentFixture
+{
+  public:
+    // A calendar with an event, a task, a type and a filter of its own, two master categories
+    // and a location.
+    void MakeCalendar(const QString &password = QString())
+    {
+        CreateFile(password);
+        m_prompt.passwords = {password};
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+        AddEvent(QStringLiteral("Dentist"), At(2024, 3, 14, 9, 0), Minutes(10));
+        CTaskItem task;
+        task.SetSubject(QStringLiteral("Tax return"));
+        ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+        CItemTypeList &types = m_doc.GetItemTypes();
+        CItemType own;
+        own.SetName(QStringLiteral("Choir"));
+        ImagePixels large = types.GetLargeImages().BlankImage(), small = types.GetSmallImages().BlankImage();
+        ASSERT_TRUE(types.AddType(own, large, small));
+        CItemFilter filter;
+        filter.SetName(QStringLiteral("Only choir"));
+        filter.SetItemTypeNames({QStringLiteral("Choir")});
+        ASSERT_TRUE(types.AddFilter(filter));
+        ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+        m_typeCount = types.GetTypeCount();
+        ASSERT_TRUE(m_doc.GetMasterList().Add(CCategory(QStringLiteral("Family"))));
+        ASSERT_TRUE(m_doc.GetMasterList().Add(CCategory(QStringLiteral("Work"))));
+        ASSERT_EQ(m_doc.GetMasterList().Save(m_doc.GetDataFile()), S_OK);
+        ASSERT_TRUE(m_doc.GetLocationList().Add(CCategory(QStringLiteral("Town hall"))));
+        ASSERT_EQ(m_doc.GetLocationList().Save(m_doc.GetDataFile()), S_OK);
+        m_doc.CloseCalendarFile();
+    }
+
+    // Flips one byte of a fixed object's stored bytes: the byte under the first `tag` of its
+    // deciphered content (a record's tag, so that the read fails there and nowhere before).
+    void DamageObject(int id, std::uint32_t tag, const QString &password = QString())
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(m_path, true), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        if (file.GetPasswordState() == CDataFile::PasswordRequired) {
+            ASSERT_EQ(file.CheckPassword(password), S_OK);
+        }
+        QByteArray blob;
+        ASSERT_EQ(file.ReadFixedObject(id, blob), S_OK);
+        char tagBytes[4];
+        std::memcpy(tagBytes, &tag, 4);
+        const qsizetype at = blob.indexOf(QByteArray(tagBytes, 4));
+        ASSERT_GT(at, 0);
+        std::uint32_t offset = 0;
+        ASSERT_EQ(file.GetStorageFile().OpenObject(std::uint32_t(id), offset), S_OK);
+        file.GetStorageFile().ReleaseObject(std::uint32_t(id));
+        file.Close();
+        const QByteArray bytes = storage_test::ReadWholeFile(m_path);
+        storage_test::PatchFile(m_path, offset + at, QByteArray(1, char(~bytes[offset + at])));
+        m_damaged = StoredBytes(id);
+    }
+
+    // A fixed object's bytes as they lie in the file, deciphered or not.
+    QByteArray StoredBytes(int id)
+    {
+        CDataFile file;
+        EXPECT_EQ(file.Open(m_path, true), S_OK);
+        QByteArray bytes;
+        std::uint32_t usable = 0;
+        const HRESULT hr = file.GetStorageFile().ReadObjectData(std::uint32_t(id), -1, bytes, usable);
+        return hr == S_OK ? bytes : QByteArray();
+    }
+
+    int m_typeCount = 0;
+    QByteArray m_damaged;
+};
+
+TEST_F(DocumentOpenDamage, AListThatAloneCannotBeReadIsSetBackAndItsBytesKept)
+{
+    struct Case
+    {
+        const char *list;
+        int object;
+        std::uint32_t tag;
+        int name; // the list named in the message
+    };
+    const Case cases[] = {
+        {"item types", kFixedItemTypes, CItemType::kTag, IDS_LIST_ITEM_TYPES},
+        {"saved filters", kFixedItemTypes, CItemFilter::kTag, IDS_LIST_FILTERS},
+        {"master categories", kFixedMasterCategories, CCategory::kTag, IDS_LIST_MASTER_CATEGORIES},
+        {"locations", kFixedLocations, CCategory::kTag, IDS_LIST_LOCATIONS},
+    };
+    for (const Case &c : cases) {
+        for (const bool readOnly : {true, false}) {
+            SCOPED_TRACE(std::string(c.list) + (readOnly ? " read-only" : " read-write"));
+            QFile::remove(m_path);
+            MakeCalendar();
+            DamageObject(c.object, c.tag);
+            const QByteArray before = Sha256Of(m_path);
+
+            m_messages.shown.clear();
+            ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, readOnly), S_OK);
+            EXPECT_EQ(m_doc.IsReadOnly(), readOnly);
+            // Told which list, and that the items are there; no internal error.
+            ASSERT_EQ(m_messages.shown.size(), 1);
+            const QString text = m_messages.shown[0].text;
+            EXPECT_TRUE(text.contains(QDir::toNativeSeparators(m_path))) << qPrintable(text);
+            EXPECT_TRUE(text.contains(LoadResString(c.name))) << qPrintable(text);
+            EXPECT_TRUE(text.contains(QLatin1String("Restore Backup"))) << qPrintable(text);
+            EXPECT_FALSE(text.contains(QLatin1String("nternal"))) << qPrintable(text);
+            int events = 0, tasks = 0;
+            ASSERT_EQ(m_doc.CountItemsOfKind(CCalendarItem::KindEvent, events), S_OK);
+            ASSERT_EQ(m_doc.CountItemsOfKind(CCalendarItem::KindTask, tasks), S_OK);
+            EXPECT_EQ(events, 1);
+            EXPECT_EQ(tasks, 1);
+            // Only the damaged list is set back.
+            const CItemTypeList &types = m_doc.GetItemTypes();
+            EXPECT_EQ(types.FindType(QStringLiteral("Choir")) >= 0, c.tag != CItemType::kTag);
+            EXPECT_EQ(types.GetFilterCount(), c.object == kFixedItemTypes ? 0 : 1);
+            EXPECT_GT(types.GetTypeCount(), 0);
+            EXPECT_EQ(m_doc.GetMasterList().GetCount(), c.object == kFixedMasterCategories ? 0 : 2);
+            EXPECT_EQ(m_doc.GetLocationList().GetCount(), c.object == kFixedLocations ? 0 : 1);
+            m_doc.CloseCalendarFile();
+
+            if (readOnly) {
+                EXPECT_EQ(Sha256Of(m_path), before) << "a read-only open wrote to the file";
+                continue;
+            }
+            // The damaged bytes are kept as they were; the list itself reads whole again.
+            // (a new block may have room past them, which reads as zeros)
+            const QByteArray kept = StoredBytes(KeptObjectIdOf(c.object));
+            ASSERT_GE(kept.size(), m_damaged.size());
+            EXPECT_EQ(kept.left(m_damaged.size()), m_damaged);
+            EXPECT_EQ(kept.mid(m_damaged.size()), QByteArray(kept.size() - m_damaged.size(), '\0'));
+            m_messages.shown.clear();
+            ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+            EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(m_messages.LastText());
+            EXPECT_EQ(m_doc.GetItemTypes().FindType(QStringLiteral("Choir")) >= 0, c.tag != CItemType::kTag);
+            m_doc.CloseCalendarFile();
+        }
+    }
+}
+
+TEST_F(DocumentOpenDamage, RefusedFilesAreLeftAsTheyWere)
+{
+    struct Case
+    {
+        const char *kind;
+        std::function<void()> make;
+        HRESULT refusal;
+    };
+    const Case cases[] = {
+        {"protected, password not given",
+         [&] {
+             MakeCalendar(QStringLiteral("secret"));
+             m_prompt.passwords.clear();
+         },
+         QV_E_WRONG_PASSWORD},
+        {"protected, wrong password",
+         [&] {
+             MakeCalendar(QStringLiteral("secret"));
+             m_prompt.passwords = {QStringLiteral("guess")};
+         },
+         QV_E_WRONG_PASSWORD},
+        {"newer format",
+         [&] {
+             MakeCalendar();
+             CDataFile file;
+             ASSERT_EQ(file.Open(m_path, false), S_OK);
+             ASSERT_EQ(file.WriteFormatVersion(kCurrentFormatVersion + 1), S_OK);
+         },
+         QV_E_NEWER_VERSION},
+        {"backup copy",
+         [&] {
+             MakeCalendar();
+             CDataFile file;
+             ASSERT_EQ(file.Open(m_path, false), S_OK);
+             ASSERT_EQ(file.SetBackupFlag(true), S_OK);
+         },
+         QV_E_BACKUP_FILE},
+        {"older format, conversion declined",
+         [&] {
+             MakeCalendar();
+             CDataFile file;
+             ASSERT_EQ(file.Open(m_path, false), S_OK);
+             ASSERT_EQ(file.WriteFormatVersion(0x00010004), S_OK);
+             m_messages.answer = MessageResult::No;
+         },
+         QV_E_BAD_VERSION},
+    };
+    for (const Case &c : cases) {
+        for (const bool readOnly : {false, true}) {
+            SCOPED_TRACE(std::string(c.kind) + (readOnly ? " read-only" : " read-write"));
+            QFile::remove(m_path);
+            m_messages.answer = MessageResult::Ok;
+            c.make();
+            // The last change of each file left its record in the version block, which a writer's
+            // open would finish and clear.
+            const QByteArray before = Sha256Of(m_path);
+            EXPECT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, readOnly), c.refusal);
+            EXPECT_FALSE(m_doc.IsOpen());
+            EXPECT_EQ(Sha256Of(m_path), before) << "the refused file changed";
+        }
+    }
+}
+
+// The open as the program runs it for a file named on the command line, left as the last file
+// or chosen with File > Open: a refusal goes to HandleOpenError. Each kind of bad file, asked for
+// read-write and read-only, is named in a message that says what is wrong and what to do, and
+// is left byte for byte as it was; one that still opens read-only is not written either.
+TEST_F(DocumentOpenDamage, EachKindOfBadFileIsExplainedAndLeftAsItWas)
+{
+    const auto write = [&](const QByteArray &bytes) {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ASSERT_EQ(file.write(bytes), bytes.size());
+    };
+    struct Case
+    {
+        const char *kind;
+        std::function<void()> make;
+        const char *says;
+    };
+    const Case cases[] = {
+        {"empty", [&] { write(QByteArray()); }, "is empty"},
+        {"foreign", [&] { write(QByteArray("Shopping: bread, milk\n").repeated(200)); }, "not a Tessivo data file"},
+        {"cut inside its header",
+         [&] {
+             MakeCalendar();
+             QFile::resize(m_path, 1500);
+         },
+         "its header"},
+        {"damaged tables",
+         [&] {
+             MakeCalendar();
+             const std::uint32_t root = storage_test::U32(storage_test::ReadWholeFile(m_path), 64);
+             storage_test::PatchFile(m_path, root, QByteArray(64, '\xEE'));
+         },
+         "is damaged"},
+        {"a byte changed every 1,024 bytes from 4,133",
+         [&] {
+             MakeCalendar();
+             QByteArray bytes = storage_test::ReadWholeFile(m_path);
+             for (qsizetype at = 4133; at < bytes.size(); at += 1024)
+                 bytes[at] = char(~bytes[at]);
+             write(bytes);
+         },
+         "damaged"},
+    };
+    for (const Case &c : cases) {
+        for (const bool readOnly : {true, false}) {
+            SCOPED_TRACE(std::string(c.kind) + (readOnly ? " read-only" : " read-write"));
+            QFile::remove(m_path);
+            c.make();
+            const QByteArray before = Sha256Of(m_path);
+            m_messages.shown.clear();
+            const HRESULT hr = m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, readOnly);
+            if (hr != S_OK)
+                m_doc.HandleOpenError(m_path, hr);
+            const bool opened = hr == S_OK;
+            EXPECT_FALSE(m_messages.shown.isEmpty());
+            for (const MessageBoxRequest &box : m_messages.shown) {
+                EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(m_path))) << qPrintable(box.text);
+                EXPECT_TRUE(box.text.contains(QLatin1String(c.says))) << qPrintable(box.text);
+                EXPECT_TRUE(box.text.contains(QLatin1String("File > ")) ||
+                            box.text.contains(QLatin1String("read-only mode")))
+                    << qPrintable(box.text);
+                EXPECT_FALSE(box.text.contains(QLatin1String("nternal"))) << qPrintable(box.text);
+                EXPECT_FALSE(box.details.contains(QLatin1String("nternal"))) << qPrintable(box.details);
+            }
+            if (opened) {
+                EXPECT_EQ(m_doc.IsReadOnly(), readOnly);
+            }
+            m_doc.CloseCalendarFile();
+            if (!opened || readOnly) {
+                EXPECT_EQ(Sha256Of(m_path), before) << (opened ? "the read-only open wrote" : "the refused file changed");
+            }
+        }
+    }
+}
+
+} // namespace
