@@ -25,5 +25,5 @@ class CWebPublisher
     // data file; true when every page was written. Failures are reported to the user.
     static bool Publish(CCalendarDocument &document, const CProfile &profile, const QString &path,
                         const CDateTime &initialMonth, bool openInBrowser,
-                        const CWebPublishOptions *options = nullptr);
+                        const CWebPublishOptions *chosen = nullptr);
 };
