@@ -18,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 using namespace document_test;
 
@@ -290,7 +291,12 @@ TEST_F(DocumentConversion, ChangedOccurrencesKeepTheirTimesAndRemindersInEveryOl
             o.uid = "old-choir";
             std::uint32_t id = 0;
             ASSERT_EQ(file.AllocateId(DataFileLayout::EventCollection, id), S_OK);
-            ASSERT_EQ(file.WriteRecord(id, OldEventBytes(o)), S_OK);
+            // Stored as the older program did: padded so that the enciphered part is whole blocks.
+            QByteArray record = OldEventBytes(o);
+            record.append(QByteArray((16 - (record.size() - 160) % 16) % 16, '\0'));
+            for (const int at : {4, 164})
+                qToLittleEndian(std::uint32_t(record.size()), record.data() + at);
+            ASSERT_EQ(file.WriteRecord(id, record), S_OK);
             ASSERT_EQ(file.SetSlotValue(id, DataFileLayout::SlotEvent), S_OK);
             ASSERT_EQ(file.WriteItemTypes(QByteArray()), S_OK); // no older file has the current list
             ASSERT_EQ(file.WriteFormatVersion(c.version), S_OK);

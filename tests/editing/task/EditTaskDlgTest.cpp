@@ -120,7 +120,8 @@ TEST_F(EditTaskDlgTest, ReminderTimeThatIsNoTimeIsRefused)
     ASSERT_EQ(m_doc.LoadTask(stored), S_OK);
     EXPECT_EQ(stored.GetReminderTime(), At(2024, 3, 11, 8, 30));
 
-    // A relative entry moves the reminder, in the editor as far as ten years.
+    // "+" puts the reminder that long after now (12 March 2024 here), in the editor as far as ten
+    // years ahead.
     time->setFocus();
     time->lineEdit()->selectAll();
     QTest::keyClicks(time, QStringLiteral("+400 days"));
@@ -132,7 +133,7 @@ TEST_F(EditTaskDlgTest, ReminderTimeThatIsNoTimeIsRefused)
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
     EXPECT_EQ(dialog.GetResult(), 1);
     ASSERT_EQ(m_doc.LoadTask(stored), S_OK);
-    EXPECT_EQ(stored.GetReminderTime(), At(2025, 4, 15, 9, 15));
+    EXPECT_EQ(stored.GetReminderTime(), At(2025, 4, 16, 9, 15));
 }
 
 TEST_F(EditTaskDlgTest, CancelAsksOnlyAfterChangesAndYesSaves)
