@@ -7,6 +7,7 @@
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/document/MessagePort.h"
+#include "core/items/ConvertQuestion.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
@@ -766,12 +767,24 @@ void CViewContainer::ConvertSelection(bool toTasks)
     if (entries.empty())
         return;
     if (toTasks) {
+        // Each series goes as a whole: the question names them, once each.
+        QStringList series;
+        std::vector<std::uint32_t> seriesIds;
+        for (const CDisplayItem *e : entries) {
+            if (!(e->GetFlags() & CDisplayItem::FlagRecurring) ||
+                std::find(seriesIds.begin(), seriesIds.end(), e->GetItemRef()) != seriesIds.end())
+                continue;
+            seriesIds.push_back(e->GetItemRef());
+            CEventItem event(e->GetItemRef());
+            series << (m_document && m_document->LoadEvent(event) == S_OK ? event.GetSubject() : e->GetSubject());
+        }
+        const QString question = ConvertQuestion::EventsToTasks(int(entries.size()), series);
         bool withDue = true;
         if (entries.size() == 1) {
-            if (ContainerText::Ask(ContainerText::Load(58019), this) != MessageResult::Yes)
+            if (ContainerText::Ask(question, this) != MessageResult::Yes)
                 return;
         } else {
-            const int answer = ContainerText::Ask(ContainerText::Load(59434), this, true);
+            const int answer = ContainerText::Ask(question, this, true);
             if (answer != MessageResult::Yes && answer != MessageResult::No)
                 return;
             withDue = answer == MessageResult::Yes;

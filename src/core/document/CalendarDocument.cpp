@@ -13,6 +13,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
+#include "core/items/OldExceptionFill.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/storage/BulkWrite.h"
@@ -417,11 +418,15 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
     // Every item is rewritten: one batch, durable at its end.
     std::optional<CBulkWrite> bulk(std::in_place, m_file);
 
-    hr = m_file.EnumEvents([this](std::uint32_t id) {
+    hr = m_file.EnumEvents([this, version](std::uint32_t id) {
         CEventItem event(id);
         HRESULT result = m_file.LoadEvent(event);
         if (result != S_OK)
             return result;
+        // The first format left out of an occurrence change what it did not change; the
+        // current one reads every field as given, so the gaps take the series' own values now.
+        if (version == kFirstFormat)
+            COldExceptionFill::Apply(event);
         if (event.GetUniqueId().isEmpty())
             event.SetUniqueId(MakeUniqueId());
         return m_file.SaveEvent(event);

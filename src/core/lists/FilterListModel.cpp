@@ -108,7 +108,15 @@ HRESULT CFilterListModel::Save(CItemTypeList &list, IFixedObjectStore &store)
     ItemFilterArray copies;
     for (int index : m_rows)
         copies.push_back(std::make_unique<CItemFilter>(*m_working[std::size_t(index)]));
+    // What the file holds now: a write that fails puts it back, so that the views never apply
+    // filters that the file does not have.
+    ItemFilterArray stored;
+    if (!list.CopyFilters(stored))
+        return HresultFromSystem(14);
     if (!list.SetFilters(copies))
         return HresultFromSystem(14);
-    return list.Save(store);
+    const HRESULT hr = list.Save(store);
+    if (hr != S_OK)
+        list.SetFilters(stored);
+    return hr;
 }

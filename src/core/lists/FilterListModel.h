@@ -39,7 +39,8 @@ class CFilterListModel
     FilterDetails GetSelectedDetails() const;
 
     bool CanCreate() const { return GetRowCount() < CItemTypeList::kMaxFilters; }
-    bool CanEditOrDelete() const { return GetRowCount() > 0; }
+    // Edit and Delete act on the selected row.
+    bool CanEditOrDelete() const { return m_selected >= 0; }
     bool CanApply() const { return m_selected >= 0; }
 
     // Appends a filter made in the editor, re-sorts and selects its row; false (nothing added)
@@ -53,7 +54,8 @@ class CFilterListModel
 
     bool IsChanged() const { return m_changed; }
     // When changed: the list's filters become the working list in row order and the list is written
-    // to the data file. The write's result is returned so that a failure is reported.
+    // to the data file. The write's result is returned so that a failure is reported; after a
+    // failure the list's filters are again those the file holds.
     HRESULT Save(CItemTypeList &list, IFixedObjectStore &store);
 
   private:

@@ -17,6 +17,9 @@ inline constexpr char kAllButPrefix[] = "All but ";
 
 inline constexpr char kDeleteFilterQuestion[] = "Are you sure you want to delete the filter?";
 inline constexpr char kNewFilterTitle[] = "Create a New Filter";
+inline constexpr char kFilterChangesNotSaved[] =
+    "The changes to the filters could not be saved. The filters stay as they were before the "
+    "dialog opened.";
 
 // The three lines under "Details" in the Define Filters dialog.
 struct FilterDetails

@@ -16,6 +16,8 @@ QWidget *CEditorFields::CreateTimeField(QWidget *parent, const QString &objectNa
 {
     auto *box = new CTimeComboBox(parent);
     box->setObjectName(objectName);
+    // The editors' relative entries (a reminder moved by "+2 days") may reach ten years.
+    box->SetMaxDuration();
     return box;
 }
 

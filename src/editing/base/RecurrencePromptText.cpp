@@ -6,9 +6,13 @@
 
 QString CRecurrencePromptText::ShortenSubject(const QString &subject)
 {
-    if (subject.size() <= kMaxSubject)
+    // Characters as a person counts them: a pair of UTF-16 halves is one and is never split.
+    qsizetype end = 0;
+    for (int count = 0; end < subject.size() && count < kMaxSubject; ++count)
+        end += subject.at(end).isHighSurrogate() && end + 1 < subject.size() ? 2 : 1;
+    if (end >= subject.size())
         return subject;
-    return subject.left(kMaxSubject) + QStringLiteral("...");
+    return subject.left(end) + QStringLiteral("...");
 }
 
 CRecurrencePromptText CRecurrencePromptText::Make(int kind, int mode, const QString &subject)

@@ -3,6 +3,7 @@
 
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateTime.h"
+#include "core/storage/StoredText.h"
 #include "core/system/StringTable.h"
 
 namespace {
@@ -30,13 +31,13 @@ DialogVerdict PasswordsDiffer()
     return v;
 }
 
-DialogVerdict NameTooLong()
+DialogVerdict NameTooLong(const QString &name)
 {
     DialogVerdict v;
     v.outcome = DialogVerdict::StayOpen;
     v.focus = DialogField::Name;
     v.selectFocusText = true;
-    v.warningText = CalendarNameTooLongText();
+    v.warningText = CalendarNameTooLongText(name);
     return v;
 }
 
@@ -55,12 +56,22 @@ qsizetype CountCharacters(const QString &text)
 
 bool IsCalendarNameTooLong(const QString &name)
 {
-    return CountCharacters(name) > kMaxCalendarNameLength;
+    // What counts is what the file keeps: its UTF-8 form, where a character outside the basic
+    // Latin letters takes two to four bytes.
+    return name.toUtf8().size() > kMaxCalendarNameLength;
 }
 
-QString CalendarNameTooLongText()
+QString CalendarNameTooLongText(const QString &name)
 {
-    return QStringLiteral("Please enter no more than %1 characters.").arg(kMaxCalendarNameLength);
+    const QString plain = QStringLiteral("Please enter no more than %1 characters.").arg(kMaxCalendarNameLength);
+    if (name.toUtf8().size() == name.size())
+        return plain;
+    const qsizetype fit = CountCharacters(QString::fromUtf8(EncodeStoredText(name, kMaxCalendarNameLength)));
+    return QStringLiteral("Please enter a shorter name. The calendar keeps %1 bytes of its name, and "
+                          "characters other than the basic Latin letters take two to four bytes each: of "
+                          "this name, the first %2 characters fit.")
+        .arg(kMaxCalendarNameLength)
+        .arg(fit);
 }
 
 DialogVerdict DecidePasswordChange(HRESULT oldCheck, const QString &oldPassword, const QString &newPassword,
@@ -81,7 +92,7 @@ DialogVerdict DecidePasswordChange(HRESULT oldCheck, const QString &oldPassword,
 DialogVerdict DecideNewDataFile(const QString &name, const QString &password, const QString &verify)
 {
     if (IsCalendarNameTooLong(name))
-        return NameTooLong();
+        return NameTooLong(name);
     if (password != verify)
         return PasswordsDiffer();
     return DialogVerdict();
@@ -100,7 +111,7 @@ DialogVerdict DecidePasswordPrompt(HRESULT check)
 DialogVerdict DecideRename(const QString &name)
 {
     if (IsCalendarNameTooLong(name))
-        return NameTooLong();
+        return NameTooLong(name);
     return DialogVerdict();
 }
 

@@ -21,8 +21,9 @@ inline constexpr char kPasswordKeyText[] = "Your password is your key to your Te
                                            "Choose a password you can easily remember,\n"
                                            "but the others can't easily guess.";
 
-// A calendar name holds at most this many characters (the header cuts its bytes at a
-// character boundary when the UTF-8 form is longer).
+// A calendar name holds at most this many bytes in its UTF-8 form, the form the header keeps:
+// 127 basic Latin letters, fewer of others. The dialogs refuse a longer name rather than let
+// the header cut it.
 inline constexpr int kMaxCalendarNameLength = 127;
 
 // How long a wrong password holds the dialog up, against guessing.
@@ -61,8 +62,9 @@ struct DialogVerdict
 // Characters as a person counts them: a surrogate pair is one.
 qsizetype CountCharacters(const QString &text);
 bool IsCalendarNameTooLong(const QString &name);
-// The refusal of a name over the limit.
-QString CalendarNameTooLongText();
+// The refusal of a name over the limit; for a name with characters that take more than one byte
+// it says how many of them fit.
+QString CalendarNameTooLongText(const QString &name = QString());
 
 // Password Protection: `oldCheck` is the data file's answer to the old password.
 DialogVerdict DecidePasswordChange(HRESULT oldCheck, const QString &oldPassword, const QString &newPassword,

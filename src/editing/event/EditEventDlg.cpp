@@ -382,7 +382,20 @@ void CEditEventDlg::GatherTexts()
         const CDateTime start = CEditorFields::GetTime(m_startTime);
         if (start.IsValid() && !(start == m_model.GetForm().startTime))
             m_model.SetStartTime(start);
+        CEditorFields::CommitText(m_endTime);
     }
+}
+
+void CEditEventDlg::MarkTypedTimes()
+{
+    // Text that is not a time keeps no time of its own: taking the one shown before would store
+    // a time the person did not see. The save says so and the field takes the focus.
+    if (m_model.GetForm().allDay)
+        return;
+    if (!CEditorFields::GetTime(m_startTime).IsValid())
+        m_model.SetStartTime(CDateTime::Invalid());
+    if (!CEditorFields::GetTime(m_endTime).IsValid())
+        m_model.SetEndTime(CDateTime::Invalid());
 }
 
 void CEditEventDlg::FocusField(EventField field)
@@ -414,6 +427,7 @@ void CEditEventDlg::accept()
         return;
     m_ok->setFocus();
     GatherTexts();
+    MarkTypedTimes();
     // A size the user gave the window is kept with the event.
     if (size() != m_initialSize)
         m_model.GetEvent().SetEditorWindowSize(true, width(), height());
@@ -455,6 +469,7 @@ void CEditEventDlg::reject()
 void CEditEventDlg::OnRecurrence()
 {
     GatherTexts();
+    MarkTypedTimes();
     if (m_context.store) {
         CEventSave apply(m_model, *m_context.store);
         if (!apply.ApplyFieldsToItem(true)) {

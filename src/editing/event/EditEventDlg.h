@@ -76,6 +76,9 @@ class CEditEventDlg : public CDialogEx
     void RefreshTitle();
     void LoadTimes();
     void RefreshStates();
+    // Marks a time field holding text that is not a time as holding none, so that the save
+    // refuses it.
+    void MarkTypedTimes();
     void GatherTexts();
     void FocusField(EventField field);
     CItemKey ReminderKey();

@@ -1,7 +1,9 @@
 // The Event Recurrence dialog's window.
 #include "editing/event/EventRecurrenceDlg.h"
 
+#include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
+#include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/RecurrenceFields.h"
 #include "editing/base/SectionHeading.h"
@@ -293,6 +295,14 @@ void CEventRecurrenceDlg::accept()
     // Times typed but not yet committed (OK by its shortcut keeps the focus where it is).
     for (QWidget *field : {m_startTime, m_endTime, static_cast<QWidget *>(m_duration)})
         CEditorFields::CommitText(field);
+    // Text that is not a time leaves the field without one: the time shown before must not
+    // stand in for it.
+    for (QWidget *field : {m_startTime, m_endTime})
+        if (!CEditorFields::GetTime(field).IsValid()) {
+            ShowWarningText(EditingText(EditText::PatternNotValid), this);
+            field->setFocus();
+            return;
+        }
     Gather();
     if (m_model.Ok() != RecurrenceOkResult::Done) {
         FocusField(m_model.GetBadField());

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -30,8 +31,9 @@ QStringList TypeNamesOf(const CItemTypeList &types)
 } // namespace
 
 CFilterListDlg::CFilterListDlg(IFixedObjectStore &file, CItemTypeList &types,
-                               const QStringList &categoryNames, QWidget *parent)
-    : QDialog(parent), m_file(file), m_types(types), m_categoryNames(categoryNames), m_model(types)
+                               const QStringList &categoryNames, QWidget *parent, bool readOnly)
+    : QDialog(parent), m_file(file), m_types(types), m_categoryNames(categoryNames), m_model(types),
+      m_readOnly(readOnly)
 {
     setWindowTitle(tr("Define Filters"));
     setObjectName(QStringLiteral("FilterListDlg"));
@@ -58,16 +60,14 @@ CFilterListDlg::CFilterListDlg(IFixedObjectStore &file, CItemTypeList &types,
     connect(m_create, &QPushButton::clicked, this, &CFilterListDlg::OnCreate);
     connect(m_edit, &QPushButton::clicked, this, &CFilterListDlg::OnEdit);
     connect(m_delete, &QPushButton::clicked, this, &CFilterListDlg::OnDelete);
-    connect(m_list, &QListWidget::currentRowChanged, this, [this](int row) {
-        m_model.SelectRow(row);
+    // The selection, not the current row: Ctrl+click clears the one and keeps the other.
+    connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
+        const QList<QListWidgetItem *> selected = m_list->selectedItems();
+        m_model.SelectRow(selected.isEmpty() ? -1 : m_list->row(selected.first()));
         ShowDetails();
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
-        if (m_model.GetSelectedRow() >= 0)
-            OnEdit();
-        else
-            OnCreate();
-    });
+    // A double-click on a row edits it; one below the rows makes a new filter.
+    m_list->viewport()->installEventFilter(this);
 
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(CSectionHeading::Create(tr("Existing filters"), this));
@@ -107,10 +107,26 @@ void CFilterListDlg::Fill()
     }
     if (m_model.GetSelectedRow() >= 0)
         m_list->scrollToItem(m_list->item(m_model.GetSelectedRow()));
-    m_create->setEnabled(m_model.CanCreate());
-    m_edit->setEnabled(m_model.CanEditOrDelete());
-    m_delete->setEnabled(m_model.CanEditOrDelete());
+    m_create->setEnabled(!m_readOnly && m_model.CanCreate());
     ShowDetails();
+}
+
+bool CFilterListDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton) {
+            if (QListWidgetItem *item = m_list->itemAt(mouse->position().toPoint())) {
+                m_list->setCurrentItem(item);
+                item->setSelected(true);
+                OnEdit();
+            } else {
+                OnCreate();
+            }
+            return true;
+        }
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CFilterListDlg::ShowDetails()
@@ -120,11 +136,13 @@ void CFilterListDlg::ShowDetails()
     m_conditionText->setText(details.condition);
     m_categoriesText->setText(details.categories);
     m_apply->setEnabled(m_model.CanApply());
+    m_edit->setEnabled(!m_readOnly && m_model.CanEditOrDelete());
+    m_delete->setEnabled(!m_readOnly && m_model.CanEditOrDelete());
 }
 
 void CFilterListDlg::OnCreate()
 {
-    if (!m_model.CanCreate())
+    if (m_readOnly || !m_model.CanCreate())
         return;
     CItemFilter filter;
     CFilterEditDlg dialog(filter, -1, m_model.GetWorkingNames(), TypeNamesOf(m_types), m_categoryNames, this);
@@ -139,7 +157,7 @@ void CFilterListDlg::OnCreate()
 void CFilterListDlg::OnEdit()
 {
     const CItemFilter *selected = m_model.GetSelectedFilter();
-    if (!selected)
+    if (m_readOnly || !selected)
         return;
     CItemFilter filter;
     filter.CopyFrom(*selected);
@@ -154,7 +172,7 @@ void CFilterListDlg::OnEdit()
 
 void CFilterListDlg::OnDelete()
 {
-    if (m_model.GetSelectedRow() < 0)
+    if (m_readOnly || m_model.GetSelectedRow() < 0)
         return;
     if (ShowMessageBox(this, true, QString::fromUtf8(kDeleteFilterQuestion), MessageIcon::Warning,
                        MessageButtons::YesNo) != MessageResult::Yes)
@@ -170,11 +188,14 @@ void CFilterListDlg::OnDelete()
 bool CFilterListDlg::SaveIfChanged()
 {
     const HRESULT hr = m_model.Save(m_types, m_file);
-    if (hr != S_OK) {
-        ReportError(hr);
-        return false;
-    }
-    return true;
+    if (hr == S_OK)
+        return true;
+    // The dialog closes all the same: a read-only or full file would refuse every later try.
+    QString text = QString::fromUtf8(kFilterChangesNotSaved);
+    if (const QString reason = ErrorCodeToText(hr); !reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    ShowErrorText(text, this);
+    return false;
 }
 
 void CFilterListDlg::accept()
@@ -183,8 +204,11 @@ void CFilterListDlg::accept()
     if (!selected)
         return;
     const QString name = selected->GetName();
-    if (!SaveIfChanged())
-        return; // reported; the working list stays for another try
+    if (!SaveIfChanged()) {
+        // What the person chose may be a filter the file does not have: nothing is applied.
+        QDialog::reject();
+        return;
+    }
     m_result = name;
     QDialog::accept();
 }
@@ -192,9 +216,7 @@ void CFilterListDlg::accept()
 void CFilterListDlg::reject()
 {
     const bool changed = m_model.IsChanged();
-    if (!SaveIfChanged())
-        return;
-    if (changed)
+    if (SaveIfChanged() && changed)
         QDialog::accept();
     else
         QDialog::reject();

@@ -16,8 +16,9 @@ class CFilterListDlg : public QDialog
 {
     Q_OBJECT
   public:
+    // A calendar opened read-only cannot keep filters: with `readOnly` the dialog only applies one.
     CFilterListDlg(IFixedObjectStore &file, CItemTypeList &types, const QStringList &categoryNames,
-                   QWidget *parent = nullptr);
+                   QWidget *parent = nullptr, bool readOnly = false);
 
     // The name of the filter to apply; empty when none was chosen.
     QString GetResult() const { return m_result; }
@@ -29,6 +30,9 @@ class CFilterListDlg : public QDialog
     void accept() override; // Apply Filter
     void reject() override; // Close
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void Fill();
     void ShowDetails();
@@ -39,6 +43,7 @@ class CFilterListDlg : public QDialog
     QStringList m_categoryNames;
     CFilterListModel m_model;
     QString m_result;
+    bool m_readOnly = false;
     QListWidget *m_list = nullptr;
     QPushButton *m_create = nullptr;
     QPushButton *m_edit = nullptr;

@@ -424,6 +424,10 @@ void CEditTaskDlg::accept()
         return;
     m_ok->setFocus();
     CEditorFields::CommitText(m_reminderTime);
+    // Text that is not a time is no reminder time: the save refuses it instead of keeping the
+    // time shown before.
+    if (m_reminderTime->isEnabled() && !CEditorFields::GetTime(m_reminderTime).IsValid())
+        m_model.SetReminderTime(CDateTime::Invalid());
     GatherTexts();
     CTaskSave save(m_model, *m_context.store);
     save.SetReminderWindows(m_context.reminderWindows);

@@ -70,7 +70,8 @@ CIESheet::Asks CIESheet::DialogAsks(CCalendarDocument &document)
             categories << document.GetMasterList().GetAt(i)->GetName();
         const std::uint64_t before = document.GetItemTypes().GetRevision();
         const int filtersBefore = document.GetItemTypes().GetFilterCount();
-        CFilterListDlg dialog(document.GetDataFile(), document.GetItemTypes(), categories, parent);
+        CFilterListDlg dialog(document.GetDataFile(), document.GetItemTypes(), categories, parent,
+                              document.IsReadOnly());
         const int result = RunModalDialog(dialog);
         chosen = dialog.GetResult();
         return result == QDialog::Accepted || document.GetItemTypes().GetRevision() != before ||

@@ -40,11 +40,13 @@ void CHtmlCalendarWriter::SetItemPort(std::unique_ptr<CDocumentItemPort> port)
         m_container->SetDataSource(m_port.get(), m_port.get());
 }
 
-HRESULT CHtmlCalendarWriter::LoadSettings(const CProfile &profile)
+HRESULT CHtmlCalendarWriter::LoadSettings(const CProfile &profile, const CWebPublishOptions *options)
 {
-    const HRESULT hr = m_options.LoadFromDataFile(m_document.GetDataFile());
-    if (hr != S_OK)
+    if (options) {
+        m_options = *options;
+    } else if (const HRESULT hr = m_options.LoadFromDataFile(m_document.GetDataFile()); hr != S_OK) {
         return hr;
+    }
     m_settings.pageWidth =
         m_options.useFixedWidth ? std::clamp<int>(int(m_options.pageWidth), 420, 10000) : 0;
     m_settings.fontFamily = CHtmlPageGenerator::FontFamily(m_options.fontName);

@@ -23,7 +23,8 @@ class CHtmlCalendarWriter
 
     // Loads the data file's options and the program's own publishing values; the code of
     // reading the options, else 0.
-    HRESULT LoadSettings(const CProfile &profile);
+    // With `options` the run takes those (a read-only file cannot keep them), else the file's.
+    HRESULT LoadSettings(const CProfile &profile, const CWebPublishOptions *options = nullptr);
     // One page; false, after saying why, when the month cannot be laid out or the page cannot
     // be written.
     bool WritePage(bool writeCalendar, bool writeDetails, const CDateTime &month, const QString &path,

@@ -89,7 +89,8 @@ void CWebPublishDlg::accept()
     m_colors->Store();
     m_items->Store();
     m_html->Store();
-    if (m_document.IsOpen()) {
+    // A calendar opened read-only cannot keep the options: they serve this run alone.
+    if (m_document.IsOpen() && !m_document.IsReadOnly()) {
         const HRESULT hr = m_options.SaveToDataFile(m_document.GetDataFile());
         if (hr != S_OK) {
             ReportError(hr, this);

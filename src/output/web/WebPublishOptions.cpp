@@ -184,6 +184,10 @@ HRESULT CWebPublishOptions::LoadFromDataFile(IFixedObjectStore &file)
     QByteArray blob;
     try {
         const HRESULT hr = file.ReadFixedObject(kFixedWebPublishOptions, blob);
+        // A file opened read-only that nobody published from has no options stored: it
+        // publishes with the defaults, as a writable one does.
+        if (hr == QV_E_ITEM_LOAD)
+            return S_OK;
         if (hr != S_OK)
             return hr;
         if (blob.isEmpty())

@@ -36,10 +36,11 @@ bool OpenWebPage(const QUrl &url)
 }
 
 bool CWebPublisher::Publish(CCalendarDocument &document, const CProfile &profile, const QString &path,
-                            const CDateTime &initialMonth, bool openInBrowser)
+                            const CDateTime &initialMonth, bool openInBrowser,
+                            const CWebPublishOptions *chosen)
 {
     CHtmlCalendarWriter writer(document);
-    const HRESULT hr = writer.LoadSettings(profile);
+    const HRESULT hr = writer.LoadSettings(profile, chosen);
     if (hr != S_OK) {
         ReportError(hr);
         return false;

@@ -10,6 +10,7 @@
 
 class CCalendarDocument;
 class CProfile;
+class CWebPublishOptions;
 
 // Opens a page in the user's browser; tests record the call instead.
 using WebPageOpener = std::function<bool(const QUrl &)>;
@@ -20,8 +21,9 @@ bool OpenWebPage(const QUrl &url);
 class CWebPublisher
 {
   public:
-    // Publishes the open calendar with the options stored in its data file; true when every
-    // page was written. Failures are reported to the user.
+    // Publishes the open calendar with the given options, or without them those stored in its
+    // data file; true when every page was written. Failures are reported to the user.
     static bool Publish(CCalendarDocument &document, const CProfile &profile, const QString &path,
-                        const CDateTime &initialMonth, bool openInBrowser);
+                        const CDateTime &initialMonth, bool openInBrowser,
+                        const CWebPublishOptions *chosen = nullptr);
 };

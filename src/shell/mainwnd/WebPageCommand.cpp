@@ -49,5 +49,6 @@ bool CWebPageCommand::Run(const CDateTime &startDate)
     const QString path = dialog.GeneralPage()->OutputPath();
     const CDateTime month = dialog.GeneralPage()->InitialMonth();
     const bool open = dialog.GeneralPage()->OpenInBrowser();
-    return CWebPublisher::Publish(m_document, CProfile::Instance(), path, month, open);
+    // The options as the dialog left them: a read-only file did not keep them.
+    return CWebPublisher::Publish(m_document, CProfile::Instance(), path, month, open, &dialog.Options());
 }

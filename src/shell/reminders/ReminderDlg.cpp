@@ -3,6 +3,7 @@
 
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/items/ConvertQuestion.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
@@ -60,8 +61,6 @@ const QString kSnoozePastEnd = QStringLiteral("The snooze period for an occurren
                                               "after the end of occurrence.\nYou specified not "
                                               "to show the reminder window when the event time is "
                                               "over.\nShorten the snooze time or reschedule the event.");
-const QString kConvertEvent =
-    QStringLiteral("You are about to convert this event to a task. Are you sure you want to do this?");
 const QString kConvertTask =
     QStringLiteral("You are about to convert this task to an event. Are you sure you want to do this?");
 
@@ -637,16 +636,27 @@ void CReminderDlg::DoConvert()
     if (!m_commandsEnabled)
         return;
     const bool event = m_content.kind == CCalendarItem::KindEvent;
-    if (ShowMessageBox(this, true, event ? kConvertEvent : kConvertTask, MessageIcon::Warning,
-                       MessageButtons::YesNo) != MessageResult::Yes)
-        return;
     CCalendarDocument &document = m_windows.Document();
     CItemRef holder;
+    HRESULT hr = document.LoadItemRef(holder, m_content.kind, m_content.recordId);
+    if (hr != S_OK) {
+        ReportError(hr);
+        return;
+    }
+    // A series goes as a whole: the question names it. The task is due when the occurrence
+    // this window reminds of is.
+    QString question = kConvertTask;
+    if (event) {
+        const CEventItem *series = holder.GetEvent();
+        question = ConvertQuestion::EventsToTasks(
+            1, series && series->IsRecurring() ? QStringList{series->GetSubject()} : QStringList());
+        holder.SetOccurrenceDate(m_content.occurrenceDate);
+    }
+    if (ShowMessageBox(this, true, question, MessageIcon::Warning, MessageButtons::YesNo) != MessageResult::Yes)
+        return;
     // The new item's editor runs inside the conversion, and the window goes with the old item.
     const QPointer<CReminderDlg> self(this);
-    HRESULT hr = document.LoadItemRef(holder, m_content.kind, m_content.recordId);
-    if (hr == S_OK)
-        hr = event ? document.ConvertEventToTask(holder, true) : document.ConvertTaskToEvent(holder, true);
+    hr = event ? document.ConvertEventToTask(holder, true) : document.ConvertTaskToEvent(holder, true);
     if (!self) {
         if (hr != S_OK)
             ReportError(hr);

@@ -4,6 +4,21 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QValidator>
+
+namespace {
+// Refuses the keystroke that makes the text a run of digits no time starts with.
+class TypedTimeValidator : public QValidator
+{
+  public:
+    explicit TypedTimeValidator(QObject *parent) : QValidator(parent) {}
+    State validate(QString &input, int &) const override
+    {
+        // What may still become a time is read on leaving, as without a validator.
+        return CTimeComboModel::CanBecomeTime(input) ? Acceptable : Invalid;
+    }
+};
+} // namespace
 
 CTimeComboBox::CTimeComboBox(QWidget *parent, bool endOfDay) : QComboBox(parent)
 {
@@ -16,6 +31,7 @@ CTimeComboBox::CTimeComboBox(QWidget *parent, bool endOfDay) : QComboBox(parent)
     m_model.SetEndOfDay(endOfDay);
     FillTimes();
     connect(this, &QComboBox::activated, this, [this](int index) { Report(m_model.Choose(index)); });
+    lineEdit()->setValidator(new TypedTimeValidator(this));
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_model.Edit(); });
 }
 

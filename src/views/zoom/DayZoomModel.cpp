@@ -2,6 +2,7 @@
 #include "views/zoom/DayZoomModel.h"
 
 #include "core/system/AppSettings.h"
+#include "core/items/ConvertQuestion.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/system/Messages.h"
@@ -22,9 +23,7 @@ namespace {
 constexpr int kIdsCannotDelete = 61259;
 constexpr int kIdsDeleteOne = 58002;
 constexpr int kIdsDeleteSeveral = 58003;
-constexpr int kIdsEventToTask = 58019;
 constexpr int kIdsTaskToEvent = 58022;
-constexpr int kIdsTasksWithDueDates = 59434;
 
 // Sets the busy flag for the life of the object, so that losing the focus to a box or to the
 // container's work does not close the list.
@@ -503,12 +502,22 @@ void CDayZoomModel::ConvertEventsToTasks()
             events.push_back(item);
     if (events.empty() || !m_owner)
         return;
+    // Each series goes as a whole: the question names them, once each.
+    QStringList series;
+    std::vector<std::uint32_t> seriesIds;
+    for (const CDisplayItem *item : events)
+        if ((item->GetFlags() & CDisplayItem::FlagRecurring) &&
+            std::find(seriesIds.begin(), seriesIds.end(), item->GetItemRef()) == seriesIds.end()) {
+            seriesIds.push_back(item->GetItemRef());
+            series << item->GetSubject();
+        }
+    const QString question = ConvertQuestion::EventsToTasks(int(events.size()), series);
     bool withDueDates = true;
     if (events.size() == 1) {
-        if (Ask(LoadResString(kIdsEventToTask), MessageButtons::YesNo) != MessageResult::Yes)
+        if (Ask(question, MessageButtons::YesNo) != MessageResult::Yes)
             return;
     } else {
-        const int answer = Ask(LoadResString(kIdsTasksWithDueDates), MessageButtons::YesNoCancel);
+        const int answer = Ask(question, MessageButtons::YesNoCancel);
         if (answer != MessageResult::Yes && answer != MessageResult::No)
             return;
         withDueDates = answer == MessageResult::Yes;

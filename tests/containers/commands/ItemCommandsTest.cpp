@@ -252,6 +252,33 @@ TEST_F(ItemCommandsTest, ConvertEventsToTasks)
     EXPECT_LT(c.m_view.FindEntry(b, At(2024, 3, 13, 9)), 0);
 }
 
+// An occurrence converts its whole series: the question names the series, once however many of
+// its occurrences are selected, and No leaves it as it was.
+TEST_F(ItemCommandsTest, ConvertingASeriesNamesItInTheQuestion)
+{
+    const std::uint32_t series = StoreDaily(QStringLiteral("Standup"), At(2024, 3, 1, 8), Hours(1));
+    const std::uint32_t single = StoreEvent(QStringLiteral("single"), At(2024, 3, 13, 9), Hours(1));
+    TestContainer &c = Loaded(ViewKind::Week);
+    const CDateTime first = At(2024, 3, 12, 8), second = At(2024, 3, 13, 8);
+    Select(c.m_view, series, &first);
+    m_messages.script = {MessageResult::No};
+    c.OnCommand(ContainerCmd::ConvertToTask);
+    ASSERT_EQ(m_messages.Texts().size(), 1);
+    EXPECT_TRUE(m_messages.Texts().front().startsWith(
+        QStringLiteral("\"Standup\" is a recurring event. Converting it to a task deletes the whole series")));
+
+    Select(c.m_view, series, &second);
+    Select(c.m_view, single);
+    m_messages.script = {MessageResult::Cancel};
+    c.OnCommand(ContainerCmd::ConvertToTask);
+    const QString several = m_messages.Texts().back();
+    EXPECT_TRUE(several.contains(QStringLiteral("(\"Standup\")"))) << several.toStdString();
+    EXPECT_TRUE(several.endsWith(ContainerText::Load(59434)));
+    Reopen();
+    EXPECT_EQ(EventIds().size(), 2u);
+    EXPECT_TRUE(TaskIds().empty());
+}
+
 TEST_F(ItemCommandsTest, AFailedTaskStoreKeepsTheEventAndOneEntryOpensTheNewTask)
 {
     const std::uint32_t a = StoreEvent(QStringLiteral("a"), At(2024, 3, 12, 9), Hours(1));

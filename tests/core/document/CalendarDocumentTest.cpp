@@ -2,6 +2,8 @@
 // process's writer, backup copies, passwords, older formats), storing and deleting items,
 // completing and converting tasks, and read-only mode.
 #include "common/ByteBuilder.h"
+#include "common/OldEventRecord.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/document/DocumentTestSupport.h"
 #include "core/storage/ForkSupport.h"
 #include "core/items/RecordTestUtil.h"
@@ -16,6 +18,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
 using namespace document_test;
 
@@ -242,6 +245,95 @@ TEST_F(DocumentConversion, SilentConversionStillKeepsTheCopy)
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, false, true), S_OK);
     EXPECT_TRUE(m_messages.shown.isEmpty());
     EXPECT_TRUE(QFileInfo::exists(CopyPath()));
+}
+
+// A series with changed occurrences, in each older format the open converts. The first format
+// stored only what a change changed, so its gaps stand for the series' own start, duration and
+// reminder; the next one stored every field, which is kept as it is.
+TEST_F(DocumentConversion, ChangedOccurrencesKeepTheirTimesAndRemindersInEveryOlderFormat)
+{
+    const CDateTime start = At(2008, 4, 1, 18, 0);
+    const CDateTime renamedKey = At(2008, 4, 8, 18, 0), movedKey = At(2008, 4, 15, 18, 0);
+    const CDateTime deletedKey = At(2008, 4, 22, 18, 0), movedTo = At(2008, 4, 16, 19, 0);
+    struct Case
+    {
+        std::uint32_t version;
+        OldException renamed;     // the subject changed, nothing else
+        CDateSpan renamedReminder; // what the converted occurrence reminds with
+    };
+    const std::uint32_t own = CRecurrenceException::StateOwnReminder;
+    const Case cases[] = {
+        {0x00010001, {0, 0x20, renamedKey, CDateTime(0.0), 0, "Concert", ""}, Minutes(10)},
+        {0x00010004, {own, 0x20, renamedKey, renamedKey, 2.0 / 24, "Concert", ""}, Minutes(20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.version);
+        m_doc.CloseCalendarFile();
+        QFile::remove(m_path);
+        QFile::remove(ConvertedCopyPath(m_path, c.version));
+        CreateFile();
+        {
+            CDataFile file;
+            ASSERT_EQ(file.Open(m_path, false), S_OK);
+            ASSERT_EQ(file.Validate(), S_OK);
+            OldEvent o;
+            o.flags = CCalendarItem::FlagRecurring | CCalendarItem::FlagReminder;
+            o.start = start;
+            o.durationDays = 2.0 / 24;
+            o.word = Recur::Weekly | Recur::ByDate | Recur::Tuesday | Recur::HasEndDate;
+            o.interval = 1;
+            o.end = CDateTime(2008, 12, 30);
+            o.modified = CDateTime(2008, 3, 1);
+            o.exceptions = {c.renamed,
+                            {own, 0, movedKey, movedTo, 0.5 / 24, "", ""},
+                            {CRecurrenceException::StateDeleted, 0, deletedKey, CDateTime(0.0), 0, "", ""}};
+            o.subject = "Choir";
+            o.uid = "old-choir";
+            std::uint32_t id = 0;
+            ASSERT_EQ(file.AllocateId(DataFileLayout::EventCollection, id), S_OK);
+            // Stored as the older program did: padded so that the enciphered part is whole blocks.
+            QByteArray record = OldEventBytes(o);
+            record.append(QByteArray((16 - (record.size() - 160) % 16) % 16, '\0'));
+            for (const int at : {4, 164})
+                qToLittleEndian(std::uint32_t(record.size()), record.data() + at);
+            ASSERT_EQ(file.WriteRecord(id, record), S_OK);
+            ASSERT_EQ(file.SetSlotValue(id, DataFileLayout::SlotEvent), S_OK);
+            ASSERT_EQ(file.WriteItemTypes(QByteArray()), S_OK); // no older file has the current list
+            ASSERT_EQ(file.WriteFormatVersion(c.version), S_OK);
+        }
+        m_messages.answer = MessageResult::Yes;
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+        ASSERT_EQ(m_doc.GetDataFile().GetFormatVersion(), kCurrentFormatVersion);
+        // What the next open reads is what the conversion stored.
+        m_doc.CloseCalendarFile();
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+
+        CEventItem event(16);
+        ASSERT_EQ(m_doc.LoadEvent(event), S_OK);
+        ASSERT_EQ(event.GetExceptionCount(), 3);
+        const CRecurrenceException &renamed = *event.GetExceptionAt(event.FindExceptionIndex(renamedKey));
+        const CRecurrenceException &moved = *event.GetExceptionAt(event.FindExceptionIndex(movedKey));
+        EXPECT_EQ(renamed.subject, QStringLiteral("Concert"));
+        EXPECT_EQ(renamed.newStart, renamedKey);
+        EXPECT_EQ(qRound(renamed.duration.GetTotalMinutes()), 120);
+        EXPECT_TRUE(renamed.HasOwnReminder());
+        EXPECT_EQ(qRound(renamed.reminderLead.GetTotalMinutes()), qRound(c.renamedReminder.GetTotalMinutes()));
+        EXPECT_EQ(moved.newStart, movedTo);
+        EXPECT_EQ(qRound(moved.duration.GetTotalMinutes()), 30);
+        EXPECT_TRUE(moved.HasOwnReminder());
+        EXPECT_EQ(qRound(moved.reminderLead.GetTotalMinutes()), 20);
+        EXPECT_TRUE(event.GetExceptionAt(event.FindExceptionIndex(deletedKey))->IsDeleted());
+
+        // Each occurrence is where a view looks for it.
+        COccurrence occurrence;
+        ASSERT_TRUE(event.FindFirstOccurrenceBetween(At(2008, 4, 8), At(2008, 4, 9), &occurrence));
+        EXPECT_EQ(occurrence.start, renamedKey);
+        EXPECT_EQ(qRound(occurrence.duration.GetTotalMinutes()), 120);
+        ASSERT_TRUE(event.FindFirstOccurrenceBetween(At(2008, 4, 16), At(2008, 4, 17), &occurrence));
+        EXPECT_EQ(occurrence.start, movedTo);
+        EXPECT_FALSE(event.FindFirstOccurrenceBetween(At(2008, 4, 22), At(2008, 4, 23), &occurrence));
+        EXPECT_FALSE(event.FindFirstOccurrenceBetween(CDateTime(1899, 12, 30), CDateTime(1900, 1, 1), &occurrence));
+    }
 }
 
 TEST(DocumentPaths, CopyNameAndSameFile)

@@ -41,6 +41,12 @@ TEST(RecurrencePromptTest, SubjectCutAfterEightyCharacters)
     EXPECT_EQ(CRecurrencePromptText::ShortenSubject(eighty), eighty);
     EXPECT_EQ(CRecurrencePromptText::ShortenSubject(eighty + QLatin1Char('b')),
               eighty + QStringLiteral("..."));
+    // A character outside the basic plane is one character, and is kept or cut whole.
+    const QString face = QString::fromUcs4(U"\U0001F600");
+    const QString faces = face.repeated(80);
+    EXPECT_EQ(CRecurrencePromptText::ShortenSubject(faces), faces);
+    EXPECT_EQ(CRecurrencePromptText::ShortenSubject(QString(79, QLatin1Char('a')) + face + face),
+              QString(79, QLatin1Char('a')) + face + QStringLiteral("..."));
 }
 
 TEST(RecurrencePromptTest, OkWithoutTouchingTheChoicesMeansThisOccurrence)

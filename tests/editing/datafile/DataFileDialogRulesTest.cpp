@@ -34,9 +34,9 @@ TEST(CreatedText, LongDateThenTime)
     EXPECT_EQ(FormatCreatedText(created), QStringLiteral("Tuesday, March 5, 2024 2:07:09 PM"));
 }
 
-TEST(CalendarNameLimit, CountsCharactersNotUnits)
+TEST(CalendarNameLimit, CountsTheBytesTheFileKeeps)
 {
-    const QString astral = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units, one character
+    const QString astral = QString::fromUcs4(U"\U0001F600"); // two UTF-16 units, one character, 4 bytes
     const struct
     {
         QString name;
@@ -45,9 +45,11 @@ TEST(CalendarNameLimit, CountsCharactersNotUnits)
         {QString(), false},
         {QString(127, QLatin1Char('a')), false},
         {QString(128, QLatin1Char('a')), true},
-        {QString(127, QChar(0x00E9)), false}, // 254 bytes in UTF-8 but 127 characters
-        {astral.repeated(127), false},
-        {astral.repeated(128), true},
+        {QString(63, QChar(0x00E9)) + QLatin1Char('a'), false}, // 127 bytes
+        {QString(64, QChar(0x00E9)), true},                     // 128 bytes, 64 characters
+        {QString(100, QChar(0x0416)), true},                    // Cyrillic: 200 bytes
+        {astral.repeated(31), false},
+        {astral.repeated(32), true},
     };
     for (const auto &c : cases)
         EXPECT_EQ(IsCalendarNameTooLong(c.name), c.tooLong) << c.name.size();

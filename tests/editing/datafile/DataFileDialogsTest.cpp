@@ -301,7 +301,17 @@ template <class Dialog> void CheckNameLimit(FakeMessagePort &port)
     EXPECT_EQ(name->text(), tooLong);
     EXPECT_EQ(dialog.focusWidget(), name);
 
-    const QString atLimit(kMaxCalendarNameLength, QChar(0x00E9));
+    // The limit is what the file keeps: 127 bytes, two for each of these letters.
+    port.shown.clear();
+    const QString cyrillic(100, QChar(0x0416));
+    name->setText(cyrillic);
+    dialog.accept();
+    EXPECT_TRUE(dialog.isVisible());
+    ASSERT_EQ(port.shown.size(), 1);
+    EXPECT_EQ(port.shown[0].text, CalendarNameTooLongText(cyrillic));
+    EXPECT_TRUE(port.shown[0].text.contains(QStringLiteral("the first 63 characters fit")));
+
+    const QString atLimit = QString(63, QChar(0x00E9)) + QLatin1Char('a');
     name->setText(atLimit);
     dialog.accept();
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
@@ -408,6 +418,30 @@ TEST_F(DataFileDialogsTest, GeneralPageRenameStoresTitle)
     CDataFile again;
     ASSERT_EQ(again.Open(m_path, true), S_OK);
     EXPECT_EQ(again.GetTitle(), QStringLiteral("Family"));
+}
+
+// Rename Calendar from the Properties page: a name longer than the file keeps is refused in the
+// dialog, and the file keeps its name.
+TEST_F(DataFileDialogsTest, GeneralPageRenameRefusesANameTheFileWouldCut)
+{
+    OpenProtectedFile();
+    ASSERT_EQ(m_file.CheckPassword(kPassword), S_OK);
+    CDataFilePropertiesGeneral page(&m_file);
+    bool stayed = false;
+    QTimer::singleShot(0, [&] {
+        auto *dialog = qobject_cast<CRenameDataFileDlg *>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        dialog->findChild<QLineEdit *>(QStringLiteral("name"))->setText(QString(100, QChar(0x0416)));
+        dialog->accept();
+        stayed = dialog->isVisible();
+        dialog->reject();
+    });
+    page.findChild<QPushButton *>("renameCalendar")->click();
+    EXPECT_TRUE(stayed);
+    ASSERT_EQ(m_port.shown.size(), 1);
+    EXPECT_TRUE(m_port.shown[0].text.contains(QStringLiteral("the first 63 characters fit")));
+    EXPECT_EQ(Edit(page, "name")->text(), QStringLiteral("Home"));
+    EXPECT_EQ(m_file.GetTitle(), QStringLiteral("Home"));
 }
 
 TEST_F(DataFileDialogsTest, GeneralPageShowsStoredTitleWhenHeaderCutsIt)

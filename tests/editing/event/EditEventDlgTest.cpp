@@ -7,6 +7,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
@@ -169,6 +170,66 @@ TEST_F(EditEventDlgTest, StartTimeTypedButNotLeftIsSavedByOk)
     const auto records = Reopened();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0], Rec("Call", At(2024, 5, 6, 14, 30), 1.0 / 24));
+}
+
+// A time field takes no keystroke that leaves a run of digits no time starts with, and OK refuses
+// text that is not a time instead of keeping the time shown before.
+TEST_F(EditEventDlgTest, TimesThatAreNoTimesAreRefused)
+{
+    CEditEventDlg dialog(NewHolder(At(2024, 5, 6, 9, 0)), Context(), false, false, nullptr,
+                         EventEditorSettings());
+    ASSERT_TRUE(dialog.IsLoaded());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    TypeText(dialog.findChild<CNotesEdit *>(QStringLiteral("subject")), QStringLiteral("Call"));
+    auto *start = dialog.findChild<QComboBox *>(QStringLiteral("startTime"));
+    TypeInto(start, QStringLiteral("16170"));
+    EXPECT_EQ(start->currentText(), QStringLiteral("1617"));
+
+    for (const char *field : {"startTime", "endTime"}) {
+        SCOPED_TRACE(field);
+        auto *box = dialog.findChild<QComboBox *>(QString::fromLatin1(field));
+        TypeOver(box, QStringLiteral("16:70"));
+        m_messages.shown.clear();
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_EQ(dialog.GetResult(), 0);
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.shown[0].text, QStringLiteral("Please specify a valid time."));
+        EXPECT_TRUE(box->hasFocus());
+        int stored = 0;
+        m_doc.EnumAllEvents([&](std::uint32_t) { return ++stored, S_OK; });
+        EXPECT_EQ(stored, 0);
+        TypeOver(box, field == std::string("startTime") ? QStringLiteral("16:00") : QStringLiteral("17:15"));
+    }
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.GetResult(), 1);
+    const auto records = Reopened();
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_EQ(records[0], Rec("Call", At(2024, 5, 6, 16, 0), 1.25 / 24));
+}
+
+TEST_F(EditEventDlgTest, RecurrenceDialogRefusesATimeThatIsNoTime)
+{
+    CEventItem event;
+    event.SetStart(At(2024, 5, 6, 9, 0));
+    event.SetDuration(Hours(1));
+    for (const char *field : {"startTime", "endTime"}) {
+        SCOPED_TRACE(field);
+        CEventRecurrenceDlg dialog(event, false);
+        dialog.show();
+        QApplication::setActiveWindow(&dialog);
+        auto *box = dialog.findChild<QComboBox *>(QString::fromLatin1(field));
+        ASSERT_NE(box, nullptr);
+        TypeOver(box, QStringLiteral("16:70"));
+        m_messages.shown.clear();
+        dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(dialog.isVisible());
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.shown[0].text, EditingText(EditText::PatternNotValid));
+        EXPECT_TRUE(box->hasFocus());
+        EXPECT_FALSE(event.IsRecurring());
+    }
 }
 
 TEST_F(EditEventDlgTest, CancelAsksOnlyWhenModified)

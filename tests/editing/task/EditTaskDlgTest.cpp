@@ -17,6 +17,9 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFocusEvent>
+#include <QLineEdit>
+#include <QTest>
 #include <QAbstractItemView>
 #include <QPainter>
 #include <QPushButton>
@@ -83,6 +86,54 @@ TEST_F(EditTaskDlgTest, PercentComboCompletesAndOkStores)
     EXPECT_EQ(stored[0].GetSubject(), QStringLiteral("File taxes"));
     EXPECT_TRUE(stored[0].IsCompleted());
     EXPECT_EQ(stored[0].GetDueDate(), At(2024, 3, 15));
+}
+
+// Reminder time text that is not a time is refused by OK, not replaced by the time shown before.
+TEST_F(EditTaskDlgTest, ReminderTimeThatIsNoTimeIsRefused)
+{
+    CTaskItem t;
+    t.SetSubject(QStringLiteral("Renew passport"));
+    t.SetDueDate(At(2024, 3, 11));
+    t.SetReminderTime(At(2024, 3, 11, 8, 30));
+    t.SetFlag(CCalendarItem::FlagReminder, true);
+    ASSERT_EQ(m_doc.StoreTask(t, false), S_OK);
+    const std::uint32_t id = t.GetRecordId();
+    auto holder = std::make_unique<CItemRef>();
+    ASSERT_EQ(m_doc.LoadItemRef(*holder, CCalendarItem::KindTask, id), S_OK);
+    CEditTaskDlg dialog(std::move(holder), Context(), false, nullptr, EventEditorSettings());
+    ASSERT_TRUE(dialog.IsLoaded());
+    dialog.show();
+    QApplication::setActiveWindow(&dialog);
+    auto *time = dialog.findChild<QComboBox *>(QStringLiteral("reminderTime"));
+    ASSERT_TRUE(time && time->isEnabled());
+    time->setFocus();
+    time->lineEdit()->selectAll();
+    QTest::keyClicks(time, QStringLiteral("16170"));
+    EXPECT_EQ(time->currentText(), QStringLiteral("1617")) << "the digit that makes it no time is refused";
+    time->lineEdit()->selectAll();
+    QTest::keyClicks(time, QStringLiteral("7:99"));
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.GetResult(), 0);
+    EXPECT_EQ(m_messages.LastText(), EditingText(EditText::InvalidTime));
+    EXPECT_TRUE(time->hasFocus());
+    CTaskItem stored(id);
+    ASSERT_EQ(m_doc.LoadTask(stored), S_OK);
+    EXPECT_EQ(stored.GetReminderTime(), At(2024, 3, 11, 8, 30));
+
+    // "+" puts the reminder that long after now (12 March 2024 here), in the editor as far as ten
+    // years ahead.
+    time->setFocus();
+    time->lineEdit()->selectAll();
+    QTest::keyClicks(time, QStringLiteral("+400 days"));
+    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
+    QCoreApplication::sendEvent(time, &leave);
+    time->setFocus();
+    time->lineEdit()->selectAll();
+    QTest::keyClicks(time, QStringLiteral("915"));
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.GetResult(), 1);
+    ASSERT_EQ(m_doc.LoadTask(stored), S_OK);
+    EXPECT_EQ(stored.GetReminderTime(), At(2025, 4, 16, 9, 15));
 }
 
 TEST_F(EditTaskDlgTest, CancelAsksOnlyAfterChangesAndYesSaves)

@@ -17,6 +17,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QSpinBox>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -77,6 +79,68 @@ TEST(WebPageCommandTest, OkWithTheDefaultsOpensTheFirstPageInTheBrowser)
     }
     SetWebPageOpener({});
     doc.CloseCalendarFile();
+}
+
+// A calendar opened read-only that was never published: the dialog opens on the defaults, the
+// run takes what the dialog chose (the file cannot keep it), and the file stays as it was.
+TEST(WebPageCommandTest, ReadOnlyCalendarPublishesWithTheDialogsChoices)
+{
+    if (!qobject_cast<CMenuLookStyle *>(QApplication::style()))
+        QApplication::setStyle(new CMenuLookStyle);
+    TempProfile profile;
+    FakeMessagePort messages;
+    QTemporaryDir dir;
+    const QString path = dir.filePath("calendar.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(path, "Personal Calendar", ""), S_OK);
+    QFile original(path);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray before = original.readAll();
+    original.close();
+    CCalendarDocument doc;
+    ASSERT_EQ(doc.OpenCalendarFile(path, "", nullptr, false, true), S_OK);
+    ASSERT_TRUE(doc.IsReadOnly());
+    QList<QUrl> opened;
+    SetWebPageOpener([&](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    QStringList written;
+    {
+        auto frame = std::make_unique<CMainFrame>(doc);
+        frame->Create();
+        frame->Restore();
+        CMainWnd *w = frame->GetMainWnd();
+        ASSERT_NE(w, nullptr);
+        ASSERT_TRUE(w->CommandState(ShellCmd::SaveAsWebPage).enabled);
+
+        bool shown = false;
+        QString shownPath;
+        QTimer::singleShot(0, [&] {
+            for (QWidget *top : QApplication::topLevelWidgets())
+                if (auto *dialog = qobject_cast<CWebPublishDlg *>(top); dialog && dialog->isVisible()) {
+                    shown = true;
+                    shownPath = dialog->GeneralPage()->OutputPath();
+                    dialog->GeneralPage()->future->setValue(1);
+                    dialog->accept();
+                    return;
+                }
+        });
+        w->RunCommand(ShellCmd::SaveAsWebPage);
+        EXPECT_TRUE(shown);
+        EXPECT_TRUE(messages.shown.isEmpty()) << messages.LastText().toStdString();
+        ASSERT_EQ(opened.size(), 1);
+        const QDir web = QFileInfo(shownPath).dir();
+        written = web.entryList(QStringList{QStringLiteral("*.html")}, QDir::Files, QDir::Name);
+        for (const QString &name : written)
+            QFile::remove(web.filePath(name));
+        delete w;
+    }
+    // The chosen month after the first one has its page too.
+    EXPECT_EQ(written.size(), 2) << written.join(' ').toStdString();
+    SetWebPageOpener({});
+    doc.CloseCalendarFile();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), before);
 }
 
 } // namespace

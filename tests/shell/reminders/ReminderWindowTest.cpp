@@ -437,6 +437,49 @@ TEST_F(ReminderWindowTest, ConvertAsksThenClosesOnlyAfterTheConversion)
     EXPECT_EQ(tasks, 0);
 }
 
+// A series' reminder reminds of one occurrence, but converting takes the series whole: the
+// question says so and names it, and the task is due when that occurrence was.
+TEST_F(ReminderWindowTest, ConvertingASeriesNamesItFirst)
+{
+    CEventItem daily = MakeSeries(At(2024, 3, 1, 9, 30), Hours(1), Recur::Daily | Recur::ByDate, 1);
+    daily.SetSubject(QStringLiteral("Walk"));
+    daily.SetReminder(true, Minutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(daily, true), S_OK);
+    const std::uint32_t series = daily.GetRecordId();
+    SetClock(At(2024, 3, 12, 9, 5));
+    Tick();
+    CReminderDlg *window = Window(series);
+    ASSERT_TRUE(window);
+    ASSERT_TRUE(window->CaptionMenu());
+    QAction *convert = window->MenuAction(ReminderCmd::Convert);
+    ASSERT_TRUE(convert && convert->isEnabled());
+
+    m_messages.answer = MessageResult::No;
+    convert->trigger();
+    Flush();
+    const QString question = m_messages.LastText();
+    EXPECT_TRUE(question.contains(QStringLiteral("\"Walk\" is a recurring event"))) << question.toStdString();
+    EXPECT_TRUE(question.contains(QStringLiteral("deletes the whole series"))) << question.toStdString();
+    ASSERT_EQ(Window(series), window);
+    CEventItem kept(series);
+    EXPECT_EQ(m_doc.LoadEvent(kept), S_OK);
+
+    m_messages.answer = MessageResult::Yes;
+    convert->trigger();
+    Flush();
+    EXPECT_EQ(Window(series), nullptr);
+    Reopen();
+    std::vector<std::uint32_t> events, tasks;
+    m_doc.EnumAllEvents([&](std::uint32_t id) { return events.push_back(id), S_OK; });
+    m_doc.EnumAllTasks([&](std::uint32_t id) { return tasks.push_back(id), S_OK; });
+    EXPECT_TRUE(events.empty());
+    ASSERT_EQ(tasks.size(), 1u);
+    CTaskItem task(tasks.front());
+    ASSERT_EQ(m_doc.LoadTask(task), S_OK);
+    EXPECT_EQ(task.GetSubject(), QStringLiteral("Walk"));
+    EXPECT_EQ(task.GetDueDate(), At(2024, 3, 12));
+}
+
 TEST_F(ReminderWindowTest, ExpiredReminderDismissesItself)
 {
     const std::uint32_t event =

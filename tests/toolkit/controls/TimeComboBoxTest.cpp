@@ -90,6 +90,26 @@ TEST_F(TimeComboBoxTest, BadTextIsRefusedAndTheTimeKept)
     EXPECT_EQ(spy.size(), 0);
 }
 
+// A keystroke that leaves a run of digits no time of one to four digits starts with is refused,
+// as a date field refuses a thirteenth month; anything else is read on leaving.
+TEST_F(TimeComboBoxTest, DigitsThatCanBeNoTimeAreRefusedAsTyped)
+{
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+    } cases[] = {
+        {"16170", "1617"}, {"959", "959"},   {"960", "96"},    {"2359", "2359"}, {"2360", "236"},
+        {"2400", "240"},   {"0000", "0000"}, {"995", "99"},    {"235", "235"},   {"12:345", "12:345"},
+        {"+1500", "+1500"}, {"abc", "abc"},
+    };
+    for (const auto &c : cases) {
+        CTimeComboBox combo;
+        TypeOver(combo, QString::fromUtf8(c.typed));
+        EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.shown)) << c.typed;
+    }
+}
+
 TEST_F(TimeComboBoxTest, RelativeEntriesReportADuration)
 {
     CTimeComboBox combo;

@@ -45,7 +45,8 @@ CWebItemsPage::CWebItemsPage(CWebPublishOptions &options, CCalendarDocument *doc
         for (int i = 0; i < master.GetCount(); ++i)
             if (const CCategory *c = master.GetAt(i))
                 categories << c->GetName();
-        CFilterListDlg dialog(m_document->GetDataFile(), m_document->GetItemTypes(), categories, parent);
+        CFilterListDlg dialog(m_document->GetDataFile(), m_document->GetItemTypes(), categories, parent,
+                              m_document->IsReadOnly());
         // Close after a change ends the dialog as accepted too.
         const bool accepted = dialog.exec() == QDialog::Accepted;
         chosen = dialog.GetResult();
