@@ -1054,6 +1054,9 @@ HRESULT CCalendarViewCtrl::SplitRecurringTask(IViewDocument &doc, CItemRef &seri
 
 int CCalendarViewCtrl::ToolHitTest(const QPoint &point, QRect &rect) const
 {
+    // No tips over a view whose zoom-day list is open: they would cover the list.
+    if (m_container && m_container->IsZoomListOpen())
+        return 0;
     int index = -1;
     const int code = HitTest(point, &index);
     if ((code != HitEntryBody && code != HitEntryMove) || !GetEntry(index))
