@@ -89,6 +89,7 @@ CDateTime CViewContainer::GetLastShownDate() const
 
 void CViewContainer::AttachZoomList(CDayZoomList &list, int cell)
 {
+    RememberZoomList(list);
     const CCalendarViewCtrl *view = GetViewCtrl();
     if (!view)
         return;
@@ -758,6 +759,20 @@ void CViewContainer::OpenNewEventEditor(CItemRef &holder, bool readOnly)
 bool CViewContainer::IsZoomListOpen() const
 {
     return Context().zoomList && Context().zoomList->IsOpen();
+}
+
+void CViewContainer::RememberZoomList(CDayZoomList &list)
+{
+    m_zoomList = &list;
+}
+
+void CViewContainer::RefillDayList(int dayKey)
+{
+    if (!m_zoomList || m_zoomList->IsClosed())
+        return;
+    m_zoomList->ClearRows();
+    AttachZoomList(*m_zoomList, dayKey);
+    m_zoomList->MeasureTimeColumns();
 }
 
 void CViewContainer::DeleteItems(const std::vector<CDisplayItem *> &entries, bool quiet)

@@ -286,6 +286,8 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     void OpenNewEventEditor(CItemRef &holder, bool readOnly) override;
     void GoToDate(const CDateTime &date, int mode) override { GoToDate(mode, date); }
     bool IsZoomListOpen() const override;
+    // Clears the open zoom-day list's rows and has the view add its entries of that day again.
+    void RefillDayList(int dayKey) override;
     // The TaskPad and the zoom list print their own rows, not the view's selection.
     void PrintItems(const std::vector<const CDisplayItem *> &entries) override;
     void DeleteItems(const std::vector<CDisplayItem *> &entries, bool quiet) override;
@@ -298,6 +300,8 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     void UpdateDetailsPane() override { UpdateDetailsPane(false); }
 
   protected:
+    // The zoom-day list being filled is the one RefillDayList fills again.
+    void RememberZoomList(CDayZoomList &list);
     void focusInEvent(QFocusEvent *event) override;
     // The program's options through one place, so that derived containers read them alike.
     static bool SelectAddedItems();
@@ -323,6 +327,7 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     IContainerDocument *m_document = nullptr;
     IViewDocument *m_viewDocument = nullptr;
     QPointer<QWidget> m_focusedPane;
+    QPointer<CDayZoomList> m_zoomList; // the zoom-day list this container filled last
     const ContainerPrintJob *m_printJob = nullptr;
     bool m_includeTasksWithDue = true; // "STDD"
     bool m_includeCompleted = true;    // "STC"

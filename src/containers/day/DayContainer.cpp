@@ -384,6 +384,7 @@ int CDayContainer::GetFocusedDay(CDateTime &date) const
 
 void CDayContainer::AttachZoomList(CDayZoomList &list, int cell)
 {
+    RememberZoomList(list);
     CCalendarViewCtrl::EntryList entries;
     m_banner.CopyEntriesForCell(entries, cell);
     m_grid.CopyEntriesForCell(entries, cell);

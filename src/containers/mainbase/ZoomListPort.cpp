@@ -7,6 +7,11 @@ bool CZoomListPort::IsOpen() const
     return CDayZoomList::Current() != nullptr;
 }
 
+ICommandTarget *CZoomListPort::GetCommandTarget() const
+{
+    return CDayZoomList::Current();
+}
+
 void CZoomListPort::TakeFocus()
 {
     if (CDayZoomList *list = CDayZoomList::Current())

@@ -7,6 +7,7 @@ class CZoomListPort : public IZoomListPort
 {
   public:
     bool IsOpen() const override;
-    ICommandTarget *GetCommandTarget() const override { return nullptr; }
+    // The open list itself: it runs its own commands on its rows.
+    ICommandTarget *GetCommandTarget() const override;
     void TakeFocus() override;
 };

@@ -5,14 +5,20 @@
 
 #include <QAction>
 #include <QMenu>
+#include <algorithm>
 
 CTaskListWnd::CTaskListWnd(CItemListCtrl &list, QWidget *parent) : CItemListWnd(list, parent), m_list(list) {}
 
-ICommandTarget *CTaskListWnd::GetCommandTarget() const
+QList<ICommandTarget *> CTaskListWnd::MenuTargets() const
 {
+    // The window's own target first (the TaskPad); what it leaves, such as New Task, is the
+    // container's.
+    QList<ICommandTarget *> targets;
     if (m_target)
-        return m_target;
-    return dynamic_cast<ICommandTarget *>(m_list.GetContainer());
+        targets.append(m_target);
+    if (auto *container = dynamic_cast<ICommandTarget *>(m_list.GetContainer()); container && container != m_target)
+        targets.append(container);
+    return targets;
 }
 
 bool CTaskListWnd::RunMenuCommand(int commandId)
@@ -21,8 +27,12 @@ bool CTaskListWnd::RunMenuCommand(int commandId)
         update();
         return true;
     }
-    ICommandTarget *target = GetCommandTarget();
-    return target && target->OnCommand(commandId);
+    for (ICommandTarget *target : MenuTargets()) {
+        CCmdUI ui;
+        if (target->OnUpdateCommand(commandId, ui))
+            return ui.enabled && target->OnCommand(commandId);
+    }
+    return false;
 }
 
 void CTaskListWnd::ShowContextMenu(int popupIndex, const QPoint &screenPoint)
@@ -33,7 +43,7 @@ void CTaskListWnd::ShowContextMenu(int popupIndex, const QPoint &screenPoint)
         return;
     }
     QMenu menu(this);
-    ICommandTarget *target = GetCommandTarget();
+    const QList<ICommandTarget *> targets = MenuTargets();
     for (const CTaskListMenus::Entry &entry : entries) {
         if (entry.commandId == 0) {
             menu.addSeparator();
@@ -46,8 +56,10 @@ void CTaskListWnd::ShowContextMenu(int popupIndex, const QPoint &screenPoint)
                                  entry.commandId == 34748 || entry.commandId == 34779;
         if (listCommand) {
             ui.checked = m_list.IsCommandChecked(entry.commandId);
-        } else if (!target || !target->OnUpdateCommand(entry.commandId, ui)) {
-            ui.enabled = false;
+        } else {
+            const auto handles = [&](ICommandTarget *target) { return target->OnUpdateCommand(entry.commandId, ui); };
+            if (std::none_of(targets.begin(), targets.end(), handles))
+                ui.enabled = false;
         }
         action->setEnabled(ui.enabled);
         if (ui.checked) {

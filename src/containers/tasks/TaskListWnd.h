@@ -5,6 +5,8 @@
 
 #include "views/list/ItemListWnd.h"
 
+#include <QList>
+
 class ICommandTarget;
 
 class CTaskListWnd : public CItemListWnd
@@ -12,15 +14,18 @@ class CTaskListWnd : public CItemListWnd
   public:
     explicit CTaskListWnd(CItemListCtrl &list, QWidget *parent = nullptr);
 
-    // Null sends the commands to the list's container.
+    // Asked before the list's container; null leaves every command to the container.
     void SetCommandTarget(ICommandTarget *target) { m_target = target; }
-    ICommandTarget *GetCommandTarget() const;
 
     void ShowContextMenu(int popupIndex, const QPoint &screenPoint) override;
-    // Runs one command of the task menus: the list's column commands first, then the target.
+    // Runs one command of the task menus: the list's column commands first, then the first
+    // target that handles it (the window's own, then the container), when it is enabled.
     bool RunMenuCommand(int commandId);
 
   private:
+    // Who is asked about the menu's commands, in order.
+    QList<ICommandTarget *> MenuTargets() const;
+
     CItemListCtrl &m_list;
     ICommandTarget *m_target = nullptr;
 };

@@ -108,6 +108,10 @@ CMainBaseArea::CMainBaseArea(CCalendarDocument &document, const CentralAreaParts
             if (CMainWnd *window = CMainWnd::Instance())
                 window->RunCommand(command);
         });
+        m_base->Bar()->Navigator()->SetCommandStateHandler([](int command) {
+            CMainWnd *window = CMainWnd::Instance();
+            return window ? window->CommandState(command) : CCmdUI();
+        });
         m_stack->addWidget(m_base);
     }
     AttachDataFile();
@@ -475,13 +479,15 @@ bool CMainBaseArea::OpenZoomList(int cell, const CDateTime &date)
     CCalendarViewCtrl *view = container ? container->GetViewCtrl() : nullptr;
     if (!view)
         return false;
-    auto *list = new CDayZoomList(container, cell, date, true, container);
+    auto *list = new CDayZoomList(container, cell, date, view->m_gradient != 0, container);
     list->setAttribute(Qt::WA_DeleteOnClose);
     list->SetFonts(view->GetItemFont());
     container->AttachZoomList(*list, cell);
     list->MeasureTimeColumns();
     list->FitWindowSize();
     list->show();
+    list->activateWindow();
+    list->setFocus(Qt::OtherFocusReason);
     list->UpdateDetailsPane(false);
     return true;
 }

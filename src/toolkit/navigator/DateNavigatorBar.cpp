@@ -20,6 +20,11 @@ CDateNavigatorBar::CDateNavigatorBar(QWidget *parent) : QWidget(parent)
         if (id == CDateNavigatorWnd::kCmdShowTaskPad)
             ToggleTaskPad();
     });
+    m_navigator->SetCommandStateHandler([this](int id) {
+        CCmdUI ui;
+        ui.SetCheck(id == CDateNavigatorWnd::kCmdShowTaskPad && IsTaskPadShown());
+        return ui;
+    });
     setMouseTracking(true);
     resize(m_navigator->GetPreferredWidth(), m_navigator->GetPreferredHeight() + kSplitter + kTaskPadMinimum);
 }

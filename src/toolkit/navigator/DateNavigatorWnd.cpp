@@ -153,6 +153,16 @@ void CDateNavigatorWnd::contextMenuEvent(QContextMenuEvent *event)
     menu.addAction(QStringLiteral("&Show TaskPad"))->setData(kCmdShowTaskPad);
     menu.addSeparator();
     menu.addAction(QStringLiteral("Customize Date &Navigator..."))->setData(kCmdCustomize);
+    if (m_commandState) {
+        for (QAction *action : menu.actions()) {
+            if (action->isSeparator())
+                continue;
+            const CCmdUI ui = m_commandState(action->data().toInt());
+            action->setEnabled(ui.enabled);
+            action->setCheckable(ui.checked);
+            action->setChecked(ui.checked);
+        }
+    }
     if (QAction *chosen = menu.exec(event->globalPos()); chosen && m_onCommand)
         m_onCommand(chosen->data().toInt());
 }

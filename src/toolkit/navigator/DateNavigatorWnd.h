@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/document/DateNavigatorSink.h"
+#include "toolkit/commands/CommandTarget.h"
 #include "toolkit/navigator/BusyDaysNavigator.h"
 #include "toolkit/navigator/NavigatorWidgetHost.h"
 
@@ -30,6 +31,9 @@ class CDateNavigatorWnd : public QWidget, public IDateNavigatorSink
     // the command handler.
     void SetOwner(CNavigatorWidgetHost::Owner owner) { m_host.SetOwner(std::move(owner)); }
     void SetCommandHandler(std::function<void(int)> handler) { m_onCommand = std::move(handler); }
+    // The owner's state of a command of the context menu (enabled, checked), asked as the menu
+    // opens; without it every entry is enabled and unchecked.
+    void SetCommandStateHandler(std::function<CCmdUI(int)> handler) { m_commandState = std::move(handler); }
 
     CBusyDaysNavigator &Engine() { return m_engine; }
     const CBusyDaysNavigator &Engine() const { return m_engine; }
@@ -93,4 +97,5 @@ class CDateNavigatorWnd : public QWidget, public IDateNavigatorSink
     CBusyDaysNavigator m_engine;
     int m_dropCell = -1;
     std::function<void(int)> m_onCommand;
+    std::function<CCmdUI(int)> m_commandState;
 };

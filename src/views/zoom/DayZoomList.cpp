@@ -2,28 +2,38 @@
 #include "views/zoom/DayZoomList.h"
 
 #include "core/dates/DateFormats.h"
+#include "core/system/AppSettings.h"
+#include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/lists/ItemTypeList.h"
 #include "core/system/StringTable.h"
 #include "views/base/CalendarViewWnd.h"
 #include "views/base/CustomWnd.h"
+#include "views/base/TipText.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "views/drawing/ItemBox.h"
 #include "views/drawing/ItemTypeMenus.h"
+#include "views/drawing/TypeIconDrawing.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QApplication>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHelpEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPointer>
 #include <QScreen>
 #include <QStyledItemDelegate>
 #include <QTimer>
+#include <QToolTip>
 
 namespace {
 CDayZoomList *g_current = nullptr;
@@ -68,6 +78,9 @@ CDayZoomList::CDayZoomList(IViewContainer *owner, int dayKey, const CDateTime &d
     m_list->setFrameShape(QFrame::NoFrame);
     m_list->setItemDelegate(new RowDelegate(*this, m_list));
     m_list->installEventFilter(this);
+    m_list->viewport()->installEventFilter(this);
+    // The frame passes the focus on to its rows.
+    setFocusProxy(m_list);
     m_list->setContextMenuPolicy(Qt::CustomContextMenu);
     connect(m_list, &QListWidget::itemSelectionChanged, this, [this] {
         if (m_syncing)
@@ -75,7 +88,7 @@ CDayZoomList::CDayZoomList(IViewContainer *owner, int dayKey, const CDateTime &d
         SyncSelectionToModel();
         m_model.UpdateDetailsPane(false);
     });
-    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { m_model.OnCommand(ZoomCommand::Open); });
+    connect(m_list, &QListWidget::itemDoubleClicked, this, [this] { RunCommand(ZoomCommand::Open); });
     connect(m_list, &QListWidget::customContextMenuRequested, this,
             [this](const QPoint &p) { ShowContextMenu(m_list->viewport()->mapToGlobal(p)); });
     SetFonts(font());
@@ -150,17 +163,84 @@ bool CDayZoomList::SetClipboardData(std::unique_ptr<QMimeData> data)
     return now && now->data(TransferFormatMimeType()) == check;
 }
 
+CDayZoomList::RunScope::RunScope(CDayZoomList &list) : m_list(list)
+{
+    ++m_list.m_running;
+}
+
+CDayZoomList::RunScope::~RunScope()
+{
+    if (--m_list.m_running == 0 && m_list.m_closed)
+        m_list.deleteLater();
+}
+
+void CDayZoomList::RunCommand(int commandId)
+{
+    if (m_closed)
+        return;
+    RunScope scope(*this);
+    m_model.OnCommand(commandId);
+}
+
 void CDayZoomList::PostCommand(int commandId)
 {
-    QTimer::singleShot(0, this, [this, commandId] { m_model.OnCommand(commandId); });
+    // A command posted before the list closed has nothing left to act on.
+    QTimer::singleShot(0, this, [this, commandId] { RunCommand(commandId); });
 }
 
 void CDayZoomList::DestroyWindow()
 {
+    if (m_closed)
+        return;
+    m_closed = true;
     if (g_current == this)
         g_current = nullptr;
     hide();
-    deleteLater();
+    // Inside its own menu, a box or an editor the deletion waits for the outermost frame.
+    if (m_running == 0)
+        deleteLater();
+}
+
+bool CDayZoomList::IsOwnCommand(int id)
+{
+    switch (id) {
+    case ZoomCommand::Open:
+    case ZoomCommand::Properties:
+    case ZoomCommand::Print:
+    case ZoomCommand::Copy:
+    case ZoomCommand::Cut:
+    case ZoomCommand::Delete:
+    case ZoomCommand::EventToTask:
+    case ZoomCommand::TaskToEvent:
+    case ZoomCommand::Lock:
+    case ZoomCommand::Unlock:
+    case ZoomCommand::MarkComplete:
+    case ZoomCommand::SelectAll:
+    case ZoomCommand::Close:
+        return true;
+    default:
+        return id >= ZoomCommand::FirstType && id <= ZoomCommand::LastType;
+    }
+}
+
+bool CDayZoomList::OnCommand(int id)
+{
+    if (id == ZoomCommand::FilePrint)
+        id = ZoomCommand::Print;
+    if (!IsOwnCommand(id))
+        return false;
+    RunCommand(id);
+    return true;
+}
+
+bool CDayZoomList::OnUpdateCommand(int id, CCmdUI &ui)
+{
+    if (id == ZoomCommand::FilePrint)
+        id = ZoomCommand::Print;
+    if (!IsOwnCommand(id))
+        return false;
+    ui.Enable(!m_closed && m_model.IsCommandEnabled(id));
+    return true;
 }
 
 void CDayZoomList::SetWaitState(bool on)
@@ -213,45 +293,77 @@ void CDayZoomList::PaintRow(QPainter &painter, const QRect &rect, int row, bool 
         return;
     const CMenuLook::Colors &colors = CMenuLook::Instance().GetColors();
     const bool selected = m_model.IsSelected(row);
-    const COLORREF back = selected ? colors.highlight : colors.viewBackground;
-    const COLORREF text = selected ? colors.highlightText : colors.windowText;
+    // Selected rows in the selection colours; otherwise a type with its own colours gives the
+    // text, the frame and the fill, as the views draw its entries.
+    COLORREF back = colors.viewBackground;
+    COLORREF text = colors.windowText;
+    COLORREF frame = colors.frame;
+    GradientPair shades = MakeGradientPair(back);
+    const auto *types = dynamic_cast<const CItemTypeList *>(GetItemTypeCatalog());
+    const CItemType *type = types ? types->GetType(item->GetItemTypeIndex()) : nullptr;
+    if (selected) {
+        back = frame = colors.highlight;
+        text = colors.highlightText;
+        shades = MakeGradientPair(back);
+    } else if (type && type->HasFlag(CItemType::kFlagOwnColors)) {
+        back = frame = type->GetFillColor();
+        text = type->GetTextColor();
+        shades = type->GetGradientColors();
+    }
     const QRect outer = rect.adjusted(0, 1, 0, -1);
     const QRect fill = outer.adjusted(1, 1, -1, -1);
     painter.save();
-    if (m_model.GetGradient()) {
-        const GradientPair pair = MakeGradientPair(back);
-        FillGradientRect(painter, fill, pair.light, pair.dark, true);
-    } else {
+    if (m_model.GetGradient())
+        FillGradientRect(painter, fill, shades.light, shades.dark, true);
+    else
         painter.fillRect(fill, ToQColor(back));
-    }
+
     const bool allDay = item->HasFlag(CDisplayItem::FlagAllDay);
     const QString caption = CDayZoomModel::RowText(*item);
     painter.setFont(item->HasFlag(CDisplayItem::FlagCompleted) ? m_fonts[1] : m_fonts[0]);
     const QFontMetrics fm(painter.font());
+    const CDayZoomModel::RowIconSizes icons = CDayZoomModel::IconSizes(m_textHeight, m_rowHeight);
+    const std::vector<int> glyphs = ItemBoxStatusGlyphs(*item);
+    const int iconsWidth =
+        icons.type + 1 + int(glyphs.size()) * (icons.status.width() + 1);
     int x = rect.left() + 2;
     painter.setPen(ToQColor(text));
     if (allDay) {
-        x = rect.left() + std::max(2, (rect.width() - fm.horizontalAdvance(caption)) / 2);
-        painter.setPen(ToQColor(colors.frame));
+        x = rect.left() + std::max(2, (rect.width() - fm.horizontalAdvance(caption) - iconsWidth) / 2);
+    } else {
+        painter.drawText(QRect(x, rect.top(), m_columns.start, rect.height()),
+                         Qt::AlignRight | Qt::AlignVCenter, FormatCompactTime(item->GetStart()));
+        x += m_columns.start;
+        if (item->GetEnd() != item->GetStart())
+            painter.drawText(QRect(x + m_columns.space, rect.top(), m_columns.end, rect.height()),
+                             Qt::AlignRight | Qt::AlignVCenter, FormatCompactTime(item->GetEnd()));
+        x += m_columns.space + m_columns.end + 2;
+    }
+    // The item-type icon (a task's with the task overlay), then the status icons.
+    const auto centred = [&](int height) { return rect.top() + (rect.height() - height) / 2; };
+    DrawTypeIconSized(painter, item->GetItemTypeIndex(), x, centred(icons.type), icons.type, icons.type,
+                      item->GetKind() == CDisplayItem::KindTask);
+    x += icons.type + 1;
+    for (int glyph : glyphs) {
+        const QSize size = icons.status;
+        DrawItemGlyph(painter, glyph, x, centred(size.height()), size.width(), size.height(),
+                      std::max(0, rect.right() - x));
+        x += size.width() + 1;
+    }
+    painter.setBrush(Qt::NoBrush);
+    if (allDay) {
+        painter.setPen(ToQColor(selected ? frame : colors.frame));
         painter.drawRect(outer.adjusted(0, 0, -1, -1));
         if (item->HasFlag(CDisplayItem::FlagBeginsBefore))
             painter.drawLine(outer.left() + 1, outer.top() + 1, outer.left() + 1, outer.bottom() - 1);
         if (item->HasFlag(CDisplayItem::FlagEndsAfter))
             painter.drawLine(outer.right() - 1, outer.top() + 1, outer.right() - 1, outer.bottom() - 1);
     } else {
-        const QString start = FormatCompactTime(item->GetStart());
-        painter.drawText(QRect(x, rect.top(), m_columns.start, rect.height()),
-                         Qt::AlignRight | Qt::AlignVCenter, start);
-        x += m_columns.start;
-        if (item->GetEnd() != item->GetStart())
-            painter.drawText(QRect(x + m_columns.space, rect.top(), m_columns.end, rect.height()),
-                             Qt::AlignRight | Qt::AlignVCenter, FormatCompactTime(item->GetEnd()));
-        x += m_columns.space + m_columns.end + 2;
-        painter.setPen(ToQColor(selected ? colors.highlight : colors.frame));
+        painter.setPen(ToQColor(frame));
         painter.drawRect(outer.adjusted(0, 0, -1, -1));
     }
     painter.setPen(ToQColor(text));
-    const QRect textRect(x, rect.top(), rect.right() - x - 2, rect.height());
+    const QRect textRect(x, rect.top(), std::max(0, rect.right() - x - 2), rect.height());
     painter.drawText(textRect, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
                      fm.elidedText(caption, Qt::ElideRight, textRect.width()));
     if (hasFocus) {
@@ -263,11 +375,57 @@ void CDayZoomList::PaintRow(QPainter &painter, const QRect &rect, int row, bool 
     painter.restore();
 }
 
+bool CDayZoomList::ViewportEvent(QEvent *event)
+{
+    switch (event->type()) {
+    case QEvent::ToolTip: {
+        auto *help = static_cast<QHelpEvent *>(event);
+        const QModelIndex index = m_list->indexAt(help->pos());
+        const QString text = index.isValid() ? m_model.TipText(index.row()) : QString();
+        if (text.isEmpty()) {
+            QToolTip::hideText();
+        } else {
+            const int width = ProgramSettings().detailedItems ? TipWrapWidth(text, m_fonts[0]) : 0;
+            QToolTip::showText(help->globalPos(), TipRichText(WrapTipLines(text, m_fonts[0], width), m_fonts[0]),
+                               m_list->viewport(), m_list->visualRect(index));
+        }
+        return true;
+    }
+    case QEvent::MouseMove:
+        // Dragging with the left button does not stretch the selection.
+        return (static_cast<QMouseEvent *>(event)->buttons() & Qt::LeftButton) != 0;
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick: {
+        auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() != Qt::RightButton)
+            return false;
+        // The right button picks what the menu acts on: nothing outside the rows, the selection
+        // when on a selected row, else that row alone.
+        const QModelIndex index = m_list->indexAt(mouse->position().toPoint());
+        if (!index.isValid()) {
+            m_list->clearSelection();
+        } else if (m_list->selectionModel()->isSelected(index)) {
+            m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
+        } else {
+            m_list->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect);
+        }
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 bool CDayZoomList::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_list->viewport() && ViewportEvent(event))
+        return true;
     if (watched == m_list) {
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
+            if (m_closed)
+                return true;
+            RunScope scope(*this);
             if (m_model.OnKey(key->key(), ViewModifiers(key->modifiers())))
                 return true;
         } else if (event->type() == QEvent::ContextMenu &&
@@ -275,7 +433,10 @@ bool CDayZoomList::eventFilter(QObject *watched, QEvent *event)
             ShowContextMenu(KeyboardMenuPos());
             return true;
         } else if (event->type() == QEvent::FocusOut) {
-            m_model.OnFocusLost();
+            // The list's own menu takes the focus while it shows: that is no leaving.
+            const auto reason = static_cast<QFocusEvent *>(event)->reason();
+            if (!m_menuOpen && reason != Qt::PopupFocusReason && !m_closed)
+                m_model.OnFocusLost();
         }
     }
     return QWidget::eventFilter(watched, event);
@@ -305,6 +466,14 @@ void CDayZoomList::paintEvent(QPaintEvent *)
 void CDayZoomList::resizeEvent(QResizeEvent *)
 {
     m_list->setGeometry(ClientArea());
+}
+
+void CDayZoomList::closeEvent(QCloseEvent *event)
+{
+    // Closed from outside (the window manager): the list's own Close, so that the deletion
+    // waits for whatever of it still runs.
+    event->ignore();
+    RunCommand(ZoomCommand::Close);
 }
 
 void CDayZoomList::mousePressEvent(QMouseEvent *event)
@@ -378,8 +547,13 @@ void CDayZoomList::ShowContextMenu(const QPoint &globalPos)
             addTypes(false);
         }
     }
+    if (m_closed)
+        return;
+    RunScope scope(*this);
     m_model.UpdateDetailsPane(false);
-    const QPointer<CDayZoomList> alive(this);
-    if (QAction *chosen = menu.exec(globalPos); chosen && alive)
+    m_menuOpen = true;
+    QAction *chosen = menu.exec(globalPos);
+    m_menuOpen = false;
+    if (chosen && !m_closed)
         m_model.OnCommand(chosen->data().toInt());
 }

@@ -2,6 +2,7 @@
 // it paints the frame, the heading and the rows, and forwards keys, focus and menus.
 #pragma once
 
+#include "toolkit/commands/CommandTarget.h"
 #include "views/zoom/DayZoomModel.h"
 
 #include <QFont>
@@ -9,7 +10,7 @@
 
 class QListWidget;
 
-class CDayZoomList : public QWidget, public IDayZoomHost
+class CDayZoomList : public QWidget, public IDayZoomHost, public ICommandTarget
 {
   public:
     // Control id of the list of rows.
@@ -42,6 +43,15 @@ class CDayZoomList : public QWidget, public IDayZoomHost
     void Repaint() override;
     void SetWaitState(bool on) override;
 
+    // ICommandTarget: while the list is open it is the focused pane of its container. Every
+    // command of its own runs on its rows; any other is left to the container, which disables it.
+    bool OnCommand(int id) override;
+    bool OnUpdateCommand(int id, CCmdUI &ui) override;
+    // Whether the command is one of the list's own.
+    static bool IsOwnCommand(int id);
+    // True once closed: hidden, no longer current, deleted as soon as nothing of it runs.
+    bool IsClosed() const { return m_closed; }
+
     // Where the context menu opens from the keyboard, in global coordinates.
     QPoint KeyboardMenuPos() const;
     QObject *MessageOwner() const override { return parent(); }
@@ -54,8 +64,27 @@ class CDayZoomList : public QWidget, public IDayZoomHost
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
 
   private:
+    // Marks a stretch in which the list's own code runs and may spin a nested event loop (its
+    // menu, a message box, an editor the container opens). A close inside only hides the window;
+    // it is deleted when the outermost stretch ends, never under a frame still using it.
+    class RunScope
+    {
+      public:
+        explicit RunScope(CDayZoomList &list);
+        ~RunScope();
+        RunScope(const RunScope &) = delete;
+        RunScope &operator=(const RunScope &) = delete;
+
+      private:
+        CDayZoomList &m_list;
+    };
+    // Runs one of the list's commands inside a run scope.
+    void RunCommand(int commandId);
+    // The rows' tips, the right button's choice and the swallowed drags; true when used.
+    bool ViewportEvent(QEvent *event);
     QRect ClientArea() const;
     void ShowContextMenu(const QPoint &globalPos);
     void SyncSelectionToModel();
@@ -68,4 +97,7 @@ class CDayZoomList : public QWidget, public IDayZoomHost
     int m_headingHeight = 0;
     CDayZoomModel::TimeColumns m_columns;
     bool m_syncing = false;
+    int m_running = 0;      // depth of run scopes
+    bool m_menuOpen = false; // its own context menu is showing
+    bool m_closed = false;
 };

@@ -186,10 +186,29 @@ CDayZoomModel::TimeColumns CDayZoomModel::MeasureTimeColumns(const TextWidthFn &
     return columns;
 }
 
+CDayZoomModel::RowIconSizes CDayZoomModel::IconSizes(int textHeight, int rowHeight)
+{
+    RowIconSizes sizes;
+    sizes.type = rowHeight >= 16 && rowHeight <= 25 ? 16 : textHeight;
+    if (textHeight <= 17)
+        sizes.status = QSize(14, 11);
+    else if (textHeight > 24)
+        sizes.status = QSize(25, 20);
+    else
+        sizes.status = QSize(18, 15);
+    return sizes;
+}
+
 QString CDayZoomModel::RowText(const CDisplayItem &item)
 {
     return item.GetTimeRangeText(false, false, false, false, item.HasFlag(CDisplayItem::FlagBeginsBefore),
                                  item.HasFlag(CDisplayItem::FlagEndsAfter));
+}
+
+QString CDayZoomModel::TipText(int row) const
+{
+    const CDisplayItem *item = GetRow(row);
+    return item ? item->FormatCaption(ProgramSettings().detailedItems != 0) : QString();
 }
 
 QString CDayZoomModel::QuotedSubject(const QString &subject)

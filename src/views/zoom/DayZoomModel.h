@@ -56,6 +56,8 @@ inline constexpr int TaskToEvent = kCmdConvertToEvent;
 inline constexpr int Copy = kCmdCopy;
 inline constexpr int Cut = kCmdCut;
 inline constexpr int SelectAll = 57642;
+// The program's Print (File menu, Ctrl+P) prints the list's selected rows while it is open.
+inline constexpr int FilePrint = 57607;
 } // namespace ZoomCommand
 
 // Popups of the list's context menu: the views' menus, and one with Close alone.
@@ -111,6 +113,14 @@ class CDayZoomModel
         int space = 0, start = 0, end = 0;
     };
     TimeColumns MeasureTimeColumns(const TextWidthFn &measure) const;
+    // The icons of a row: the square item-type icon (16 for rows 16 to 25 high, else the text
+    // height) and one status icon (by the text height).
+    struct RowIconSizes
+    {
+        int type = 0;
+        QSize status;
+    };
+    static RowIconSizes IconSizes(int textHeight, int rowHeight);
     // The row's text: the item box text without times, type or categories.
     static QString RowText(const CDisplayItem &item);
 
@@ -129,6 +139,9 @@ class CDayZoomModel
     // per row, whether its record was written (a failed load writes an empty record).
     QByteArray RenderText() const;
     QByteArray RenderItems(std::vector<bool> *written) const;
+    // The row's tip: its caption, detailed when the program's detailed tips are on; empty for
+    // no row.
+    QString TipText(int row) const;
     // A subject as the delete question quotes it: from 128 characters on, cut to 124 and "...".
     static QString QuotedSubject(const QString &subject);
 

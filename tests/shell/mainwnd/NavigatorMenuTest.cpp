@@ -112,4 +112,47 @@ TEST_F(NavigatorMenuTest, ShowTaskPadShowsTheTasksOfTheDay)
     EXPECT_TRUE(Window()->CommandState(ShellCmd::TaskPad).checked);
 }
 
+// The navigator's Show TaskPad carries the same check mark as the View menu's entry, so that
+// choosing it when unchecked shows the TaskPad rather than hiding it.
+TEST_F(NavigatorMenuTest, ShowTaskPadIsCheckedWhileTheTaskPadShows)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    CCommandTable::Instance().Router().UpdateBars();
+    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked) {
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    }
+    QApplication::processEvents();
+    for (const bool shown : {true, false}) {
+        SCOPED_TRACE(shown);
+        if (Bar()->IsTaskPadShown() != shown) {
+            ASSERT_TRUE(Window()->RunCommand(ShellCmd::TaskPad));
+        }
+        ASSERT_EQ(Bar()->IsTaskPadShown(), shown);
+        bool checked = !shown;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *a : menu->actions())
+                if (a->text() == QStringLiteral("&Show TaskPad"))
+                    checked = a->isChecked();
+            menu->close();
+        });
+        timer.start();
+        CDateNavigatorWnd *navigator = Bar()->Navigator();
+        const QPoint local(navigator->width() / 2, navigator->height() / 2);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, local, navigator->mapToGlobal(local));
+        QApplication::sendEvent(navigator, &event);
+        timer.stop();
+        EXPECT_EQ(checked, shown);
+        EXPECT_EQ(Bar()->IsTaskPadShown(), shown) << "the menu changed the pane by itself";
+    }
+    // Chosen while unchecked, it shows the TaskPad.
+    EXPECT_TRUE(Choose(QStringLiteral("&Show TaskPad")).isEmpty());
+    EXPECT_TRUE(Bar()->IsTaskPadShown());
+}
+
 } // namespace
