@@ -213,6 +213,11 @@ class CCalendarDocument
     HRESULT OpenFileItself(const QString &path, const QString &password, const CCipher *key, bool prompt,
                            bool readOnly, bool silentConversion);
     HRESULT ConvertOlderFile(const QString &path, bool silent);
+    // Before a change: when the file this open holds is no longer the one at its path (deleted
+    // with its folder, replaced by a sync tool, a drive removed), the change would go into a file
+    // that is gone when the program ends. The person is told and may save the calendar to
+    // another file, which the open then goes on with; asked again before each change until then.
+    void CheckFileAtItsPath();
     HRESULT LoadLists();
     // What a failed operation leaves: no pop-ups, no file, the main window told.
     void CloseAfterError(HRESULT code);
@@ -297,6 +302,8 @@ class CCalendarDocument
 
     CDataFile m_file;
     bool m_open = false;
+    bool m_askingWhereToSave = false; // a change made while the person is asked does not ask again
+    CDateTime m_lostFileAsked{0.0};   // when the person was last told the file is gone
     CItemTypeList m_itemTypes;
     CMasterList m_masterList;
     CCategoryList m_locationList;

@@ -225,6 +225,14 @@ HRESULT CDataFile::Open(const QString &path, bool readOnly)
     return S_OK;
 }
 
+HRESULT CDataFile::MoveTo(const QString &path)
+{
+    const HRESULT hr = m_storage.MoveTo(path);
+    if (hr == S_OK)
+        m_path = path;
+    return hr;
+}
+
 void CDataFile::RepairOnceKeyed()
 {
     // A protected file changes nothing before its key is known; until then nothing is freed

@@ -3,22 +3,59 @@
 
 #include "core/system/ConstStrings.h"
 
+#include "core/storage/FileReplace.h"
+
+#include <QEvent>
 #include <QSettings>
 #include <QStringList>
 #include <cstdint>
+
+namespace {
+
+// The settings library writes its file anew beside the old one and renames it in, keeping the
+// mode and a link but not the owner and group; its own deferred write comes here instead, so
+// that every write gives them back.
+class SettingsWriteFilter : public QObject
+{
+  public:
+    explicit SettingsWriteFilter(CProfile &profile) : m_profile(profile) {}
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::eventFilter(watched, event);
+        m_profile.Sync();
+        return true;
+    }
+
+  private:
+    CProfile &m_profile;
+};
+
+} // namespace
 
 CProfile::CProfile()
     : m_settings(std::make_unique<QSettings>(GetConstString(ConstName::CompanyKey),
                                              GetConstString(ConstName::ProgramKey)))
 {
+    WatchWrites();
 }
 
 CProfile::CProfile(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
+    WatchWrites();
 }
 
-CProfile::~CProfile() = default;
+CProfile::~CProfile()
+{
+    Sync();
+}
+
+void CProfile::WatchWrites()
+{
+    m_writeFilter = std::make_unique<SettingsWriteFilter>(*this);
+    m_settings->installEventFilter(m_writeFilter.get());
+}
 
 QString CProfile::Key(const QString &section, const QString &name)
 {
@@ -116,7 +153,10 @@ bool CProfile::WriteStringIfUnset(const QString &section, const QString &name, c
 
 void CProfile::Sync()
 {
+    const QString path = m_settings->fileName();
+    const CFileReplace::Owner owner = CFileReplace::OwnerOf(path);
     m_settings->sync();
+    CFileReplace::GiveOwner(path, owner);
 }
 
 QString CProfile::FileName() const
