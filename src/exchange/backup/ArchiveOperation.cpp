@@ -65,6 +65,9 @@ HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &n
         if (hr == S_OK)
             hr = closed;
     }
+    // No more readable than the calendar its items come from.
+    if (hr == S_OK)
+        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
     if (hr == S_OK)
         hr = CFileReplace::Replace(temporary, path);
     if (hr != S_OK)

@@ -97,6 +97,9 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
+    // A new backup is no more readable than the calendar; one it replaces keeps its own mode.
+    if (hr == S_OK)
+        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
     if (hr == S_OK)
         hr = CFileReplace::Replace(temporary, backupPath);
     if (hr != S_OK) {

@@ -163,6 +163,9 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
     const HRESULT closed = target.IsOpen() ? target.Close() : S_OK;
     if (hr == S_OK)
         hr = closed;
+    // A new file is no more readable than the calendar; one it replaces keeps its own mode.
+    if (hr == S_OK)
+        hr = CFileReplace::TakeAttributes(temp, source.GetPath());
     if (hr == S_OK)
         hr = CFileReplace::Replace(temp, info.absoluteFilePath());
     if (hr != S_OK)

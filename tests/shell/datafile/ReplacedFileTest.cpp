@@ -247,4 +247,20 @@ TEST_F(ReplacedFileTest, ModeOwnerGroupAndLinkAreKept)
     }
 }
 
+// A new file made from a private calendar (a backup, an archive, an export) is as private.
+TEST_F(ReplacedFileTest, ANewCopyOfAPrivateCalendarIsPrivate)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_source).constData(), 0600), 0);
+    const QString backup = m_dir.filePath("new.qbf"), archive = m_dir.filePath("new_archive.qv0"),
+                  exported = m_dir.filePath("exported.qv0");
+    ASSERT_EQ(CBackupOperation::BackupDataFile(backup, m_doc.GetDataFile(), {}, CDateTime(2024, 7, 2, 12, 0)), S_OK);
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, {archive, CDateTime(2024, 6, 1), CDateTime(2024, 6, 15), false}),
+              S_OK);
+    NewDataFileCopyOptions options;
+    options.title = "Exported";
+    ASSERT_EQ(CopyToNewDataFile(m_doc.GetDataFile(), nullptr, nullptr, exported, options), S_OK);
+    for (const QString &made : {backup, archive, exported})
+        EXPECT_EQ(StatOf(made).st_mode & 07777, 0600u) << made.toStdString();
+}
+
 } // namespace
