@@ -1,9 +1,8 @@
 // The per-user settings store over QSettings.
 #include "core/system/Profile.h"
 
-#include "core/system/ConstStrings.h"
-
 #include "core/storage/FileReplace.h"
+#include "core/system/ConstStrings.h"
 
 #include <QEvent>
 #include <QSettings>
@@ -18,7 +17,10 @@ namespace {
 class SettingsWriteFilter : public QObject
 {
   public:
-    explicit SettingsWriteFilter(CProfile &profile) : m_profile(profile) {}
+    SettingsWriteFilter(CProfile &profile, QObject *settings) : QObject(settings), m_profile(profile)
+    {
+        settings->installEventFilter(this);
+    }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (event->type() != QEvent::UpdateRequest)
@@ -33,28 +35,23 @@ class SettingsWriteFilter : public QObject
 
 } // namespace
 
+// Owned by the settings object, whose deferred writes it takes over.
 CProfile::CProfile()
     : m_settings(std::make_unique<QSettings>(GetConstString(ConstName::CompanyKey),
                                              GetConstString(ConstName::ProgramKey)))
 {
-    WatchWrites();
+    new SettingsWriteFilter(*this, m_settings.get());
 }
 
 CProfile::CProfile(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
-    WatchWrites();
+    new SettingsWriteFilter(*this, m_settings.get());
 }
 
 CProfile::~CProfile()
 {
-    Sync();
-}
-
-void CProfile::WatchWrites()
-{
-    m_writeFilter = std::make_unique<SettingsWriteFilter>(*this);
-    m_settings->installEventFilter(m_writeFilter.get());
+    Sync(); // the settings object's own last write would not give the owner back
 }
 
 QString CProfile::Key(const QString &section, const QString &name)
@@ -151,6 +148,7 @@ bool CProfile::WriteStringIfUnset(const QString &section, const QString &name, c
     return true;
 }
 
+// A file replaced by the write keeps its owner and group.
 void CProfile::Sync()
 {
     const QString path = m_settings->fileName();

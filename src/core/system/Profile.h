@@ -7,7 +7,6 @@
 #include <QString>
 #include <memory>
 
-class QObject;
 class QSettings;
 
 class CProfile
@@ -40,7 +39,7 @@ class CProfile
     bool WriteStringIfUnset(const QString &section, const QString &name, const QString &value,
                             bool onlyIfUnset);
 
-    // Writes pending changes to their file; a file replaced by that keeps its owner and group.
+    // Writes pending changes to their file.
     void Sync();
     QString FileName() const;
 
@@ -55,11 +54,8 @@ class CProfile
 
   private:
     static QString Key(const QString &section, const QString &name);
-    // Every write of the file, also the one the settings library defers, goes through Sync.
-    void WatchWrites();
 
     std::unique_ptr<QSettings> m_settings;
-    std::unique_ptr<QObject> m_writeFilter;
 };
 
 // Shortcuts on the program-wide profile, by name or by fixed name table index.
