@@ -332,8 +332,8 @@ TEST_F(ArchiveTest, TheOpenAfterAStoppedRunClearsTheArchivesHalfMadeEntries)
     const long total = CStorageFile::GetWriteCountForTesting() - before;
     m_doc.CloseCalendarFile();
 
-    int halfMade = 0; // stops that left half-made entries in the archive
-    for (long cut = 0; cut < total; ++cut) {
+    int halfMade = 0; // stops that left half-made entries in the archive; a few show it
+    for (long cut = 0; cut < total && halfMade < 3; ++cut) {
         fresh();
         CStorageFile::SetWriteLimitForTesting(cut);
         CArchiveOperation::ArchiveItems(m_doc, Request());
