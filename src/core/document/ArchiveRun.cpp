@@ -61,7 +61,12 @@ HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &calendar
     // Whatever the note says, the calendar never counts as its own archive.
     if (IsSameFile(path, calendar.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
-    HRESULT hr = archive.Open(path, true);
+    // For writing where it can be: the stopped run may have left entries of its archive half
+    // made, and only a writer's open clears them. Read-only when someone else writes it or
+    // the file may not be written.
+    HRESULT hr = archive.Open(path, false);
+    if (hr != S_OK)
+        hr = archive.Open(path, true);
     if (hr == S_OK)
         hr = archive.Validate();
     if (hr == S_OK && archive.GetPasswordState() == CDataFile::PasswordRequired) {

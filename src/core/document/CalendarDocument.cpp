@@ -18,6 +18,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/Cipher.h"
+#include "core/storage/FileReplace.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/VersionBlock.h"
 #include "core/system/ConstStrings.h"
@@ -408,6 +409,8 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
             ShowErrorText(SystemErrorText(SystemCodeFromErrno(error.value())));
         return QV_E_QUIET_17;
     }
+    // The kept copy holds the same calendar: as private, and of the same owner and group.
+    CFileReplace::TakeAttributes(copyPath, path);
 
     // Only now, with the person's word and the copy made, is the file written.
     HRESULT hr = m_file.StartWriting();
@@ -784,8 +787,44 @@ CDateTime CCalendarDocument::EffectiveHorizon() const
     return CDateTime(now.GetYear(), now.GetMonth(), now.GetDay(), 23, 59, 59);
 }
 
+void CCalendarDocument::CheckFileAtItsPath()
+{
+    if (!m_open || m_askingWhereToSave || m_file.IsReadOnly() || m_file.GetStorageFile().InBatch() ||
+        m_file.IsAtItsPath())
+        return;
+    // One question for the steps of one change (an edited occurrence is a store and a delete):
+    // declined, it comes again with a change a minute later.
+    const CDateTime now = GetNow();
+    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked && now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
+        return;
+    m_lostFileAsked = now;
+    m_askingWhereToSave = true;
+    const QString lostPath = m_file.GetPath();
+    const QString question =
+        QStringLiteral("The data file \"%1\" is no longer where Tessivo opened it: it was deleted, moved or "
+                       "replaced by another program, or its drive was removed. What you change now is lost "
+                       "when Tessivo ends.\n\nDo you want to save the calendar to another file now?")
+            .arg(QDir::toNativeSeparators(lostPath));
+    QString path;
+    if (ShowMessageBox(nullptr, true, question, MessageIcon::Warning, MessageButtons::YesNo, 0, true) ==
+            MessageResult::Yes &&
+        m_shell && m_shell->ChooseSaveElsewherePath(lostPath, path) && !path.isEmpty()) {
+        const HRESULT hr = m_file.MoveTo(path);
+        if (hr == S_OK) {
+            m_lostFileAsked = CDateTime(0.0);
+            WriteProfileString(ConstName::Common, ConstName::L0, path);
+            if (m_mainWindow)
+                m_mainWindow->UpdateTitle();
+        } else {
+            ReportError(hr);
+        }
+    }
+    m_askingWhereToSave = false;
+}
+
 HRESULT CCalendarDocument::StoreEvent(CEventItem &event, bool closeWindow)
 {
+    CheckFileAtItsPath();
     const std::uint32_t id = event.GetRecordId();
     if (closeWindow && id != 0)
         CloseReminderWindow(id);
@@ -826,6 +865,7 @@ HRESULT CCalendarDocument::StoreEvent(CEventItem &event, bool closeWindow)
 
 HRESULT CCalendarDocument::StoreTask(CTaskItem &task, bool closeWindow)
 {
+    CheckFileAtItsPath();
     const std::uint32_t id = task.GetRecordId();
     if (closeWindow && id != 0)
         CloseReminderWindow(id);
@@ -937,6 +977,7 @@ HRESULT CCalendarDocument::LoadItemRef(CItemRef &holder, int kind, std::uint32_t
 
 HRESULT CCalendarDocument::DeleteEvent(std::uint32_t recordId, bool keepMark, bool closeWindow)
 {
+    CheckFileAtItsPath();
     if (closeWindow)
         CloseReminderWindow(recordId);
     DequeueReminder(recordId);
@@ -958,6 +999,7 @@ HRESULT CCalendarDocument::DeleteEvent(std::uint32_t recordId, bool keepMark, bo
 
 HRESULT CCalendarDocument::DeleteTask(std::uint32_t recordId, bool keepMark, bool closeWindow)
 {
+    CheckFileAtItsPath();
     if (closeWindow)
         CloseReminderWindow(recordId);
     DequeueReminder(recordId);

@@ -221,6 +221,11 @@ class CCalendarDocument
     HRESULT OpenFileItself(const QString &path, const QString &password, const CCipher *key, bool prompt,
                            bool readOnly, bool silentConversion);
     HRESULT ConvertOlderFile(const QString &path, bool silent);
+    // Before a change: when the file this open holds is no longer the one at its path (deleted
+    // with its folder, replaced by a sync tool, a drive removed), the change would go into a file
+    // that is gone when the program ends. The person is told and may save the calendar to
+    // another file, which the open then goes on with; asked again before each change until then.
+    void CheckFileAtItsPath();
     // Loads the item types (with the saved filters), the master category list and the location
     // list. A list that alone cannot be read is set back to its defaults rather than refusing the
     // calendar; in a writable file its bytes are kept first (CDataFile::KeepUnreadableObject).
@@ -312,6 +317,8 @@ class CCalendarDocument
 
     CDataFile m_file;
     bool m_open = false;
+    bool m_askingWhereToSave = false; // a change made while the person is asked does not ask again
+    CDateTime m_lostFileAsked{0.0};   // when the person was last told the file is gone
     CItemTypeList m_itemTypes;
     CMasterList m_masterList;
     CCategoryList m_locationList;

@@ -1,10 +1,12 @@
 // IDocumentShell: what the document asks of the application around it that is not a message
 // box: the wait cursor, opening an item in its editor, closing the pop-ups and the print
-// preview after a session error, one idle pass, and the publishing options a converted file
-// takes from the settings.
+// preview after a session error, one idle pass, the publishing options a converted file takes
+// from the settings, and where to save a calendar whose file went away.
 #pragma once
 
 #include "core/system/ResultCode.h"
+
+#include <QString>
 
 class CDataFile;
 class CItemRef;
@@ -22,4 +24,7 @@ class IDocumentShell
     virtual void RunIdleOnce() = 0;
     // Reads the HTML publishing options from the settings and writes them into the file.
     virtual HRESULT SavePublishOptions(CDataFile &file) = 0;
+    // Where to save the calendar whose file is no longer at `lostPath` (the person's choice in a
+    // save chooser); false when cancelled.
+    virtual bool ChooseSaveElsewherePath(const QString &lostPath, QString &path) = 0;
 };

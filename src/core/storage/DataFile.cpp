@@ -253,6 +253,14 @@ HRESULT CDataFile::StartWriting()
     return S_OK;
 }
 
+HRESULT CDataFile::MoveTo(const QString &path)
+{
+    const HRESULT hr = m_storage.MoveTo(path);
+    if (hr == S_OK)
+        m_path = path;
+    return hr;
+}
+
 void CDataFile::RepairOnceKeyed()
 {
     // A protected file changes nothing before its key is known; until then nothing is freed

@@ -152,6 +152,10 @@ class CDataFile : public IFixedObjectStore
     bool IsOpen() const { return m_storage.IsOpen(); }
     bool IsReadOnly() const { return m_storage.IsReadOnly(); }
     const QString &GetPath() const { return m_path; }
+    // False once the file this open holds is no longer the one at its path (see CStorageFile).
+    bool IsAtItsPath() const { return m_storage.IsFileAt(m_path); }
+    // Goes on with a copy of the open file at `path`, which becomes its path (CStorageFile::MoveTo).
+    HRESULT MoveTo(const QString &path);
     PasswordState GetPasswordState() const { return m_passwordState; }
     bool GetWriteThrough() const { return m_writeThrough; }
     // Write-through also puts barriers between the writes of a change (see CStorageFile), so

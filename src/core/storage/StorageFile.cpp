@@ -4,6 +4,7 @@
 
 #include "core/storage/StorageFileInternal.h"
 
+#include "core/storage/FileReplace.h"
 #include "core/storage/StoredText.h"
 
 #include <QDateTime>
@@ -16,6 +17,7 @@
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 using namespace StorageLayout;
 using namespace storage_internal;
@@ -351,6 +353,87 @@ HRESULT CStorageFile::Close()
     m_readOnly = false;
     ResetState();
     return rc == 0 || err == EINTR ? S_OK : HresultFromErrno(err);
+}
+
+bool CStorageFile::IsFileAt(const QString &path) const
+{
+    struct stat held;
+    if (m_fd < 0 || ::fstat(m_fd, &held) != 0)
+        return true;
+    if (held.st_nlink == 0)
+        return false;
+    struct stat named;
+    if (::stat(QFile::encodeName(path).constData(), &named) != 0)
+        return errno != ENOENT && errno != ENOTDIR;
+    return held.st_dev == named.st_dev && held.st_ino == named.st_ino;
+}
+
+HRESULT CStorageFile::MoveTo(const QString &path)
+{
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    if (m_readOnly || m_batch)
+        return HresultFromSystem(SystemError::AccessDenied);
+    struct stat held;
+    if (::fstat(m_fd, &held) != 0)
+        return HresultFromErrno(errno);
+    const QString temporary = CFileReplace::TemporaryPathFor(path);
+    const QByteArray name = QFile::encodeName(temporary);
+    ::unlink(name.constData()); // left by a copy that was stopped
+    int out;
+    do {
+        out = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    } while (out < 0 && errno == EINTR);
+    if (out < 0)
+        return HresultFromErrno(errno);
+    const auto fail = [&](int err) {
+        ::close(out);
+        ::unlink(name.constData());
+        return err != 0 ? HresultFromErrno(err) : HresultFromSystem(SystemError::IoDevice);
+    };
+    std::vector<char> buffer(1 << 16);
+    for (off_t at = 0; at < held.st_size;) {
+        const ssize_t n = ::pread(m_fd, buffer.data(), buffer.size(), at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return fail(n < 0 ? errno : EIO);
+        for (ssize_t done = 0; done < n;) {
+            const ssize_t w = ::pwrite(out, buffer.data() + done, std::size_t(n - done), at + done);
+            if (w < 0 && errno == EINTR)
+                continue;
+            if (w <= 0)
+                return fail(w < 0 ? errno : EIO);
+            done += w;
+        }
+        at += n;
+    }
+    // A new file is as private as the one it stands in for; one it replaces gives its own mode.
+    struct stat existing;
+    if (::stat(QFile::encodeName(path).constData(), &existing) != 0 && ::fchmod(out, held.st_mode & 07777) != 0)
+        return fail(errno);
+    // The writer's lock and every byte this open holds, before the file takes its name.
+    std::vector<std::uint32_t> bytes{WriterLockByte};
+    for (const auto &[offset, count] : m_lockCounts)
+        bytes.push_back(offset);
+    for (const std::uint32_t offset : bytes) {
+        struct flock fl = {};
+        fl.l_type = F_WRLCK;
+        fl.l_whence = SEEK_SET;
+        fl.l_start = offset;
+        fl.l_len = 1;
+        if (::fcntl(out, F_OFD_SETLK, &fl) != 0)
+            return fail(errno);
+    }
+    const HRESULT hr = CFileReplace::Replace(temporary, path);
+    if (hr != S_OK) {
+        ::close(out);
+        ::unlink(name.constData());
+        return hr;
+    }
+    ::close(m_fd);
+    m_fd = out;
+    return S_OK;
 }
 
 // ---------------------------------------------------------------------------------------

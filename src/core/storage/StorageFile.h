@@ -124,6 +124,15 @@ class CStorageFile
     // readable and refuses every change.
     HRESULT StartWriting();
     HRESULT Close();
+    // Whether the file this open holds is still the one at `path`: false once it has no name
+    // left (deleted, also with its folder) or another file took its name (replaced by a sync
+    // tool, a drive that went away). True when nothing can be told.
+    bool IsFileAt(const QString &path) const;
+    // Goes on with a copy at `path`: the bytes this open holds are written there through
+    // CFileReplace (a file there is replaced, keeping its mode, owner and group; a new one takes
+    // the held file's mode), and this open continues on the new file with its locks taken anew.
+    // Read-write opens outside a batch only. The held file is left as it is.
+    HRESULT MoveTo(const QString &path);
 
     bool IsOpen() const { return m_fd >= 0; }
     bool IsReadOnly() const { return m_readOnly; }

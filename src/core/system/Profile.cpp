@@ -1,24 +1,58 @@
 // The per-user settings store over QSettings.
 #include "core/system/Profile.h"
 
+#include "core/storage/FileReplace.h"
 #include "core/system/ConstStrings.h"
 
+#include <QEvent>
 #include <QSettings>
 #include <QStringList>
 #include <cstdint>
 
+namespace {
+
+// The settings library writes its file anew beside the old one and renames it in, keeping the
+// mode and a link but not the owner and group; its own deferred write comes here instead, so
+// that every write gives them back.
+class SettingsWriteFilter : public QObject
+{
+  public:
+    SettingsWriteFilter(CProfile &profile, QObject *settings) : QObject(settings), m_profile(profile)
+    {
+        settings->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::UpdateRequest)
+            return QObject::eventFilter(watched, event);
+        m_profile.Sync();
+        return true;
+    }
+
+  private:
+    CProfile &m_profile;
+};
+
+} // namespace
+
+// Owned by the settings object, whose deferred writes it takes over.
 CProfile::CProfile()
     : m_settings(std::make_unique<QSettings>(GetConstString(ConstName::CompanyKey),
                                              GetConstString(ConstName::ProgramKey)))
 {
+    new SettingsWriteFilter(*this, m_settings.get());
 }
 
 CProfile::CProfile(const QString &iniPath)
     : m_settings(std::make_unique<QSettings>(iniPath, QSettings::IniFormat))
 {
+    new SettingsWriteFilter(*this, m_settings.get());
 }
 
-CProfile::~CProfile() = default;
+CProfile::~CProfile()
+{
+    Sync(); // the settings object's own last write would not give the owner back
+}
 
 QString CProfile::Key(const QString &section, const QString &name)
 {
@@ -114,9 +148,13 @@ bool CProfile::WriteStringIfUnset(const QString &section, const QString &name, c
     return true;
 }
 
+// A file replaced by the write keeps its owner and group.
 void CProfile::Sync()
 {
+    const QString path = m_settings->fileName();
+    const CFileReplace::Owner owner = CFileReplace::OwnerOf(path);
     m_settings->sync();
+    CFileReplace::GiveOwner(path, owner);
 }
 
 QString CProfile::FileName() const

@@ -16,13 +16,13 @@
 #include "core/storage/BulkWrite.h"
 #include "core/storage/Cipher.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FileReplace.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/SameFile.h"
 #include "core/system/Profile.h"
 #include "core/system/SystemUtilities.h"
 #include "exchange/backup/ArchiveRules.h"
 #include "exchange/backup/BackupPaths.h"
-#include "exchange/backup/FileSafety.h"
 
 #include <QFile>
 #include <QMultiHash>
@@ -36,7 +36,7 @@ namespace {
 // time, with the source's item types and categories; made beside the target and renamed in.
 HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &now)
 {
-    const QString temporary = CFileSafety::TemporaryPathFor(path);
+    const QString temporary = CFileReplace::TemporaryPathFor(path);
     QFile::remove(temporary);
     HRESULT hr = S_OK;
     {
@@ -65,8 +65,11 @@ HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &n
         if (hr == S_OK)
             hr = closed;
     }
+    // No more readable than the calendar its items come from.
     if (hr == S_OK)
-        hr = CFileSafety::ReplaceDurably(temporary, path);
+        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
+    if (hr == S_OK)
+        hr = CFileReplace::Replace(temporary, path);
     if (hr != S_OK)
         QFile::remove(temporary);
     return hr;
@@ -280,7 +283,7 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
         return HresultFromSystem(SystemError::AccessDenied);
     const QString &path = request.archivePath;
     if (IsSameFile(path, source.GetPath()) ||
-        IsSameFile(CFileSafety::TemporaryPathFor(path), source.GetPath()))
+        IsSameFile(CFileReplace::TemporaryPathFor(path), source.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
 
     CArchiveRun run;

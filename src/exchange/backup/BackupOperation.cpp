@@ -7,11 +7,11 @@
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FileReplace.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/SameFile.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/BackupPaths.h"
-#include "exchange/backup/FileSafety.h"
 
 #include <QFile>
 #include <new>
@@ -113,7 +113,7 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
 {
     if (!source.IsOpen())
         return HresultFromSystem(6); // no file open
-    const QString temporary = CFileSafety::TemporaryPathFor(backupPath);
+    const QString temporary = CFileReplace::TemporaryPathFor(backupPath);
     if (IsSameFile(backupPath, source.GetPath()) || IsSameFile(temporary, source.GetPath()))
         return HresultFromSystem(SystemError::SharingViolation);
     QFile::remove(temporary); // left by a backup that was stopped
@@ -141,8 +141,11 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
+    // A new backup is no more readable than the calendar; one it replaces keeps its own mode.
     if (hr == S_OK)
-        hr = CFileSafety::ReplaceDurably(temporary, backupPath);
+        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
+    if (hr == S_OK)
+        hr = CFileReplace::Replace(temporary, backupPath);
     if (hr != S_OK) {
         QFile::remove(temporary);
         return hr;

@@ -1,12 +1,9 @@
-// CFileSafety: identity, temporary files, syncs and durable renames for whole-file writes.
+// CFileSafety: synced copies and the writer check for whole-file writes.
 #include "exchange/backup/FileSafety.h"
 
-#include "core/storage/FolderSync.h"
 #include "core/storage/StorageFile.h"
 
-#include <QDir>
 #include <QFile>
-#include <QFileInfo>
 
 #include <cerrno>
 #include <fcntl.h>
@@ -27,20 +24,6 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
-HRESULT SyncPath(const QString &path)
-{
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return ErrnoFailure(errno);
-    int rc;
-    do {
-        rc = ::fsync(fd);
-    } while (rc < 0 && errno == EINTR);
-    const int err = rc < 0 ? errno : 0;
-    ::close(fd);
-    return rc < 0 ? ErrnoFailure(err) : S_OK;
-}
-
 bool WriteAll(int fd, const char *data, std::size_t size)
 {
     while (size > 0) {
@@ -59,29 +42,6 @@ bool WriteAll(int fd, const char *data, std::size_t size)
 }
 
 } // namespace
-
-QString CFileSafety::TemporaryPathFor(const QString &target)
-{
-    const QFileInfo info(target);
-    return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".partial"));
-}
-
-HRESULT CFileSafety::SyncFile(const QString &path)
-{
-    return SyncPath(path);
-}
-
-HRESULT CFileSafety::ReplaceDurably(const QString &temporary, const QString &target)
-{
-    HRESULT hr = SyncFile(temporary);
-    if (hr == S_OK && ::rename(Native(temporary).constData(), Native(target).constData()) != 0)
-        hr = ErrnoFailure(errno);
-    if (hr != S_OK) {
-        QFile::remove(temporary);
-        return hr;
-    }
-    return SyncFolderOf(target);
-}
 
 HRESULT CFileSafety::CopyFileSynced(const QString &source, const QString &target)
 {

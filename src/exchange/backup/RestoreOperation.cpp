@@ -3,6 +3,7 @@
 
 #include "core/document/PasswordPrompt.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FileReplace.h"
 #include "core/storage/SameFile.h"
 #include "core/system/Messages.h"
 #include "exchange/backup/FileSafety.h"
@@ -10,6 +11,8 @@
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 HRESULT CRestoreOperation::CheckBackupSource(const QString &path, CDateTime &creationTime)
 {
@@ -112,7 +115,7 @@ HRESULT CRestoreOperation::RestoreBackupFile(const QString &backupPath, const QS
 
     // Everything that can fail is done on a copy beside the destination while the open
     // calendar stays open: only the rename is left once it is closed.
-    const QString temporary = CFileSafety::TemporaryPathFor(destination);
+    const QString temporary = CFileReplace::TemporaryPathFor(destination);
     hr = CFileSafety::CopyFileSynced(backupPath, temporary);
     if (hr != S_OK)
         return hr;
@@ -126,10 +129,17 @@ HRESULT CRestoreOperation::RestoreBackupFile(const QString &backupPath, const QS
             hr = HresultFromSystem(SystemError::LockViolation);
     }
     if (hr == S_OK)
-        hr = CFileSafety::ReplaceDurably(temporary, destination);
-    if (hr != S_OK)
+        hr = CFileReplace::Replace(temporary, destination);
+    if (hr != S_OK) {
         QFile::remove(temporary);
-    return hr;
+        return hr;
+    }
+    // The restored calendar keeps the person's mode, but is one the owner can write again.
+    const QByteArray restored = QFile::encodeName(CFileReplace::FinalPath(destination));
+    struct stat st;
+    if (::stat(restored.constData(), &st) == 0 && !(st.st_mode & S_IWUSR))
+        ::chmod(restored.constData(), (st.st_mode & 07777) | S_IWUSR);
+    return S_OK;
 }
 
 QString CRestoreOperation::FailureText(HRESULT code, const QString &backupPath)

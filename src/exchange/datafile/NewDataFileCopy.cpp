@@ -8,6 +8,7 @@
 #include "core/lists/ActiveFilter.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FileReplace.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/SameFile.h"
 #include "core/storage/StorageFile.h"
@@ -15,8 +16,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QUuid>
-#include <cerrno>
-#include <cstdio>
 
 namespace {
 
@@ -111,7 +110,9 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
         return kOpenFileRefused;
     if (info.fileName().isEmpty())
         return HresultFromSystem(SystemError::PathNotFound);
-    const QString temp = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.') +
+    // Beside the file a link names, so that the link stays and names the new file.
+    const QFileInfo final(CFileReplace::FinalPath(path));
+    const QString temp = final.absolutePath() + QStringLiteral("/.") + final.fileName() + QLatin1Char('.') +
                          QUuid::createUuid().toString(QUuid::Id128).left(12);
 
     CopyRules rules{options, {}, options.rangeStart.DatePart(), {}, 0};
@@ -162,9 +163,11 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
     const HRESULT closed = target.IsOpen() ? target.Close() : S_OK;
     if (hr == S_OK)
         hr = closed;
-    if (hr == S_OK && std::rename(QFile::encodeName(temp).constData(),
-                                  QFile::encodeName(info.absoluteFilePath()).constData()) != 0)
-        hr = HresultFromErrno(errno);
+    // A new file is no more readable than the calendar; one it replaces keeps its own mode.
+    if (hr == S_OK)
+        hr = CFileReplace::TakeAttributes(temp, source.GetPath());
+    if (hr == S_OK)
+        hr = CFileReplace::Replace(temp, info.absoluteFilePath());
     if (hr != S_OK)
         QFile::remove(temp);
     return hr;

@@ -1,6 +1,7 @@
 // The delimited text reader and writer.
 #include "exchange/delimited/DelimitedFile.h"
 
+#include "core/storage/FileReplace.h"
 #include "core/system/CodePages.h"
 #include "exchange/delimited/OemCodePage.h"
 
@@ -372,8 +373,10 @@ HRESULT CDelimitedFile::OpenWrite(const QString &path, Variant variant, int oemC
 {
     Close();
     const QFileInfo info(path);
-    QByteArray pattern = QFile::encodeName(info.absolutePath() + QLatin1Char('/') + QLatin1Char('.') +
-                                           info.fileName() + QStringLiteral(".XXXXXX"));
+    // Beside the file a link names: the link stays and names the new file.
+    const QFileInfo final(CFileReplace::FinalPath(path));
+    QByteArray pattern = QFile::encodeName(final.absolutePath() + QLatin1Char('/') + QLatin1Char('.') +
+                                           final.fileName() + QStringLiteral(".XXXXXX"));
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0)
         return HresultFromErrno(errno);
@@ -473,9 +476,8 @@ HRESULT CDelimitedFile::Commit()
     if (::close(m_fd) != 0 && hr == S_OK)
         hr = HresultFromErrno(errno);
     m_fd = -1;
-    if (hr == S_OK &&
-        ::rename(QFile::encodeName(m_tempPath).constData(), QFile::encodeName(m_targetPath).constData()) != 0)
-        hr = HresultFromErrno(errno);
+    if (hr == S_OK)
+        hr = CFileReplace::Replace(m_tempPath, m_targetPath);
     if (hr != S_OK)
         ::unlink(QFile::encodeName(m_tempPath).constData());
     m_tempPath.clear();

@@ -9,13 +9,13 @@
 #include "core/lists/ActiveFilter.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FileReplace.h"
 #include "core/system/SystemUtilities.h"
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalTextWriter.h"
 #include "exchange/ical/IcalTimeZone.h"
 
 #include <QHash>
-#include <QSaveFile>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
@@ -590,17 +590,7 @@ HRESULT CExporter::Run()
         }
     }
 
-    QSaveFile out(m_request.path);
-    if (!out.open(QIODevice::WriteOnly))
-        return HresultFromErrno(errno ? errno : EACCES);
-    const QByteArray header = BuildCalendarHeader();
-    const QByteArray footer = BuildCalendarFooter();
-    if (out.write(header) != header.size() || out.write(zoneText) != zoneText.size() ||
-        out.write(m_body) != m_body.size() || out.write(footer) != footer.size())
-        return HresultFromSystem(SystemError::DiskFull);
-    if (!out.commit())
-        return HresultFromSystem(SystemError::IoDevice);
-    return S_OK;
+    return CFileReplace::WriteWhole(m_request.path, BuildCalendarHeader() + zoneText + m_body + BuildCalendarFooter());
 }
 } // namespace
 

@@ -2,6 +2,7 @@
 // resolution with everything clipped away, then printed one by one.
 #include "output/print/PrintJob.h"
 
+#include "core/storage/FileReplace.h"
 #include "output/print/PrintPages.h"
 #include "output/print/StylePageSetup.h"
 
@@ -160,7 +161,8 @@ CPrintJob::Result CPrintJob::Run()
     m_target = m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
     std::unique_ptr<QTemporaryFile> part;
     if (!m_target.isEmpty()) {
-        const QFileInfo info(m_target);
+        // Beside the file a link names: the link stays and names the new printout.
+        const QFileInfo info(CFileReplace::FinalPath(m_target));
         part = std::make_unique<QTemporaryFile>(
             info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
         if (!part->open())
@@ -214,8 +216,7 @@ CPrintJob::Result CPrintJob::Run()
             // Only a complete document replaces the target. The part file was made private
             // while it was written; the printout is as readable as any file the user writes.
             if (part->size() <= 0 || !part->setPermissions(PermissionsFor(m_target)) ||
-                (QFile::exists(m_target) && !QFile::remove(m_target)) ||
-                !QFile::rename(part->fileName(), m_target))
+                CFileReplace::Replace(part->fileName(), m_target) != S_OK)
                 result = Result::WriteFailed;
             else
                 part->setAutoRemove(false);

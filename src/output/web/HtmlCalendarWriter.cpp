@@ -14,12 +14,12 @@
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "core/storage/FileReplace.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 
 CHtmlCalendarWriter::CHtmlCalendarWriter(CCalendarDocument &document) : m_document(document)
@@ -181,21 +181,10 @@ QByteArray CHtmlCalendarWriter::EncodePage(const QString &html, const QString &c
 
 bool CHtmlCalendarWriter::WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &error)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly)) {
-        error = file.errorString();
-        return false;
-    }
-    if (file.write(bytes) != bytes.size()) {
-        error = file.errorString();
-        file.cancelWriting();
-        return false;
-    }
-    if (!file.commit()) {
-        error = file.errorString();
-        return false;
-    }
-    return true;
+    const HRESULT hr = CFileReplace::WriteWhole(path, bytes);
+    if (hr != S_OK)
+        error = ErrorCodeToText(hr);
+    return hr == S_OK;
 }
 
 bool CHtmlCalendarWriter::WritePage(bool writeCalendar, bool writeDetails, const CDateTime &month,

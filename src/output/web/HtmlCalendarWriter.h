@@ -36,7 +36,8 @@ class CHtmlCalendarWriter
     // The page as bytes in its charset: UTF-8, or for any other charset ASCII with character
     // references, which every such charset reads the same.
     static QByteArray EncodePage(const QString &html, const QString &charset);
-    // Writes through a temporary file in the target folder renamed into place; false with the
+    // Writes through a temporary file beside the target renamed into place (a link stays a link,
+    // the replaced file's mode, owner and group are kept); false with the
     // reason when it failed (the previous file, if any, is left as it was).
     static bool WriteFileAtomically(const QString &path, const QByteArray &bytes, QString &error);
 

@@ -2,6 +2,7 @@
 #include "output/web/WebPublisher.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/storage/FileReplace.h"
 #include "core/storage/SameFile.h"
 #include "core/system/Messages.h"
 #include "output/web/HtmlCalendarWriter.h"
@@ -67,8 +68,9 @@ bool CWebPublisher::Publish(CCalendarDocument &document, const CProfile &profile
         const QString target = plan.folder + name;
         if (!IsSameFile(options.backgroundPicture, target)) {
             // A failed copy only leaves the page without its picture.
-            QFile::remove(target);
-            QFile::copy(options.backgroundPicture, target);
+            QFile picture(options.backgroundPicture);
+            if (picture.open(QIODevice::ReadOnly))
+                CFileReplace::WriteWhole(target, picture.readAll());
         }
         writer.SetBackgroundPicture(name);
     }

@@ -11,6 +11,7 @@
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
 #include "editing/datafile/PasswordPromptPort.h"
+#include "exchange/backup/dialogs/BackupFileChooser.h"
 #include "shell/app/AboutDlg.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "views/drawing/ItemTypeArtResources.h"
@@ -263,6 +264,20 @@ void CCalendarApp::RunIdleOnce()
 HRESULT CCalendarApp::SavePublishOptions(CDataFile &)
 {
     return S_OK; // web publishing keeps no options yet
+}
+
+bool CCalendarApp::ChooseSaveElsewherePath(const QString &lostPath, QString &path)
+{
+    // The lost file's folder when it is still there, else the data folder.
+    CBackupFileChooser::Request request;
+    request.title = QStringLiteral("Save Calendar As");
+    request.filter = QStringLiteral("Tessivo Data File (*.qv0);;All Files (*)");
+    request.defaultSuffix = QStringLiteral("qv0");
+    const QFileInfo lost(lostPath);
+    request.startFolder = lost.absoluteDir().exists() ? lost.absolutePath() : GetDataFolder();
+    request.startName = lost.fileName();
+    QWidget *parent = m_frame ? m_frame->GetMainWnd() : nullptr;
+    return CBackupFileChooser::Choose(parent, request, path);
 }
 
 void CCalendarApp::OpenLink(const QString &url)

@@ -51,6 +51,7 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     void CloseSessionWindows() override;
     void RunIdleOnce() override;
     HRESULT SavePublishOptions(CDataFile &file) override;
+    bool ChooseSaveElsewherePath(const QString &lostPath, QString &path) override;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI &ui) override;

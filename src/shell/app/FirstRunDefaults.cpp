@@ -2,6 +2,7 @@
 #include "shell/app/FirstRunDefaults.h"
 
 #include "core/dates/DateRules.h"
+#include "core/storage/FileReplace.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
@@ -10,7 +11,6 @@
 
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QStandardPaths>
 
 namespace {
@@ -136,14 +136,10 @@ bool CFirstRunDefaults::WriteAutostartEntry(const QString &programPath)
 {
     const QString path = AutostartFilePath();
     QDir().mkpath(QFileInfo(path).path());
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
     const QString entry = QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\n%2\n"
                                          "Icon=tessivo\nTerminal=false\nX-GNOME-Autostart-enabled=true\n")
                               .arg(GetConstString(ConstName::ProgramName), ExecLine(programPath));
-    file.write(entry.toUtf8());
-    return file.commit();
+    return CFileReplace::WriteWhole(path, entry.toUtf8()) == S_OK;
 }
 
 bool CFirstRunDefaults::AutostartEntryRuns(const QString &programPath)

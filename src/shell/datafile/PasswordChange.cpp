@@ -3,12 +3,11 @@
 
 #include "core/document/CalendarDocument.h"
 #include "core/storage/Cipher.h"
-#include "core/storage/FolderSync.h"
+#include "core/storage/FileReplace.h"
 #include "shell/datafile/DataFileCopy.h"
 
 #include <QFile>
 #include <cerrno>
-#include <cstdio>
 #include <unistd.h>
 
 namespace {
@@ -41,10 +40,8 @@ CPasswordChange::FileSteps CPasswordChange::RealSteps()
                    : FromErrno();
     };
     steps.rename = [](const QString &from, const QString &to) -> HRESULT {
-        if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0)
-            return FromErrno();
-        // The file under its new name survives a power loss only with its folder synced.
-        return SyncFolderOf(to);
+        // With the replaced file's mode, owner and group, synced with its folder.
+        return CFileReplace::Replace(from, to);
     };
     steps.remove = [](const QString &path) -> HRESULT {
         return ::unlink(QFile::encodeName(path).constData()) == 0 || errno == ENOENT ? S_OK : FromErrno();
@@ -59,8 +56,10 @@ CPasswordChange::Outcome CPasswordChange::Run(CCalendarDocument &document, const
 {
     Outcome out;
     const QString path = document.GetDataFile().GetPath();
-    const QString fresh = NewCopyPath(path);
-    const QString old = OldCopyPath(path);
+    // The file a link names is the one replaced, beside itself: the link stays a link to it.
+    const QString target = CFileReplace::FinalPath(path);
+    const QString fresh = NewCopyPath(target);
+    const QString old = OldCopyPath(target);
     const bool readOnly = document.IsReadOnly();
     const std::unique_ptr<CCipher> oldKey = document.GetDataFile().GetKey();
 
@@ -88,22 +87,22 @@ CPasswordChange::Outcome CPasswordChange::Run(CCalendarDocument &document, const
         out.code = failure;
         m_steps.remove(fresh);
         out.reopened = reopen(QString(), true) == S_OK;
-        if (!out.reopened && QFile::exists(old) && !QFile::exists(path))
+        if (!out.reopened && QFile::exists(old) && !QFile::exists(target))
             out.dataLeftAt = old;
         return out;
     };
 
     m_steps.remove(old);
-    if ((hr = m_steps.link(path, old)) != S_OK)
+    if ((hr = m_steps.link(target, old)) != S_OK)
         return restoreOriginal(hr);
-    if ((hr = m_steps.rename(fresh, path)) != S_OK) {
+    if ((hr = m_steps.rename(fresh, target)) != S_OK) {
         m_steps.remove(old); // the original is still at its path
         return restoreOriginal(hr);
     }
     hr = reopen(newPassword, false);
     if (hr != S_OK) {
         // The new file does not open: the kept original goes back in one rename.
-        if (m_steps.rename(old, path) != S_OK) {
+        if (m_steps.rename(old, target) != S_OK) {
             out.code = hr;
             out.dataLeftAt = old;
             return out;

@@ -165,10 +165,18 @@ class FakeShell : public IDocumentShell
         ++publishSaves;
         return S_OK;
     }
+    bool ChooseSaveElsewherePath(const QString &lostPath, QString &path) override
+    {
+        askedWhereToSave.push_back(lostPath);
+        path = saveElsewhereAnswer;
+        return !path.isEmpty();
+    }
     int waitCursor = 0;
     std::vector<int> editorKinds;
     int sessionCloses = 0;
     int publishSaves = 0;
+    QStringList askedWhereToSave;
+    QString saveElsewhereAnswer; // empty: the chooser is cancelled
 };
 
 class DocumentFixture : public ::testing::Test

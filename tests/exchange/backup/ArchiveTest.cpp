@@ -2,6 +2,7 @@
 // document: items move or stay as deleted records, a second run appends, the archive keeps the
 // calendar's password, and a failure before the copy is on the disk deletes nothing.
 #include "BusyCalendar.h"
+#include "core/storage/StorageTestSupport.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/document/ArchiveRun.h"
@@ -309,6 +310,44 @@ TEST_F(ArchiveTest, AnArchiveThatCannotBeWrittenDeletesNothing)
               QV_E_WRONG_PASSWORD);
     EXPECT_EQ(asked, 1);
     EXPECT_EQ(BusyCalendar::Records(m_doc.GetDataFile()), m_before);
+}
+
+// A run stopped while the archive's new entries were being written leaves some of them half made
+// (an offset without its present flag). The calendar's next open, which finishes the run and so
+// is the first to open the archive again, clears them: no later reader of the archive meets them.
+TEST_F(ArchiveTest, TheOpenAfterAStoppedRunClearsTheArchivesHalfMadeEntries)
+{
+    m_doc.CloseCalendarFile();
+    const QString pristine = m_dir.filePath("pristine.qv0");
+    ASSERT_TRUE(QFile::copy(m_path, pristine));
+    const auto fresh = [&] {
+        QFile::remove(m_path);
+        QFile::remove(m_archive);
+        ASSERT_TRUE(QFile::copy(pristine, m_path));
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+    };
+    fresh();
+    const long before = CStorageFile::GetWriteCountForTesting();
+    ASSERT_EQ(CArchiveOperation::ArchiveItems(m_doc, Request()), S_OK);
+    const long total = CStorageFile::GetWriteCountForTesting() - before;
+    m_doc.CloseCalendarFile();
+
+    int halfMade = 0; // stops that left half-made entries in the archive; a few show it
+    for (long cut = 0; cut < total && halfMade < 3; ++cut) {
+        fresh();
+        CStorageFile::SetWriteLimitForTesting(cut);
+        CArchiveOperation::ArchiveItems(m_doc, Request());
+        m_doc.CloseCalendarFile();
+        CStorageFile::SetWriteLimitForTesting(-1);
+        if (!QFile::exists(m_archive) || !storage_test::CheckEntries(m_archive).contains("half made"))
+            continue;
+        ++halfMade;
+        SCOPED_TRACE("stopped after " + std::to_string(cut) + " writes");
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+        m_doc.CloseCalendarFile();
+        EXPECT_EQ(storage_test::CheckEntries(m_archive), QString());
+    }
+    EXPECT_GT(halfMade, 0) << "no stop left a half-made entry: the test shows nothing";
 }
 
 // Warnings the program writes while one lives.

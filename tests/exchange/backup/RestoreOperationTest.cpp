@@ -15,6 +15,8 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 namespace {
 
 class RestoreOperationTest : public testing::Test
@@ -93,6 +95,17 @@ TEST_F(RestoreOperationTest, RestoringOverAnExistingFileReplacesIt)
     bool opened = false;
     EXPECT_EQ(BusyCalendar::OpenAndRead(m_path, "", opened), m_items);
     EXPECT_TRUE(opened);
+}
+
+// A calendar the person made read-only comes back as one he can write: the restored file is
+// opened for writing next. The rest of its mode stays.
+TEST_F(RestoreOperationTest, AReadOnlyDestinationComesBackWritableByItsOwner)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0440), 0);
+    ASSERT_EQ(CRestoreOperation::RestoreBackupFile(m_backup, m_path, {}), S_OK);
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(m_path).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
 }
 
 TEST_F(RestoreOperationTest, AWriterOnTheDestinationIsReportedAtOnce)

@@ -1,0 +1,45 @@
+// CFileReplace: the one way a finished file takes the place of a person's file. The new file is
+// written beside the file the path finally names (a symbolic link stays a link to the same, now
+// updated, file), gets the replaced file's mode, owner and group, is synced, renamed in, and the
+// folder synced, so that no failure or power loss leaves the target half written and nothing a
+// person set on the file is lost by the replacement.
+#pragma once
+
+#include "core/system/ResultCode.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <sys/types.h>
+
+class CFileReplace
+{
+  public:
+    // The file `path` finally names, absolute, its symbolic links followed (a dangling link: the
+    // file it would name). The path itself when it is no link; unchanged after a loop of links.
+    static QString FinalPath(const QString &path);
+    // Where the replacement of `target` is written: beside its final file, so that the rename
+    // stays on one file system and lands where a link points.
+    static QString TemporaryPathFor(const QString &target);
+    // Gives the file at `temporary` the mode (st_mode & 07777), owner and group of the file
+    // `target` names, when there is one. An owner or group this process may not give (a user who
+    // is not root) is left as it is.
+    static HRESULT TakeAttributes(const QString &temporary, const QString &target);
+    // The attributes as above, then syncs `temporary`, renames it over the final file of
+    // `target` and syncs the folder. On failure the target is as it was and `temporary` is left
+    // where it is (it may be the only copy of something).
+    static HRESULT Replace(const QString &temporary, const QString &target);
+    // The whole of `bytes` as the new content of `target`, through a temporary file and Replace.
+    static HRESULT WriteWhole(const QString &target, const QByteArray &bytes);
+
+    // For files that another library replaces itself (it keeps the mode and the link, not the
+    // owner): who owned the file before, given back to the new one afterwards.
+    struct Owner
+    {
+        bool known = false;
+        uid_t uid = 0;
+        gid_t gid = 0;
+    };
+    static Owner OwnerOf(const QString &path);
+    static void GiveOwner(const QString &path, const Owner &owner);
+};
