@@ -21,9 +21,17 @@ QString FindDesktopEntry(const QString &id)
     QStringList names{id};
     if (const qsizetype dash = id.indexOf(QLatin1Char('-')); dash > 0)
         names << QString(id).replace(dash, 1, QLatin1Char('/'));
-    for (const QString &folder : QStandardPaths::standardLocations(QStandardPaths::ApplicationsLocation))
+    // The folders xdg-mime looks in: the XDG data folders' "applications".
+    QString home = qEnvironmentVariable("XDG_DATA_HOME");
+    if (home.isEmpty())
+        home = QDir::homePath() + QStringLiteral("/.local/share");
+    QString dirs = qEnvironmentVariable("XDG_DATA_DIRS");
+    if (dirs.isEmpty())
+        dirs = QStringLiteral("/usr/local/share:/usr/share");
+    const QStringList folders = QStringList{home} + dirs.split(QLatin1Char(':'), Qt::SkipEmptyParts);
+    for (const QString &data : folders)
         for (const QString &name : names)
-            if (const QString path = QDir(folder).filePath(name); QFile::exists(path))
+            if (const QString path = QDir(data).filePath(QStringLiteral("applications/") + name); QFile::exists(path))
                 return path;
     return {};
 }
