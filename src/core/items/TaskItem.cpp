@@ -265,13 +265,14 @@ bool CTaskItem::StepsAlongPattern() const
     const std::uint32_t kind = pattern.Kind();
     if (kind == Recur::Regenerate)
         return false;
+    // A word without a kind steps by date, as the pattern itself does.
     switch (pattern.Period()) {
     case Recur::Daily:
     case Recur::Weekly:
-        return kind == Recur::ByDate;
+        return kind == Recur::ByDate || kind == 0;
     case Recur::Monthly:
     case Recur::Yearly:
-        return kind == Recur::ByDate || kind == Recur::NthWeekday;
+        return kind == Recur::ByDate || kind == 0 || kind == Recur::NthWeekday;
     default:
         return false;
     }

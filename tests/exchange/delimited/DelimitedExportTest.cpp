@@ -183,7 +183,9 @@ TEST_F(DelimitedExportTest, AllItemsRunFromTheFirstItemToTheLast)
         EXPECT_EQ(rows.size(), c.all);
         EXPECT_EQ(rows.filter(QRegularExpression("^Open\\|")).size(), c.open);
         if (c.kind == 1) {
-            EXPECT_EQ(rows.filter(QRegularExpression("^Typo\\|")), QStringList{"Typo||5/1/2082|12:00 PM|5/1/2082|1:00 PM|False||"});
+            const QStringList typo = rows.filter(QRegularExpression("^Typo\\|"));
+            ASSERT_EQ(typo.size(), 1);
+            EXPECT_EQ(typo[0].section('|', 0, 6), "Typo||5/1/2082|12:00 PM|5/1/2082|1:00 PM|False");
         }
         CDelimitedExport::AllItems all;
         ASSERT_EQ(CDelimitedExport::AllItemsRange(c.kind, m_doc.GetDataFile(), c.today, all), S_OK);

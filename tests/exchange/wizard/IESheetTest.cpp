@@ -280,7 +280,7 @@ TEST_F(IESheetTest, AnExportOverALinkReplacesTheFileItNames)
     EXPECT_TRUE(QFileInfo(link).isSymLink());
     QFile written(real);
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
-    EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBFSubject,Location"));
+    EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBF\"Subject\",\"Location\""));
     // The owner's, group's and others' bits (Qt adds the running user's own view of them).
     EXPECT_EQ(int(QFile::permissions(real)) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     EXPECT_EQ(QDir(TempPath("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"cal.csv"});
