@@ -63,14 +63,22 @@ TEST(CrashMailTest, ComposerArgumentsCarryTheReportAsAttachment)
                            "/r/report.txt", "support@tessivo.example"}));
     message.attachment.clear();
     EXPECT_FALSE(CCrashMail::XdgEmailArguments(message).contains(QStringLiteral("--attach")));
+    // The mailto: link ends every line in CR LF itself: the body's lines end in LF, or the mail
+    // gets CR CR LF.
+    message.body = CCrashMail::Body(QStringLiteral("first\r\nsecond"));
+    const QStringList arguments = CCrashMail::XdgEmailArguments(message);
+    const QString body = arguments.at(arguments.indexOf(QStringLiteral("--body")) + 1);
+    EXPECT_FALSE(body.contains(QLatin1Char('\r')));
+    EXPECT_TRUE(body.endsWith(QStringLiteral("error):\n*************************************************************\n\nfirst\nsecond")));
 }
 
 class FakeMail : public IMailLauncher
 {
   public:
-    bool Send(const CrashMailMessage &message) override
+    bool Send(const CrashMailMessage &message, QString &composer) override
     {
         sent.append(message);
+        composer = works ? QStringLiteral("Mailer") : QString();
         return works;
     }
     QList<CrashMailMessage> sent;
@@ -141,7 +149,10 @@ TEST_F(CrashDialogRunTest, SendReportMailsTheDescriptionAndTheReport)
                    QFile::WriteOther | QFile::ExeOther),
               QFile::Permissions());
     EXPECT_TRUE(QFile::exists(m_request.reportPath));
-    EXPECT_TRUE(m_messages.shown.isEmpty());
+    // The mail is only composed: the report's own file is named, should it go without it.
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.LastText(),
+              CCrashMail::HandedOnMessage(m_request.reportPath, m_request.supportAddress, "Mailer"));
 }
 
 TEST_F(CrashDialogRunTest, TwoReportsMailedGetTheirOwnCopies)
@@ -285,40 +296,146 @@ TEST(CrashDialogRenderTest, CrashAndDetailsDialogs)
     EXPECT_FALSE(Render(details, "crash_details_dialog").isNull());
 }
 
-// The real composer launcher over a stand-in for xdg-email that records its arguments.
-TEST(XdgMailLauncherTest, RunsTheComposerAndTellsItsFailure)
+// The real composer launcher over stand-ins for xdg-email (recording its arguments) and xdg-mime
+// (naming the desktop's mailto: handler), with the handlers' desktop entries in a data folder of
+// the test's own.
+class XdgMailLauncherTest : public ::testing::Test
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString script = dir.filePath(QStringLiteral("xdg-email"));
-    const QString record = dir.filePath(QStringLiteral("args.txt"));
-    QFile file(script);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(
-        QStringLiteral(
-            "#!/bin/sh\nfor a in \"$@\"; do printf '%s|' \"$a\" >> '%1'; done\nexit ${XDG_TEST_RC:-0}\n")
-            .arg(record)
-            .toUtf8());
-    file.close();
-    file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+  protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_dir.isValid());
+        m_record = m_dir.filePath(QStringLiteral("args.txt"));
+        m_email = Script(QStringLiteral("xdg-email"),
+                         QStringLiteral("for a in \"$@\"; do printf '%s|' \"$a\" >> '%1'; done\nexit ${XDG_TEST_RC:-0}\n")
+                             .arg(m_record));
+        m_mime = Script(QStringLiteral("xdg-mime"), QStringLiteral("echo \"$XDG_TEST_HANDLER\"\n"));
+        m_oldDataHome = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
+        const QString applications = m_dir.filePath(QStringLiteral("data/applications"));
+        QDir().mkpath(applications + QStringLiteral("/vendor"));
+        Entry(applications + QStringLiteral("/composer.desktop"), "Letters", "Office;Network;Email;");
+        Entry(applications + QStringLiteral("/vendor/mailer.desktop"), "Vendor Mail", "Email");
+        Entry(applications + QStringLiteral("/browser.desktop"), "Browser", "Network;WebBrowser;");
+    }
+    void TearDown() override
+    {
+        qputenv("XDG_DATA_HOME", m_oldDataHome);
+        qunsetenv("XDG_TEST_HANDLER");
+        qunsetenv("XDG_TEST_RC");
+    }
+    QString Script(const QString &name, const QString &body)
+    {
+        const QString path = m_dir.filePath(name);
+        QFile file(path);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(("#!/bin/sh\n" + body).toUtf8());
+        file.close();
+        file.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        return path;
+    }
+    static void Entry(const QString &path, const char *name, const char *categories)
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nCategories=" + categories +
+                   "\n\n[Desktop Action New]\nName=Other\nCategories=Email;\n");
+    }
+    QByteArray Recorded()
+    {
+        QFile recorded(m_record);
+        if (!recorded.open(QIODevice::ReadOnly))
+            return {};
+        const QByteArray bytes = recorded.readAll();
+        recorded.close();
+        recorded.remove();
+        return bytes;
+    }
 
-    CrashMailMessage message{QStringLiteral("support@tessivo.example"), QStringLiteral("[Bug Report] x"),
-                             QStringLiteral("b"), QStringLiteral("/r/report.txt")};
-    CXdgMailLauncher launcher(script);
-    EXPECT_TRUE(launcher.Send(message));
-    QFile recorded(record);
-    ASSERT_TRUE(recorded.open(QIODevice::ReadOnly));
-    EXPECT_EQ(recorded.readAll(),
-              QByteArray("--utf8|--subject|[Bug Report] x|--body|b|--attach|/r/report.txt|"
-                         "support@tessivo.example|"));
+    QTemporaryDir m_dir;
+    QString m_record, m_email, m_mime;
+    QByteArray m_oldDataHome;
+    CrashMailMessage m_message{QStringLiteral("support@tessivo.example"), QStringLiteral("[Bug Report] x"),
+                               QStringLiteral("line one\r\nline two\r\n"), QStringLiteral("/r/report.txt")};
+};
 
+TEST_F(XdgMailLauncherTest, OnlyAMailComposerCountsAsSent)
+{
+    CXdgMailLauncher launcher(m_email, m_mime);
+    const struct
+    {
+        const char *handler;
+        bool sent;
+        const char *composer;
+    } cases[] = {
+        {"composer.desktop", true, "Letters"},
+        {"vendor-mailer.desktop", true, "Vendor Mail"},
+        {"browser.desktop", false, ""}, // takes the link and drops the attachment
+        {"", false, ""},                // no handler at all
+        {"gone.desktop", false, ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.handler);
+        qputenv("XDG_TEST_HANDLER", c.handler);
+        QString composer = QStringLiteral("stale");
+        EXPECT_EQ(launcher.Send(m_message, composer), c.sent);
+        EXPECT_EQ(composer, QString::fromLatin1(c.composer));
+        // The body's lines end in LF once: the mailto: link adds the CR itself.
+        EXPECT_EQ(Recorded(), c.sent ? QByteArray("--utf8|--subject|[Bug Report] x|--body|line one\nline two\n|"
+                                                  "--attach|/r/report.txt|support@tessivo.example|")
+                                     : QByteArray());
+    }
+
+    qputenv("XDG_TEST_HANDLER", "composer.desktop");
+    QString composer;
     // xdg-email exits with 3 when the desktop has no mail handler.
     qputenv("XDG_TEST_RC", "3");
-    EXPECT_FALSE(launcher.Send(message));
+    EXPECT_FALSE(launcher.Send(m_message, composer));
     qunsetenv("XDG_TEST_RC");
-    EXPECT_FALSE(CXdgMailLauncher(dir.filePath(QStringLiteral("missing"))).Send(message));
-    message.address.clear();
-    EXPECT_FALSE(launcher.Send(message));
+    EXPECT_FALSE(CXdgMailLauncher(m_dir.filePath(QStringLiteral("missing")), m_mime).Send(m_message, composer));
+    EXPECT_FALSE(CXdgMailLauncher(m_email, m_dir.filePath(QStringLiteral("missing"))).Send(m_message, composer));
+    CrashMailMessage noAddress = m_message;
+    noAddress.address.clear();
+    EXPECT_FALSE(launcher.Send(noAddress, composer));
+}
+
+// "Send Report..." through the real launcher: a browser as the mailto: handler gets nothing and the
+// person is sent to the report's file; a composer gets the mail, and the file is named all the same.
+TEST_F(XdgMailLauncherTest, SendReportNamesTheReportsFileEitherWay)
+{
+    FakeMessagePort messages;
+    CrashDialogRequest request;
+    request.productName = QStringLiteral("Tessivo");
+    request.supportAddress = QStringLiteral("support@tessivo.example");
+    request.subject = QStringLiteral("[Bug Report] Tessivo 4.0r [0000000B] ");
+    request.reportPath = m_dir.filePath(QStringLiteral("zs_bug_report-2A.txt"));
+    {
+        QFile report(request.reportPath);
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+        report.write("BugReport generated!\r\n");
+    }
+    CXdgMailLauncher launcher(m_email, m_mime);
+    const auto send = [](CCrashDlg &dialog) {
+        dialog.accept();
+        return dialog.result();
+    };
+
+    qputenv("XDG_TEST_HANDLER", "browser.desktop");
+    RunCrashDialog(request, launcher, send);
+    EXPECT_TRUE(Recorded().isEmpty());
+    ASSERT_EQ(messages.shown.size(), 1);
+    EXPECT_EQ(messages.LastText(), CCrashMail::FallbackMessage(request.reportPath, request.supportAddress));
+
+    qputenv("XDG_TEST_HANDLER", "composer.desktop");
+    RunCrashDialog(request, launcher, send);
+    EXPECT_TRUE(Recorded().contains("--attach"));
+    ASSERT_EQ(messages.shown.size(), 2);
+    EXPECT_EQ(messages.shown[1].icon, MessageIcon::Information);
+    EXPECT_EQ(messages.LastText(),
+              QStringLiteral("The error report is in a new mail to support@tessivo.example in Letters. Please "
+                             "send it from there.\r\n\r\nThe report is the file\r\n\r\n'%1'\r\n\r\nShould the "
+                             "mail not carry it, please attach it or send it to support@tessivo.example yourself.")
+                  .arg(request.reportPath));
 }
 
 } // namespace

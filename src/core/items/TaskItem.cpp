@@ -257,7 +257,7 @@ bool CTaskItem::GetNextDueDate(const CDateTime &from, CDateTime &next) const
     }
 }
 
-bool CTaskItem::GetNextOccurrenceAfter(const CDateTime &date, CDateTime &next) const
+bool CTaskItem::StepsAlongPattern() const
 {
     if (!IsRecurring() || !HasDueDate() || HasFlag(TF_SERIES_CLOSED))
         return false;
@@ -265,24 +265,40 @@ bool CTaskItem::GetNextOccurrenceAfter(const CDateTime &date, CDateTime &next) c
     const std::uint32_t kind = pattern.Kind();
     if (kind == Recur::Regenerate)
         return false;
+    // A word without a kind steps by date, as the pattern itself does.
     switch (pattern.Period()) {
     case Recur::Daily:
     case Recur::Weekly:
-        if (kind != Recur::ByDate)
-            return false;
-        break;
+        return kind == Recur::ByDate || kind == 0;
     case Recur::Monthly:
     case Recur::Yearly:
-        if (kind != Recur::ByDate && kind != Recur::NthWeekday)
-            return false;
-        break;
+        return kind == Recur::ByDate || kind == 0 || kind == Recur::NthWeekday;
     default:
         return false;
     }
+}
+
+bool CTaskItem::GetNextOccurrenceAfter(const CDateTime &date, CDateTime &next) const
+{
+    if (!StepsAlongPattern())
+        return false;
+    const CRecurrencePattern &pattern = GetPattern();
     const CDateTime result = NextPatternDate(PatternDateOnOrAfter(date));
     if (pattern.HasEndDate() && result > pattern.GetEnd())
         return false;
     next = result;
+    return true;
+}
+
+bool CTaskItem::GetOccurrenceOnOrAfter(const CDateTime &date, CDateTime &first) const
+{
+    if (!StepsAlongPattern())
+        return false;
+    const CRecurrencePattern &pattern = GetPattern();
+    CDateTime found;
+    if (!pattern.FirstDateOnOrAfter(date.DatePart(), found) || !pattern.IsBeforeSeriesEnd(found))
+        return false;
+    first = found.DatePart();
     return true;
 }
 

@@ -162,6 +162,10 @@ class CTaskItem : public CCalendarItem
     // The pattern date after the first one on or after `date`, for tasks that recur by date
     // or weekday; false past the pattern's end date.
     bool GetNextOccurrenceAfter(const CDateTime &date, CDateTime &next) const;
+    // The first pattern date on or after `date`'s day, for the same tasks; false when the
+    // series ends before it. A closed series (a completed instance split off, or a series
+    // finished past its end) has no further dates: it is the one task it holds.
+    bool GetOccurrenceOnOrAfter(const CDateTime &date, CDateTime &first) const;
     // Moves an open recurring task to a new due date; its start date and reminder keep their
     // distance to it, status and percent go back to 0, the snooze ends.
     bool MoveToDueDate(const CDateTime &newDue);
@@ -198,6 +202,8 @@ class CTaskItem : public CCalendarItem
     void ReadOldRecord(CMemoryStream &stream);
 
   private:
+    // Recurs by date or weekday along its pattern, with a due date and an open series.
+    bool StepsAlongPattern() const;
     void ReadPlainFields(CMemoryStream &stream, bool oldLayout);
     // Everything after the tag, in the current or the older layout.
     void ReadBody(ItemRecord::CRecordReader &record, bool oldLayout);

@@ -28,6 +28,19 @@ constexpr char kMagic[8] = {'!', 'Q', 'V', 'D', 'A', 'T', 'A', '$'};
 constexpr char kCheckText[16] = {'H', 'a', 'r', 'l', 'o', 'w', 'e', 'n',
                                  'Q', 'B', 'r', 'i', 's', 'k', 'e', 't'};
 
+// Whether the file's first bytes (as many as it has, up to the signature's length) are a data
+// file's signature. An empty file or one that cannot be read says nothing about what it was
+// meant to be.
+bool StartsAsDataFile(int fd)
+{
+    char start[sizeof kMagic] = {};
+    ssize_t n;
+    do {
+        n = ::pread(fd, start, sizeof start, 0);
+    } while (n < 0 && errno == EINTR);
+    return n <= 0 || std::memcmp(start, kMagic, std::size_t(n)) == 0;
+}
+
 int g_lockWaitLimitMs = 10000;
 long g_writeLimit = -1;
 long g_writeCount = 0;
@@ -201,6 +214,8 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create, 
     }
 
     HRESULT hr = ReadAt(0, m_header.data(), AllocatorLockByte);
+    if (hr == kShortRead && !StartsAsDataFile(m_fd))
+        return fail(kNotADataFile); // a short file of something else is no data file cut short
     if (hr != S_OK)
         return fail(hr);
     if (std::memcmp(m_header.data(), kMagic, 8) != 0 || Header32(8) != HeaderVersion)

@@ -47,13 +47,19 @@ int RunCrashDialog(const CrashDialogRequest &request, IMailLauncher &mail,
     message.subject = request.subject;
     message.body = CCrashMail::Body(description);
     message.attachment = CMailAttachment::ReportCopy(request.reportPath);
-    if (!mail.Send(message)) {
+    QString composer;
+    if (!mail.Send(message, composer)) {
         // No composer took the copy: it would only lie about in the cache. The person is sent
         // to the report itself.
         CMailAttachment::RemoveCopy(message.attachment, request.reportPath);
         ShowMessageBox(nullptr, false,
                        CCrashMail::FallbackMessage(request.reportPath, request.supportAddress),
                        MessageIcon::Error, MessageButtons::Ok, 0, true);
+    } else {
+        // The mail is not sent until the person sends it: where the report is stays known.
+        ShowMessageBox(nullptr, false,
+                       CCrashMail::HandedOnMessage(request.reportPath, request.supportAddress, composer),
+                       MessageIcon::Information, MessageButtons::Ok, 0, true);
     }
     return 1;
 }

@@ -27,13 +27,24 @@ QString CCrashMail::FallbackMessage(const QString &reportPath, const QString &su
         .arg(reportPath, supportAddress);
 }
 
+QString CCrashMail::HandedOnMessage(const QString &reportPath, const QString &supportAddress,
+                                   const QString &composer)
+{
+    return QStringLiteral("The error report is in a new mail to %1 in %2. Please send it from there.\r\n\r\n"
+                          "The report is the file\r\n\r\n'%3'\r\n\r\nShould the mail not carry it, please "
+                          "attach it or send it to %1 yourself.")
+        .arg(supportAddress, composer, reportPath);
+}
+
 QStringList CCrashMail::XdgEmailArguments(const CrashMailMessage &message)
 {
     QStringList arguments;
     arguments << QStringLiteral("--utf8");
     if (!message.subject.isEmpty())
         arguments << QStringLiteral("--subject") << message.subject;
-    arguments << QStringLiteral("--body") << message.body;
+    QString body = message.body;
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    arguments << QStringLiteral("--body") << body;
     if (!message.attachment.isEmpty())
         arguments << QStringLiteral("--attach") << message.attachment;
     arguments << message.address;

@@ -24,6 +24,11 @@ class CCrashMail
     static QString BodyPrefix();
     // The message shown when no mail could be composed.
     static QString FallbackMessage(const QString &reportPath, const QString &supportAddress);
-    // The arguments of the desktop's mail composer (xdg-email) for a message.
+    // The message shown once a mail composer has the mail: the report's file, should the mail
+    // go without it.
+    static QString HandedOnMessage(const QString &reportPath, const QString &supportAddress,
+                                   const QString &composer);
+    // The arguments of the desktop's mail composer (xdg-email) for a message. The body's lines
+    // end in LF: the mailto: link that xdg-email builds ends every line in CR LF itself.
     static QStringList XdgEmailArguments(const CrashMailMessage &message);
 };

@@ -290,7 +290,7 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
     run.archivePath = path;
     HRESULT hr = S_OK;
     try {
-        if (!QFile::exists(path))
+        if (!QFile::exists(path) || request.replaceExisting)
             hr = CreateArchive(path, source, GetNow());
         if (hr != S_OK)
             return hr;

@@ -26,6 +26,8 @@ class CArchiveOperation
         CDateTime cutOff;
         CDateTime today;
         bool archiveLocked = false;
+        // The file at the path is no archive and the person agreed to replace it with a new one.
+        bool replaceExisting = false;
     };
     // Asked for the password of an existing archive that the open file's key does not open;
     // 0 once it is accepted, 0x8004050F when the person gave up.

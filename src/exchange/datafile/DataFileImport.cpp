@@ -177,6 +177,13 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                     sourceCategories.ReadOldBlob(blob); // what it reads is kept even when it stops early
             } else {
                 hr = sourceCategories.Load(source);
+                // A file that never saved a category list (a new one) has none to bring: the
+                // source is open read-only, which reports the missing list as an unloadable
+                // record.
+                if (hr == QV_E_ITEM_LOAD || hr == QV_E_NO_ENTRY) {
+                    sourceCategories.RemoveAll();
+                    hr = S_OK;
+                }
             }
             if (hr == S_OK) {
                 bool added = false;

@@ -83,6 +83,9 @@ class CModuleImport
         HRESULT lastError = S_OK; // what a callback that stopped reported
     };
 
+    // Whether the module can be loaded; the wizard offers its two file types only then.
+    static bool Available() { return false; }
+
     // Loads the module and runs it over the file: the module-missing code here.
     static HRESULT Run(int engine, const QString &path, int duplicates, CDataFile &file,
                        CItemTypeList &types);

@@ -36,30 +36,38 @@ HRESULT WriteRow(CDelimitedFile &out, QChar delimiter, const QStringList &row)
 
 } // namespace
 
-HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTime &today, CDateTime &first,
-                                        CDateTime &last, bool &any)
+QString CDelimitedExport::TimeText(const CDateTime &time)
 {
-    any = false;
-    bool endless = false;
-    auto take = [&](const CDateTime &from, const CDateTime &to) {
+    if (time.GetSecond() <= 0)
+        return FormatTime(time);
+    // The locale's form with its own separator and the seconds after the minutes.
+    QString format = GetLocaleFormats().time;
+    const qsizetype minute = format.indexOf(QStringLiteral("%M"));
+    const qsizetype hour = std::max(format.indexOf(QLatin1Char('H')), format.indexOf(QLatin1Char('I')));
+    if (minute < 0 || hour < 0 || hour >= minute)
+        return FormatTime(time);
+    format.insert(minute + 2, format.mid(hour + 1, minute - hour - 1) + QStringLiteral("%S"));
+    return FormatDateTime(time, format);
+}
+
+HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTime &today, AllItems &range)
+{
+    range = AllItems();
+    bool anyOther = false;
+    CDateTime lastOther;
+    auto take = [&](const CDateTime &from, const CDateTime &to, bool endless) {
         if (!from.IsValid() || !to.IsValid() || from.Value() == 0.0)
             return;
-        if (!any || from < first)
-            first = from;
-        if (!any || to > last)
-            last = to;
-        any = true;
-    };
-    auto series = [&](const CCalendarItem &item, const CDateTime &start, const CDateSpan &length) {
-        if (!item.IsRecurring())
-            return false;
-        if (item.GetPattern().HasEndDate()) {
-            take(start, item.GetPatternEnd() + length);
-        } else {
-            endless = true;
-            take(start, start);
+        if (!range.any || from < range.first)
+            range.first = from;
+        range.any = true;
+        if (endless) {
+            range.endless = true;
+            return;
         }
-        return true;
+        if (!anyOther || to > lastOther)
+            lastOther = to;
+        anyOther = true;
     };
     HRESULT hr;
     if (kind == CImportFields::Tasks) {
@@ -70,8 +78,14 @@ HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTi
             if (task.HasFlag(CCalendarItem::FlagDeleted) || !task.HasDueDate())
                 return S_OK;
             const CDateTime start = task.HasStartDate() ? task.GetStartDate() : task.GetDueDate();
-            if (!series(task, start, task.GetDueDate() - start))
-                take(start, task.GetDueDate());
+            CDateTime walks;
+            // Only an open series steps on; a closed one is the single task it holds.
+            if (task.IsCompleted() || !task.GetOccurrenceOnOrAfter(task.GetDueDate(), walks))
+                take(start, task.GetDueDate(), false);
+            else if (task.GetPattern().HasEndDate())
+                take(start, std::max(task.GetDueDate(), task.GetPatternEnd()), false);
+            else
+                take(start, task.GetDueDate(), true);
             return S_OK;
         });
     } else {
@@ -81,26 +95,36 @@ HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTi
                 return load;
             if (event.HasFlag(CCalendarItem::FlagDeleted))
                 return S_OK;
-            if (!series(event, event.GetStart(), event.GetDuration()))
-                take(event.GetStart(), event.GetStart() + event.GetDuration());
+            const bool endless = event.IsRecurring() && !event.GetPattern().HasEndDate();
+            if (event.IsRecurring() && !endless)
+                take(event.GetStart(), event.GetPatternEnd() + event.GetDuration(), false);
+            else
+                take(event.GetStart(), event.GetStart() + event.GetDuration(), endless);
+            // A changed occurrence belongs to its series: one of an endless series stretches
+            // nothing either.
             for (int i = 0; i < event.GetExceptionCount(); ++i) {
                 const CRecurrenceException *change = event.GetExceptionAt(i);
                 if (change && !change->IsDeleted())
-                    take(change->newStart, change->newStart + change->duration);
+                    take(change->newStart, change->newStart + change->duration, endless);
             }
             return S_OK;
         });
     }
     if (hr != S_OK)
         return hr;
-    if (endless) {
-        CDateTime yearAhead = today.DatePart();
-        AddDays(yearAhead, 365);
-        if (yearAhead > last)
-            last = yearAhead;
-    }
-    first = first.DatePart();
-    last = last.DatePart();
+    if (!range.any)
+        return S_OK;
+    CDateTime from = today.DatePart();
+    if (anyOther && lastOther.DatePart() > from)
+        from = lastOther.DatePart();
+    range.endlessThrough = from;
+    AddMonths(range.endlessThrough, from.GetDay(), 12);
+    range.first = range.first.DatePart();
+    range.last = range.first;
+    if (anyOther && lastOther.DatePart() > range.last)
+        range.last = lastOther.DatePart();
+    if (range.endless && range.endlessThrough > range.last)
+        range.last = range.endlessThrough;
     return S_OK;
 }
 
@@ -113,11 +137,11 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
         return S_OK;
     CDateTime from = request.rangeStart, to = request.rangeEnd;
     if (request.allItems) {
-        bool any = false;
-        if (const HRESULT hr = AllItemsRange(request.kind, file, request.today, from, to, any); hr != S_OK)
+        AllItems all;
+        if (const HRESULT hr = AllItemsRange(request.kind, file, request.today, all); hr != S_OK)
             return hr;
-        if (!any)
-            from = to = request.today; // only items without dates (one row each) are left
+        from = all.any ? all.first : request.today; // else only items without dates are left
+        to = all.any ? all.last : request.today;
     }
     const CDateTime rangeStart = from.DatePart();
     const long days = std::max(0L, long(to.DatePart().Value() - rangeStart.Value()) + 1);
@@ -154,8 +178,18 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
                 return load;
             if (skip(event))
                 return S_OK;
-            for (const COccurrence &o : event.OccurrencesInWindow(rangeStart, rangeEnd)) {
-                if (o.start >= rangeEnd)
+            std::vector<COccurrence> occurrences = event.OccurrencesInWindow(rangeStart, rangeEnd);
+            // Every item is in "all items": a series without an end that starts after the
+            // range gives its first occurrence.
+            const bool onlyFirst = request.allItems && event.IsRecurring() &&
+                                   !event.GetPattern().HasEndDate() && !(event.GetStart() < rangeEnd);
+            if (onlyFirst) {
+                CDateTime yearOn = event.GetStart().DatePart();
+                AddMonths(yearOn, yearOn.GetDay(), 12);
+                occurrences = event.OccurrencesInWindow(event.GetStart().DatePart(), yearOn);
+            }
+            for (const COccurrence &o : occurrences) {
+                if (o.start >= rangeEnd && !onlyFirst)
                     continue;
                 const CRecurrenceException *change =
                     o.exceptionIndex >= 0 ? event.GetExceptionAt(o.exceptionIndex) : nullptr;
@@ -175,9 +209,9 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
                 const QStringList row = {subject,
                                          location,
                                          DateText(o.start),
-                                         FormatTime(o.start),
+                                         TimeText(o.start),
                                          DateText(end),
-                                         FormatTime(end),
+                                         TimeText(end),
                                          hidden[event.HasFlag(CCalendarItem::FlagHidden)],
                                          event.GetItemTypeName(),
                                          CategoriesText(event.GetCategories()),
@@ -185,6 +219,8 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
                 if (const HRESULT w = WriteRow(out, request.delimiter, row); w != S_OK)
                     return w;
                 ++m_rows;
+                if (onlyFirst)
+                    break;
             }
             return S_OK;
         });
@@ -221,24 +257,28 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
             due = next.DatePart();
             start = due - lead;
         };
-        if (due < rangeStart && task.IsRecurring()) {
-            const CDateTime next = task.PatternDateOnOrAfter(rangeStart);
-            if (!next.IsValid() || next.IsNull() || next.Value() == 0.0)
+        // A series steps along its pattern to its end; a closed one (a completed instance
+        // split off, or a series finished), a completed one and a regenerating one are the one
+        // task they hold.
+        const bool steps = !task.IsCompleted();
+        if (due < rangeStart && steps) {
+            CDateTime first;
+            if (!task.GetOccurrenceOnOrAfter(rangeStart, first))
                 return S_OK;
-            moveTo(next);
+            moveTo(first);
         }
-        // One row per due date in the range; a series is walked at most once per day of it.
-        for (long guard = 0; guard <= days; ++guard) {
+        // With all items every task gives its own row, also a series due after the last day.
+        bool firstRow = request.allItems;
+        for (;;) {
             const bool shown =
                 due >= rangeStart && (due < rangeEnd || (task.HasStartDate() && start < rangeEnd));
-            if (!shown)
+            if (!shown && !firstRow)
                 return S_OK;
+            firstRow = false;
             if (const HRESULT w = row(start, due); w != S_OK)
                 return w;
-            if (!task.IsRecurring())
-                return S_OK;
-            const CDateTime next = task.NextPatternDate(due);
-            if (!next.IsValid() || next.IsNull() || !(next > due))
+            CDateTime next;
+            if (!steps || !task.GetOccurrenceOnOrAfter(due + CDateSpan(1.0), next) || !(next > due))
                 return S_OK;
             moveTo(next);
         }

@@ -20,7 +20,7 @@ class CDelimitedExport
     struct Request
     {
         int kind = 1; // CImportFields::Kind
-        // Every item: the range runs from the calendar's first item to its last (AllItemsRange).
+        // Every item: the range is the calendar's (AllItemsRange).
         bool allItems = false;
         CDateTime today; // for AllItemsRange
         CDateTime rangeStart;
@@ -39,14 +39,25 @@ class CDelimitedExport
 
     long long RowsWritten() const { return m_rows; }
 
-    // The days from the first item of the kind to its last (both whole days, end included): single
-    // items and changed occurrences to their ends, series with an end date to that date, and
-    // series without an end one year past today or to the last dated item, whichever is later.
-    // Rows are occurrences, so a series without end needs some last day; a year ahead is what a
-    // person planning from the exported file would look at. `any` is false when the calendar holds
-    // no item of the kind with a date.
-    static HRESULT AllItemsRange(int kind, CDataFile &file, const CDateTime &today, CDateTime &first,
-                                 CDateTime &last, bool &any);
+    // The days that "all items" of a kind cover (whole days, the last one included).
+    struct AllItems
+    {
+        bool any = false;     // an item of the kind with a date
+        bool endless = false; // a series without an end date
+        CDateTime first;
+        CDateTime last;
+        // Where series without an end stop: a year past the later of today and the last item
+        // that is no such series. Rows are occurrences, so an endless series needs a last day;
+        // a year ahead is what a person planning from the file looks at, and one far-off
+        // series (a year mistyped) must not stretch every other one to it.
+        CDateTime endlessThrough;
+    };
+    // Single items and changed occurrences to their ends, series with an end date to that end,
+    // series without one to `endlessThrough`.
+    static HRESULT AllItemsRange(int kind, CDataFile &file, const CDateTime &today, AllItems &range);
+
+    // The locale's time, with the seconds when they are not zero (an import reads them back).
+    static QString TimeText(const CDateTime &time);
 
   private:
     long long m_rows = 0;

@@ -380,10 +380,20 @@ HRESULT CDelimitedFile::OpenWrite(const QString &path, Variant variant, int oemC
     m_fd = ::mkstemp(pattern.data());
     if (m_fd < 0)
         return HresultFromErrno(errno);
-    // The new file gets the permissions any new file of the user gets.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    ::fchmod(m_fd, 0666 & ~mask);
+    struct stat replaced = {};
+    if (::stat(QFile::encodeName(info.absoluteFilePath()).constData(), &replaced) == 0 &&
+        S_ISREG(replaced.st_mode)) {
+        // The replaced file's mode, owner and group stay with the new text (as far as this
+        // user may give them).
+        if (::fchown(m_fd, replaced.st_uid, replaced.st_gid) != 0)
+            (void)!::fchown(m_fd, static_cast<uid_t>(-1), replaced.st_gid);
+        ::fchmod(m_fd, replaced.st_mode & 07777);
+    } else {
+        // A new file gets the permissions any new file of the user gets.
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        ::fchmod(m_fd, 0666 & ~mask);
+    }
     m_writing = true;
     m_tempPath = QFile::decodeName(pattern);
     m_targetPath = info.absoluteFilePath();

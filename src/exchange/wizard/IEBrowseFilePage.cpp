@@ -1,6 +1,7 @@
 // The wizard's file page.
 #include "exchange/wizard/IEBrowseFilePage.h"
 
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/lists/ItemFilter.h"
@@ -9,6 +10,8 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
+#include "exchange/delimited/DelimitedExport.h"
+#include "exchange/delimited/ImportFields.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/IESheet.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
@@ -97,18 +100,23 @@ CIEBrowseFilePage::CIEBrowseFilePage(CIESheet &sheet) : m_sheet(sheet)
     rangeRow->addWidget(m_dash);
     rangeRow->addWidget(m_to);
     rangeRow->addStretch();
+    m_allReach = new QLabel(m_exportBox);
+    m_allReach->setObjectName(QStringLiteral("allItemsReach"));
+    m_allReach->setWordWrap(true);
+    m_allReach->setIndent(20);
     grid->addWidget(m_all, 0, 0, 1, 3);
-    grid->addWidget(m_range, 1, 0, 1, 3);
-    grid->addLayout(rangeRow, 2, 0, 1, 3);
+    grid->addWidget(m_allReach, 1, 0, 1, 3);
+    grid->addWidget(m_range, 2, 0, 1, 3);
+    grid->addLayout(rangeRow, 3, 0, 1, 3);
     auto *filterLabel = new QLabel(QStringLiteral("Fi&lter:"), m_exportBox);
     m_filter = new QComboBox(m_exportBox);
     filterLabel->setBuddy(m_filter);
     m_filters = new QPushButton(QStringLiteral("Filte&rs..."), m_exportBox);
-    grid->addWidget(filterLabel, 3, 0);
-    grid->addWidget(m_filter, 3, 1);
-    grid->addWidget(m_filters, 3, 2);
+    grid->addWidget(filterLabel, 4, 0);
+    grid->addWidget(m_filter, 4, 1);
+    grid->addWidget(m_filters, 4, 2);
     m_hidden = new QCheckBox(QStringLiteral("Include &hidden items"), m_exportBox);
-    grid->addWidget(m_hidden, 4, 0, 1, 3);
+    grid->addWidget(m_hidden, 5, 0, 1, 3);
     layout->addWidget(m_exportBox);
     layout->addStretch();
 
@@ -116,6 +124,7 @@ CIEBrowseFilePage::CIEBrowseFilePage(CIESheet &sheet) : m_sheet(sheet)
     connect(m_filters, &QPushButton::clicked, this, &CIEBrowseFilePage::DefineFilters);
     connect(m_all, &QRadioButton::toggled, this, &CIEBrowseFilePage::EnableRange);
     connect(m_range, &QRadioButton::toggled, this, &CIEBrowseFilePage::EnableRange);
+    connect(m_tasks, &QRadioButton::toggled, this, &CIEBrowseFilePage::ShowAllItemsReach);
     FillFilters(m_sheet.Document().GetItemTypes().GetCurrentFilterName());
 }
 
@@ -137,6 +146,30 @@ void CIEBrowseFilePage::EnableRange()
     m_from->setEnabled(on);
     m_to->setEnabled(on);
     m_dash->setEnabled(on);
+}
+
+void CIEBrowseFilePage::ShowAllItemsReach()
+{
+    const IEChoices &c = m_sheet.Choices();
+    m_allReach->clear();
+    m_allReach->setVisible(false);
+    // The other types keep a series as one item with its rule; only rows of occurrences need a
+    // last day.
+    if (c.importing || CIEFileTypes::At(c.typeIndex).engine != CIEFileTypes::Delimited ||
+        !m_sheet.Document().IsOpen())
+        return;
+    CDelimitedExport::AllItems all;
+    const int kind = m_tasks->isChecked() ? CImportFields::Tasks : CImportFields::Events;
+    if (CDelimitedExport::AllItemsRange(kind, m_sheet.Document().GetDataFile(), GetNow().DatePart(), all) !=
+            S_OK ||
+        !all.any)
+        return;
+    QString text = QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
+    text += all.endless ? QStringLiteral("; series without an end date stop on %1.")
+                              .arg(FormatShortDate(all.endlessThrough))
+                        : QStringLiteral(".");
+    m_allReach->setText(text);
+    m_allReach->setVisible(true);
 }
 
 void CIEBrowseFilePage::initializePage()
@@ -170,6 +203,7 @@ void CIEBrowseFilePage::initializePage()
         m_all->setChecked(!c.range);
         EnableRange();
     }
+    ShowAllItemsReach();
     c.importPath.clear();
     c.exportPath.clear();
     m_path->setText(GetProfileString(QStringLiteral("ImpExp"),

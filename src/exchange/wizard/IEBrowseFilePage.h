@@ -31,6 +31,8 @@ class CIEBrowseFilePage : public QWizardPage
     QRadioButton *EventsButton() const { return m_events; }
     QRadioButton *TasksButton() const { return m_tasks; }
     QRadioButton *AllItemsButton() const { return m_all; }
+    // How far "all items" reaches in a delimited export (rows are occurrences).
+    QLabel *AllItemsReach() const { return m_allReach; }
     QRadioButton *RangeButton() const { return m_range; }
     CDatePickerCtrl *StartPicker() const { return m_from; }
     CDatePickerCtrl *EndPicker() const { return m_to; }
@@ -42,6 +44,7 @@ class CIEBrowseFilePage : public QWizardPage
   private:
     void FillFilters(const QString &select);
     void EnableRange();
+    void ShowAllItemsReach();
     bool FinishImport();
     bool FinishExport();
 
@@ -58,6 +61,7 @@ class CIEBrowseFilePage : public QWizardPage
     QRadioButton *m_tasks;
     QGroupBox *m_exportBox;
     QRadioButton *m_all;
+    QLabel *m_allReach;
     QRadioButton *m_range;
     CDatePickerCtrl *m_from;
     QLabel *m_dash;

@@ -2,6 +2,7 @@
 #include "exchange/wizard/IEFileTypePage.h"
 
 #include "core/system/Profile.h"
+#include "exchange/datafile/ModuleImport.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/IESheet.h"
 
@@ -34,7 +35,7 @@ void CIEFileTypePage::initializePage()
     setTitle(importing ? QStringLiteral("Import a File") : QStringLiteral("Export to a File"));
     m_label->setText(importing ? QStringLiteral("&Select file type to import from:")
                                : QStringLiteral("&Create a file of type:"));
-    m_offered = CIEFileTypes::Offered(importing, m_sheet.Ical().Available());
+    m_offered = CIEFileTypes::Offered(importing, m_sheet.Ical().Available(), CModuleImport::Available());
     m_list->clear();
     for (const int index : m_offered)
         m_list->addItem(CIEFileTypes::At(index).text);

@@ -29,13 +29,15 @@ const CIEFileTypes::Type &CIEFileTypes::At(int index)
     return types[std::size_t(std::clamp(index, 0, int(types.size()) - 1))];
 }
 
-std::vector<int> CIEFileTypes::Offered(bool importing, bool icalAvailable)
+std::vector<int> CIEFileTypes::Offered(bool importing, bool icalAvailable, bool moduleAvailable)
 {
     std::vector<int> offered;
     for (const Type &type : All()) {
         if (type.importOnly && !importing)
             continue;
         if (type.engine == ICalendar && !icalAvailable)
+            continue;
+        if ((type.engine == EventFile || type.engine == HolidayFile) && !moduleAvailable)
             continue;
         offered.push_back(type.index);
     }

@@ -30,9 +30,10 @@ class CIEFileTypes
 
     static const std::vector<Type> &All();
     static const Type &At(int index);
-    // The type numbers the list offers: the export leaves out the import-only ones, and the
-    // iCalendar type is left out while no iCalendar engine is connected.
-    static std::vector<int> Offered(bool importing, bool icalAvailable);
+    // The type numbers the list offers: the export leaves out the import-only ones, the
+    // iCalendar type is left out while no iCalendar engine is connected, and the earlier
+    // product's event and holiday files while no module reads them (never on this system).
+    static std::vector<int> Offered(bool importing, bool icalAvailable, bool moduleAvailable);
     // The list row to select for a remembered type number: a negative number gives the first,
     // one beyond the list (or not offered) the last.
     static int RowFor(int remembered, const std::vector<int> &offered);

@@ -93,6 +93,13 @@ TEST_F(DataFileDamage, SpecificDamageGivesItsCode)
     const Case cases[] = {
         {"empty file", [](const QString &p) { QFile::resize(p, 0); }, QV_E_BAD_BLOCK, S_OK},
         {"cut in the header", [](const QString &p) { QFile::resize(p, 1500); }, QV_E_BAD_BLOCK, S_OK},
+        // A short file of something else is not a data file cut short.
+        {"short text file",
+         [](const QString &p) {
+             QFile::resize(p, 0);
+             PatchFile(p, 0, "buy milk\n");
+         },
+         QV_E_UNEXPECTED_DATA_FORMAT, S_OK},
         {"magic", [](const QString &p) { PatchFile(p, 0, "?"); }, QV_E_UNEXPECTED_DATA_FORMAT, S_OK},
         {"header version", [](const QString &p) { Patch32(p, 8, 2); }, QV_E_UNEXPECTED_DATA_FORMAT, S_OK},
         {"version block", [](const QString &p) { PatchFile(p, 1050, "!"); }, S_OK, QV_E_CORRUPT_CONTACT},

@@ -176,4 +176,104 @@ TEST_F(BackupDialogsTest, RestoreWizardTakesOnlyABackupAndNeverOntoItself)
     EXPECT_EQ(sheet.GetDestinationPath(), m_dir.filePath("Restored.qv0"));
 }
 
+// Back Up over a file that is there says what the file is and replaces it only on Yes.
+TEST_F(BackupDialogsTest, BackUpSaysWhatAFileIsBeforeReplacingIt)
+{
+    const QString notes = m_dir.filePath("notes.qbf");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("my notes\n");
+    }
+    const QString backup = m_dir.filePath("earlier.qbf");
+    ASSERT_EQ(CBackupOperation::BackupDataFile(backup, m_doc.GetDataFile(), {}, GetNow()), S_OK);
+    const QString calendar = m_dir.filePath("work.qbf");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(calendar, "Work", ""), S_OK);
+    const struct
+    {
+        QString path;
+        QString says;
+    } cases[] = {
+        {notes, QStringLiteral("'%1' already exists. It is not a Tessivo file.").arg(notes)},
+        {backup, QStringLiteral("'%1' is a backup of ").arg(backup)},
+        {calendar, QStringLiteral("'%1' is the calendar \"Work\" itself, not a backup of it.").arg(calendar)},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        QFile before(c.path);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray held = before.readAll();
+        before.close();
+        CBackupDlg dialog(m_doc.GetDataFile(), {});
+        dialog.PathEdit()->setText(c.path);
+        m_messages.shown.clear();
+        m_messages.answer = MessageResult::No;
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_TRUE(m_messages.LastText().startsWith(c.says)) << m_messages.LastText().toStdString();
+        EXPECT_TRUE(m_messages.LastText().endsWith(
+            "\n\nDo you want to replace it with the backup? What it holds now will be lost."));
+        EXPECT_EQ(m_messages.shown[0].buttons, MessageButtons::YesNo);
+        m_messages.answer = MessageResult::Yes;
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        QFile after(c.path);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), held); // nothing is written before the backup runs
+    }
+    // A new name asks nothing.
+    m_messages.shown.clear();
+    CBackupDlg fresh(m_doc.GetDataFile(), {});
+    fresh.PathEdit()->setText(m_dir.filePath("new.qbf"));
+    fresh.accept();
+    EXPECT_EQ(fresh.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+
+// Archiving into a file that is no data file names the file and what it is, and replaces it
+// with a new archive only on Yes; an archive that is there takes the items without a question.
+TEST_F(BackupDialogsTest, ArchiveIntoAFileThatIsNoDataFileAsksToReplaceIt)
+{
+    const QString todo = m_dir.filePath("todo.qv0");
+    {
+        QFile file(todo);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("buy milk\n");
+    }
+    {
+        CArchiveDlg dialog(m_doc);
+        dialog.PathEdit()->setText(todo);
+        m_messages.answer = MessageResult::No;
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Rejected);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.LastText(),
+                  QStringLiteral("'%1' is not a Tessivo data file, so items cannot be archived into it.\n\n"
+                                 "Do you want to replace it with a new archive? What it holds now will be lost.")
+                      .arg(todo));
+        QFile kept(todo);
+        ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+        EXPECT_EQ(kept.readAll(), "buy milk\n");
+
+        m_messages.answer = MessageResult::Yes;
+        dialog.accept();
+        ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        ASSERT_EQ(dialog.DoArchive(), S_OK);
+    }
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(todo, true), S_OK);
+    EXPECT_TRUE(archive.GetTitle().startsWith("Archive : "));
+    archive.Close();
+
+    // Now an archive: the next run adds to it without asking.
+    m_messages.shown.clear();
+    CArchiveDlg again(m_doc);
+    again.PathEdit()->setText(todo);
+    again.accept();
+    EXPECT_EQ(again.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(again.DoArchive(), S_OK);
+}
+
 } // namespace

@@ -2,6 +2,8 @@
 // task due dates, and export followed by import giving the same calendar.
 #include "exchange/delimited/DelimitedExport.h"
 #include "core/dates/DateFormats.h"
+#include "core/dates/DateRules.h"
+#include "core/items/ItemRef.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/RecurrenceException.h"
 #include "exchange/ExchangeFixture.h"
@@ -132,8 +134,9 @@ TEST_F(DelimitedExportTest, TaskRows)
                                  "Mondays|3/8/2025|3/10/2025||False", "Mondays|3/15/2025|3/17/2025||False"}));
 }
 
-// All items: the rows run from the calendar's first item to its last; a series without an end
-// runs a year past today, or to the last item when that is later.
+// All items: the rows run from the calendar's first item to its last. A series without an end
+// runs a year past the later of today and the last item that is no such series: one far off (a
+// year mistyped) stretches no other series, and still gives its own first row.
 TEST_F(DelimitedExportTest, AllItemsRunFromTheFirstItemToTheLast)
 {
     Store(Event("First", CDateTime(2019, 6, 1, 10, 0)));
@@ -145,6 +148,9 @@ TEST_F(DelimitedExportTest, AllItemsRunFromTheFirstItemToTheLast)
     CEventItem open = Event("Open", CDateTime(2030, 12, 30, 8, 0)); // Mondays without end
     open.SetRecurrence(Recur::Weekly | Recur::Monday, 1, 0, CDateTime(2030, 12, 30), CDateTime());
     Store(open);
+    CEventItem typo = Event("Typo", CDateTime(2082, 5, 1, 12, 0)); // every year, without end
+    typo.SetRecurrence(Recur::Yearly | Recur::ByDate, 1, 1, CDateTime(2082, 5, 1), CDateTime());
+    Store(typo);
     CTaskItem undated;
     undated.SetSubject("Some day");
     Store(undated);
@@ -159,12 +165,14 @@ TEST_F(DelimitedExportTest, AllItemsRunFromTheFirstItemToTheLast)
         int kind;
         int open; // rows of the series without end
         int all;
+        CDateTime endlessThrough;
     } cases[] = {
-        {CDateTime(2030, 1, 1), 1, 3, 8},   // a year ahead ends before the last item
-        {CDateTime(2031, 6, 1), 1, 75, 80}, // through 31 May 2032
-        {CDateTime(2020, 1, 1), 2, 0, 2},
+        {CDateTime(2030, 1, 1), 1, 55, 61, CDateTime(2032, 1, 15)}, // a year past the last item
+        {CDateTime(2031, 6, 1), 1, 75, 81, CDateTime(2032, 6, 1)},  // a year past today
+        {CDateTime(2020, 1, 1), 2, 0, 2, CDateTime()},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.today.ToIsoString().toStdString());
         CDelimitedExport::Request request;
         request.kind = c.kind;
         request.allItems = true;
@@ -172,9 +180,94 @@ TEST_F(DelimitedExportTest, AllItemsRunFromTheFirstItemToTheLast)
         QStringList rows = Export(request);
         ASSERT_FALSE(rows.isEmpty());
         rows.removeFirst();
-        EXPECT_EQ(rows.size(), c.all) << c.today.ToIsoString().toStdString();
+        EXPECT_EQ(rows.size(), c.all);
         EXPECT_EQ(rows.filter(QRegularExpression("^Open\\|")).size(), c.open);
+        if (c.kind == 1) {
+            const QStringList typo = rows.filter(QRegularExpression("^Typo\\|"));
+            ASSERT_EQ(typo.size(), 1);
+            EXPECT_EQ(typo[0].section('|', 0, 6), "Typo||5/1/2082|12:00 PM|5/1/2082|1:00 PM|False");
+        }
+        CDelimitedExport::AllItems all;
+        ASSERT_EQ(CDelimitedExport::AllItemsRange(c.kind, m_doc.GetDataFile(), c.today, all), S_OK);
+        EXPECT_EQ(all.endless, c.kind == 1);
+        if (all.endless) {
+            EXPECT_EQ(all.endlessThrough, c.endlessThrough);
+            EXPECT_EQ(all.last, c.endlessThrough);
+        }
     }
+}
+
+// A task series gives a row per due date up to its end and no further; a completed instance
+// split off a series, and a series finished, are the one task they hold.
+TEST_F(DelimitedExportTest, TaskSeriesStopAtTheirEndAndClosedOnesGiveOneRow)
+{
+    SetNowProvider([] { return CDateTime(2025, 3, 5, 9, 0); });
+    CTaskItem course;
+    course.SetSubject("Course");
+    course.SetDueDate(CDateTime(2025, 3, 3));
+    course.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Monday | Recur::HasEndDate, 1, 0,
+                         CDateTime(2025, 3, 3), CDateTime(2025, 3, 17, 23, 59, 59));
+    Store(course);
+    CTaskItem plants;
+    plants.SetSubject("Water plants");
+    plants.SetDueDate(CDateTime(2025, 2, 3));
+    plants.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Monday, 1, 0, CDateTime(2025, 2, 3),
+                         CDateTime());
+    ASSERT_EQ(m_doc.StoreTask(plants, false), S_OK);
+    // Completing it as a person does splits off the completed instance and moves the series on.
+    CItemRef ref(CCalendarItem::KindTask);
+    ref.SetRecordId(plants.GetRecordId());
+    ASSERT_NE(ref.GetRecordId(), 0u);
+    ASSERT_EQ(m_doc.ToggleTaskCompleted(ref, false), S_OK);
+
+    const struct
+    {
+        const char *name;
+        CDelimitedExport::Request request;
+        int course, plantsOpen;
+        QStringList completed;
+    } cases[] = {
+        {"all items", [] {
+             CDelimitedExport::Request r;
+             r.kind = 2;
+             r.allItems = true;
+             r.today = CDateTime(2025, 3, 5);
+             return r;
+         }(), 3, 58, {"Water plants||2/3/2025|3/5/2025|False"}},
+        {"March", Range(CDateTime(2025, 3, 1), CDateTime(2025, 3, 31), 2), 3, 5, {}},
+        {"the rest of the year", Range(CDateTime(2025, 3, 11), CDateTime(2025, 12, 31), 2), 1, 42, {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QStringList rows = Export(c.request);
+        ASSERT_FALSE(rows.isEmpty());
+        rows.removeFirst();
+        for (QString &row : rows)
+            row = row.section('|', 0, 4);
+        EXPECT_EQ(rows.filter(QRegularExpression("^Course\\|")).size(), c.course);
+        EXPECT_EQ(rows.filter(QRegularExpression("^Water plants\\|.*\\|\\|False$")).size(), c.plantsOpen);
+        EXPECT_EQ(rows.filter(QRegularExpression("^Water plants\\|.*/2025\\|False$")), c.completed);
+    }
+    SetNowProvider({});
+}
+
+// Times keep their seconds, so that an import reads back the same moment.
+TEST_F(DelimitedExportTest, TimesKeepTheirSeconds)
+{
+    Store(Event("Launch", CDateTime(2025, 6, 5, 10, 15, 45), 0.5));
+    QStringList rows = Export(Range(CDateTime(2025, 6, 1), CDateTime(2025, 6, 30)));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].section('|', 2, 5), "6/5/2025|10:15:45 AM|6/5/2025|10:45:45 AM");
+    BuildLocaleFormats([] {
+        LocaleDateData day;
+        day.clock24 = true;
+        day.timeSeparator = ".";
+        return day;
+    }());
+    rows = Export(Range(CDateTime(2025, 6, 1), CDateTime(2025, 6, 30)));
+    ASSERT_EQ(rows.size(), 2);
+    EXPECT_EQ(rows[1].section('|', 3, 3), "10.15.45");
+    BuildLocaleFormats(LocaleDateData());
 }
 
 TEST_F(DelimitedExportTest, ExportThenImportGivesTheSameItems)
@@ -188,6 +281,7 @@ TEST_F(DelimitedExportTest, ExportThenImportGivesTheSameItems)
     b.SetFlag(CCalendarItem::FlagHidden, true);
     Store(b);
     Store(Event("All day", CDateTime(2025, 6, 4), 24));
+    Store(Event("To the second", CDateTime(2025, 6, 5, 10, 15, 45), 0.25));
     CTaskItem t;
     t.SetSubject("Task with dates");
     t.SetDueDate(CDateTime(2025, 6, 10));

@@ -4,6 +4,8 @@
 #include "common/FakeMessagePort.h"
 #include "common/QtPrinters.h"
 #include "common/TestData.h"
+#include "core/dates/DateRules.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/system/Profile.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/delimited/ImportFields.h"
@@ -20,6 +22,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFileInfo>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -39,16 +43,20 @@ void Render(QWidget &widget, const QString &name)
 
 TEST(IEFileTypesTest, ListsAndRememberedTypes)
 {
-    const std::vector<int> exportWithIcal = CIEFileTypes::Offered(false, true);
-    const std::vector<int> exportWithout = CIEFileTypes::Offered(false, false);
-    const std::vector<int> importWithout = CIEFileTypes::Offered(true, false);
+    const std::vector<int> exportWithIcal = CIEFileTypes::Offered(false, true, true);
+    const std::vector<int> exportWithout = CIEFileTypes::Offered(false, false, false);
+    const std::vector<int> importWithout = CIEFileTypes::Offered(true, false, false);
+    const std::vector<int> importWithModule = CIEFileTypes::Offered(true, true, true);
     EXPECT_EQ(exportWithIcal, (std::vector<int>{0, 1, 2, 3, 4, 5}));
     EXPECT_EQ(exportWithout, (std::vector<int>{0, 1, 2, 3, 4}));
-    EXPECT_EQ(importWithout, (std::vector<int>{0, 1, 2, 3, 4, 6, 7}));
+    // The earlier product's files only with the module that reads them.
+    EXPECT_EQ(importWithout, (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(importWithModule, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     // "FE" 7 is no export type: the last entry is chosen; a negative value the first.
     EXPECT_EQ(exportWithIcal[std::size_t(CIEFileTypes::RowFor(7, exportWithIcal))], 5);
     EXPECT_EQ(CIEFileTypes::RowFor(-3, exportWithIcal), 0);
-    EXPECT_EQ(importWithout[std::size_t(CIEFileTypes::RowFor(7, importWithout))], 7);
+    EXPECT_EQ(importWithModule[std::size_t(CIEFileTypes::RowFor(7, importWithModule))], 7);
+    EXPECT_EQ(importWithout[std::size_t(CIEFileTypes::RowFor(7, importWithout))], 4);
 
     EXPECT_EQ(CIEFileTypes::PathSetting(1, true), "csvi");
     EXPECT_EQ(CIEFileTypes::PathSetting(2, true), "csvi");
@@ -132,7 +140,7 @@ TEST_F(IESheetTest, ADelimitedImportWalksEveryPage)
     EXPECT_TRUE(sheet.StartPage()->ImportButton()->isChecked());
     sheet.next();
     ASSERT_EQ(sheet.currentId(), CIESheet::FileTypePageId);
-    EXPECT_EQ(sheet.FileTypePage()->List()->count(), 7); // no iCalendar engine connected
+    EXPECT_EQ(sheet.FileTypePage()->List()->count(), 5); // no iCalendar engine connected
     ChooseType(sheet, 2);
     Render(sheet, "wizard_file_type");
     sheet.next();
@@ -243,6 +251,41 @@ TEST_F(IESheetTest, AnExportCompletesItsPathAndAsksBeforeReplacing)
     EXPECT_EQ(GetProfileString("ImpExp", "txte"), TempPath("cal.txt"));
 }
 
+// An export over a file a person has replaces that file: a link stays a link to it, and the file
+// keeps its mode.
+TEST_F(IESheetTest, AnExportOverALinkReplacesTheFileItNames)
+{
+    const QString real = TempPath("shared/cal.csv");
+    ASSERT_TRUE(QDir().mkpath(TempPath("shared")));
+    {
+        QFile file(real);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("old");
+    }
+    ASSERT_TRUE(QFile::setPermissions(real, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    const QString link = TempPath("cal.csv");
+    ASSERT_TRUE(QFile::link(real, link));
+
+    WriteProfileInt("ImpExp", "OP", 0);
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.next();
+    ChooseType(sheet, 2);
+    sheet.next();
+    sheet.BrowsePage()->PathEdit()->setText(link);
+    m_messages.answer = MessageResult::Yes;
+    sheet.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ASSERT_EQ(sheet.RunExport(), S_OK);
+    EXPECT_TRUE(QFileInfo(link).isSymLink());
+    QFile written(real);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBF\"Subject\",\"Location\""));
+    // The owner's, group's and others' bits (Qt adds the running user's own view of them).
+    EXPECT_EQ(int(QFile::permissions(real)) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    EXPECT_EQ(QDir(TempPath("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"cal.csv"});
+}
+
 TEST_F(IESheetTest, AReadOnlyFileCanOnlyExport)
 {
     m_doc.CloseCalendarFile();
@@ -263,26 +306,115 @@ TEST_F(IESheetTest, AReadOnlyFileCanOnlyExport)
     EXPECT_TRUE(QFile::exists(TempPath("copy.qv0")));
 }
 
-TEST_F(IESheetTest, AHolidayImportReplacesDuplicatesAndEndsWithoutItsModule)
+// The earlier product's event and holiday files need an outside module that this system does not
+// have: the list does not offer what could only end in "could not be found"; a remembered choice
+// of one selects the list's last entry.
+TEST_F(IESheetTest, TheEarlierProductsFilesAreNotOfferedWithoutTheirModule)
 {
-    const QString file = TempPath("holidays.zaz");
-    {
-        QFile out(file);
-        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
-        out.write("x");
-    }
+    WriteProfileInt("ImpExp", "FI", 7);
     CIESheet sheet(m_doc, {}, Asks());
     sheet.restart();
     sheet.next();
-    ChooseType(sheet, 7);
+    ASSERT_EQ(sheet.currentId(), CIESheet::FileTypePageId);
+    QStringList texts;
+    for (int row = 0; row < sheet.FileTypePage()->List()->count(); ++row)
+        texts << sheet.FileTypePage()->List()->item(row)->text();
+    EXPECT_EQ(texts, (QStringList{"Tessivo Data File", "Comma Separated Values (DOS)",
+                                  "Comma Separated Values (Windows)", "Tab Separated Values (DOS)",
+                                  "Tab Separated Values (Windows)"}));
+    EXPECT_EQ(sheet.FileTypePage()->List()->currentItem()->text(), "Tab Separated Values (Windows)");
+}
+
+// A data file that never saved a category list (every new one) imports without a false failure,
+// so that nobody imports it again and doubles every item.
+TEST_F(IESheetTest, ADataFileWithoutCategoriesImportsOnce)
+{
+    const QString source = TempPath("new.qv0");
+    {
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(source, "New", ""), S_OK);
+        CCalendarDocument other;
+        ASSERT_EQ(other.OpenCalendarFile(source, QString(), nullptr, false), S_OK);
+        CEventItem event;
+        event.SetSubject("Dentist");
+        event.SetStart(CDateTime(2025, 4, 2, 8, 30));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        ASSERT_EQ(other.StoreEvent(event, false), S_OK);
+        CTaskItem task;
+        task.SetSubject("Call back");
+        ASSERT_EQ(other.StoreTask(task, false), S_OK);
+        other.CloseCalendarFile();
+    }
+    for (const int duplicates : {CDelimitedImport::AllowDuplicates, CDelimitedImport::SkipDuplicates}) {
+        SCOPED_TRACE(duplicates);
+        WriteProfileInt("ImpExp", "MD", duplicates);
+        CIESheet sheet(m_doc, {}, Asks());
+        sheet.restart();
+        sheet.next();
+        ChooseType(sheet, 0);
+        sheet.next();
+        sheet.BrowsePage()->PathEdit()->setText(source);
+        sheet.button(QWizard::FinishButton)->click();
+        ASSERT_EQ(sheet.result(), QDialog::Accepted);
+        EXPECT_EQ(sheet.ImportFromOtherFile(), S_OK);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+        EXPECT_EQ(Events(m_doc.GetDataFile()), QStringList{"Dentist|2025-04-02 08:30:00|30||||"});
+        EXPECT_EQ(Tasks(m_doc.GetDataFile()), QStringList{"Call back|||||"});
+    }
+}
+
+// "All items" of a delimited export says how far it reaches: rows are occurrences, and a series
+// without an end stops a year past the later of today and the last other item.
+TEST_F(IESheetTest, ADelimitedExportSaysHowFarAllItemsReach)
+{
+    SetNowProvider([] { return CDateTime(2025, 3, 5, 9, 0); });
+    CEventItem weekly;
+    weekly.SetSubject("Standup");
+    weekly.SetStart(CDateTime(2025, 1, 6, 9, 0));
+    weekly.SetDuration(CDateSpan::FromMinutes(15));
+    weekly.SetRecurrence(Recur::Weekly | Recur::Monday, 1, 0, CDateTime(2025, 1, 6), CDateTime());
+    ASSERT_EQ(m_doc.StoreEvent(weekly, false), S_OK);
+    CEventItem trip;
+    trip.SetSubject("Trip");
+    trip.SetStart(CDateTime(2025, 8, 10, 7, 0));
+    trip.SetDuration(CDateSpan::FromMinutes(120));
+    ASSERT_EQ(m_doc.StoreEvent(trip, false), S_OK);
+    CTaskItem task;
+    task.SetSubject("Tax");
+    task.SetDueDate(CDateTime(2025, 5, 31));
+    ASSERT_EQ(m_doc.StoreTask(task, false), S_OK);
+
+    WriteProfileInt("ImpExp", "OP", 0);
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
     sheet.next();
-    EXPECT_TRUE(sheet.BrowsePage()->ReplaceButton()->isChecked());
-    EXPECT_FALSE(sheet.BrowsePage()->EventsButton()->isVisibleTo(&sheet));
-    sheet.BrowsePage()->PathEdit()->setText(file);
+    ChooseType(sheet, 2);
+    sheet.next();
+    ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+    QLabel *reach = sheet.BrowsePage()->AllItemsReach();
+    EXPECT_TRUE(reach->isVisibleTo(&sheet));
+    EXPECT_EQ(reach->text(), "From 1/6/2025 through 8/10/2026; series without an end date stop on 8/10/2026.");
+    Render(sheet, "wizard_file_export_all");
+    sheet.BrowsePage()->TasksButton()->setChecked(true);
+    EXPECT_EQ(reach->text(), "From 5/31/2025 through 5/31/2025.");
+
+    // The export writes what the page said.
+    sheet.BrowsePage()->EventsButton()->setChecked(true);
+    sheet.BrowsePage()->PathEdit()->setText(TempPath("all"));
     sheet.button(QWizard::FinishButton)->click();
     ASSERT_EQ(sheet.result(), QDialog::Accepted);
-    EXPECT_EQ(GetProfileInt("ImpExp", "MD", -1), 1);
-    EXPECT_EQ(sheet.ImportFromOtherFile(), 0x80040530u);
+    ASSERT_EQ(sheet.RunExport(), S_OK);
+    QFile written(TempPath("all.csv"));
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QList<QByteArray> lines = written.readAll().trimmed().split('\n');
+    int standups = 0, last = 0;
+    for (const QByteArray &line : lines) {
+        standups += line.startsWith("\"Standup\"");
+        last += line.startsWith("\"Standup\",\"\",\"8/10/2026\"");
+    }
+    EXPECT_EQ(standups, 84); // Mondays 6 January 2025 to 10 August 2026
+    EXPECT_EQ(last, 1);
+    EXPECT_EQ(lines.size(), 1 + 84 + 1);
+    SetNowProvider({});
 }
 
 // A double click on a choice of the first page goes on as Next does; a file that is not there is
@@ -347,7 +479,7 @@ TEST_F(IESheetTest, TheICalendarTypeIsOfferedOnceConnected)
     CIESheet sheet(m_doc, ical, Asks());
     sheet.restart();
     sheet.next();
-    EXPECT_EQ(sheet.FileTypePage()->List()->count(), 8);
+    EXPECT_EQ(sheet.FileTypePage()->List()->count(), 6);
     ChooseType(sheet, 5);
     sheet.next();
     sheet.BrowsePage()->PathEdit()->setText(m_path); // any readable file

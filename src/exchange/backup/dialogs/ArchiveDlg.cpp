@@ -6,6 +6,7 @@
 #include "core/document/MessagePort.h"
 #include "core/storage/DataFile.h"
 #include "core/system/Messages.h"
+#include "core/system/OpenErrorMessage.h"
 #include "core/system/Profile.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/datafile/PasswordPromptPort.h"
@@ -13,6 +14,7 @@
 #include "exchange/backup/BackupPaths.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
+#include "exchange/backup/dialogs/TargetFile.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QCheckBox>
@@ -82,6 +84,7 @@ void CArchiveDlg::OnBrowse()
     request.title = QStringLiteral("Archive");
     request.filter = QStringLiteral("Tessivo Data File (*.qv0);;All Files (*)");
     request.defaultSuffix = QLatin1String(CBackupPaths::DataFileExtension);
+    request.confirmOverwrite = false; // an archive is added to, and OK asks about anything else
     CBackupFileChooser::StartFrom(m_edit->text(), QString(), request.startFolder, request.startName);
     QString path;
     if (CBackupFileChooser::Choose(this, request, path))
@@ -110,6 +113,21 @@ void CArchiveDlg::accept()
         ReportError(hr, this);
         return;
     }
+    // An archive grows run by run; a file that cannot take the items is named with what it is,
+    // and replaced only when the person agrees.
+    const CTargetFile::Finding existing = CTargetFile::Inspect(path);
+    if (existing.kind == CTargetFile::Kind::Unreadable) {
+        m_edit->setFocus();
+        ReportOpenError(path, existing.code, this);
+        return;
+    }
+    const QString question = CTargetFile::ArchiveQuestion(path, existing);
+    if (!question.isEmpty() &&
+        ShowMessageBox(this, true, question, MessageIcon::Warning, MessageButtons::YesNo, 1) != MessageResult::Yes) {
+        m_edit->setFocus();
+        return;
+    }
+    m_replaceExisting = !question.isEmpty();
     m_path = path;
     m_cutOff = cutOff;
     m_archiveLocked = m_locked->isChecked();
@@ -118,7 +136,7 @@ void CArchiveDlg::accept()
 
 HRESULT CArchiveDlg::DoArchive()
 {
-    CArchiveOperation::Request request{m_path, m_cutOff, GetNow(), m_archiveLocked};
+    CArchiveOperation::Request request{m_path, m_cutOff, GetNow(), m_archiveLocked, m_replaceExisting};
     QWidget *owner = parentWidget();
     const auto askPassword = [owner](CDataFile &archive) -> HRESULT {
         CPasswordPromptPort prompt(owner);

@@ -40,6 +40,7 @@ class CArchiveDlg : public QDialog
     QString m_path;
     CDateTime m_cutOff;
     bool m_archiveLocked = false;
+    bool m_replaceExisting = false;
     QLineEdit *m_edit = nullptr;
     CDatePickerCtrl *m_picker = nullptr;
     QCheckBox *m_locked = nullptr;

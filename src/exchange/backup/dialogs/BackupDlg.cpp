@@ -8,6 +8,7 @@
 #include "editing/base/DialogSupport.h"
 #include "exchange/backup/BackupPaths.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
+#include "exchange/backup/dialogs/TargetFile.h"
 
 #include <QDialogButtonBox>
 #include <QFile>
@@ -65,6 +66,7 @@ void CBackupDlg::OnBrowse()
     request.title = QStringLiteral("Backup");
     request.filter = QStringLiteral("Tessivo Backup (*.qbf);;All Files (*)");
     request.defaultSuffix = QLatin1String(CBackupPaths::BackupExtension);
+    request.confirmOverwrite = false; // OK asks, saying what the file is
     CBackupFileChooser::StartFrom(m_edit->text(), QString(), request.startFolder, request.startName);
     QString path;
     if (CBackupFileChooser::Choose(this, request, path))
@@ -84,6 +86,13 @@ void CBackupDlg::accept()
     if (const HRESULT hr = CheckWritableTarget(path); hr != S_OK) {
         m_edit->setFocus();
         ReportError(hr, this);
+        return;
+    }
+    if (const CTargetFile::Finding existing = CTargetFile::Inspect(path);
+        existing.kind != CTargetFile::Kind::Missing &&
+        ShowMessageBox(this, true, CTargetFile::BackupQuestion(path, existing), MessageIcon::Warning,
+                       MessageButtons::YesNo, 1) != MessageResult::Yes) {
+        m_edit->setFocus();
         return;
     }
     m_path = path;

@@ -19,6 +19,8 @@ class CBackupFileChooser
         QString startFolder;
         QString startName;
         bool save = true;
+        // A save chooser asks before it names an existing file; off where the caller asks.
+        bool confirmOverwrite = true;
     };
     using ChooseFn = std::function<bool(QWidget *parent, const Request &request, QString &path)>;
 
