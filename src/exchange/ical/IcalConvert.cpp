@@ -233,6 +233,27 @@ QString IcalText(const char *text)
     return out;
 }
 
+QString IcalLogLine(const QString &name, const QString &why)
+{
+    const QString text = name.isEmpty() ? why : name + QStringLiteral(": ") + why;
+    QString line;
+    line.reserve(text.size());
+    bool gap = false;
+    for (const QChar c : text) {
+        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                             c == QChar::ParagraphSeparator;
+        if (control) {
+            if (!gap)
+                line += QLatin1Char(' ');
+            gap = true;
+            continue;
+        }
+        gap = false;
+        line += c;
+    }
+    return line.trimmed();
+}
+
 int IcalTimeToDate(const CIcalContext &ctx, const icaltimetype &t, CDateTime &out)
 {
     if (icaltime_is_null_time(t))

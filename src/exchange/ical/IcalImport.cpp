@@ -78,29 +78,6 @@ struct SeriesFrame
     int wallMinutes = 0; // time of day of its start as written
 };
 
-// A line of the log as one line, whatever the file's texts hold: each run of line breaks and
-// other control characters becomes one blank.
-QString OneLine(const QString &name, const QString &why)
-{
-    const QString text = name.isEmpty() ? why : name + QStringLiteral(": ") + why;
-    QString line;
-    line.reserve(text.size());
-    bool gap = false;
-    for (const QChar c : text) {
-        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
-                             c == QChar::ParagraphSeparator;
-        if (control) {
-            if (!gap)
-                line += QLatin1Char(' ');
-            gap = true;
-            continue;
-        }
-        gap = false;
-        line += c;
-    }
-    return line.trimmed();
-}
-
 // A value of a content line as the scan finds it, its escapes read: enough to name an item.
 QString ScannedText(const QByteArray &value)
 {
@@ -434,7 +411,7 @@ void CImporter::Fail(HRESULT code, const QString &name, const QString &why)
     // Every refusal keeps its line, ahead of the notes on items imported with changes, which
     // may run to thousands in a file where every item has one.
     if (m_refusalLines < IcalLimits::kMaxRefusalLines)
-        m_result.problems.insert(m_refusalLines++, OneLine(name, why));
+        m_result.problems.insert(m_refusalLines++, IcalLogLine(name, why));
 }
 
 void CImporter::Changed(icalcomponent *comp, const QStringList &notes)
@@ -443,7 +420,7 @@ void CImporter::Changed(icalcomponent *comp, const QStringList &notes)
         return;
     ++m_result.importedWithChanges;
     if (m_changeLines < int(kMaxProblems)) {
-        m_result.problems << OneLine(ComponentName(comp), notes.join(QStringLiteral("; ")));
+        m_result.problems << IcalLogLine(ComponentName(comp), notes.join(QStringLiteral("; ")));
         ++m_changeLines;
     }
 }
