@@ -4,7 +4,88 @@
 #include "core/dates/TimeZoneRules.h"
 #include "core/system/Profile.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 namespace {
+// Where the system keeps its zone files; TZDIR first, as the C library and Qt read it.
+QStringList ZoneDirectories()
+{
+    QStringList dirs;
+    const QByteArray tzdir = qgetenv("TZDIR");
+    if (!tzdir.isEmpty())
+        dirs << QString::fromLocal8Bit(tzdir);
+    dirs << QStringLiteral("/usr/share/zoneinfo") << QStringLiteral("/usr/lib/zoneinfo")
+         << QStringLiteral("/usr/share/lib/zoneinfo");
+    return dirs;
+}
+
+// The links of the zone database ("L Target Alias"), alias to target: old names such as
+// US/Pacific or Asia/Calcutta, which a system without their files still knows by this list.
+const QHash<QByteArray, QByteArray> &ZoneLinks()
+{
+    static const QHash<QByteArray, QByteArray> links = [] {
+        QHash<QByteArray, QByteArray> out;
+        for (const QString &dir : ZoneDirectories()) {
+            QFile list(dir + QStringLiteral("/tzdata.zi"));
+            if (!list.open(QIODevice::ReadOnly))
+                continue;
+            while (!list.atEnd()) {
+                const QByteArray line = list.readLine().trimmed();
+                if (!line.startsWith("L "))
+                    continue;
+                const QList<QByteArray> parts = line.split(' ');
+                if (parts.size() == 3)
+                    out.insert(parts[2], parts[1]);
+            }
+            break;
+        }
+        return out;
+    }();
+    return links;
+}
+
+// Whether a TZID can name a zone file: letters, digits and "_-+" in parts joined by '/', none
+// of them "." or "..". Anything else is no name of the zone database.
+bool LooksLikeZoneName(const QByteArray &id)
+{
+    if (id.isEmpty() || id.size() > 64 || id.startsWith('/') || id.endsWith('/'))
+        return false;
+    for (const QByteArray &part : id.split('/')) {
+        if (part.isEmpty() || part == "." || part == "..")
+            return false;
+        for (char c : part)
+            if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' ||
+                  c == '-' || c == '+'))
+                return false;
+    }
+    return true;
+}
+
+// The system's zone of a name of the zone database, its old names (links) included: Qt lists
+// only the names the system calls canonical, yet opens the others. A name that is no file of
+// the database is not handed to Qt, which would read it as a POSIX rule ("Custom1" as UTC-1).
+QTimeZone ZoneByName(const QByteArray &id)
+{
+    if (QTimeZone::isTimeZoneIdAvailable(id))
+        return QTimeZone(id);
+    if (!LooksLikeZoneName(id))
+        return QTimeZone();
+    for (const QString &dir : ZoneDirectories()) {
+        const QFileInfo file(dir + QLatin1Char('/') + QString::fromLatin1(id));
+        if (file.isFile()) {
+            const QTimeZone zone(id);
+            if (zone.isValid())
+                return zone;
+            break;
+        }
+    }
+    const QByteArray target = ZoneLinks().value(id);
+    if (!target.isEmpty() && QTimeZone::isTimeZoneIdAvailable(target))
+        return QTimeZone(target);
+    return QTimeZone();
+}
+
 SYSTEMTIME ToSystemTime(const CDateTime &t)
 {
     SYSTEMTIME st;
@@ -85,9 +166,7 @@ const QTimeZone *CIcalContext::FindSystemZone(const QByteArray &tzid)
         QByteArray id = tzid.trimmed();
         if (id.startsWith('"') && id.endsWith('"') && id.size() >= 2)
             id = id.mid(1, id.size() - 2);
-        QTimeZone zone;
-        if (QTimeZone::isTimeZoneIdAvailable(id))
-            zone = QTimeZone(id);
+        QTimeZone zone = ZoneByName(id);
         if (!zone.isValid()) {
             const QByteArray iana = QTimeZone::windowsIdToDefaultIanaId(id);
             if (!iana.isEmpty())
@@ -100,8 +179,7 @@ const QTimeZone *CIcalContext::FindSystemZone(const QByteArray &tzid)
                 QByteArray tail;
                 for (qsizetype i = parts.size() - n; i < parts.size(); ++i)
                     tail += (tail.isEmpty() ? "" : "/") + parts[i];
-                if (QTimeZone::isTimeZoneIdAvailable(tail))
-                    zone = QTimeZone(tail);
+                zone = ZoneByName(tail);
             }
         }
         it = m_zones.insert(tzid, zone);

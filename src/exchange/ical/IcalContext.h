@@ -3,12 +3,15 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "exchange/ical/IcalLimits.h"
 #include "exchange/ical/IcalZoneCheck.h"
 
 #include <QByteArray>
 #include <QHash>
+#include <QSet>
 #include <QStringList>
 #include <QTimeZone>
+#include <limits>
 #include <utility>
 
 // "ImpExp" settings of the iCalendar exchange.
@@ -52,6 +55,36 @@ class CIcalContext
         return m_setAside.value(tzid, IcalZoneVerdict::Usable);
     }
 
+    // The file's VTIMEZONEs kept for the calendar being read, by TZID; a file's zones are read
+    // once and shared by every calendar that repeats them.
+    void SetCalendarZones(QHash<QByteArray, icaltimezone *> zones) { m_calendarZones = std::move(zones); }
+    icaltimezone *CalendarZone(const QByteArray &tzid) const { return m_calendarZones.value(tzid); }
+
+    // The time one file may spend on its zones: libical works out a zone's changes the first
+    // time it converts with it. A zone not used yet once the time is spent is set aside.
+    bool MayConvertWith(icaltimezone *zone) const
+    {
+        return m_zoneNanoseconds < m_zoneBudgetNanoseconds || m_usedZones.contains(zone);
+    }
+    void ConvertedWith(icaltimezone *zone, qint64 nanoseconds)
+    {
+        m_usedZones.insert(zone);
+        m_zoneNanoseconds += nanoseconds;
+    }
+    void SpendZoneTime(qint64 nanoseconds) { m_zoneNanoseconds += nanoseconds; }
+    bool ZoneTimeLeft() const { return m_zoneNanoseconds < m_zoneBudgetNanoseconds; }
+    void SetZoneTimeBudget(qint64 nanoseconds) { m_zoneBudgetNanoseconds = nanoseconds; }
+
+    // Occurrences that COUNTs may yet be stepped through in this run: false (and nothing
+    // spent) when `steps` are more than are left.
+    bool SpendCountSteps(long long steps) const
+    {
+        if (steps > m_countStepsLeft)
+            return false;
+        m_countStepsLeft -= steps;
+        return true;
+    }
+
     // What the conversions read otherwise than the file wrote it, for the item being read, each
     // text once; TakeNotes hands them over and starts afresh.
     void Note(const QString &text)
@@ -65,9 +98,14 @@ class CIcalContext
     QTimeZone m_local;
     QHash<QByteArray, QTimeZone> m_zones; // invalid zones cache misses too
     QHash<QByteArray, IcalZoneVerdict> m_setAside;
+    QHash<QByteArray, icaltimezone *> m_calendarZones;
+    QSet<icaltimezone *> m_usedZones;
+    qint64 m_zoneNanoseconds = 0;
+    qint64 m_zoneBudgetNanoseconds = std::numeric_limits<qint64>::max();
     QStringList m_notes;
     // The last conversion to UTC: an export writes the same stamps (created, modified) for
     // item after item, and each conversion asks the zone afresh.
+    mutable long long m_countStepsLeft = IcalLimits::kMaxCountStepsPerFile;
     mutable CDateTime m_lastLocal;
     mutable CDateTime m_lastUtc;
 };

@@ -7,6 +7,7 @@
 #include "exchange/ical/IcalContext.h"
 #include "exchange/ical/IcalLimits.h"
 
+#include <QElapsedTimer>
 #include <QStringDecoder>
 #include <QStringList>
 #include <cstdlib>
@@ -232,6 +233,27 @@ QString IcalText(const char *text)
     return out;
 }
 
+QString IcalLogLine(const QString &name, const QString &why)
+{
+    const QString text = name.isEmpty() ? why : name + QStringLiteral(": ") + why;
+    QString line;
+    line.reserve(text.size());
+    bool gap = false;
+    for (const QChar c : text) {
+        const bool control = c.category() == QChar::Other_Control || c == QChar::LineSeparator ||
+                             c == QChar::ParagraphSeparator;
+        if (control) {
+            if (!gap)
+                line += QLatin1Char(' ');
+            gap = true;
+            continue;
+        }
+        gap = false;
+        line += c;
+    }
+    return line.trimmed();
+}
+
 int IcalTimeToDate(const CIcalContext &ctx, const icaltimetype &t, CDateTime &out)
 {
     if (icaltime_is_null_time(t))
@@ -347,13 +369,22 @@ int ReadPropertyTime(CIcalContext &ctx, icalproperty *prop, const icaltimetype &
         zone = icalcomponent_get_timezone(c, tzid);
     if (!zone && zones)
         zone = icalcomponent_get_timezone(zones, tzid);
+    if (!zone)
+        zone = ctx.CalendarZone(out.zone);
+    IcalZoneVerdict setAside = ctx.SetAsideVerdict(out.zone);
+    if (zone && !ctx.MayConvertWith(zone)) {
+        zone = nullptr; // the file's time for zones is spent
+        setAside = IcalZoneVerdict::PastFileLimit;
+    }
     if (zone) {
         icaltimetype local = t;
         local.zone = zone;
+        QElapsedTimer clock;
+        clock.start();
         const icaltimetype utc = icaltime_convert_to_zone(local, icaltimezone_get_utc_timezone());
+        ctx.ConvertedWith(zone, clock.nsecsElapsed());
         return IcalTimeToDate(ctx, utc, out.local);
     }
-    const IcalZoneVerdict setAside = ctx.SetAsideVerdict(out.zone);
     if (const QTimeZone *system = ctx.FindSystemZone(out.zone)) {
         CDateTime local;
         if (ctx.ZoneToLocal(*system, out.wall, local)) {
@@ -710,6 +741,9 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
         // Counted on our own pattern, so that the end keeps exactly COUNT of the dates we store.
         if (r.count > IcalLimits::kMaxCountSteps)
             return -1;
+        // Each rule is limited, and so are a file's rules together.
+        if (!ctx.SpendCountSteps(r.count))
+            return refuse(QStringLiteral("it counts more occurrences (COUNT) than one file may have counted"));
         const CRecurrencePattern pattern(word, interval, dayNumber, patternStart);
         CDateTime date = pattern.DateOnOrAfter(patternStart);
         for (int i = 1; i < r.count && date.IsValid(); ++i) {

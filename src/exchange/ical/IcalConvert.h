@@ -21,6 +21,9 @@ HRESULT CheckIcalLibrary();
 
 // A text value: UTF-8 when it is well-formed, else its bytes one for one.
 QString IcalText(const char *text);
+// "Name: why" for the lines a person reads of an import or export, one line whatever the
+// item's texts hold: each run of line breaks and other control characters becomes one blank.
+QString IcalLogLine(const QString &name, const QString &why);
 
 // 1 and the date-time; 0 for a null or invalid time or one before 1753 (a time after
 // 4000-12-31 00:00 keeps its date alone). UTC times become local time.

@@ -149,8 +149,7 @@ void CExporter::NotWritten(const CCalendarItem &item, const QString &why)
 {
     ++m_result.notWritten;
     if (m_result.problems.size() < qsizetype(kMaxProblems))
-        m_result.problems << (item.GetSubject().isEmpty() ? why
-                                                          : item.GetSubject() + QStringLiteral(": ") + why);
+        m_result.problems << IcalLogLine(item.GetSubject(), why);
 }
 
 void CExporter::Append(icalcomponent *comp)

@@ -16,10 +16,13 @@
 #include "exchange/ical/KeyIndexArray.h"
 #include "exchange/ical/RecordTable.h"
 
+#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <algorithm>
 #include <cerrno>
 #include <memory>
+#include <unordered_map>
 
 namespace {
 constexpr std::size_t kMaxProblems = 200;
@@ -75,6 +78,22 @@ struct SeriesFrame
     int wallMinutes = 0; // time of day of its start as written
 };
 
+// A value of a content line as the scan finds it, its escapes read: enough to name an item.
+QString ScannedText(const QByteArray &value)
+{
+    QByteArray out;
+    out.reserve(value.size());
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        if (value[i] == '\\' && i + 1 < value.size()) {
+            const char next = value[++i];
+            out += (next == 'n' || next == 'N') ? ' ' : next;
+        } else {
+            out += value[i];
+        }
+    }
+    return IcalText(out.constData());
+}
+
 QString ComponentName(icalcomponent *comp)
 {
     if (!comp)
@@ -129,6 +148,8 @@ struct ParseLosses
     QString ruleLost;   // a lost recurrence property, for a person; the component is refused
     QStringList lost;   // "its end (DTEND)" of each property dropped
     QStringList marred; // the same of each property read without a parameter or a value type
+    QStringList datesLost; // the values of extra dates (RDATE) dropped: the series goes on without
+    bool emptyRule = false; // an RRULE without a value: there is no rule, and no date is lost
 
     // What a person is told of an item imported all the same.
     QStringList Notes() const
@@ -138,6 +159,9 @@ struct ParseLosses
             notes << l + QStringLiteral(" cannot be read and was left out");
         for (const QString &m : marred)
             notes << m + QStringLiteral(" is not properly formatted and may be read wrongly");
+        for (const QString &d : datesLost)
+            notes << QStringLiteral("its extra dates (RDATE) cannot be read and were left out") +
+                         (d.isEmpty() ? QString() : QStringLiteral(": ") + d);
         return notes;
     }
     // Why an item whose dates could not be read is refused; empty when no property was lost.
@@ -146,6 +170,19 @@ struct ParseLosses
         return lost.isEmpty() ? QString() : lost.first() + QStringLiteral(" cannot be read");
     }
 };
+
+// Properties whose empty value reads as their absence: texts, lists, and the dates and rules
+// that add or take away occurrences (none of them given, none lost).
+bool EmptyValueIsNothing(const QByteArray &name)
+{
+    static const char *const names[] = {"SUMMARY", "LOCATION", "DESCRIPTION", "CATEGORIES", "CLASS",
+                                        "UID",     "STATUS",   "PRIORITY",    "PERCENT-COMPLETE",
+                                        "RDATE",   "EXDATE",   "EXRULE"};
+    for (const char *n : names)
+        if (name == n)
+            return true;
+    return !UsedPropertyWhat(name);
+}
 
 QByteArray Between(const QByteArray &text, const char *before, const char *after)
 {
@@ -185,18 +222,27 @@ void ReadParseErrors(icalcomponent *comp, ParseLosses &out)
             const icalparameter_xlicerrortype kind =
                 type ? icalparameter_get_xlicerrortype(type) : ICAL_XLICERRORTYPE_NONE;
             if (kind == ICAL_XLICERRORTYPE_VALUEPARSEERROR) {
-                QByteArray name = Between(text, "value in ", " property");
-                if (name.isEmpty())
-                    name = Between(text, "No value for ", " property");
-                name = name.toUpper();
-                if (name == "RRULE" || name == "RDATE" || name == "EXRULE") {
-                    if (out.ruleLost.isEmpty()) {
-                        const qsizetype colon = text.indexOf("property: ");
-                        const QString value =
-                            colon < 0 ? QString() : IcalText(text.mid(colon + 10).left(120).constData());
+                QByteArray name = Between(text, "value in ", " property").toUpper();
+                if (name.isEmpty()) {
+                    // No value at all: many writers put out empty texts and rules. An empty
+                    // text, list or rule says nothing; an empty date or duration is a loss.
+                    name = Between(text, "No value for ", " property").toUpper();
+                    if (name == "RRULE")
+                        out.emptyRule = true;
+                    else if (!EmptyValueIsNothing(name))
+                        add(out.lost, what(name));
+                    continue;
+                }
+                const qsizetype colon = text.indexOf("property: ");
+                const QString value =
+                    colon < 0 ? QString() : IcalText(text.mid(colon + 10).left(120).constData());
+                if (name == "RDATE") {
+                    // A date that cannot be read is one date lost, not the series.
+                    out.datesLost << value;
+                } else if (name == "RRULE" || name == "EXRULE") {
+                    if (out.ruleLost.isEmpty())
                         out.ruleLost = what(name) + QStringLiteral(" cannot be read") +
                                        (value.isEmpty() ? QString() : QStringLiteral(": ") + value);
-                    }
                 } else {
                     add(out.lost, what(name));
                 }
@@ -252,14 +298,31 @@ class CImporter
     // The scan: calendars, their zones and items, handed to ImportCalendar as each one ends.
     HRESULT Scan(const QByteArray &data);
     HRESULT ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
-                           const std::vector<Range> &zones, const std::vector<Range> &items);
+                           const std::vector<Range> &zones, const std::vector<Range> &items, int others);
     // A component of the file on its own, with the VTIMEZONEs libical must not use taken out.
     ComponentPtr Parse(const QByteArray &data, const Range &range);
     // Takes out (and frees) the VTIMEZONEs anywhere under the component that cannot be
     // trusted, and sets their TZIDs aside.
     void ScreenZones(icalcomponent *comp);
-    // Whether a VTIMEZONE can be used; a zone that cannot is set aside.
+    // Whether a VTIMEZONE can be used; a zone that cannot, or one past the zone work one file
+    // may have (IcalLimits), is set aside.
     bool KeepZone(icalcomponent *vtimezone);
+    IcalZoneVerdict ZoneVerdict(icalcomponent *vtimezone);
+    // The calendar's VTIMEZONEs, each distinct text read once for the whole file.
+    HRESULT ReadCalendarZones(const QByteArray &data, const std::vector<Range> &zones);
+    // A limit of the whole file reached at `at`: what was read before stays, the rest of the
+    // file is left unread, and the result says where and why.
+    HRESULT StopReading(const char *text, qsizetype at, const QString &why)
+    {
+        const qsizetype line = std::count(text, text + at, '\n') + 1;
+        m_result.unreadFrom = QStringLiteral("The file was read up to its line %1 only: %2.").arg(line).arg(why);
+        return QV_E_ICAL_FORMAT;
+    }
+    // Tells the progress and asks whether the person stopped the import.
+    bool Cancelled();
+    // Takes out what this run stored: the items it made are deleted, those it replaced or
+    // changed get their records as they were back.
+    HRESULT Undo();
     HRESULT ImportComponent(icalcomponent *comp, icalcomponent *zones);
     // Starts reading a component into a new item of the kind (1 event, 2 task): what libical
     // could not parse in it; `out.why` is set when that refuses the component already.
@@ -313,9 +376,27 @@ class CImporter
     QSet<const Range *> m_applied;
     icalcomponent *m_pendingZones = nullptr;
     QByteArray m_pendingUid; // the UID as the file gives it (a duplicate's copy loses its own)
-    bool m_anyCalendar = false;
     int m_components = 0;
     int m_done = 0; // items gone through, for the progress
+    int m_refusalLines = 0; // the lines of refused items, ahead of the others in the problems
+    int m_changeLines = 0;
+    // The file's zones read so far, by their text: the holder calendar of a zone kept (null for
+    // one set aside) and the verdict.
+    struct FileZone
+    {
+        ComponentPtr holder;
+        icaltimezone *zone = nullptr;
+        QByteArray tzid;
+        IcalZoneVerdict verdict = IcalZoneVerdict::NoObservance;
+    };
+    std::unordered_map<QByteArray, FileZone> m_fileZones;
+    int m_zonesKept = 0;
+    long long m_zoneChanges = 0;
+    // What this run stored, for a cancel: items made, in order, and the records it overwrote
+    // as they were before.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> m_created; // kind, record id
+    QSet<std::uint32_t> m_createdIds;
+    QHash<std::uint32_t, QByteArray> m_originals;
 };
 
 void CImporter::Fail(HRESULT code, icalcomponent *comp, const char *why)
@@ -327,8 +408,10 @@ void CImporter::Fail(HRESULT code, const QString &name, const QString &why)
 {
     ++m_result.notImported;
     m_last = code;
-    if (m_result.problems.size() < qsizetype(kMaxProblems))
-        m_result.problems << (name.isEmpty() ? why : name + QStringLiteral(": ") + why);
+    // Every refusal keeps its line, ahead of the notes on items imported with changes, which
+    // may run to thousands in a file where every item has one.
+    if (m_refusalLines < IcalLimits::kMaxRefusalLines)
+        m_result.problems.insert(m_refusalLines++, IcalLogLine(name, why));
 }
 
 void CImporter::Changed(icalcomponent *comp, const QStringList &notes)
@@ -336,10 +419,36 @@ void CImporter::Changed(icalcomponent *comp, const QStringList &notes)
     if (notes.isEmpty())
         return;
     ++m_result.importedWithChanges;
-    const QString name = ComponentName(comp);
-    const QString why = notes.join(QStringLiteral("; "));
-    if (m_result.problems.size() < qsizetype(kMaxProblems))
-        m_result.problems << (name.isEmpty() ? why : name + QStringLiteral(": ") + why);
+    if (m_changeLines < int(kMaxProblems)) {
+        m_result.problems << IcalLogLine(ComponentName(comp), notes.join(QStringLiteral("; ")));
+        ++m_changeLines;
+    }
+}
+
+bool CImporter::Cancelled()
+{
+    if (m_request.progress)
+        m_request.progress(m_done);
+    return m_request.cancelled && m_request.cancelled();
+}
+
+HRESULT CImporter::Undo()
+{
+    for (auto it = m_created.rbegin(); it != m_created.rend(); ++it) {
+        const auto [kind, id] = *it;
+        HRESULT hr;
+        if (m_request.document)
+            hr = kind == 1 ? m_request.document->DeleteEvent(id, false, false)
+                           : m_request.document->DeleteTask(id, false, false);
+        else
+            hr = kind == 1 ? m_file.DeleteEvent(id) : m_file.DeleteTask(id);
+        if (hr != S_OK)
+            return hr;
+    }
+    for (auto it = m_originals.constBegin(); it != m_originals.constEnd(); ++it)
+        if (const HRESULT hr = m_file.WriteRecord(it.key(), it.value()); hr != S_OK)
+            return hr;
+    return S_OK;
 }
 
 HRESULT CImporter::FillRecordTable()
@@ -364,7 +473,20 @@ HRESULT CImporter::Run(const QByteArray &data)
     if (hr != S_OK)
         return hr;
     CBulkWrite batch(m_file);
+    if (m_request.zoneMilliseconds > 0)
+        m_ctx.SetZoneTimeBudget(qint64(m_request.zoneMilliseconds) * 1000000);
     hr = Scan(data);
+    if (hr == QV_E_CANCELLED) {
+        // Nothing half-stored: the calendar goes back to what it was.
+        const HRESULT undone = Undo();
+        const HRESULT committed = batch.Commit();
+        if (undone != S_OK)
+            return undone;
+        if (committed != S_OK)
+            return committed;
+        m_result = CIcalImportResult();
+        return QV_E_CANCELLED;
+    }
     const HRESULT committed = batch.Commit();
     if (hr != S_OK && !(hr == QV_E_ICAL_FORMAT || hr == QV_E_ICAL_FORMAT2))
         return hr;
@@ -372,9 +494,8 @@ HRESULT CImporter::Run(const QByteArray &data)
         return committed;
     if (hr != S_OK)
         return hr;
-    const int imported = m_result.eventsImported + m_result.tasksImported + m_result.exceptionsImported;
-    if (!m_anyCalendar || (imported == 0 && m_result.duplicatesSkipped == 0 && m_last == S_OK))
-        return QV_E_ICAL_FORMAT; // nothing importable in it
+    if (m_result.calendarsRead == 0)
+        return QV_E_ICAL_FORMAT; // no calendar this import reads
     return m_last;
 }
 
@@ -390,6 +511,9 @@ HRESULT CImporter::Scan(const QByteArray &data)
     Range current;
     int properties = 0;
     bool broken = false;
+    int others = 0; // components of the calendar that are neither items nor zones
+    // An item that stands outside any calendar: named by its summary or UID.
+    QByteArray outsideSummary, outsideUid;
 
     qsizetype pos = 0;
     while (pos < size) {
@@ -415,7 +539,8 @@ HRESULT CImporter::Scan(const QByteArray &data)
             pos = eol < size ? eol + 1 : size;
             first = false;
             if (length > IcalLimits::kMaxLineLength)
-                return QV_E_ICAL_FORMAT;
+                return StopReading(text, lineStart,
+                                   QStringLiteral("a line is longer than %1 bytes").arg(IcalLimits::kMaxLineLength));
             if (pos >= size || (text[pos] != ' ' && text[pos] != '\t'))
                 break;
         }
@@ -432,16 +557,23 @@ HRESULT CImporter::Scan(const QByteArray &data)
 
         if (name == "BEGIN") {
             const QByteArray kind = value.toUpper();
-            if (++m_components > IcalLimits::kMaxComponentsPerFile ||
-                int(stack.size()) >= IcalLimits::kMaxNestingDepth)
-                return QV_E_ICAL_FORMAT;
+            if (++m_components > IcalLimits::kMaxComponentsPerFile)
+                return StopReading(text, lineStart,
+                                   QStringLiteral("it has more than %1 components").arg(IcalLimits::kMaxComponentsPerFile));
+            if (int(stack.size()) >= IcalLimits::kMaxNestingDepth)
+                return StopReading(text, lineStart,
+                                   QStringLiteral("its components nest more than %1 deep").arg(IcalLimits::kMaxNestingDepth));
             if (stack.empty()) {
                 if (kind == "VCALENDAR") {
                     inCalendar = true;
+                    others = 0;
                     version.clear();
                     hasVersion = false;
                     zones.clear();
                     items.clear();
+                } else {
+                    outsideSummary.clear();
+                    outsideUid.clear();
                 }
             } else if (stack.size() == 1 && inCalendar) {
                 current = Range{lineStart, lineStart, false, QByteArray()};
@@ -470,20 +602,34 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     zones.push_back(current);
                 } else if (closed == "VEVENT" || closed == "VTODO") {
                     items.push_back(current);
+                } else {
+                    ++others; // a journal entry, free/busy time, ...: nothing the calendar holds
                 }
             } else if (stack.empty() && inCalendar) {
                 inCalendar = false;
                 if (broken)
                     m_last = QV_E_ICAL_FORMAT;
-                const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items);
+                const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items, others);
                 if (hr != S_OK)
                     return hr;
+            } else if (stack.empty() && (closed == "VEVENT" || closed == "VTODO")) {
+                // No calendar holds it: it has no VERSION to be read by, and is not imported.
+                const QString name = !outsideSummary.isEmpty() ? ScannedText(outsideSummary)
+                                                               : ScannedText(outsideUid);
+                Fail(QV_E_ICAL_FORMAT, name, QStringLiteral("it stands outside any calendar (VCALENDAR)"));
+            } else if (stack.empty() && closed != "VCALENDAR") {
+                ++m_result.othersNotImported;
             }
             continue;
         }
         if (inCalendar && stack.size() == 1 && name == "VERSION") {
             version = value;
             hasVersion = true;
+        } else if (!inCalendar && stack.size() == 1) {
+            if (name == "SUMMARY" && outsideSummary.isEmpty())
+                outsideSummary = UnfoldedValue(text, lineStart, lineEnd).left(200);
+            else if (name == "UID" && outsideUid.isEmpty())
+                outsideUid = UnfoldedValue(text, lineStart, lineEnd).left(200);
         } else if (stack.size() >= 2) {
             ++properties;
             if (stack.size() == 2 && name == "RECURRENCE-ID")
@@ -495,7 +641,7 @@ HRESULT CImporter::Scan(const QByteArray &data)
     if (!stack.empty()) {
         // The file ends inside a calendar: what was complete is imported, the file is reported.
         if (inCalendar) {
-            const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items);
+            const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items, others);
             if (hr != S_OK)
                 return hr;
         }
@@ -513,17 +659,75 @@ ComponentPtr CImporter::Parse(const QByteArray &data, const Range &range)
     return comp;
 }
 
-bool CImporter::KeepZone(icalcomponent *vtimezone)
+IcalZoneVerdict CImporter::ZoneVerdict(icalcomponent *vtimezone)
 {
-    const QByteArray tzid = IcalZoneId(vtimezone);
-    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone);
+    QElapsedTimer clock;
+    clock.start();
+    long long changes = 0;
+    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone, &changes);
     // A zone described only in part gives way to the system's zone of its name.
     if (verdict == IcalZoneVerdict::Incomplete)
-        verdict = m_ctx.FindSystemZone(tzid) ? IcalZoneVerdict::NoObservance : IcalZoneVerdict::Usable;
+        verdict = m_ctx.FindSystemZone(IcalZoneId(vtimezone)) ? IcalZoneVerdict::NoObservance
+                                                               : IcalZoneVerdict::Usable;
+    if (verdict == IcalZoneVerdict::Usable) {
+        // Each zone is limited, and so is the file: many zones just under their own limits
+        // would take minutes and gigabytes together.
+        if (m_zonesKept >= IcalLimits::kMaxZonesPerFile ||
+            m_zoneChanges + changes > IcalLimits::kMaxZoneChangesPerFile || !m_ctx.ZoneTimeLeft()) {
+            verdict = IcalZoneVerdict::PastFileLimit;
+            ++m_result.zonesSetAside;
+        } else {
+            ++m_zonesKept;
+            m_zoneChanges += changes;
+        }
+    }
+    m_ctx.SpendZoneTime(clock.nsecsElapsed());
+    return verdict;
+}
+
+bool CImporter::KeepZone(icalcomponent *vtimezone)
+{
+    const IcalZoneVerdict verdict = ZoneVerdict(vtimezone);
     if (verdict == IcalZoneVerdict::Usable)
         return true;
-    m_ctx.SetAsideZone(tzid, verdict);
+    m_ctx.SetAsideZone(IcalZoneId(vtimezone), verdict);
     return false;
+}
+
+HRESULT CImporter::ReadCalendarZones(const QByteArray &data, const std::vector<Range> &zones)
+{
+    QHash<QByteArray, icaltimezone *> kept;
+    for (const Range &r : zones) {
+        if (Cancelled())
+            return QV_E_CANCELLED;
+        const QByteArray text(data.constData() + r.begin, r.end - r.begin);
+        auto it = m_fileZones.find(text);
+        if (it == m_fileZones.end()) {
+            // A zone text not met before in the file: read and judged once, and shared by every
+            // calendar that repeats it, so that libical works out its changes once.
+            FileZone entry;
+            ComponentPtr zone(icalparser_parse_string(text.constData()));
+            if (zone && icalcomponent_isa(zone.get()) == ICAL_VTIMEZONE_COMPONENT) {
+                entry.tzid = IcalZoneId(zone.get());
+                entry.verdict = ZoneVerdict(zone.get());
+                if (entry.verdict == IcalZoneVerdict::Usable && !entry.tzid.isEmpty()) {
+                    entry.holder.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
+                    icalcomponent_add_component(entry.holder.get(), zone.release());
+                    entry.zone = icalcomponent_get_timezone(entry.holder.get(), entry.tzid.constData());
+                }
+            }
+            it = m_fileZones.emplace(text, std::move(entry)).first;
+        }
+        const FileZone &z = it->second;
+        if (z.tzid.isEmpty())
+            continue;
+        if (z.zone)
+            kept.insert(z.tzid, z.zone);
+        else
+            m_ctx.SetAsideZone(z.tzid, z.verdict);
+    }
+    m_ctx.SetCalendarZones(kept);
+    return S_OK;
 }
 
 void CImporter::ScreenZones(icalcomponent *comp)
@@ -545,22 +749,20 @@ void CImporter::ScreenZones(icalcomponent *comp)
 }
 
 HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
-                                  const std::vector<Range> &zones, const std::vector<Range> &items)
+                                  const std::vector<Range> &zones, const std::vector<Range> &items, int others)
 {
     if (hasVersion && version != "2.0") {
         ++m_result.calendarsSkipped;
         return S_OK;
     }
-    m_anyCalendar = true;
+    ++m_result.calendarsRead;
+    m_result.othersNotImported += others;
+    // The calendar's zones are the file's shared ones (CIcalContext::CalendarZone); this one
+    // stays empty.
     ComponentPtr calendar(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
     m_ctx.ClearSetAsideZones();
-    for (const Range &r : zones) {
-        ComponentPtr zone = Parse(data, r);
-        if (!zone || icalcomponent_isa(zone.get()) != ICAL_VTIMEZONE_COMPONENT)
-            continue;
-        if (KeepZone(zone.get()))
-            icalcomponent_add_component(calendar.get(), zone.release());
-    }
+    if (const HRESULT hr = ReadCalendarZones(data, zones); hr != S_OK)
+        return hr;
     // Masters first, then their changed occurrences, wherever they stand in the file. A series
     // takes the changes of this calendar before its one save; the others come after.
     m_data = &data;
@@ -584,8 +786,9 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
         const HRESULT hr = ImportComponent(comp.get(), calendar.get());
         if (hr != S_OK)
             return hr;
-        if (m_request.progress)
-            m_request.progress(++m_done);
+        ++m_done;
+        if (Cancelled())
+            return QV_E_CANCELLED;
     }
     for (const Range *r : exceptions) {
         if (m_applied.contains(r))
@@ -599,8 +802,9 @@ HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &vers
         const HRESULT hr = ImportComponent(comp.get(), calendar.get());
         if (hr != S_OK)
             return hr;
-        if (m_request.progress)
-            m_request.progress(++m_done);
+        ++m_done;
+        if (Cancelled())
+            return QV_E_CANCELLED;
     }
     m_changes.clear();
     return S_OK;
@@ -721,6 +925,10 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
             m_frames.insert(uid, frame);
         }
     }
+
+    // An empty RRULE names no date: the event is the one its DTSTART gives.
+    if (losses.emptyRule && rule == 0)
+        out.notes << QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single event");
 
     if (!event.IsRecurring()) {
         icalproperty *rid = icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY);
@@ -874,6 +1082,8 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
         return refuse(QV_E_ICAL_FORMAT2,
                       QStringLiteral("its recurrence cannot be represented (it has no due date)"));
     }
+    if (losses.emptyRule && !task.IsRecurring() && !icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY))
+        out.notes << QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single task");
     if (!task.IsRecurring() && icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY))
         task.SetUniqueId(QString());
 
@@ -918,17 +1128,31 @@ HRESULT CImporter::Save(CItemRef &holder)
 {
     if (CEventItem *e = holder.GetEvent(); e && e->IsRecurring() && !m_changes.isEmpty())
         ApplyPendingChanges(*e, m_pendingZones);
-    if (m_request.document)
-        return holder.GetEvent() ? m_request.document->SaveEventRef(holder)
-                                 : m_request.document->SaveTaskRef(holder);
-    if (CEventItem *e = holder.GetEvent()) {
-        const HRESULT hr = m_file.SaveEvent(*e);
-        holder.SetRecordId(e->GetRecordId());
-        return hr;
+    const std::uint32_t kind = holder.GetEvent() ? 1 : 2;
+    const std::uint32_t id = holder.GetItem()->GetRecordId();
+    if (id != 0 && !m_createdIds.contains(id) && !m_originals.contains(id)) {
+        // A record there before this run: kept as it was, for a cancel.
+        QByteArray before;
+        if (const HRESULT hr = m_file.ReadRecord(id, -1, before); hr != S_OK)
+            return hr;
+        m_originals.insert(id, before);
     }
-    CTaskItem *t = holder.GetTask();
-    const HRESULT hr = m_file.SaveTask(*t);
-    holder.SetRecordId(t->GetRecordId());
+    HRESULT hr;
+    if (m_request.document) {
+        hr = kind == 1 ? m_request.document->SaveEventRef(holder) : m_request.document->SaveTaskRef(holder);
+    } else if (CEventItem *e = holder.GetEvent()) {
+        hr = m_file.SaveEvent(*e);
+        holder.SetRecordId(e->GetRecordId());
+    } else {
+        CTaskItem *t = holder.GetTask();
+        hr = m_file.SaveTask(*t);
+        holder.SetRecordId(t->GetRecordId());
+    }
+    if (hr == S_OK && id == 0) {
+        const std::uint32_t made = holder.GetItem()->GetRecordId();
+        m_created.emplace_back(kind, made);
+        m_createdIds.insert(made);
+    }
     return hr;
 }
 

@@ -16,8 +16,10 @@ inline constexpr int kMaxPropertiesPerComponent = 10000;
 inline constexpr int kMaxComponentsPerFile = 2000000;
 // Nesting of BEGIN lines (a calendar holds events that hold alarms: three levels are normal).
 inline constexpr int kMaxNestingDepth = 8;
-// Occurrences stepped through to turn an RRULE's COUNT into an end date.
+// Occurrences stepped through to turn an RRULE's COUNT into an end date, for one rule and for
+// all the rules of a file together (a rule past the file's steps is refused and told).
 inline constexpr int kMaxCountSteps = 100000;
+inline constexpr long long kMaxCountStepsPerFile = 5000000;
 // Observances (STANDARD and DAYLIGHT) of one VTIMEZONE, and the changes of offset libical works
 // out from them (their RDATEs, and their yearly rules stepped from their DTSTART to the years it
 // covers): libical expands every observance of a zone before it converts the first time with it.
@@ -26,4 +28,15 @@ inline constexpr int kMaxZoneChanges = 50000;
 // Changes a yearly observance rule may give in one year before it counts as more frequent than
 // yearly (a day of a week in a week of days, as "BYMONTHDAY=8,...,14;BYDAY=SU" writes it).
 inline constexpr int kMaxZoneChangesPerYear = 7;
+// The zone work of a whole file, each distinct VTIMEZONE counted once however many calendars
+// repeat it: zones kept, their changes of offset together, and the time spent reading zones and
+// converting with them. A zone past any of these is set aside like a zone that breaks a limit
+// of its own, so that a file of many zones costs seconds and some megabytes, not minutes and
+// gigabytes.
+inline constexpr int kMaxZonesPerFile = 1000;
+inline constexpr long long kMaxZoneChangesPerFile = 150000;
+inline constexpr int kMaxZoneMillisecondsPerFile = 2000;
+// Lines naming refused items that one import keeps (each item's own line: the changes noted
+// of items imported are kept to far fewer, so that they never crowd a refusal out).
+inline constexpr int kMaxRefusalLines = 100000;
 } // namespace IcalLimits

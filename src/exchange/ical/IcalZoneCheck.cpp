@@ -44,8 +44,10 @@ QByteArray IcalZoneId(icalcomponent *vtimezone)
     return id ? QByteArray(id) : QByteArray();
 }
 
-IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone)
+IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone, long long *changesOut)
 {
+    if (changesOut)
+        *changesOut = 0;
     int observances = 0, usable = 0;
     long long changes = 0;
     for (icalcomponent *o = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); o;
@@ -83,6 +85,8 @@ IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone)
     }
     if (usable == 0)
         return IcalZoneVerdict::NoObservance;
+    if (changesOut)
+        *changesOut = changes;
     return usable < observances ? IcalZoneVerdict::Incomplete : IcalZoneVerdict::Usable;
 }
 
@@ -107,6 +111,9 @@ QString ZoneFallbackNote(const QByteArray &tzid, IcalZoneVerdict verdict, bool r
         break;
     case IcalZoneVerdict::TooManyChanges:
         what = QStringLiteral("its time zone \"%1\" has more changes than can be read").arg(name);
+        break;
+    case IcalZoneVerdict::PastFileLimit:
+        what = QStringLiteral("its time zone \"%1\" is past the time zones one file may describe").arg(name);
         break;
     }
     return what + (resolvedBySystem ? QStringLiteral("; its times are read in the system's zone of that name")

@@ -16,9 +16,12 @@ enum class IcalZoneVerdict
     Incomplete,     // some of its observances are usable, others not (half a year goes wrong)
     MoreThanYearly, // an observance repeats more often than once a year
     TooManyChanges, // more observances or changes of offset than the import allows
+    PastFileLimit,  // usable, but past the zones and changes one file may have worked out
 };
 
-IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone);
+// `changes`, when given, gets the changes of offset the zone gives up to the years libical works
+// them out to (what its use costs), for a usable zone.
+IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone, long long *changes = nullptr);
 
 // The TZID of a VTIMEZONE, empty when it has none.
 QByteArray IcalZoneId(icalcomponent *vtimezone);

@@ -7,6 +7,7 @@
 #include <QFormLayout>
 #include <QLabel>
 #include <QLocale>
+#include <QPushButton>
 
 CExchangeProgressDlg::CExchangeProgressDlg(bool importing, const QString &path, QWidget *parent)
     : QDialog(parent, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint), m_showAfter(s_showAfter)
@@ -22,6 +23,12 @@ CExchangeProgressDlg::CExchangeProgressDlg(bool importing, const QString &path, 
     m_count->setText(QStringLiteral("0"));
     form->addRow(importing ? QStringLiteral("Importing") : QStringLiteral("Exporting"), file);
     form->addRow(QStringLiteral("Items"), m_count);
+    m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
+    m_cancel->setObjectName(QStringLiteral("cancel"));
+    m_cancel->setVisible(false);
+    connect(m_cancel, &QPushButton::clicked, this, &CExchangeProgressDlg::reject);
+    form->addRow(m_cancel);
+    form->setAlignment(m_cancel, Qt::AlignRight);
     form->setHorizontalSpacing(16);
     form->setContentsMargins(20, 16, 20, 16);
     setMinimumWidth(fontMetrics().averageCharWidth() * 48);
@@ -41,7 +48,8 @@ void CExchangeProgressDlg::SetCount(long long items)
         return;
     if (!isVisible() && now < m_showAfter)
         return;
-    m_count->setText(QLocale().toString(items));
+    if (!m_cancelled)
+        m_count->setText(QLocale().toString(items));
     if (!isVisible())
         show();
     m_lastPaint = now;
@@ -51,4 +59,19 @@ void CExchangeProgressDlg::SetCount(long long items)
 void CExchangeProgressDlg::Finish()
 {
     hide();
+}
+
+void CExchangeProgressDlg::SetCancellable(bool on)
+{
+    m_cancel->setVisible(on);
+    adjustSize();
+}
+
+void CExchangeProgressDlg::reject()
+{
+    if (!m_cancel->isVisible() || m_cancelled)
+        return;
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+    m_count->setText(QStringLiteral("Cancelling..."));
 }

@@ -1,12 +1,14 @@
 // CExchangeProgressDlg: the small window shown while an import or export works through a large
 // file: the file and how many items so far. It appears once the work has taken a moment and is
-// repainted as the count goes on; the other windows take no input meanwhile.
+// repainted as the count goes on; the other windows take no input meanwhile. Work that can take
+// back what it did gets a Cancel button (and Esc), which the work asks after as it goes.
 #pragma once
 
 #include <QDialog>
 #include <QElapsedTimer>
 
 class QLabel;
+class QPushButton;
 
 class CExchangeProgressDlg : public QDialog
 {
@@ -22,17 +24,24 @@ class CExchangeProgressDlg : public QDialog
     void SetCount(long long items);
     // Hides the window; the work is done.
     void Finish();
+    // Offers Cancel: for work that can stop half-way and leave everything as it was.
+    void SetCancellable(bool on);
+    // Whether the person asked the work to stop.
+    bool IsCancelled() const { return m_cancelled; }
 
     // How long work runs before the window shows, for windows made from now on (tests).
     static void SetShowAfter(int ms) { s_showAfter = ms; }
     QString CountText() const;
 
   protected:
-    // The work cannot stop half-way: Esc and the close button leave the window up.
-    void reject() override {}
+    // Work that cannot stop half-way keeps the window up on Esc and the close button; other
+    // work is asked to stop.
+    void reject() override;
 
   private:
     QLabel *m_count = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_cancelled = false;
     QElapsedTimer m_clock;
     qint64 m_lastPaint = -1;
     int m_showAfter;

@@ -130,7 +130,7 @@ HRESULT CIESheet::RunImport()
     m_icalResult = CIcalImportResult();
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
-        return m_ical.importFile ? m_ical.importFile(c, m_document, m_progress, m_icalResult)
+        return m_ical.importFile ? m_ical.importFile(c, m_document, m_progress, m_cancelled, m_icalResult)
                                  : QV_E_CANCELLED;
     if (Engine() != CIEFileTypes::Delimited)
         return QV_E_CANCELLED;

@@ -41,12 +41,14 @@ struct IEChoices
 
 // Told how many items a routine has done so far; may repaint windows meanwhile.
 using IEProgress = std::function<void(long long items)>;
+// Asked by a routine that can stop half-way and take back what it did: true stops it.
+using IECancelled = std::function<bool()>;
 
 // The iCalendar engine, connected by the program when it has one.
 struct IEIcalEngines
 {
     std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress,
-                          CIcalImportResult &result)>
+                          const IECancelled &cancelled, CIcalImportResult &result)>
         importFile;
     std::function<HRESULT(const IEChoices &choices, CCalendarDocument &document, const IEProgress &progress,
                           CIcalExportResult &result)>
@@ -100,6 +102,8 @@ class CIESheet : public QWizard
 
     // Called as the routines go (a progress window); none by default.
     void SetProgress(IEProgress progress) { m_progress = std::move(progress); }
+    // Asked by the routines that can be cancelled (the iCalendar import); none by default.
+    void SetCancelled(IECancelled cancelled) { m_cancelled = std::move(cancelled); }
 
     const CDelimitedImport::Counts &GetCounts() const { return m_counts; }
     const CImportLog &GetLog() const { return m_log; }
@@ -122,6 +126,7 @@ class CIESheet : public QWizard
     IEChoices m_choices;
     CFieldMapping m_mapping;
     IEProgress m_progress;
+    IECancelled m_cancelled;
     CDelimitedImport::Counts m_counts;
     CImportLog m_log;
     CIcalImportResult m_icalResult;

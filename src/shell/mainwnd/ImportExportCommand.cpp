@@ -10,6 +10,7 @@
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/ical/IcalExport.h"
 #include "exchange/ical/IcalImport.h"
+#include "exchange/ical/IcalLimits.h"
 #include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEFileTypes.h"
 #include "exchange/wizard/ImportLogDlg.h"
@@ -32,13 +33,14 @@ std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksP
 }
 
 HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
-                   CIcalImportResult &result)
+                   const IECancelled &cancelled, CIcalImportResult &result)
 {
     CIcalImportRequest request;
     request.path = c.importPath;
     request.duplicatesMode = c.duplicates;
     request.document = &document;
     request.progress = progress;
+    request.cancelled = cancelled;
     // The reminders and the views are brought up to date once, after the import.
     const CCalendarDocument::BulkStore bulk(document);
     const HRESULT hr = ImportIcalFile(request, &result);
@@ -97,7 +99,7 @@ Next HandleResult(HRESULT hr, QWidget *parent)
 bool IcalFileWasRead(const CIcalImportResult &r)
 {
     return r.eventsImported + r.tasksImported + r.exceptionsImported + r.duplicatesSkipped + r.notImported +
-               r.calendarsSkipped >
+               r.calendarsSkipped + r.othersNotImported >
            0;
 }
 
@@ -181,14 +183,20 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     if (r.calendarsSkipped > 0)
         text += QStringLiteral("\n%1 calendars of another iCalendar version not imported.")
                     .arg(r.calendarsSkipped);
+    if (r.othersNotImported > 0)
+        text += QStringLiteral("\n%1 journal entries and other components not imported.").arg(r.othersNotImported);
     const int withProblems = r.notImported + r.importedWithChanges;
-    if (withProblems == 0)
+    if (withProblems == 0 && r.zonesSetAside == 0 && r.unreadFrom.isEmpty())
         return text + QStringLiteral("\nNo items with errors.");
     if (r.notImported > 0)
         text += QStringLiteral("\n%1 items not imported.").arg(r.notImported);
     // Imported, but not quite as the file has them: a zone set aside, a property left out, ...
     if (r.importedWithChanges > 0)
         text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
+    if (r.zonesSetAside > 0)
+        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).").arg(r.zonesSetAside);
+    if (!r.unreadFrom.isEmpty())
+        text += QStringLiteral("\n") + r.unreadFrom;
     text += QStringLiteral("\n");
     const qsizetype shown = std::min<qsizetype>(r.problems.size(), kProblemsShown);
     for (qsizetype i = 0; i < shown; ++i)
@@ -205,7 +213,16 @@ QStringList CImportExportCommand::IcalLogLines(const CIcalImportResult &r)
     const int withProblems = r.notImported + r.importedWithChanges;
     if (withProblems > lines.size())
         lines << QStringLiteral("%1 more items not imported or imported with changes.")
-                     .arg(withProblems - lines.size());
+                     .arg(withProblems - r.problems.size());
+    if (!r.unreadFrom.isEmpty())
+        lines.prepend(r.unreadFrom);
+    if (r.zonesSetAside > 0)
+        lines << QStringLiteral("%1 time zones of the file set aside: a file may describe at most %2 zones "
+                                "with %3 changes of offset in all; the times of their items are read as "
+                                "their lines say.")
+                     .arg(r.zonesSetAside)
+                     .arg(IcalLimits::kMaxZonesPerFile)
+                     .arg(IcalLimits::kMaxZoneChangesPerFile);
     return lines;
 }
 
@@ -234,6 +251,11 @@ void CImportExportCommand::Run()
     const bool text = engine == CIEFileTypes::Delimited || engine == CIEFileTypes::ICalendar;
     CExchangeProgressDlg progress(c.importing, c.importing ? c.importPath : c.exportPath, m_parent);
     sheet->SetProgress([&progress](long long items) { progress.SetCount(items); });
+    // The iCalendar import takes back what it stored when stopped: it may be cancelled.
+    if (c.importing && engine == CIEFileTypes::ICalendar) {
+        progress.SetCancellable(true);
+        sheet->SetCancelled([&progress] { return progress.IsCancelled(); });
+    }
     HRESULT hr = S_OK;
     if (!c.importing) {
         hr = text ? sheet->RunExport() : sheet->ExportToNewDataFile();
@@ -258,9 +280,15 @@ void CImportExportCommand::Run()
         // What was taken and what was not, rather than a failure for the whole file.
         const CIcalImportResult &result = sheet->GetIcalResult();
         ShowResults(IcalResultsText(result),
-                    result.notImported + result.importedWithChanges > 0 ? IcalLogLines(result)
-                                                                        : QStringList(),
+                    result.notImported + result.importedWithChanges > 0 || result.zonesSetAside > 0 ||
+                            !result.unreadFrom.isEmpty()
+                        ? IcalLogLines(result)
+                        : QStringList(),
                     asks, m_parent);
+    } else if (engine == CIEFileTypes::ICalendar && hr == S_OK && sheet->GetIcalResult().calendarsRead > 0) {
+        // A well-formed calendar with nothing in it is no fault of its format.
+        ShowMessageBox(m_parent, true, QStringLiteral("The file holds no events or tasks."),
+                       MessageIcon::Information);
     } else if (HandleResult(hr, m_parent) == Next::Results && engine == CIEFileTypes::Delimited) {
         const CImportLog &log = sheet->GetLog();
         ShowResults(ResultsText(sheet->GetCounts().read, log.Count()), log.Lines(), asks, m_parent);

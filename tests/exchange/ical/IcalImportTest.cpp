@@ -125,6 +125,12 @@ TEST_F(IcalImport, EachFixtureGivesItsItemsOrItsError)
         {"calendar-scales.ics", QV_E_ICAL_FORMAT2, 1, 0, 0, 2, 0},
         {"until-before-start.ics", S_OK, 1, 1, 0, 0, 2},
         {"task-timed-due.ics", S_OK, 0, 2, 0, 0, 0},
+        // Old zone names are the system's zones; a name no zone file has is told.
+        {"zone-aliases.ics", S_OK, 7, 0, 0, 0, 1},
+        // Empty texts say nothing; empty rules and unreadable extra dates are told.
+        {"empty-values.ics", QV_E_ICAL_FORMAT2, 3, 1, 0, 1, 3},
+        {"outside-calendar.ics", QV_E_ICAL_FORMAT, 1, 0, 0, 2, 0},
+        {"empty-calendar.ics", S_OK, 0, 0, 0, 0, 0},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.file);
@@ -569,6 +575,32 @@ TEST_P(IcalImportInZone, ASeriesCrossingMidnightKeepsItsInstants)
         << Lines(r);
 }
 
+// Names of the zone database that the system keeps only as links to others (US/Pacific is
+// America/Los_Angeles) are its zones all the same; a name that is no zone file reads as local
+// time, and is told, rather than as a rule made up from its letters.
+TEST_P(IcalImportInZone, OldZoneNamesAreTheSystemsZones)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("zone-aliases.ics"), r), S_OK) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    const struct
+    {
+        const char *uid;
+        const char *utc;
+    } cases[] = {{"pacific", "2024-01-15T17:00Z"}, {"eastern", "2024-01-15T14:00Z"},
+                 {"calcutta", "2024-01-15T03:30Z"}, {"kiev", "2024-01-15T07:00Z"},
+                 {"gb", "2024-01-15T09:00Z"},       {"gmt-minus-5", "2024-01-15T14:00Z"}};
+    for (const auto &c : cases) {
+        ASSERT_TRUE(s.events.count(QString::fromLatin1(c.uid))) << c.uid;
+        EXPECT_EQ(Utc(s.events.at(QString::fromLatin1(c.uid)).GetStart()).toStdString(), c.utc) << c.uid;
+    }
+    EXPECT_EQ(s.events.at(QStringLiteral("custom")).GetStart(), At(2024, 1, 15, 9, 0));
+    ASSERT_EQ(r.problems.size(), 1) << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Call in a zone no system knows"),
+                        QStringLiteral("its time zone \"Custom1\" is not known; its times are read as local time")))
+        << Lines(r);
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, IcalImportInZone,
                          testing::Values("Europe/Berlin", "America/New_York", "Australia/Sydney",
                                          "Asia/Tokyo"),
@@ -577,3 +609,270 @@ INSTANTIATE_TEST_SUITE_P(Zones, IcalImportInZone,
                              name.replace('/', '_');
                              return name.toStdString();
                          });
+
+namespace {
+QString WriteIcs(const QTemporaryDir &dir, const QString &name, const QByteArray &text)
+{
+    const QString path = dir.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(text);
+    return path;
+}
+} // namespace
+
+// Empty texts and lists, as many writers put them out, are no problem; an empty rule leaves the
+// item single and says so; an extra date libical cannot read is left out of its series, which
+// stays; a summary of several lines names its item in one line.
+TEST_F(IcalImport, EmptyValuesAndUnreadableExtraDates)
+{
+    CIcalImportResult r;
+    EXPECT_EQ(Import(QStringLiteral("empty-values.ics"), r), QV_E_ICAL_FORMAT2) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+
+    const CEventItem &lunch = s.events.at(QStringLiteral("empty-texts"));
+    EXPECT_TRUE(lunch.GetNotes().isEmpty());
+    EXPECT_TRUE(lunch.GetLocation().isEmpty());
+    for (const QString &line : r.problems)
+        EXPECT_FALSE(line.startsWith(QStringLiteral("Team lunch"))) << line.toStdString();
+
+    const CEventItem &holiday = s.events.at(QStringLiteral("empty-rule"));
+    EXPECT_FALSE(holiday.IsRecurring());
+    EXPECT_EQ(holiday.GetStart(), At(2024, 10, 3));
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Day of German Unity"),
+                        QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single event")))
+        << Lines(r);
+    EXPECT_FALSE(s.tasks.at(QStringLiteral("empty-rule-task")).IsRecurring());
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Pay the rent"), QStringLiteral("imported as a single task"))) << Lines(r);
+
+    const CEventItem &review = s.events.at(QStringLiteral("bad-extra-date"));
+    EXPECT_TRUE(review.IsRecurring());
+    EXPECT_EQ(review.OccurrencesInWindow(At(2024, 6, 1), At(2024, 7, 31)).size(), 4u);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Weekly review"),
+                        QStringLiteral("its extra dates (RDATE) cannot be read and were left out: someday")))
+        << Lines(r);
+
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Status check second line"),
+                        QStringLiteral("its recurrence cannot be represented")))
+        << Lines(r);
+    for (const QString &line : r.problems)
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) << line.toStdString();
+}
+
+// A file of calendars and loose items: the loose ones are counted and named, not skipped.
+TEST_F(IcalImport, ItemsOutsideAnyCalendarAreNamedAsNotImported)
+{
+    CIcalImportResult r;
+    EXPECT_EQ(Import(QStringLiteral("outside-calendar.ics"), r), QV_E_ICAL_FORMAT);
+    EXPECT_EQ(r.eventsImported, 1);
+    EXPECT_EQ(r.notImported, 2) << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Left, outside"),
+                        QStringLiteral("it stands outside any calendar (VCALENDAR)")))
+        << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("outside-task"), QStringLiteral("outside any calendar"))) << Lines(r);
+    EXPECT_EQ(r.othersNotImported, 1); // the journal entry
+}
+
+TEST_F(IcalImport, AnEmptyCalendarIsReadWithoutFault)
+{
+    CIcalImportResult r;
+    EXPECT_EQ(Import(QStringLiteral("empty-calendar.ics"), r), S_OK);
+    EXPECT_EQ(r.calendarsRead, 1);
+    EXPECT_TRUE(r.problems.isEmpty());
+    EXPECT_EQ(Import(QStringLiteral("not-a-calendar.ics"), r), QV_E_ICAL_FORMAT);
+    EXPECT_EQ(r.calendarsRead, 0);
+}
+
+// Thousands of items imported with changes never crowd out the lines of the few refused.
+TEST_F(IcalImport, EveryRefusalKeepsItsLineAheadOfTheChanges)
+{
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 5000; ++i)
+        text += "BEGIN:VEVENT\r\nUID:noted-" + QByteArray::number(i) +
+                "\r\nDTSTART;TZID=Nowhere Standard Time:20240610T090000\r\nSUMMARY:Noted " +
+                QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    for (int i = 0; i < 3; ++i)
+        text += "BEGIN:VEVENT\r\nUID:refused-" + QByteArray::number(i) +
+                "\r\nDTSTART:20240610T090000\r\nRRULE:FREQ=MINUTELY\r\nSUMMARY:Refused " +
+                QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+    CIcalImportResult r;
+    EXPECT_EQ(Import(WriteIcs(m_dir, QStringLiteral("noted.ics"), text), r), QV_E_ICAL_FORMAT2);
+    EXPECT_EQ(r.importedWithChanges, 5000);
+    EXPECT_EQ(r.notImported, 3);
+    ASSERT_GE(r.problems.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(r.problems.at(i).startsWith(QStringLiteral("Refused %1: ").arg(i))) << Lines(r);
+    EXPECT_TRUE(r.problems.at(3).startsWith(QStringLiteral("Noted 0: ")));
+}
+
+// Each zone of a file is limited, and so is the file: the zones past the file's count or its
+// changes together are set aside, and their items told; a zone repeated by many calendars
+// counts once.
+TEST_F(IcalImport, TheZoneWorkOfAFileIsBounded)
+{
+    const auto import = [&](const QByteArray &text, CIcalImportResult &r) {
+        CIcalImportRequest request;
+        request.path = WriteIcs(m_dir, QStringLiteral("zones.ics"), text);
+        request.document = &m_doc;
+        request.settings = IcalSettings();
+        request.zoneMilliseconds = 0; // the counts alone, however slow this build
+        return ImportIcalFile(request, &r);
+    };
+    const auto zone = [](const QByteArray &tzid, const QByteArray &observances) {
+        return "BEGIN:VTIMEZONE\r\nTZID:" + tzid + "\r\n" + observances + "END:VTIMEZONE\r\n";
+    };
+    const auto event = [](const QByteArray &uid, const QByteArray &tzid) {
+        return "BEGIN:VEVENT\r\nUID:" + uid + "\r\nSUMMARY:" + uid + "\r\nDTSTART;TZID=" + tzid +
+               ":20240115T090000\r\nEND:VEVENT\r\n";
+    };
+    const QByteArray head = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n", tail = "END:VCALENDAR\r\n";
+    const QByteArray fixed = "BEGIN:STANDARD\r\nDTSTART:19700101T000000\r\nTZOFFSETFROM:+0300\r\n"
+                             "TZOFFSETTO:+0300\r\nEND:STANDARD\r\n";
+
+    // More zones than one file may have: each used by an event.
+    {
+        const int extra = 3;
+        QByteArray zones, events;
+        for (int i = 0; i < IcalLimits::kMaxZonesPerFile + extra; ++i) {
+            zones += zone("Plus Three " + QByteArray::number(i), fixed);
+            events += event("at-" + QByteArray::number(i), "Plus Three " + QByteArray::number(i));
+        }
+        CIcalImportResult r;
+        ASSERT_EQ(import(head + zones + events + tail, r), S_OK) << Lines(r);
+        EXPECT_EQ(r.zonesSetAside, extra);
+        EXPECT_EQ(r.importedWithChanges, extra) << Lines(r);
+        const Stored s = LoadAll(m_doc.GetDataFile());
+        EXPECT_EQ(Utc(s.events.at(QStringLiteral("at-0")).GetStart()), QStringLiteral("2024-01-15T06:00Z"));
+        const QByteArray last = QByteArray::number(IcalLimits::kMaxZonesPerFile + extra - 1);
+        EXPECT_EQ(s.events.at(QStringLiteral("at-") + QString::fromLatin1(last)).GetStart(), At(2024, 1, 15, 9));
+        EXPECT_TRUE(HasLine(r, QStringLiteral("at-") + QString::fromLatin1(last),
+                            QStringLiteral("is past the time zones one file may describe; its times are read "
+                                           "as local time")))
+            << Lines(r);
+    }
+
+    // Zones of many changes each, within their own limit, past the file's together.
+    {
+        QByteArray heavyRules;
+        const int observances = int(IcalLimits::kMaxZoneChanges / 2100);
+        for (int i = 0; i < observances; ++i)
+            heavyRules += "BEGIN:STANDARD\r\nDTSTART:00011101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=" +
+                          QByteArray::number(1 + i % 4) + "SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
+                          "END:STANDARD\r\n";
+        const int fit = int(IcalLimits::kMaxZoneChangesPerFile / (observances * 2040LL));
+        QByteArray zones;
+        for (int i = 0; i <= fit; ++i)
+            zones += zone("Heavy " + QByteArray::number(i), heavyRules);
+        CIcalImportResult r;
+        ASSERT_EQ(import(head + zones + event("heavy-last", "Heavy " + QByteArray::number(fit)) + tail, r), S_OK)
+            << Lines(r);
+        EXPECT_EQ(r.zonesSetAside, 1);
+        EXPECT_TRUE(HasLine(r, QStringLiteral("heavy-last"), QStringLiteral("is past the time zones")))
+            << Lines(r);
+    }
+
+    // The same zone in calendar after calendar, as collected invitations give it: read once.
+    {
+        QByteArray text;
+        for (int i = 0; i < IcalLimits::kMaxZonesPerFile + 200; ++i)
+            text += head + zone("Plus Three", fixed) + event("invite-" + QByteArray::number(i), "Plus Three") +
+                    tail;
+        CIcalImportResult r;
+        ASSERT_EQ(import(text, r), S_OK) << Lines(r);
+        EXPECT_EQ(r.zonesSetAside, 0);
+        EXPECT_EQ(r.importedWithChanges, 0) << Lines(r);
+        EXPECT_EQ(r.calendarsRead, IcalLimits::kMaxZonesPerFile + 200);
+    }
+}
+
+// A cancel half-way takes back what the import stored: the new items go, and an item it had
+// replaced is as it was, in the data file itself.
+TEST_F(IcalImport, ACancelledImportLeavesTheCalendarAsItWas)
+{
+    CIcalImportResult r;
+    ASSERT_EQ(Import(QStringLiteral("iana-no-vtimezone.ics"), r), S_OK);
+    ASSERT_EQ(Import(QStringLiteral("series-exceptions.ics"), r), QV_E_ICAL_FORMAT2);
+    const auto snapshot = [&] {
+        std::map<QString, std::string> out;
+        for (const CEventItem &e : LoadAll(m_doc.GetDataFile()).allEvents) {
+            QString text = e.GetSubject() + QLatin1Char(' ') + e.GetStart().ToIsoString() +
+                           QStringLiteral(" changes %1").arg(e.GetExceptions().size());
+            out[e.GetUniqueId()] = text.toStdString();
+        }
+        return out;
+    };
+    const auto before = snapshot();
+
+    // New events around a replacement of one there and a new change of the series there.
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 20; ++i)
+        text += "BEGIN:VEVENT\r\nUID:new-" + QByteArray::number(i) +
+                "\r\nDTSTART:20240610T090000\r\nSUMMARY:New\r\nEND:VEVENT\r\n";
+    text += "BEGIN:VEVENT\r\nUID:tokyo-call@example.com\r\nDTSTART:20240601T090000\r\n"
+            "SUMMARY:Replaced\r\nEND:VEVENT\r\n";
+    QFile series(TestDataPath(QStringLiteral("ics/series-exceptions.ics")));
+    ASSERT_TRUE(series.open(QIODevice::ReadOnly));
+    const QByteArray seriesText = series.readAll();
+    const qsizetype from = seriesText.indexOf("BEGIN:VEVENT");
+    text += seriesText.mid(from, seriesText.lastIndexOf("END:VCALENDAR") - from);
+    for (int i = 20; i < 40; ++i)
+        text += "BEGIN:VEVENT\r\nUID:new-" + QByteArray::number(i) +
+                "\r\nDTSTART:20240610T090000\r\nSUMMARY:New\r\nEND:VEVENT\r\n";
+    text += "END:VCALENDAR\r\n";
+
+    CIcalImportRequest request;
+    request.path = WriteIcs(m_dir, QStringLiteral("long.ics"), text);
+    request.document = &m_doc;
+    request.duplicatesMode = CIcalImportRequest::ReplaceDuplicates;
+    request.settings = IcalSettings();
+    int asked = 0;
+    request.cancelled = [&] { return ++asked > 30; };
+    EXPECT_EQ(ImportIcalFile(request, &r), QV_E_CANCELLED);
+    EXPECT_GT(asked, 30);
+
+    // Through the file itself, opened again.
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(snapshot(), before);
+
+    // The same import not cancelled stores it all.
+    request.cancelled = {};
+    ImportIcalFile(request, &r);
+    EXPECT_EQ(LoadAll(m_doc.GetDataFile()).events.at(QStringLiteral("tokyo-call@example.com")).GetSubject(),
+              QStringLiteral("Replaced"));
+    EXPECT_EQ(LoadAll(m_doc.GetDataFile()).allEvents.size(), before.size() + 40);
+}
+
+// Limits of one rule hold for the file too: the occurrences its COUNTs are stepped through
+// together, and the reading of a file cut short by a limit of its own says where.
+TEST_F(IcalImport, LimitsOfOneItemHoldForTheWholeFile)
+{
+    // Each of these is charged its whole COUNT, and runs out of dates early, cheaply.
+    QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    const long long rules = IcalLimits::kMaxCountStepsPerFile / IcalLimits::kMaxCountSteps;
+    for (long long i = 0; i < rules; ++i)
+        text += "BEGIN:VEVENT\r\nUID:late-" + QByteArray::number(i) + "\r\nDTSTART:39991201T090000\r\n"
+                "RRULE:FREQ=DAILY;COUNT=" + QByteArray::number(IcalLimits::kMaxCountSteps) + "\r\nEND:VEVENT\r\n";
+    text += "BEGIN:VEVENT\r\nUID:counted\r\nSUMMARY:Five mornings\r\nDTSTART:20240610T090000\r\n"
+            "RRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    CIcalImportResult r;
+    Import(WriteIcs(m_dir, QStringLiteral("counts.ics"), text), r);
+    EXPECT_EQ(r.notImported, rules + 1);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Five mornings"),
+                        QStringLiteral("it counts more occurrences (COUNT) than one file may have counted")))
+        << Lines(r);
+
+    // Nesting past the limit after an item: the item is kept, and where the reading stopped said.
+    text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:kept\r\nDTSTART:20240610T090000\r\n"
+           "END:VEVENT\r\nEND:VCALENDAR\r\nBEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < IcalLimits::kMaxNestingDepth; ++i)
+        text += "BEGIN:X-DEEP\r\n";
+    EXPECT_EQ(Import(WriteIcs(m_dir, QStringLiteral("deep.ics"), text), r), QV_E_ICAL_FORMAT);
+    EXPECT_EQ(r.eventsImported, 1);
+    EXPECT_EQ(r.unreadFrom.toStdString(),
+              QStringLiteral("The file was read up to its line %1 only: its components nest more than %2 deep.")
+                  .arg(9 + IcalLimits::kMaxNestingDepth)
+                  .arg(IcalLimits::kMaxNestingDepth)
+                  .toStdString());
+}

@@ -399,12 +399,17 @@ TEST_P(IcalRoundTrip, ItemsThatCannotBeWrittenAreCountedNotDropped)
 {
     Store(MakeSeries(At(2024, 1, 10, 9, 0), Hours(1), Daily | NthWeekday, 1), QStringLiteral("odd-pattern"));
     Store(MakeSeries(At(2024, 1, 10, 9, 0), Hours(1), Daily | ByDate, 1), QStringLiteral("fine"));
+    // A subject of two lines (an import may bring one) is named in one line of its own.
+    Store(MakeSeries(At(2024, 1, 11, 9, 0), Hours(1), Daily | NthWeekday, 1), QStringLiteral("two\r\nlines"));
     CIcalExportResult out;
     ASSERT_EQ(Export(out), S_OK);
     EXPECT_EQ(out.eventsWritten, 1);
-    EXPECT_EQ(out.notWritten, 1);
-    ASSERT_EQ(out.problems.size(), 1);
-    EXPECT_TRUE(out.problems[0].startsWith(QStringLiteral("odd-pattern")));
+    EXPECT_EQ(out.notWritten, 2);
+    ASSERT_EQ(out.problems.size(), 2);
+    EXPECT_TRUE(out.problems[0].startsWith(QStringLiteral("odd-pattern")) ||
+                out.problems[1].startsWith(QStringLiteral("odd-pattern")));
+    EXPECT_EQ(out.problems.filter(QStringLiteral("two lines: ")).size(), 1)
+        << out.problems.join(QLatin1Char('|')).toStdString();
 }
 
 TEST_P(IcalRoundTrip, TheWrittenFileTakesTheStandardForms)

@@ -469,7 +469,8 @@ TEST_F(IESheetTest, TheICalendarTypeIsOfferedOnceConnected)
 {
     IEIcalEngines ical;
     int imported = 0;
-    ical.importFile = [&](const IEChoices &, CCalendarDocument &, const IEProgress &, CIcalImportResult &) {
+    ical.importFile = [&](const IEChoices &, CCalendarDocument &, const IEProgress &, const IECancelled &,
+                          CIcalImportResult &) {
         ++imported;
         return S_OK;
     };

@@ -272,6 +272,7 @@ TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
          {},
          0,
          0},
+        {"empty-calendar.ics", "The file holds no events or tasks.", MessageIcon::Information, {}, 0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.file);
@@ -419,6 +420,67 @@ TEST_F(ImportExportCommandTest, TheProgressWindowAndTheResultsBoxAsAPersonSeesTh
     CImportLogDlg log(lines, Window());
     log.show();
     SaveRender(&log, "ical_import_log");
+}
+
+// A file whose every item is imported with a note, and three refused at its end: the log names
+// the three, however many notes there are.
+TEST_F(ImportExportCommandTest, TheLogNamesEveryRefusalAmongThousandsOfNotes)
+{
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 5000; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:noted-" + QByteArray::number(i) +
+               "\r\nDTSTART;TZID=Nowhere Standard Time:20250301T090000\r\nSUMMARY:Noted " +
+               QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    for (int i = 0; i < 3; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:refused-" + QByteArray::number(i) +
+               "\r\nDTSTART:20250301T090000\r\nRRULE:FREQ=SECONDLY\r\nSUMMARY:Refused " +
+               QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    ics += "END:VCALENDAR\r\n";
+    WalkTo(true, 5, WriteFile("noted.ics", ics));
+    m_messages.answer = MessageResult::Yes;
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains("3 items not imported.\n5000 items imported with changes.\n\n"
+                                               "Refused 0: its recurrence cannot be represented\n"))
+        << m_messages.LastText().toStdString();
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(m_logShown.contains(QString("Refused %1: its recurrence cannot be represented").arg(i)))
+            << i;
+    EXPECT_EQ(m_logShown.last(), "4800 more items not imported or imported with changes.");
+}
+
+// Cancel in the progress window stops the iCalendar import and leaves the calendar as it was.
+TEST_F(ImportExportCommandTest, CancelInTheProgressWindowLeavesTheCalendarAsItWas)
+{
+    QByteArray ics = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 400; ++i)
+        ics += "BEGIN:VEVENT\r\nUID:long-" + QByteArray::number(i) +
+               "\r\nDTSTART:20250301T090000\r\nSUMMARY:Long " + QByteArray::number(i) + "\r\nEND:VEVENT\r\n";
+    ics += "END:VCALENDAR\r\n";
+    WalkTo(true, 5, WriteFile("long.ics", ics));
+    const int events = Count(1), tasks = Count(2);
+    CExchangeProgressDlg::SetShowAfter(0);
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = dynamic_cast<CExchangeProgressDlg *>(w);
+            auto *cancel = progress ? progress->findChild<QAbstractButton *>("cancel") : nullptr;
+            if (progress && progress->isVisible() && cancel && cancel->isVisible() && !clicked) {
+                clicked = true;
+                cancel->click();
+            }
+        }
+    });
+    watch.start();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    watch.stop();
+    CExchangeProgressDlg::SetShowAfter(CExchangeProgressDlg::kShowAfterMs);
+    EXPECT_TRUE(clicked);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(Count(1), events);
+    EXPECT_EQ(Count(2), tasks);
 }
 
 } // namespace
