@@ -289,9 +289,9 @@ void CMainWnd::BuildMenus()
     m_editMenu = bar->AddMenu(QStringLiteral("&Edit"));
     m_newEventMenu = m_editMenu->AddSubMenu(QStringLiteral("New &Event"));
     m_newEventMenu->menuAction()->setIcon(Table().Action(NewEventDefault)->icon());
-    m_newRecurringMenu = m_editMenu->AddSubMenu(QStringLiteral("New Re&curring Event"));
+    m_newRecurringMenu = m_editMenu->AddSubMenu(QStringLiteral("New Recurrin&g Event"));
     addAll(m_editMenu, {NewTask, 0, OpenItem, ItemProperties, 0, Cut, Copy, Paste, Delete, 0});
-    m_changeTypeMenu = m_editMenu->AddSubMenu(QStringLiteral("Change Item &Type"));
+    m_changeTypeMenu = m_editMenu->AddSubMenu(QStringLiteral("Change &Item Type"));
     addAll(m_editMenu, {ConvertToTask, ConvertToEvent, Lock, Unlock, MarkComplete, 0, Find});
 
     m_viewMenu = bar->AddMenu(QStringLiteral("&View"));
@@ -302,7 +302,7 @@ void CMainWnd::BuildMenus()
     for (int id = MultiDayFirst; id <= MultiDayLast; ++id)
         multiDay->AddCommand(id);
     addAll(m_viewMenu, {ViewWeek, ViewMonth, ViewYear, ViewEventList, ViewTasks, 0});
-    m_filterMenu = m_viewMenu->AddSubMenu(QStringLiteral("Fi&lter"));
+    m_filterMenu = m_viewMenu->AddSubMenu(QStringLiteral("&Filter"));
     m_filterMenu->AddSubMenu(QStringLiteral("Item &Type"));
     m_filterMenu->AddSubMenu(QStringLiteral("&Category"));
     addAll(m_filterMenu, {0, IncludePast, 0, ShowAll, DefineFilters});

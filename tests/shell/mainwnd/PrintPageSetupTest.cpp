@@ -236,7 +236,10 @@ TEST_F(PrintPageSetupTest, MarginsTypedInMillimetresComeBackAsTyped)
     const auto inMillimetres = [](QPageSetupDialog &setup) {
         auto *unit = setup.findChild<QComboBox *>(QStringLiteral("unitCombo"));
         ASSERT_NE(unit, nullptr);
-        const int index = unit->findData(int(QPageLayout::Millimeter));
+        int index = -1;
+        for (int i = 0; i < unit->count() && index < 0; ++i)
+            if (unit->itemData(i).toInt() == int(QPageLayout::Millimeter))
+                index = i;
         ASSERT_GE(index, 0);
         unit->setCurrentIndex(index);
     };
