@@ -1,7 +1,9 @@
 // The About box with its press-and-release link, the tray notice and its "don't show" choice,
 // and the information bar as the views reach it.
 #include "common/TempProfile.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
+#include "core/system/ReadingOrder.h"
 #include "shell/app/AboutDlg.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "toolkit/sheets/PropertySheetBase.h"
@@ -14,6 +16,7 @@
 #include <QMouseEvent>
 #include <QPointer>
 #include <QDialogButtonBox>
+#include <QLabel>
 #include <QPushButton>
 #include <gtest/gtest.h>
 
@@ -92,6 +95,49 @@ TEST(TrayNoticeDlg, DontShowAgainIsRemembered)
     PressOk(notice);
     EXPECT_FALSE(CTrayNoticeDlg::IsWanted());
     EXPECT_EQ(GetProfileInt("Common", "X", 1), 0);
+}
+
+// The notice reads the way the program reads, and shows where the icon sits: a panel's end with
+// the program's icon ringed, at the right, or at the left when the program reads right to left.
+TEST(TrayNoticeDlg, FollowsTheReadingOrderAndShowsWhereTheIconIs)
+{
+    TempProfile profile;
+    struct ReadingOrderBack
+    {
+        ~ReadingOrderBack()
+        {
+            WriteProfileInt(ConstName::Common, ConstName::RTL, 0);
+            SettleReadingOrder();
+        }
+    } leftToRightAgain;
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        WriteProfileInt(ConstName::Common, ConstName::RTL, rightToLeft ? 1 : 0);
+        SettleReadingOrder();
+        CTrayNoticeDlg notice;
+        notice.show();
+        QApplication::processEvents();
+        EXPECT_EQ(notice.layoutDirection(), rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+        const auto *picture = notice.findChild<QLabel *>(QStringLiteral("trayPicture"));
+        ASSERT_NE(picture, nullptr);
+        EXPECT_TRUE(picture->isVisible());
+        const QImage image = picture->pixmap().toImage();
+        ASSERT_FALSE(image.isNull());
+        // The ring is in the notification area's half of the picture.
+        const auto ringed = [&image](int x0, int x1) {
+            int n = 0;
+            for (int y = 0; y < image.height(); ++y)
+                for (int x = x0; x < x1; ++x)
+                    n += QColor(image.pixel(x, y)).red() > 200 && QColor(image.pixel(x, y)).blue() < 80;
+            return n;
+        };
+        const int half = image.width() / 2;
+        EXPECT_GT(rightToLeft ? ringed(0, half) : ringed(half, image.width()), 20);
+        EXPECT_EQ(rightToLeft ? ringed(half, image.width()) : ringed(0, half), 0);
+        EXPECT_TRUE(notice.grab().toImage().save(
+            RenderFile(rightToLeft ? "shell_tray_notice_rtl" : "shell_tray_notice_ltr")));
+        notice.reject();
+    }
 }
 
 TEST(InfoBarForwarding, NothingHappensWithoutTheMainWindow)

@@ -5,6 +5,7 @@
 #include "containers/base/ViewKinds.h"
 #include "containers/lists/TablePaging.h"
 #include "containers/loading/ItemLoadingVisitors.h"
+#include "containers/tasks/TaskListWnd.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
@@ -56,7 +57,8 @@ void CEventListContainer::CreateChildren(int listMode)
     m_list->SetContainer(this);
     m_frame = new CBorderWnd(this);
     m_frame->setObjectName(QStringLiteral("listFrame"));
-    m_listWnd = new CItemListWnd(*m_list, m_frame);
+    // The header's and the empty area's menus are the container's; a selection gets the views'.
+    m_listWnd = new CTaskListWnd(*m_list, m_frame);
     m_listWnd->setObjectName(QStringLiteral("eventList"));
     m_frame->SetChild(m_listWnd);
     m_frame->setGeometry(FrameRect());

@@ -1,6 +1,7 @@
 #include "containers/tasks/TaskListMenus.h"
 
 #include "containers/tasks/TaskListRules.h"
+#include "views/list/EventListWnd.h"
 
 namespace {
 using E = CTaskListMenus::Entry;
@@ -9,6 +10,23 @@ constexpr E kSeparator{0, ""};
 constexpr E kListHeader[] = {
     {32917, "Sort &Ascending"},     {32918, "Sort &Descending"},  kSeparator,
     {34748, "&Remove This Column"}, {34779, "&Field Chooser..."}, kSeparator,
+    {32808, "Customize &View..."},
+};
+// Right-click on no entry of the Event List, and of the Search Results.
+constexpr E kEventListNoSelection[] = {
+    {33022, "New &Event"},
+    {33123, "New Re&curring Event"},
+    kSeparator,
+    {57637, "&Paste"},
+    kSeparator,
+    {34861, "Include &Past Items"},
+    kSeparator,
+    {32808, "Customize &View..."},
+};
+constexpr E kSearchNoSelection[] = {
+    {33022, "New &Event"},
+    {34747, "New &Task"},
+    kSeparator,
     {32808, "Customize &View..."},
 };
 constexpr E kTaskViewNoSelection[] = {
@@ -51,6 +69,10 @@ std::span<const CTaskListMenus::Entry> CTaskListMenus::Entries(int menu)
         return kListHeader;
     case CTaskListRules::MenuNoSelection:
         return kTaskViewNoSelection;
+    case CEventListWnd::MenuList:
+        return kEventListNoSelection;
+    case CEventListWnd::MenuSearch:
+        return kSearchNoSelection;
     case CTaskListRules::MenuTaskPadNoSelection:
         return kTaskPadNoSelection;
     case CTaskListRules::MenuTaskPadHeader:

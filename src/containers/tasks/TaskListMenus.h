@@ -1,5 +1,6 @@
-// CTaskListMenus: the popup menus of the task list and the TaskPad that are not the views' item
-// menus: the header menus and the menus shown over no task.
+// CTaskListMenus: the popup menus of the lists (the task list, the TaskPad, the Event List and
+// the Search Results) that are not the views' item menus: the header menus and the menus shown
+// over no entry.
 #pragma once
 
 #include <span>

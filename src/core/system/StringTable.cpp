@@ -34,6 +34,7 @@ constexpr Entry kStrings[] = {
     {20716, "&Unlock"},
     {20717, "P&roperties"},
     {20718, "Mar&k Complete"},
+    {20719, "Customize &View..."},
     {58002, "Are you sure you want to delete the '%s' item?"},
     {58003, "Are you sure you want to delete these %d items?"},
     {58004, "Alarm"},

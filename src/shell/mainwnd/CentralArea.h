@@ -38,8 +38,13 @@ class ICentralArea
     virtual bool AttachDataFile() = 0;
     virtual void ShowView(int kind, int days, bool workWeek) = 0;
     virtual int ActiveViewKind() const = 0;
-    // The hour or the date moved on.
+    // The hour or the date moved on (midnight, a sleep or a clock change across one): on a new
+    // date the shown view, its lists, the TaskPad and the Date Navigator follow it.
     virtual void TimeChanged() = 0;
+    // The panes' sizes (the details pane's height, the Date Navigator bar's months) are kept in
+    // the settings as the window closes and taken again as it is made.
+    virtual void SavePaneSizes() {}
+    virtual void RestorePaneSizes() {}
     // The document stored, removed or rescheduled an item; the active view follows.
     virtual void ItemStored(const CCalendarItem &) {}
     virtual void ItemRemoved(std::uint32_t /*recordId*/, const CDateTime & /*occurrence*/, bool /*oneOccurrence*/) {}

@@ -12,6 +12,8 @@
 #include "containers/lists/SearchContainer.h"
 #include "containers/tasks/TaskListWnd.h"
 #include "containers/tasks/TaskPad.h"
+#include "containers/tasks/TaskPadCtrl.h"
+#include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
@@ -50,6 +52,8 @@ CMainBaseArea::CMainBaseArea(CCalendarDocument &document, const CentralAreaParts
     : QWidget(parent), m_document(document), m_parts(parts)
 {
     setObjectName(QStringLiteral("centralArea"));
+    // The views are made showing today.
+    m_viewsDay = GetToday();
     m_eventStore = std::make_unique<CDocumentEventStore>(m_document);
     m_taskStore = std::make_unique<CDocumentTaskStore>(m_document);
     // Saves from the editors show in the active view at once.
@@ -187,8 +191,32 @@ void CMainBaseArea::TimeChanged()
         navigator->UpdateToday();
         navigator->update();
     }
-    if (CViewContainer *container = ActiveContainer())
+    CViewContainer *container = ActiveContainer();
+    const CDateTime today = GetToday();
+    if (today != m_viewsDay) {
+        m_viewsDay = today;
+        // The shown views move their today marks and what they take from today (next
+        // occurrences, overdue marks). The hidden ones hold no items: they load afresh when shown.
+        if (container) {
+            for (CCalendarViewCtrl *view : {container->GetFirstView(), container->GetSecondView()})
+                if (view)
+                    view->UpdateToday();
+        }
+        if (m_taskPad)
+            m_taskPad->Ctrl().UpdateToday();
+    }
+    if (container)
         container->update();
+}
+
+void CMainBaseArea::SavePaneSizes()
+{
+    m_base->SavePaneSizes();
+}
+
+void CMainBaseArea::RestorePaneSizes()
+{
+    m_base->RestorePaneSizes();
 }
 
 void CMainBaseArea::ItemStored(const CCalendarItem &item)

@@ -44,6 +44,8 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     void ShowView(int kind, int days, bool workWeek) override;
     int ActiveViewKind() const override;
     void TimeChanged() override;
+    void SavePaneSizes() override;
+    void RestorePaneSizes() override;
     void ItemStored(const CCalendarItem &item) override;
     void ItemRemoved(std::uint32_t recordId, const CDateTime &occurrence, bool oneOccurrence) override;
     void ItemRescheduled(const CCalendarItem &item, const CDateTime &occurrence) override;
@@ -96,6 +98,8 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     CMainBaseWnd *m_base = nullptr;
     int m_kind = 1;
     CDateTime m_pickedDate = CDateTime::Null();
+    // The date the shown views last followed: a new one moves them on.
+    CDateTime m_viewsDay = CDateTime::Null();
 
     std::unique_ptr<CDocumentEventStore> m_eventStore;
     std::unique_ptr<CDocumentTaskStore> m_taskStore;

@@ -220,6 +220,8 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     // months, and the load marks their busy days in its own pass instead of a walk at show.
     RestoreSize();
     LayOutHidden(this);
+    // The panes take their saved sizes in the window's restored size, before the first layout.
+    m_central->RestorePaneSizes();
     ShowView(start.kind, start.days, start.workWeek);
     SetToolbarShown(GetProfileInt(Common(), QStringLiteral("Toolbar"), 1) != 0);
     m_infoBar->setVisible(GetProfileInt(Common(), QStringLiteral("Infobar"), 1) != 0);
@@ -988,6 +990,7 @@ void CMainWnd::SaveLayout()
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), m_multiDays);
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), m_workWeek ? 1 : 0);
     }
+    m_central->SavePaneSizes();
     CProfile::Instance().Sync();
 }
 

@@ -23,15 +23,20 @@
 #include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/tray/DayWatch.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/tray/TrayNoticeDlg.h"
 #include "shell/tray/X11HotKeyGrabber.h"
+#include "core/system/ReadingOrder.h"
+#include "toolkit/bars/TipWnd.h"
+#include "views/drawing/TypeIconDrawing.h"
 #include "shell/reminders/ReminderWindows.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QDateTime>
 #include <QMenu>
+#include <QPainter>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -69,6 +74,21 @@ CMainFrame::CMainFrame(CCalendarDocument &document, QObject *parent)
     m_reminders = std::make_unique<CReminderWindows>(m_document);
     m_reminders->SetMainWindowProvider([this]() -> QWidget * { return m_mainWnd; });
     m_document.SetReminderWindowHost(m_reminders.get());
+    m_dayWatch = new CDayWatch(this);
+    connect(m_dayWatch, &CDayWatch::DayChanged, this, &CMainFrame::OnDayChanged);
+    m_tip = std::make_unique<CTipWnd>();
+    m_tip->SetClock([] { return GetNow(); });
+    m_tip->SetHasReminderWindow(
+        [this](std::uint32_t recordId) { return m_document.FindReminderWindow(recordId) != nullptr; });
+    m_tip->SetTypeIcon([](int typeIndex, int kind) {
+        QPixmap icon(16, 16);
+        icon.fill(Qt::transparent);
+        QPainter painter(&icon);
+        DrawTypeIconAt(painter, typeIndex, 0, 0, 0, kind == 2 /* a task */);
+        return icon;
+    });
+    // The document keeps the list in step with its queue while it shows.
+    m_document.SetTipWindow(m_tip.get());
 }
 
 CMainFrame::~CMainFrame()
@@ -77,6 +97,7 @@ CMainFrame::~CMainFrame()
     CPrintJobRunner::SetStyleSetup({});
     CPrintJobRunner::SetPreviewStarter({});
     m_document.SetReminderWindowHost(nullptr);
+    m_document.SetTipWindow(nullptr);
     m_reminders.reset();
     for (auto &[id, timer] : m_timers)
         delete timer;
@@ -119,6 +140,7 @@ bool CMainFrame::Create()
     m_hotKeys->LoadFromSettings();
     BuildTrayMenu();
     WatchClock();
+    m_dayWatch->Start();
     return true;
 }
 
@@ -219,14 +241,53 @@ void CMainFrame::AddTrayIcon()
     if (!m_tray) {
         m_tray = new QSystemTrayIcon(this);
         m_tray->setContextMenu(m_trayMenu.get());
-        connect(m_tray, &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-            // Many tray hosts send only a click, not a double click.
-            if (reason == QSystemTrayIcon::DoubleClick || reason == QSystemTrayIcon::Trigger)
-                RunCommand(ShellCmd::Restore);
-        });
+        connect(m_tray, &QSystemTrayIcon::activated, this, &CMainFrame::OnTrayActivated);
     }
     UpdateTrayIcon();
     m_tray->show();
+}
+
+void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
+{
+    switch (reason) {
+    case QSystemTrayIcon::DoubleClick:
+    case QSystemTrayIcon::Trigger: // many tray hosts send only a click, not a double click
+        ShowReminderList(false);
+        RunCommand(ShellCmd::Restore);
+        break;
+    case QSystemTrayIcon::MiddleClick:
+        ShowReminderList(!m_tip->isVisible());
+        break;
+    case QSystemTrayIcon::Context:
+        ShowReminderList(false);
+        break;
+    default:
+        break;
+    }
+}
+
+void CMainFrame::ShowReminderList(bool show)
+{
+    if (!show) {
+        if (m_tip->isVisible()) {
+            m_tip->HideAndClear();
+            if (!m_mainWnd)
+                malloc_trim(0); // sitting in the tray: give memory back
+        }
+        return;
+    }
+    if (m_tip->isVisible())
+        return;
+    m_tip->setLayoutDirection(IsRightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight);
+    m_tip->SetAnchor(m_tray ? m_tray->geometry() : QRect());
+    m_tip->SetRemindersOn(m_remindersOn);
+    m_tip->SetReadOnly(m_document.IsOpen() && m_document.IsReadOnly());
+    m_tip->SetTrayIcon(MakeTrayIcon(CurrentTrayIcon()).pixmap(16, 16));
+    if (m_document.IsOpen())
+        m_tip->FillIfHidden(m_document.GetQueue());
+    else
+        m_tip->FillIfHidden({});
+    m_tip->ShowTip();
 }
 
 void CMainFrame::RemoveTrayIconAndDisableReminders()
@@ -482,12 +543,14 @@ void CMainFrame::KillTimer(int id)
 void CMainFrame::OnTimer(int timerId)
 {
     UpdateToday();
-    const QDateTime now = QDateTime::currentDateTime();
-    if (m_hourWatch.Update(now.time().hour()) && m_mainWnd)
+    const CDateTime now = GetNow();
+    if (m_hourWatch.Update(now.GetHour()) && m_mainWnd)
         m_mainWnd->OnHourChanged();
+    // A midnight the day watch's own timer missed (a sleep) shows here first.
+    m_dayWatch->Check();
     if (timerId == CCalendarDocument::kScanTimer)
         UpdateTrayIcon();
-    m_lastDayOfYear = now.date().dayOfYear();
+    m_lastDayOfYear = now.GetDayOfYear();
     // An import or export is working on the file: the reminders wait for the next tick.
     if (CAppBusy::IsBusy())
         return;
@@ -530,6 +593,14 @@ void CMainFrame::OnClockNotifier()
 void CMainFrame::OnTimeChange()
 {
     m_document.OnTimeChange();
+    if (m_mainWnd)
+        m_mainWnd->OnTimeChange();
+    // A clock set across midnight is a new day.
+    m_dayWatch->Check();
+}
+
+void CMainFrame::OnDayChanged()
+{
     if (m_mainWnd)
         m_mainWnd->OnTimeChange();
 }

@@ -11,19 +11,21 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QSystemTrayIcon>
 #include <map>
 #include <memory>
 
 class CCalendarDocument;
+class CDayWatch;
 class CDocumentEventStore;
 class CItemKeyArray;
 class CDocumentTaskStore;
 class CMainWnd;
 class CReminderWindows;
+class CTipWnd;
 class CX11HotKeyGrabber;
 class QMenu;
 class QSocketNotifier;
-class QSystemTrayIcon;
 class QTimer;
 
 class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
@@ -74,6 +76,12 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     bool NoHide() const { return m_noHide; }
     // Tells the person that the program goes on in the tray after its window closed.
     void ShowTrayNotice();
+    // What the tray host reports of the icon: a click or double click restores the main window,
+    // a middle click shows or hides the list of today's upcoming reminders.
+    void OnTrayActivated(QSystemTrayIcon::ActivationReason reason);
+    // The list of today's upcoming reminders by the tray icon: shown filled from the reminder
+    // queue (when hidden), or hidden and emptied.
+    void ShowReminderList(bool show);
 
     bool AreRemindersOn() const { return m_remindersOn; }
     void ToggleReminders();
@@ -99,6 +107,9 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     void OnTimer(int timerId);
     // The wall clock was set or the time zone changed.
     void OnTimeChange();
+    // The program's clock reached a new date: the main window's views move on to it.
+    void OnDayChanged();
+    CDayWatch &DayWatch() const { return *m_dayWatch; }
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI &ui) override;
@@ -130,6 +141,7 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     bool m_closing = false;
     bool m_noHide = false;
     CHourWatch m_hourWatch;
+    CDayWatch *m_dayWatch = nullptr;
     int m_lastDayOfYear = -1;
     std::map<int, QTimer *> m_timers;
     QSystemTrayIcon *m_tray = nullptr;
@@ -139,4 +151,5 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     int m_clockFd = -1;
     QSocketNotifier *m_clockNotifier = nullptr;
     std::unique_ptr<CReminderWindows> m_reminders;
+    std::unique_ptr<CTipWnd> m_tip;
 };

@@ -56,3 +56,60 @@ QIcon MakeProgramIcon()
 {
     return MakeTrayIcon(128);
 }
+
+QPixmap MakeTrayNoticePicture(bool rightToLeft)
+{
+    const int width = 260, height = 72, panelTop = 40;
+    QPixmap pixmap(width, height);
+    pixmap.fill(Qt::transparent);
+    QPainter p(&pixmap);
+    p.setRenderHint(QPainter::Antialiasing);
+    if (rightToLeft) {
+        // Drawn as for left-to-right, then mirrored: the notification area sits at the left.
+        p.translate(width, 0);
+        p.scale(-1, 1);
+    }
+    // The panel and, at its end, the notification area with two other icons and the clock.
+    p.setPen(Qt::NoPen);
+    p.setBrush(QColor(0x3a, 0x3f, 0x47));
+    p.drawRect(QRect(0, panelTop, width, height - panelTop));
+    p.setBrush(QColor(0x4a, 0x50, 0x5a));
+    p.drawRoundedRect(QRectF(118, panelTop + 4, width - 122, height - panelTop - 8), 3, 3);
+    p.setBrush(QColor(0x9a, 0xa0, 0xa8));
+    p.drawEllipse(QRectF(126, panelTop + 9, 14, 14));
+    p.drawRoundedRect(QRectF(147, panelTop + 9, 14, 14), 2, 2);
+    const QRect iconRect(170, panelTop + 8, 16, 16);
+    p.drawPixmap(iconRect, DrawCalendar(16, true, false));
+    QFont clockFont = p.font();
+    clockFont.setPixelSize(12);
+    p.setFont(clockFont);
+    p.setPen(QColor(0xf0, 0xf0, 0xf0));
+    p.save();
+    if (rightToLeft) {
+        // The clock's digits read the right way round.
+        p.translate(width, 0);
+        p.scale(-1, 1);
+        p.drawText(QRect(width - 252, panelTop, 56, height - panelTop), Qt::AlignCenter, QStringLiteral("12:00"));
+    } else {
+        p.drawText(QRect(196, panelTop, 56, height - panelTop), Qt::AlignCenter, QStringLiteral("12:00"));
+    }
+    p.restore();
+    // A ring round the program's icon and a pointer to it from above.
+    const QColor mark(0xe0, 0x7a, 0x1f);
+    p.setPen(QPen(mark, 2.5));
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QRectF(iconRect).adjusted(-6, -6, 6, 6));
+    QPainterPath arrow;
+    arrow.moveTo(150, 6);
+    arrow.quadTo(172, 8, 177, panelTop - 6);
+    p.drawPath(arrow);
+    p.setBrush(mark);
+    p.setPen(Qt::NoPen);
+    QPainterPath head;
+    head.moveTo(178, panelTop - 1);
+    head.lineTo(172, panelTop - 10);
+    head.lineTo(182.5, panelTop - 9);
+    head.closeSubpath();
+    p.drawPath(head);
+    return pixmap;
+}

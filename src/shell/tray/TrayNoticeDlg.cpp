@@ -3,6 +3,9 @@
 
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
+#include "core/system/ReadingOrder.h"
+#include "editing/base/DialogSupport.h"
+#include "shell/tray/TrayArt.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@ bool CTrayNoticeDlg::IsWanted()
 
 CTrayNoticeDlg::CTrayNoticeDlg(QWidget *parent) : QDialog(parent)
 {
+    ApplyReadingOrder(this);
     const QString program = GetConstString(ConstName::ProgramName);
     setWindowTitle(program);
     setWindowFlag(Qt::WindowStaysOnTopHint);
@@ -33,6 +37,11 @@ CTrayNoticeDlg::CTrayNoticeDlg(QWidget *parent) : QDialog(parent)
     auto *howToExit = new QLabel(
         tr("To exit %1, right click the taskbar icon and select \"Exit\" from the menu.").arg(program), this);
     howToExit->setWordWrap(true);
+    // Where the icon is: the panel's notification area with the program's icon ringed.
+    m_picture = new QLabel(this);
+    m_picture->setObjectName(QStringLiteral("trayPicture"));
+    m_picture->setPixmap(MakeTrayNoticePicture(IsRightToLeftReading()));
+    m_picture->setAlignment(Qt::AlignCenter);
     m_dontShow = new QCheckBox(tr("&Don't show me this message again"), this);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok, this);
     connect(buttons, &QDialogButtonBox::accepted, this, &CTrayNoticeDlg::OnOk);
@@ -49,6 +58,7 @@ CTrayNoticeDlg::CTrayNoticeDlg(QWidget *parent) : QDialog(parent)
     column->setContentsMargins(16, 16, 16, 12);
     column->setSpacing(14);
     column->addLayout(row);
+    column->addWidget(m_picture);
     column->addWidget(m_dontShow);
     column->addWidget(buttons);
     text->setMinimumWidth(340);

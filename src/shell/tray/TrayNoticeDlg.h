@@ -6,6 +6,7 @@
 #include <QDialog>
 
 class QCheckBox;
+class QLabel;
 
 class CTrayNoticeDlg : public QDialog
 {
@@ -24,4 +25,5 @@ class CTrayNoticeDlg : public QDialog
     void OnOk();
 
     QCheckBox *m_dontShow = nullptr;
+    QLabel *m_picture = nullptr;
 };

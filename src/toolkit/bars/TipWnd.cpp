@@ -112,6 +112,11 @@ void CTipWnd::HideAndClear()
     m_entries.clear();
 }
 
+void CTipWnd::mousePressEvent(QMouseEvent *)
+{
+    HideAndClear();
+}
+
 void CTipWnd::ShowTip()
 {
     Layout(true);

@@ -56,6 +56,8 @@ class CTipWnd : public QWidget, public ITipWindowSink
 
   protected:
     void paintEvent(QPaintEvent *event) override;
+    // A click on the list puts it away.
+    void mousePressEvent(QMouseEvent *event) override;
 
   private:
     void Insert(const CReminderEntry &entry);

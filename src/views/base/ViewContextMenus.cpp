@@ -37,6 +37,7 @@ enum MenuText
     TextUnlock = 20716,
     TextProperties = 20717,
     TextMarkComplete = 20718,
+    TextCustomizeView = 20719,
     TextUndefinedType = 59311,
 };
 
@@ -63,6 +64,17 @@ constexpr ContextMenuEntry kCellsMenu[] = {
     {kCmdZoomDay, TextZoomDay, E::ZoomDay},
     {kCmdGoToToday, TextGoToToday, E::Dated},
     {kCmdGoToDate, TextGoToDate, E::Dated},
+};
+
+// The Year view away from its days: what concerns the year as a whole.
+constexpr ContextMenuEntry kYearMenu[] = {
+    {kCmdNewItem, TextNewEvent, E::Writable},
+    {kCmdNewRecurringEvent, TextNewRecurringEvent, E::Writable},
+    kSeparator,
+    {kCmdGoToToday, TextGoToToday, E::Dated},
+    {kCmdGoToDate, TextGoToDate, E::Dated},
+    kSeparator,
+    {kCmdCustomizeView, TextCustomizeView, E::Always},
 };
 
 constexpr ContextMenuEntry kEventMenu[] = {
@@ -111,6 +123,8 @@ std::span<const ContextMenuEntry> ContextMenuEntries(int menuKind)
     case MenuCells:
     case MenuMonthCells:
         return kCellsMenu;
+    case MenuYear:
+        return kYearMenu;
     case MenuEvent:
         return kEventMenu;
     case MenuEventWithTypes:

@@ -14,6 +14,7 @@ class QMimeData;
 // Commands of the views' context menus besides those of ViewPorts.h.
 inline constexpr int kCmdGoToToday = 32805;
 inline constexpr int kCmdGoToDate = 32806;
+inline constexpr int kCmdCustomizeView = 32808;
 inline constexpr int kCmdPrintItems = 32810;
 inline constexpr int kCmdDeleteItems = 32811;
 inline constexpr int kCmdItemProperties = 32817;
@@ -41,6 +42,7 @@ enum ViewMenuKind
     MenuTask = 9,           // the first selected entry is a task
     MenuTaskWithTypes = 10,
     MenuMonthCells = 14, // the month view's empty cells: the cells menu
+    MenuYear = 18,       // the Year view off its day cells (a month's caption, the margins)
 };
 
 // When an entry of a menu is enabled.

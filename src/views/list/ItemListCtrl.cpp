@@ -214,8 +214,9 @@ void CItemListCtrl::LoadLayout()
         GetSection(), [this](int id) { return AcceptsColumn(id); }, ids, sortId,
         m_sectionIndex == kSectionTaskPad);
     m_defaultWidths = false;
+    // A missing or unfitting saved layout gives the view's default columns.
     if (!stored)
-        FitDefaultWidths();
+        LoadDefaultLayout();
     m_layoutLoaded = true;
     LoadListOptions();
 }

@@ -467,15 +467,6 @@ void CDayViewCtrl::DrawItemBox(QPainter &painter, const CDisplayItem &entry, con
             drawIcon();
     }
 
-    // The marks of a box that goes on from the day before or into the next lie under its frame
-    // line, which is painted over them below.
-    if (!plain) {
-        if (entry.HasFlag(CDisplayItem::FlagBeginsBefore))
-            HLine(painter, box.x() + 3, RectRight(box) - 1, box.y(), look.buttonShadow);
-        if (entry.HasFlag(CDisplayItem::FlagEndsAfter))
-            HLine(painter, box.x(), RectRight(box), RectBottom(box) - 1, colors.background);
-    }
-
     // Caption, word-wrapped in tall boxes, then the notes under a line. A plain box clips them to
     // the inside of its ring rather than painting the ring again over them.
     const QRect textRect = RectFromEdges(textLeft, inner.y(), RectRight(inner), RectBottom(inner));
@@ -519,10 +510,17 @@ void CDayViewCtrl::DrawItemBox(QPainter &painter, const CDisplayItem &entry, con
             painter.setClipping(false);
     }
 
-    if (plain)
-        return;
-    Frame(painter, inner, selectedLook ? look.selectedFrame : colors.background);
-    if (selectedLook)
-        Frame(painter, inner.adjusted(1, 1, -1, -1), look.selectedFrame);
-    Frame(painter, box, look.windowFrame);
+    if (!plain) {
+        Frame(painter, inner, selectedLook ? look.selectedFrame : colors.background);
+        if (selectedLook)
+            Frame(painter, inner.adjusted(1, 1, -1, -1), look.selectedFrame);
+        Frame(painter, box, look.windowFrame);
+    }
+    // A box that goes on from the day before gets a shadow line inside its top; one that goes on
+    // into the next day is left open at the bottom. Both come after the frames, which would
+    // otherwise cover them.
+    if (entry.HasFlag(CDisplayItem::FlagBeginsBefore))
+        HLine(painter, box.x() + 3, RectRight(box) - 1, box.y() + 1, look.buttonShadow);
+    if (entry.HasFlag(CDisplayItem::FlagEndsAfter))
+        HLine(painter, box.x() + 1, RectRight(box) - 1, RectBottom(box) - 1, colors.background);
 }

@@ -14,6 +14,7 @@
 #include "core/dates/WeekRules.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/style/MenuLook.h"
+#include "views/base/ViewContextMenus.h"
 #include "views/drawing/ViewFonts.h"
 
 #include <QApplication>
@@ -409,8 +410,8 @@ CDateTime CYearGridCtrl::GetFocusDate() const
 int CYearGridCtrl::GetContextMenuIndex(const QPoint &point, bool fromKeyboard) const
 {
     if (fromKeyboard)
-        return GetSelectedCount() > 0 ? 18 : 3;
-    return CellFromPoint(point) < 0 ? 18 : 3;
+        return GetSelectedCount() > 0 ? MenuYear : MenuCells;
+    return CellFromPoint(point) < 0 ? MenuYear : MenuCells;
 }
 
 void CYearGridCtrl::MoveFocusByKey(int key, int modifiers)

@@ -12,6 +12,8 @@
 #include "shell/mainwnd/MainBaseArea.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/mainbase/MainBasePointers.h"
+#include "containers/mainbase/MainBaseWnd.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
 #include "containers/preview/EventPreviewBar.h"
 #include "containers/preview/PreviewPane.h"
 #include "editing/base/NotesEdit.h"
@@ -40,6 +42,7 @@
 #include <QDir>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMouseEvent>
 #include <QStatusBar>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -151,6 +154,64 @@ TEST_F(MainWndTest, LayoutSurvivesClosingAndRestoring)
     EXPECT_FALSE(again->findChild<QToolBar *>("toolBar")->isVisible());
     EXPECT_EQ(again->size(), QSize(820, 560));
     EXPECT_TRUE(again->CommandState(ShellCmd::HiddenItems).checked);
+}
+
+// The panes keep the sizes a person dragged them to: closing the window writes them to the
+// settings, and the next window, in the next run of the program, takes them again.
+TEST_F(MainWndTest, PaneSizesAreKeptFromOneRunToTheNext)
+{
+    const auto base = [this] { return dynamic_cast<CMainBaseArea &>(Window()->CentralArea()).MainBase(); };
+    const auto drag = [&](const QPoint &from, const QPoint &to) {
+        for (auto [type, at] : {std::pair{QEvent::MouseButtonPress, from}, {QEvent::MouseMove, to},
+                                {QEvent::MouseButtonRelease, to}}) {
+            QMouseEvent event(type, at, base()->mapToGlobal(at), Qt::LeftButton,
+                              type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+            QApplication::sendEvent(base(), &event);
+        }
+    };
+    const auto showPane = [this](int command) {
+        bool shown = false;
+        ASSERT_TRUE(Window()->CentralArea().PaneState(command, shown));
+        if (!shown)
+            Window()->RunCommand(command);
+        ASSERT_TRUE(Window()->CentralArea().PaneState(command, shown));
+        ASSERT_TRUE(shown);
+    };
+    Window()->resize(1280, 800);
+    Window()->show();
+    QApplication::processEvents();
+    showPane(ShellCmd::NavigatorBar);
+    showPane(ShellCmd::DetailsPane);
+    QApplication::processEvents();
+
+    // The details pane 80 pixels taller, the Date Navigator bar one month column wider.
+    const QPoint strip = base()->GetHorizontalStrip().center();
+    drag(strip, strip - QPoint(0, 80));
+    const QPoint side = base()->GetVerticalStrip().center();
+    drag(side, side - QPoint(base()->MonthWidth(), 0));
+    const int previewHeight = base()->Preview()->height();
+    const int barWidth = base()->Bar()->width();
+    ASSERT_NE(previewHeight, CPreviewPane::GetStoredHeight());
+    ASSERT_EQ(barWidth, 2 * base()->MonthWidth() + 8);
+
+    // Closed: without a tray the program ends, and the file closes with it.
+    Window()->close();
+    QApplication::processEvents();
+    ASSERT_EQ(Window(), nullptr);
+    EXPECT_EQ(GetProfileInt("Details", "CY", 0), previewHeight);
+    EXPECT_EQ(GetProfileInt("Calendar", "CL", 0), 2);
+
+    // The next run.
+    ASSERT_FALSE(m_doc.IsOpen());
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+    m_frame = std::make_unique<CMainFrame>(m_doc);
+    m_frame->Create();
+    m_frame->Restore();
+    ASSERT_NE(Window(), nullptr);
+    Window()->show();
+    QApplication::processEvents();
+    EXPECT_EQ(base()->Preview()->height(), previewHeight);
+    EXPECT_EQ(base()->Bar()->width(), barWidth);
 }
 
 TEST_F(MainWndTest, FullScreenHidesTheBarsAndGivesBackExactlyThoseThatWereShown)

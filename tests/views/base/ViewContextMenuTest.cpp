@@ -100,7 +100,7 @@ TEST(ViewContextMenuTest, EachKindHasItsCommands)
     EXPECT_EQ(Commands(MenuTaskWithTypes).front(), kCmdSetItemType);
     EXPECT_TRUE(ContextMenuEntries(17).empty());
     // Every text is in the string table.
-    for (int kind : {3, 4, 5, 9, 10}) {
+    for (int kind : {3, 4, 5, 9, 10, 18}) {
         for (const ContextMenuEntry &e : ContextMenuEntries(kind)) {
             QString text;
             if (e.commandId != 0) {

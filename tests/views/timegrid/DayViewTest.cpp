@@ -919,3 +919,70 @@ TEST_F(DayViewTest, HourLabelTextsByLocaleAndScale)
     }
     BuildLocaleFormats();
 }
+
+// A box that goes on from the day before, or into the next, says so: a shadow line inside its
+// top, an open bottom edge. Against the boxes of two events that fill the same cells and end and
+// begin at midnight, the marks are what differs, with and without icons.
+TEST_F(DayViewTest, BoxesGoingOnPastMidnightShowTheirMarks)
+{
+    profile.Profile().WriteInt("MDay", "TimeScale", 5); // hours: both days' boxes fit the window
+    const CDateTime night(2024, 3, 4, 22, 0, 0), midnight(2024, 3, 5, 0, 0, 0), morning(2024, 3, 5, 2, 0, 0);
+    struct Render
+    {
+        QImage image;
+        QRect evening, early; // Monday's box and Tuesday's
+    };
+    const auto render = [&](bool overnight) {
+        container = FakeContainer();
+        Open(2, false, QRect(0, 0, 420, 900));
+        if (overnight) {
+            AddStored(1, night, morning, "Night");
+        } else {
+            AddStored(1, night, midnight, "Night");
+            AddStored(2, midnight, morning, "Night");
+        }
+        view->ScrollToRow(0);
+        Render r;
+        r.image = QImage(host.client.size(), QImage::Format_ARGB32);
+        r.image.fill(Qt::white);
+        {
+            QPainter painter(&r.image);
+            view->Draw(painter, host.client);
+        }
+        for (int i = 0; i < view->GetEntryCount(); ++i) {
+            const QRect box = view->GetEntryRect(i);
+            (view->GetEntry(i)->GetFirstCell() < view->Grid().RowsPerDay() ? r.evening : r.early) = box;
+        }
+        return r;
+    };
+    // Pixels of row y from x0 to x1 (end excluded) that differ between the two images.
+    const auto differing = [](const QImage &a, const QImage &b, int y, int x0, int x1) {
+        int n = 0;
+        for (int x = x0; x < x1; ++x)
+            n += a.pixel(x, y) != b.pixel(x, y);
+        return n;
+    };
+    for (bool icons : {false, true}) {
+        SCOPED_TRACE(icons ? "icons" : "plain");
+        profile.Profile().WriteInt("MDay", "SI", icons ? 1 : 0);
+        const Render marked = render(true), plain = render(false);
+        ASSERT_FALSE(marked.evening.isEmpty());
+        ASSERT_FALSE(marked.early.isEmpty());
+        ASSERT_EQ(marked.evening, plain.evening);
+        ASSERT_EQ(marked.early, plain.early);
+        const QRect &early = marked.early, &evening = marked.evening;
+        EXPECT_GT(differing(marked.image, plain.image, early.y() + 1, early.x() + 3, RectRight(early) - 1), 0)
+            << "the top of Tuesday's box";
+        EXPECT_GT(differing(marked.image, plain.image, RectBottom(evening) - 1, evening.x() + 1,
+                            RectRight(evening) - 1),
+                  0)
+            << "the bottom of Monday's box";
+        if (!icons) {
+            QDir().mkpath(QDir(QCoreApplication::applicationDirPath()).filePath("renders"));
+            marked.image.copy(0, evening.y() - 10, 420, RectBottom(evening) + 10 - evening.y() + 10)
+                .save(QDir(QCoreApplication::applicationDirPath()).filePath("renders/dayview-overnight-evening.png"));
+            marked.image.copy(0, 0, 420, RectBottom(early) + 10)
+                .save(QDir(QCoreApplication::applicationDirPath()).filePath("renders/dayview-overnight-morning.png"));
+        }
+    }
+}
