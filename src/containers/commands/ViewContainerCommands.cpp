@@ -1025,6 +1025,9 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     }
     switch (id) {
+    case ContainerCmd::CustomizeView: // every view has its Customize View dialog
+        ui.Enable(true);
+        return true;
     case ContainerCmd::Today: {
         ui.Enable(!ViewKind::IsList(m_kind));
         const CDateTime current = GetCurrentDate();
