@@ -1038,6 +1038,9 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     }
     switch (id) {
+    case ContainerCmd::CustomizeView: // every view has its Customize View dialog
+        ui.Enable(true);
+        return true;
     case ContainerCmd::Today: {
         ui.Enable(!ViewKind::IsList(m_kind));
         const CDateTime current = GetCurrentDate();

@@ -110,7 +110,8 @@ void CDayBannerCtrl::SetLabelWidth(int width)
 
 CDateTime CDayBannerCtrl::Today() const
 {
-    return CDateTime::FromQDateTime(QDateTime::currentDateTime()).DatePart();
+    // The program's clock, as every other view reads it.
+    return TodayForDisplay();
 }
 
 void CDayBannerCtrl::SetDate(const CDateTime &date)

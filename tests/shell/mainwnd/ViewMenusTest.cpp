@@ -56,7 +56,7 @@ class ViewMenusTest : public MainWndFixture
                     pick = a;
             }
             popup.chosen = true;
-            if (!pick) {
+            if (!pick || !pick->isEnabled()) {
                 menu->close();
                 return;
             }
