@@ -52,7 +52,10 @@ int SyncDescriptor(int fd)
     return rc;
 }
 
-bool WriteAll(int fd, const char *data, std::size_t size)
+
+} // namespace
+
+bool CFileReplace::WriteAll(int fd, const char *data, std::size_t size)
 {
     while (size > 0) {
         const ssize_t n = ::write(fd, data, size);
@@ -68,8 +71,6 @@ bool WriteAll(int fd, const char *data, std::size_t size)
     }
     return true;
 }
-
-} // namespace
 
 QString CFileReplace::FinalPath(const QString &path)
 {

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QString>
 
+#include <cstddef>
 #include <sys/types.h>
 
 class CFileReplace
@@ -31,6 +32,9 @@ class CFileReplace
     static HRESULT Replace(const QString &temporary, const QString &target);
     // The whole of `bytes` as the new content of `target`, through a temporary file and Replace.
     static HRESULT WriteWhole(const QString &target, const QByteArray &bytes);
+    // Writes all `size` bytes to the descriptor, going on after interruptions; false with errno
+    // set when the system refuses (a write of nothing counts as EIO).
+    static bool WriteAll(int fd, const char *data, std::size_t size);
 
     // For files that another library replaces itself (it keeps the mode and the link, not the
     // owner): who owned the file before, given back to the new one afterwards.

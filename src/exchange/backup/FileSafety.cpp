@@ -1,6 +1,8 @@
 // CFileSafety: synced copies and the writer check for whole-file writes.
 #include "exchange/backup/FileSafety.h"
 
+#include "core/storage/FileReplace.h"
+
 #include "core/storage/StorageFile.h"
 
 #include <QFile>
@@ -24,22 +26,6 @@ QByteArray Native(const QString &path)
     return QFile::encodeName(path);
 }
 
-bool WriteAll(int fd, const char *data, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t n = ::write(fd, data, size);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            if (n == 0)
-                errno = EIO;
-            return false;
-        }
-        data += n;
-        size -= std::size_t(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -67,7 +53,7 @@ HRESULT CFileSafety::CopyFileSynced(const QString &source, const QString &target
         }
         if (n == 0)
             break;
-        if (!WriteAll(out, buffer, std::size_t(n))) {
+        if (!CFileReplace::WriteAll(out, buffer, std::size_t(n))) {
             hr = ErrnoFailure(errno);
             break;
         }
