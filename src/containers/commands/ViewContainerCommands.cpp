@@ -1102,10 +1102,6 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     case ContainerCmd::CustomizeNavigator:
         return true;
-    // The container runs it (its section's dialog), so it answers for it in its own menus too.
-    case ContainerCmd::CustomizeView:
-        ui.Enable(fileOpen);
-        return true;
     case ContainerCmd::NewTask:
     case ContainerCmd::NewTaskForDays:
     case ContainerCmd::NewItem:
