@@ -157,7 +157,9 @@ TEST(TransferBytesTest, OtherFormatVersionReadsNothing)
 
 TEST(TransferBytesTest, TextAndMarkerForms)
 {
-    EXPECT_EQ(SelectionText({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\r\nb\r\n"));
+    // Plain text as other programs take it: one subject a line, no carriage return, no end after
+    // the last.
+    EXPECT_EQ(SelectionText({QStringLiteral("a"), QStringLiteral("b")}), QStringLiteral("a\nb"));
     EXPECT_FALSE(PastedTextGoesToNotes(QStringLiteral("Lunch")));
     EXPECT_TRUE(PastedTextGoesToNotes(QStringLiteral("Lunch\nwith Ann")));
     std::uint32_t count = 0;

@@ -116,7 +116,11 @@ TEST_F(ViewMenusTest, YearMonthCaptionOffersTheYearMenu)
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewYear));
     auto *year = dynamic_cast<CYearGridCtrl *>(Active()->GetViewCtrl());
     ASSERT_NE(year, nullptr);
-    auto *window = Active()->findChild<CCalendarViewWnd *>();
+    // The window that hosts the year grid (findChild would take any window of the same base).
+    CCalendarViewWnd *window = nullptr;
+    for (QWidget *w : Active()->findChildren<QWidget *>())
+        if (auto *host = dynamic_cast<CCalendarViewWnd *>(w); host && !window)
+            window = host;
     ASSERT_NE(window, nullptr);
     const QRect cells = year->Model().CellArea(0);
     const QPoint caption(cells.center().x(), year->Model().ContentRect(0).top() + 2);
