@@ -162,8 +162,12 @@ TEST(WebPublishOptionsTest, DamagedObjectsAreRefused)
     CWebPublishOptions o = Changed();
     EXPECT_EQ(o.LoadFromDataFile(file), S_OK);
     EXPECT_EQ(o, Changed());
+    // What a file opened read-only answers when nothing is stored: the defaults stand.
     file.readResult = QV_E_ITEM_LOAD;
-    EXPECT_EQ(o.LoadFromDataFile(file), QV_E_ITEM_LOAD);
+    EXPECT_EQ(o.LoadFromDataFile(file), S_OK);
+    EXPECT_EQ(o, Changed());
+    file.readResult = 0x8007045Du; // a read error of the disk
+    EXPECT_EQ(o.LoadFromDataFile(file), 0x8007045Du);
     file.readResult = S_OK;
     file.writeResult = 0x80070070;
     EXPECT_EQ(o.SaveToDataFile(file), 0x80070070u);
