@@ -145,6 +145,7 @@ class ReplacedFileTest : public testing::Test
                  calendar("Older")(target);
                  CDataFile file;
                  ASSERT_EQ(file.Open(target, false), S_OK);
+                 ASSERT_EQ(file.Validate(), S_OK);
                  std::uint32_t id = 0;
                  ASSERT_EQ(file.AllocateId(DataFileLayout::EventCollection, id), S_OK);
                  ASSERT_EQ(file.WriteRecord(id, OlderEventRecord("Old choir", CDateTime(2009, 3, 3, 18, 0))),
@@ -159,7 +160,8 @@ class ReplacedFileTest : public testing::Test
              },
              [](const QString &target) {
                  CDataFile file;
-                 return file.Open(target, true) == S_OK && file.GetFormatVersion() == kCurrentFormatVersion;
+                 return file.Open(target, true) == S_OK && file.Validate() == S_OK &&
+                        file.GetFormatVersion() == kCurrentFormatVersion;
              }},
             {"Settings", text,
              [](const QString &target) {

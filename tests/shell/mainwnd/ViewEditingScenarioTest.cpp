@@ -329,11 +329,14 @@ TEST_F(ViewEditingScenarioTest, TheViewShowsNoTipsUnderAnOpenZoomDayList)
             at = view.GetEntryRect(i).center();
     ASSERT_FALSE(at.isNull());
     CCalendarViewWnd *wnd = WindowOf(view);
+    // The tip the point shows now: a tip still fading out from the last ask is not it.
     auto tipAt = [&] {
         QToolTip::hideText();
+        for (int i = 0; i < 100 && QToolTip::isVisible(); ++i)
+            QTest::qWait(10);
         QHelpEvent help(QEvent::ToolTip, at, wnd->mapToGlobal(at));
         QApplication::sendEvent(wnd, &help);
-        return QToolTip::text();
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
     };
     EXPECT_TRUE(tipAt().contains(QStringLiteral("Dentist")));
     ASSERT_TRUE(PickDay(view, m_today));

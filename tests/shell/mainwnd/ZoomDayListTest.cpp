@@ -270,7 +270,7 @@ TEST_F(ZoomDayListTest, TheProgramsCommandsActOnTheListsSelectedRow)
 
     QGuiApplication::clipboard()->clear();
     EXPECT_TRUE(router.Execute(ShellCmd::Copy));
-    EXPECT_TRUE(QGuiApplication::clipboard()->text().startsWith(QStringLiteral("Lunch\r\n")));
+    EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("Lunch")); // the row's subject, plain
 
     m_messages.answer = MessageResult::Yes;
     EXPECT_TRUE(router.Execute(ShellCmd::Delete));
