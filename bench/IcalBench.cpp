@@ -5,6 +5,7 @@
 // TESSIVO_ICAL_EVENTS sets another event count (for profiling).
 // Also the import's peak memory (in a fresh process of this program) against the file's size.
 #include "IcsGenerator.h"
+#include "BenchDataFile.h"
 #include "PeakChild.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
@@ -43,17 +44,6 @@ double Seconds(std::chrono::steady_clock::time_point t0)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
 }
 
-HRESULT NewFile(CDataFile &file, const QString &path)
-{
-    QFile::remove(path);
-    HRESULT hr = file.Create(path, QStringLiteral("Bench"), QString());
-    if (hr == S_OK)
-        hr = file.Open(path, false);
-    if (hr == S_OK)
-        hr = file.Validate();
-    return hr;
-}
-
 // The import's peak memory is measured in a fresh process: this program started again with
 // TESSIVO_ICAL_PEAK="<file>\n<data file>\n<descriptor>". A forked copy would bring the
 // parent's heap along, whose freed but resident pages the import could reuse unseen.
@@ -66,7 +56,7 @@ constexpr const char *kPeakVariable = "TESSIVO_ICAL_PEAK";
     long grown = -1;
     if (parts.size() == 3) {
         CDataFile file;
-        NewFile(file, QString::fromLocal8Bit(parts[1]));
+        NewBenchDataFile(file, QString::fromLocal8Bit(parts[1]));
         CIcalImportRequest request;
         request.path = QString::fromLocal8Bit(parts[0]);
         request.dataFile = &file;
@@ -121,7 +111,7 @@ void BM_IcalExchange(benchmark::State &state)
 
         // The import.
         CDataFile target;
-        NewFile(target, dir.filePath(QStringLiteral("import.qvd")));
+        NewBenchDataFile(target, dir.filePath(QStringLiteral("import.qvd")));
         CIcalImportRequest request;
         request.path = icsPath;
         request.dataFile = &target;
@@ -144,7 +134,7 @@ void BM_IcalExchange(benchmark::State &state)
         });
         const double loadOnly = Seconds(t0);
         CDataFile store;
-        NewFile(store, dir.filePath(QStringLiteral("store.qvd")));
+        NewBenchDataFile(store, dir.filePath(QStringLiteral("store.qvd")));
         t0 = std::chrono::steady_clock::now();
         {
             CBulkWrite batch(store);

@@ -7,6 +7,7 @@
 // Each import is timed against its floor, libical parsing the same file alone (medians of the
 // rounds with their range), and its peak memory is measured in a fresh process of this program.
 // Goal: each import under 5 s and 200 MB.
+#include "BenchDataFile.h"
 #include "PeakChild.h"
 #include "RoundFigures.h"
 #include "core/storage/DataFile.h"
@@ -70,21 +71,10 @@ QByteArray RepeatedZoneFile()
     return text;
 }
 
-HRESULT NewFile(CDataFile &file, const QString &path)
-{
-    QFile::remove(path);
-    HRESULT hr = file.Create(path, QStringLiteral("Bench"), QString());
-    if (hr == S_OK)
-        hr = file.Open(path, false);
-    if (hr == S_OK)
-        hr = file.Validate();
-    return hr;
-}
-
 HRESULT Import(const QString &icsPath, const QString &dataPath, CIcalImportResult &result)
 {
     CDataFile file;
-    HRESULT hr = NewFile(file, dataPath);
+    HRESULT hr = NewBenchDataFile(file, dataPath);
     if (hr != S_OK)
         return hr;
     CIcalImportRequest request;
