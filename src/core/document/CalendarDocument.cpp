@@ -21,6 +21,7 @@
 #include "core/storage/FileReplace.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/VersionBlock.h"
+#include "core/storage/WriterLock.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/OpenErrorMessage.h"
@@ -721,8 +722,20 @@ void CCalendarDocument::CloseCalendarFile()
 HRESULT CCalendarDocument::CreateFreshDataFile(const QString &path, const QString &title,
                                                const QString &password)
 {
-    QFile::remove(path);
-    return CDataFile().Create(path, title, password);
+    // The new file is made beside its place and only then takes the name: a create that fails
+    // leaves the file that was there as it was, a replaced file keeps its mode, owner and group,
+    // and a link stays a link. A file another copy has open for writing is not taken from it.
+    if (CWriterLock::IsHeld(path))
+        return HresultFromSystem(SystemError::SharingViolation);
+    const QString temporary = CFileReplace::TemporaryPathFor(path);
+    QFile::remove(temporary); // left by a create that was stopped
+    HRESULT hr = CDataFile().Create(temporary, title, password);
+    if (hr != S_OK)
+        return hr;
+    hr = CFileReplace::Replace(temporary, path);
+    if (hr != S_OK)
+        QFile::remove(temporary);
+    return hr;
 }
 
 void CCalendarDocument::ShowReadOnlyMessage()

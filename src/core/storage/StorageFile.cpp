@@ -5,6 +5,7 @@
 #include "core/storage/StorageFileInternal.h"
 
 #include "core/storage/FileReplace.h"
+#include "core/storage/WriterLock.h"
 #include "core/storage/StoredText.h"
 
 #include <QDateTime>
@@ -392,6 +393,9 @@ HRESULT CStorageFile::MoveTo(const QString &path)
     struct stat held;
     if (::fstat(m_fd, &held) != 0)
         return HresultFromErrno(errno);
+    // A file another copy writes is not taken from under it.
+    if (CWriterLock::IsHeld(path))
+        return HresultFromSystem(SystemError::SharingViolation);
     const QString temporary = CFileReplace::TemporaryPathFor(path);
     const QByteArray name = QFile::encodeName(temporary);
     ::unlink(name.constData()); // left by a copy that was stopped

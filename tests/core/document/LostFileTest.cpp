@@ -152,6 +152,28 @@ TEST_F(LostFileTest, DeclinedOrCancelledAsksAgainAtTheNextChange)
               (QSet<QString>{QStringLiteral("Before"), QStringLiteral("After"), QStringLiteral("Later")}));
 }
 
+// The place chosen holds a calendar another copy of the program writes: replacing it would
+// leave that copy writing a file nobody sees. The save is refused and both files stay.
+TEST_F(LostFileTest, SavingOverAFileAnotherCopyWritesIsRefused)
+{
+    const QString other = m_dir.filePath(QStringLiteral("other.qvd"));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(other, QStringLiteral("Other"), QString()), S_OK);
+    CDataFile otherCopy;
+    ASSERT_EQ(otherCopy.Open(other, false), S_OK);
+    QDir(m_folder).removeRecursively();
+    m_messages.answer = MessageResult::Yes;
+    m_shell.saveElsewhereAnswer = other;
+    AddEvent(QStringLiteral("After"), At(2024, 3, 21, 9, 0), Minutes(15));
+    ASSERT_EQ(m_messages.shown.size(), 2); // the question, then why it could not be saved there
+    EXPECT_NE(m_doc.GetDataFile().GetPath(), other);
+    EXPECT_TRUE(m_shell.movedTo.isEmpty());
+    EXPECT_TRUE(otherCopy.IsAtItsPath());
+    otherCopy.Close();
+    CDataFile file;
+    ASSERT_EQ(file.Open(other, true), S_OK);
+    EXPECT_EQ(file.GetTitle(), QStringLiteral("Other"));
+}
+
 TEST_F(LostFileTest, AFileStillAtItsPlaceAsksNothing)
 {
     AddEvent(QStringLiteral("After"), At(2024, 3, 21, 9, 0), Minutes(15));

@@ -1,7 +1,8 @@
-// Every path that puts a new file in the place of a person's file (Restore, Change Password, the
-// export to a new data file, Back Up and Archive, the conversion of an older file, the settings
-// file, the published pages): a private file stays private, a group's file keeps its owner,
-// group and mode, and a symbolic link stays a link to the same file, which holds the new content.
+// Every path that puts a new file in the place of a person's file (Restore, Change Password, a
+// new data file, the export to a new data file, Back Up and Archive, the conversion of an older
+// file, the settings file, the published pages): a private file stays private, a group's file
+// keeps its owner, group and mode, and a symbolic link stays a link to the same file, which
+// holds the new content.
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/document/CalendarDocument.h"
@@ -163,6 +164,11 @@ class ReplacedFileTest : public testing::Test
                  return file.Open(target, true) == S_OK && file.Validate() == S_OK &&
                         file.GetFormatVersion() == kCurrentFormatVersion;
              }},
+            {"New data file", text,
+             [](const QString &target) {
+                 EXPECT_EQ(CCalendarDocument::CreateFreshDataFile(target, "New", QString()), S_OK);
+             },
+             [](const QString &target) { return TitleOf(target) == "New"; }},
             {"Settings", text,
              [](const QString &target) {
                  CProfile settings(target);
