@@ -826,6 +826,7 @@ void CCalendarDocument::CheckFileAtItsPath()
         if (hr == S_OK) {
             m_lostFileAsked = CDateTime(0.0);
             WriteProfileString(ConstName::Common, ConstName::L0, path);
+            m_shell->DataFileMovedTo(path);
             if (m_mainWindow)
                 m_mainWindow->UpdateTitle();
         } else {

@@ -1,7 +1,7 @@
 // IDocumentShell: what the document asks of the application around it that is not a message
 // box: the wait cursor, opening an item in its editor, closing the pop-ups and the print
 // preview after a session error, one idle pass, the publishing options a converted file takes
-// from the settings, and where to save a calendar whose file went away.
+// from the settings, where to save a calendar whose file went away, and where it went.
 #pragma once
 
 #include "core/system/ResultCode.h"
@@ -27,4 +27,6 @@ class IDocumentShell
     // Where to save the calendar whose file is no longer at `lostPath` (the person's choice in a
     // save chooser); false when cancelled.
     virtual bool ChooseSaveElsewherePath(const QString &lostPath, QString &path) = 0;
+    // The calendar was saved to `path` and goes on there: the recent files list it first.
+    virtual void DataFileMovedTo(const QString &path) = 0;
 };

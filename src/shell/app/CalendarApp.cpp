@@ -22,6 +22,7 @@
 #include "shell/app/SessionLending.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/app/SingleInstance.h"
+#include "shell/datafile/RecentFileList.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/tray/TrayRules.h"
 #include "shell/options/OptionsCommand.h"
@@ -278,6 +279,20 @@ bool CCalendarApp::ChooseSaveElsewherePath(const QString &lostPath, QString &pat
     request.startName = lost.fileName();
     QWidget *parent = m_frame ? m_frame->GetMainWnd() : nullptr;
     return CBackupFileChooser::Choose(parent, request, path);
+}
+
+void CCalendarApp::DataFileMovedTo(const QString &path)
+{
+    // The main window keeps the list it shows; without one, the stored list is what it reads
+    // when it is built again.
+    if (CMainWnd *window = m_frame ? m_frame->GetMainWnd() : nullptr) {
+        window->AddRecentFile(path);
+        return;
+    }
+    CRecentFileListEx recent;
+    recent.ReadList(CProfile::Instance());
+    recent.Add(path);
+    recent.WriteList(CProfile::Instance());
 }
 
 void CCalendarApp::OpenLink(const QString &url)

@@ -52,6 +52,7 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     void RunIdleOnce() override;
     HRESULT SavePublishOptions(CDataFile &file) override;
     bool ChooseSaveElsewherePath(const QString &lostPath, QString &path) override;
+    void DataFileMovedTo(const QString &path) override;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI &ui) override;

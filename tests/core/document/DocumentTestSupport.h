@@ -171,12 +171,14 @@ class FakeShell : public IDocumentShell
         path = saveElsewhereAnswer;
         return !path.isEmpty();
     }
+    void DataFileMovedTo(const QString &path) override { movedTo.push_back(path); }
     int waitCursor = 0;
     std::vector<int> editorKinds;
     int sessionCloses = 0;
     int publishSaves = 0;
     QStringList askedWhereToSave;
     QString saveElsewhereAnswer; // empty: the chooser is cancelled
+    QStringList movedTo;
 };
 
 class DocumentFixture : public ::testing::Test
