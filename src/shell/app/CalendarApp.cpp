@@ -63,6 +63,8 @@ CCalendarApp::~CCalendarApp()
         m_document.SetTimerPort(nullptr);
         m_document.SetPasswordPrompt(nullptr);
     }
+    SetMainWindowCloser(nullptr);
+    SetDefaultOwnerProvider(nullptr);
     delete m_frame;
     SetMessagePort(nullptr);
 }
@@ -117,6 +119,19 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (!m_frame->Create())
         return false;
     connect(m_frame, &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A failure the program cannot go on after ends it as Exit does, once its box is answered.
+    SetMainWindowCloser([this] {
+        if (m_frame)
+            m_frame->Close();
+    });
+    // A box given no owner stands over what the person works in: a modal dialog, else the main
+    // window while it shows; from the tray it stands alone.
+    SetDefaultOwnerProvider([this]() -> QObject * {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            return modal;
+        CMainWnd *window = m_frame ? m_frame->GetMainWnd() : nullptr;
+        return window && window->isVisible() ? window : nullptr;
+    });
     connect(m_instance.get(), &CSingleInstance::RequestReceived, this, &CCalendarApp::OnInstanceRequest);
     m_waitingRetry.setInterval(200);
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
