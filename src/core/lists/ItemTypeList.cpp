@@ -467,5 +467,8 @@ HRESULT CItemTypeList::Load(IFixedObjectStore &store)
         if (IsPredefinedNameWithFlag(type->GetName(), CItemType::kFlagBusyDays))
             type->SetFlags(type->GetFlags() | CItemType::kFlagBusyDays);
     }
-    return Save(store);
+    // A file open only for reading refuses the write: its reader keeps the upgraded list in
+    // memory, and the next writer stores it.
+    const HRESULT saved = Save(store);
+    return saved == HresultFromSystem(SystemError::AccessDenied) ? S_OK : saved;
 }

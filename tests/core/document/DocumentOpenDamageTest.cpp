@@ -301,3 +301,58 @@ TEST_F(DocumentOpenDamage, EachKindOfBadFileIsExplainedAndLeftAsItWas)
 }
 
 } // namespace
+
+namespace {
+
+// A file whose item types were last written by an older version (list format 0x10007, before the
+// busy-days flag): a writer upgrades the list and stores it; a reader upgrades it in memory and
+// opens the file without writing to it.
+TEST_F(DocumentOpenDamage, AnOlderItemTypeListOpensReadOnlyWithoutAWrite)
+{
+    const auto typesWithBusyDays = [&] {
+        int flagged = 0;
+        const CItemTypeList &types = m_doc.GetItemTypes();
+        for (int i = 0; i < types.GetTypeCount(); ++i)
+            flagged += (types.GetType(i)->GetFlags() & CItemType::kFlagBusyDays) ? 1 : 0;
+        return flagged;
+    };
+    MakeCalendar();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    const int busy = typesWithBusyDays();
+    ASSERT_GT(busy, 0);
+    m_doc.CloseCalendarFile();
+    {
+        // The list as the older version wrote it: its format word says 0x10007 and no type
+        // carries the flag yet.
+        CDataFile file;
+        ASSERT_EQ(file.Open(m_path, false), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        CItemTypeList types;
+        ASSERT_EQ(types.Load(file), S_OK);
+        for (int i = 0; i < types.GetTypeCount(); ++i)
+            types.GetType(i)->SetFlags(types.GetType(i)->GetFlags() & ~CItemType::kFlagBusyDays);
+        ASSERT_EQ(types.Save(file), S_OK);
+        QByteArray blob;
+        ASSERT_EQ(file.ReadFixedObject(kFixedItemTypes, blob), S_OK);
+        const QByteArray current("\x08\x00\x01\x00", 4), older("\x07\x00\x01\x00", 4);
+        const qsizetype at = blob.lastIndexOf(current);
+        ASSERT_GT(at, 0);
+        blob.replace(at, 4, older);
+        ASSERT_EQ(file.WriteFixedObject(kFixedItemTypes, blob), S_OK);
+    }
+    const QByteArray before = Sha256Of(m_path);
+
+    m_messages.shown.clear();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, true), S_OK);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(m_messages.LastText());
+    EXPECT_EQ(typesWithBusyDays(), busy);
+    m_doc.CloseCalendarFile();
+    EXPECT_EQ(Sha256Of(m_path), before) << "a read-only open wrote to the file";
+
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(typesWithBusyDays(), busy);
+    m_doc.CloseCalendarFile();
+    EXPECT_NE(Sha256Of(m_path), before) << "the writer did not store the upgraded list";
+}
+
+} // namespace
