@@ -37,6 +37,7 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
+#include <QScreen>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
 #include <QTimer>
@@ -141,6 +142,17 @@ bool CMainFrame::Create()
     BuildTrayMenu();
     WatchClock();
     m_dayWatch->Start();
+    // Reminder windows stand on the monitor chosen for them: when a monitor comes or goes they
+    // are opened again where that monitor now is.
+    const auto displaysChanged = [this] {
+        if (m_closing || !m_document.IsOpen())
+            return;
+        const HRESULT hr = m_document.RecreateReminderWindows();
+        if (hr != S_OK)
+            m_document.HandleSessionError(hr);
+    };
+    connect(qApp, &QGuiApplication::screenAdded, this, displaysChanged);
+    connect(qApp, &QGuiApplication::screenRemoved, this, displaysChanged);
     return true;
 }
 
