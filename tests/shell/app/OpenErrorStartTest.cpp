@@ -10,10 +10,13 @@
 #include "shell/datafile/RecentFileList.h"
 #include "shell/mainwnd/ShellCommands.h"
 
+#include <QApplication>
 #include <QDateTime>
+#include <QDialog>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QTimer>
 #include <cstring>
 #include <functional>
 #include <unistd.h>
@@ -122,6 +125,109 @@ class OpenErrorStartTest : public AppStartFixture
         return path;
     }
 
+    // Each kind of file the program refuses, with what its message says. `otherWriter` holds
+    // the file of the "locked" kind open for writing while the case runs.
+    struct BadFile
+    {
+        const char *kind;
+        std::function<QString()> make;
+        const char *says;
+    };
+    std::vector<BadFile> BadFiles(CDataFile &otherWriter)
+    {
+        return {
+            {"empty",
+             [&] {
+                 const QString path = m_dir.filePath(QStringLiteral("empty.qv0"));
+                 WriteBytes(path, QByteArray());
+                 return path;
+             },
+             "is empty"},
+            {"not a data file",
+             [&] {
+                 const QString path = m_dir.filePath(QStringLiteral("holidays.qv0"));
+                 WriteBytes(path,
+                            QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n").repeated(100));
+                 return path;
+             },
+             "is not a Tessivo data file"},
+            {"newer format",
+             [&] {
+                 return WithFileChange(QStringLiteral("newer.qv0"), [](CDataFile &f) {
+                     return f.WriteFormatVersion(kCurrentFormatVersion + 1);
+                 });
+             },
+             "newer version of Tessivo"},
+            {"older format no version converts",
+             [&] {
+                 return WithFileChange(QStringLiteral("older.qv0"),
+                                       [](CDataFile &f) { return f.WriteFormatVersion(0x00010002); });
+             },
+             "older version of Tessivo"},
+            {"damaged header",
+             [&] {
+                 const QString path = FreshCopy(QStringLiteral("header.qv0"));
+                 PatchBytes(path, StorageLayout::VersionBlockOffset, QByteArray(64, '\x5A'));
+                 return path;
+             },
+             "its header"},
+            {"cut off inside its header",
+             [&] {
+                 const QString path = FreshCopy(QStringLiteral("cut.qv0"));
+                 QFile::resize(path, 1500);
+                 return path;
+             },
+             "its header"},
+            {"damaged tables",
+             [&] {
+                 const QString path = FreshCopy(QStringLiteral("tables.qv0"));
+                 QFile file(path);
+                 file.open(QIODevice::ReadOnly);
+                 const QByteArray bytes = file.readAll();
+                 std::uint32_t root = 0;
+                 std::memcpy(&root, bytes.constData() + StorageLayout::RootTableOffset, 4);
+                 file.close();
+                 PatchBytes(path, root, QByteArray(64, '\xEE'));
+                 return path;
+             },
+             "is damaged"},
+            {"a backup",
+             [&] {
+                 return WithFileChange(QStringLiteral("backup.qv0"),
+                                       [](CDataFile &f) { return f.SetBackupFlag(true); });
+             },
+             "Restore Backup"},
+            {"a conversion that stopped",
+             [&] {
+                 return WithFileChange(QStringLiteral("converted.qv0"),
+                                       [](CDataFile &f) { return f.SetConvertedFlag(true); });
+             },
+             "stopped before it was finished"},
+            {"locked by another writer",
+             [&] {
+                 const QString path = FreshCopy(QStringLiteral("shared.qv0"));
+                 EXPECT_EQ(otherWriter.Open(path, false), S_OK);
+                 return path;
+             },
+             "is in use"},
+            {"missing", [&] { return m_dir.filePath(QStringLiteral("gone.qv0")); }, "cannot find"},
+            {"a folder",
+             [&] {
+                 const QString path = m_dir.filePath(QStringLiteral("folder.qv0"));
+                 QDir().mkpath(path);
+                 return path;
+             },
+             "is a folder"},
+            {"no permission",
+             [&] {
+                 const QString path = FreshCopy(QStringLiteral("private.qv0"));
+                 QFile::setPermissions(path, QFileDevice::Permissions());
+                 return path;
+             },
+             "permission"},
+        };
+    }
+
     QString m_good;
 };
 
@@ -129,104 +235,8 @@ TEST_F(OpenErrorStartTest, EachKindOfBadFileOnTheCommandLineIsExplainedAndLeftAl
 {
     // A second writer of the same file: a writer's open holds its lock for as long as it lasts.
     CDataFile otherWriter;
-    struct Case
-    {
-        const char *kind;
-        std::function<QString()> make;
-        const char *says;
-    };
-    const std::vector<Case> cases = {
-        {"empty",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("empty.qv0"));
-             WriteBytes(path, QByteArray());
-             return path;
-         },
-         "is empty"},
-        {"not a data file",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("holidays.qv0"));
-             WriteBytes(path,
-                        QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nEND:VCALENDAR\r\n").repeated(100));
-             return path;
-         },
-         "is not a Tessivo data file"},
-        {"newer format",
-         [&] {
-             return WithFileChange(QStringLiteral("newer.qv0"), [](CDataFile &f) {
-                 return f.WriteFormatVersion(kCurrentFormatVersion + 1);
-             });
-         },
-         "newer version of Tessivo"},
-        {"older format no version converts",
-         [&] {
-             return WithFileChange(QStringLiteral("older.qv0"),
-                                   [](CDataFile &f) { return f.WriteFormatVersion(0x00010002); });
-         },
-         "older version of Tessivo"},
-        {"damaged header",
-         [&] {
-             const QString path = FreshCopy(QStringLiteral("header.qv0"));
-             PatchBytes(path, StorageLayout::VersionBlockOffset, QByteArray(64, '\x5A'));
-             return path;
-         },
-         "its header"},
-        {"cut off inside its header",
-         [&] {
-             const QString path = FreshCopy(QStringLiteral("cut.qv0"));
-             QFile::resize(path, 1500);
-             return path;
-         },
-         "its header"},
-        {"damaged tables",
-         [&] {
-             const QString path = FreshCopy(QStringLiteral("tables.qv0"));
-             QFile file(path);
-             file.open(QIODevice::ReadOnly);
-             const QByteArray bytes = file.readAll();
-             std::uint32_t root = 0;
-             std::memcpy(&root, bytes.constData() + StorageLayout::RootTableOffset, 4);
-             file.close();
-             PatchBytes(path, root, QByteArray(64, '\xEE'));
-             return path;
-         },
-         "is damaged"},
-        {"a backup",
-         [&] {
-             return WithFileChange(QStringLiteral("backup.qv0"),
-                                   [](CDataFile &f) { return f.SetBackupFlag(true); });
-         },
-         "Restore Backup"},
-        {"a conversion that stopped",
-         [&] {
-             return WithFileChange(QStringLiteral("converted.qv0"),
-                                   [](CDataFile &f) { return f.SetConvertedFlag(true); });
-         },
-         "stopped before it was finished"},
-        {"locked by another writer",
-         [&] {
-             const QString path = FreshCopy(QStringLiteral("shared.qv0"));
-             EXPECT_EQ(otherWriter.Open(path, false), S_OK);
-             return path;
-         },
-         "is in use"},
-        {"missing", [&] { return m_dir.filePath(QStringLiteral("gone.qv0")); }, "cannot find"},
-        {"a folder",
-         [&] {
-             const QString path = m_dir.filePath(QStringLiteral("folder.qv0"));
-             QDir().mkpath(path);
-             return path;
-         },
-         "is a folder"},
-        {"no permission",
-         [&] {
-             const QString path = FreshCopy(QStringLiteral("private.qv0"));
-             QFile::setPermissions(path, QFileDevice::Permissions());
-             return path;
-         },
-         "permission"},
-    };
-    for (const Case &c : cases) {
+    const std::vector<BadFile> cases = BadFiles(otherWriter);
+    for (const BadFile &c : cases) {
         SCOPED_TRACE(c.kind);
         if (QLatin1String(c.kind) == QLatin1String("no permission") && ::geteuid() == 0)
             continue; // the superuser reads every file
@@ -239,6 +249,101 @@ TEST_F(OpenErrorStartTest, EachKindOfBadFileOnTheCommandLineIsExplainedAndLeftAl
         EXPECT_TRUE(StateOf(path) == before) << "the file changed";
     }
     otherWriter.Close();
+}
+
+// The file the program starts on reaches the document by two ways (named on the command line,
+// or the last file of the previous run) and opens read-write or, with "Open read-only" set,
+// read-only: each way tells the same and writes nothing, and a file that needs its password is
+// not touched while nobody gave it.
+TEST_F(OpenErrorStartTest, EachKindOfBadFileIsLeftAsItWasOnEveryWayInReadWriteAndReadOnly)
+{
+    struct Way
+    {
+        const char *name;
+        bool lastFile;
+        bool readOnly;
+    };
+    const Way ways[] = {{"command line, read-only", false, true},
+                        {"last file, read-write", true, false},
+                        {"last file, read-only", true, true}};
+    // The password prompt is the real dialog: the person cancels it.
+    int prompts = 0;
+    QTimer canceller;
+    canceller.setInterval(20);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++prompts;
+            dialog->reject();
+        }
+    });
+    canceller.start();
+
+    const auto startOn = [&](const Way &way, const QString &path) {
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), way.readOnly ? 1 : 0);
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), 0);
+        if (way.lastFile) {
+            WriteProfileString(QStringLiteral("Common"), QStringLiteral("L0"), path);
+            Start({});
+        } else {
+            Start({path});
+        }
+    };
+
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        CDataFile otherWriter;
+        for (const BadFile &c : BadFiles(otherWriter)) {
+            SCOPED_TRACE(c.kind);
+            if (QLatin1String(c.kind) == QLatin1String("no permission") && ::geteuid() == 0)
+                continue;
+            const QString path = c.make();
+            Age(path);
+            const FileState before = StateOf(path);
+            startOn(way, path);
+            if (way.readOnly && QLatin1String(c.kind) == QLatin1String("locked by another writer")) {
+                // Readers come and go beside a writer.
+                EXPECT_TRUE(m_app->Document().IsOpen());
+                EXPECT_TRUE(m_app->Document().IsReadOnly());
+                EXPECT_EQ(ErrorBox(), nullptr);
+            } else {
+                ExpectToldAbout(path, c.says);
+            }
+            Stop();
+            otherWriter.Close();
+            EXPECT_TRUE(StateOf(path) == before) << "the file changed";
+        }
+    }
+
+    // Protected files, current and older format (an older one is converted only with its key):
+    // the prompt cancelled, nothing is said and nothing is written.
+    const QString secret = QStringLiteral("secret");
+    const QString current = m_dir.filePath(QStringLiteral("protected.qv0"));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(current, QStringLiteral("Mine"), secret), S_OK);
+    const QString older = m_dir.filePath(QStringLiteral("protected-older.qv0"));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(older, QStringLiteral("Mine"), secret), S_OK);
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(older, false), S_OK);
+        ASSERT_EQ(file.CheckPassword(secret), S_OK);
+        ASSERT_EQ(file.WriteFormatVersion(0x00010004), S_OK);
+    }
+    const Way all[] = {{"command line, read-write", false, false}, ways[0], ways[1], ways[2]};
+    for (const QString &path : {current, older})
+        for (const Way &way : all) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(path.toStdString());
+            Age(path);
+            const FileState before = StateOf(path);
+            prompts = 0;
+            startOn(way, path);
+            EXPECT_EQ(prompts, 1);
+            EXPECT_FALSE(m_app->Document().IsOpen());
+            EXPECT_EQ(ErrorBox(), nullptr);
+            for (const MessageBoxRequest &box : m_messages.shown)
+                EXPECT_FALSE(box.text.contains(QLatin1String("nternal"))) << qPrintable(box.text);
+            Stop();
+            EXPECT_TRUE(StateOf(path) == before) << "the file changed";
+        }
 }
 
 TEST_F(OpenErrorStartTest, TheLastFileOfThePreviousRunIsNamedWhenTheWindowShows)
