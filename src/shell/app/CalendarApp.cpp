@@ -10,6 +10,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
+#include "editing/base/DialogEx.h"
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
 #include "shell/app/AboutDlg.h"
@@ -62,6 +63,8 @@ CCalendarApp::~CCalendarApp()
         m_document.SetTimerPort(nullptr);
         m_document.SetPasswordPrompt(nullptr);
     }
+    SetDefaultOwnerProvider(nullptr);
+    SetMainWindowCloser(nullptr);
     delete m_frame;
     SetMessagePort(nullptr);
 }
@@ -116,6 +119,25 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (!m_frame->Create())
         return false;
     connect(m_frame, &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    // A box without an owner of its own stands over the window the person works in: the
+    // visible main window (or the dialog that runs without it), or the modal window over it.
+    SetDefaultOwnerProvider([this]() -> QObject * {
+        QWidget *base = m_frame ? m_frame->GetMainWnd() : nullptr;
+        if (!base)
+            base = CDialogEx::GetCurrentDialog();
+        if (!base)
+            return nullptr;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            for (QWidget *w = modal; w; w = w->parentWidget())
+                if (w == base)
+                    return modal;
+        return base;
+    });
+    // A code that ends the program closes the frame, which ends it.
+    SetMainWindowCloser([this] {
+        if (m_frame)
+            m_frame->Close();
+    });
     connect(m_instance.get(), &CSingleInstance::RequestReceived, this, &CCalendarApp::OnInstanceRequest);
     m_waitingRetry.setInterval(200);
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
