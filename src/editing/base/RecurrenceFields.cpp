@@ -178,7 +178,7 @@ QWidget *MakeRangeGroup(QWidget *parent, const QString &heading, int headingColu
     grid->addWidget(CSectionHeading::Create(heading, box), 0, 0, 1, headingColumns);
     fields.startDate = CEditorFields::CreateDateField(box, QStringLiteral("startDate"));
     fields.endDate = CEditorFields::CreateDateField(box, QStringLiteral("endDate"));
-    fields.noEnd = new QRadioButton(QObject::tr("Does &not end"), box);
+    fields.noEnd = new QRadioButton(QObject::tr("Does not end"), box);
     fields.noEnd->setObjectName(QStringLiteral("noEnd"));
     fields.endsOn = new QRadioButton(QObject::tr("Ends &on:"), box);
     fields.endsOn->setObjectName(QStringLiteral("endsOn"));

@@ -150,7 +150,7 @@ void CEditEventDlg::BuildForm()
     startLabel->setBuddy(m_startDate);
     auto *endLabel = new QLabel(tr("End ti&me:"), times);
     endLabel->setBuddy(m_endDate);
-    auto *durationLabel = new QLabel(tr("D&uration:"), times);
+    auto *durationLabel = new QLabel(tr("Durat&ion:"), times);
     durationLabel->setBuddy(m_duration);
     tg->addWidget(startLabel, 0, 0);
     tg->addWidget(m_startDate, 0, 1);

@@ -181,10 +181,10 @@ void CEditTaskDlg::BuildForm()
         dates->addWidget(label, row, column);
         dates->addWidget(field, row, column + 1);
     };
-    addPair(0, 0, tr("D&ue date:"), m_due);
-    addPair(1, 0, tr("St&art date:"), m_start);
-    addPair(2, 0, tr("Date c&ompleted:"), m_completion);
-    addPair(0, 2, tr("Stat&us:"), m_status);
+    addPair(0, 0, tr("&Due date:"), m_due);
+    addPair(1, 0, tr("Start dat&e:"), m_start);
+    addPair(2, 0, tr("Date &completed:"), m_completion);
+    addPair(0, 2, tr("St&atus:"), m_status);
     addPair(1, 2, tr("% Comp&lete:"), m_percent);
     dates->addWidget(m_recurrence, 2, 2);
     dates->addWidget(m_modifySeries, 2, 3);

@@ -134,7 +134,7 @@ void CEditItemTypeDlg::BuildForm()
     // No handheld module exists on this platform (its menu is left out too): the box is not
     // offered, and the type keeps the flag a file may carry from elsewhere.
     m_synchronise->setVisible(false);
-    m_busyDays = new QCheckBox(tr("Display items in the Date &Navigator"), this);
+    m_busyDays = new QCheckBox(tr("Display items in the &Date Navigator"), this);
     m_busyDays->setObjectName(QStringLiteral("busyDays"));
     m_busyDays->setChecked(checks.busyDays);
     layout->addWidget(m_noWindowAfter);

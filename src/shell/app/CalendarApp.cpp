@@ -10,6 +10,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
+#include "editing/base/DialogEx.h"
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
 #include "shell/app/AboutDlg.h"

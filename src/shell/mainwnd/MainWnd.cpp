@@ -768,7 +768,7 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(kind == 8);
         return true;
     case HiddenItems:
-        ui.Enable(open && IsCalendarKind(kind));
+        ui.Enable(open && CurrentViewThirdItemEnabled(kind));
         ui.SetCheck(CViewContainer::IsShowingHiddenItems());
         return true;
     case BackUp:

@@ -89,8 +89,10 @@ void COptionsGeneralModel::Load(const AppSettings &live, const QString &programP
     s.startWithSystemAvailable = !programPath.isEmpty() && QFileInfo(programPath).isFile();
     s.startWithSystem = s.startWithSystemAvailable && AutostartStarts(programPath);
     s.showMainWindow = GetProfileInt(Common(), GetConstString(ConstName::HMW), 0) == 0;
+    // A stored view beyond the list is one the main window opens as the Day view (entry 1): the
+    // page shows that, so that OK keeps what the program does.
     const int view = GetProfileInt(Common(), QStringLiteral("SView"), 0);
-    s.startupView = view > 7 ? kViewCount : std::max(view, 0);
+    s.startupView = view > 7 ? 1 : std::max(view, 0);
     for (std::size_t i = 0; i < HotKeyOrder().size(); ++i)
         s.hotKeys[i] =
             std::uint16_t(GetProfileInt(Common(), CHotKeySet::ValueName(HotKeyOrder()[i]), 0) & 0xFFFF);

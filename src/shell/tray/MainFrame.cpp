@@ -602,6 +602,18 @@ void CMainFrame::OnClockNotifier()
     OnTimeChange();
 }
 
+namespace {
+// What the reminder scan does with the open windows: each looks at the clock (its mark, and
+// whether its event is over); the walk stops at the first that closed with a result.
+void LookAtReminderWindowsOf(CReminderWindows &windows)
+{
+    const CDateTime now = GetNow();
+    for (IReminderWindow *window : windows.GetWindows())
+        if (window->TimeTick(now) != 0)
+            break;
+}
+} // namespace
+
 void CMainFrame::OnTimeChange()
 {
     m_document.OnTimeChange();
@@ -609,10 +621,12 @@ void CMainFrame::OnTimeChange()
         m_mainWnd->OnTimeChange();
     // A clock set across midnight is a new day.
     m_dayWatch->Check();
+    LookAtReminderWindowsOf(*m_reminders);
 }
 
 void CMainFrame::OnDayChanged()
 {
+    LookAtReminderWindowsOf(*m_reminders);
     if (m_mainWnd)
         m_mainWnd->OnTimeChange();
 }

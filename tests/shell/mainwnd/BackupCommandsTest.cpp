@@ -16,11 +16,16 @@
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/MainFrame.h"
+#include "toolkit/commands/CommandTable.h"
+#include "toolkit/menus/MenuEx.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QWidget>
 #include <gtest/gtest.h>
 
 namespace {
@@ -261,6 +266,124 @@ TEST_F(BackupCommandsTest, RestoreOntoAFileSomeoneElseWritesIsRefused)
     CDataFile check;
     ASSERT_EQ(check.Open(other, true), S_OK);
     EXPECT_EQ(check.GetTitle(), "Other");
+}
+
+// The wizard as a person meets it: run modal from File > Restore Backup, its fields typed and
+// Next and Finish pressed on its own buttons; a page that refuses is left with Cancel. However
+// the restore is refused, no wizard is left behind: nothing hidden stays alive, modal, or with
+// the keyboard, and the person's calendar stays open.
+TEST_F(BackupCommandsTest, ARefusedRestoreLeavesNoWizardBehind)
+{
+    const QString backup = m_dir.filePath("safe-copy.qbf");
+    const QString damaged = m_dir.filePath("damaged.qbf");
+    const QString other = m_dir.filePath("other.qv0");
+    const QString backupAsDataFile = m_dir.filePath("backup-copy.qv0"); // a backup under a data file's name
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        if (auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog))
+            backupDlg->PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    ASSERT_TRUE(QFile::exists(backup));
+    ASSERT_TRUE(QFile::copy(backup, damaged));
+    ASSERT_TRUE(QFile::copy(backup, backupAsDataFile));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(other, "Other", ""), S_OK);
+    // One record scribbled over: the first page (which reads no item) takes the backup, the
+    // restore refuses it.
+    std::uint32_t offset = 0;
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(damaged, true), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK && event.GetSubject() == "Dentist") {
+                file.GetStorageFile().BeginReadBatch();
+                file.GetStorageFile().PeekObject(id, offset);
+                file.GetStorageFile().EndReadBatch();
+            }
+            return S_OK;
+        });
+    }
+    ASSERT_NE(offset, 0u);
+    {
+        QFile raw(damaged);
+        ASSERT_TRUE(raw.open(QIODevice::ReadWrite));
+        raw.seek(offset);
+        raw.write(QByteArray(48, '\xA5'));
+    }
+    Commands().SetDialogRunner({}); // the real modal run from here on
+
+    struct Case
+    {
+        const char *name;
+        QString source;
+        QString destination; // empty: the one offered
+        bool writerOnDestination;
+        int answer; // to the boxes
+    };
+    const Case cases[] = {
+        {"damaged backup", damaged, QString(), false, MessageResult::Ok},
+        {"not a backup", other, QString(), false, MessageResult::Ok},
+        {"onto itself", backupAsDataFile, backupAsDataFile, false, MessageResult::Ok},
+        {"someone else writes the destination", backup, other, true, MessageResult::Ok},
+    };
+    CMenuEx *fileMenu = Window()->TopMenu(QStringLiteral("&File"));
+    ASSERT_NE(fileMenu, nullptr);
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.shown.clear();
+        m_messages.answer = c.answer;
+        CDataFile writer;
+        if (c.writerOnDestination) {
+            ASSERT_EQ(writer.Open(c.destination, false), S_OK);
+        }
+        QStringList steps;
+        QTimer driver;
+        driver.setInterval(10);
+        QObject::connect(&driver, &QTimer::timeout, [&] {
+            auto *sheet = dynamic_cast<CRestoreSheet *>(QApplication::activeModalWidget());
+            if (!sheet)
+                return;
+            QWizardPage *page = sheet->currentPage();
+            if (page == sheet->SourcePage()) {
+                sheet->SourcePage()->PathEdit()->setText(c.source);
+                sheet->button(QWizard::NextButton)->click();
+                steps << QStringLiteral("next");
+            } else {
+                if (!c.destination.isEmpty())
+                    sheet->DestPage()->PathEdit()->setText(c.destination);
+                sheet->button(QWizard::FinishButton)->click();
+                steps << QStringLiteral("finish");
+            }
+            if (sheet->isVisible() && sheet->currentPage() == page) { // the page refused
+                sheet->button(QWizard::CancelButton)->click();
+                steps << QStringLiteral("cancel");
+            }
+        });
+        driver.start();
+        emit fileMenu->aboutToShow();
+        QAction *restore = nullptr;
+        for (QAction *a : fileMenu->actions())
+            if (CommandIdOf(a) == ShellCmd::RestoreBackup)
+                restore = a;
+        ASSERT_NE(restore, nullptr);
+        ASSERT_TRUE(restore->isEnabled());
+        restore->trigger();
+        driver.stop();
+        QCoreApplication::processEvents();
+        writer.Close();
+
+        EXPECT_FALSE(m_messages.shown.isEmpty()) << steps.join(' ').toStdString();
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (dynamic_cast<CRestoreSheet *>(w))
+                ADD_FAILURE() << "a Restore Backup wizard is still alive, visible " << w->isVisible() << ", modal "
+                              << w->isModal() << " after " << steps.join(' ').toStdString();
+        ASSERT_TRUE(m_doc.IsOpen());
+        EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    }
 }
 
 } // namespace

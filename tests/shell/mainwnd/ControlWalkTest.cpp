@@ -51,12 +51,14 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QLineEdit>
+#include <QGroupBox>
 #include <QListWidget>
 #include "toolkit/menus/MenuBarEx.h"
 #include <QPointer>
 #include <QScrollBar>
 #include <QSet>
 #include <QTabBar>
+#include <QTabWidget>
 #include <QToolButton>
 
 namespace {
@@ -224,6 +226,7 @@ class ControlWalkTest : public MainWndFixture
                 continue;
             m_walked.insert(id);
             Dismisser dismiss;
+            dismiss.m_inspect = m_inspectModal;
             if (!CCommandRouter::Instance().Execute(id))
                 dead << here + QStringLiteral(" [%1]").arg(id);
             QApplication::processEvents();
@@ -265,6 +268,7 @@ class ControlWalkTest : public MainWndFixture
     QSet<int> m_walked;
     bool m_reselect = false;
     QList<QPair<QString, int>> m_deferred;
+    std::function<void(QWidget *)> m_inspectModal; // each dialog a walked command opens
 };
 
 // Every entry of the main window's menus and every button of its toolbar, run as a person
@@ -572,6 +576,26 @@ TEST_F(ApplicationWalkTest, TheToolsHelpAndTrayMenusReachTheirHandlers)
 }
 
 // Tools > Sound > Disable silences a reminder that is ringing, not only the ones to come.
+// A box the program raises without an owner of its own (Help Topics with no help installed)
+// stands over the main window; a code that ends the program does end it.
+TEST_F(ApplicationWalkTest, AnOwnerlessBoxStandsOverTheMainWindowAndAFatalCodeEndsTheProgram)
+{
+    ASSERT_TRUE(CCommandRouter::Instance().Execute(ShellCmd::HelpTopics));
+    ASSERT_FALSE(m_messages.shown.isEmpty());
+    EXPECT_EQ(m_messages.LastText(), QStringLiteral("Cannot open help."));
+    EXPECT_EQ(m_messages.shown.last().owner, Window());
+
+    bool closed = false;
+    QObject::connect(&m_app->Frame(), &CMainFrame::Closed, [&closed] { closed = true; });
+    QuitWithCode(0x8004050A);
+    EXPECT_EQ(m_messages.LastText(), QStringLiteral("Not enough resources in system.\nProgram will be unloaded."));
+    EXPECT_TRUE(closed);
+    m_app->Document().SetTimerPort(nullptr);
+    delete Window();
+    m_app.reset();
+    QuitWithCode(S_OK, true);
+}
+
 TEST_F(ApplicationWalkTest, DisablingSoundStopsARingingReminder)
 {
     CReminderDlg *reminder = RingingReminder();
@@ -849,6 +873,70 @@ void CollectLetterClashes(QMenu *menu, const QString &path, QStringList &clashes
             clashes << path + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
 }
 
+
+// The letters Alt reaches in a dialog as it stands: its shown buttons, group boxes, tabs and
+// labels with a buddy. A letter twice on one page only ever reaches the first (Qt takes turns
+// between them), and a label's letter without a buddy reaches nothing.
+void CollectShownLetterClashes(QWidget *root, const QString &where, QStringList &clashes)
+{
+    QMap<QChar, QStringList> owners;
+    const auto add = [&](const QString &text, const QString &kind) {
+        if (const QChar letter = MnemonicOf(text); !letter.isNull())
+            owners[letter] << kind + QStringLiteral(" \"") + text + QLatin1Char('"');
+    };
+    for (QWidget *w : root->findChildren<QWidget *>()) {
+        if (!w->isVisibleTo(root))
+            continue;
+        if (auto *label = qobject_cast<QLabel *>(w)) {
+            const QString text = label->text();
+            if (label->textFormat() == Qt::RichText ||
+                (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)) || MnemonicOf(text).isNull())
+                continue;
+            if (!label->buddy())
+                clashes << where + QStringLiteral(": label \"") + text + QStringLiteral("\" has no buddy");
+            else
+                add(text, QStringLiteral("label"));
+        } else if (auto *button = qobject_cast<QAbstractButton *>(w)) {
+            add(button->text(), QStringLiteral("button"));
+        } else if (auto *group = qobject_cast<QGroupBox *>(w)) {
+            add(group->title(), QStringLiteral("group"));
+        } else if (auto *tabs = qobject_cast<QTabBar *>(w)) {
+            for (int i = 0; i < tabs->count(); ++i)
+                if (tabs->isTabVisible(i))
+                    add(tabs->tabText(i), QStringLiteral("tab"));
+        }
+    }
+    for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+        if (it.value().size() > 1)
+            clashes << where + QStringLiteral(": ") + it.value().join(QStringLiteral(", "));
+}
+
+// The same on each page of the dialog's sheets, as a person turns them; Qt's own dialogs are
+// left out.
+void CollectDialogLetterClashes(QWidget *dialog, QStringList &clashes)
+{
+    const QString name = QString::fromLatin1(dialog->metaObject()->className());
+    if (name.startsWith(QLatin1Char('Q')))
+        return;
+    QApplication::processEvents();
+    QList<QTabWidget *> sheets;
+    for (QTabWidget *tabs : dialog->findChildren<QTabWidget *>())
+        if (tabs->isVisibleTo(dialog))
+            sheets << tabs;
+    if (sheets.isEmpty()) {
+        CollectShownLetterClashes(dialog, name, clashes);
+        return;
+    }
+    for (QTabWidget *tabs : sheets)
+        for (int page = 0; page < tabs->count(); ++page) {
+            if (auto *sheet = qobject_cast<CPropertySheetBase *>(tabs))
+                sheet->SetActivePage(page);
+            else
+                tabs->setCurrentIndex(page);
+            QApplication::processEvents();
+            CollectShownLetterClashes(dialog, name + QStringLiteral(" > ") + tabs->tabText(page), clashes);
+        }
+}
 } // namespace
 
 TEST_F(ControlWalkTest, EachMenuLetterLeadsToOneEntry)
@@ -865,5 +953,72 @@ TEST_F(ControlWalkTest, EachMenuLetterLeadsToOneEntry)
     for (auto it = bar.cbegin(); it != bar.cend(); ++it)
         if (it.value().size() > 1)
             clashes << QStringLiteral("menu bar: ") + it.value().join(QStringLiteral(", "));
+    EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
+}
+
+// Every dialog the main window's menus open, and those its editors and Options pages open in
+// turn: each letter on a page leads to one control.
+TEST_F(ControlWalkTest, EachDialogLetterLeadsToOneControl)
+{
+    OpenWindow();
+    QStringList clashes, seen;
+    m_inspectModal = [&](QWidget *modal) {
+        seen << QString::fromLatin1(modal->metaObject()->className());
+        CollectDialogLetterClashes(modal, clashes);
+    };
+    QStringList dead;
+    for (QAction *top : Window()->MenuBar()->actions()) {
+        if (!Window() || !top->menu())
+            continue;
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+        Active()->GoToDate(1, m_today);
+        SelectEvent();
+        m_reselect = top->menu()->title() == QStringLiteral("&Edit");
+        WalkMenu(top->menu(), dead, top->text());
+        m_reselect = false;
+    }
+    m_inspectModal = {};
+    ASSERT_NE(Window(), nullptr);
+    EXPECT_FALSE(seen.isEmpty());
+
+    // The dialogs behind the dialogs' own buttons.
+    const auto inner = [&](QWidget &outer, const QString &text) {
+        for (QAbstractButton *b : outer.findChildren<QAbstractButton *>())
+            if (b->text() == text && b->isVisible() && b->isEnabled()) {
+                Dismisser dismiss;
+                dismiss.m_inspect = [&](QWidget *modal) { CollectDialogLetterClashes(modal, clashes); };
+                b->click();
+                return true;
+            }
+        return false;
+    };
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
+                                          [&](CEditEventDlg &d) { EXPECT_TRUE(inner(d, QStringLiteral("Set&up..."))); }));
+    ASSERT_TRUE(WithDialog<CEditTaskDlg>([&] { Window()->RunCommand(ShellCmd::NewTask); },
+                                         [&](CEditTaskDlg &d) { EXPECT_TRUE(inner(d, QStringLiteral("Set&up..."))); }));
+    ASSERT_TRUE(WithDialog<COptionsDlg>([&] { RunOptionsCommand(m_doc, *m_frame); }, [&](COptionsDlg &d) {
+        CollectDialogLetterClashes(&d, clashes);
+        ASSERT_TRUE(d.Sheet()->SetActivePage(1));
+        d.ItemTypesPage()->List()->setCurrentRow(0);
+        WithDialog<CEditItemTypeDlg>([&] { d.ItemTypesPage()->EditButton()->click(); },
+                                     [&](CEditItemTypeDlg &editor) {
+                                         CollectDialogLetterClashes(&editor, clashes);
+                                         EXPECT_TRUE(inner(editor, QStringLiteral("&Sound...")));
+                                     });
+    }));
+
+    // A reminder window as it comes due.
+    CItemRef holder;
+    holder.SetRecordId(m_eventId);
+    auto event = std::make_unique<CEventItem>(m_eventId);
+    ASSERT_EQ(m_doc.LoadEvent(*event), S_OK);
+    holder.SetItem(std::move(event));
+    ASSERT_TRUE(m_frame->Reminders().CreateReminder(holder));
+    QApplication::processEvents();
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *r = qobject_cast<CReminderDlg *>(w); r && r->isVisible())
+            CollectDialogLetterClashes(r, clashes);
+
+    clashes.removeDuplicates();
     EXPECT_TRUE(clashes.isEmpty()) << clashes.join(QLatin1Char('\n')).toStdString();
 }

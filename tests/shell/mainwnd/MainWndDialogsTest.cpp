@@ -10,11 +10,17 @@
 #include "editing/datafile/PasswordPromptDlg.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
+#include "shell/mainwnd/MainWndLayout.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/options/OptionsCommand.h"
+#include "shell/options/OptionsDlg.h"
+#include "shell/options/OptionsGeneralPage.h"
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
+#include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
@@ -152,6 +158,26 @@ TEST_F(MainWndDialogsTest, CustomColoursOfAnItemTypeStartReadable)
     ASSERT_NE(text, nullptr);
     ASSERT_NE(back, nullptr);
     EXPECT_NE(text->GetColor(), back->GetColor());
+}
+
+// A start-up view stored out of range opens the Day view; Options shows that view and OK keeps
+// it, instead of showing the last entry and making the program start there from then on.
+TEST_F(MainWndDialogsTest, OptionsShowsAndKeepsTheViewAnOutOfRangeStartUpViewOpens)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("SView"), 12);
+    OpenWindow();
+    ASSERT_EQ(ChooseStartView(12, 1, 5, false).kind, 1);
+    QString shown;
+    ASSERT_TRUE(WithDialog<COptionsDlg>([&] { RunOptionsCommand(m_doc, *m_frame); }, [&](COptionsDlg &d) {
+        for (QLabel *label : d.GeneralPage()->findChildren<QLabel *>())
+            if (label->text() == QStringLiteral("Start&up in:"))
+                if (auto *combo = qobject_cast<QComboBox *>(label->buddy()))
+                    shown = combo->currentText();
+        d.accept();
+    }));
+    EXPECT_EQ(shown, QStringLiteral("Day view"));
+    const int stored = GetProfileInt(QStringLiteral("Common"), QStringLiteral("SView"), 0);
+    EXPECT_EQ(ChooseStartView(stored, 1, 5, false).kind, 1) << stored;
 }
 
 } // namespace

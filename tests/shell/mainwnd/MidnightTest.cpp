@@ -11,15 +11,19 @@
 #include "containers/tasks/TaskPadCtrl.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/reminders/ReminderDlg.h"
+#include "shell/reminders/ReminderWindows.h"
 #include "toolkit/navigator/DateNavigator.h"
 #include "views/timegrid/DayBannerCtrl.h"
 #include "views/timegrid/DayViewCtrl.h"
 #include "views/year/YearGridCtrl.h"
 
 #include <QElapsedTimer>
+#include <QPointer>
 #include <QEventLoop>
 #include <memory>
 
@@ -175,6 +179,40 @@ TEST_F(MidnightTest, AfterASleepTheNextTickFindsTheNewDay)
     EXPECT_EQ(grid.GetTodayColumn(), 1);
     EXPECT_TRUE(NavigatorMarksToday(kTuesday));
     EXPECT_TRUE(Overdue(TaskPad()));
+}
+
+// A reminder window left open over midnight counts the days from the new day on, and says so
+// when its event is over.
+TEST_F(MidnightTest, AnOpenReminderWindowCountsFromTheNewDay)
+{
+    CEventItem trip;
+    trip.SetSubject(QStringLiteral("Train to Lyon"));
+    trip.SetStart(CDateTime(2026, 12, 15, 10, 0));
+    trip.SetDuration(CDateSpan(0, 1, 0, 0));
+    trip.SetReminder(true, CDateSpan(2, 0, 0, 0));
+    ASSERT_EQ(m_doc.StoreEvent(trip, true), S_OK);
+    CItemRef holder;
+    holder.SetRecordId(trip.GetRecordId());
+    auto event = std::make_unique<CEventItem>(trip.GetRecordId());
+    ASSERT_EQ(m_doc.LoadEvent(*event), S_OK);
+    holder.SetItem(std::move(event));
+    ASSERT_TRUE(m_frame->Reminders().CreateReminder(holder));
+    QPointer<CReminderDlg> window = m_frame->Reminders().FindWindow(CCalendarItem::KindEvent, trip.GetRecordId());
+    ASSERT_FALSE(window.isNull());
+    ASSERT_TRUE(window->BandText().endsWith(QStringLiteral(" [ 1 day more ]"))) << window->BandText().toStdString();
+
+    RunClockIntoTuesday();
+    EXPECT_TRUE(WaitFor([&] { return window && !window->BandText().contains(QStringLiteral("day")); }))
+        << (window ? window->BandText().toStdString() : "closed");
+
+    // Past its end (the clock set on after a sleep) the window stays, as it was not set to go,
+    // and says it is overdue.
+    const CDateTime later(2026, 12, 15, 11, 30, 0);
+    SetNowProvider([later] { return later; });
+    m_frame->OnTimeChange();
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->BandText().endsWith(QStringLiteral(" [ overdue ]"))) << window->BandText().toStdString();
 }
 
 } // namespace

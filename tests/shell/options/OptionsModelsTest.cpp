@@ -144,7 +144,7 @@ TEST_F(GeneralModelTest, ApplyWritesTheEncodingsAndMakesThemLive)
 
 TEST_F(GeneralModelTest, StartUpViewIsClampedWhenRead)
 {
-    for (const auto &[stored, expected] : {std::pair{-3, 0}, std::pair{7, 7}, std::pair{12, 8}}) {
+    for (const auto &[stored, expected] : {std::pair{-3, 0}, std::pair{7, 7}, std::pair{12, 1}}) {
         WriteProfileInt("Common", "SView", stored);
         COptionsGeneralModel model;
         model.Load(m_live, Program());

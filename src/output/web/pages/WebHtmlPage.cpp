@@ -64,7 +64,7 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     layout->addWidget(size, row, 1);
     layout->addWidget(Buddy(QStringLiteral("&Align month calendar dates:"), alignment), row, 2);
     layout->addWidget(alignment, row++, 3);
-    fixedWidth = new QCheckBox(QStringLiteral("Fi&xed page width:"), this);
+    fixedWidth = new QCheckBox(QStringLiteral("Fixed page &width:"), this);
     width = new QLineEdit(this);
     width->setValidator(new QIntValidator(0, 99999, width));
     layout->addWidget(fixedWidth, row, 0);
