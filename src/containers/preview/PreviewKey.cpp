@@ -15,11 +15,3 @@ CPreviewKey CPreviewKey::From(const CItemRef &ref)
     key.m_occurrence = ref.GetOccurrenceDate();
     return key;
 }
-
-bool CPreviewKey::Names(const CItemRef &ref) const
-{
-    const CPreviewKey other = From(ref);
-    if (IsEmpty() || other.IsEmpty() || other.m_kind != m_kind || other.m_recordId != m_recordId)
-        return false;
-    return other.m_occurrence == m_occurrence;
-}

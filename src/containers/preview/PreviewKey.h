@@ -18,9 +18,6 @@ class CPreviewKey
     int GetKind() const { return m_kind; }
     std::uint32_t GetRecordId() const { return m_recordId; }
     const CDateTime &GetOccurrenceDate() const { return m_occurrence; }
-    // The same record and the same occurrence (an event's occurrence date counts, a task's only
-    // when both name one).
-    bool Names(const CItemRef &ref) const;
 
   private:
     int m_kind = 0;

@@ -76,8 +76,6 @@ void CPreviewPane::ShowItem(const CItemRef *ref)
     }
 }
 
-bool CPreviewPane::IsItemShown(const CItemRef &ref) const { return m_key.Names(ref); }
-
 bool CPreviewPane::IsShowingItem() const { return !m_eventBar->isHidden() || !m_taskBar->isHidden(); }
 
 void CPreviewPane::PlaceBars()

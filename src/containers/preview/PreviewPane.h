@@ -26,8 +26,6 @@ class CPreviewPane : public QWidget
     // Kind 1 fills and shows the event bar, kind 2 the task bar; a holder without an item does
     // nothing; null forgets what is shown and hides both bars.
     void ShowItem(const CItemRef *ref);
-    // Whether the holder names the item now shown (so that a container need not fill it again).
-    bool IsItemShown(const CItemRef &ref) const;
     // Either bar is visible.
     bool IsShowingItem() const;
     const CPreviewKey &GetShownKey() const { return m_key; }

@@ -29,6 +29,7 @@
 #include "shell/options/OptionsCommand.h"
 #include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "toolkit/menus/MenuLookStyle.h"
 #include "core/items/ItemRef.h"
 
 #include <QApplication>
@@ -96,6 +97,9 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     const bool noHide = line.switchGiven == CommandLine::Switch::NoHide;
 
     QApplication::setQuitOnLastWindowClosed(false);
+    // Menus, the menu bar and the toolbars draw in the program's look only through its style.
+    if (!qobject_cast<CMenuLookStyle *>(QApplication::style()))
+        QApplication::setStyle(new CMenuLookStyle);
     QApplication::setWindowIcon(MakeProgramIcon());
     QApplication::setApplicationDisplayName(GetConstString(ConstName::ProgramName));
     m_messagePort = std::make_unique<CMessageBoxPort>();

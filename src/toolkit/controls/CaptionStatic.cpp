@@ -3,6 +3,7 @@
 
 #include "toolkit/controls/ControlPainting.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/style/CaptionSkin.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -24,12 +25,6 @@ void CCaptionStatic::ResetColors()
     m_colors = CControlColors::System(CControlColors::SystemText::Window);
     setAutoFillBackground(false);
     setPalette(QPalette());
-    update();
-}
-
-void CCaptionStatic::SetSkinActive(bool on)
-{
-    m_skinActive = on;
     update();
 }
 
@@ -61,5 +56,6 @@ void CCaptionStatic::paintEvent(QPaintEvent *event)
     p.setFont(font());
     const int flags = int(alignment()) | Qt::TextSingleLine;
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
-    DrawEmbossedText(p, r, flags, text(), m_colors.highlight, m_colors.shadow, !m_skinActive);
+    // With the style's own caption images the etched text has no highlight copy.
+    DrawEmbossedText(p, r, flags, text(), m_colors.highlight, m_colors.shadow, !IsCaptionSkinActive());
 }

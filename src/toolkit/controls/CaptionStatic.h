@@ -17,9 +17,6 @@ class CCaptionStatic : public QLabel
     void ResetColors();
     const CControlColors &Colors() const { return m_colors; }
 
-    // The caption skin's state: on, the etched text has no highlight copy.
-    void SetSkinActive(bool on);
-
   protected:
     void paintEvent(QPaintEvent *event) override;
     void changeEvent(QEvent *event) override;
@@ -28,5 +25,4 @@ class CCaptionStatic : public QLabel
     void ApplyPalette();
 
     CControlColors m_colors;
-    bool m_skinActive = false;
 };

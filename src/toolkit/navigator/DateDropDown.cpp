@@ -53,6 +53,8 @@ void CDateDropDown::ShowAt(const QPoint &screenTopLeft)
 {
     m_closing = false;
     g_dropDownOpen = true;
+    // The picker keeps its drop-down for as long as its window lives, over midnight too.
+    m_engine.UpdateToday();
     move(screenTopLeft);
     show();
     setFocus(Qt::PopupFocusReason);

@@ -160,10 +160,8 @@ bool CDateNavigator::LoadLayout(INavigatorHost *host, int controlId, bool weekNu
     m_gradient = GetProfileInt(QStringLiteral("Common"), QStringLiteral("UG"), 1) != 0 && deepDisplay &&
                  GetProfileInt(kSection, QStringLiteral("UG"), 1) != 0;
 
-    QString pattern;
-    if (!FindResString(kTodayTextId, pattern) || pattern.isEmpty())
-        pattern = QStringLiteral("Today %s");
-    m_todayText = QString(pattern).replace(QStringLiteral("%s"), FormatDateTime(TodayDate(), QStringLiteral("%x")));
+    m_todayTextDate = CDateTime();
+    FormatTodayText();
     // Month rectangles follow the new month size at the next SetSize.
     for (CNavigatorMonth &month : m_months)
         month.rect = QRect();
@@ -792,8 +790,24 @@ void CDateNavigator::Scroll(int step)
     }
 }
 
+bool CDateNavigator::FormatTodayText()
+{
+    const CDateTime today = TodayDate();
+    if (m_todayTextDate.IsValid() && IsSameDate(m_todayTextDate, today))
+        return false;
+    QString pattern;
+    if (!FindResString(kTodayTextId, pattern) || pattern.isEmpty())
+        pattern = QStringLiteral("Today %s");
+    m_todayText = QString(pattern).replace(QStringLiteral("%s"), FormatDateTime(today, QStringLiteral("%x")));
+    m_todayTextDate = today;
+    return true;
+}
+
 void CDateNavigator::UpdateToday()
 {
+    // A bar made yesterday would name yesterday while it picks today.
+    if (FormatTodayText() && m_todayBar && m_host && !m_months.empty())
+        m_host->Invalidate(GetTodayBarRect());
     if (m_months.empty())
         return;
     const CDateTime today = TodayDate();

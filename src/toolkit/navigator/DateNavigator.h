@@ -157,6 +157,7 @@ class CDateNavigator
     bool SetCurDate(const CDateTime &date, int reason, bool update);
     // Today when no date is set; rebuilds the grid from the current date's month.
     void Recenter(bool update = true);
+    // Moves the today mark, and the today bar's date, to today (after midnight).
     void UpdateToday();
     const CDateTime &GetCurDate() const { return m_current; }
     const CDateTime &GetFirstShownDate() const { return m_firstShown; }
@@ -234,6 +235,8 @@ class CDateNavigator
     std::uint32_t m_busyTextColor = 0;
 
   private:
+    // "Today" and today's short date, for the today bar; true when it changed.
+    bool FormatTodayText();
     void SetFirstMonth(const CDateTime &first);
     void Highlight(int target, bool repaint);
     void MarkFrom(int month, int cell, int count, bool repaint, std::vector<int> &marked);
@@ -265,6 +268,7 @@ class CDateNavigator
     int m_filledFirstDay = -1;
     int m_filledWeekRule = -1;
     QString m_todayText;
+    CDateTime m_todayTextDate; // the day the today bar names
     std::array<QString, 7> m_weekdayLetters; // Monday .. Sunday
     NavigatorColors m_colors;
     FontProbe m_probe;

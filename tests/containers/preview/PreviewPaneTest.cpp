@@ -3,6 +3,7 @@
 #include "containers/mainbase/WidgetRenders.h"
 #include "containers/preview/EventPreviewBar.h"
 #include "containers/preview/PreviewFields.h"
+#include "containers/preview/PreviewKey.h"
 #include "containers/preview/PreviewPane.h"
 #include "editing/types/ItemTypeEdit.h"
 #include "containers/preview/TaskPreviewBar.h"
@@ -175,11 +176,11 @@ TEST_F(PreviewPaneFixture, ShowsEventsAndTasksInTheirBars)
     EXPECT_EQ(pane.EventBar()->Subject()->toPlainText(), QStringLiteral("Team meeting with guests"));
     EXPECT_EQ(pane.EventBar()->Field(CEventPreviewBar::kLocationId)->text(), QStringLiteral("Room 4"));
     EXPECT_FALSE(pane.EventBar()->ItemType()->isEnabled());
-    EXPECT_TRUE(pane.IsItemShown(occurrence));
-
-    // Another occurrence of the same series is another item.
-    CItemRef next = Hold(MakeSeries(), 7, At(2024, 6, 17, 9, 0));
-    EXPECT_FALSE(pane.IsItemShown(next));
+    // The key the containers compare with before they fill the pane again: kind, record and
+    // the occurrence (another occurrence of the same series is another item).
+    EXPECT_EQ(pane.GetShownKey().GetKind(), int(CDisplayItem::KindEvent));
+    EXPECT_EQ(pane.GetShownKey().GetRecordId(), 7u);
+    EXPECT_EQ(pane.GetShownKey().GetOccurrenceDate(), occurrence.GetOccurrenceDate());
 
     auto task = std::make_unique<CTaskItem>(9);
     task->SetSubject(QStringLiteral("File the report"));
@@ -187,15 +188,15 @@ TEST_F(PreviewPaneFixture, ShowsEventsAndTasksInTheirBars)
     pane.ShowItem(&taskRef);
     EXPECT_FALSE(pane.EventBar()->isVisible());
     EXPECT_TRUE(pane.TaskBar()->isVisible());
-    EXPECT_TRUE(pane.IsItemShown(taskRef));
-    EXPECT_FALSE(pane.IsItemShown(occurrence));
+    EXPECT_EQ(pane.GetShownKey().GetKind(), int(CDisplayItem::KindTask));
+    EXPECT_EQ(pane.GetShownKey().GetRecordId(), 9u);
 
     CItemRef empty;
     pane.ShowItem(&empty); // a holder without an item changes nothing
     EXPECT_TRUE(pane.TaskBar()->isVisible());
     pane.ShowItem(nullptr);
     EXPECT_FALSE(pane.IsShowingItem());
-    EXPECT_FALSE(pane.IsItemShown(taskRef));
+    EXPECT_TRUE(pane.GetShownKey().IsEmpty());
 }
 
 TEST_F(PreviewPaneFixture, OnlyWebAndMailLinksOpenAndLongOnesWhole)

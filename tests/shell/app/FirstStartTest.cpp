@@ -3,6 +3,11 @@
 #include "AppStartFixture.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "toolkit/menus/MenuLookStyle.h"
+
+#include <QApplication>
+#include <QMenuBar>
+#include <QStyleFactory>
 
 namespace {
 
@@ -35,6 +40,21 @@ TEST_F(FirstStartTest, TheSampleCalendarsEventsAndTasksCarryTheirItemTypes)
               S_OK);
     EXPECT_GT(tasks, 0);
     EXPECT_TRUE(untyped.isEmpty()) << qPrintable(untyped.join(QStringLiteral(", ")));
+}
+
+// The started program draws its menus, menu bar and toolbars in its own look: the style that
+// carries that look is the application's, not one only the window tests put in place.
+TEST_F(FirstStartTest, MenusAndBarsDrawInTheProgramsLook)
+{
+    QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), 0);
+    Start({});
+    EXPECT_NE(qobject_cast<CMenuLookStyle *>(QApplication::style()), nullptr);
+    ASSERT_NE(Window(), nullptr);
+    const auto bars = Window()->findChildren<QMenuBar *>();
+    EXPECT_FALSE(bars.isEmpty());
+    for (const QMenuBar *bar : bars)
+        EXPECT_NE(qobject_cast<CMenuLookStyle *>(bar->style()), nullptr);
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "RenderGallery.h"
 #include "common/PaintProbe.h"
 #include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/style/CaptionSkin.h"
 
 #include <QAbstractItemView>
 #include <QLineEdit>
@@ -166,8 +167,13 @@ TEST(CaptionStatic, DisabledTextIsEtchedInTheDerivedColours)
     EXPECT_TRUE(HasColour(etched, colours.shadow));
     EXPECT_TRUE(HasColour(etched, colours.highlight));
 
-    label.SetSkinActive(true);
+    // While the program's caption skin is active (a composing desktop) the text has no
+    // highlight copy.
+    CaptionSkinEnvironment composing;
+    composing.compositionOn = true;
+    ASSERT_TRUE(CCaptionSkin::Instance().Load(composing));
     const QImage skinned = label.grab().toImage();
+    CCaptionSkin::Instance().Load(CaptionSkinEnvironment::FromSystem());
     EXPECT_TRUE(HasColour(skinned, colours.shadow));
     EXPECT_FALSE(HasColour(skinned, colours.highlight));
 

@@ -1,6 +1,7 @@
 // The drop-down calendar and the date picker on the offscreen platform: keys, the today bar,
 // cancels restoring the opening date, one commit per edit, the range, "none" and the placement.
 #include "common/TempProfile.h"
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "toolkit/navigator/DateDropDown.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
@@ -295,6 +296,41 @@ TEST_F(DatePickerTest, ThePressThatClosedTheDropDownDoesNotReopenIt)
     Click(button, button->rect().center());
     EXPECT_TRUE(picker.DropDown()->isVisible());
     picker.DropDown()->Hide();
+}
+
+// A picker keeps its drop-down as long as its window lives (the Search view's find bar for days).
+// Opened again after midnight, the drop-down frames the new today and its bar names it.
+TEST_F(DatePickerTest, TheDropDownOpenedAfterMidnightShowsTheNewToday)
+{
+    CDatePickerCtrl picker;
+    Watch(picker);
+    picker.resize(180, 24);
+    picker.show();
+    picker.SetDateTime(CDateTime(2024, 5, 10));
+    picker.OpenDropDown();
+    CDateDropDown *drop = picker.DropDown();
+    ASSERT_NE(drop, nullptr);
+    const CDateNavigator &engine = drop->Engine();
+    EXPECT_EQ(engine.GetTodayCell(), engine.DateToCell(CDateTime(2024, 5, 15)));
+    Key(drop, Qt::Key_Escape);
+    ASSERT_FALSE(drop->isVisible());
+
+    SetNowProvider([] { return CDateTime(2024, 5, 16, 0, 5, 0); });
+    UpdateToday();
+    picker.OpenDropDown();
+    ASSERT_EQ(picker.DropDown(), drop);
+    ASSERT_TRUE(drop->isVisible());
+    EXPECT_EQ(engine.GetTodayCell(), engine.DateToCell(CDateTime(2024, 5, 16)));
+    const QString newDay = FormatDateTime(CDateTime(2024, 5, 16), QStringLiteral("%x"));
+    const QString oldDay = FormatDateTime(CDateTime(2024, 5, 15), QStringLiteral("%x"));
+    EXPECT_TRUE(engine.GetTodayText().contains(newDay)) << engine.GetTodayText().toStdString();
+    EXPECT_FALSE(engine.GetTodayText().contains(oldDay)) << engine.GetTodayText().toStdString();
+    // The bar picks the day it names.
+    const QRect bar = engine.GetTodayBarRect().translated(CDateDropDown::kInset, CDateDropDown::kInset);
+    Click(drop, bar.center());
+    EXPECT_FALSE(drop->isVisible());
+    EXPECT_EQ(Value(picker), CDateTime(2024, 5, 16));
+    EXPECT_EQ(commits, 1);
 }
 
 // A field that may hold none: cleared, it opens on today; the highlight does not drag the field

@@ -3,6 +3,8 @@
 #include "views/base/EntryHitView.h"
 #include "views/support/ViewFakes.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/system/AppSettings.h"
 #include "core/system/StringTable.h"
 #include "views/base/CalendarViewWnd.h"
 #include "views/base/ViewContextMenus.h"
@@ -12,6 +14,7 @@
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QMenu>
+#include <QTimer>
 #include <gtest/gtest.h>
 
 namespace {
@@ -223,5 +226,56 @@ TEST(ViewContextMenuTest, ChosenCommandGoesToTheContainer)
     wnd.choose = kCmdNewItem;
     QApplication::sendEvent(&wnd, &offEntry);
     EXPECT_FALSE(wnd.enabled.front());
+    EXPECT_TRUE(container.commands.empty());
+}
+
+// The item types the person named head an item's menu (with Options' "item types first"); a
+// name with "&" in it shows that character instead of underlining the next one.
+TEST(ViewContextMenuTest, TypeNamesKeepTheirAmpersands)
+{
+    CItemTypeList types;
+    ASSERT_EQ(types.CreatePredefinedTypes(), S_OK);
+    ASSERT_GE(types.GetTypeCount(), 2);
+    types.GetType(1)->SetName(QStringLiteral("R&D"));
+    const IItemTypeCatalog *catalogBefore = GetItemTypeCatalog();
+    SetItemTypeCatalog(&types);
+    const AppSettings settingsBefore = ProgramSettings();
+    ProgramSettings().itemTypeMenusFirst = 1;
+
+    EntryHitView view;
+    FakeContainer container;
+    view.SetContainer(&container);
+    view.SetViewKind(4);
+    view.SetDayCount(7);
+    auto e = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, -1, QString(),
+                                            CDateTime(2024, 3, 4, 9, 0, 0), CDateSpan(1.0 / 24));
+    e->SetItemRef(7);
+    e->SetRect(QRect(10, 10, 80, 16));
+    view.AddEntry(std::move(e));
+    CCalendarViewWnd wnd(view);
+    wnd.resize(200, 100);
+    view.OnRightDown(QPoint(20, 15));
+
+    QString shown;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu)
+            return;
+        timer.stop();
+        for (QAction *a : menu->actions())
+            if (a->data().toInt() == kCmdSetItemType + 1)
+                shown = a->iconText(); // as the menu shows it: mnemonic marks taken out
+        menu->close();
+    });
+    timer.start();
+    QContextMenuEvent onEntry(QContextMenuEvent::Mouse, QPoint(20, 15), wnd.mapToGlobal(QPoint(20, 15)));
+    QApplication::sendEvent(&wnd, &onEntry);
+    timer.stop();
+    ProgramSettings() = settingsBefore;
+    SetItemTypeCatalog(catalogBefore);
+
+    EXPECT_EQ(shown, QStringLiteral("R&D"));
     EXPECT_TRUE(container.commands.empty());
 }
