@@ -96,8 +96,9 @@ TEST_F(DialogFieldsTest, APasteThatDoesNotFitIsRefusedNotCut)
         const int beeps = m_messages.beeps;
         Paste(c.field, c.pasted);
         EXPECT_EQ(c.field->text(), c.after);
-        if (c.after == c.before && c.field->validator() && c.pasted.size() > 10)
+        if (c.after == c.before && c.field->validator() && c.pasted.size() > 10) {
             EXPECT_EQ(m_messages.beeps, beeps + 1);
+        }
     }
 
     // The master category list's field takes a list of names, held whole and added name by name;
