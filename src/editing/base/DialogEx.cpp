@@ -120,11 +120,3 @@ void CDialogEx::CenterOnMonitorOf(const QWidget *window)
         return;
     move(CenterInWorkArea(frameGeometry(), screen->availableGeometry()).topLeft());
 }
-
-QString CDialogEx::ToolTipOfCommandString(const QString &commandString)
-{
-    const int lineBreak = commandString.indexOf(QLatin1Char('\n'));
-    if (lineBreak < 0)
-        return {};
-    return commandString.mid(lineBreak + 1).left(kMaxToolTip);
-}

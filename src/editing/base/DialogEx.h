@@ -12,8 +12,6 @@ class CDialogEx : public QDialog
 {
     Q_OBJECT
   public:
-    static constexpr int kMaxToolTip = 80;
-
     explicit CDialogEx(QWidget *parent = nullptr);
     ~CDialogEx() override;
 
@@ -41,9 +39,6 @@ class CDialogEx : public QDialog
     // The placement arithmetic: the rectangle centred on the area, then moved inside it (left
     // and top edges win when the rectangle is larger than the area).
     static QRect CenterInWorkArea(const QRect &dialog, const QRect &workArea);
-    // The tip of a command string ("prompt\ntip"): the part after the first line break, at most
-    // 80 characters; empty when there is none.
-    static QString ToolTipOfCommandString(const QString &commandString);
 
     // OK and Cancel: the result is set, then the dialog closes. Derived dialogs validate first.
     void accept() override;

@@ -3,6 +3,7 @@
 
 #include "core/system/Messages.h"
 #include "core/system/ReadingOrder.h"
+#include "editing/base/EditingStrings.h"
 #include "editing/base/ReminderWindowsGate.h"
 
 #include <algorithm>
@@ -81,6 +82,14 @@ int RunModalDialog(QDialog &dialog)
 {
     CReminderWindowsGate::Hold gate;
     return dialog.exec();
+}
+
+void ReportNotDone(int textId, HRESULT code, QObject *owner)
+{
+    QString text = EditingText(textId);
+    if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    ShowErrorTextModal(text, owner);
 }
 
 WrongPasswordWaitFn SetWrongPasswordWait(WrongPasswordWaitFn wait)

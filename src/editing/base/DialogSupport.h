@@ -2,6 +2,7 @@
 // disable the reminder windows, the slow-down after a wrong password, and applying a verdict.
 #pragma once
 
+#include "core/system/ResultCode.h"
 #include "editing/datafile/DataFileDialogRules.h"
 
 #include <functional>
@@ -10,6 +11,7 @@ class QDialog;
 class QDialogButtonBox;
 class QGridLayout;
 class QLineEdit;
+class QObject;
 class QString;
 class QWidget;
 
@@ -22,6 +24,10 @@ void KeepTitleWhole(QWidget *dialog);
 
 // Runs a dialog modally with the reminder windows disabled meanwhile; returns its result.
 int RunModalDialog(QDialog &dialog);
+
+// A failed save or delete: what was not done (an editing text id), then the reason the error
+// code gives.
+void ReportNotDone(int textId, HRESULT code, QObject *owner = nullptr);
 
 // The wait after a wrong password. By default the wait cursor for kWrongPasswordWaitMs; a
 // test puts in its own. Returns the one it replaces; null goes back to the default.

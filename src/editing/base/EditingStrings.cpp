@@ -15,6 +15,12 @@ struct Entry
 
 // Sorted by id.
 constexpr Entry kTexts[] = {
+    {EditText::CategoryNameTooLong, "A category name may have at most 63 characters."},
+    {EditText::LocationListNotSaved, "The Location List was not saved. Your changes are still in the dialog."},
+    {EditText::CategoryListNotSaved,
+     "The Master Category List was not saved. Your changes are still in the dialog."},
+    {EditText::TaskNotDeleted, "The task was not deleted."},
+    {EditText::TaskNotSaved, "The task was not saved. Your changes are still in the editor."},
     {EditText::RecordIdMismatch, "The event cannot be saved: the edited record no longer matches the stored "
                                  "event. Your changes are still "
                                  "in the editor."},

@@ -60,6 +60,11 @@ inline constexpr int ModifyTaskOccurrence = 61222;
 inline constexpr int ResetCategoriesQuestion = 61256;
 inline constexpr int ClearLocationsQuestion = 61266;
 // Texts of this library without a number of their own.
+inline constexpr int CategoryNameTooLong = -6;
+inline constexpr int LocationListNotSaved = -5;
+inline constexpr int CategoryListNotSaved = -4;
+inline constexpr int TaskNotDeleted = -3;
+inline constexpr int TaskNotSaved = -2;
 inline constexpr int RecordIdMismatch = -1;
 } // namespace EditText
 

@@ -13,6 +13,7 @@
 #include "editing/base/RecurrencePromptDlg.h"
 #include "editing/base/ReminderWindowsGate.h"
 #include "editing/base/SectionHeading.h"
+#include "editing/base/TextLengthValidator.h"
 #include "editing/lists/CategoriesDlg.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/drawing/ImagePixelsQt.h"
@@ -163,7 +164,7 @@ void AddCategoriesRow(QWidget *parent, QBoxLayout *layout, int maxLength, QPushB
     button->setObjectName(QStringLiteral("categoriesButton"));
     field = new QLineEdit(parent);
     field->setObjectName(QStringLiteral("categories"));
-    field->setMaxLength(maxLength);
+    CTextLengthValidator::Install(field, maxLength);
     row->addWidget(button);
     row->addWidget(field, 1);
     layout->addLayout(row);

@@ -29,7 +29,8 @@ QLineEdit *NumberField(QWidget *parent, const char *name, int digits)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    edit->setMaxLength(digits);
+    // The validator refuses a number of more digits whole; a length limit would cut a pasted 100
+    // to 10.
     edit->setValidator(new QIntValidator(0, digits == 3 ? 999 : 99, edit));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     return edit;

@@ -407,15 +407,6 @@ void CEventEditorModel::SetDuration(const CDateSpan &duration)
     DurationChangedCheck();
 }
 
-bool CEventEditorModel::SetDurationText(const QString &text)
-{
-    CDateSpan span = m_form.duration;
-    if (ParseDuration(text, span, kMaxReminderMinutes) != kDurationParsed)
-        return false;
-    SetDuration(span);
-    return true;
-}
-
 void CEventEditorModel::SetAllDay(bool on)
 {
     if (on == m_form.allDay)

@@ -157,8 +157,6 @@ class CEventEditorModel
     void SetEndDate(const CDateTime &date);
     void SetEndTime(const CDateTime &time);
     void SetDuration(const CDateSpan &duration);
-    // Returns false when the text is not a duration (the field keeps it for OK to report).
-    bool SetDurationText(const QString &text);
     void SetAllDay(bool on);
 
     // A span cut to whole seconds, so that spans computed from times compare equal to stored ones.

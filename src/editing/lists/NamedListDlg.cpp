@@ -4,6 +4,8 @@
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/base/EditingStrings.h"
+#include "editing/base/TextLengthValidator.h"
+#include "editing/lists/CategoryNames.h"
 
 #include <QDialogButtonBox>
 #include <QGridLayout>
@@ -22,7 +24,9 @@ CNamedListDlg::CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &lis
     setObjectName(categories ? QStringLiteral("CategoryListDlg") : QStringLiteral("LocationListDlg"));
     m_edit = new QLineEdit(this);
     m_edit->setObjectName(QStringLiteral("newName"));
-    m_edit->setMaxLength(m_editor.GetMaxText());
+    // The category field takes a list of names, which Add splits: the limit is the one of an
+    // item's categories text, each name being held to its own length on Add.
+    CTextLengthValidator::Install(m_edit, categories ? CCategoryNames::kMaxText : m_editor.GetMaxText());
     auto *label = new QLabel(categories ? tr("&New category:") : tr("&New location:"), this);
     label->setBuddy(m_edit);
     m_list = new QListWidget(this);
@@ -81,6 +85,15 @@ void CNamedListDlg::UpdateButtons()
 
 void CNamedListDlg::OnAdd()
 {
+    if (m_editor.GetKind() == CNamedListEditor::Kind::Categories) {
+        for (const QString &name : CCategoryNames::Split(m_edit->text())) {
+            if (name.size() > CNamedListEditor::kMaxCategoryName) {
+                ShowWarningText(EditingText(EditText::CategoryNameTooLong), this);
+                m_edit->setFocus();
+                return;
+            }
+        }
+    }
     m_editor.Add(m_edit->text());
     m_edit->clear();
     Fill();
@@ -113,8 +126,10 @@ void CNamedListDlg::accept()
 {
     const HRESULT hr = m_editor.Save(m_target, m_file);
     if (hr != S_OK) {
-        // Reported and kept open: the edits are still here to save again.
-        ReportError(hr);
+        // Reported and kept open: the edits are still here to save again, or Cancel leaves the
+        // list as the file holds it.
+        const bool categories = m_editor.GetKind() == CNamedListEditor::Kind::Categories;
+        ReportNotDone(categories ? EditText::CategoryListNotSaved : EditText::LocationListNotSaved, hr, this);
         return;
     }
     QDialog::accept();

@@ -9,6 +9,7 @@
 #include "core/system/Messages.h"
 #include "editing/base/PrintPort.h"
 #include "editing/base/ReminderOptionsPort.h"
+#include "editing/base/DialogSupport.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
@@ -28,6 +29,7 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -200,7 +202,7 @@ void CEditTaskDlg::BuildForm()
     m_reminderTime = CEditorFields::CreateTimeField(this, QStringLiteral("reminderTime"));
     if (auto *time = qobject_cast<CTimeComboBox *>(m_reminderTime))
         time->SetRelativeInput(true);
-    m_setup = new QPushButton(tr("Set&up..."), this);
+    m_setup = new QPushButton(tr("S&etup..."), this);
     m_setup->setObjectName(QStringLiteral("reminderSetup"));
     QToolBar *reminderBar = MakeReminderBar(this, m_topmost);
     reminderRow->addWidget(m_notify);
@@ -290,7 +292,7 @@ void CEditTaskDlg::BuildForm()
     });
     connect(m_type, &QComboBox::activated, this, [this](int index) {
         m_model.ChooseItemType(index);
-        setWindowTitle(m_model.GetTitle());
+        RefreshTitle();
     });
     ForwardToggle(m_topmost, this, m_filling, [this](bool on) { m_model.SetTopmost(on); });
     ForwardToggle(m_item.hidden, this, m_filling, [this](bool on) { m_model.SetHidden(on); });
@@ -310,11 +312,22 @@ void CEditTaskDlg::BuildForm()
     resize(540, 580);
 }
 
+void CEditTaskDlg::RefreshTitle()
+{
+    setWindowTitle(m_model.GetTitle());
+    // The window shows the icons of the task's item type.
+    if (const IItemTypeCatalog *types = GetItemTypeCatalog()) {
+        const QIcon icon = TypeWindowIcon(*types, m_model.GetTask().GetItemTypeIndex());
+        if (!icon.isNull())
+            SetDialogIcon(icon);
+    }
+}
+
 void CEditTaskDlg::LoadWidgets()
 {
     m_filling = true;
     const TaskForm &form = m_model.GetForm();
-    setWindowTitle(m_model.GetTitle());
+    RefreshTitle();
     m_subject->SetStoredText(form.subject);
     m_notes->SetStoredText(form.notes);
     m_categories->setText(form.categories);
@@ -480,7 +493,7 @@ void CEditTaskDlg::OnRecurrence()
     if (dialog.exec() != QDialog::Accepted)
         return;
     m_model.RecurrenceChanged(dialog.IsChanged());
-    setWindowTitle(m_model.GetTitle());
+    RefreshTitle();
     LoadDates();
     RefreshStates();
 }
@@ -529,12 +542,15 @@ void CEditTaskDlg::OnDelete()
         return;
     const CItemKey key = ReminderKey();
     const HRESULT hr = m_context.store->DeleteHeldTask(m_model.GetHolder(), oneOccurrence);
+    if (hr != S_OK) {
+        // The task is still there, with its reminder window: the editor stays open on it.
+        ReportNotDone(EditText::TaskNotDeleted, hr, this);
+        return;
+    }
     ReleaseReminderWindow();
     if (m_context.reminderWindows)
         m_context.reminderWindows->CloseReminderWindow(key);
     m_model.ClearModified();
-    if (hr != S_OK)
-        ReportError(hr);
     CDialogEx::reject();
 }
 

@@ -76,6 +76,8 @@ class CEditTaskDlg : public CDialogEx
   private:
     void BuildForm();
     void LoadWidgets();
+    // The caption and the window's icons, from the task's item type.
+    void RefreshTitle();
     void LoadDates();
     void RefreshStates();
     void GatherTexts();

@@ -5,6 +5,7 @@
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
 #include "core/system/Messages.h"
+#include "editing/base/DialogSupport.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/ReminderWindowPort.h"
@@ -121,7 +122,7 @@ bool CTaskSave::OccurrenceChanged() const
 
 TaskSaveResult CTaskSave::StayOpenWith(HRESULT code)
 {
-    ReportError(code);
+    ReportNotDone(EditText::TaskNotSaved, code);
     return TaskSaveResult::StayOpen;
 }
 
@@ -168,7 +169,7 @@ TaskSaveResult CTaskSave::SplitOccurrence()
         // The series did not move on: without this the occurrence would come back beside its
         // split-off copy.
         const HRESULT undo = m_store.DeleteTask(done.GetRecordId());
-        ReportError(hr);
+        ReportNotDone(EditText::TaskNotSaved, hr);
         if (undo != S_OK)
             ReportError(undo);
         return TaskSaveResult::StayOpen;

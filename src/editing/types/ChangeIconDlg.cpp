@@ -101,11 +101,6 @@ int CChangeIconDlg::IconCount() const
     return m_list->count();
 }
 
-void CChangeIconDlg::SelectIcon(int index)
-{
-    m_list->setCurrentRow(index);
-}
-
 void CChangeIconDlg::Browse()
 {
     QString start;

@@ -23,7 +23,6 @@ class CChangeIconDlg : public QDialog
     // Fills the list from a source; false, the list unchanged, when the source holds no icons.
     bool FillFrom(const QString &path);
     int IconCount() const;
-    void SelectIcon(int index);
     // Browse: a chosen file with icons refills the list, one without shows "contains no icons".
     void Browse();
     // Browse without the file dialog: what choosing `file` does.

@@ -6,6 +6,7 @@
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/SectionHeading.h"
+#include "editing/base/TextLengthValidator.h"
 #include "editing/types/ChangeIconDlg.h"
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/controls/DurationComboBox.h"
@@ -96,7 +97,7 @@ void CEditItemTypeDlg::BuildForm()
     auto *nameLabel = new QLabel(tr("&Name:"), this);
     m_name = new QLineEdit(type.GetName(), this);
     m_name->setObjectName(QStringLiteral("name"));
-    m_name->setMaxLength(CItemType::kMaxNameLength);
+    CTextLengthValidator::Install(m_name, CItemType::kMaxNameLength);
     nameLabel->setBuddy(m_name);
     m_icon = new QLabel(this);
     m_icon->setObjectName(QStringLiteral("icon"));

@@ -7,6 +7,7 @@
 #include "core/items/OldExceptionFill.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/Category.h"
+#include "core/lists/ImageList.h"
 #include "core/lists/ItemFilter.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
@@ -18,6 +19,7 @@
 #include "exchange/datafile/NewDataFileCopy.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <algorithm>
 #include <limits>
 
@@ -60,6 +62,17 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
 
     const bool firstFormat = source.GetFormatVersion() == kFirstFormat;
     CBulkWrite batch(target);
+    // What this run stored, for a cancel: the items it made, the records it replaced as they
+    // were, and the item types, filters and categories as they were before it.
+    std::vector<std::pair<int, std::uint32_t>> created;
+    QHash<std::uint32_t, QByteArray> originals;
+    ItemTypeArray typesBefore;
+    CImageList largeBefore, smallBefore;
+    ItemFilterArray filtersBefore;
+    CategoryArray categoriesBefore;
+    bool typesTouched = false, categoriesTouched = false;
+    auto cancelled = [this] { return m_cancelled && m_cancelled(); };
+    bool stopped = false;
     // Reminders of old items start again from a week ago rather than ringing for years past.
     const CDateTime limit = now.DatePart() - CDateSpan(7.0);
 
@@ -89,17 +102,30 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
             return true;
         };
         auto save = [&](CCalendarItem &item, bool replacing) -> HRESULT {
+            if (replacing && !originals.contains(item.GetRecordId())) {
+                // The record as it was, for a cancel.
+                QByteArray before;
+                if (const HRESULT read = target.ReadRecord(item.GetRecordId(), -1, before); read != S_OK)
+                    return read;
+                originals.insert(item.GetRecordId(), before);
+            }
             const HRESULT saved = kind == 1 ? target.SaveEvent(static_cast<CEventItem &>(item))
                                             : target.SaveTask(static_cast<CTaskItem &>(item));
             if (saved == S_OK) {
+                if (!replacing)
+                    created.emplace_back(kind, item.GetRecordId());
                 ++(replacing ? m_counts.replaced : m_counts.added);
                 if (m_progress)
                     m_progress(m_counts.added + m_counts.replaced);
+                // A read-only source's walk goes on past quiet codes: the rest is passed over.
+                stopped = cancelled();
             }
             return saved;
         };
         if (kind == 1)
-            return source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
+            result = source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
+                if (stopped)
+                    return S_OK;
                 CEventItem event(recordId);
                 if (const HRESULT load = source.LoadEvent(event); load != S_OK)
                     return load;
@@ -119,16 +145,20 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                 }
                 return save(event, event.GetRecordId() != 0);
             });
-        return source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
-            CTaskItem task(recordId);
-            if (const HRESULT load = source.LoadTask(task); load != S_OK)
-                return load;
-            if (task.IsFlag28Set())
-                return S_OK;
-            if (!place(task))
-                return S_OK;
-            return save(task, task.GetRecordId() != 0);
-        });
+        else
+            result = source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
+                if (stopped)
+                    return S_OK;
+                CTaskItem task(recordId);
+                if (const HRESULT load = source.LoadTask(task); load != S_OK)
+                    return load;
+                if (task.IsFlag28Set())
+                    return S_OK;
+                if (!place(task))
+                    return S_OK;
+                return save(task, task.GetRecordId() != 0);
+            });
+        return result == S_OK && stopped ? QV_E_CANCELLED : result;
     };
 
     try {
@@ -150,6 +180,9 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
             if (hr == S_OK && !blob.isEmpty())
                 hr = sourceTypes.ReadBlob(blob, source.GetFormatVersion(), olderList);
             if (hr == S_OK) {
+                if (!types.CopyTypes(typesBefore, largeBefore, smallBefore) || !types.CopyFilters(filtersBefore))
+                    throw std::bad_alloc();
+                typesTouched = true;
                 for (int i = 0; i < sourceTypes.GetTypeCount(); ++i) {
                     const CItemType *type = sourceTypes.GetType(i);
                     if (!type || types.FindType(type->GetName()) >= 0)
@@ -167,6 +200,12 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                         types.AddFilter(*filter);
                 }
                 hr = types.Save(target);
+                if (hr != S_OK) {
+                    // The open calendar keeps the list the file still holds.
+                    types.SetTypes(typesBefore, largeBefore, smallBefore);
+                    types.SetFilters(filtersBefore);
+                    typesTouched = false;
+                }
             }
         }
         if (hr == S_OK) {
@@ -186,20 +225,55 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                 }
             }
             if (hr == S_OK) {
+                if (!categories.CopyTo(categoriesBefore))
+                    throw std::bad_alloc();
+                categoriesTouched = true;
                 bool added = false;
                 for (int i = 0; i < sourceCategories.GetCount(); ++i) {
                     const CCategory *entry = sourceCategories.GetAt(i);
                     if (entry && categories.Find(entry->GetName(), false) < 0)
                         added = categories.Add(*entry) || added;
                 }
-                if (added)
-                    hr = categories.Save(target);
+                if (added && (hr = categories.Save(target)) != S_OK) {
+                    categories.SetCategories(categoriesBefore);
+                    categoriesTouched = false;
+                }
             }
         }
+        // A cancel pressed while the lists were merged still takes everything back.
+        if (hr == S_OK && cancelled())
+            hr = QV_E_CANCELLED;
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
     source.Close();
+    if (hr == QV_E_CANCELLED) {
+        // Nothing half-imported: the calendar, in memory and on disk, goes back to what it was.
+        HRESULT undone = S_OK;
+        for (auto it = created.rbegin(); undone == S_OK && it != created.rend(); ++it)
+            undone = it->first == 1 ? target.DeleteEvent(it->second) : target.DeleteTask(it->second);
+        for (auto it = originals.constBegin(); undone == S_OK && it != originals.constEnd(); ++it)
+            undone = target.WriteRecord(it.key(), it.value());
+        if (undone == S_OK && typesTouched) {
+            if (!types.SetTypes(typesBefore, largeBefore, smallBefore) || !types.SetFilters(filtersBefore))
+                undone = E_OUT_OF_MEMORY;
+            else
+                undone = types.Save(target);
+        }
+        if (undone == S_OK && categoriesTouched) {
+            if (!categories.SetCategories(categoriesBefore))
+                undone = E_OUT_OF_MEMORY;
+            else
+                undone = categories.Save(target);
+        }
+        const HRESULT committed = batch.Commit();
+        if (undone != S_OK)
+            return undone;
+        if (committed != S_OK)
+            return committed;
+        m_counts = Counts();
+        return QV_E_CANCELLED;
+    }
     const HRESULT committed = batch.Commit();
     return hr != S_OK ? hr : committed;
 }

@@ -34,8 +34,13 @@ class CDataFileImport
     const Counts &GetCounts() const { return m_counts; }
     // Told the items stored so far, after each one.
     void SetProgress(std::function<void(long long items)> progress) { m_progress = std::move(progress); }
+    // Asked after each item and once more before the end: true stops the run, which then takes
+    // back everything it stored (items, replaced items, item types, filters and categories) and
+    // gives QV_E_CANCELLED.
+    void SetCancelled(std::function<bool()> cancelled) { m_cancelled = std::move(cancelled); }
 
   private:
     Counts m_counts;
     std::function<void(long long items)> m_progress;
+    std::function<bool()> m_cancelled;
 };

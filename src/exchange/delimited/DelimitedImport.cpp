@@ -12,7 +12,9 @@
 #include "exchange/delimited/DelimitedValues.h"
 #include "exchange/delimited/ImportFields.h"
 
+#include <QHash>
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -140,10 +142,18 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
     long long recordNumber = 0;
     bool endOfFile = false;
     HRESULT result = S_OK;
+    // What this run stored, for a cancel: the items it made and the records it replaced as they
+    // were.
+    std::vector<std::uint32_t> created;
+    QHash<std::uint32_t, QByteArray> originals;
 
     while (!endOfFile && result == S_OK) {
         if (request.progress && recordNumber > 0)
             request.progress(m_counts.read);
+        if (request.cancelled && recordNumber > 0 && request.cancelled()) {
+            result = QV_E_CANCELLED;
+            break;
+        }
         ++recordNumber;
         // Read the record's cells; a column the record lacks is an empty cell.
         for (QString &cell : cells)
@@ -303,6 +313,14 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
             item.SetRecordId(id);
             replacing = true;
         }
+        if (replacing && request.cancelled && !originals.contains(item.GetRecordId())) {
+            QByteArray before;
+            if ((hr = file.ReadRecord(item.GetRecordId(), -1, before)) != S_OK) {
+                result = hr;
+                break;
+            }
+            originals.insert(item.GetRecordId(), before);
+        }
         try {
             hr = tasks ? file.SaveTask(task) : file.SaveEvent(event);
         } catch (const std::bad_alloc &) {
@@ -310,9 +328,25 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
         }
         if (hr == S_OK) {
             ++(replacing ? m_counts.replaced : m_counts.added);
+            if (!replacing && request.cancelled)
+                created.push_back(item.GetRecordId());
         } else if (hr != S_FALSE && !IsQuietCode(hr)) {
             result = hr;
         }
+    }
+    if (result == QV_E_CANCELLED) {
+        // Nothing half-imported: the calendar goes back to what it was.
+        HRESULT undone = S_OK;
+        for (auto it = created.rbegin(); undone == S_OK && it != created.rend(); ++it)
+            undone = tasks ? file.DeleteTask(*it) : file.DeleteEvent(*it);
+        for (auto it = originals.constBegin(); undone == S_OK && it != originals.constEnd(); ++it)
+            undone = file.WriteRecord(it.key(), it.value());
+        const HRESULT committed = batch.Commit();
+        m_counts = Counts();
+        m_log.Clear();
+        if (undone != S_OK)
+            return undone;
+        return committed != S_OK ? committed : QV_E_CANCELLED;
     }
     const HRESULT committed = batch.Commit();
     return result != S_OK ? result : committed;

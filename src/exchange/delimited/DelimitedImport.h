@@ -47,6 +47,9 @@ class CDelimitedImport
         qsizetype failReadsFrom = -1;
         // Told the records read so far, after each one.
         std::function<void(long long records)> progress;
+        // Asked after each record is told: true stops the import, which takes back every item it
+        // stored and every record it replaced, and gives QV_E_CANCELLED.
+        std::function<bool()> cancelled;
     };
 
     struct Counts
@@ -59,7 +62,8 @@ class CDelimitedImport
 
     // Runs the whole import into an open, writable data file. Rejected records go to the log
     // and never change the result: 0 once every record was read, or the error that ended the
-    // import (the file could not be read, a save failed); what was saved before stays.
+    // import (the file could not be read, a save failed); what was saved before stays. A
+    // cancelled import leaves the data file as it was.
     HRESULT Run(const Request &request, CDataFile &file, CItemTypeList &types, const LocaleDateData &locale);
 
     const Counts &GetCounts() const { return m_counts; }

@@ -70,7 +70,7 @@ CIEBrowseFilePage::CIEBrowseFilePage(CIESheet &sheet) : m_sheet(sheet)
     m_options = new QGroupBox(QStringLiteral("Options"), this);
     auto *options = new QVBoxLayout(m_options);
     m_replace = new QRadioButton(QStringLiteral("&Replace duplicates with items imported"), m_options);
-    m_allow = new QRadioButton(QStringLiteral("Allo&w duplicates to be created"), m_options);
+    m_allow = new QRadioButton(QStringLiteral("A&llow duplicates to be created"), m_options);
     m_skip = new QRadioButton(QStringLiteral("&Do not import duplicates"), m_options);
     options->addWidget(m_replace);
     options->addWidget(m_allow);
@@ -299,9 +299,13 @@ bool CIEBrowseFilePage::FinishExport()
                        : m_filter->currentText();
     CCalendarDocument &document = m_sheet.Document();
     if (c.filterName != document.GetItemTypes().GetCurrentFilterName() && !document.IsReadOnly()) {
-        // The choice is remembered with the file; a read-only file is only read.
+        // The choice is remembered with the file; a read-only file is only read. A file that
+        // does not take it keeps its choice, and so does the open calendar: the export still
+        // applies the filter chosen here.
+        const QString remembered = document.GetItemTypes().GetCurrentFilterName();
         document.GetItemTypes().SetCurrentFilterName(c.filterName);
-        document.SaveItemTypes();
+        if (document.SaveItemTypes() != S_OK)
+            document.GetItemTypes().SetCurrentFilterName(remembered);
     }
     c.includeHidden = m_hidden->isChecked();
     c.range = m_range->isChecked();

@@ -90,6 +90,9 @@ CIESheet::CIESheet(CCalendarDocument &document, IEIcalEngines ical, Asks asks, Q
     setWindowTitle(QStringLiteral("Import and Export Wizard"));
     setWizardStyle(QWizard::ClassicStyle);
     setOption(QWizard::NoBackButtonOnStartPage);
+    // The pages' "&File to import:" and "&First line in file contains field names" take F; Finish
+    // is the default button of the last page and needs no letter.
+    setButtonText(QWizard::FinishButton, QStringLiteral("Finish"));
     m_choices.dateOrder =
         std::clamp(GetProfileInt(QStringLiteral("Common"), QStringLiteral("ILDF"), 0), 0, 2);
     m_choices.duplicates = std::clamp(GetProfileInt(kSection, QStringLiteral("MD"), 2), 0, 2);
@@ -150,6 +153,7 @@ HRESULT CIESheet::RunImport()
     request.now = GetNow();
     request.defaultDurationMinutes = ProgramSettings().defaultDurationMinutes;
     request.progress = m_progress;
+    request.cancelled = m_cancelled;
     CDelimitedImport import;
     const HRESULT hr =
         import.Run(request, m_document.GetDataFile(), m_document.GetItemTypes(), GetLocaleDateData());
@@ -207,6 +211,7 @@ HRESULT CIESheet::ImportFromOtherFile()
     case CIEFileTypes::DataFile: {
         CDataFileImport import;
         import.SetProgress(m_progress);
+        import.SetCancelled(m_cancelled);
         const HRESULT hr =
             import.Run(c.importPath, c.duplicates, m_document.GetDataFile(), m_document.GetItemTypes(),
                        m_document.GetMasterList(), m_asks.passwordPrompt, GetNow());

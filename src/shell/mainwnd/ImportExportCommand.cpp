@@ -251,8 +251,9 @@ void CImportExportCommand::Run()
     const bool text = engine == CIEFileTypes::Delimited || engine == CIEFileTypes::ICalendar;
     CExchangeProgressDlg progress(c.importing, c.importing ? c.importPath : c.exportPath, m_parent);
     sheet->SetProgress([&progress](long long items) { progress.SetCount(items); });
-    // The iCalendar import takes back what it stored when stopped: it may be cancelled.
-    if (c.importing && engine == CIEFileTypes::ICalendar) {
+    // The imports of text files and of another data file take back what they stored when
+    // stopped: they may be cancelled.
+    if (c.importing && (text || engine == CIEFileTypes::DataFile)) {
         progress.SetCancellable(true);
         sheet->SetCancelled([&progress] { return progress.IsCancelled(); });
     }

@@ -155,13 +155,4 @@ TEST(DialogExPlacement, CentredThenPushedInsideTheWorkArea)
         EXPECT_EQ(CDialogEx::CenterInWorkArea(c.dialog, c.area), c.expected) << c.area.x();
 }
 
-TEST(DialogExToolTip, SecondLineCutToEightyCharacters)
-{
-    EXPECT_EQ(CDialogEx::ToolTipOfCommandString(QStringLiteral("Print the item\nPrint")),
-              QStringLiteral("Print"));
-    EXPECT_EQ(CDialogEx::ToolTipOfCommandString(QStringLiteral("No tip here")), QString());
-    const QString longTip = QString(100, QLatin1Char('x'));
-    EXPECT_EQ(CDialogEx::ToolTipOfCommandString(QStringLiteral("p\n") + longTip).size(), 80);
-}
-
 } // namespace

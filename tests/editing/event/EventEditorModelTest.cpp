@@ -121,7 +121,7 @@ TEST(EventEditorModelTest, TimeSynchronisation)
 
     // Duration typed: the end follows.
     m.SetEndDate(At(2024, 5, 4));
-    ASSERT_TRUE(m.SetDurationText(QStringLiteral("45")));
+    m.SetDuration(CDateSpan::FromMinutes(45));
     EXPECT_EQ(m.GetFormEnd(), At(2024, 5, 4, 11, 15));
     EXPECT_TRUE(m.IsModifiedFlag());
 }

@@ -2,8 +2,11 @@
 // storing into the file, the recurrence dialog's focus on a refusal, and renders of each.
 #include "core/document/DocumentTestSupport.h"
 
+#include "common/DialogChecks.h"
 #include "../DialogRenders.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/lists/ItemTypeCatalog.h"
+#include "core/lists/ItemTypeList.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/NotesEdit.h"
 #include "editing/base/ReminderWindowPort.h"
@@ -11,6 +14,7 @@
 #include "editing/task/EditTaskDlg.h"
 #include "editing/task/PriorityComboDelegate.h"
 #include "editing/task/TaskRecurrenceDlg.h"
+#include "toolkit/drawing/ImagePixelsQt.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QApplication>
@@ -160,6 +164,43 @@ TEST_F(EditTaskDlgTest, CancelAsksOnlyAfterChangesAndYesSaves)
     SetDataFileOpenQuery({});
 }
 
+// The window shows the icons of the task's item type, and follows the type chosen.
+TEST_F(EditTaskDlgTest, TheWindowShowsTheIconsOfTheTasksItemType)
+{
+    CItemTypeList &list = m_doc.GetItemTypes();
+    ItemTypeArray types;
+    CImageList large, small;
+    ASSERT_TRUE(list.CopyTypes(types, large, small));
+    ASSERT_GE(types.size(), 2u);
+    const QColor marks[] = {QColor(200, 40, 40), QColor(40, 120, 200)};
+    for (int i = 0; i < int(types.size()); ++i) {
+        for (const int size : {16, 32}) {
+            QImage icon(size, size, QImage::Format_ARGB32);
+            icon.fill(marks[i % 2]);
+            ASSERT_TRUE((size == 16 ? small : large).Replace(i, PixelsFromImage(icon, size, size)));
+        }
+    }
+    ASSERT_TRUE(list.SetTypes(types, large, small));
+    SetItemTypeCatalog(&list);
+    struct Unset
+    {
+        ~Unset() { SetItemTypeCatalog(nullptr); }
+    } unset;
+
+    auto holder = std::make_unique<CItemRef>(2);
+    holder->GetTask()->SetItemType(1);
+    CEditTaskDlg dialog(std::move(holder), Context(), false, nullptr, EventEditorSettings());
+    auto colour = [&](int size) {
+        return dialog.windowIcon().pixmap(size, size).toImage().pixelColor(size / 2, size / 2).rgb();
+    };
+    EXPECT_EQ(colour(16), marks[1].rgb());
+    EXPECT_EQ(colour(32), marks[1].rgb());
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("type"));
+    combo->setCurrentIndex(0);
+    emit combo->activated(0);
+    EXPECT_EQ(colour(16), marks[0].rgb());
+}
+
 TEST_F(EditTaskDlgTest, OpenTaskEditorRefusesAHolderWithoutATask)
 {
     EXPECT_EQ(
@@ -268,6 +309,52 @@ TEST_F(TaskReminderWindowTest, DeleteFromTheEditorClosesTheWindow)
     EXPECT_TRUE(m_windows.held.empty());
     CTaskItem gone(single.GetRecordId());
     EXPECT_NE(m_doc.LoadTask(gone), S_OK);
+}
+
+// On a full disk OK and Delete say what was not done and the editor stays open on the task,
+// whose reminder window stays too; Cancel then closes it when asked, and the calendar, in memory
+// and in the file, holds the task as it was.
+TEST_F(TaskReminderWindowTest, AFullDiskIsSaidAndTheEditorClosesWhenAsked)
+{
+    SetDataFileOpenQuery([] { return true; });
+    CTaskItem t;
+    t.SetSubject(QStringLiteral("Renew passport"));
+    t.SetDueDate(At(2024, 3, 14));
+    ASSERT_EQ(m_doc.StoreTask(t, false), S_OK);
+    const std::uint32_t id = t.GetRecordId();
+    m_windows.open = {id};
+    CEditTaskDlg editor(Stored(id), WithWindows(), false, nullptr, EventEditorSettings());
+    editor.show();
+    editor.findChild<CNotesEdit *>(QStringLiteral("subject"))->setPlainText(QStringLiteral("Renew it today"));
+    {
+        DiskFull full(m_doc.GetDataFile());
+        editor.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(editor.GetResult(), 0);
+        const QString notSaved = EditingText(EditText::TaskNotSaved);
+        EXPECT_TRUE(m_messages.LastText().startsWith(notSaved + QStringLiteral("\n\n")))
+            << m_messages.LastText().toStdString();
+        EXPECT_GT(m_messages.LastText().size(), notSaved.size() + 2) << "the reason follows";
+
+        m_messages.answer = MessageResult::Yes;
+        editor.OnDelete();
+        EXPECT_TRUE(m_messages.LastText().startsWith(EditingText(EditText::TaskNotDeleted)))
+            << m_messages.LastText().toStdString();
+        EXPECT_TRUE(editor.isVisible());
+        EXPECT_EQ(m_windows.open, std::set<std::uint32_t>{id});
+        EXPECT_EQ(m_windows.held, std::set<std::uint32_t>{id});
+
+        m_messages.answer = MessageResult::No; // "Do you want to save changes?"
+        editor.reject();
+        EXPECT_EQ(m_messages.LastText(), EditingText(EditText::SaveChangesQuestion));
+        EXPECT_FALSE(editor.isVisible());
+        EXPECT_TRUE(m_windows.held.empty());
+    }
+    EXPECT_EQ(Load(id).GetSubject(), QStringLiteral("Renew passport"));
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(Load(id).GetSubject(), QStringLiteral("Renew passport"));
+    SetDataFileOpenQuery({});
 }
 
 TEST_F(TaskReminderWindowTest, SavingASeriesWithItsWindowOpenHandlesItUpToNow)

@@ -180,7 +180,7 @@ TEST_F(ItemTypeEditorTest, ChangeIconDialog)
     EXPECT_EQ(m_messages.beeps, 1);
     EXPECT_NE(dialog.result(), QDialog::Accepted);
 
-    dialog.SelectIcon(3);
+    list->setCurrentRow(3);
     emit list->itemDoubleClicked(list->item(3));
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
     EXPECT_EQ(dialog.GetIndex(), 3);

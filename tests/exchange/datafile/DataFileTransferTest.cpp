@@ -4,6 +4,7 @@
 #include "core/document/PasswordPrompt.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/lists/Category.h"
+#include "core/lists/ItemFilter.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
@@ -13,6 +14,7 @@
 #include "exchange/datafile/ModuleImport.h"
 #include "exchange/datafile/NewDataFileCopy.h"
 
+#include "common/DialogChecks.h"
 #include "common/OldEventRecord.h"
 #include "core/items/Occurrence.h"
 
@@ -270,6 +272,123 @@ TEST_F(DataFileTransferTest, ImportAddsMissingTypesAndCategoriesAndSkipsDeletion
     CItemTypeList stored;
     ASSERT_EQ(stored.Load(m_doc.GetDataFile()), S_OK);
     EXPECT_GE(stored.FindType("Brand new type"), 0);
+}
+
+// A cancel takes back all an import from another data file did: the items it added, the records
+// it replaced, and the item types, filters and categories it brought, in memory and in the file,
+// whether it comes after the first item or while the lists are merged at the end.
+TEST_F(DataFileTransferTest, ACancelledImportLeavesTheCalendarAsItWas)
+{
+    const QString source = TempPath("source.qv0");
+    NewDataFileCopyOptions options;
+    options.title = "Source";
+    ASSERT_EQ(Copy(source, options), S_OK);
+    {
+        // The copy's items are this file's by content key; one of them changed there, and a
+        // type, a filter and a category this file lacks.
+        CCalendarDocument other;
+        ASSERT_EQ(other.OpenCalendarFile(source, QString(), nullptr, false), S_OK);
+        other.GetDataFile().EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (other.GetDataFile().LoadEvent(event) != S_OK || event.GetSubject() != "Single")
+                return S_OK;
+            event.SetSubject("Single, moved");
+            EXPECT_EQ(other.GetDataFile().SaveEvent(event), S_OK);
+            return S_FALSE;
+        });
+        ImagePixels large, small;
+        ASSERT_TRUE(other.GetItemTypes().GetTypeIcons(0, large, small));
+        ASSERT_TRUE(other.GetItemTypes().AddType(CItemType("Trip"), large, small));
+        CItemFilter filter;
+        filter.SetName("Trips only");
+        ASSERT_TRUE(other.GetItemTypes().AddFilter(filter));
+        ASSERT_EQ(other.SaveItemTypes(), S_OK);
+        other.GetMasterList().Add(CCategory("Travel"));
+        ASSERT_EQ(other.GetMasterList().Save(other.GetDataFile()), S_OK);
+        other.CloseCalendarFile();
+    }
+    // What the calendar holds, in memory and as stored.
+    auto state = [this] {
+        QStringList lines = Events(m_doc.GetDataFile()) + Tasks(m_doc.GetDataFile());
+        CItemTypeList storedTypes;
+        EXPECT_EQ(storedTypes.Load(m_doc.GetDataFile()), S_OK);
+        CMasterList storedCategories;
+        EXPECT_EQ(storedCategories.Load(m_doc.GetDataFile()), S_OK);
+        for (const CItemTypeList *types : {&m_doc.GetItemTypes(), &storedTypes}) {
+            for (int i = 0; i < types->GetTypeCount(); ++i)
+                lines << "type " + types->GetType(i)->GetName();
+            for (int i = 0; i < types->GetFilterCount(); ++i)
+                lines << "filter " + types->GetFilter(i)->GetName();
+        }
+        for (const CMasterList *list : {&m_doc.GetMasterList(), &storedCategories})
+            for (int i = 0; i < list->GetCount(); ++i)
+                lines << "category " + list->GetAt(i)->GetName();
+        return lines;
+    };
+    const QStringList before = state();
+    ASSERT_FALSE(before.contains("type Trip"));
+
+    const struct
+    {
+        const char *name;
+        int mode;
+        int cancelAtAsk; // 1: after the first item; 5: at the end, after the four items
+    } cases[] = {
+        {"allow duplicates, cancel after the first item", 2, 1},
+        {"allow duplicates, cancel while the lists are merged", 2, 5},
+        {"replace duplicates, cancel while the lists are merged", 1, 5},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        CDataFileImport import;
+        int asked = 0;
+        import.SetCancelled([&] { return ++asked >= c.cancelAtAsk; });
+        EXPECT_EQ(import.Run(source, c.mode, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(),
+                             nullptr, CDateTime(2026, 1, 1)),
+                  QV_E_CANCELLED);
+        EXPECT_EQ(asked, c.cancelAtAsk);
+        EXPECT_EQ(state(), before);
+    }
+    // Not cancelled, the same import takes it all.
+    CDataFileImport import;
+    ASSERT_EQ(import.Run(source, 1, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(), nullptr,
+                         CDateTime(2026, 1, 1)),
+              S_OK);
+    const QStringList after = state();
+    EXPECT_TRUE(after.contains("type Trip"));
+    EXPECT_TRUE(after.contains("filter Trips only"));
+    EXPECT_TRUE(after.contains("category Travel"));
+    EXPECT_TRUE(after.filter("Single, moved").size() == 1);
+}
+
+// Item types and categories that the open file cannot take (a full disk) do not stay in the open
+// calendar either: it keeps the lists the file holds.
+TEST_F(DataFileTransferTest, ListsTheFileDoesNotTakeAreNotKeptInMemory)
+{
+    const QString source = TempPath("types.qv0");
+    {
+        CCalendarDocument other;
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(source, "Types", ""), S_OK);
+        ASSERT_EQ(other.OpenCalendarFile(source, QString(), nullptr, false), S_OK);
+        ImagePixels large, small;
+        ASSERT_TRUE(other.GetItemTypes().GetTypeIcons(0, large, small));
+        ASSERT_TRUE(other.GetItemTypes().AddType(CItemType("Trip"), large, small));
+        ASSERT_EQ(other.SaveItemTypes(), S_OK);
+        other.CloseCalendarFile();
+    }
+    const int types = m_doc.GetItemTypes().GetTypeCount();
+    CDataFileImport import;
+    {
+        DiskFull full(m_doc.GetDataFile());
+        EXPECT_NE(import.Run(source, 2, m_doc.GetDataFile(), m_doc.GetItemTypes(), m_doc.GetMasterList(),
+                             nullptr, CDateTime(2026, 1, 1)),
+                  S_OK);
+    }
+    EXPECT_LT(m_doc.GetItemTypes().FindType("Trip"), 0);
+    EXPECT_EQ(m_doc.GetItemTypes().GetTypeCount(), types);
+    CItemTypeList stored;
+    ASSERT_EQ(stored.Load(m_doc.GetDataFile()), S_OK);
+    EXPECT_EQ(stored.GetTypeCount(), types);
 }
 
 TEST(ModuleImportTest, WithoutTheModuleTheImportEndsWithItsCode)

@@ -243,6 +243,31 @@ TEST_F(DelimitedImportTest, DuplicatesFollowTheMode)
                                                         "Call Ann|2025-03-01 09:00:00|30|||third|"}));
 }
 
+// A cancel takes back what the import stored: the record it replaced (asked after the first
+// record), and that with an item it added (after the second).
+TEST_F(DelimitedImportTest, ACancelledImportLeavesTheFileAsItWas)
+{
+    const QByteArray first = "Subject,Start Date,Start Time,Notes\r\nCall Ann,3/1/2025,9:00,first\r\n";
+    ASSERT_EQ(Import(first, 0), S_OK);
+    const QStringList before = Events(m_doc.GetDataFile());
+    const QByteArray bytes = "Subject,Start Date,Start Time,Notes\r\nCall Ann,3/1/2025,9:00,second\r\n"
+                             "Call Bob,3/2/2025,9:00,new\r\nCall Cy,3/3/2025,9:00,new\r\n";
+    for (const int cancelAt : {2, 3}) {
+        SCOPED_TRACE(cancelAt);
+        CDelimitedImport::Request request;
+        request.bytes = &bytes;
+        request.duplicates = CDelimitedImport::ReplaceDuplicates;
+        request.mapping = MappingOf(bytes, Variant::Windows, QLatin1Char(','), 1);
+        request.now = CDateTime(2026, 12, 12);
+        int asked = 0;
+        request.cancelled = [&] { return ++asked >= cancelAt; };
+        EXPECT_EQ(m_import.Run(request, m_doc.GetDataFile(), m_doc.GetItemTypes(), LocaleDateData()),
+                  QV_E_CANCELLED);
+        EXPECT_EQ(Events(m_doc.GetDataFile()), before);
+        EXPECT_EQ(m_import.GetCounts().added, 0);
+    }
+}
+
 TEST_F(DelimitedImportTest, EventFieldsAndDurations)
 {
     const QByteArray bytes = "Subject,Start Date,Start Time,End Date,End Time,Hidden\r\n"

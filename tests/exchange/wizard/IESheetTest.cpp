@@ -2,11 +2,14 @@
 // (with renders), and the routines it runs at the end.
 #include "core/dates/DateFormats.h"
 #include "exchange/wizard/IESheet.h"
+#include "common/DialogChecks.h"
 #include "common/FakeMessagePort.h"
 #include "common/QtPrinters.h"
 #include "common/TestData.h"
 #include "core/dates/DateRules.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/lists/ItemFilter.h"
 #include "core/system/Profile.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/delimited/ImportFields.h"
@@ -285,6 +288,72 @@ TEST_F(IESheetTest, AnExportOverALinkReplacesTheFileItNames)
     // The owner's, group's and others' bits (Qt adds the running user's own view of them).
     EXPECT_EQ(int(QFile::permissions(real)) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     EXPECT_EQ(QDir(TempPath("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"cal.csv"});
+}
+
+// The filter chosen for an export is remembered with the file; a file that cannot take it (a
+// full disk) keeps its own choice, and the open calendar says the same as the file.
+TEST_F(IESheetTest, AFilterChoiceTheFileDoesNotTakeIsNotKeptInMemory)
+{
+    CItemFilter filter;
+    filter.SetName("Work");
+    ASSERT_TRUE(m_doc.GetItemTypes().AddFilter(filter));
+    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+    WriteProfileInt("ImpExp", "OP", 0);
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.next();
+    ChooseType(sheet, 2);
+    sheet.next();
+    sheet.BrowsePage()->FilterCombo()->setCurrentIndex(0);
+    ASSERT_EQ(sheet.BrowsePage()->FilterCombo()->currentText(), "Work");
+    sheet.BrowsePage()->PathEdit()->setText(TempPath("out.csv"));
+    {
+        DiskFull full(m_doc.GetDataFile());
+        sheet.button(QWizard::FinishButton)->click();
+    }
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_EQ(sheet.Choices().filterName, "Work") << "the export applies it all the same";
+    CItemTypeList stored;
+    ASSERT_EQ(stored.Load(m_doc.GetDataFile()), S_OK);
+    EXPECT_EQ(stored.GetCurrentFilterName(), QString());
+    EXPECT_EQ(m_doc.GetItemTypes().GetCurrentFilterName(), QString());
+}
+
+// On every page, importing and exporting, each underlined letter leads to one control: the
+// page's own and the wizard's buttons.
+TEST_F(IESheetTest, EveryMnemonicOfEveryPageLeadsToOneControl)
+{
+    const QString csv = TempPath("people.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Title,Start Date\r\nReview,3/4/2025\r\n");
+    }
+    const struct
+    {
+        bool importing;
+        int type;
+    } walks[] = {{true, 2}, {true, 0}, {false, 2}, {false, 0}};
+    for (const auto &walk : walks) {
+        SCOPED_TRACE(QStringLiteral("%1 type %2").arg(walk.importing ? "import" : "export").arg(walk.type).toStdString());
+        CIESheet sheet(m_doc, {}, Asks());
+        sheet.restart();
+        sheet.show();
+        (walk.importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())->setChecked(true);
+        EXPECT_EQ(SharedMnemonics(sheet), QStringList()) << "start page";
+        sheet.next();
+        ChooseType(sheet, walk.type);
+        EXPECT_EQ(SharedMnemonics(sheet), QStringList()) << "file type page";
+        sheet.next();
+        ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+        EXPECT_EQ(SharedMnemonics(sheet), QStringList()) << "file page";
+        if (walk.importing && walk.type == 2) {
+            sheet.BrowsePage()->PathEdit()->setText(csv);
+            sheet.next();
+            ASSERT_EQ(sheet.currentId(), CIESheet::FieldsPageId);
+            EXPECT_EQ(SharedMnemonics(sheet), QStringList()) << "fields page";
+        }
+    }
 }
 
 TEST_F(IESheetTest, AReadOnlyFileCanOnlyExport)

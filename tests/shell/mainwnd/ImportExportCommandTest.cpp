@@ -10,6 +10,10 @@
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/Category.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/lists/MasterList.h"
 #include "exchange/delimited/ImportFields.h"
 #include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
@@ -481,6 +485,109 @@ TEST_F(ImportExportCommandTest, CancelInTheProgressWindowLeavesTheCalendarAsItWa
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
     EXPECT_EQ(Count(1), events);
     EXPECT_EQ(Count(2), tasks);
+}
+
+// Cancel in the progress window of a CSV import leaves the calendar as it was, and no results.
+TEST_F(ImportExportCommandTest, CancelledCsvImportLeavesTheCalendarAsItWas)
+{
+    QByteArray csv = "Subject,Start Date\r\n";
+    for (int i = 0; i < 400; ++i)
+        csv += "Row " + QByteArray::number(i) + ",3/" + QByteArray::number(1 + i % 28) + "/2025\r\n";
+    const QString path = WriteFile("long.csv", csv);
+    m_walk = [&](CIESheet &sheet) {
+        sheet.next();
+        ChooseType(sheet, 2);
+        sheet.next();
+        sheet.BrowsePage()->PathEdit()->setText(path);
+        sheet.next();
+        sheet.button(QWizard::FinishButton)->click();
+    };
+    const int events = Count(1), tasks = Count(2);
+    CExchangeProgressDlg::SetShowAfter(0);
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = dynamic_cast<CExchangeProgressDlg *>(w);
+            auto *cancel = progress ? progress->findChild<QAbstractButton *>("cancel") : nullptr;
+            if (progress && progress->isVisible() && cancel && cancel->isVisible() && !clicked) {
+                clicked = true;
+                cancel->click();
+            }
+        }
+    });
+    watch.start();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    watch.stop();
+    CExchangeProgressDlg::SetShowAfter(CExchangeProgressDlg::kShowAfterMs);
+    ASSERT_TRUE(clicked); // the import offers Cancel
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(Count(1), events);
+    EXPECT_EQ(Count(2), tasks);
+}
+
+// Cancel in the progress window of an import from another data file leaves the calendar as it
+// was: no item of the source, and none of the item types or categories it brought, in memory or
+// in the file.
+TEST_F(ImportExportCommandTest, CancelledDataFileImportTakesBackItsItemTypesAndCategories)
+{
+    const QString source = m_dir.filePath("source.qv0");
+    {
+        CCalendarDocument other;
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(source, "Source", ""), S_OK);
+        ASSERT_EQ(other.OpenCalendarFile(source, "", nullptr, false), S_OK);
+        for (int i = 0; i < 300; ++i) {
+            CEventItem event;
+            event.SetSubject(QString("Leg %1").arg(i));
+            event.SetStart(CDateTime(2025, 6, 1 + i % 28, 9, 0));
+            ASSERT_EQ(other.StoreEvent(event, false), S_OK);
+        }
+        ImagePixels large, small;
+        ASSERT_TRUE(other.GetItemTypes().GetTypeIcons(0, large, small));
+        ASSERT_TRUE(other.GetItemTypes().AddType(CItemType("Trip"), large, small));
+        ASSERT_EQ(other.SaveItemTypes(), S_OK);
+        other.GetMasterList().Add(CCategory("Travel"));
+        ASSERT_EQ(other.GetMasterList().Save(other.GetDataFile()), S_OK);
+        other.CloseCalendarFile();
+    }
+    const int events = Count(1), tasks = Count(2);
+    const int types = m_doc.GetItemTypes().GetTypeCount();
+    const int categories = m_doc.GetMasterList().GetCount();
+    WalkTo(true, 0, source);
+    CExchangeProgressDlg::SetShowAfter(0);
+    bool clicked = false;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *progress = dynamic_cast<CExchangeProgressDlg *>(w);
+            auto *cancel = progress ? progress->findChild<QAbstractButton *>("cancel") : nullptr;
+            if (progress && progress->isVisible() && cancel && cancel->isVisible() && !clicked) {
+                clicked = true;
+                cancel->click();
+            }
+        }
+    });
+    watch.start();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    watch.stop();
+    CExchangeProgressDlg::SetShowAfter(CExchangeProgressDlg::kShowAfterMs);
+    ASSERT_TRUE(clicked); // the import offers Cancel
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(Count(1), events);
+    EXPECT_EQ(Count(2), tasks);
+    EXPECT_EQ(m_doc.GetItemTypes().GetTypeCount(), types);
+    EXPECT_LT(m_doc.GetItemTypes().FindType("Trip"), 0);
+    EXPECT_LT(m_doc.GetMasterList().Find("Travel", false), 0);
+    // The file says the same.
+    CItemTypeList storedTypes;
+    ASSERT_EQ(storedTypes.Load(m_doc.GetDataFile()), S_OK);
+    EXPECT_EQ(storedTypes.GetTypeCount(), types);
+    EXPECT_LT(storedTypes.FindType("Trip"), 0);
+    CMasterList storedCategories;
+    ASSERT_EQ(storedCategories.Load(m_doc.GetDataFile()), S_OK);
+    EXPECT_EQ(storedCategories.GetCount(), categories);
 }
 
 } // namespace
