@@ -202,7 +202,7 @@ void CEditTaskDlg::BuildForm()
     m_reminderTime = CEditorFields::CreateTimeField(this, QStringLiteral("reminderTime"));
     if (auto *time = qobject_cast<CTimeComboBox *>(m_reminderTime))
         time->SetRelativeInput(true);
-    m_setup = new QPushButton(tr("S&etup..."), this);
+    m_setup = new QPushButton(tr("Set&up..."), this);
     m_setup->setObjectName(QStringLiteral("reminderSetup"));
     QToolBar *reminderBar = MakeReminderBar(this, m_topmost);
     reminderRow->addWidget(m_notify);
