@@ -164,6 +164,10 @@ void CNotesEdit::keyPressEvent(QKeyEvent *event)
 void CNotesEdit::focusOutEvent(QFocusEvent *event)
 {
     QTextEdit::focusOutEvent(event);
+    // The field's own context menu takes the focus for a moment: that is no leaving the field,
+    // and the owner must not act on the text (a subject's type prefix) under the open menu.
+    if (event->reason() == Qt::PopupFocusReason)
+        return;
     if (document()->isModified()) {
         document()->setModified(false);
         emit notesChanged();

@@ -41,7 +41,10 @@ void COptionsAdvancedPage::OnSetActive()
 bool COptionsAdvancedPage::OnKillActive()
 {
     if (WasShown())
-        for (int i = 0; i < COptionsAdvancedModel::kCount; ++i)
-            m_model.SetChecked(i, m_tree->GetCheck(m_items[std::size_t(i)]));
+        for (int i = 0; i < COptionsAdvancedModel::kCount; ++i) {
+            int checked = 0;
+            DDX_TreeOptionsCheck(true, *m_tree, m_items[std::size_t(i)], checked);
+            m_model.SetChecked(i, checked != 0);
+        }
     return true;
 }

@@ -10,6 +10,7 @@
 #include "toolkit/style/MenuLook.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QToolButton>
 
@@ -117,10 +118,12 @@ CCaptionBar::CCaptionBar(CCommandTable &table, QWidget *parent) : QWidget(parent
     m_filterMenu = BuildFilterMenu(false);
     m_tasksMenu = BuildFilterMenu(true);
     if (QToolButton *button = FilterButton()) {
+        // The menu gives the button its arrow; the toolbar opens it, under the button.
         button->setPopupMode(QToolButton::InstantPopup);
         button->setMenu(m_filterMenu);
         button->setFont(subtitle);
         button->setPalette(palette);
+        button->installEventFilter(this);
     }
 
     m_viewToolbar = new CToolBarEx(table, QString(), this);
@@ -160,6 +163,17 @@ QToolButton *CCaptionBar::FilterButton() const
 CMenuEx *CCaptionBar::FilterMenu() const
 {
     return m_mode == TasksMode ? m_tasksMenu : m_filterMenu;
+}
+
+bool CCaptionBar::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == FilterButton() && event->type() == QEvent::MouseButtonPress &&
+        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
+        // The filter menu opens on the press, shown open on its button until it closes.
+        m_filterToolbar->TrackDropDown(kCmdFilter, FilterMenu());
+        return true;
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void CCaptionBar::SetTitle(const QString &text)

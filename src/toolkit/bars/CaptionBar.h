@@ -66,6 +66,7 @@ class CCaptionBar : public QWidget
     void filterMenuAboutToShow(CMenuEx *menu);
 
   protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

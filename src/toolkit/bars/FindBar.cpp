@@ -1,6 +1,7 @@
 // The find bar.
 #include "toolkit/bars/FindBar.h"
 
+#include "core/lists/LogFont.h"
 #include "core/system/Profile.h"
 #include "toolkit/bars/DateFieldFactory.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -73,7 +74,11 @@ CFindBar::~CFindBar()
 
 void CFindBar::InitControls()
 {
-    const QFont base = font();
+    // The face of the Search view's own font ("ListF"/"Font"), so the bar reads like its list.
+    QFont base = font();
+    const QString face = LoadFontSettingPoints(QStringLiteral("ListF"), QStringLiteral("Font"), 8).FaceName();
+    if (!face.isEmpty())
+        base.setFamily(face);
     m_regular = base;
     m_regular.setPointSize(8);
     m_regular.setWeight(QFont::Normal);

@@ -3,20 +3,23 @@
 
 #include "toolkit/bars/CaptionBarLayout.h"
 #include "toolkit/commands/CommandRouter.h"
+#include "toolkit/controls/TransparentStatic.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
-#include <QLabel>
-#include <QMouseEvent>
 #include <QPainter>
 
 CLinkBar::CLinkBar(CCommandRouter *router, QWidget *parent) : QWidget(parent), m_router(router)
 {
-    m_web = new QLabel(QStringLiteral("www.zemblar-software.example"), this);
-    m_comment = new QLabel(QStringLiteral("Send a comment"), this);
-    for (QLabel *label : {m_web, m_comment}) {
-        label->setTextFormat(Qt::PlainText);
-        label->setAttribute(Qt::WA_TranslucentBackground);
-        label->installEventFilter(this);
+    m_web = new TransparentStatic(QStringLiteral("www.zemblar-software.example"), this);
+    m_comment = new TransparentStatic(QStringLiteral("Send a comment"), this);
+    // A link runs its command only when the button is let go over it.
+    for (TransparentStatic *link : {m_web, m_comment}) {
+        const int command = link == m_web ? kCmdWebAddress : kCmdSendComment;
+        connect(link, &TransparentStatic::clicked, this, [this, command] {
+            emit linkActivated(command);
+            if (m_router)
+                m_router->Execute(command);
+        });
     }
     InitLinks(true);
     setFixedHeight(2 * (m_web->fontMetrics().height() + 2));
@@ -24,7 +27,7 @@ CLinkBar::CLinkBar(CCommandRouter *router, QWidget *parent) : QWidget(parent), m
 
 void CLinkBar::InitLinks(bool withFont)
 {
-    for (QLabel *label : {m_web, m_comment}) {
+    for (QLabel *label : {static_cast<QLabel *>(m_web), static_cast<QLabel *>(m_comment)}) {
         if (withFont) {
             QFont f = font();
             f.setPointSize(8);
@@ -32,9 +35,6 @@ void CLinkBar::InitLinks(bool withFont)
             label->setFont(f);
             label->setCursor(Qt::PointingHandCursor);
         }
-        QPalette palette = label->palette();
-        palette.setColor(QPalette::WindowText, palette.color(QPalette::Link));
-        label->setPalette(palette);
     }
     Relayout();
 }
@@ -48,26 +48,11 @@ void CLinkBar::Relayout()
 {
     const int rowHeight = height() / 2;
     int row = 0;
-    for (QLabel *label : {m_web, m_comment}) {
+    for (QLabel *label : {static_cast<QLabel *>(m_web), static_cast<QLabel *>(m_comment)}) {
         label->setGeometry(LayoutLink(QRect(0, row * rowHeight, label->width(), rowHeight),
                                       label->fontMetrics().horizontalAdvance(label->text()), width()));
         ++row;
     }
-}
-
-bool CLinkBar::eventFilter(QObject *watched, QEvent *event)
-{
-    if (event->type() == QEvent::MouseButtonRelease &&
-        static_cast<QMouseEvent *>(event)->button() == Qt::LeftButton) {
-        const int command = watched == m_web ? kCmdWebAddress : watched == m_comment ? kCmdSendComment : 0;
-        if (command) {
-            emit linkActivated(command);
-            if (m_router)
-                m_router->Execute(command);
-            return true;
-        }
-    }
-    return QWidget::eventFilter(watched, event);
 }
 
 void CLinkBar::resizeEvent(QResizeEvent *event)

@@ -6,6 +6,7 @@
 
 class CCommandRouter;
 class QLabel;
+class TransparentStatic;
 
 class CLinkBar : public QWidget
 {
@@ -25,7 +26,6 @@ class CLinkBar : public QWidget
     void linkActivated(int command);
 
   protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 
@@ -33,6 +33,6 @@ class CLinkBar : public QWidget
     void Relayout();
 
     CCommandRouter *m_router;
-    QLabel *m_web = nullptr;
-    QLabel *m_comment = nullptr;
+    TransparentStatic *m_web = nullptr;
+    TransparentStatic *m_comment = nullptr;
 };

@@ -3,6 +3,7 @@
 
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/menus/MenuLookStyle.h"
 #include "toolkit/menus/MenuPlacement.h"
 #include "toolkit/style/MenuLook.h"
@@ -73,13 +74,6 @@ QAction *CToolBarEx::AddOwnCommand(int id)
     return action;
 }
 
-QAction *CToolBarEx::AddControl(QWidget *control)
-{
-    QAction *placeholder = addWidget(control);
-    placeholder->setVisible(orientation() == Qt::Horizontal);
-    return placeholder;
-}
-
 void CToolBarEx::ApplyBorders(bool floating)
 {
     // Docked, the bar keeps a little air against its neighbours; its floating frame has its own.
@@ -116,8 +110,7 @@ bool CToolBarEx::TrackDropDown(int command, QMenu *menu)
     button->setProperty(CMenuLookStyle::kOpenDropDown, true);
     button->update();
     const QRect item(button->mapToGlobal(QPoint(0, 0)), button->size());
-    const QScreen *screen = QGuiApplication::screenAt(item.center());
-    const QRect work = screen ? screen->availableGeometry() : QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect work = GetMonitorWorkArea(item);
     m_openDropDown = command;
     m_dropDown = menu;
     menu->installEventFilter(this);
@@ -138,7 +131,13 @@ bool CToolBarEx::TrackDropDown(int command, QMenu *menu)
 
 bool CToolBarEx::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_dropDown && event->type() == QEvent::MouseMove) {
+    if (watched == m_dropDown && event->type() == QEvent::MouseButtonPress) {
+        // A press on the open button closes the menu and goes no further: it does not open it
+        // again.
+        const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        if (childAt(mapFromGlobal(global)) == Button(m_openDropDown))
+            m_dropDown->setAttribute(Qt::WA_NoMouseReplay);
+    } else if (watched == m_dropDown && event->type() == QEvent::MouseMove) {
         // The pointer reaching another button closes the drop-down.
         const QPoint global = static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
         QWidget *under = childAt(mapFromGlobal(global));

@@ -31,8 +31,6 @@ class CToolBarEx : public QToolBar
     const ToolbarImages &Images() const { return m_images; }
     // Adds a button with an action of its own for a command, so that this bar alone can hide it.
     QAction *AddOwnCommand(int id);
-    // Adds a child control on a placeholder after the buttons.
-    QAction *AddControl(QWidget *control);
 
     // Opens a menu under a command's button; the button shows pressed-open meanwhile. False when
     // there is no menu or no such button.

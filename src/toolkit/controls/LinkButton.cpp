@@ -30,12 +30,6 @@ void CLinkButton::SetSystemLook(bool on)
     update();
 }
 
-void CLinkButton::SetLeftText(bool on)
-{
-    m_leftText = on;
-    update();
-}
-
 void CLinkButton::SetFlat(bool on)
 {
     m_flat = on;
@@ -45,8 +39,7 @@ void CLinkButton::SetFlat(bool on)
 QRect CLinkButton::BoxRect() const
 {
     const int top = (height() - kBoxSize) / 2;
-    const int left = m_leftText ? width() - kBoxSize : 0;
-    return QRect(left, top, kBoxSize, kBoxSize);
+    return QRect(0, top, kBoxSize, kBoxSize);
 }
 
 QSize CLinkButton::sizeHint() const
@@ -86,8 +79,7 @@ void CLinkButton::paintEvent(QPaintEvent *event)
     const QRect box = BoxRect();
 
     // The label area first, then the box.
-    QRect label = m_leftText ? QRect(2, 1, width() - kBoxSize - 4, height())
-                             : QRect(kLabelIndent, 1, width() - kLabelIndent, height());
+    const QRect label(kLabelIndent, 1, width() - kLabelIndent, height());
     p.fillRect(rect(), ToQColor(m_colors.face));
     QRect inside = box;
     if (!m_flat) {

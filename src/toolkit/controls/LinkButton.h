@@ -23,8 +23,6 @@ class CLinkButton : public QCheckBox
 
     // The caption skin's state: on, the system draws the box.
     void SetSystemLook(bool on);
-    // The box at the right edge and the label at the left.
-    void SetLeftText(bool on);
     // No 3-D edges around the box.
     void SetFlat(bool on);
 
@@ -40,6 +38,5 @@ class CLinkButton : public QCheckBox
   private:
     CControlColors m_colors;
     bool m_systemLook = false;
-    bool m_leftText = false;
     bool m_flat = false;
 };

@@ -1,7 +1,6 @@
 // The bar link's painting and clicks.
 #include "toolkit/controls/TransparentStatic.h"
 
-#include "toolkit/controls/LinkOpener.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
 #include <QMouseEvent>
@@ -13,14 +12,9 @@ TransparentStatic::TransparentStatic(const QString &text, QWidget *parent) : QLa
     setCursor(Qt::PointingHandCursor);
 }
 
-int TransparentStatic::BrushOffset() const
+QPoint TransparentStatic::BrushOffset() const
 {
-    const QWidget *frame = parentWidget() ? parentWidget()->parentWidget() : nullptr;
-    if (!frame)
-        frame = parentWidget();
-    if (!frame)
-        return 0;
-    return mapTo(frame, QPoint(0, 0)).x();
+    return mapTo(window(), QPoint(0, 0));
 }
 
 void TransparentStatic::paintEvent(QPaintEvent *event)
@@ -29,7 +23,7 @@ void TransparentStatic::paintEvent(QPaintEvent *event)
     const QBrush bar = GetBarBackgroundBrush();
     if (bar.style() != Qt::NoBrush) {
         // Shifted to the frame, so that a gradient runs on behind the text without a seam.
-        p.setBrushOrigin(-BrushOffset(), 0);
+        p.setBrushOrigin(-BrushOffset());
         p.fillRect(event->rect(), bar);
     } else {
         p.fillRect(event->rect(), ToQColor(CMenuLook::Instance().GetColors().buttonFace));
@@ -55,8 +49,6 @@ void TransparentStatic::mouseReleaseEvent(QMouseEvent *event)
         m_pressed = false;
         if (rect().contains(event->position().toPoint())) {
             emit clicked();
-            if (!m_url.isEmpty())
-                CLinkOpener::Open(m_url);
         }
         event->accept();
         return;

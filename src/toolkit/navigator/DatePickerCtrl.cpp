@@ -3,6 +3,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/system/Profile.h"
+#include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/navigator/DateDropDown.h"
 #include "toolkit/navigator/DropButton.h"
 
@@ -167,13 +168,8 @@ void CDatePickerCtrl::OpenDropDown()
     if (!m_dropDown->SetDate(start))
         return;
     const QRect button(m_button->mapToGlobal(QPoint(0, 0)), m_button->size());
-    QRect bounds;
-    const QScreen *screen = QGuiApplication::screenAt(button.center());
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen)
-        bounds = screen->availableGeometry();
-    else
+    QRect bounds = GetMonitorWorkArea(button);
+    if (bounds.isEmpty())
         bounds = QRect(0, 0, 1 << 20, 1 << 20);
     m_dropDown->ShowAt(PlaceDropDown(button, m_dropDown->size(), bounds));
 }

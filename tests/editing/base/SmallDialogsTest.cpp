@@ -13,6 +13,11 @@
 #include "editing/base/RecurrencePromptDlg.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QLineEdit>
+#include <QTest>
+#include <QTimer>
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
@@ -69,6 +74,43 @@ TEST(NotesEditTest, ReadOnlyMenuLacksInsertAndEditing)
     std::unique_ptr<QMenu> menu(edit.CreateNotesMenu(nullptr));
     for (QAction *action : menu->actions())
         EXPECT_FALSE(action->text().contains(QStringLiteral("Date"))) << action->text().toStdString();
+}
+
+// A changed field reports the change once, when the focus leaves it: not while its own context
+// menu is open (the menu takes the focus for a while), and not again without a further change.
+TEST(NotesEditTest, ChangeIsReportedWhenTheFocusLeavesNotForItsMenu)
+{
+    QWidget window;
+    auto *edit = new CNotesEdit(&window);
+    auto *other = new QLineEdit(&window);
+    other->move(0, 120);
+    window.resize(300, 160);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    int changes = 0;
+    QObject::connect(edit, &CNotesEdit::notesChanged, [&changes] { ++changes; });
+    edit->setFocus(Qt::MouseFocusReason);
+    QTest::keyClicks(edit, QStringLiteral("Dentist"));
+    int changesWhileOpen = -1;
+    bool menuSeen = false;
+    QTimer::singleShot(0, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            menuSeen = true;
+            changesWhileOpen = changes;
+            menu->close();
+        }
+    });
+    QContextMenuEvent menuKey(QContextMenuEvent::Keyboard, QPoint(5, 5), edit->mapToGlobal(QPoint(5, 5)));
+    QApplication::sendEvent(edit->viewport(), &menuKey);
+    EXPECT_TRUE(menuSeen);
+    EXPECT_EQ(changesWhileOpen, 0);
+    edit->setFocus(Qt::PopupFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(changes, 1);
+    edit->setFocus(Qt::TabFocusReason);
+    other->setFocus(Qt::TabFocusReason);
+    EXPECT_EQ(changes, 1);
 }
 
 class PasteProbe : public CNotesEdit

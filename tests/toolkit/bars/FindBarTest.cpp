@@ -2,6 +2,7 @@
 // kept across a restart), the criteria it hands over, the changed-label marks and focus leaving
 // by Tab.
 #include "toolkit/bars/FindBar.h"
+#include "core/lists/LogFont.h"
 #include "../ToolkitRender.h"
 #include "common/TempProfile.h"
 #include "toolkit/bars/DateFieldFactory.h"
@@ -85,6 +86,20 @@ TEST_F(FindBarTest, HistorySurvivesARestartNewestFirst)
     ASSERT_EQ(again.SearchCombo()->count(), CFindHistory::kMaxEntries);
     EXPECT_EQ(again.SearchCombo()->itemText(0), "Text 19");
     EXPECT_EQ(again.SearchCombo()->itemText(14), "Text 5");
+}
+
+// The bar takes the face of the Search view's font, as the view's list shows it.
+TEST_F(FindBarTest, FieldsUseTheFaceOfTheSearchViewFont)
+{
+    LogFont font;
+    font.height = -10;
+    font.weight = 400;
+    font.SetFaceName(QStringLiteral("DejaVu Serif"));
+    ASSERT_TRUE(SaveFontSetting(font, QStringLiteral("ListF"), QStringLiteral("Font"), 72));
+    CFindBar bar;
+    bar.InitControls();
+    EXPECT_EQ(bar.SearchCombo()->font().family(), QStringLiteral("DejaVu Serif"));
+    EXPECT_EQ(bar.Label(CFindBar::kLookForLabel)->font().family(), QStringLiteral("DejaVu Serif"));
 }
 
 TEST_F(FindBarTest, CriteriaAndChangedLabels)

@@ -176,7 +176,7 @@ TEST_F(ToolBarTest, DropDownClosesWhenThePointerReachesAnotherButton)
 TEST_F(ToolBarTest, ControlsHideOnAVerticalBar)
 {
     auto *combo = new QComboBox;
-    QAction *placeholder = bar->AddControl(combo);
+    QAction *placeholder = bar->addWidget(combo);
     EXPECT_TRUE(placeholder->isVisible());
     window.addToolBar(Qt::LeftToolBarArea, bar);
     EXPECT_EQ(bar->orientation(), Qt::Vertical);

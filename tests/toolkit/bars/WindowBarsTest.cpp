@@ -17,6 +17,7 @@
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/menus/MenuEx.h"
+#include "toolkit/menus/MenuLookStyle.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
@@ -263,6 +264,27 @@ TEST_F(CaptionBarTest, ModesAndFilterMenus)
     SaveRender(sheet, "caption_bar_modes");
 }
 
+// The filter button opens the menu of the present mode under itself on the press, shown open
+// meanwhile; a second press on it closes the menu without opening it again.
+TEST_F(CaptionBarTest, FilterButtonOpensTheMenuOfTheMode)
+{
+    bar->SetToolButtonText("Filter: Business");
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (int kind : {4, 7}) {
+        bar->SetViewMode(kind);
+        QToolButton *button = bar->FilterButton();
+        QTest::mouseClick(button, Qt::LeftButton, {}, button->rect().center());
+        CMenuEx *menu = bar->FilterMenu();
+        ASSERT_TRUE(menu->isVisible()) << kind;
+        EXPECT_TRUE(button->property(CMenuLookStyle::kOpenDropDown).toBool()) << kind;
+        EXPECT_EQ(menu->pos().y(), button->mapToGlobal(QPoint(0, 0)).y() + button->height()) << kind;
+        QTest::mouseClick(menu, Qt::LeftButton, {}, menu->mapFromGlobal(button->mapToGlobal(button->rect().center())));
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(menu->isVisible()) << kind;
+        EXPECT_FALSE(button->property(CMenuLookStyle::kOpenDropDown).toBool()) << kind;
+    }
+}
+
 // A toolbar band of a few buttons with images.
 CToolBarEx *MakeBand(CCommandTable &table, const QList<int> &commands, const QList<QColor> &colours)
 {
@@ -376,6 +398,12 @@ TEST(WindowBars, StatusLinkAndReBarRender)
     QTest::mouseClick(links->Link(CLinkBar::kCmdSendComment), Qt::LeftButton);
     ASSERT_EQ(clicked.count(), 1);
     EXPECT_EQ(clicked[0][0].toInt(), CLinkBar::kCmdSendComment);
+    // Pressed on a link and let go away from it (a change of mind) runs nothing.
+    QLabel *web = links->Link(CLinkBar::kCmdWebAddress);
+    QTest::mousePress(web, Qt::LeftButton, {}, web->rect().center());
+    QTest::mouseMove(web, web->rect().center() - QPoint(0, 60));
+    QTest::mouseRelease(web, Qt::LeftButton, {}, web->rect().center() - QPoint(0, 60));
+    EXPECT_EQ(clicked.count(), 1);
     EXPECT_EQ(links->Link(CLinkBar::kCmdWebAddress)->geometry().right(), links->width() - 7);
     SaveRender(window.grab().toImage(), "status_link_rebar");
 }

@@ -202,8 +202,8 @@ TEST(ColouredControls, Render)
     pressed.setDown(true);
     off.setEnabled(false);
     CLinkButton unchecked(QStringLiteral("Play sound")), checked(QStringLiteral("Repeat")),
-        dimmed(QStringLiteral("Disabled")), leftText(QStringLiteral("Left text"));
-    for (CLinkButton *b : {&unchecked, &checked, &dimmed, &leftText}) {
+        dimmed(QStringLiteral("Disabled"));
+    for (CLinkButton *b : {&unchecked, &checked, &dimmed}) {
         b->SetColors(kFace, kText);
         b->resize(b->sizeHint());
         row.push_back(b);
@@ -211,8 +211,6 @@ TEST(ColouredControls, Render)
     checked.setChecked(true);
     dimmed.setChecked(true);
     dimmed.setEnabled(false);
-    leftText.SetLeftText(true);
-    leftText.setChecked(true);
     CBitmapComboBox combo, comboOff;
     for (CBitmapComboBox *c : {&combo, &comboOff}) {
         c->addItem(QStringLiteral("10 minutes"));

@@ -99,37 +99,25 @@ TEST(LinkOpener, OnlyWebAndMailAddressesOpen)
     CLinkOpener::SetHandler({});
 }
 
-TEST(TransparentStatic, ClickReportsAndOpensItsLink)
+TEST(TransparentStatic, ClickReports)
 {
-    QList<QUrl> opened;
-    CLinkOpener::SetHandler([&opened](const QUrl &url) {
-        opened.append(url);
-        return true;
-    });
     TransparentStatic link(QStringLiteral("Help"));
     link.resize(60, 18);
     int clicks = 0;
     QObject::connect(&link, &TransparentStatic::clicked, [&clicks] { ++clicks; });
     Click(&link, QPoint(10, 9));
     EXPECT_EQ(clicks, 1);
-    EXPECT_TRUE(opened.isEmpty());
-
-    link.SetUrl(QUrl(QStringLiteral("https://example.org/help")));
-    Click(&link, QPoint(10, 9));
-    EXPECT_EQ(clicks, 2);
-    ASSERT_EQ(opened.size(), 1);
 
     // Pressed on it but released elsewhere is no click.
     Press(&link, QPoint(10, 9));
     Release(&link, QPoint(100, 9));
-    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(clicks, 1);
     EXPECT_EQ(link.cursor().shape(), Qt::PointingHandCursor);
-    CLinkOpener::SetHandler({});
 }
 
 TEST(TransparentStatic, BarBackgroundContinuesBehindTheLink)
 {
-    // A bar (two levels up) with a link placed 40 pixels in: the link's background is the bar
+    // A frame with a bar and a link placed 40 pixels in: the link's background is the bar
     // brush shifted by that distance.
     QWidget frame;
     frame.resize(200, 20);
@@ -137,7 +125,7 @@ TEST(TransparentStatic, BarBackgroundContinuesBehindTheLink)
     bar.setGeometry(10, 0, 190, 20);
     TransparentStatic link(QStringLiteral("Help"), &bar);
     link.setGeometry(30, 0, 60, 20);
-    EXPECT_EQ(link.BrushOffset(), 40);
+    EXPECT_EQ(link.BrushOffset(), QPoint(40, 0));
     const QImage image = link.grab().toImage();
     EXPECT_GT(rendergallery::CountNear(image, qRgb(0, 0, 255), 60), 5); // blue text
 }

@@ -15,6 +15,7 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -330,6 +331,40 @@ TEST_F(DatePickerTest, TheDropDownOpenedAfterMidnightShowsTheNewToday)
     Click(drop, bar.center());
     EXPECT_FALSE(drop->isVisible());
     EXPECT_EQ(Value(picker), CDateTime(2024, 5, 16));
+    EXPECT_EQ(commits, 1);
+}
+
+// Through the window system, as a person clicks: the drop-down takes the mouse on the press, so
+// the button does not stay pressed; after a choice the next press is turned away only until the
+// mouse has moved over the button, and the press after that opens the drop-down again.
+TEST_F(DatePickerTest, TheButtonOpensTheDropDownAgainAfterAChoice)
+{
+    CDatePickerCtrl picker;
+    Watch(picker);
+    picker.resize(180, 24);
+    picker.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&picker));
+    picker.SetDateTime(CDateTime(2024, 1, 31));
+    DropButton *button = picker.Button();
+    const QPoint centre = button->rect().center();
+    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+    CDateDropDown *drop = picker.DropDown();
+    ASSERT_TRUE(drop && drop->isVisible());
+    EXPECT_FALSE(button->IsPressed());
+    QTest::keyClick(drop, Qt::Key_Right);
+    QTest::keyClick(drop, Qt::Key_Return);
+    EXPECT_FALSE(drop->isVisible());
+    EXPECT_EQ(Value(picker), CDateTime(2024, 2, 1));
+    EXPECT_EQ(commits, 1);
+    EXPECT_FALSE(button->IsPressed());
+
+    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+    EXPECT_FALSE(drop->isVisible());
+    QTest::mouseMove(button, centre + QPoint(1, 0));
+    QTest::mouseClick(button, Qt::LeftButton, {}, centre);
+    EXPECT_TRUE(drop->isVisible());
+    QTest::keyClick(drop, Qt::Key_Escape);
+    EXPECT_FALSE(drop->isVisible());
     EXPECT_EQ(commits, 1);
 }
 
