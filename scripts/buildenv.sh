@@ -6,6 +6,8 @@ if command -v ccache >/dev/null 2>&1; then
   # Worktrees and clean clones share one cache: paths under the parent folder hash as relative.
   export CCACHE_BASEDIR=${CCACHE_BASEDIR:-$(dirname "$root")}
   export CCACHE_NOHASHDIR=1
+  # A hit hashes every header its source includes; the inode cache hashes each unchanged header once.
+  export CCACHE_INODECACHE=${CCACHE_INODECACHE:-true}
   export CCACHE_SLOPPINESS=${CCACHE_SLOPPINESS:-pch_defines,time_macros,include_file_mtime,include_file_ctime}
   launcher=(-DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
 fi
