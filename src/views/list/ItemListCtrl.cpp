@@ -3,6 +3,7 @@
 
 #include "core/items/ItemRef.h"
 #include "core/lists/LogFont.h"
+#include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "views/base/CustomWnd.h"
@@ -406,7 +407,8 @@ CDateTime CItemListCtrl::GetDayDate(int) const
 
 CDateSpan CItemListCtrl::GetCellSpan(int) const
 {
-    return CDateSpan(m_newItemSettings.defaultMinutes / 1440.0);
+    const int minutes = ProgramSettings().defaultDurationMinutes;
+    return CDateSpan::FromMinutes(std::clamp(minutes == 0 ? 1 : minutes, 1, 720));
 }
 
 CDateSpan CItemListCtrl::GetDaySpan(int, int) const
