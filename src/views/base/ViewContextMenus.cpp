@@ -5,6 +5,7 @@
 #include "core/system/StringTable.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/CustomWnd.h"
+#include "views/drawing/ItemTypeMenus.h"
 
 #include <QAction>
 #include <QMenu>
@@ -191,7 +192,8 @@ void BuildContextMenu(QMenu &menu, int menuKind, const MenuState &state, const I
             for (int i = 0; i < count; ++i) {
                 if (!types->GetTypeInfo(i, info))
                     continue;
-                QAction *action = menu.addAction(info.name);
+                // "&" in a type's name shows as itself, not as a mnemonic.
+                QAction *action = menu.addAction(MenuTextFromName(info.name));
                 action->setData(kCmdSetItemType + i);
                 action->setEnabled(enabled);
             }

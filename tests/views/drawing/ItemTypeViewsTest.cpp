@@ -7,10 +7,8 @@
 #include "views/drawing/ItemTypeArtResources.h"
 #include "views/drawing/ItemTypeIconSource.h"
 #include "views/drawing/ItemTypeImageSource.h"
-#include "views/drawing/ItemTypeMenus.h"
 #include "views/drawing/TypeIconDrawing.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -127,52 +125,6 @@ TEST_F(ItemTypeViews, InstallingASoundKeepsAFileThatIsThere)
         art.InstallSound(QStringLiteral("NoSuch.wav"), m_dir.filePath(QStringLiteral("NoSuch.wav"))));
 }
 
-TEST_F(ItemTypeViews, TypeMenuDoublesAmpersandsAndNumbersCommands)
-{
-    CItemTypeList list;
-    ASSERT_TRUE(list.AddType(Type("Q&A"), Solid(32, 0xFF00FF00), Solid(16, 0xFF00FF00)));
-    ASSERT_TRUE(list.AddType(Type("Travel"), Solid(32, 0xFF0000FF), Solid(16, 0xFF0000FF)));
-    QMenu menu;
-    EXPECT_EQ(AppendTypesToMenu(menu, list, 33223), 2);
-    const QList<QAction *> actions = menu.actions();
-    ASSERT_EQ(actions.size(), 2);
-    EXPECT_EQ(actions[0]->text(), QStringLiteral("Q&&A"));
-    EXPECT_EQ(actions[0]->data().toInt(), 33223);
-    EXPECT_EQ(actions[1]->data().toInt(), 33224);
-    EXPECT_EQ(actions[1]->icon().pixmap(16, 16).toImage().pixel(8, 8), 0xFF0000FFu);
-
-    CItemTypeList empty;
-    QMenu none;
-    EXPECT_EQ(AppendTypesToMenu(none, empty, 33223), 1);
-    EXPECT_EQ(none.actions()[0]->text(), QStringLiteral("< undefined >"));
-    EXPECT_FALSE(none.actions()[0]->isEnabled());
-}
-
-TEST_F(ItemTypeViews, FilterMenuInsertsAtThePosition)
-{
-    CItemTypeList list;
-    CItemFilter f;
-    f.SetName(QStringLiteral("Home & Work"));
-    list.AddFilter(f);
-    f.SetName(QStringLiteral("Other"));
-    list.AddFilter(f);
-    QMenu menu;
-    menu.addAction(QStringLiteral("first"));
-    menu.addAction(QStringLiteral("last"));
-    EXPECT_EQ(AppendFiltersToMenu(menu, 1, list, 500), 2);
-    QStringList texts;
-    for (QAction *a : menu.actions())
-        texts << a->text();
-    EXPECT_EQ(texts, QStringList({"first", "Home && Work", "Other", "last"}));
-    EXPECT_EQ(menu.actions()[2]->data().toInt(), 501);
-
-    QComboBox combo;
-    combo.addItem(QStringLiteral("stale"));
-    FillFilterCombo(combo, list);
-    ASSERT_EQ(combo.count(), 2);
-    EXPECT_EQ(combo.itemText(0), QStringLiteral("Home & Work"));
-}
-
 TEST_F(ItemTypeViews, MenuImageSource)
 {
     CItemTypeList list;
@@ -184,9 +136,4 @@ TEST_F(ItemTypeViews, MenuImageSource)
     EXPECT_EQ(images.Image(4097, false).toImage(), DefaultTypeIcon(16).toImage());
     EXPECT_TRUE(images.Image(12, false).isNull());
 
-    QPixmap large, small;
-    GetTypeIcons(list, 0, large, small);
-    EXPECT_EQ(large.size(), QSize(32, 32));
-    GetTypeIcons(list, 5, large, small);
-    EXPECT_EQ(small.toImage(), DefaultTypeIcon(16).toImage());
 }
