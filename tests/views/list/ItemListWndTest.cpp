@@ -9,6 +9,8 @@
 #include "views/support/ViewFakes.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
 #include <QScrollBar>
@@ -73,7 +75,8 @@ TEST(FieldChooserDlgTest, ChecksAndMovesReachTheResult)
 }
 
 // Fields added, removed and reordered in the Field Chooser reach the view, and a view made
-// afresh (the next start of the program) shows them.
+// afresh (the next start of the program) shows them. The chooser runs as the list's window runs
+// it, from the header's "Field Chooser" command.
 TEST(FieldChooserDlgTest, ChosenColumnsOutliveTheView)
 {
     TempProfile profile;
@@ -81,21 +84,35 @@ TEST(FieldChooserDlgTest, ChosenColumnsOutliveTheView)
     {
         CEventListWnd view;
         view.LoadViewOptions();
-        CFieldChooserDlg dlg(view);
-        auto *list = dlg.findChild<QListWidget *>("fields");
-        ASSERT_NE(list, nullptr);
-        ASSERT_GT(list->count(), view.Columns().Count());
-        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-        list->item(0)->setCheckState(Qt::Unchecked);               // removes the first column
-        list->item(list->count() - 1)->setCheckState(Qt::Checked); // adds a field not shown
-        list->setCurrentRow(list->count() - 1);
-        dlg.MoveUp(); // and moves it up one
-        const QDir dir(QCoreApplication::applicationDirPath());
-        dir.mkpath(QStringLiteral("renders"));
-        dlg.grab().save(dir.filePath(QStringLiteral("renders/field_chooser.png")));
-        dlg.accept();
-        chosen = dlg.GetFieldOrder();
-        dlg.ApplyTo(view);
+        CItemListWnd wnd(view);
+        const int shown = view.Columns().Count();
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *dlg = qobject_cast<CFieldChooserDlg *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            timer.stop();
+            seen = true;
+            auto *list = dlg->findChild<QListWidget *>("fields");
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->count(), shown);
+            EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+            list->item(0)->setCheckState(Qt::Unchecked);               // removes the first column
+            list->item(list->count() - 1)->setCheckState(Qt::Checked); // adds a field not shown
+            list->setCurrentRow(list->count() - 1);
+            dlg->MoveUp(); // and moves it up one
+            const QDir dir(QCoreApplication::applicationDirPath());
+            dir.mkpath(QStringLiteral("renders"));
+            dlg->grab().save(dir.filePath(QStringLiteral("renders/field_chooser.png")));
+            dlg->accept();
+            chosen = dlg->GetFieldOrder();
+        });
+        timer.start();
+        EXPECT_TRUE(view.OnCommand(kCmdFieldChooser));
+        timer.stop();
+        ASSERT_TRUE(seen);
         EXPECT_EQ(view.Columns().FieldValues(), chosen);
     }
     CEventListWnd again;
