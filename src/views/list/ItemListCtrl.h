@@ -41,9 +41,6 @@ class CItemListCtrl : public CCalendarViewCtrl
         ColorPair gradient;
         bool useGradient = false;
     };
-    // The colours of an item type for "colour rows by item type"; false when the type has none.
-    using TypeColorFn =
-        std::function<bool(int typeIndex, COLORREF &text, COLORREF &back, ColorPair &gradient)>;
     // The Field Chooser: takes the layout (width << 16 | id, display order), the fields the view
     // offers and its default columns; true with the new layout on OK.
     using FieldChooserFn =
@@ -111,7 +108,6 @@ class CItemListCtrl : public CCalendarViewCtrl
     bool OnCommand(int commandId);
     bool IsCommandChecked(int commandId) const;
     void SetFieldChooser(FieldChooserFn chooser) { m_fieldChooser = std::move(chooser); }
-    void SetTypeColorSource(TypeColorFn source) { m_typeColors = std::move(source); }
 
     // ---- Geometry ----
     int GetHeaderHeight() const { return m_headerHeight; }
@@ -233,5 +229,4 @@ class CItemListCtrl : public CCalendarViewCtrl
     // follow the font.
     bool m_defaultWidths = false;
     FieldChooserFn m_fieldChooser;
-    TypeColorFn m_typeColors;
 };
