@@ -20,6 +20,7 @@ class CDayWatch;
 class CDocumentEventStore;
 class CItemKeyArray;
 class CDocumentTaskStore;
+class CItemTypeIconSource;
 class CMainWnd;
 class CReminderWindows;
 class CTipWnd;
@@ -152,4 +153,6 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     QSocketNotifier *m_clockNotifier = nullptr;
     std::unique_ptr<CReminderWindows> m_reminders;
     std::unique_ptr<CTipWnd> m_tip;
+    // The open calendar's type icons, which every painter of item-type icons draws from.
+    std::unique_ptr<CItemTypeIconSource> m_typeIcons;
 };
