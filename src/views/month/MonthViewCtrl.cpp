@@ -305,8 +305,13 @@ void CMonthViewCtrl::SetDate(bool keepContext, bool rebuild, const CDateTime &da
 
 void CMonthViewCtrl::UpdateToday()
 {
-    const int cell = m_model.TodayCell(GetToday());
-    if (cell == m_todayCell)
+    const CDateTime today = GetToday();
+    const int cell = m_model.TodayCell(today);
+    // Weeks shade their months by today's month: a new month shades them afresh.
+    const std::vector<std::uint8_t> marksBefore = m_cellMarks;
+    if (m_model.IsWeekCountMode())
+        m_model.ShadeOtherMonths(today, m_cellMarks);
+    if (cell == m_todayCell && m_cellMarks == marksBefore)
         return;
     m_todayCell = cell;
     InvalidateAll();
