@@ -179,8 +179,10 @@ class CItemListCtrl : public CCalendarViewCtrl
     int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
     int OnDragOver(const QMimeData *data, int keyState, const QPoint &point) override;
     QByteArray RenderSelectionText() const override;
+    // Cells whose text is cut, and the header's columns ("Sort by: <column>").
     int ToolHitTest(const QPoint &point, QRect &rect) const override;
     QString ToolTipText(int toolId) const override;
+    static constexpr int kMaxHeaderTipText = 80;
     bool CanScrollVertically() const override { return true; }
     bool CanScrollHorizontally() const override { return true; }
     bool OnScroll(std::uint16_t scrollCode) override;

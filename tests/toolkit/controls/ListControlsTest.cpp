@@ -1,7 +1,6 @@
-// The in-place edit's reported keys, the sort header's column rules and painting, and the tip
-// list box's selection rules, driven with synthetic keys and mouse.
+// The in-place edit's reported keys and the tip list box's selection rules, driven with
+// synthetic keys and mouse.
 #include "toolkit/controls/InPlaceEdit.h"
-#include "toolkit/controls/SortHeaderCtrl.h"
 #include "toolkit/controls/TipListBox.h"
 
 #include "ControlInput.h"
@@ -58,104 +57,6 @@ TEST(InPlaceEdit, ReportsTabEnterEscapeAndKeepsThemOut)
     Key(multi, Qt::Key_Tab, QStringLiteral("\t"));
     EXPECT_EQ(edit.Text(), "Two");
     EXPECT_EQ(keys.size(), 5u);
-}
-
-namespace {
-// A header over a model of four columns: an image column, then three text columns.
-struct HeaderFixture
-{
-    QStandardItemModel model{3, 4};
-    CSortHeaderCtrl header;
-    HeaderFixture()
-    {
-        model.setHorizontalHeaderLabels(
-            {QString(), QStringLiteral("Subject"), QStringLiteral("Start"), QStringLiteral("Location")});
-        header.setModel(&model);
-        header.resize(400, 22);
-        header.resizeSection(0, 24);
-        header.resizeSection(1, 150);
-        header.resizeSection(2, 100);
-        header.resizeSection(3, 126);
-        header.SetColumnData(0, 1u << 16 | 7, true); // image 1, column code 7
-        header.SetColumnData(1, 4, false);
-        header.SetColumnData(2, 2, false);
-        header.SetColumnData(3, 5, false);
-    }
-};
-} // namespace
-
-TEST(SortHeaderCtrl, SortColumnIsBounded)
-{
-    HeaderFixture f;
-    bool ascending = false;
-    EXPECT_EQ(f.header.GetSortColumn(&ascending), -1);
-    f.header.SetSortColumn(2, true);
-    EXPECT_EQ(f.header.GetSortColumn(&ascending), 2);
-    EXPECT_TRUE(ascending);
-    f.header.SetSortColumn(9, false); // past the last column
-    EXPECT_EQ(f.header.GetSortColumn(&ascending), 0);
-    EXPECT_FALSE(ascending);
-    f.header.SetSortColumn(-1, true);
-    EXPECT_EQ(f.header.GetSortColumn(), -1);
-    // Column data past any real header is refused rather than allocated.
-    f.header.SetColumnData(1 << 30, 3, true);
-    EXPECT_EQ(f.header.ColumnData(1 << 30), 0u);
-    EXPECT_FALSE(f.header.IsImageColumn(-2));
-}
-
-TEST(SortHeaderCtrl, ColumnDataByPosition)
-{
-    HeaderFixture f;
-    const struct
-    {
-        int x;
-        int code;
-    } cases[] = {{0, -1},  {1, 7},   {24, 7},  {25, 4},  {174, 4},
-                 {175, 2}, {274, 2}, {275, 5}, {400, 5}, {401, -1}};
-    for (const auto &c : cases)
-        EXPECT_EQ(f.header.GetColumnDataAt(c.x), c.code) << c.x;
-    EXPECT_EQ(f.header.sectionResizeMode(0), QHeaderView::Fixed);
-    EXPECT_EQ(f.header.sectionResizeMode(1), QHeaderView::Interactive);
-
-    // A drag on the image column's divider does not change its width.
-    Press(&f.header, QPoint(24, 10));
-    Move(&f.header, QPoint(60, 10));
-    Release(&f.header, QPoint(60, 10));
-    EXPECT_EQ(f.header.sectionSize(0), 24);
-}
-
-TEST(SortHeaderCtrl, ArrowPlacementTipAndPainting)
-{
-    EXPECT_EQ(CSortHeaderCtrl::SortArrowLeft(50, 100), 62);
-    EXPECT_EQ(CSortHeaderCtrl::SortArrowLeft(80, 100), 92);
-    EXPECT_EQ(CSortHeaderCtrl::SortArrowLeft(81, 100), -1); // fewer than 8 pixels remain
-    EXPECT_EQ(CSortHeaderCtrl::SortArrowLeft(120, 100), -1);
-    EXPECT_EQ(CSortHeaderCtrl::SortTipText(QStringLiteral("Subject")), "Sort by: Subject");
-    EXPECT_EQ(CSortHeaderCtrl::SortTipText(QString(100, QLatin1Char('a'))).size(), 9 + 80);
-    for (bool ascending : {true, false}) {
-        for (const auto &l : CSortHeaderCtrl::SortArrowLines(10, 20, ascending)) {
-            EXPECT_GE(std::min(l.line.x1(), l.line.x2()), 9);
-            EXPECT_LE(std::max(l.line.x1(), l.line.x2()), 18);
-            EXPECT_GE(std::min(l.line.y1(), l.line.y2()), 20);
-            EXPECT_LE(std::max(l.line.y1(), l.line.y2()), 27);
-        }
-    }
-
-    HeaderFixture f;
-    const QRgb highlight = ToQColor(CMenuLook::Instance().GetColors().buttonHighlight).rgb();
-    const QRgb shadow = ToQColor(CMenuLook::Instance().GetColors().buttonShadow).rgb();
-    auto arrowPixels = [&](int left, int right) {
-        const QImage image = f.header.grab().toImage().copy(QRect(left + 3, 3, right - left - 6, 16));
-        return CountPixels(image, shadow) + CountPixels(image, highlight);
-    };
-    const int none = arrowPixels(175, 275);
-    f.header.SetSortColumn(2, true);
-    EXPECT_GT(arrowPixels(175, 275), none + 8);
-    // An image column never shows an arrow.
-    const int imageNone = arrowPixels(0, 24);
-    f.header.SetSortColumn(0, true);
-    EXPECT_EQ(arrowPixels(0, 24), imageNone);
-    EXPECT_EQ(arrowPixels(175, 275), none);
 }
 
 namespace {
@@ -292,36 +193,8 @@ TEST(TipListBox, TipsShowTheCaptionDetailedWithTheNotesSetting)
     QToolTip::hideText();
 }
 
-TEST(SortHeaderCtrl, TipNamesTheColumn)
-{
-    HeaderFixture f;
-    std::vector<QString> tips;
-    QObject::connect(&f.header, &CSortHeaderCtrl::sortTip,
-                     [&tips](int, const QString &text) { tips.push_back(text); });
-    const QPoint pos(100, 10);
-    QHelpEvent help(QEvent::ToolTip, pos, f.header.viewport()->mapToGlobal(pos));
-    QApplication::sendEvent(f.header.viewport(), &help);
-    ASSERT_EQ(tips.size(), 1u);
-    EXPECT_EQ(tips.at(0), "Sort by: Subject");
-    QToolTip::hideText();
-}
-
 TEST(ListControls, Render)
 {
-    HeaderFixture f;
-    f.header.SetSortColumn(1, true);
-    CSortHeaderCtrl descending;
-    QStandardItemModel model2(1, 3);
-    model2.setHorizontalHeaderLabels(
-        {QStringLiteral("Due Date"), QStringLiteral("A very long column caption"), QString()});
-    descending.setModel(&model2);
-    descending.resize(300, 22);
-    descending.resizeSection(0, 110);
-    descending.resizeSection(1, 100);
-    descending.resizeSection(2, 24);
-    descending.SetColumnData(2, 3u << 16, true);
-    descending.SetSortColumn(0, false);
-
     ListFixture l;
     l.list.item(1)->setSelected(true);
     l.list.item(2)->setSelected(true);
@@ -332,6 +205,6 @@ TEST(ListControls, Render)
     edit.SetText(QStringLiteral("Lunch with Ann"));
     edit.Window()->setGeometry(2, 2, 156, 20);
     edit.Window()->show();
-    EXPECT_TRUE(rendergallery::Save(rendergallery::Strip({&f.header, &descending, &l.list, &parent}),
+    EXPECT_TRUE(rendergallery::Save(rendergallery::Strip({&l.list, &parent}),
                                     "list_controls"));
 }

@@ -13,7 +13,9 @@
 #include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace listfixture;
@@ -118,4 +120,31 @@ TEST(FieldChooserDlgTest, ChosenColumnsOutliveTheView)
     CEventListWnd again;
     again.LoadViewOptions();
     EXPECT_EQ(again.Columns().FieldValues(), chosen);
+}
+
+// Over the header every column tells what a click on it sorts by; the cells keep their own tips.
+TEST(ItemListWndTest, TheHeaderNamesTheColumnItSortsBy)
+{
+    TempProfile profile;
+    CEventListWnd view;
+    view.LoadViewOptions();
+    CItemListWnd wnd(view);
+    wnd.resize(700, 200);
+    wnd.show();
+    QApplication::processEvents();
+    const auto tipAt = [&wnd](const QPoint &p) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, p, wnd.mapToGlobal(p));
+        QApplication::sendEvent(&wnd, &help);
+        QApplication::processEvents();
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const int subject = view.Columns().VisualIndexOf(4);
+    ASSERT_GE(subject, 0);
+    const QRect header = view.GetHeaderItemRect(subject);
+    ASSERT_FALSE(header.isEmpty());
+    EXPECT_TRUE(tipAt(QPoint(header.center().x(), view.GetHeaderHeight() / 2)).contains(QStringLiteral("Sort by: Subject")));
+    // Below the header, an empty list has no tips.
+    EXPECT_TRUE(tipAt(QPoint(header.center().x(), view.GetHeaderHeight() + 30)).isEmpty());
+    QToolTip::hideText();
 }
