@@ -29,7 +29,6 @@
 #include "shell/tray/X11HotKeyGrabber.h"
 #include "core/system/ReadingOrder.h"
 #include "toolkit/bars/TipWnd.h"
-#include "views/drawing/ItemTypeIconSource.h"
 #include "views/drawing/TypeIconDrawing.h"
 #include "shell/reminders/ReminderWindows.h"
 
@@ -77,9 +76,6 @@ CMainFrame::CMainFrame(CCalendarDocument &document, QObject *parent)
     m_document.SetReminderWindowHost(m_reminders.get());
     m_dayWatch = new CDayWatch(this);
     connect(m_dayWatch, &CDayWatch::DayChanged, this, &CMainFrame::OnDayChanged);
-    // The document keeps one type list for every file it opens: the source follows its changes.
-    m_typeIcons = std::make_unique<CItemTypeIconSource>(m_document.GetItemTypes());
-    SetTypeIconSource(m_typeIcons.get());
     m_tip = std::make_unique<CTipWnd>();
     m_tip->SetClock([] { return GetNow(); });
     m_tip->SetHasReminderWindow(
@@ -103,8 +99,6 @@ CMainFrame::~CMainFrame()
     m_document.SetReminderWindowHost(nullptr);
     m_document.SetTipWindow(nullptr);
     m_reminders.reset();
-    if (GetTypeIconSource() == m_typeIcons.get())
-        SetTypeIconSource(nullptr);
     for (auto &[id, timer] : m_timers)
         delete timer;
     if (m_clockFd >= 0)

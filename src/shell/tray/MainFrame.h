@@ -20,7 +20,6 @@ class CDayWatch;
 class CDocumentEventStore;
 class CItemKeyArray;
 class CDocumentTaskStore;
-class CItemTypeIconSource;
 class CMainWnd;
 class CReminderWindows;
 class CTipWnd;
@@ -153,6 +152,4 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     QSocketNotifier *m_clockNotifier = nullptr;
     std::unique_ptr<CReminderWindows> m_reminders;
     std::unique_ptr<CTipWnd> m_tip;
-    // The open calendar's type icons, which every painter of item-type icons draws from.
-    std::unique_ptr<CItemTypeIconSource> m_typeIcons;
 };

@@ -286,6 +286,14 @@ class CCalendarViewCtrl
     PasteTarget MakePasteTarget() const;
 
     // ---- New items ----
+    struct NewItemSettings
+    {
+        QString eventTypeName;   // item type of new events
+        int defaultMinutes = 30; // "DD"
+        bool allDay = false;     // "NEAD"
+    };
+    void SetNewItemSettings(const NewItemSettings &settings) { m_newItemSettings = settings; }
+    const NewItemSettings &GetNewItemSettings() const { return m_newItemSettings; }
     // The clock, for new events without a given start.
     virtual CDateTime CurrentTime() const;
     // Gives a new event its item type and its start and duration from the selection; `start`
@@ -427,6 +435,7 @@ class CCalendarViewCtrl
     std::unique_ptr<CTextShapeCache> m_textCache;
     QString m_tipText;
     bool m_editOpen = false;
+    NewItemSettings m_newItemSettings;
     CWheelAccumulator m_wheel;
     CViewPrintHooks m_printHooks;
 };

@@ -840,6 +840,11 @@ int CItemListCtrl::ToolHitTest(const QPoint &point, QRect &rect) const
     return ((row << 10) | visual) + 1;
 }
 
+namespace {
+// The header's tip names at most this much of a column's text.
+constexpr int kMaxHeaderTipText = 80;
+} // namespace
+
 QString CItemListCtrl::ToolTipText(int toolId) const
 {
     if (toolId < 0) {

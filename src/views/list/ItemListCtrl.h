@@ -41,6 +41,9 @@ class CItemListCtrl : public CCalendarViewCtrl
         ColorPair gradient;
         bool useGradient = false;
     };
+    // The colours of an item type for "colour rows by item type"; false when the type has none.
+    using TypeColorFn =
+        std::function<bool(int typeIndex, COLORREF &text, COLORREF &back, ColorPair &gradient)>;
     // The Field Chooser: takes the layout (width << 16 | id, display order), the fields the view
     // offers and its default columns; true with the new layout on OK.
     using FieldChooserFn =
@@ -108,6 +111,7 @@ class CItemListCtrl : public CCalendarViewCtrl
     bool OnCommand(int commandId);
     bool IsCommandChecked(int commandId) const;
     void SetFieldChooser(FieldChooserFn chooser) { m_fieldChooser = std::move(chooser); }
+    void SetTypeColorSource(TypeColorFn source) { m_typeColors = std::move(source); }
 
     // ---- Geometry ----
     int GetHeaderHeight() const { return m_headerHeight; }
@@ -179,10 +183,8 @@ class CItemListCtrl : public CCalendarViewCtrl
     int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
     int OnDragOver(const QMimeData *data, int keyState, const QPoint &point) override;
     QByteArray RenderSelectionText() const override;
-    // Cells whose text is cut, and the header's columns ("Sort by: <column>").
     int ToolHitTest(const QPoint &point, QRect &rect) const override;
     QString ToolTipText(int toolId) const override;
-    static constexpr int kMaxHeaderTipText = 80;
     bool CanScrollVertically() const override { return true; }
     bool CanScrollHorizontally() const override { return true; }
     bool OnScroll(std::uint16_t scrollCode) override;
@@ -231,4 +233,5 @@ class CItemListCtrl : public CCalendarViewCtrl
     // follow the font.
     bool m_defaultWidths = false;
     FieldChooserFn m_fieldChooser;
+    TypeColorFn m_typeColors;
 };

@@ -156,20 +156,6 @@ int CMonthGridModel::SetDate(const CDateTime &date, bool keepContext, bool scrol
 
     const int cells = CellCount();
     marks.assign(std::size_t(cells), 0);
-    ShadeOtherMonths(today, marks);
-
-    int offset = DaysBetween(m_gridStart, day);
-    for (int i = 0; i < 7 && m_weekdayMode != AllDays && !IsOffsetVisible(offset); ++i)
-        ++offset;
-    const int cell = DayOffsetToCell(std::max(0, offset));
-    return cells > 0 ? cell % cells : 0;
-}
-
-void CMonthGridModel::ShadeOtherMonths(const CDateTime &today, std::vector<std::uint8_t> &marks) const
-{
-    const int cells = std::min(CellCount(), int(marks.size()));
-    for (int cell = 0; cell < cells; ++cell)
-        marks[std::size_t(cell)] &= std::uint8_t(~CellOtherMonth);
     const int shownMonth = m_anchorDate.GetMonth();
     const int s = m_gridStart.GetMonth(), t = today.GetMonth();
     const int shadedParity = (s - t > 0 && (s - t) % 2 == 1) ? s % 2 : 1 - s % 2;
@@ -183,6 +169,12 @@ void CMonthGridModel::ShadeOtherMonths(const CDateTime &today, std::vector<std::
         if (other && cell < cells)
             marks[std::size_t(cell)] |= CellOtherMonth;
     }
+
+    int offset = DaysBetween(m_gridStart, day);
+    for (int i = 0; i < 7 && m_weekdayMode != AllDays && !IsOffsetVisible(offset); ++i)
+        ++offset;
+    const int cell = DayOffsetToCell(std::max(0, offset));
+    return cells > 0 ? cell % cells : 0;
 }
 
 void CMonthGridModel::SetGrid(const CDateTime &start, const CDateTime &anchor, int rows)

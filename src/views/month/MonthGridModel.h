@@ -107,10 +107,6 @@ class CMonthGridModel
     // cells and cleared). Returns the focus cell.
     int SetDate(const CDateTime &date, bool keepContext, bool scrollContext, const CDateTime &today,
                 std::vector<std::uint8_t> &marks);
-    // Sets the other-month marks of the grid shown now, leaving the other bits of `marks`: in
-    // week-count mode the shading of the months follows today's month, so it is set again when
-    // the day changes the month.
-    void ShadeOtherMonths(const CDateTime &today, std::vector<std::uint8_t> &marks) const;
     // Places the grid on `start` with `rows` week rows for the month of `anchor`, as a print page
     // does; the marks are left to the caller.
     void SetGrid(const CDateTime &start, const CDateTime &anchor, int rows);
