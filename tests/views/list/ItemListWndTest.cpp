@@ -143,8 +143,11 @@ TEST(ItemListWndTest, TheHeaderNamesTheColumnItSortsBy)
     ASSERT_GE(subject, 0);
     const QRect header = view.GetHeaderItemRect(subject);
     ASSERT_FALSE(header.isEmpty());
-    EXPECT_TRUE(tipAt(QPoint(header.center().x(), view.GetHeaderHeight() / 2)).contains(QStringLiteral("Sort by: Subject")));
     // Below the header, an empty list has no tips.
-    EXPECT_TRUE(tipAt(QPoint(header.center().x(), view.GetHeaderHeight() + 30)).isEmpty());
+    const QString below = tipAt(QPoint(header.center().x(), view.GetHeaderHeight() + 30));
+    EXPECT_TRUE(below.isEmpty()) << below.toStdString();
+    // On the header, one line that names the column.
+    const QString onHeader = tipAt(QPoint(header.center().x(), view.GetHeaderHeight() / 2));
+    EXPECT_TRUE(onHeader.contains(QStringLiteral("Sort by: Subject"))) << onHeader.toStdString();
     QToolTip::hideText();
 }
