@@ -368,7 +368,7 @@ std::unique_ptr<CDisplayItem> CCalendarViewCtrl::MakeTypedEntry(const CDateTime 
 {
     IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
     const IItemTypeCatalog *types = doc ? doc->GetItemTypes() : nullptr;
-    const QString typeName = NewItemTypeName(types, false, m_newItemSettings.eventTypeName);
+    const QString typeName = NewItemTypeName(types, false);
     std::unique_ptr<CDisplayItem> entry;
     try {
         entry = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent,

@@ -69,7 +69,7 @@ class ViewPasteSink final : public IPasteSink
     }
     void InitNewEventTimes(CEventItem &event) override
     {
-        m_view.InitNewEventTimes(event, NewItemTypeName(m_doc.GetItemTypes(), false, m_view.GetNewItemSettings().eventTypeName), CDateTime::Null());
+        m_view.InitNewEventTimes(event, NewItemTypeName(m_doc.GetItemTypes(), false), CDateTime::Null());
     }
     void AddItemToView(CCalendarItem &item, bool offerToTaskPad) override
     {
@@ -269,8 +269,10 @@ void CCalendarViewCtrl::InitNewEventTimes(CEventItem &event, const QString &item
     request.rangeStart = GetDayDate(first);
     request.rangeEnd = GetDayDate(last) + GetCellSpan(last);
     request.severalCells = first < last;
-    request.defaultMinutes = m_newItemSettings.defaultMinutes;
-    request.newEventsAllDay = m_newItemSettings.allDay;
+    // The Options' "DD" and "NEAD", as the tray's new events take them.
+    const AppSettings &settings = ProgramSettings();
+    request.defaultMinutes = settings.defaultDurationMinutes;
+    request.newEventsAllDay = settings.newEventsAllDay != 0;
     request.now = CurrentTime();
     const NewEventTimes times = ComputeNewEventTimes(request);
     event.SetStart(times.start);
@@ -283,7 +285,7 @@ std::unique_ptr<CItemRef> CCalendarViewCtrl::NewEvent(const CDateTime &start) co
         auto ref = std::make_unique<CItemRef>(CDisplayItem::KindEvent);
         IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
         InitNewEventTimes(*ref->GetEvent(),
-                          NewItemTypeName(doc ? doc->GetItemTypes() : nullptr, false, m_newItemSettings.eventTypeName),
+                          NewItemTypeName(doc ? doc->GetItemTypes() : nullptr, false),
                           start);
         return ref;
     } catch (const std::bad_alloc &) {

@@ -355,9 +355,10 @@ bool CCalendarViewWnd::event(QEvent *e)
         if (text.isEmpty()) {
             QToolTip::hideText();
         } else {
-            // The whole text, wrapped only where detailed tips ask for a width.
+            // The whole text, wrapped only where detailed tips of items ask for a width; the
+            // tools that are no items (negative ids: a list's header) keep their one line.
             const QFont &font = m_view.GetItemFont();
-            const int width = ProgramSettings().detailedItems ? TipWrapWidth(text, font) : 0;
+            const int width = ProgramSettings().detailedItems && id > 0 ? TipWrapWidth(text, font) : 0;
             QToolTip::showText(help->globalPos(), TipRichText(WrapTipLines(text, font, width), font), this,
                                toolRect);
         }

@@ -192,7 +192,7 @@ void BuildContextMenu(QMenu &menu, int menuKind, const MenuState &state, const I
             for (int i = 0; i < count; ++i) {
                 if (!types->GetTypeInfo(i, info))
                     continue;
-                // A type's "&" is part of its name, not a mnemonic.
+                // "&" in a type's name shows as itself, not as a mnemonic.
                 QAction *action = menu.addAction(MenuTextFromName(info.name));
                 action->setData(kCmdSetItemType + i);
                 action->setEnabled(enabled);

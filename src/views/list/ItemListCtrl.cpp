@@ -3,6 +3,7 @@
 
 #include "core/items/ItemRef.h"
 #include "core/lists/LogFont.h"
+#include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "views/base/CustomWnd.h"
@@ -406,7 +407,8 @@ CDateTime CItemListCtrl::GetDayDate(int) const
 
 CDateSpan CItemListCtrl::GetCellSpan(int) const
 {
-    return CDateSpan(m_newItemSettings.defaultMinutes / 1440.0);
+    const int minutes = ProgramSettings().defaultDurationMinutes;
+    return CDateSpan::FromMinutes(std::clamp(minutes == 0 ? 1 : minutes, 1, 720));
 }
 
 CDateSpan CItemListCtrl::GetDaySpan(int, int) const
@@ -816,6 +818,14 @@ int CItemListCtrl::OnDragOver(const QMimeData *data, int keyState, const QPoint 
 
 int CItemListCtrl::ToolHitTest(const QPoint &point, QRect &rect) const
 {
+    // Over the header every column is a tool of its own, named by a negative id.
+    if (point.y() >= 0 && point.y() < m_headerHeight) {
+        const int visual = ColumnAtX(point.x());
+        if (visual < 0 || visual >= m_columns.Count())
+            return 0;
+        rect = QRect(m_columns.LeftOf(visual) - m_horzPos, 0, m_columns.At(visual).width, m_headerHeight);
+        return -(visual + 1);
+    }
     const int row = EntryFromPoint(point);
     const int visual = ColumnAtX(point.x());
     if (row < 0 || visual < 0 || visual > 1023 || IsIconColumn(m_columns.IdAt(visual)))
@@ -830,9 +840,21 @@ int CItemListCtrl::ToolHitTest(const QPoint &point, QRect &rect) const
     return ((row << 10) | visual) + 1;
 }
 
+namespace {
+// The header's tip names at most this much of a column's text.
+constexpr int kMaxHeaderTipText = 80;
+} // namespace
+
 QString CItemListCtrl::ToolTipText(int toolId) const
 {
-    if (toolId <= 0)
+    if (toolId < 0) {
+        const int visual = -toolId - 1;
+        const ListColumnInfo *info = visual < m_columns.Count() ? FindListColumn(m_columns.IdAt(visual)) : nullptr;
+        if (!info)
+            return {};
+        return QStringLiteral("Sort by: %1").arg(QString::fromLatin1(info->text).left(kMaxHeaderTipText));
+    }
+    if (toolId == 0)
         return {};
     const int row = (toolId - 1) >> 10, visual = (toolId - 1) & 0x3FF;
     const CDisplayItem *e = GetEntry(row);

@@ -2,6 +2,8 @@
 // the selection and focus marks.
 #include "core/items/TaskDisplayItem.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/ItemTypeCatalog.h"
+#include "core/lists/ItemTypeList.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "views/list/ItemListCtrl.h"
 #include "views/drawing/TypeIconDrawing.h"
@@ -60,12 +62,14 @@ CItemListCtrl::RowColors CItemListCtrl::GetRowColors(const CDisplayItem &entry, 
     rc.back = m_backgroundColour;
     rc.text = colors.itemText;
     if (m_optionC) {
-        COLORREF text = 0, back = 0;
-        ColorPair gradient;
-        if (m_typeColors && m_typeColors(entry.GetItemTypeIndex(), text, back, gradient)) {
-            rc.text = text;
-            rc.back = back;
-            rc.gradient = gradient;
+        // The open calendar's types: a type with colours of its own colours its rows.
+        const auto *types = dynamic_cast<const CItemTypeList *>(GetItemTypeCatalog());
+        const CItemType *type = types ? types->GetType(entry.GetItemTypeIndex()) : nullptr;
+        if (type && type->HasFlag(CItemType::kFlagOwnColors)) {
+            rc.text = type->GetTextColor();
+            rc.back = type->GetFillColor();
+            const GradientPair shades = type->GetGradientColors();
+            rc.gradient = {shades.light, shades.dark};
             rc.useGradient = true;
         }
         return rc;

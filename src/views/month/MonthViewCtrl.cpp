@@ -305,8 +305,21 @@ void CMonthViewCtrl::SetDate(bool keepContext, bool rebuild, const CDateTime &da
 
 void CMonthViewCtrl::UpdateToday()
 {
-    const int cell = m_model.TodayCell(GetToday());
-    if (cell == m_todayCell)
+    const CDateTime today = GetToday();
+    const int cell = m_model.TodayCell(today);
+    // Weeks shade their months by today's month: a new month shades the same grid afresh,
+    // keeping the cells' other marks.
+    const std::vector<std::uint8_t> marksBefore = m_cellMarks;
+    if (m_model.IsWeekCountMode()) {
+        CMonthGridModel grid = m_model;
+        std::vector<std::uint8_t> shaded;
+        grid.SetDate(m_model.GetAnchorDate(), false, false, today, shaded);
+        const std::size_t cells = std::min(shaded.size(), m_cellMarks.size());
+        for (std::size_t c = 0; c < cells; ++c)
+            m_cellMarks[c] = std::uint8_t((m_cellMarks[c] & ~CMonthGridModel::CellOtherMonth) |
+                                          (shaded[c] & CMonthGridModel::CellOtherMonth));
+    }
+    if (cell == m_todayCell && m_cellMarks == marksBefore)
         return;
     m_todayCell = cell;
     InvalidateAll();

@@ -4,6 +4,7 @@
 #include "views/base/CustomWnd.h"
 #include "views/timegrid/DayBannerCtrl.h"
 #include "views/base/DragState.h"
+#include "views/base/NewEventTimes.h"
 
 #include <QMimeData>
 
@@ -98,9 +99,10 @@ void CDayBannerCtrl::StartItemByTyping(QChar ch)
     // week that one may be days later, or not exist.
     const CDateTime start = GetDayDate(first);
     const CDateTime end = (GetDayDate(last) + CDateSpan(1.0)).DatePart();
-    const QString typeName = m_newItemSettings.eventTypeName;
     const IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
     const IItemTypeCatalog *types = doc && doc->GetItemTypes() ? doc->GetItemTypes() : GetItemTypeCatalog();
+    // A typed item takes the calendar's type for new events, as every other new event does.
+    const QString typeName = NewItemTypeName(types, false);
     const int typeIndex = types && !typeName.isEmpty() ? types->FindType(typeName) : -1;
     auto entry =
         std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, typeIndex, typeName, start, end - start);

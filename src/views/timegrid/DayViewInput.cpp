@@ -6,6 +6,7 @@
 #include "views/timegrid/DayViewCtrl.h"
 #include "views/base/DragScrollRule.h"
 #include "views/base/DragState.h"
+#include "views/base/NewEventTimes.h"
 
 #include <QGuiApplication>
 #include <QMimeData>
@@ -255,11 +256,14 @@ void CDayViewCtrl::StartItemByTyping(QChar ch)
         Beep();
         return;
     }
-    const QString typeName = m_newItemSettings.eventTypeName;
+    // A typed item takes the calendar's type for new events, as every other new event does.
+    QString typeName;
     int typeIndex = -1;
     if (IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr) {
-        if (const IItemTypeCatalog *types = doc->GetItemTypes(); types && !typeName.isEmpty())
-            typeIndex = types->FindType(typeName);
+        if (const IItemTypeCatalog *types = doc->GetItemTypes()) {
+            typeName = NewItemTypeName(types, false);
+            typeIndex = typeName.isEmpty() ? -1 : types->FindType(typeName);
+        }
     }
     const int first = std::min(m_anchorCell, m_currentCell), last = std::max(m_anchorCell, m_currentCell);
     const CDateTime start = GetDayDate(first);

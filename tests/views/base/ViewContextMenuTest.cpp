@@ -7,6 +7,7 @@
 #include "core/system/AppSettings.h"
 #include "core/system/StringTable.h"
 #include "views/base/CalendarViewWnd.h"
+#include "core/lists/ItemTypeList.h"
 #include "views/base/ViewContextMenus.h"
 
 #include <QAction>
@@ -179,6 +180,23 @@ TEST(ViewContextMenuTest, ItemTypesComeFirstWhereAsked)
     EXPECT_EQ(none.actions()[0]->text(), QStringLiteral("< undefined >"));
     EXPECT_FALSE(none.actions()[0]->isEnabled());
     EXPECT_EQ(none.actions()[1]->text(), QString()); // the separator
+}
+
+// A type named with "&" reads the same in the Set Item Type entries as in the type list, as in
+// the main window's menus: the "&" is not taken for a mnemonic.
+TEST(ViewContextMenuTest, TypeNamesWithAmpersandsShowAsTheyAre)
+{
+    CItemTypeList list;
+    const ImagePixels large(32 * 32, 0), small(16 * 16, 0);
+    ASSERT_TRUE(list.AddType(CItemType(QStringLiteral("Q&A")), large, small));
+    MenuState state;
+    state.readOnly = false;
+    state.selectedEntries = 1;
+    QMenu menu;
+    BuildContextMenu(menu, MenuEventWithTypes, state, &list);
+    ASSERT_FALSE(menu.actions().isEmpty());
+    EXPECT_EQ(menu.actions()[0]->data().toInt(), kCmdSetItemType);
+    EXPECT_EQ(menu.actions()[0]->text(), QStringLiteral("Q&&A"));
 }
 
 TEST(ViewContextMenuTest, ChosenCommandGoesToTheContainer)

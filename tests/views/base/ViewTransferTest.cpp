@@ -268,7 +268,6 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
         target.container.readOnly = c.readOnly;
         target.view.SetCurrentCell(1);
         target.view.SetAnchorCell(1);
-        target.view.SetNewItemSettings({"Appointment", 30, false});
         QMimeData data;
         data.setText(c.text);
         ASSERT_EQ(target.view.PasteText(data, c.drop), S_OK);
@@ -276,7 +275,8 @@ TEST_F(ViewTransferTest, PastedTextOpensTheEditorOnANewEvent)
         EXPECT_EQ(target.container.edited->GetSubject(), c.subject);
         EXPECT_EQ(target.container.edited->GetNotes(), c.notes);
         EXPECT_EQ(target.container.editedReadOnly, c.readOnly);
-        EXPECT_EQ(target.container.edited->GetItemTypeName(), "Appointment");
+        // The fake document has no item types, so the new event has none.
+        EXPECT_TRUE(target.container.edited->GetItemTypeName().isEmpty());
         if (c.drop.x() >= 0) {
             // A drop gives a start, which takes the default duration.
             EXPECT_EQ(target.container.edited->GetStart(), CDateTime(2024, 4, 4));

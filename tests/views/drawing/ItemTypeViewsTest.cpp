@@ -7,10 +7,8 @@
 #include "views/drawing/ItemTypeArtResources.h"
 #include "views/drawing/ItemTypeIconSource.h"
 #include "views/drawing/ItemTypeImageSource.h"
-#include "views/drawing/ItemTypeMenus.h"
 #include "views/drawing/TypeIconDrawing.h"
 
-#include <QComboBox>
 #include <QFile>
 #include <QMenu>
 #include <QTemporaryDir>
@@ -138,9 +136,4 @@ TEST_F(ItemTypeViews, MenuImageSource)
     EXPECT_EQ(images.Image(4097, false).toImage(), DefaultTypeIcon(16).toImage());
     EXPECT_TRUE(images.Image(12, false).isNull());
 
-    QPixmap large, small;
-    GetTypeIcons(list, 0, large, small);
-    EXPECT_EQ(large.size(), QSize(32, 32));
-    GetTypeIcons(list, 5, large, small);
-    EXPECT_EQ(small.toImage(), DefaultTypeIcon(16).toImage());
 }

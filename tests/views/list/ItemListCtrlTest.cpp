@@ -1,6 +1,8 @@
 // The list view without a window: copy as text, keyboard and mouse selection, scrolling, the
 // header's sorting and resizing, tooltips and entry removal.
 #include "views/list/ItemListCtrl.h"
+#include "core/lists/ItemTypeList.h"
+#include "core/lists/ItemTypeCatalog.h"
 #include "views/list/ListFixture.h"
 #include "views/support/ViewFakes.h"
 #include "common/TempProfile.h"
@@ -396,18 +398,29 @@ TEST_F(ItemListTest, RowColoursFollowTheOptions)
     meeting->SetState(CDisplayItem::StateSelected);
     EXPECT_EQ(view.GetRowColors(*meeting, true).back, colors.windowShade);
 
-    // Colouring by item type takes the type's colours and gradient.
+    // Colouring by item type takes the colours and gradient of the open calendar's type, where
+    // the type has colours of its own; a type without them leaves the row plain.
     WriteProfileInt("List", "C", 1);
     view.LoadViewOptions();
-    view.SetTypeColorSource([](int, COLORREF &text, COLORREF &back, ColorPair &gradient) {
-        text = 0x010203;
-        back = 0x040506;
-        gradient = {0x111111, 0x222222};
-        return true;
-    });
+    CItemTypeList types;
+    CItemType coloured(QStringLiteral("Coloured"));
+    coloured.SetFlags(CItemType::kFlagOwnColors);
+    coloured.SetTextColor(0x010203);
+    coloured.SetFillColor(0x405060);
+    const ImagePixels large(32 * 32, 0), small(16 * 16, 0);
+    ASSERT_TRUE(types.AddType(coloured, large, small));
+    ASSERT_TRUE(types.AddType(CItemType(QStringLiteral("Plain")), large, small));
+    SetItemTypeCatalog(&types);
+    late->SetItemTypeIndex(std::int16_t(types.FindType(QStringLiteral("Coloured"))));
+    open->SetItemTypeIndex(std::int16_t(types.FindType(QStringLiteral("Plain"))));
     const CItemListCtrl::RowColors typed = view.GetRowColors(*late, false);
+    const CItemListCtrl::RowColors plain = view.GetRowColors(*open, false);
+    SetItemTypeCatalog(nullptr);
     EXPECT_EQ(typed.text, 0x010203u);
-    EXPECT_EQ(typed.back, 0x040506u);
+    EXPECT_EQ(typed.back, 0x405060u);
     EXPECT_TRUE(typed.useGradient);
-    EXPECT_EQ(typed.gradient, (ColorPair{0x111111, 0x222222}));
+    const GradientPair shades = coloured.GetGradientColors();
+    EXPECT_EQ(typed.gradient, (ColorPair{shades.light, shades.dark}));
+    EXPECT_FALSE(plain.useGradient);
+    EXPECT_EQ(plain.back, view.m_backgroundColour);
 }

@@ -9,9 +9,13 @@
 #include "views/support/ViewFakes.h"
 
 #include <QCoreApplication>
+#include <QTimer>
+#include <QApplication>
 #include <QDir>
 #include <QListWidget>
+#include <QHelpEvent>
 #include <QScrollBar>
+#include <QToolTip>
 #include <gtest/gtest.h>
 
 using namespace listfixture;
@@ -73,7 +77,8 @@ TEST(FieldChooserDlgTest, ChecksAndMovesReachTheResult)
 }
 
 // Fields added, removed and reordered in the Field Chooser reach the view, and a view made
-// afresh (the next start of the program) shows them.
+// afresh (the next start of the program) shows them. The chooser runs as the list's window runs
+// it, from the header's "Field Chooser" command.
 TEST(FieldChooserDlgTest, ChosenColumnsOutliveTheView)
 {
     TempProfile profile;
@@ -81,24 +86,68 @@ TEST(FieldChooserDlgTest, ChosenColumnsOutliveTheView)
     {
         CEventListWnd view;
         view.LoadViewOptions();
-        CFieldChooserDlg dlg(view);
-        auto *list = dlg.findChild<QListWidget *>("fields");
-        ASSERT_NE(list, nullptr);
-        ASSERT_GT(list->count(), view.Columns().Count());
-        EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
-        list->item(0)->setCheckState(Qt::Unchecked);               // removes the first column
-        list->item(list->count() - 1)->setCheckState(Qt::Checked); // adds a field not shown
-        list->setCurrentRow(list->count() - 1);
-        dlg.MoveUp(); // and moves it up one
-        const QDir dir(QCoreApplication::applicationDirPath());
-        dir.mkpath(QStringLiteral("renders"));
-        dlg.grab().save(dir.filePath(QStringLiteral("renders/field_chooser.png")));
-        dlg.accept();
-        chosen = dlg.GetFieldOrder();
-        dlg.ApplyTo(view);
+        CItemListWnd wnd(view);
+        const int shown = view.Columns().Count();
+        bool seen = false;
+        QTimer timer;
+        timer.setInterval(10);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            auto *dlg = qobject_cast<CFieldChooserDlg *>(QApplication::activeModalWidget());
+            if (!dlg)
+                return;
+            timer.stop();
+            seen = true;
+            auto *list = dlg->findChild<QListWidget *>("fields");
+            ASSERT_NE(list, nullptr);
+            ASSERT_GT(list->count(), shown);
+            EXPECT_EQ(list->item(0)->checkState(), Qt::Checked);
+            list->item(0)->setCheckState(Qt::Unchecked);               // removes the first column
+            list->item(list->count() - 1)->setCheckState(Qt::Checked); // adds a field not shown
+            list->setCurrentRow(list->count() - 1);
+            dlg->MoveUp(); // and moves it up one
+            const QDir dir(QCoreApplication::applicationDirPath());
+            dir.mkpath(QStringLiteral("renders"));
+            dlg->grab().save(dir.filePath(QStringLiteral("renders/field_chooser.png")));
+            dlg->accept();
+            chosen = dlg->GetFieldOrder();
+        });
+        timer.start();
+        EXPECT_TRUE(view.OnCommand(kCmdFieldChooser));
+        timer.stop();
+        ASSERT_TRUE(seen);
         EXPECT_EQ(view.Columns().FieldValues(), chosen);
     }
     CEventListWnd again;
     again.LoadViewOptions();
     EXPECT_EQ(again.Columns().FieldValues(), chosen);
+}
+
+// Over the header every column tells what a click on it sorts by; the cells keep their own tips.
+TEST(ItemListWndTest, TheHeaderNamesTheColumnItSortsBy)
+{
+    TempProfile profile;
+    CEventListWnd view;
+    view.LoadViewOptions();
+    CItemListWnd wnd(view);
+    wnd.resize(700, 200);
+    wnd.show();
+    QApplication::processEvents();
+    const auto tipAt = [&wnd](const QPoint &p) {
+        QToolTip::hideText();
+        QHelpEvent help(QEvent::ToolTip, p, wnd.mapToGlobal(p));
+        QApplication::sendEvent(&wnd, &help);
+        QApplication::processEvents();
+        return QToolTip::isVisible() ? QToolTip::text() : QString();
+    };
+    const int subject = view.Columns().VisualIndexOf(4);
+    ASSERT_GE(subject, 0);
+    const QRect header = view.GetHeaderItemRect(subject);
+    ASSERT_FALSE(header.isEmpty());
+    // Below the header, an empty list has no tips.
+    const QString below = tipAt(QPoint(header.center().x(), view.GetHeaderHeight() + 30));
+    EXPECT_TRUE(below.isEmpty()) << below.toStdString();
+    // On the header, one line that names the column.
+    const QString onHeader = tipAt(QPoint(header.center().x(), view.GetHeaderHeight() / 2));
+    EXPECT_TRUE(onHeader.contains(QStringLiteral("Sort by: Subject"))) << onHeader.toStdString();
+    QToolTip::hideText();
 }

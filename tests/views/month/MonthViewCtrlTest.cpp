@@ -6,6 +6,7 @@
 #include "common/TempProfile.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/dates/DateRules.h"
 #include "core/system/Profile.h"
 #include "core/items/RecurrenceBits.h"
 
@@ -289,3 +290,32 @@ TEST_F(MonthViewTest, OccurrencesAreSearchedOverEveryDayOfTheShownWeeks)
 }
 
 } // namespace
+
+// Weeks shade their months by today's month: when the day moves into a new month the same grid
+// shades afresh, as the program finds the new day after a night in the tray.
+TEST_F(MonthViewTest, WeeksShadeTheirMonthsAfreshWhenTheDayMovesIntoANewMonth)
+{
+    Write("SM", 1);
+    Write("SW", 4);
+    view.LoadViewOptions();
+    SetNowProvider([] { return CDateTime(2026, 11, 30, 10, 0, 0); });
+    UpdateToday();
+    view.SetDate(CDateTime(2026, 12, 14));
+    ASSERT_EQ(view.GetDayDate(0).GetMonth(), 12); // the weeks start in December
+    const auto shaded = [this](const CDateTime &day) {
+        return (view.GetCellMark(view.DayOffsetToCell(view.CellFromDate(day))) & CMonthGridModel::CellOtherMonth) !=
+               0;
+    };
+    const CDateTime december(2026, 12, 21), january(2027, 1, 1);
+    const bool before[] = {shaded(december), shaded(january)};
+    SetNowProvider([] { return CDateTime(2026, 12, 1, 7, 30, 0); });
+    UpdateToday();
+    view.UpdateToday();
+    const bool after[] = {shaded(december), shaded(january)};
+    SetNowProvider({});
+    UpdateToday();
+    EXPECT_TRUE(before[0]); // November's neighbour month
+    EXPECT_FALSE(before[1]);
+    EXPECT_FALSE(after[0]); // now this month
+    EXPECT_TRUE(after[1]);
+}
