@@ -12,8 +12,10 @@ std::vector<DetectedLink> CLinkDetector::Find(const QString &text)
     while (it.hasNext()) {
         const auto match = it.next();
         QString found = match.captured(0);
-        // Sentence punctuation after a link is not part of it.
-        while (!found.isEmpty() && QStringLiteral(".,;:!?)]'").contains(found.back()))
+        // Sentence punctuation after a link is not part of it; a closing bracket is, when the
+        // address opened it ("https://w.example/Foo_(bar)").
+        while (!found.isEmpty() && QStringLiteral(".,;:!?)]'").contains(found.back()) &&
+               !(found.back() == u')' && found.count(u'(') >= found.count(u')')))
             found.chop(1);
         if (found.size() < 5)
             continue;

@@ -5,16 +5,36 @@
 #include <QFontMetricsF>
 #include <QPainter>
 #include <algorithm>
+#include <utility>
 
 QString CPageHeaderFooter::ReplaceFields(QString text, const HeaderFooterFields &fields,
                                          const QString &pageText)
 {
-    text.replace(QStringLiteral("[Current Calendar]"), fields.calendar, Qt::CaseSensitive);
-    text.replace(QStringLiteral("[Current Filter]"), fields.filter, Qt::CaseSensitive);
-    text.replace(QStringLiteral("[Current Date]"), fields.date, Qt::CaseSensitive);
-    text.replace(QStringLiteral("[Current Time]"), fields.time, Qt::CaseSensitive);
-    text.replace(QStringLiteral("[Page #]"), pageText, Qt::CaseSensitive);
-    return text;
+    // One pass over the typed text: a value put in is never read as a field again, so a
+    // calendar or filter whose name holds "[Page #]" prints under its own name.
+    const std::pair<QLatin1String, const QString *> kinds[] = {
+        {QLatin1String("[Current Calendar]"), &fields.calendar}, {QLatin1String("[Current Filter]"), &fields.filter},
+        {QLatin1String("[Current Date]"), &fields.date},         {QLatin1String("[Current Time]"), &fields.time},
+        {QLatin1String("[Page #]"), &pageText}};
+    if (!text.contains(QLatin1Char('[')))
+        return text;
+    QString out;
+    out.reserve(text.size());
+    for (qsizetype i = 0; i < text.size();) {
+        bool replaced = false;
+        if (text.at(i) == QLatin1Char('[')) {
+            for (const auto &[field, value] : kinds)
+                if (QStringView(text).mid(i).startsWith(field, Qt::CaseSensitive)) {
+                    out += *value;
+                    i += field.size();
+                    replaced = true;
+                    break;
+                }
+        }
+        if (!replaced)
+            out += text.at(i++);
+    }
+    return out;
 }
 
 QString CPageHeaderFooter::PageText(int styleId, int page, int columnPages)

@@ -148,6 +148,8 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     buttons->button(QDialogButtonBox::Ok)->setText(QStringLiteral("Print"));
+    // Some desktops' themes give Cancel the letter c, which "Number of &copies:" has here.
+    buttons->button(QDialogButtonBox::Cancel)->setText(QStringLiteral("Cancel"));
     m_preview = buttons->addButton(QStringLiteral("Pre&view"), QDialogButtonBox::ActionRole);
     m_preview->setVisible(false);
     layout->addWidget(buttons);

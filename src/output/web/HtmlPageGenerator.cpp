@@ -17,6 +17,13 @@ QString Attr(const char *name, const QString &value)
     return QStringLiteral(" %1=\"%2\"").arg(QLatin1String(name), HtmlText::Escape(value));
 }
 
+// A page file name as a link beside the page: a name may hold what a link reads otherwise
+// ("?" starts a query, "a:" a scheme, non-ASCII letters), so all of that is percent-encoded.
+QString PageLink(const QString &fileName)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(fileName, QByteArrayLiteral("!$&'()*+,;=@")));
+}
+
 QString Css(const char *name, const QString &value)
 {
     return QStringLiteral("%1:%2;").arg(QLatin1String(name), value);
@@ -527,7 +534,7 @@ void CHtmlPageGenerator::WriteTitleTable()
             else
                 Write(QStringLiteral("<option%1>%2</option>")
                           .arg(Attr("value", MonthIndex(m, m_request.initialMonth) == 0
-                                                 ? m_settings.mainPageName
+                                                 ? PageLink(m_settings.mainPageName)
                                                  : QStringLiteral("qv%1%2.html")
                                                        .arg(m.GetYear())
                                                        .arg(Pad(m.GetMonth(), 2))),
@@ -543,7 +550,7 @@ void CHtmlPageGenerator::WriteTitleTable()
         if (m_request.writeDetails && !m_request.writeCalendar && m_options.saveCalendar) {
             Write(QStringLiteral("&nbsp;"));
             Write(QStringLiteral("&nbsp;"));
-            Write(Tag("a", Attr("href", m_request.monthPageName)));
+            Write(Tag("a", Attr("href", PageLink(m_request.monthPageName))));
             Write(Tag("span", Attr("style", Css("color", FormatColor(m_options.titleTextColor)))));
             Write(QStringLiteral("Back to the Calendar"));
             Write(End("span"));
@@ -690,7 +697,7 @@ void CHtmlPageGenerator::WriteCellEntry(const WebLayoutEntry &entry)
     }
     Write(Tag("p", Attr("class", EntryClassName(entry, 1)) + Attr("title", tip)));
     if (details) {
-        const QString target = m_request.detailsPageName + QLatin1Char('#') +
+        const QString target = PageLink(m_request.detailsPageName) + QLatin1Char('#') +
                                AnchorName(entry.kind, entry.recordId, entry.occurrenceDate);
         Write(Tag("a", Attr("href", target) + Attr("class", EntryClassName(entry, 2))));
         Write(text);

@@ -7,13 +7,38 @@ namespace HtmlText {
 
 namespace {
 
+bool IsDroppedControl(char16_t c);
+
+// Letters and digits of every script belong to words and addresses ("jörg@example.de",
+// "https://de.example/Köln"); other characters above 127 (typographic quotes, dashes, blanks)
+// part words as the ASCII punctuation does.
+bool IsWordCharacterAbove127(QChar ch)
+{
+    return ch.unicode() > 127 && (ch.isLetterOrNumber() || ch.isMark());
+}
+
+// What parts words outside a link.
 bool IsTerminator(QChar ch)
 {
     const char16_t c = ch.unicode();
     if (ch.isSpace())
         return true;
+    if (c > 127)
+        return !IsWordCharacterAbove127(ch);
     // The double quote ends a token too, so that an address can never leave its attribute.
-    return !((c >= 35 && c <= 43) || (c >= 45 && c <= 58) || c == 61 || (c >= 63 && c <= 127));
+    return !((c >= 35 && c <= 43) || (c >= 45 && c <= 58) || c == 61 || c >= 63);
+}
+
+// What ends a link once it has begun: blanks, controls, the angle brackets and the double
+// quote. Commas, semicolons and exclamation marks inside an address ("?ll=52.1,13.4",
+// "/x;v=1", "#!/page") belong to it, so the link goes where the note says; one at its end is
+// sentence punctuation and is cut off as such.
+bool EndsLink(QChar ch)
+{
+    const char16_t c = ch.unicode();
+    if (ch.isSpace() || IsDroppedControl(c) || c == u'"' || c == u'<' || c == u'>')
+        return true;
+    return c > 127 && !IsWordCharacterAbove127(ch);
 }
 
 bool IsDroppedControl(char16_t c)
@@ -92,6 +117,9 @@ bool IsTrimmedTrailer(QChar c)
     case u',':
     case u'.':
     case u';':
+    case u'!':
+    case u'?':
+    case u':':
         return true;
     default:
         return false;
@@ -150,24 +178,26 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
     qsizetype wordStart = 0;
     qsizetype plainStart = 0;
 
+    qsizetype prefixLength = 0; // of the prefix that began the link ("www.", "mailto:"), 0 for e-mail
+
     auto endToken = [&](qsizetype end) {
         QString part = text.mid(wordStart, end - wordStart);
-        // A file link is shown as written, its scheme too; a mail link by its address.
-        const qsizetype schemeLength = kind == Kind::File || kind == Kind::Mailto ? 7 : 0;
         QString trailer;
-        while (part.size() > schemeLength && IsTrimmedTrailer(part.back()) &&
+        while (part.size() > prefixLength && IsTrimmedTrailer(part.back()) &&
                !(part.back() == u')' && part.count(u'(') >= part.count(u')'))) {
             trailer.prepend(part.back());
             part.chop(1);
         }
-        const QString shownPart = kind == Kind::Mailto ? part.mid(schemeLength) : part;
-        part = part.mid(schemeLength);
         out += Escape(text.mid(plainStart, wordStart - plainStart), lineBreaks);
-        // Characters the page drops (controls, DEL) make no address of their own.
-        if (Escape(part, false).isEmpty()) {
-            // Nothing left to link to: the prefix stays as plain text.
+        // A prefix with nothing after it but what the page drops (controls, DEL) is no address:
+        // "ftp." ending a sentence, "http://" alone, "mailto:" stay plain text.
+        if (Escape(part.mid(prefixLength), false).isEmpty()) {
             out += Escape(text.mid(wordStart, end - wordStart), false);
         } else {
+            // A file link is shown as written, its scheme too; a mail link by its address.
+            const qsizetype schemeLength = kind == Kind::File || kind == Kind::Mailto ? 7 : 0;
+            const QString shownPart = kind == Kind::Mailto ? part.mid(schemeLength) : part;
+            part = part.mid(schemeLength);
             QString address;
             switch (kind) {
             case Kind::FtpShort:
@@ -197,6 +227,7 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
         plainStart = end;
         state = State::Boundary;
         kind = Kind::None;
+        prefixLength = 0;
     };
 
     for (qsizetype p = 0; p < text.size(); ++p) {
@@ -219,6 +250,7 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
             const int m = MatchPrefix(text.mid(wordStart, p - wordStart + 1).toLower(), matched);
             if (m == 1) {
                 kind = matched;
+                prefixLength = p - wordStart + 1;
                 state = State::Scanning;
             } else if (m < 0) {
                 // Not a link prefix: the character counts as part of a plain word.
@@ -239,7 +271,7 @@ QString TextToHtml(const QString &text, bool lineBreaks, bool links)
             }
             break;
         case State::Scanning:
-            if (term)
+            if (EndsLink(c))
                 endToken(p);
             break;
         }

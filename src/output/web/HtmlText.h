@@ -11,9 +11,9 @@ QString Escape(const QString &text, bool lineBreaks = false);
 
 // One pass over the text: plain runs are escaped, web (http and https), ftp and file addresses,
 // mailto: words and e-mail addresses become links (with links set) or blue text (without). A
-// link token ends at a blank, a control character, ! , ; < > the double quote or any code above
-// 127; one trailing quote, bracket, comma, full stop or semicolon is left out of the link and
-// written after it.
+// link ends at a blank, a control character, < > the double quote or punctuation above 127;
+// trailing quotes, brackets (an unmatched closing one), and , . ; : ! ? are left out of the
+// link and written after it. A prefix with nothing after it links nothing.
 QString TextToHtml(const QString &text, bool lineBreaks, bool links);
 
 } // namespace HtmlText

@@ -13,6 +13,7 @@
 #include "editing/base/DialogEx.h"
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
+#include "output/web/WebPublishOptions.h"
 #include "shell/app/AboutDlg.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "views/drawing/ItemTypeArtResources.h"
@@ -282,9 +283,13 @@ void CCalendarApp::RunIdleOnce()
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-HRESULT CCalendarApp::SavePublishOptions(CDataFile &)
+HRESULT CCalendarApp::SavePublishOptions(CDataFile &file)
 {
-    return S_OK; // web publishing keeps no options yet
+    // Formats before the file kept its own publishing options kept them in the "Web" settings:
+    // the converted file carries them from now on.
+    CWebPublishOptions options;
+    options.LoadFromProfile(CProfile::Instance());
+    return options.SaveToDataFile(file);
 }
 
 bool CCalendarApp::ChooseSaveElsewherePath(const QString &lostPath, QString &path)

@@ -55,12 +55,13 @@ TEST(PageHeaderFooterTest, FieldsAreReplacedEverywhereAsTyped)
         EXPECT_EQ(CPageHeaderFooter::ReplaceFields(QString::fromUtf8(c.text), Fields(), QStringLiteral("3")),
                   QString::fromUtf8(c.expected))
             << c.text;
-    // A value that looks like a field is not replaced again.
+    // A name that looks like a field is printed as it is: a value is never read as a field.
     HeaderFooterFields tricky = Fields();
-    tricky.calendar = QStringLiteral("[Page #]");
-    EXPECT_EQ(
-        CPageHeaderFooter::ReplaceFields(QStringLiteral("[Current Calendar]"), tricky, QStringLiteral("9")),
-        QStringLiteral("9"));
+    tricky.calendar = QStringLiteral("Plans [Page #]");
+    tricky.filter = QStringLiteral("[Current Calendar] [Current Time]");
+    EXPECT_EQ(CPageHeaderFooter::ReplaceFields(QStringLiteral("[Current Calendar] / [Current Filter] / [Page #]"),
+                                               tricky, QStringLiteral("9")),
+              QStringLiteral("Plans [Page #] / [Current Calendar] [Current Time] / 9"));
 }
 
 TEST(PageHeaderFooterTest, PageTextsOfWideTables)

@@ -104,6 +104,23 @@ TEST_F(PrintJobTest, PrintsEveryCountedPageWithHeaderAndFooter)
     EXPECT_GT(pages.countedBody.bottom, page.bottom);
 }
 
+// A calendar whose name holds a field's text prints under its own name on every page.
+TEST_F(PrintJobTest, ANameThatLooksLikeAFieldIsPrintedWhole)
+{
+    const QString path = m_dir.filePath(QStringLiteral("names.pdf"));
+    QPrinter printer;
+    PointAt(printer, path);
+    m_headerFooter.SetFields(HeaderFooterFields{QStringLiteral("Plans [Page #]"), {}, {}, {}});
+    FakePages pages(2);
+    FakePrintProgress progress(0);
+    CPrintJob job(printer, pages, m_headerFooter);
+    job.SetProgress(&progress);
+    ASSERT_EQ(job.Run(), CPrintJob::Result::Printed);
+    const QString text = PdfPages::Text(path);
+    EXPECT_EQ(text.count(QStringLiteral("Plans [Page #]")), 2) << text.toStdString();
+    EXPECT_TRUE(text.contains(QStringLiteral("Page 2")));
+}
+
 TEST_F(PrintJobTest, CancelAfterPageTwoLeavesTheOldFile)
 {
     const QString path = m_dir.filePath(QStringLiteral("kept.pdf"));

@@ -4,6 +4,7 @@
 
 #include "editing/base/LinkDetector.h"
 
+#include <QRegularExpression>
 #include <gtest/gtest.h>
 
 namespace {
@@ -11,7 +12,7 @@ namespace {
 QString Link(const char *href, const char *text)
 {
     return QStringLiteral("<a href=\"%1\"><span style=\"color:blue;\">%2</span></a>")
-        .arg(QLatin1String(href), QLatin1String(text));
+        .arg(QString::fromUtf8(href), QString::fromUtf8(text));
 }
 
 TEST(HtmlTextTest, ConvertsTextAndFindsLinks)
@@ -50,6 +51,24 @@ TEST(HtmlTextTest, ConvertsTextAndFindsLinks)
         {"'file://srv/x'", false, true, "'" + Link("file://srv/x", "file://srv/x") + "'"},
         {"(see http://a.b/c).", false, true, "(see " + Link("http://a.b/c", "http://a.b/c") + ")."},
         {"http://w.org/Foo_(bar)", false, true, Link("http://w.org/Foo_(bar)", "http://w.org/Foo_(bar)")},
+        // Commas, semicolons and exclamation marks inside an address belong to it; at its end
+        // they are the sentence's.
+        {"map https://m.example/?ll=52.1,13.4, ok", false, true,
+         "map " + Link("https://m.example/?ll=52.1,13.4", "https://m.example/?ll=52.1,13.4") + ", ok"},
+        {"http://a.b/x;v=1; then", false, true, Link("http://a.b/x;v=1", "http://a.b/x;v=1") + "; then"},
+        {"www.a.b/#!/p!", false, true, Link("http://www.a.b/#!/p", "www.a.b/#!/p") + "!"},
+        {"www.a.b? Yes: http://c.d:", false, true,
+         Link("http://www.a.b", "www.a.b") + "? Yes: " + Link("http://c.d", "http://c.d") + ":"},
+        // Letters of any script belong to the address and the mailbox; other punctuation above
+        // 127 ends them.
+        {QStringLiteral("https://de.example/Köln »www.a.b«"), false, true,
+         Link("https://de.example/Köln", "https://de.example/Köln") + QStringLiteral(" »") +
+             Link("http://www.a.b", "www.a.b") + QStringLiteral("«")},
+        {QStringLiteral("jörg@example.de—later"), false, true,
+         Link("mailto:jörg@example.de", "jörg@example.de") + QStringLiteral("—later")},
+        // A prefix alone is no address.
+        {"I use ftp. Or www. Or http:// now", false, true, "I use ftp. Or www. Or http:// now"},
+        {"ftp..", false, true, "ftp.."},
         // A scheme followed only by what the page drops is no link.
         {QStringLiteral("file://\x7f\x7f x"), false, true, "file:// x"},
         {QStringLiteral("mailto:\x7f"), false, true, "mailto:"},
@@ -71,14 +90,22 @@ TEST(HtmlTextTest, LinksWhatTheNotesFieldsOpen)
     const QString text =
         QStringLiteral("Plans at https://plans.example/q?id=7, older ones at http://old.example "
                        "(or www.mirror.example) and MAILTO:team@example.org; "
-                       "secure copy: HTTPS://Secure.example/Path.");
+                       "secure copy: HTTPS://Secure.example/Path. Map: https://m.example/?ll=52.1,13.4; "
+                       "wiki https://w.example/Foo;v=2/K\u00f6ln!, app http://a.example/#!/start "
+                       "(see https://w.example/Foo_(bar)).");
     const std::vector<DetectedLink> found = CLinkDetector::Find(text);
-    ASSERT_EQ(found.size(), 5u);
+    ASSERT_EQ(found.size(), 9u);
     const QString html = HtmlText::TextToHtml(text, false, true);
-    for (const DetectedLink &link : found) {
-        const QString href = QStringLiteral("<a href=\"%1\">").arg(link.url.toString(QUrl::FullyEncoded));
-        EXPECT_TRUE(html.contains(href, Qt::CaseInsensitive)) << href.toStdString() << "\n"
-                                                              << html.toStdString();
+    QList<QUrl> hrefs;
+    auto it = QRegularExpression(QStringLiteral("<a href=\"([^\"]*)\">")).globalMatch(html);
+    while (it.hasNext())
+        hrefs << QUrl(it.next().captured(1).replace(QLatin1String("&amp;"), QLatin1String("&")));
+    ASSERT_EQ(hrefs.size(), qsizetype(found.size())) << html.toStdString();
+    for (std::size_t i = 0; i < found.size(); ++i) {
+        const QUrl &href = hrefs[qsizetype(i)];
+        // The same place: the scheme and host in any case, the rest as written.
+        EXPECT_EQ(href.adjusted(QUrl::NormalizePathSegments), found[i].url.adjusted(QUrl::NormalizePathSegments))
+            << href.toString().toStdString() << " / " << found[i].url.toString().toStdString();
     }
 }
 

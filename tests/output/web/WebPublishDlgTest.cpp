@@ -17,6 +17,7 @@
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QClipboard>
@@ -25,7 +26,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
@@ -234,6 +238,107 @@ TEST_F(WebPublishDlgTest, ATooLongOutputPathIsRefusedNotCut)
     EXPECT_TRUE(m_messages.LastText().startsWith("The file name with its folder is"))
         << m_messages.LastText().toStdString();
     EXPECT_EQ(general->OutputPath(), folder + "/calendar.html");
+}
+
+TEST_F(WebPublishDlgTest, ATooLongPageTitleIsRefusedNotCut)
+{
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    const QString folder = m_dir.filePath("site");
+    ASSERT_TRUE(QDir().mkpath(folder));
+    dialog.GeneralPage()->fileName->setText(folder + "/calendar.html");
+    dialog.show();
+    ASSERT_TRUE(dialog.Sheet()->SetActivePage(3));
+    CWebHtmlPage *html = dialog.HtmlPage();
+    // A title pasted whole stays whole in the field, and OK says why it cannot take it.
+    const QString pasted = QString(250, 't') + "<end of a long title>";
+    html->title->clear();
+    QApplication::clipboard()->setText(pasted);
+    html->title->paste();
+    EXPECT_EQ(html->title->text(), pasted);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().startsWith("The page title is 271 characters long; it may have at most 255."))
+        << m_messages.LastText().toStdString();
+    EXPECT_EQ(html->title->text(), pasted);
+    EXPECT_EQ(dialog.Sheet()->GetActivePage(), html);
+    // Nor can the page be left with it.
+    m_messages.shown.clear();
+    dialog.Sheet()->setCurrentIndex(0);
+    EXPECT_EQ(dialog.Sheet()->GetActivePage(), html);
+    EXPECT_EQ(m_messages.shown.size(), 1);
+
+    // At the limit the title is taken whole.
+    m_messages.shown.clear();
+    const QString longest = QString(254, 'u') + "!";
+    html->title->setText(longest);
+    dialog.accept();
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    CWebPublishOptions stored;
+    ASSERT_EQ(stored.LoadFromDataFile(m_doc.GetDataFile()), S_OK);
+    EXPECT_EQ(stored.pageTitle, longest);
+}
+
+// A page font with a long family name is offered to the font dialog by its whole name.
+TEST_F(WebPublishDlgTest, TheFontDialogStartsOnTheWholeFaceName)
+{
+    CWebPublishOptions o;
+    o.fontName = QStringLiteral("Noto Sans Canadian Aboriginal Condensed SemiBold");
+    o.fixedFontSize = 11;
+    ASSERT_EQ(o.SaveToDataFile(m_doc.GetDataFile()), S_OK);
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    CWebHtmlPage *html = dialog.HtmlPage();
+    EXPECT_EQ(html->font->text(), o.fontName);
+    QString offered;
+    html->SetFontChooser([&](const QFont &start, QWidget *) {
+        offered = start.family();
+        return std::optional<QFont>();
+    });
+    html->chooseFont->click();
+    EXPECT_EQ(offered, o.fontName);
+    html->Store();
+    EXPECT_EQ(dialog.Options().fontName, o.fontName);
+}
+
+// On each page of the dialog a letter underlined moves to one control only.
+TEST_F(WebPublishDlgTest, EachPageGivesEachLetterToOneControl)
+{
+    const auto mnemonic = [](const QString &text) -> QChar {
+        for (int i = 0; i + 1 < text.size(); ++i) {
+            if (text[i] != QLatin1Char('&'))
+                continue;
+            if (text[i + 1] != QLatin1Char('&'))
+                return text[i + 1].toLower();
+            ++i;
+        }
+        return {};
+    };
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    dialog.show();
+    for (int i = 0; i < 4; ++i) {
+        ASSERT_TRUE(dialog.Sheet()->SetActivePage(i));
+        QApplication::processEvents();
+        QMap<QChar, QStringList> owners;
+        const auto take = [&](QWidget *w, const QString &text) {
+            if (w->isVisible() && !mnemonic(text).isNull())
+                owners[mnemonic(text)] << text;
+        };
+        for (QAbstractButton *b : dialog.findChildren<QAbstractButton *>())
+            take(b, b->text());
+        for (QGroupBox *g : dialog.findChildren<QGroupBox *>())
+            take(g, g->title());
+        for (QLabel *l : dialog.findChildren<QLabel *>()) {
+            if (l->buddy()) {
+                take(l, l->text());
+            } else if (l->isVisible()) {
+                EXPECT_TRUE(mnemonic(l->text()).isNull()) << "a letter that leads nowhere: " << l->text().toStdString();
+            }
+        }
+        EXPECT_GE(owners.size(), 3) << i;
+        for (auto it = owners.cbegin(); it != owners.cend(); ++it)
+            EXPECT_EQ(it.value().size(), 1) << "page " << i << ": " << it.value().join(", ").toStdString();
+    }
 }
 
 TEST_F(WebPublishDlgTest, GeneralPageRules)

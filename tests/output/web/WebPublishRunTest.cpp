@@ -21,11 +21,13 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QUrl>
 #include <gtest/gtest.h>
 #include <map>
 #include <set>
@@ -65,23 +67,32 @@ class WebPublishRunTest : public testing::Test
         return f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll()) : QString();
     }
 
-    // Every href and selector value of every page names a page of the folder and, after a #,
-    // an anchor of that page.
+    // Every href and selector value of every page, read as a browser reads a link beside the
+    // page, names a page of the folder and, after a #, an anchor of that page.
     void ExpectLinksResolve(const QStringList &pages)
     {
+        static const QStringList kAddressSchemes = {"http", "https", "ftp", "file", "mailto"};
+        std::map<QString, QString> read; // each page read once, however many links name it
+        auto Page = [&](const QString &file) -> const QString & {
+            auto it = read.find(file);
+            return it != read.end() ? it->second : read.emplace(file, Read(file)).first->second;
+        };
         for (const QString &name : pages) {
             const QString html = Read(m_site + "/" + name);
+            const QUrl page = QUrl::fromLocalFile(m_site + "/" + name);
             auto it = QRegularExpression("(?:href|value)=\"([^\"]*)\"").globalMatch(html);
             while (it.hasNext()) {
                 const QString link = it.next().captured(1).replace("&amp;", "&");
-                if (link.contains(':'))
+                const QUrl url(link);
+                if (kAddressSchemes.contains(url.scheme().toLower()))
                     continue; // web, mail and file addresses from the items and the credit
-                const QString file = link.section('#', 0, 0).isEmpty() ? name : link.section('#', 0, 0);
-                ASSERT_TRUE(QFile::exists(m_site + "/" + file))
-                    << name.toStdString() << " -> " << link.toStdString();
-                const QString anchor = link.section('#', 1);
+                const QUrl target = page.resolved(url);
+                ASSERT_TRUE(target.isLocalFile()) << name.toStdString() << " -> " << link.toStdString();
+                const QString file = target.toLocalFile();
+                ASSERT_TRUE(QFileInfo(file).isFile()) << name.toStdString() << " -> " << link.toStdString();
+                const QString anchor = target.fragment();
                 if (!anchor.isEmpty()) {
-                    EXPECT_TRUE(Read(m_site + "/" + file).contains("name=\"" + anchor + "\""))
+                    EXPECT_TRUE(Page(file).contains("name=\"" + anchor + "\""))
                         << name.toStdString() << " -> " << link.toStdString();
                 }
             }
@@ -97,20 +108,104 @@ class WebPublishRunTest : public testing::Test
     QList<QUrl> m_opened;
 };
 
+// The addresses a person writes in a note, in each form the page links, and where the link must
+// go: the address as written, or with the scheme the form stands for.
+const std::pair<const char *, const char *> kLinkForms[] = {
+    {"http://plain.example/a?b=1&c=2", "http://plain.example/a?b=1&c=2"},
+    {"HTTPS://Secure.example/Path", "HTTPS://Secure.example/Path"},
+    {"www.map.example/?ll=52.1,13.4", "http://www.map.example/?ll=52.1,13.4"},
+    {"http://app.example/#!/start", "http://app.example/#!/start"},
+    {"https://wiki.example/Foo_(bar)", "https://wiki.example/Foo_(bar)"},
+    {"https://de.example/K\u00f6ln", "https://de.example/K\u00f6ln"},
+    {"ftp.files.example/pub", "ftp://ftp.files.example/pub"},
+    {"ftp://ftp2.example/x;type=a", "ftp://ftp2.example/x;type=a"},
+    {"file:///srv/share/plan.txt", "file:///srv/share/plan.txt"},
+    {"mailto:Team@Example.org", "mailto:Team@Example.org"},
+    {"j\u00f6rg@example.de", "mailto:j\u00f6rg@example.de"},
+};
+
+// What each form is written in: inside brackets and quotes, before sentence punctuation.
+QString LinkFormsNote()
+{
+    QString note = QStringLiteral("Links:\r\n");
+    int i = 0;
+    for (const auto &[written, href] : kLinkForms) {
+        const QString address = QString::fromUtf8(written);
+        switch (i++ % 4) {
+        case 0:
+            note += address + QStringLiteral(".\r\n");
+            break;
+        case 1:
+            note += QStringLiteral("(see ") + address + QStringLiteral("), ");
+            break;
+        case 2:
+            note += QStringLiteral("\u201c") + address + QStringLiteral("\u201d; ");
+            break;
+        default:
+            note += QStringLiteral("<") + address + QStringLiteral(">!\r\n");
+        }
+    }
+    return note;
+}
+
+// Every page of every kind a publish writes (month pages with the grid and the details, with the
+// grid alone, with the details alone, separate details pages), of a calendar full of hostile
+// texts and links: the texts are escaped, the HTML checker finds no error, no id or anchor name
+// is used twice on a page, each link between the pages finds its page and anchor, and each link
+// a note or subject wrote goes to the address it wrote.
 TEST_F(WebPublishRunTest, HostileTextsArePublishedEscapedValidAndLinked)
 {
     FillBusyCalendar(m_doc, 2026, true);
-    for (bool separate : {false, true}) {
-        SCOPED_TRACE(separate ? "separate details pages" : "details on the month pages");
+    {
+        CEventItem e;
+        e.SetSubject(QStringLiteral("Plans at www.plans.example/a,b"));
+        e.SetNotes(LinkFormsNote());
+        e.SetStart(CDateTime(2026, 6, 10, 9, 0));
+        e.SetDuration(CDateSpan(0, 1, 0, 0));
+        ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
+    }
+    // The addresses the busy calendar's texts write, and those of the item above.
+    std::set<QString> written = {QStringLiteral("http://www.example.org/x"), QStringLiteral("http://www.evil.example"),
+                                 QStringLiteral("mailto:x@y.example"),
+                                 QStringLiteral("http://www.plans.example/a,b")};
+    for (const auto &form : kLinkForms)
+        written.insert(QString::fromUtf8(form.second));
+    // The very long address runs on into the word the busy calendar writes after its full stop;
+    // a subject keeps its first 255 characters, and so the start of the address.
+    const QRegularExpression longAddress(QStringLiteral("^http://long\\.example/a+(\\.[A-Za-z]+)?$"));
+    auto IsWritten = [&](const QString &href) {
+        return written.count(href) == 1 || longAddress.match(href).hasMatch();
+    };
+    const QString tidy = QStandardPaths::findExecutable("tidy");
+    if (tidy.isEmpty())
+        ADD_FAILURE() << "tidy is missing: run scripts/setup.sh";
+
+    const struct
+    {
+        const char *name;
+        bool calendar, details, separate, fixed;
+    } variants[] = {
+        {"grid and details on the month pages", true, true, false, false},
+        {"grid and separate details pages", true, true, true, true},
+        {"details alone", false, true, true, false},
+        {"grid alone", true, false, false, true},
+    };
+    for (const auto &v : variants) {
+        SCOPED_TRACE(v.name);
         QDir(m_site).removeRecursively();
         QDir().mkpath(m_site);
         CWebPublishOptions o;
         o.pastMonths = 1;
         o.futureMonths = 1;
+        o.saveCalendar = v.calendar;
+        o.saveDetails = v.details;
         o.saveNotes = 1;
         o.saveLegend = 1;
         o.insertTitle = 1;
-        o.detailsOnSeparatePage = separate;
+        o.detailsOnSeparatePage = v.separate;
+        o.useFixedWidth = v.fixed;
+        o.pageWidth = 700;
+        o.useFixedFontSize = v.fixed;
         SaveOptions(o);
         m_opened.clear();
         const QString main = m_site + "/calendar.html";
@@ -121,7 +216,7 @@ TEST_F(WebPublishRunTest, HostileTextsArePublishedEscapedValidAndLinked)
 
         QStringList pages = QDir(m_site).entryList({"*.html"}, QDir::Files, QDir::Name);
         QStringList expected = {"calendar.html", "qv202605.html", "qv202607.html"};
-        if (separate)
+        if (v.calendar && v.details && v.separate)
             expected << "qvd202605.html"
                      << "qvd202606.html"
                      << "qvd202607.html";
@@ -130,6 +225,7 @@ TEST_F(WebPublishRunTest, HostileTextsArePublishedEscapedValidAndLinked)
         EXPECT_EQ(QDir(m_site).entryList(QDir::Files | QDir::Hidden).size(), expected.size())
             << "no temporary files";
 
+        std::set<QString> linkedInJune;
         for (const QString &name : pages) {
             const QString html = Read(m_site + "/" + name);
             SCOPED_TRACE(name.toStdString());
@@ -143,26 +239,75 @@ TEST_F(WebPublishRunTest, HostileTextsArePublishedEscapedValidAndLinked)
             EXPECT_FALSE(html.contains("<Calendar>"));
             EXPECT_TRUE(html.contains("&lt;script&gt;alert('x')&lt;/script&gt;"));
             EXPECT_TRUE(html.contains("&quot;double&quot; &amp; 'single' &lt;b&gt;bold&lt;/b&gt;"));
-            if (!name.startsWith("qvd")) {
-                EXPECT_TRUE(html.contains("<table class=\"tbase\""));
-            }
-        }
-        ExpectLinksResolve(pages);
+            EXPECT_EQ(html.contains("<table class=\"tbase\""), !name.startsWith("qvd") && v.calendar);
 
-        const QString tidy = QStandardPaths::findExecutable("tidy");
-        if (tidy.isEmpty()) {
-            ADD_FAILURE() << "tidy is missing: run scripts/setup.sh";
-            continue;
-        }
-        for (const QString &name : pages) {
+            // No id or anchor name twice: they share one name space.
+            std::map<QString, int> names;
+            auto ids = QRegularExpression("<[a-z]+[^>]*?\\s(?:id|name)=\"([^\"]*)\"").globalMatch(html);
+            while (ids.hasNext()) {
+                const QRegularExpressionMatch m = ids.next();
+                // A form's id and name are one and the same.
+                if (!m.captured(0).startsWith("<form"))
+                    ++names[m.captured(1)];
+            }
+            EXPECT_GT(names.size(), 0u);
+            for (const auto &[id, count] : names)
+                EXPECT_EQ(count, 1) << "used twice: " << id.toStdString();
+
+            // Every link out of the pages goes to an address a text wrote, whole.
+            const QString credit = QRegularExpression("Created by <a href=\"([^\"]*)\"").match(html).captured(1);
+            auto hrefs = QRegularExpression("href=\"([^\"]*)\"").globalMatch(html);
+            while (hrefs.hasNext()) {
+                const QString href = hrefs.next().captured(1).replace("&amp;", "&");
+                if (!href.contains(':') || href == credit)
+                    continue;
+                EXPECT_TRUE(IsWritten(href)) << "a link to what no text wrote: " << href.toStdString();
+                if (name == "calendar.html" || name == "qvd202606.html")
+                    linkedInJune.insert(href);
+            }
+
+            if (tidy.isEmpty())
+                continue;
             QProcess p;
             p.start(tidy, {"-q", "-e", "-utf8", m_site + "/" + name});
             ASSERT_TRUE(p.waitForFinished(60000));
+            const QString report = QString::fromUtf8(p.readAllStandardError());
             // 0 clean, 1 warnings only, 2 errors.
-            EXPECT_LT(p.exitCode(), 2) << name.toStdString() << "\n"
-                                       << p.readAllStandardError().toStdString();
+            EXPECT_LT(p.exitCode(), 2) << report.toStdString();
+            EXPECT_FALSE(report.contains("already defined")) << report.toStdString();
+            EXPECT_FALSE(report.contains("discarding")) << report.toStdString();
         }
+        // The June page with the item's notes (or its subject, in the grid without details)
+        // links each address where the note says.
+        if (v.details) {
+            for (const auto &form : kLinkForms)
+                EXPECT_EQ(linkedInJune.count(QString::fromUtf8(form.second)), 1u) << form.first;
+        }
+        EXPECT_EQ(linkedInJune.count("http://www.plans.example/a,b"), 1u);
+        ExpectLinksResolve(pages);
     }
+}
+
+// A main page whose name holds what a link reads as a query, a scheme or an entity is linked
+// from the other pages by its whole name.
+TEST_F(WebPublishRunTest, TheMainPageIsLinkedByItsWholeName)
+{
+    FillBusyCalendar(m_doc, 2026, false);
+    CWebPublishOptions o;
+    o.pastMonths = 1;
+    o.futureMonths = 1;
+    o.detailsOnSeparatePage = 1;
+    SaveOptions(o);
+    const QString name = QStringLiteral("plan?v:2;x'&y\u00e9.html");
+    ASSERT_TRUE(CWebPublisher::Publish(m_doc, m_profile.Profile(), m_site + "/" + name, CDateTime(2026, 6, 15), false));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    const QStringList pages = QDir(m_site).entryList({"*.html"}, QDir::Files, QDir::Name);
+    ASSERT_TRUE(pages.contains(name));
+    ASSERT_EQ(pages.size(), 6);
+    ExpectLinksResolve(pages);
+    // The other months' selectors and the June details page lead back to it.
+    for (const QString &other : {QStringLiteral("qv202605.html"), QStringLiteral("qvd202606.html")})
+        EXPECT_TRUE(Read(m_site + "/" + other).contains("plan%3Fv%3A2;x'&amp;y%C3%A9.html")) << other.toStdString();
 }
 
 TEST_F(WebPublishRunTest, AFailedPageStopsTheRunAndLeavesThePreviousPages)

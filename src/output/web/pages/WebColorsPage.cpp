@@ -82,7 +82,8 @@ CWebColorsPreview::CWebColorsPreview(CWebColorsModel &model, const CWebPublishOp
 
 void CWebColorsPreview::SetFontFace(const QString &face, bool bold, bool italic)
 {
-    m_text = QFont(face.left(31));
+    // The face by its whole name: a cut one names another font, or none.
+    m_text = QFont(face);
     m_text.setPointSize(9);
     m_text.setItalic(italic);
     m_text.setBold(bold);

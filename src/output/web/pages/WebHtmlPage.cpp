@@ -44,7 +44,8 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     auto *layout = new QGridLayout(this);
     int row = 0;
     title = new QLineEdit(this);
-    title->setMaxLength(255);
+    // No maximum length: a field that cut a pasted title would publish another one unasked; a
+    // title that is too long is refused whole, with a message, when the page is left.
     insertTitle = new QCheckBox(QStringLiteral("Insert in page"), this);
     layout->addWidget(Buddy(QStringLiteral("Page &title:"), title), row, 0);
     layout->addWidget(title, row, 1, 1, 2);
@@ -64,6 +65,7 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     layout->addWidget(size, row, 1);
     layout->addWidget(Buddy(QStringLiteral("&Align month calendar dates:"), alignment), row, 2);
     layout->addWidget(alignment, row++, 3);
+    // "Fi&xed font size:" has the x: the width takes the next free letter of its label.
     fixedWidth = new QCheckBox(QStringLiteral("Fixed page &width:"), this);
     width = new QLineEdit(this);
     width->setValidator(new QIntValidator(0, 99999, width));
@@ -110,7 +112,8 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
 
 void CWebHtmlPage::OnFont()
 {
-    QFont start(m_face.left(31));
+    // The dialog starts on the face by its whole name; a cut one names another font, or none.
+    QFont start(m_face);
     start.setBold(m_bold);
     start.setItalic(m_italic);
     start.setPointSize(m_points);
@@ -129,6 +132,15 @@ void CWebHtmlPage::OnFont()
 
 bool CWebHtmlPage::OnKillActive()
 {
+    if (title->text().size() > kMaxTitleLength) {
+        ShowWarningText(QStringLiteral("The page title is %1 characters long; it may have at most %2.\n"
+                                       "Please shorten it.")
+                            .arg(title->text().size())
+                            .arg(kMaxTitleLength),
+                        this);
+        title->setFocus();
+        return false;
+    }
     if (fixedWidth->isChecked()) {
         bool ok = false;
         const int w = width->text().toInt(&ok);

@@ -20,6 +20,7 @@ class CWebHtmlPage : public CPropertyPage
     Q_OBJECT
   public:
     using FontChooser = std::function<std::optional<QFont>(const QFont &start, QWidget *parent)>;
+    static constexpr int kMaxTitleLength = 255;
 
     explicit CWebHtmlPage(CWebPublishOptions &options, QWidget *parent = nullptr);
 
