@@ -37,6 +37,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
+#include <QToolButton>
 #include <QTest>
 #include <optional>
 
@@ -65,6 +66,10 @@ struct Snapshot
     CDateTime firstDate;
     CDateTime selectedDay;
     int selected = 0;
+    int rows = 0;
+    int zoomSelected = -1;
+    QString infoTitle;
+    QString filterButton;
     QStringList windows;
     bool taskPad = false;
     bool navigator = false;
@@ -132,9 +137,13 @@ class ContextMenuEffectWalkTest : public MainWndFixture
         ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
     }
     // Fresh items on the walk's day: two events, a daily series, an all-day event and a task; a
-    // second task the day after.
+    // second task the day after, and an event before today that the lists show or leave out.
     void StoreItems(bool locked)
     {
+        // The file is written again only when the last entry changed it: the walk's time goes
+        // into the writes and the views' updates that follow each of them.
+        if (m_storedLocked == int(locked) && ItemSummary() == m_storedSummary)
+            return;
         DeleteAll();
         auto lock = [locked](CCalendarItem &item) {
             if (locked)
@@ -147,6 +156,7 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             lock(e);
         });
         StoreEvent(QStringLiteral("Holiday"), kDay, 24 * 60, lock);
+        StoreEvent(QStringLiteral("Past"), CDateTime(2026, 12, 1, 9, 0), 30, lock);
         CTaskItem task;
         task.SetSubject(QStringLiteral("Task A"));
         task.SetDueDate(kDay);
@@ -157,6 +167,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
         other.SetDueDate(kDay + CDateSpan(1.0));
         lock(other);
         ASSERT_EQ(m_doc.StoreTask(other, true), S_OK);
+        m_storedSummary = ItemSummary();
+        m_storedLocked = int(locked);
     }
     QStringList ItemSummary()
     {
@@ -200,7 +212,11 @@ class ContextMenuEffectWalkTest : public MainWndFixture
                 s.firstDate = view->GetDayDate(0);
                 s.selectedDay = view->GetDayDate(view->GetFirstSelectedCell());
                 s.selected = view->GetSelectedCount();
+                s.rows = view->GetEntryCount();
             }
+            s.infoTitle = InfoTitle();
+            if (QToolButton *button = Window()->InfoBar()->FilterButton())
+                s.filterButton = button->isVisible() ? button->text() : QString();
             s.taskPad = CMainBasePointers::TaskPad() && CMainBasePointers::TaskPad()->isVisible();
             s.navigator = CMainBasePointers::DateNavigator() && CMainBasePointers::DateNavigator()->isVisible();
         }
@@ -208,6 +224,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             if (w->isVisible() && !qobject_cast<QMenu *>(w) && w->windowType() != Qt::ToolTip)
                 s.windows << QString::fromLatin1(w->metaObject()->className());
         s.windows.sort();
+        if (CDayZoomList *zoom = CDayZoomList::Current())
+            s.zoomSelected = zoom->GetModel().GetSelectedCount();
         s.boxes = int(m_messages.shown.size());
         s.printStyle = CurrentPrintRequest().style;
         s.printFlags = CurrentPrintRequest().flags;
@@ -392,6 +410,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
     void Walk(const Place &place, QStringList &faults, QStringList &walked)
     {
         StoreItems(false);
+        // Something to paste, as when each entry is chosen: Paste is grey only on an empty clipboard.
+        QApplication::clipboard()->setText(QStringLiteral("Pasted text"));
         QWidget *widget = nullptr;
         std::optional<QPoint> point;
         if (!place.prepare(widget, point) || !widget) {
@@ -470,6 +490,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
                 m_startWindows.insert(w);
     }
 
+    QStringList m_storedSummary;
+    int m_storedLocked = -1;
     AppSettings m_settingsBefore;
     bool m_dialogSeen = false;
     QSet<QWidget *> m_startWindows;
