@@ -275,6 +275,9 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             }
         });
         timer.start();
+        // A person's click lands in an active window: one a closed dialog left inactive would
+        // take no focus, and the views' commands follow the focus.
+        QApplication::setActiveWindow(widget->window());
         if (point) {
             QTest::mousePress(widget, Qt::RightButton, {}, *point);
             QTest::mouseRelease(widget, Qt::RightButton, {}, *point);
