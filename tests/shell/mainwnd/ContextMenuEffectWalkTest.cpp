@@ -24,6 +24,7 @@
 #include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/CalendarViewWnd.h"
+#include "views/list/ItemListCtrl.h"
 #include "views/timegrid/DayBannerWnd.h"
 #include "views/zoom/DayZoomList.h"
 
@@ -67,6 +68,11 @@ struct Snapshot
     CDateTime selectedDay;
     int selected = 0;
     int rows = 0;
+    QStringList rowOrder;
+    QList<int> columns;
+    // The task filters a person sees checked in the menus.
+    int taskMode = -1;
+    QString taskPadFilter;
     int zoomSelected = -1;
     QString infoTitle;
     QString filterButton;
@@ -199,6 +205,15 @@ class ContextMenuEffectWalkTest : public MainWndFixture
 
     // ---- What a person sees ----
 
+    // A list sorted again or without a column reads differently.
+    static void NoteListLayout(const CItemListCtrl &list, Snapshot &s)
+    {
+        for (int i = 0; i < list.GetEntryCount(); ++i)
+            s.rowOrder << list.GetEntry(i)->GetSubject();
+        for (int i = 0; i < list.Columns().Count(); ++i)
+            s.columns << list.Columns().IdAt(i);
+        s.columns << -1;
+    }
     Snapshot Take()
     {
         Snapshot s;
@@ -213,6 +228,14 @@ class ContextMenuEffectWalkTest : public MainWndFixture
                 s.selectedDay = view->GetDayDate(view->GetFirstSelectedCell());
                 s.selected = view->GetSelectedCount();
                 s.rows = view->GetEntryCount();
+                if (const auto *list = dynamic_cast<const CItemListCtrl *>(view))
+                    NoteListLayout(*list, s);
+            }
+            s.taskMode = Active()->GetTaskFilterKind();
+            if (CTaskPad *pad = Area()->TaskPad(); pad && pad->Window() && pad->Window()->isVisible()) {
+                NoteListLayout(pad->Ctrl(), s);
+                const CTaskPadFilter &f = pad->Ctrl().Filter();
+                s.taskPadFilter = QStringLiteral("%1 %2 %3").arg(f.view).arg(f.includeNoDue).arg(f.includeCompleted);
             }
             s.infoTitle = InfoTitle();
             if (QToolButton *button = Window()->InfoBar()->FilterButton())
@@ -500,9 +523,9 @@ class ContextMenuEffectWalkTest : public MainWndFixture
     QSet<QWidget *> m_startWindows;
 };
 
-// Off until its first findings are sorted: in the merged program it reports 64 entries, most
-// of them the all-day banner's and the task lists' item entries "enabled and did nothing" (to be
-// told apart: entries that act on another selection than the walk gave, or real dead entries).
+// Off in the suite for its time: it chooses some 500 entries through the real window, about three
+// minutes of processor time under the sanitizers. Run it with --gtest_also_run_disabled_tests
+// after a change to a menu, a command's routing or the panes' focus.
 TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByItsRules)
 {
     OpenWindow();
@@ -606,7 +629,8 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
     places.push_back(listPlace(QStringLiteral("Tasks several"), tasks, row(QStringLiteral("Task B")),
                                {QStringLiteral("&Open"), QStringLiteral("P&roperties")}, kIdleForItems, 2));
     places.push_back(listPlace(QStringLiteral("Tasks header"), tasks, header, {}, {}));
-    places.push_back(listPlace(QStringLiteral("Tasks empty area"), tasks, below, {}, {}));
+    // Choosing the task filter the list already shows changes nothing.
+    places.push_back(listPlace(QStringLiteral("Tasks empty area"), tasks, below, {}, {QStringLiteral("&All Tasks")}));
 
     // Search Results after a search that finds the events.
     auto searchPlace = [this](const QString &name, const std::function<QPoint(CCalendarViewCtrl &)> &where,
@@ -655,7 +679,7 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
     };
     places.push_back(padPlace(QStringLiteral("TaskPad task"), row(QStringLiteral("Task A")), kIdleForItems));
     places.push_back(padPlace(QStringLiteral("TaskPad header"), header, {}));
-    places.push_back(padPlace(QStringLiteral("TaskPad empty area"), below, {}));
+    places.push_back(padPlace(QStringLiteral("TaskPad empty area"), below, {QStringLiteral("Tasks for &Selected Days Only")}));
 
     // The Date Navigator: a day of its month.
     places.push_back({QStringLiteral("Date Navigator day"),
