@@ -212,7 +212,9 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             s.rowOrder << list.GetEntry(i)->GetSubject();
         for (int i = 0; i < list.Columns().Count(); ++i)
             s.columns << list.Columns().IdAt(i);
-        s.columns << -1;
+        // The header's sort mark.
+        bool ascending = false;
+        s.columns << -1 << list.GetSortColumnId(ascending) << int(ascending);
     }
     Snapshot Take()
     {
@@ -563,7 +565,7 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
                               kIdleForItems});
         }
         places.push_back({view + QStringLiteral(" banner empty area"),
-                          [this, command](QWidget *&w, std::optional<QPoint> &p) {
+                          [this, command, day](QWidget *&w, std::optional<QPoint> &p) {
                               if (!ShowView(command))
                                   return false;
                               auto *c = dynamic_cast<CDayContainer *>(Active());
@@ -571,6 +573,16 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
                                   return false;
                               w = WidgetOf(c->Banner());
                               p = QPoint(w->width() - 3, w->height() - 3);
+                              if (command != day) {
+                                  // Beside several days the banner's items may need its scroll
+                                  // bar, which opens no menu: the foot of the last day, which
+                                  // holds no item, is empty.
+                                  const int cell = c->Banner().CellFromDate(kDay + CDateSpan(2.0));
+                                  const QRect r = c->Banner().GetCellRect(cell, 0);
+                                  if (cell < 0 || r.isEmpty())
+                                      return false;
+                                  p = QPoint(r.center().x(), r.bottom() - 2);
+                              }
                               return true;
                           },
                           {},
@@ -734,17 +746,20 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
     places.push_back(zoomPlace(QStringLiteral("Zoom Day empty rows"), QString(), {}, {}));
 
     QStringList faults, walked;
+    // The item-type entries come first with the setting that asks for them; these go first, on
+    // the views as they open (the walk's later time-scale entries leave the morning out of sight).
+    ProgramSettings().itemTypeMenusFirst = 1;
+    Walk(OnItem(QStringLiteral("Day item, types first"), day, QStringLiteral("Event A"), kIdleForItems), faults, walked);
+    Walk(OnItem(QStringLiteral("Month task, types first"), month, QStringLiteral("Task A"), kIdleForItems), faults,
+         walked);
+    CloseExtraWindows();
+    ProgramSettings().itemTypeMenusFirst = m_settingsBefore.itemTypeMenusFirst;
     for (const Place &place : places) {
         SCOPED_TRACE(place.name.toStdString());
         Walk(place, faults, walked);
         ASSERT_NE(Window(), nullptr);
         CloseExtraWindows();
     }
-    // The item-type entries come first with the setting that asks for them.
-    ProgramSettings().itemTypeMenusFirst = 1;
-    Walk(OnItem(QStringLiteral("Day item, types first"), day, QStringLiteral("Event A"), kIdleForItems), faults, walked);
-    Walk(OnItem(QStringLiteral("Month task, types first"), month, QStringLiteral("Task A"), kIdleForItems), faults,
-         walked);
 
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n--- walked:\n"
                                   << walked.join(QLatin1Char('\n')).toStdString();
