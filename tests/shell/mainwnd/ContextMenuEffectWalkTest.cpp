@@ -525,10 +525,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
     QSet<QWidget *> m_startWindows;
 };
 
-// Off in the suite for its time: it chooses some 500 entries through the real window, about three
-// minutes of processor time under the sanitizers. Run it with --gtest_also_run_disabled_tests
-// after a change to a menu, a command's routing or the panes' focus.
-TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByItsRules)
+// Some 500 entries chosen through the real window: the longest test of the program.
+TEST_F(ContextMenuEffectWalkTest, EveryContextMenuEntryActsOrIsGreyByItsRules)
 {
     OpenWindow();
     QApplication::setActiveWindow(Window());
