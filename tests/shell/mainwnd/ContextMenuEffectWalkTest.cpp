@@ -24,6 +24,7 @@
 #include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/CalendarViewWnd.h"
+#include "views/list/ItemListCtrl.h"
 #include "views/timegrid/DayBannerWnd.h"
 #include "views/zoom/DayZoomList.h"
 
@@ -37,6 +38,7 @@
 #include <QMimeData>
 #include <QPointer>
 #include <QSet>
+#include <QToolButton>
 #include <QTest>
 #include <optional>
 
@@ -65,6 +67,15 @@ struct Snapshot
     CDateTime firstDate;
     CDateTime selectedDay;
     int selected = 0;
+    int rows = 0;
+    QStringList rowOrder;
+    QList<int> columns;
+    // The task filters a person sees checked in the menus.
+    int taskMode = -1;
+    QString taskPadFilter;
+    int zoomSelected = -1;
+    QString infoTitle;
+    QString filterButton;
     QStringList windows;
     bool taskPad = false;
     bool navigator = false;
@@ -132,9 +143,13 @@ class ContextMenuEffectWalkTest : public MainWndFixture
         ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
     }
     // Fresh items on the walk's day: two events, a daily series, an all-day event and a task; a
-    // second task the day after.
+    // second task the day after, and an event before today that the lists show or leave out.
     void StoreItems(bool locked)
     {
+        // The file is written again only when the last entry changed it: the walk's time goes
+        // into the writes and the views' updates that follow each of them.
+        if (m_storedLocked == int(locked) && ItemSummary() == m_storedSummary)
+            return;
         DeleteAll();
         auto lock = [locked](CCalendarItem &item) {
             if (locked)
@@ -147,6 +162,7 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             lock(e);
         });
         StoreEvent(QStringLiteral("Holiday"), kDay, 24 * 60, lock);
+        StoreEvent(QStringLiteral("Past"), CDateTime(2026, 12, 1, 9, 0), 30, lock);
         CTaskItem task;
         task.SetSubject(QStringLiteral("Task A"));
         task.SetDueDate(kDay);
@@ -157,6 +173,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
         other.SetDueDate(kDay + CDateSpan(1.0));
         lock(other);
         ASSERT_EQ(m_doc.StoreTask(other, true), S_OK);
+        m_storedSummary = ItemSummary();
+        m_storedLocked = int(locked);
     }
     QStringList ItemSummary()
     {
@@ -187,6 +205,17 @@ class ContextMenuEffectWalkTest : public MainWndFixture
 
     // ---- What a person sees ----
 
+    // A list sorted again or without a column reads differently.
+    static void NoteListLayout(const CItemListCtrl &list, Snapshot &s)
+    {
+        for (int i = 0; i < list.GetEntryCount(); ++i)
+            s.rowOrder << list.GetEntry(i)->GetSubject();
+        for (int i = 0; i < list.Columns().Count(); ++i)
+            s.columns << list.Columns().IdAt(i);
+        // The header's sort mark.
+        bool ascending = false;
+        s.columns << -1 << list.GetSortColumnId(ascending) << int(ascending);
+    }
     Snapshot Take()
     {
         Snapshot s;
@@ -200,7 +229,19 @@ class ContextMenuEffectWalkTest : public MainWndFixture
                 s.firstDate = view->GetDayDate(0);
                 s.selectedDay = view->GetDayDate(view->GetFirstSelectedCell());
                 s.selected = view->GetSelectedCount();
+                s.rows = view->GetEntryCount();
+                if (const auto *list = dynamic_cast<const CItemListCtrl *>(view))
+                    NoteListLayout(*list, s);
             }
+            s.taskMode = Active()->GetTaskFilterKind();
+            if (CTaskPad *pad = Area()->TaskPad(); pad && pad->Window() && pad->Window()->isVisible()) {
+                NoteListLayout(pad->Ctrl(), s);
+                const CTaskPadFilter &f = pad->Ctrl().Filter();
+                s.taskPadFilter = QStringLiteral("%1 %2 %3").arg(f.view).arg(f.includeNoDue).arg(f.includeCompleted);
+            }
+            s.infoTitle = InfoTitle();
+            if (QToolButton *button = Window()->InfoBar()->FilterButton())
+                s.filterButton = button->isVisible() ? button->text() : QString();
             s.taskPad = CMainBasePointers::TaskPad() && CMainBasePointers::TaskPad()->isVisible();
             s.navigator = CMainBasePointers::DateNavigator() && CMainBasePointers::DateNavigator()->isVisible();
         }
@@ -208,6 +249,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             if (w->isVisible() && !qobject_cast<QMenu *>(w) && w->windowType() != Qt::ToolTip)
                 s.windows << QString::fromLatin1(w->metaObject()->className());
         s.windows.sort();
+        if (CDayZoomList *zoom = CDayZoomList::Current())
+            s.zoomSelected = zoom->GetModel().GetSelectedCount();
         s.boxes = int(m_messages.shown.size());
         s.printStyle = CurrentPrintRequest().style;
         s.printFlags = CurrentPrintRequest().flags;
@@ -257,6 +300,9 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             }
         });
         timer.start();
+        // A person's click lands in an active window: one a closed dialog left inactive would
+        // take no focus, and the views' commands follow the focus.
+        QApplication::setActiveWindow(widget->window());
         if (point) {
             QTest::mousePress(widget, Qt::RightButton, {}, *point);
             QTest::mouseRelease(widget, Qt::RightButton, {}, *point);
@@ -392,6 +438,8 @@ class ContextMenuEffectWalkTest : public MainWndFixture
     void Walk(const Place &place, QStringList &faults, QStringList &walked)
     {
         StoreItems(false);
+        // Something to paste, as when each entry is chosen: Paste is grey only on an empty clipboard.
+        QApplication::clipboard()->setText(QStringLiteral("Pasted text"));
         QWidget *widget = nullptr;
         std::optional<QPoint> point;
         if (!place.prepare(widget, point) || !widget) {
@@ -470,15 +518,15 @@ class ContextMenuEffectWalkTest : public MainWndFixture
                 m_startWindows.insert(w);
     }
 
+    QStringList m_storedSummary;
+    int m_storedLocked = -1;
     AppSettings m_settingsBefore;
     bool m_dialogSeen = false;
     QSet<QWidget *> m_startWindows;
 };
 
-// Off until its first findings are sorted: in the merged program it reports 64 entries, most
-// of them the all-day banner's and the task lists' item entries "enabled and did nothing" (to be
-// told apart: entries that act on another selection than the walk gave, or real dead entries).
-TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByItsRules)
+// Some 500 entries chosen through the real window: the longest test of the program.
+TEST_F(ContextMenuEffectWalkTest, EveryContextMenuEntryActsOrIsGreyByItsRules)
 {
     OpenWindow();
     QApplication::setActiveWindow(Window());
@@ -515,7 +563,7 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
                               kIdleForItems});
         }
         places.push_back({view + QStringLiteral(" banner empty area"),
-                          [this, command](QWidget *&w, std::optional<QPoint> &p) {
+                          [this, command, day](QWidget *&w, std::optional<QPoint> &p) {
                               if (!ShowView(command))
                                   return false;
                               auto *c = dynamic_cast<CDayContainer *>(Active());
@@ -523,6 +571,16 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
                                   return false;
                               w = WidgetOf(c->Banner());
                               p = QPoint(w->width() - 3, w->height() - 3);
+                              if (command != day) {
+                                  // Beside several days the banner's items may need its scroll
+                                  // bar, which opens no menu: the foot of the last day, which
+                                  // holds no item, is empty.
+                                  const int cell = c->Banner().CellFromDate(kDay + CDateSpan(2.0));
+                                  const QRect r = c->Banner().GetCellRect(cell, 0);
+                                  if (cell < 0 || r.isEmpty())
+                                      return false;
+                                  p = QPoint(r.center().x(), r.bottom() - 2);
+                              }
                               return true;
                           },
                           {},
@@ -581,7 +639,8 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
     places.push_back(listPlace(QStringLiteral("Tasks several"), tasks, row(QStringLiteral("Task B")),
                                {QStringLiteral("&Open"), QStringLiteral("P&roperties")}, kIdleForItems, 2));
     places.push_back(listPlace(QStringLiteral("Tasks header"), tasks, header, {}, {}));
-    places.push_back(listPlace(QStringLiteral("Tasks empty area"), tasks, below, {}, {}));
+    // Choosing the task filter the list already shows changes nothing.
+    places.push_back(listPlace(QStringLiteral("Tasks empty area"), tasks, below, {}, {QStringLiteral("&All Tasks")}));
 
     // Search Results after a search that finds the events.
     auto searchPlace = [this](const QString &name, const std::function<QPoint(CCalendarViewCtrl &)> &where,
@@ -630,7 +689,7 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
     };
     places.push_back(padPlace(QStringLiteral("TaskPad task"), row(QStringLiteral("Task A")), kIdleForItems));
     places.push_back(padPlace(QStringLiteral("TaskPad header"), header, {}));
-    places.push_back(padPlace(QStringLiteral("TaskPad empty area"), below, {}));
+    places.push_back(padPlace(QStringLiteral("TaskPad empty area"), below, {QStringLiteral("Tasks for &Selected Days Only")}));
 
     // The Date Navigator: a day of its month.
     places.push_back({QStringLiteral("Date Navigator day"),
@@ -685,17 +744,20 @@ TEST_F(ContextMenuEffectWalkTest, DISABLED_EveryContextMenuEntryActsOrIsGreyByIt
     places.push_back(zoomPlace(QStringLiteral("Zoom Day empty rows"), QString(), {}, {}));
 
     QStringList faults, walked;
+    // The item-type entries come first with the setting that asks for them; these go first, on
+    // the views as they open (the walk's later time-scale entries leave the morning out of sight).
+    ProgramSettings().itemTypeMenusFirst = 1;
+    Walk(OnItem(QStringLiteral("Day item, types first"), day, QStringLiteral("Event A"), kIdleForItems), faults, walked);
+    Walk(OnItem(QStringLiteral("Month task, types first"), month, QStringLiteral("Task A"), kIdleForItems), faults,
+         walked);
+    CloseExtraWindows();
+    ProgramSettings().itemTypeMenusFirst = m_settingsBefore.itemTypeMenusFirst;
     for (const Place &place : places) {
         SCOPED_TRACE(place.name.toStdString());
         Walk(place, faults, walked);
         ASSERT_NE(Window(), nullptr);
         CloseExtraWindows();
     }
-    // The item-type entries come first with the setting that asks for them.
-    ProgramSettings().itemTypeMenusFirst = 1;
-    Walk(OnItem(QStringLiteral("Day item, types first"), day, QStringLiteral("Event A"), kIdleForItems), faults, walked);
-    Walk(OnItem(QStringLiteral("Month task, types first"), month, QStringLiteral("Task A"), kIdleForItems), faults,
-         walked);
 
     EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString() << "\n--- walked:\n"
                                   << walked.join(QLatin1Char('\n')).toStdString();
