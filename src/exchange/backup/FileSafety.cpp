@@ -2,8 +2,8 @@
 #include "exchange/backup/FileSafety.h"
 
 #include "core/storage/FileReplace.h"
-
 #include "core/storage/StorageFile.h"
+#include "core/storage/WriterLock.h"
 
 #include <QFile>
 
@@ -70,15 +70,5 @@ HRESULT CFileSafety::CopyFileSynced(const QString &source, const QString &target
 
 bool CFileSafety::IsWriterConnected(const QString &path)
 {
-    const int fd = ::open(Native(path).constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct flock fl = {};
-    fl.l_type = F_WRLCK;
-    fl.l_whence = SEEK_SET;
-    fl.l_start = StorageLayout::WriterLockByte;
-    fl.l_len = 1;
-    const bool held = ::fcntl(fd, F_OFD_GETLK, &fl) == 0 && fl.l_type != F_UNLCK;
-    ::close(fd);
-    return held;
+    return CWriterLock::IsHeld(path);
 }
