@@ -371,8 +371,7 @@ CCalendarViewCtrl *CDayContainer::GetViewCtrl() const
 
 int CDayContainer::GetItemCount() const
 {
-    // An item over several days is one item, shown in each of their columns.
-    return m_banner.CountDistinctItems() + m_grid.CountDistinctItems();
+    return m_banner.GetEntryCount() + m_grid.GetEntryCount();
 }
 
 int CDayContainer::GetFocusedDay(CDateTime &date) const

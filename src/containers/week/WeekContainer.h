@@ -23,8 +23,7 @@ class CWeekContainer : public CFramedViewContainer
     int GetPrintFirstWeekday() const;
 
     CDateTime GetCurrentDate() const override { return m_view.GetFocusDate(); }
-    // An item over several days is one item, shown on each of them.
-    int GetItemCount() const override { return m_view.CountDistinctItems(); }
+    int GetItemCount() const override { return m_view.GetEntryCount(); }
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
     void AlignPrintRange(CDateTime &start, CDateTime &end) const override;
     void GoToDate(int mode, const CDateTime &date) override;
