@@ -3,9 +3,6 @@
 
 #include "toolkit/drawing/DrawHelpers.h"
 #include "views/drawing/TypeIconSource.h"
-#include "views/drawing/ItemTypeIconSource.h"
-#include "core/lists/ItemTypeCatalog.h"
-#include "core/lists/ItemTypeList.h"
 #include "toolkit/style/ViewResources.h"
 
 #include <QPainter>
@@ -15,12 +12,7 @@ const ITypeIconSource *g_source = nullptr;
 
 QPixmap SmallIcon(int typeIndex)
 {
-    if (g_source)
-        return g_source->TypeIcon(typeIndex, 16);
-    // Without a source of its own the program draws from the application's type list, the open
-    // calendar's types. Converted afresh: the list may be another one the next time.
-    const auto *list = dynamic_cast<const CItemTypeList *>(GetItemTypeCatalog());
-    return list ? CItemTypeIconSource(*list).TypeIcon(typeIndex, 16) : QPixmap();
+    return g_source ? g_source->TypeIcon(typeIndex, 16) : QPixmap();
 }
 } // namespace
 

@@ -117,26 +117,3 @@ TEST_F(ViewNewItemsTest, ItemsTypedIntoTheTimeGridAndBannerTakeTheTypeForNewEven
     EXPECT_EQ(allDay->GetItemTypeIndex(), expected);
     EXPECT_EQ(allDay->GetItemTypeName(), QStringLiteral("Appointment"));
 }
-
-// The painters draw a type's icon from the application's type list, the open calendar's types,
-// when the program set no icon source of its own.
-TEST_F(ViewNewItemsTest, TypeIconsComeFromTheApplicationsTypeList)
-{
-    constexpr QRgb kMark = 0xFF12AB34;
-    const ImagePixels large(32 * 32, kMark), small(16 * 16, kMark);
-    ASSERT_TRUE(types.AddType(CItemType(QStringLiteral("Marked")), large, small));
-    const int index = types.FindType(QStringLiteral("Marked"));
-    ASSERT_GE(index, 0);
-    const ITypeIconSource *before = GetTypeIconSource();
-    SetTypeIconSource(nullptr);
-    SetItemTypeCatalog(&types);
-    QImage image(20, 20, QImage::Format_ARGB32);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        DrawTypeIconAt(painter, index, 2, 2, 0, false);
-    }
-    SetItemTypeCatalog(nullptr);
-    SetTypeIconSource(before);
-    EXPECT_EQ(image.pixel(10, 10), kMark);
-}
