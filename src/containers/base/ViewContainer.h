@@ -268,7 +268,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // The container's own message map; derived containers add theirs and call these.
     virtual bool OnContainerCommand(int id);
     virtual bool OnUpdateContainerCommand(int id, CCmdUI &ui);
-    QWidget *GetFocusedPane() const { return m_focusedPane; }
     void SetFocusedPane(QWidget *pane) { m_focusedPane = pane; }
 
     // ---- IViewContainer ----

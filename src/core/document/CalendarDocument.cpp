@@ -955,15 +955,6 @@ HRESULT CCalendarDocument::SaveTaskRef(CItemRef &holder)
     return hr;
 }
 
-HRESULT CCalendarDocument::SaveItemRef(CItemRef &holder)
-{
-    if (holder.GetEvent())
-        return SaveEventRef(holder);
-    if (holder.GetTask())
-        return SaveTaskRef(holder);
-    return QV_E_16;
-}
-
 HRESULT CCalendarDocument::LoadItemRef(CItemRef &holder, const CDisplayItem &entry)
 {
     return LoadItemRef(holder, entry.GetKind(), entry.GetItemRef());
@@ -1227,16 +1218,6 @@ HRESULT CCalendarDocument::EnumAllEvents(const RecordCallback &callback)
 HRESULT CCalendarDocument::EnumAllTasks(const RecordCallback &callback)
 {
     return m_file.EnumTasks(callback);
-}
-
-HRESULT CCalendarDocument::CollectItemIds(int kind, std::vector<ItemStamp> &ids, std::size_t capacity)
-{
-    return m_file.CollectItemStamps(kind, ids, capacity);
-}
-
-HRESULT CCalendarDocument::CollectItemFingerprints(int kind, std::vector<ItemFingerprint> &prints)
-{
-    return m_file.CollectFingerprints(kind, prints, std::size_t(-1));
 }
 
 HRESULT CCalendarDocument::CountItemsOfKind(int kind, int &count)

@@ -101,9 +101,7 @@ class CCalendarDocument
     CItemTypeList &GetItemTypes() { return m_itemTypes; }
     CMasterList &GetMasterList() { return m_masterList; }
     CCategoryList &GetLocationList() { return m_locationList; }
-    HRESULT LoadItemTypes() { return m_itemTypes.Load(m_file); }
     HRESULT SaveItemTypes() { return m_itemTypes.Save(m_file); }
-    HRESULT LoadMasterList() { return m_masterList.Load(m_file); }
     HRESULT LoadLocationList() { return m_locationList.Load(m_file); }
 
     // ---- Items ----
@@ -131,7 +129,6 @@ class CCalendarDocument
     // edited occurrence of a series becomes a new event and is deleted from the series.
     HRESULT SaveEventRef(CItemRef &holder);
     HRESULT SaveTaskRef(CItemRef &holder);
-    HRESULT SaveItemRef(CItemRef &holder);
     // A new event or task of the entry's kind in the holder, loaded by the entry's record id.
     HRESULT LoadItemRef(CItemRef &holder, const CDisplayItem &entry);
     HRESULT LoadItemRef(CItemRef &holder, int kind, std::uint32_t recordId);
@@ -156,8 +153,6 @@ class CCalendarDocument
     using RecordCallback = std::function<HRESULT(std::uint32_t recordId)>;
     HRESULT EnumAllEvents(const RecordCallback &callback);
     HRESULT EnumAllTasks(const RecordCallback &callback);
-    HRESULT CollectItemIds(int kind, std::vector<ItemStamp> &ids, std::size_t capacity);
-    HRESULT CollectItemFingerprints(int kind, std::vector<ItemFingerprint> &prints);
     HRESULT CountItemsOfKind(int kind, int &count);
 
     // Closes the pop-ups and the file after a failed operation on the data file, refreshes the
