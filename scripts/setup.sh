@@ -14,7 +14,7 @@ for arg in "$@"; do
   esac
 done
 packages=(
-  build-essential cmake ninja-build pkg-config ccache
+  build-essential cmake ninja-build pkg-config ccache lld
   qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev qt6-svg-dev libgl-dev libxcb1-dev libxkbcommon-dev
   nettle-dev libical-dev libsqlite3-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev

@@ -14,7 +14,7 @@
 #include <QVBoxLayout>
 
 namespace {
-CCustomizeParts::ColorChooser &CurrentChooser()
+CCustomizeParts::ColorChooser &CurrentColorChooser()
 {
     static CCustomizeParts::ColorChooser chooser;
     return chooser;
@@ -46,11 +46,11 @@ void CCustomizeParts::FillBackground(CColorComboBox &combo, bool palette, bool s
     combo.SelectColor(colour);
 }
 
-void CCustomizeParts::SetColorChooser(ColorChooser chooser) { CurrentChooser() = std::move(chooser); }
+void CCustomizeParts::SetColorChooser(ColorChooser chooser) { CurrentColorChooser() = std::move(chooser); }
 
 std::optional<COLORREF> CCustomizeParts::ChooseColor(QWidget *parent, COLORREF start, CCustomColors::Colors *custom)
 {
-    if (const ColorChooser &chooser = CurrentChooser())
+    if (const ColorChooser &chooser = CurrentColorChooser())
         return chooser(start, custom);
     CReminderWindowsGate::Hold gate;
     for (int i = 0; custom && i < 16 && i < QColorDialog::customCount(); ++i)

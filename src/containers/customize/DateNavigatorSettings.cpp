@@ -5,7 +5,7 @@
 #include "core/system/Profile.h"
 
 namespace {
-QString Section() { return GetConstString(ConstName::Calendar); }
+QString NavigatorSection() { return GetConstString(ConstName::Calendar); }
 } // namespace
 
 void CDateNavigatorSettings::SetBusyDefault(bool on)
@@ -19,7 +19,7 @@ void CDateNavigatorSettings::SetBusyDefault(bool on)
 
 void CDateNavigatorSettings::Load()
 {
-    const QString s = Section();
+    const QString s = NavigatorSection();
     font.Load(s, 8);
     customColors = CCustomColors::Load();
     weekNumbers = GetProfileInt(s, QStringLiteral("SWN"), 1) != 0;
@@ -35,7 +35,7 @@ void CDateNavigatorSettings::Load()
 
 bool CDateNavigatorSettings::Save() const
 {
-    const QString s = Section();
+    const QString s = NavigatorSection();
     auto differs = [&s](const char *name, int def, int value) {
         return GetProfileInt(s, QString::fromLatin1(name), def) != value;
     };

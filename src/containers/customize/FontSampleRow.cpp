@@ -11,7 +11,7 @@
 #include <QPushButton>
 
 namespace {
-CFontSampleRow::Chooser &CurrentChooser()
+CFontSampleRow::Chooser &CurrentFontChooser()
 {
     static CFontSampleRow::Chooser chooser;
     return chooser;
@@ -41,7 +41,7 @@ bool RunFontDialog(CFontChoice &font, QWidget *parent)
 }
 } // namespace
 
-void CFontSampleRow::SetChooser(Chooser chooser) { CurrentChooser() = std::move(chooser); }
+void CFontSampleRow::SetChooser(Chooser chooser) { CurrentFontChooser() = std::move(chooser); }
 
 CFontSampleRow::CFontSampleRow(CFontChoice &font, const QString &buttonText, QWidget *parent)
     : QWidget(parent), m_font(font)
@@ -71,7 +71,7 @@ void CFontSampleRow::Refresh()
 
 void CFontSampleRow::Choose()
 {
-    const Chooser &chooser = CurrentChooser();
+    const Chooser &chooser = CurrentFontChooser();
     if (chooser ? chooser(m_font, this) : RunFontDialog(m_font, this))
         Refresh();
 }

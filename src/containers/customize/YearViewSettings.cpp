@@ -5,12 +5,12 @@
 #include "core/system/Profile.h"
 
 namespace {
-QString Section() { return GetConstString(ConstName::Year); }
+QString YearSection() { return GetConstString(ConstName::Year); }
 } // namespace
 
 void CYearViewSettings::Load()
 {
-    const QString s = Section();
+    const QString s = YearSection();
     font.Load(s, 8);
     customColors = CCustomColors::Load();
     background = COLORREF(GetProfileInt(s, QStringLiteral("CB3"), int(kDefaultBackground)));
@@ -23,7 +23,7 @@ void CYearViewSettings::Load()
 
 void CYearViewSettings::Save() const
 {
-    const QString s = Section();
+    const QString s = YearSection();
     font.Save(s);
     CCustomColors::Save(customColors);
     WriteProfileInt(s, QStringLiteral("CB3"), int(background));

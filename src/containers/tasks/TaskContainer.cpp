@@ -17,7 +17,6 @@
 #include <QResizeEvent>
 
 namespace {
-constexpr std::uint32_t kKeptStates = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 } // namespace
 
 CTaskContainer::CTaskContainer(QWidget *parent) : CMainViewContainer(parent)
@@ -140,7 +139,7 @@ void CTaskContainer::OnItemUpdated(CItemRef &holder, bool select)
     if (added && hadEntry) {
         for (const auto &e : m_list.GetEntries())
             if (e->GetItemRef() == id)
-                e->SetState((e->GetState() & ~kKeptStates) | (oldState & kKeptStates));
+                e->SetState((e->GetState() & ~CDisplayItem::StateFocusSelected) | (oldState & CDisplayItem::StateFocusSelected));
     }
     if (!removed && !added)
         return;

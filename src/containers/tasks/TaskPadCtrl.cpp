@@ -21,7 +21,6 @@
 #include <QWidget>
 
 namespace {
-constexpr std::uint32_t kKeptStates = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 constexpr int kReadOnlyMessage = 58016;
 } // namespace
 
@@ -165,7 +164,7 @@ bool CTaskPadCtrl::UpdateTask(const CTaskItem &task, bool repaint)
     if (added && hadRow) {
         for (const auto &row : m_entries)
             if (row->GetItemRef() == id)
-                row->SetState((row->GetState() & ~kKeptStates) | (oldState & kKeptStates));
+                row->SetState((row->GetState() & ~CDisplayItem::StateFocusSelected) | (oldState & CDisplayItem::StateFocusSelected));
     }
     if (!removed && !added)
         return false;

@@ -122,6 +122,12 @@ void ResetToday()
     CachedToday() = CDateTime();
 }
 
+CDateTime GetTodayOrNow()
+{
+    const CDateTime today = GetToday();
+    return today.IsValid() && today.Value() != 0.0 ? today : DateOnly(GetNow());
+}
+
 void AddDays(CDateTime &date, long n)
 {
     CDateTime::Parts p;

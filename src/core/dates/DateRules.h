@@ -20,6 +20,8 @@ void SetNowProvider(std::function<CDateTime()> provider);
 void UpdateToday();
 CDateTime GetToday();
 void ResetToday();
+// The cached today, or the clock's date while no today is cached yet.
+CDateTime GetTodayOrNow();
 
 // Adds n days keeping the time of day, then clamps to 1753-01-01 00:00 .. 4000-12-31 00:00.
 void AddDays(CDateTime &date, long n);

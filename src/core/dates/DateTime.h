@@ -54,6 +54,9 @@ private:
     Status m_status = valid;
 };
 
+// One whole day as a span, the step of every day-by-day walk.
+inline constexpr CDateSpan kOneDay(1.0);
+
 class CDateTime
 {
 public:

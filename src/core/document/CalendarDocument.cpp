@@ -1059,7 +1059,7 @@ HRESULT CCalendarDocument::DeleteTaskOccurrence(std::uint32_t recordId, bool clo
         return DeleteTask(recordId, keep, closeWindow);
     CDateTime next;
     if (!task.GetNextDueDate(
-            GetToday().IsValid() && GetToday().Value() != 0.0 ? GetToday() : GetNow().DatePart(), next) ||
+            GetTodayOrNow(), next) ||
         HasEndBefore(task, next))
         return DeleteTask(recordId, keep, closeWindow);
     task.MoveToDueDate(next);

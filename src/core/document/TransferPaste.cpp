@@ -26,7 +26,7 @@ long DaysBetween(const CDateTime &from, const CDateTime &to)
 }
 
 // The date moved by whole days, rebuilt from its parts so equal dates stay bit-identical.
-CDateTime AddDays(const CDateTime &date, long days)
+CDateTime ShiftedByDays(const CDateTime &date, long days)
 {
     CDateTime::Parts p;
     if (!date.GetParts(p))
@@ -61,7 +61,7 @@ void CTransferPaste::RedateTask(CTaskItem &task, const CDateTime &targetDate)
     long shift = 0;
     if (task.HasStartDate()) {
         shift = DaysBetween(task.GetStartDate(), target);
-        task.SetDueDate(AddDays(oldDue, shift));
+        task.SetDueDate(ShiftedByDays(oldDue, shift));
         task.SetStartDate(target);
     } else {
         shift = DaysBetween(oldDue, target);
@@ -69,7 +69,7 @@ void CTransferPaste::RedateTask(CTaskItem &task, const CDateTime &targetDate)
     }
     // The reminder keeps its lead before the due date.
     if (task.HasFlag(CCalendarItem::FlagReminder))
-        task.SetReminderTime(AddDays(task.GetReminderTime(), shift));
+        task.SetReminderTime(ShiftedByDays(task.GetReminderTime(), shift));
 }
 
 void CTransferPaste::TaskToEvent(const CTaskItem &task, bool eventListView, CEventItem &event)

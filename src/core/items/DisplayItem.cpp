@@ -60,8 +60,7 @@ QString FormatAgeSuffix(int age)
 
 CDateTime TodayForDisplay()
 {
-    const CDateTime today = GetToday();
-    return today.IsValid() && today.Value() != 0.0 ? today : DateOnly(GetNow());
+    return GetTodayOrNow();
 }
 
 void *CDisplayTexts::operator new(std::size_t size)

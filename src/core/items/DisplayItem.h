@@ -68,6 +68,7 @@ class CDisplayItem
     static constexpr std::uint32_t StateFocus = 0x01;
     static constexpr std::uint32_t StateSelected = 0x02;
     static constexpr std::uint32_t StateDragged = 0x04; // a ghost left behind by a drag
+    static constexpr std::uint32_t StateFocusSelected = StateFocus | StateSelected;
     static constexpr std::uint32_t StateRemoved = 0x08; // the container changed or deleted its item
     static constexpr std::uint32_t StateHidden = 0x10;
 

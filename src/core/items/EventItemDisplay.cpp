@@ -14,7 +14,6 @@
 #include <new>
 
 namespace {
-const CDateSpan kOneDay(1.0);
 
 // Ends at midnight belong to the day before; a zero-length occurrence stays on its own day.
 bool EndsOnOtherDay(const CDateTime &start, const CDateTime &end)

@@ -10,7 +10,6 @@
 #include "core/system/StringTable.h"
 
 namespace {
-const CDateSpan kOneDay(1.0);
 
 bool IsMidnight(const CDateTime &t)
 {

@@ -9,10 +9,6 @@
 #include <algorithm>
 #include <new>
 
-namespace {
-constexpr HRESULT kOutOfMemory = HresultFromSystem(14);
-}
-
 CCategoryListBase::CCategoryListBase(std::uint32_t tag, int objectId, bool sorted)
     : m_tag(tag), m_objectId(objectId), m_sorted(sorted)
 {
@@ -118,10 +114,10 @@ HRESULT CCategoryListBase::BuildBlob(QByteArray &blob) const
             e->Write(ar);
         ar.WriteZeros(kReservedBytes);
         if (!ar.FinishFixedObjectBlob(kPlainLength))
-            return kOutOfMemory;
+            return E_SYSTEM_OUT_OF_MEMORY;
         blob = std::move(out);
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     return S_OK;
 }
@@ -131,7 +127,7 @@ HRESULT CCategoryListBase::Save(IFixedObjectStore &store) const
     QByteArray blob;
     const HRESULT hr = BuildBlob(blob);
     if (hr != S_OK)
-        return Failed(hr) ? hr : kOutOfMemory;
+        return Failed(hr) ? hr : E_SYSTEM_OUT_OF_MEMORY;
     return store.WriteFixedObject(m_objectId, blob);
 }
 
@@ -141,7 +137,7 @@ HRESULT CCategoryListBase::ReadObject(IFixedObjectStore &store, QByteArray &data
     try {
         return store.ReadFixedObject(m_objectId, data);
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
 }
 
@@ -179,7 +175,7 @@ HRESULT CCategoryListBase::ReadBlob(const QByteArray &blob, bool hasFormatWord)
         if (!ar.Skip(kReservedBytes))
             return QV_E_INTERNAL;
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     return S_OK;
 }

@@ -112,9 +112,9 @@ HRESULT CFilterListModel::Save(CItemTypeList &list, IFixedObjectStore &store)
     // filters that the file does not have.
     ItemFilterArray stored;
     if (!list.CopyFilters(stored))
-        return HresultFromSystem(14);
+        return E_SYSTEM_OUT_OF_MEMORY;
     if (!list.SetFilters(copies))
-        return HresultFromSystem(14);
+        return E_SYSTEM_OUT_OF_MEMORY;
     const HRESULT hr = list.Save(store);
     if (hr != S_OK)
         list.SetFilters(stored);

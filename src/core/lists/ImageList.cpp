@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr HRESULT kOutOfMemory = HresultFromSystem(14); // the system's out-of-memory code
 constexpr std::uint16_t kBitmapMagic = 0x4D42;          // "BM"
 constexpr int kFileHeaderBytes = 14;
 constexpr int kInfoHeaderBytes = 40;
@@ -316,7 +315,7 @@ HRESULT CImageList::Write(CArchiveWriter &ar) const
             ar.WriteBytes(maskRow);
         }
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     return S_OK;
 }
@@ -388,7 +387,7 @@ HRESULT CImageList::Read(CArchiveReader &ar, int expectedCount)
         m_grow = std::max<int>(grow, 1);
         m_images = std::move(images);
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     return S_OK;
 }

@@ -13,7 +13,6 @@
 #include <new>
 
 namespace {
-constexpr HRESULT kOutOfMemory = HresultFromSystem(14);
 
 // Moves the entries of `array` named by `order` (or all, in array order) into `out`, at most `max`;
 // slots out of range or already empty are passed over.
@@ -359,10 +358,10 @@ HRESULT CItemTypeList::BuildBlob(QByteArray &blob) const
         ar.WriteString(m_currentFilterName);
         ar.WriteZeros(kReservedAtEnd);
         if (!ar.FinishFixedObjectBlob(kPlainLength))
-            return kOutOfMemory;
+            return E_SYSTEM_OUT_OF_MEMORY;
         blob = std::move(out);
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     return S_OK;
 }
@@ -372,7 +371,7 @@ HRESULT CItemTypeList::Save(IFixedObjectStore &store) const
     QByteArray blob;
     const HRESULT hr = BuildBlob(blob);
     if (hr != S_OK)
-        return Failed(hr) ? hr : kOutOfMemory;
+        return Failed(hr) ? hr : E_SYSTEM_OUT_OF_MEMORY;
     return store.WriteFixedObject(kFixedItemTypes, blob);
 }
 
@@ -425,7 +424,7 @@ HRESULT CItemTypeList::ReadBlob(const QByteArray &blob, std::uint32_t dataFormat
                 m_currentFilterName = currentFilter;
             // The filters come after the types: types that read whole are not lost to a
             // damaged filter.
-            if (hr != S_OK && hr != kOutOfMemory && hr != E_OUT_OF_MEMORY) {
+            if (hr != S_OK && hr != E_SYSTEM_OUT_OF_MEMORY && hr != E_OUT_OF_MEMORY) {
                 m_filters.clear();
                 m_currentFilterName.clear();
                 m_filtersUnreadable = true;
@@ -434,7 +433,7 @@ HRESULT CItemTypeList::ReadBlob(const QByteArray &blob, std::uint32_t dataFormat
         }
         needsUpgrade = hr == S_OK && !m_filtersUnreadable && listFormat <= kLastFormatBeforeBusyDays;
     } catch (const std::bad_alloc &) {
-        hr = kOutOfMemory;
+        hr = E_SYSTEM_OUT_OF_MEMORY;
     }
     if (hr != S_OK)
         RemoveAll();
@@ -451,7 +450,7 @@ HRESULT CItemTypeList::Load(IFixedObjectStore &store)
     try {
         hr = store.ReadFixedObject(kFixedItemTypes, blob);
     } catch (const std::bad_alloc &) {
-        return kOutOfMemory;
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     if (hr != S_OK)
         return hr;

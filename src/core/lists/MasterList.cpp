@@ -64,7 +64,7 @@ HRESULT CMasterList::ReadOldBlob(const QByteArray &blob)
         if (!ar.Skip(kOldReservedBytes))
             return QV_E_INTERNAL;
     } catch (const std::bad_alloc &) {
-        return HresultFromSystem(14);
+        return E_SYSTEM_OUT_OF_MEMORY;
     }
     return S_OK;
 }

@@ -77,6 +77,8 @@ constexpr HRESULT HresultFromSystem(std::uint32_t code)
 {
     return code == 0 ? S_OK : (0x80070000u | (code & 0xFFFFu));
 }
+// The system's out-of-memory code as a result, where a list reports a failed allocation.
+inline constexpr HRESULT E_SYSTEM_OUT_OF_MEMORY = HresultFromSystem(14);
 constexpr bool Failed(HRESULT hr) { return (hr & 0x80000000u) != 0 || hr == E_OUT_OF_MEMORY; }
 constexpr bool IsOwnCode(HRESULT hr)
 {

@@ -4,7 +4,7 @@
 #include "editing/base/ItemKey.h"
 
 namespace {
-PrintJobFn &Port()
+PrintJobFn &PrintJobSlot()
 {
     static PrintJobFn port;
     return port;
@@ -13,20 +13,20 @@ PrintJobFn &Port()
 
 void SetPrintJobPort(PrintJobFn print)
 {
-    Port() = std::move(print);
+    PrintJobSlot() = std::move(print);
 }
 
 bool HasPrintJobPort()
 {
-    return static_cast<bool>(Port());
+    return static_cast<bool>(PrintJobSlot());
 }
 
 bool RequestPrintJob(bool direct, const CItemKeyArray &keys)
 {
-    if (!Port())
+    if (!PrintJobSlot())
         return false;
     // A copy: the job may outlive the caller's list (an editor closing under it).
     const CItemKeyArray copy = keys;
-    Port()(direct, copy);
+    PrintJobSlot()(direct, copy);
     return true;
 }

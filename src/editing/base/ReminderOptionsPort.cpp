@@ -2,7 +2,7 @@
 #include "editing/base/ReminderOptionsPort.h"
 
 namespace {
-ReminderOptionsFn &Port()
+ReminderOptionsFn &ReminderOptionsSlot()
 {
     static ReminderOptionsFn port;
     return port;
@@ -11,15 +11,15 @@ ReminderOptionsFn &Port()
 
 void SetReminderOptionsPort(ReminderOptionsFn run)
 {
-    Port() = std::move(run);
+    ReminderOptionsSlot() = std::move(run);
 }
 
 bool HasReminderOptionsPort()
 {
-    return static_cast<bool>(Port());
+    return static_cast<bool>(ReminderOptionsSlot());
 }
 
 bool RunReminderOptions(CCalendarItem &item, bool readOnly, QWidget *editor)
 {
-    return Port() && Port()(item, readOnly, editor);
+    return ReminderOptionsSlot() && ReminderOptionsSlot()(item, readOnly, editor);
 }

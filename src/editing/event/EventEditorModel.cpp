@@ -42,7 +42,6 @@ bool IsMidnight(const CDateTime &t)
     return t.GetHour() == 0 && t.GetMinute() == 0 && t.GetSecond() == 0;
 }
 
-const CDateSpan kOneDay(1.0);
 
 } // namespace
 

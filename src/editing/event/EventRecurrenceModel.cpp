@@ -14,12 +14,7 @@
 
 namespace {
 
-CDateTime DayOf(const CDateTime &t)
-{
-    return CDateTime(t.GetYear(), t.GetMonth(), t.GetDay());
-}
-
-CDateTime TimeOf(const CDateTime &t)
+CDateTime ClockTimeOf(const CDateTime &t)
 {
     return CDateTime(1899, 12, 30, t.GetHour(), t.GetMinute(), t.GetSecond());
 }
@@ -57,18 +52,17 @@ CEventRecurrenceModel::CEventRecurrenceModel(CEventItem &event, bool readOnly)
     : m_event(event), m_readOnly(readOnly)
 {
     const CDateTime start = event.GetStart().IsValid() ? event.GetStart() : GetNow();
-    m_form.startDate = DayOf(start);
-    m_form.startTime = TimeOf(start);
+    m_form.startDate = DateOnly(start);
+    m_form.startTime = ClockTimeOf(start);
     m_form.duration = event.GetDuration();
-    m_form.endTime = TimeOf(start + event.GetDuration());
+    m_form.endTime = ClockTimeOf(start + event.GetDuration());
     m_form.calculateAge = event.HasFlag(CCalendarItem::FlagCalculateAge);
     const std::uint32_t word = event.GetRecurrenceFlags();
     m_form.endsOn = event.IsRecurring() && (word & Recur::HasEndDate);
     if (m_form.endsOn) {
-        m_form.endDate = DayOf(event.GetPatternEnd());
+        m_form.endDate = DateOnly(event.GetPatternEnd());
     } else {
-        const CDateTime today =
-            GetToday().IsValid() && GetToday().Value() != 0 ? GetToday() : DayOf(GetNow());
+        const CDateTime today = GetTodayOrNow();
         m_form.endDate = today > m_form.startDate ? today : m_form.startDate;
     }
     for (const CRecurrenceException &x : event.GetExceptions()) {
@@ -195,13 +189,13 @@ void CEventRecurrenceModel::ClickYearlyEvery()
 
 void CEventRecurrenceModel::SetStartTime(const CDateTime &time)
 {
-    m_form.startTime = TimeOf(time);
-    m_form.endTime = TimeOf(m_form.startTime + m_form.duration);
+    m_form.startTime = ClockTimeOf(time);
+    m_form.endTime = ClockTimeOf(m_form.startTime + m_form.duration);
 }
 
 void CEventRecurrenceModel::SetEndTime(const CDateTime &time)
 {
-    m_form.endTime = TimeOf(time);
+    m_form.endTime = ClockTimeOf(time);
     CDateSpan span = m_form.endTime - m_form.startTime;
     if (span.Value() < 0)
         span += CDateSpan(1.0);
@@ -211,14 +205,14 @@ void CEventRecurrenceModel::SetEndTime(const CDateTime &time)
 void CEventRecurrenceModel::SetDuration(const CDateSpan &duration)
 {
     m_form.duration = duration;
-    m_form.endTime = TimeOf(m_form.startTime + duration);
+    m_form.endTime = ClockTimeOf(m_form.startTime + duration);
 }
 
 void CEventRecurrenceModel::SetStartDate(const CDateTime &date)
 {
-    if (!date.IsValid() || DayOf(date) == m_form.startDate)
+    if (!date.IsValid() || DateOnly(date) == m_form.startDate)
         return;
-    m_form.startDate = DayOf(date);
+    m_form.startDate = DateOnly(date);
     if (m_form.period == Recur::Monthly && !m_form.monthlyNth) {
         const int every = m_form.monthlyDayEvery;
         FillDefaults(Recur::Monthly);

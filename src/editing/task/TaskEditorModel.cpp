@@ -13,12 +13,6 @@
 
 namespace {
 
-CDateTime Today()
-{
-    const CDateTime today = GetToday();
-    return today.IsValid() && today.Value() != 0.0 ? today : GetNow().DatePart();
-}
-
 CDateTime OnDayAt(const CDateTime &day, const CDateTime &time)
 {
     return CDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), time.GetHour(), time.GetMinute(),
@@ -111,7 +105,7 @@ void CTaskEditorModel::Fill()
     f.percent = std::clamp(t.GetPercentComplete(), 0, 100);
     f.priority = std::clamp(t.GetPriority(), 0, 4);
     f.hasDue = t.HasDueDate() && Usable(t.GetDueDate());
-    f.due = f.hasDue ? t.GetDueDate().DatePart() : Today();
+    f.due = f.hasDue ? t.GetDueDate().DatePart() : GetTodayOrNow();
     f.hasStart = f.hasDue && t.HasStartDate() && Usable(t.GetStartDate());
     f.start = f.hasStart ? t.GetStartDate().DatePart() : f.due;
     f.reminderOn = t.HasFlag(CCalendarItem::FlagReminder);
@@ -122,11 +116,11 @@ void CTaskEditorModel::Fill()
     f.locked = t.HasFlag(CCalendarItem::FlagLocked);
     m_reminderWasOn = false;
     if (t.IsCompleted()) {
-        f.completion = Usable(t.GetCompletedDate()) ? t.GetCompletedDate().DatePart() : Today();
+        f.completion = Usable(t.GetCompletedDate()) ? t.GetCompletedDate().DatePart() : GetTodayOrNow();
         m_reminderWasOn = f.reminderOn;
         SetCompleted();
     } else {
-        f.completion = Today();
+        f.completion = GetTodayOrNow();
         SetNotCompleted();
     }
     m_lastDue = f.due;
@@ -229,7 +223,7 @@ void CTaskEditorModel::SetCompleted()
     f.status = CTaskItem::StatusCompleted;
     f.percent = 100;
     if (!Usable(f.completion))
-        f.completion = Today();
+        f.completion = GetTodayOrNow();
     f.reminderOn = false;
     f.completed = true;
 }

@@ -12,12 +12,6 @@ namespace {
 
 using Row = TaskRecurrenceRow;
 
-CDateTime Today()
-{
-    const CDateTime today = GetToday();
-    return today.IsValid() && today.Value() != 0.0 ? today : GetNow().DatePart();
-}
-
 CDateTime EndOfDay(const CDateTime &day)
 {
     return CDateTime(day.GetYear(), day.GetMonth(), day.GetDay(), 23, 59, 59);
@@ -46,12 +40,12 @@ CTaskRecurrenceModel::CTaskRecurrenceModel(CTaskItem &task, bool readOnly)
         if (m_form.endsOn) {
             m_form.end = EndOfDay(task.GetPatternEnd());
         } else {
-            const CDateTime today = Today();
+            const CDateTime today = GetTodayOrNow();
             m_form.end = EndOfDay(today > m_form.start ? today : m_form.start);
         }
         FillFromPattern();
     } else {
-        const CDateTime due = task.HasDueDate() ? task.GetDueDate().DatePart() : Today();
+        const CDateTime due = task.HasDueDate() ? task.GetDueDate().DatePart() : GetTodayOrNow();
         m_form.start = due;
         m_form.end = EndOfDay(due);
         FillDefaults(Recur::Weekly);

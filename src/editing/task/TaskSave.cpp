@@ -14,16 +14,6 @@
 #include "editing/task/TaskEditorModel.h"
 #include "editing/task/TaskStore.h"
 
-namespace {
-
-CDateTime Today()
-{
-    const CDateTime today = GetToday();
-    return today.IsValid() && today.Value() != 0.0 ? today : GetNow().DatePart();
-}
-
-} // namespace
-
 CTaskSave::CTaskSave(CTaskEditorModel &model, ITaskStore &store) : m_model(model), m_store(store) {}
 
 bool CTaskSave::Fail(TaskField field, int messageId)
@@ -140,7 +130,7 @@ TaskSaveResult CTaskSave::SplitOccurrence()
     HRESULT hr = m_store.LoadTask(series);
     if (hr != S_OK)
         return StayOpenWith(hr);
-    const CDateTime from = done.IsCompleted() ? done.GetCompletedDate() : Today();
+    const CDateTime from = done.IsCompleted() ? done.GetCompletedDate() : GetTodayOrNow();
     CDateTime next;
     const bool hasNext = series.GetNextDueDate(from, next);
     const bool finished = hasNext && (series.GetRecurrenceFlags() & 0x2000000u) != 0 &&

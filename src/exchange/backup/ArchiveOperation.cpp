@@ -246,7 +246,7 @@ HRESULT ListDueItems(CDataFile &source, const CArchiveOperation::Request &reques
         items);
 }
 
-HRESULT CopyItems(CDataFile &source, CDataFile &archive, const std::vector<CArchiveRun::Item> &items)
+HRESULT CopyArchivedItems(CDataFile &source, CDataFile &archive, const std::vector<CArchiveRun::Item> &items)
 {
     const HRESULT hr = CItemMover<CEventItem>::Copy(source, archive, items);
     return hr != S_OK ? hr : CItemMover<CTaskItem>::Copy(source, archive, items);
@@ -306,7 +306,7 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
             hr = run.Record(source);
         if (hr == S_OK) {
             CBulkWrite batch(archive);
-            hr = CopyItems(source, archive, run.items);
+            hr = CopyArchivedItems(source, archive, run.items);
             if (hr == S_OK)
                 hr = MergeItemTypes(archive, document.GetItemTypes());
             if (hr == S_OK)

@@ -64,7 +64,7 @@ struct CopyRules
     }
 };
 
-HRESULT CopyItems(CDataFile &source, CDataFile &target, CopyRules &rules)
+HRESULT CopyAllItems(CDataFile &source, CDataFile &target, CopyRules &rules)
 {
     for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions,
                    kFixedPrintStyles}) {
@@ -153,7 +153,7 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
         // A file nobody uses yet: synced once at the end, before it takes its name.
         target.SetWriteThrough(false);
         try {
-            hr = CopyItems(source, target, rules);
+            hr = CopyAllItems(source, target, rules);
         } catch (const std::bad_alloc &) {
             hr = E_OUT_OF_MEMORY;
         }

@@ -10,9 +10,25 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <libical/ical.h>
 
 class CIcalContext;
+
+// The program's own properties: an item's type and a task's status beyond what VTODO says.
+inline constexpr const char *kItemTypeProperty = "X-ZEMBLARSOFT-ITEMTYPE";
+inline constexpr const char *kTaskStatusProperty = "X-ZEMBLARSOFT-TASKSTATUS";
+
+// A component libical gave us, freed with everything it holds.
+struct ComponentFree
+{
+    void operator()(icalcomponent *c) const
+    {
+        if (c)
+            icalcomponent_free(c);
+    }
+};
+using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
 
 // libical's release as 0xMMmm0000; the exchange refuses a library older than 1.0.
 std::uint32_t IcalLibraryVersion();

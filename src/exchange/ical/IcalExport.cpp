@@ -22,19 +22,7 @@
 #include <memory>
 
 namespace {
-constexpr std::size_t kMaxProblems = 200;
-const char *const kItemTypeProperty = "X-ZEMBLARSOFT-ITEMTYPE";
-const char *const kTaskStatusProperty = "X-ZEMBLARSOFT-TASKSTATUS";
-
-struct ComponentFree
-{
-    void operator()(icalcomponent *c) const
-    {
-        if (c)
-            icalcomponent_free(c);
-    }
-};
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
+constexpr std::size_t kMaxExportProblems = 200;
 
 // Where a component's properties go: a libical component, or straight to text in libical's form
 // (events, the bulk of a file: no component is built for them).
@@ -148,7 +136,7 @@ class CExporter
 void CExporter::NotWritten(const CCalendarItem &item, const QString &why)
 {
     ++m_result.notWritten;
-    if (m_result.problems.size() < qsizetype(kMaxProblems))
+    if (m_result.problems.size() < qsizetype(kMaxExportProblems))
         m_result.problems << IcalLogLine(item.GetSubject(), why);
 }
 

@@ -26,8 +26,6 @@
 
 namespace {
 constexpr std::size_t kMaxProblems = 200;
-const char *const kItemTypeProperty = "X-ZEMBLARSOFT-ITEMTYPE";
-const char *const kTaskStatusProperty = "X-ZEMBLARSOFT-TASKSTATUS";
 
 struct Range
 {
@@ -46,15 +44,6 @@ QByteArray UnfoldedValue(const char *text, qsizetype begin, qsizetype end)
     return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
 }
 
-struct ComponentFree
-{
-    void operator()(icalcomponent *c) const
-    {
-        if (c)
-            icalcomponent_free(c);
-    }
-};
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
 
 // What one imported component turned into.
 struct Imported

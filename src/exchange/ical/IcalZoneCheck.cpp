@@ -9,7 +9,7 @@ namespace {
 // libical expands a zone's rules no further than this (and most often to a few years from now).
 constexpr int kExpansionHorizonYear = 2040;
 
-int CountOf(const short *values, int size)
+int CountRuleValues(const short *values, int size)
 {
     int n = 0;
     while (n < size && values[n] != ICAL_RECURRENCE_ARRAY_MAX)
@@ -22,13 +22,13 @@ int ChangesPerYear(const icalrecurrencetype &r)
 {
     if (r.freq != ICAL_YEARLY_RECURRENCE)
         return 0;
-    const int nDay = CountOf(r.by_day, ICAL_BY_DAY_SIZE);
-    const int nMonthDay = CountOf(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
-    const int nMonth = CountOf(r.by_month, ICAL_BY_MONTH_SIZE);
-    const int nWeekNo = CountOf(r.by_week_no, ICAL_BY_WEEKNO_SIZE);
-    if (CountOf(r.by_second, ICAL_BY_SECOND_SIZE) > 1 || CountOf(r.by_minute, ICAL_BY_MINUTE_SIZE) > 1 ||
-        CountOf(r.by_hour, ICAL_BY_HOUR_SIZE) > 1 || nMonth > 1 || nDay > 1 || nWeekNo > 1 ||
-        CountOf(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 1 || CountOf(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1)
+    const int nDay = CountRuleValues(r.by_day, ICAL_BY_DAY_SIZE);
+    const int nMonthDay = CountRuleValues(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
+    const int nMonth = CountRuleValues(r.by_month, ICAL_BY_MONTH_SIZE);
+    const int nWeekNo = CountRuleValues(r.by_week_no, ICAL_BY_WEEKNO_SIZE);
+    if (CountRuleValues(r.by_second, ICAL_BY_SECOND_SIZE) > 1 || CountRuleValues(r.by_minute, ICAL_BY_MINUTE_SIZE) > 1 ||
+        CountRuleValues(r.by_hour, ICAL_BY_HOUR_SIZE) > 1 || nMonth > 1 || nDay > 1 || nWeekNo > 1 ||
+        CountRuleValues(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 1 || CountRuleValues(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1)
         return 0;
     int perYear = std::max(1, nMonthDay);
     if (nDay == 1 && nMonthDay == 0 && nWeekNo == 0 && icalrecurrencetype_day_position(r.by_day[0]) == 0)

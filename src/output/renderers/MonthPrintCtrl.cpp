@@ -30,7 +30,7 @@ class CCanvasMeasurer : public IMonthTextMeasurer
     QFont m_font;
 };
 
-CDateTime FirstOfMonth(const CDateTime &date)
+CDateTime MonthStart(const CDateTime &date)
 {
     return CDateTime(date.GetYear(), date.GetMonth(), 1);
 }
@@ -43,7 +43,7 @@ CDateTime WeekStartOnOrBefore(const CDateTime &date)
     return start;
 }
 
-QColor Colour(COLORREF c)
+QColor BoxColour(COLORREF c)
 {
     return ToQColor(c == 0xFFFFFFFF ? 0xFFFFFF : c);
 }
@@ -83,10 +83,10 @@ int CMonthPrintCtrl::RowsForMonth(const CDateTime &gridStart, int year, int mont
 CDateTime CMonthPrintCtrl::PrintedMonthOf(const CDateTime &gridStart, bool fixedWeeks, const CDateTime &date)
 {
     if (!fixedWeeks)
-        return FirstOfMonth(date);
+        return MonthStart(date);
     CDateTime weekEnd = gridStart;
     AddDays(weekEnd, 6);
-    return FirstOfMonth(weekEnd);
+    return MonthStart(weekEnd);
 }
 
 CMonthPrintCtrl::CMonthPrintCtrl()
@@ -136,7 +136,7 @@ void CMonthPrintCtrl::SetPageDate(const CDateTime &date)
 {
     CCalendarViewCtrl::SetDate(date);
     const CDateTime anchor = m_fixedWeeks ? CDateTime(date.GetYear(), date.GetMonth(), date.GetDay())
-                                          : FirstOfMonth(date);
+                                          : MonthStart(date);
     const CDateTime gridStart = WeekStartOnOrBefore(anchor);
     m_printedMonth = PrintedMonthOf(gridStart, m_fixedWeeks, date);
     const int rows = m_fixedWeeks ? m_weeks
@@ -241,7 +241,7 @@ int CMonthPrintCtrl::PrintCalendarPage(const CPageCanvas &canvas, const QRect &a
     };
     const double penWidth = std::max(1.0, canvas.Units().DeviceX(3));
     const QPen framePen(Qt::black, penWidth);
-    const QPen gridPen(colour ? Colour(m_gridLineColour) : QColor(Qt::black), penWidth * 0.7);
+    const QPen gridPen(colour ? BoxColour(m_gridLineColour) : QColor(Qt::black), penWidth * 0.7);
 
     painter.save();
     painter.setClipRect(canvas.ToDevice(pageGrid).adjusted(-penWidth, -penWidth, penWidth, penWidth));
@@ -253,16 +253,16 @@ int CMonthPrintCtrl::PrintCalendarPage(const CPageCanvas &canvas, const QRect &a
         const QRect r = m_model.CellRect(m_grid, cell, CMonthGridModel::PartCell).translated(dx, 0);
         if (colour && grounds) {
             const COLORREF back = outside ? m_otherMonthColour : m_backgroundColour;
-            if (Colour(back) != QColor(Qt::white))
-                canvas.Fill(r, Colour(back));
+            if (BoxColour(back) != QColor(Qt::white))
+                canvas.Fill(r, BoxColour(back));
         } else if (outside) {
             canvas.Fill(r, QColor(0xF0, 0xF0, 0xF0));
         }
     }
     // Weekday header.
     const QRect band(pageGrid.left(), pageGrid.top(), pageGrid.width(), header);
-    canvas.Fill(band, colour ? Colour(look.headerBackground) : QColor(Qt::white));
-    const QColor headerText = colour ? Colour(look.headerText) : QColor(Qt::black);
+    canvas.Fill(band, colour ? BoxColour(look.headerBackground) : QColor(Qt::white));
+    const QColor headerText = colour ? BoxColour(look.headerText) : QColor(Qt::black);
     for (int c = c0; c < c1; ++c) {
         const CDateTime day = m_model.GetDayDate(c);
         const bool full = columnWidth >= m_widestName + 2 * kCellMargin;
@@ -312,7 +312,7 @@ int CMonthPrintCtrl::PrintCalendarPage(const CPageCanvas &canvas, const QRect &a
             const bool outside = mark & CMonthGridModel::CellOtherMonth;
             QColor ground = Qt::white;
             if (colour)
-                ground = Colour(outside ? m_otherMonthColour : m_backgroundColour);
+                ground = BoxColour(outside ? m_otherMonthColour : m_backgroundColour);
             DrawPrintOverflowMark(canvas, mark2, ground);
         }
     }

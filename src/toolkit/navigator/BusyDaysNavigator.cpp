@@ -8,7 +8,7 @@
 #include "core/system/Profile.h"
 
 namespace {
-const QString kSection = QStringLiteral("Calendar");
+const QString kBusyDaysSection = QStringLiteral("Calendar");
 constexpr std::uint32_t kPatternHasEnd = 0x2000000;
 constexpr std::size_t kMostKeptMonths = 48;
 
@@ -26,12 +26,12 @@ int MonthKey(const CDateTime &firstOfMonth) { return firstOfMonth.GetYear() * 12
 bool CBusyDaysNavigator::LoadSettings(INavigatorHost *host, int controlId, bool rebuild)
 {
     const bool oldBusy = m_busyDays, oldFilter = m_useFilter;
-    const bool weekNumbers = GetProfileInt(kSection, QStringLiteral("SWN"), 1) != 0;
-    m_busyDays = GetProfileInt(kSection, QStringLiteral("BD"), 1) != 0;
-    m_useFilter = m_busyDays && GetProfileInt(kSection, QStringLiteral("UF"), 1) != 0;
-    m_itemTypeColors = m_busyDays && GetProfileInt(kSection, QStringLiteral("ITC"), 1) != 0;
+    const bool weekNumbers = GetProfileInt(kBusyDaysSection, QStringLiteral("SWN"), 1) != 0;
+    m_busyDays = GetProfileInt(kBusyDaysSection, QStringLiteral("BD"), 1) != 0;
+    m_useFilter = m_busyDays && GetProfileInt(kBusyDaysSection, QStringLiteral("UF"), 1) != 0;
+    m_itemTypeColors = m_busyDays && GetProfileInt(kBusyDaysSection, QStringLiteral("ITC"), 1) != 0;
     const NavigatorColors colors = NavigatorColors::FromLook();
-    m_busyTextColor = m_busyDays ? std::uint32_t(GetProfileInt(kSection, QStringLiteral("CY"), int(colors.windowText)))
+    m_busyTextColor = m_busyDays ? std::uint32_t(GetProfileInt(kBusyDaysSection, QStringLiteral("CY"), int(colors.windowText)))
                                  : colors.windowText;
     DropKept();
     const bool laidOut = LoadLayout(host, controlId, weekNumbers, false);

@@ -24,7 +24,6 @@
 #include <cstdlib>
 
 namespace {
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 } // namespace
 
 CCalendarViewCtrl::CCalendarViewCtrl() : m_textCache(std::make_unique<CTextShapeCache>()) {}
@@ -607,7 +606,7 @@ CCalendarViewCtrl::SavedSelection CCalendarViewCtrl::SaveSelection(std::uint32_t
     for (const auto &e : m_entries) {
         if (recordId != 0 && e->GetItemRef() != recordId)
             continue;
-        saved.entries.push_back({e->GetItemRef(), e->GetOccurrenceDate(), e->GetState() & kFocusSelected});
+        saved.entries.push_back({e->GetItemRef(), e->GetOccurrenceDate(), e->GetState() & CDisplayItem::StateFocusSelected});
     }
     if (const CDisplayItem *f = GetEntry(m_focusedEntry)) {
         saved.hasFocus = true;
@@ -620,7 +619,7 @@ CCalendarViewCtrl::SavedSelection CCalendarViewCtrl::SaveSelection(std::uint32_t
 void CCalendarViewCtrl::RestoreSelection(const SavedSelection &saved)
 {
     for (const SavedState &s : saved.entries)
-        SetOccurrenceState(s.recordId, s.occurrence, s.state, kFocusSelected, true);
+        SetOccurrenceState(s.recordId, s.occurrence, s.state, CDisplayItem::StateFocusSelected, true);
     if (saved.hasFocus)
         m_focusedEntry = FindEntry(saved.focusRecord, saved.focusOccurrence);
 }

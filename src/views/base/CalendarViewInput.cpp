@@ -19,7 +19,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 constexpr std::uint32_t kGhost = CDisplayItem::StateDragged;
 constexpr int kViewKindBanner = 2;
 constexpr int kViewKindTasks = 7;
@@ -118,11 +117,11 @@ void CCalendarViewCtrl::OnFocusLost()
 
 void CCalendarViewCtrl::SelectOnly(int index)
 {
-    SetAllItemStates(0, kFocusSelected, true);
+    SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
     const CDisplayItem *e = GetEntry(index);
     if (!e)
         return;
-    SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), kFocusSelected, kFocusSelected, true);
+    SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, true);
     m_focusedEntry = index;
 }
 
@@ -140,7 +139,7 @@ void CCalendarViewCtrl::OnLeftDown(const QPoint &point, int modifiers)
     case HitCellArea:
     case HitDayHeader:
     case HitHeader:
-        SetAllItemStates(0, kFocusSelected, true);
+        SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
         m_focusedEntry = -1;
         SetCurrentCell(index);
         if (!shift)
@@ -165,13 +164,13 @@ void CCalendarViewCtrl::OnLeftDown(const QPoint &point, int modifiers)
             if (selected) {
                 m_pendingClick = 2;
             } else {
-                SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), kFocusSelected, kFocusSelected,
+                SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected,
                                    true);
                 m_focusedEntry = index;
             }
         } else if (shift) {
             if (!selected)
-                SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), kFocusSelected, kFocusSelected,
+                SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected,
                                    true);
             m_focusedEntry = index;
         } else if (selected) {
@@ -381,7 +380,7 @@ std::unique_ptr<CDisplayItem> CCalendarViewCtrl::MakeTypedEntry(const CDateTime 
     entry->SetItemRef(0);
     entry->SetOccurrenceDate(start);
     entry->SetFlag(CDisplayItem::FlagOwnItem, true);
-    entry->SetState(kFocusSelected);
+    entry->SetState(CDisplayItem::StateFocusSelected);
     return entry;
 }
 
@@ -406,14 +405,14 @@ void CCalendarViewCtrl::ShowDragPreview(const CDragItem &item)
         preview.SetRecordId(0);
         AddItem(preview);
     }
-    SetItemState(0, kFocusSelected, kFocusSelected, false);
+    SetItemState(0, CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, false);
     Refresh(true);
     InvalidateAll();
 }
 
 void CCalendarViewCtrl::SelectCellsFromKey(int modifiers)
 {
-    SetAllItemStates(0, kFocusSelected, true);
+    SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
     m_focusedEntry = -1;
     if (!(modifiers & kModShift))
         m_anchorCell = m_currentCell;
@@ -442,7 +441,7 @@ void CCalendarViewCtrl::OnLeftUp(const QPoint &point)
         const CDisplayItem *e = GetEntry(index);
         if (IsEntryCode(code) && e) {
             if (m_pendingClick == 2 && e->HasState(CDisplayItem::StateSelected)) {
-                SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), 0, kFocusSelected, true);
+                SetOccurrenceState(e->GetItemRef(), e->GetOccurrenceDate(), 0, CDisplayItem::StateFocusSelected, true);
                 m_focusedEntry = GetFirstSelectedEntry();
                 deselected = true;
             } else if (m_pendingClick == 1) {
@@ -467,7 +466,7 @@ void CCalendarViewCtrl::OnLeftUp(const QPoint &point)
                 RemoveEntriesMatching(kGhost);
             } else {
                 ForEachDragged(*drag, m_entries, [](CDisplayItem &e) {
-                    e.SetState((e.GetState() | kFocusSelected) & ~kGhost);
+                    e.SetState((e.GetState() | CDisplayItem::StateFocusSelected) & ~kGhost);
                 });
             }
         }
@@ -513,7 +512,7 @@ void CCalendarViewCtrl::CancelDrag()
     }
     if (drag->moved) {
         ForEachDragged(*drag, m_entries,
-                       [](CDisplayItem &e) { e.SetState((e.GetState() | kFocusSelected) & ~kGhost); });
+                       [](CDisplayItem &e) { e.SetState((e.GetState() | CDisplayItem::StateFocusSelected) & ~kGhost); });
         RemovePreviews();
         Refresh(true);
         DrawCellRange();
@@ -572,7 +571,7 @@ void CCalendarViewCtrl::OnRightDown(const QPoint &point)
     } else if (code == HitHorzScroll || code == HitVertScroll) {
         return;
     } else {
-        SetAllItemStates(0, kFocusSelected, true);
+        SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
         m_focusedEntry = -1;
     }
     if ((code == HitCell || code == HitCellArea) && IsCellSelected(index))
@@ -694,7 +693,7 @@ void CCalendarViewCtrl::FocusNeighbourEntry(bool forward)
 {
     if (m_entries.empty())
         return;
-    SetAllItemStates(0, kFocusSelected, true);
+    SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
     const int from = m_focusedEntry;
     m_focusedEntry = -1;
     const int low = std::min(m_currentCell, m_anchorCell);
@@ -716,7 +715,7 @@ void CCalendarViewCtrl::FocusNeighbourEntry(bool forward)
         EnsureCellVisible(m_currentCell);
     } else {
         const CDisplayItem &e = *m_entries[std::size_t(found)];
-        SetOccurrenceState(e.GetItemRef(), e.GetOccurrenceDate(), kFocusSelected, kFocusSelected, true);
+        SetOccurrenceState(e.GetItemRef(), e.GetOccurrenceDate(), CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, true);
         m_focusedEntry = found;
         SetCurrentCell(e.GetFirstCell());
         m_anchorCell = m_currentCell;
@@ -759,7 +758,7 @@ int CCalendarViewCtrl::OnDragOver(const QMimeData *data, int keyState, const QPo
             if (effect == kDropEffectMove)
                 e.SetState(e.GetState() | kGhost);
             else
-                e.SetState(e.GetState() & ~(kFocusSelected | kGhost));
+                e.SetState(e.GetState() & ~(CDisplayItem::StateFocusSelected | kGhost));
         });
     }
     if (effect != kDropEffectNone && (cell != drag->lastCell || effect != m_lastDragOverEffect)) {
@@ -784,7 +783,7 @@ int CCalendarViewCtrl::OnDragOver(const QMimeData *data, int keyState, const QPo
             }
         }
         if (source && (effect == kDropEffectCopy || cell != drag->sourceCell))
-            SetItemState(0, kFocusSelected, kFocusSelected, false);
+            SetItemState(0, CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, false);
         Refresh(true);
         InvalidateAll();
     }
@@ -799,7 +798,7 @@ void CCalendarViewCtrl::OnDragLeave()
     if (drag) {
         if (drag->sourceView == this) {
             ForEachDragged(*drag, m_entries,
-                           [](CDisplayItem &e) { e.SetState((e.GetState() | kFocusSelected) & ~kGhost); });
+                           [](CDisplayItem &e) { e.SetState((e.GetState() | CDisplayItem::StateFocusSelected) & ~kGhost); });
         } else if (drag->sourceViewKind == kViewKindTasks) {
             for (const CDragItem &item : drag->dragItems) {
                 if (CDisplayItem *e = GetEntry(FindEntry(item.recordId, item.occurrenceDate)))
@@ -861,7 +860,7 @@ void CCalendarViewCtrl::OnDragFeedback(bool)
     if (!drag->draggedEntries.empty() && Holds(m_entries, drag->draggedEntries.front()) &&
         drag->draggedEntries.front()->HasState(kGhost)) {
         ForEachDragged(*drag, m_entries,
-                       [](CDisplayItem &e) { e.SetState(e.GetState() & ~(kFocusSelected | kGhost)); });
+                       [](CDisplayItem &e) { e.SetState(e.GetState() & ~(CDisplayItem::StateFocusSelected | kGhost)); });
     }
     Refresh(true);
     InvalidateAll();
@@ -907,8 +906,8 @@ void CCalendarViewCtrl::EditFocusedEntryShared()
         return;
     const std::uint32_t record = focused->GetItemRef();
     const CDateTime occurrence = focused->GetOccurrenceDate();
-    SetAllItemStates(0, kFocusSelected, true);
-    SetOccurrenceState(record, occurrence, kFocusSelected, kFocusSelected, true);
+    SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
+    SetOccurrenceState(record, occurrence, CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, true);
     m_focusedEntry = FindEntry(record, occurrence);
     if (const CDisplayItem *e = GetEntry(m_focusedEntry))
         SetCurrentCell(e->GetFirstCell());
@@ -1055,7 +1054,7 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
                 index = i;
         if (const CDisplayItem *e = GetEntry(index)) {
             const CDateTime at = e->GetOccurrenceDate();
-            SetOccurrenceState(e->GetItemRef(), at, kFocusSelected, kFocusSelected, true);
+            SetOccurrenceState(e->GetItemRef(), at, CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, true);
             m_focusedEntry = FindEntry(shown.GetRecordId(), at);
         }
     } else if (m_host) {

@@ -22,7 +22,6 @@ namespace {
 
 using D = CDisplayItem;
 
-const CDateSpan kOneDay(1.0);
 
 bool IsEvent(const D &e)
 {

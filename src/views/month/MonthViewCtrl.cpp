@@ -23,7 +23,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 
 // The view font from its settings record.
 QFont FontFromLogFont(const LogFont &lf)
@@ -483,7 +482,7 @@ void CMonthViewCtrl::MoveFocusByKey(int key, int modifiers)
         return;
     }
     if (target >= 0 && target < n) {
-        SetAllItemStates(0, kFocusSelected, true);
+        SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
         m_focusedEntry = -1;
         MoveFocusTo(target, (modifiers & kModShift) != 0);
     } else {

@@ -30,7 +30,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 constexpr int kGlyphWidth = 11;
 constexpr int kGlyphHeight = 7;
 constexpr int kBarHandle = 7;
@@ -493,7 +492,7 @@ void CWeekGridCtrl::MoveFocusByKey(int key, int modifiers)
     if (target < 0 || target >= kCells) {
         PreviewKey(target < 0 ? Qt::Key_PageUp : Qt::Key_PageDown, 0);
     } else {
-        SetAllItemStates(0, kFocusSelected, true);
+        SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
         m_focusedEntry = -1;
         MoveFocusTo(target, (modifiers & kModShift) != 0);
     }

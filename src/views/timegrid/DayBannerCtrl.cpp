@@ -15,7 +15,7 @@
 
 namespace {
 
-int DaysBetween(const CDateTime &from, const CDateTime &to)
+int BannerDaysBetween(const CDateTime &from, const CDateTime &to)
 {
     return int(std::lround((to.DatePart() - from.DatePart()).GetTotalDays()));
 }
@@ -33,7 +33,7 @@ BannerDayHit BannerDayFromDate(const CDateTime &firstDate, int dayCount, bool wo
 {
     BannerDayHit hit;
     hit.atMidnight = date == date.DatePart();
-    const int index = DaysBetween(firstDate, date);
+    const int index = BannerDaysBetween(firstDate, date);
     if (date < firstDate) {
         hit.day = 0;
         hit.clipped = true;
@@ -93,7 +93,7 @@ int CDayBannerCtrl::ColumnToDay(int column) const
 
 int CDayBannerCtrl::DayIndexOf(const CDateTime &date) const
 {
-    return DaysBetween(m_firstDate, date);
+    return BannerDaysBetween(m_firstDate, date);
 }
 
 void CDayBannerCtrl::SetLabelWidth(int width)
@@ -206,7 +206,7 @@ CDateTime CDayBannerCtrl::GetDayDate(int column) const
 
 CDateSpan CDayBannerCtrl::GetDaySpan(int a, int b) const
 {
-    return CDateSpan(double(DaysBetween(GetDayDate(a), GetDayDate(b))));
+    return CDateSpan(double(BannerDaysBetween(GetDayDate(a), GetDayDate(b))));
 }
 
 CDateTime CDayBannerCtrl::GetFocusDate() const

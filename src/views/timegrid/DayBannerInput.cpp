@@ -11,7 +11,6 @@
 #include <algorithm>
 
 namespace {
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 } // namespace
 
 void CDayBannerCtrl::OnLeftDown(const QPoint &point, int modifiers)
@@ -107,7 +106,7 @@ void CDayBannerCtrl::StartItemByTyping(QChar ch)
     auto entry =
         std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, typeIndex, typeName, start, end - start);
     entry->SetOccurrenceDate(start);
-    entry->SetState(kFocusSelected);
+    entry->SetState(CDisplayItem::StateFocusSelected);
     if (!AddEntry(std::move(entry)))
         return;
     Refresh(true);

@@ -21,7 +21,7 @@
 
 namespace {
 
-int ScreenDpi()
+int DayScreenDpi()
 {
     if (QGuiApplication::instance()) {
         if (const QScreen *screen = QGuiApplication::primaryScreen())
@@ -30,7 +30,7 @@ int ScreenDpi()
     return 96;
 }
 
-QFont FontFromLogFont(const LogFont &lf)
+QFont DayFontFromLogFont(const LogFont &lf)
 {
     QFont font(lf.FaceName());
     if (lf.height < 0)
@@ -469,10 +469,10 @@ void CDayViewCtrl::LoadViewColors()
 bool CDayViewCtrl::LoadFonts(bool reload)
 {
     const QString section = GetConstString(m_sectionIndex);
-    const int dpi = ScreenDpi();
+    const int dpi = DayScreenDpi();
     const int points = m_grid.ColumnCount() == 1 ? 10 : 8;
     const LogFont lf = LoadFontSetting(section, QStringLiteral("Font"), points, dpi);
-    QFont normal = FontFromLogFont(lf);
+    QFont normal = DayFontFromLogFont(lf);
     QFont bold = normal;
     bold.setWeight(QFont::Bold);
     QFont hour = bold;

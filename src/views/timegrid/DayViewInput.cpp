@@ -14,7 +14,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 
 enum VerticalScroll
 {
@@ -274,8 +273,8 @@ void CDayViewCtrl::StartItemByTyping(QChar ch)
         std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, typeIndex, typeName, start, end - start);
     entry->SetOccurrenceDate(start);
     entry->SetFlag(CDisplayItem::FlagOwnItem, true);
-    entry->SetState(kFocusSelected);
-    SetAllItemStates(0, kFocusSelected, true);
+    entry->SetState(CDisplayItem::StateFocusSelected);
+    SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
     AddEntry(std::move(entry));
     Refresh(true);
     m_focusedEntry = FindEntry(0, start);
@@ -339,7 +338,7 @@ void CDayViewCtrl::OnDragTrack(const QPoint &point)
 
     m_anchorCell = m_currentCell;
     drag->moved = true;
-    GhostDraggedEntries(*drag, kFocusSelected);
+    GhostDraggedEntries(*drag, CDisplayItem::StateFocusSelected);
     if (drag->dragItems.empty())
         return;
     CDragItem &item = drag->dragItems.front();

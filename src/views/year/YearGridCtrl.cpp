@@ -26,7 +26,6 @@
 
 namespace {
 
-constexpr std::uint32_t kFocusSelected = CDisplayItem::StateFocus | CDisplayItem::StateSelected;
 
 // The first character of a name, both halves of a surrogate pair kept together.
 QString FirstCharacter(const QString &name)
@@ -435,7 +434,7 @@ void CYearGridCtrl::MoveFocusByKey(int key, int modifiers)
     }
     const CDateTime target = (GetFocusDate() + CDateSpan(double(days))).DatePart();
     if (target.GetYear() == m_model.GetYear()) {
-        SetAllItemStates(0, kFocusSelected, true);
+        SetAllItemStates(0, CDisplayItem::StateFocusSelected, true);
         m_focusedEntry = -1;
         GoToDate(target, (modifiers & kModShift) != 0);
         return;

@@ -18,7 +18,7 @@
 
 namespace {
 
-QColor ToQColor(std::uint32_t c)
+QColor WebColour(std::uint32_t c)
 {
     return QColor(int(c & 0xFF), int((c >> 8) & 0xFF), int((c >> 16) & 0xFF));
 }
@@ -40,7 +40,7 @@ void LoadCustomColours()
         if (stored && bytes.size() == 64)
             for (int b = 3; b >= 0; --b)
                 c = (b == 3 ? 0 : c << 8) | std::uint8_t(bytes.at(i * 4 + b));
-        QColorDialog::setCustomColor(i, ToQColor(c));
+        QColorDialog::setCustomColor(i, WebColour(c));
     }
 }
 
@@ -57,7 +57,7 @@ void StoreCustomColours()
 
 std::optional<std::uint32_t> ChooseColour(std::uint32_t start, QWidget *parent)
 {
-    const QColor c = QColorDialog::getColor(ToQColor(start), parent);
+    const QColor c = QColorDialog::getColor(WebColour(start), parent);
     if (!c.isValid())
         return std::nullopt;
     return FromQt(c);
@@ -105,22 +105,22 @@ void CWebColorsPreview::paintEvent(QPaintEvent *)
     const auto l = Layout();
     QPainter p(this);
     if (o.useBackgroundPicture)
-        p.fillRect(rect(), QBrush(ToQColor(o.bodyBackColor).darker(110), ::Qt::Dense6Pattern));
+        p.fillRect(rect(), QBrush(WebColour(o.bodyBackColor).darker(110), ::Qt::Dense6Pattern));
     else
-        p.fillRect(rect(), ToQColor(o.bodyBackColor));
+        p.fillRect(rect(), WebColour(o.bodyBackColor));
     auto text = [&](const QRect &r, const QString &s, std::uint32_t colour, const QFont &font,
                     int align = ::Qt::AlignLeft | ::Qt::AlignVCenter) {
         p.setFont(font);
-        p.setPen(ToQColor(colour));
+        p.setPen(WebColour(colour));
         p.drawText(r, align, s);
     };
     if (o.titleBackOn)
-        p.fillRect(l.title, ToQColor(o.titleBackColor));
+        p.fillRect(l.title, WebColour(o.titleBackColor));
     text(l.title, QStringLiteral("Calendar: Title"), o.titleTextColor, m_title);
-    p.fillRect(l.grid, ToQColor(o.borderColor));
-    p.fillRect(l.grid.adjusted(1, 1, -1, -1), ToQColor(o.bodyBackColor));
+    p.fillRect(l.grid, WebColour(o.borderColor));
+    p.fillRect(l.grid.adjusted(1, 1, -1, -1), WebColour(o.bodyBackColor));
     if (o.weekdayBackOn)
-        p.fillRect(l.header, ToQColor(o.weekdayBackColor));
+        p.fillRect(l.header, WebColour(o.weekdayBackColor));
     const int half = l.header.width() / 2;
     QFont bold = m_text;
     bold.setBold(true);
@@ -129,28 +129,28 @@ void CWebColorsPreview::paintEvent(QPaintEvent *)
          ::Qt::AlignCenter);
     text(QRect(l.header.left() + half, l.header.top(), l.header.width() - half, l.header.height()), days[1],
          o.weekdayTextColor, bold, ::Qt::AlignCenter);
-    p.fillRect(QRect(l.header.left(), l.header.bottom() + 1, l.header.width(), 1), ToQColor(o.borderColor));
+    p.fillRect(QRect(l.header.left(), l.header.bottom() + 1, l.header.width(), 1), WebColour(o.borderColor));
     p.fillRect(QRect(l.otherCell.right() + 1, l.header.top(), 1, l.grid.height() - 4),
-               ToQColor(o.borderColor));
+               WebColour(o.borderColor));
     if (o.otherCellBackOn)
-        p.fillRect(l.otherCell, ToQColor(o.otherCellBackColor));
+        p.fillRect(l.otherCell, WebColour(o.otherCellBackColor));
     if (o.cellBackOn)
-        p.fillRect(l.cell, ToQColor(o.cellBackColor));
+        p.fillRect(l.cell, WebColour(o.cellBackColor));
     const int align = o.dateAlignment == 0   ? ::Qt::AlignLeft
                       : o.dateAlignment == 1 ? ::Qt::AlignHCenter
                                              : ::Qt::AlignRight;
     text(l.dayNumber, QStringLiteral("1"), o.dateNumberColor, bold, align | ::Qt::AlignVCenter);
     if (o.useItemTypeColors) {
-        p.fillRect(l.item, ToQColor(m_model.SampleBack()));
+        p.fillRect(l.item, WebColour(m_model.SampleBack()));
         text(l.item, QStringLiteral("Item text"), m_model.SampleText(), m_text, ::Qt::AlignCenter);
     } else {
         text(l.item, QStringLiteral("Item text"), o.eventTextColor, m_text, ::Qt::AlignCenter);
     }
     if (o.detailsDateBackOn)
-        p.fillRect(l.detailsDate, ToQColor(o.detailsDateBackColor));
+        p.fillRect(l.detailsDate, WebColour(o.detailsDateBackColor));
     else
         p.fillRect(QRect(l.detailsDate.left(), l.detailsDate.bottom(), l.detailsDate.width(), 1),
-                   ToQColor(o.detailsDateTextColor));
+                   WebColour(o.detailsDateTextColor));
     text(l.detailsDate, QStringLiteral("Details: Date"), o.detailsDateTextColor, bold);
     text(l.detailsTime, QStringLiteral("2:00 PM "), o.detailsTimeColor, m_text);
     text(l.detailsSubject, QStringLiteral("Item text"), o.detailsSubjectColor, bold);
