@@ -12,12 +12,6 @@
 #include <memory>
 
 namespace {
-struct ComponentFree
-{
-    void operator()(icalcomponent *c) const { icalcomponent_free(c); }
-};
-using ComponentPtr = std::unique_ptr<icalcomponent, ComponentFree>;
-
 // A VCALENDAR around the given lines; the caller takes its first VEVENT.
 ComponentPtr Calendar(const QByteArray &body)
 {
