@@ -121,6 +121,9 @@ TEST_F(AppReportingTest, AHolidayFilesBoxHasTheHelpItNamesAndItOpensTheImportTop
             return;
         QAbstractButton *help = box->button(QMessageBox::Help);
         if (steps.isEmpty()) {
+            const QString renders = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
+            QDir().mkpath(renders);
+            box->grab().save(renders + QStringLiteral("/shell_holiday_file_box.png"));
             steps << (help && box->defaultButton() == help ? QStringLiteral("help is the default")
                                                             : QStringLiteral("no default help"));
             if (help)
