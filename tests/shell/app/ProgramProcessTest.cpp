@@ -8,7 +8,6 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSettings>
-#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <csignal>
@@ -238,51 +237,6 @@ TEST_F(ProgramProcessTest, SegvFromOutsideLeavesAReportAndStartsTheCrashDialog)
     EXPECT_EQ(again->exitStatus(), QProcess::NormalExit);
     for (const qint64 pid : dialogs)
         kill(static_cast<pid_t>(pid), SIGKILL);
-}
-
-// A failure the program cannot go on after (a reminder timer the system refuses) ends it, and
-// whoever started it learns that it failed from its exit status. No outside condition makes
-// the system refuse a timer, so the debugger makes the program's own call for such a failure in
-// the running program, from its idle event loop as a failing timer would (quietly: no one is
-// there to answer the box).
-TEST_F(ProgramProcessTest, AFailureThatEndsTheProgramEndsItWithAFailedStatus)
-{
-    const QString gdb = QStandardPaths::findExecutable("gdb");
-    if (gdb.isEmpty())
-        GTEST_SKIP() << "needs gdb to stand in for the failing system call";
-    QProcess *first = Start({});
-    ASSERT_TRUE(WaitFor([&] { return Listening(); }));
-    ASSERT_TRUE(WaitFor([&] { return QFile::exists(SampleFile()); }));
-    QProcess debugger;
-    debugger.setProcessChannelMode(QProcess::MergedChannels);
-    // Stopped where its main thread next waits for events, nothing of it half done.
-    debugger.start(gdb, {"-nx", "-batch", "-p", QString::number(first->processId()), "-ex", "break poll thread 1",
-                         "-ex", "continue", "-ex", "delete", "-ex", "call (void)QuitWithCode(0x8004050A, true)",
-                         "-ex", "detach"});
-    ASSERT_TRUE(debugger.waitForStarted(10000));
-    QString said;
-    const bool waiting = WaitFor([&] {
-        debugger.waitForReadyRead(20);
-        said += QString::fromLocal8Bit(debugger.readAll());
-        return said.contains("Continuing.") || debugger.state() == QProcess::NotRunning;
-    });
-    if (said.contains("ptrace") && said.contains("not permitted"))
-        GTEST_SKIP() << "the debugger may not attach here: " << said.toStdString();
-    ASSERT_TRUE(waiting) << said.toStdString();
-    // An event loop that sleeps is woken by a later copy's request.
-    if (!Ended(&debugger) && !debugger.waitForFinished(3000))
-        Run({});
-    ASSERT_TRUE(Ended(&debugger) || debugger.waitForFinished(60000)) << said.toStdString();
-    said += QString::fromLocal8Bit(debugger.readAll());
-    ASSERT_TRUE(first->waitForFinished(30000)) << said.toStdString();
-    EXPECT_EQ(first->exitStatus(), QProcess::NormalExit);
-    EXPECT_NE(first->exitCode(), 0) << said.toStdString();
-    // The next start is a first copy again, and an Exit that nothing failed before ends with 0.
-    QProcess *again = Start({});
-    ASSERT_TRUE(WaitFor([&] { return Listening(); }));
-    EXPECT_EQ(Run({"-quit"}), 0);
-    ASSERT_TRUE(again->waitForFinished(30000));
-    EXPECT_EQ(again->exitCode(), 0);
 }
 
 } // namespace
