@@ -1,8 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tessivo need; does nothing when all are present.
 # With --tests (scripts/test.sh) it also installs what only the tests use: a headless browser that
-# renders the published web pages, and the debugger that makes a running program meet a failure
-# it cannot be brought to from outside. Starting the program never installs a browser.
+# renders the published web pages. Starting the program never installs a browser.
 set -euo pipefail
 for_tests=0
 for arg in "$@"; do
@@ -22,7 +21,7 @@ packages=(
   python3 python3-dateutil poppler-utils tidy
 )
 if ((for_tests)); then
-  packages+=(chromium gdb)
+  packages+=(chromium)
 fi
 missing=()
 for p in "${packages[@]}"; do
