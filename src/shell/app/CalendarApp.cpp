@@ -239,8 +239,8 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     }
     m_frame->Restore();
     if (QFileInfo(path).suffix().compare(QStringLiteral("zaz"), Qt::CaseInsensitive) == 0) {
-        // The earlier product's holiday file is imported, not opened: the box's Help (its
-        // default button) shows how.
+        // A holiday file is imported, not opened: the box's Help (its default button)
+        // shows how.
         ShowMessageBox(GetMainActivePopup(), true,
                        QStringLiteral("You need to import the Holiday file into the program. Click Help."),
                        MessageIcon::Information, MessageButtons::Ok, 1, false, CProgramHelp::HolidayImportTopic);
