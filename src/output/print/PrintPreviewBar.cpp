@@ -121,6 +121,7 @@ CPrintPreviewBar::CPrintPreviewBar(QWidget *parent) : QToolBar(parent)
             continue;
         }
         QAction *action = addAction(Picture(id), QString::fromUtf8(text));
+        SetButtonText(action, QString::fromUtf8(text));
         action->setData(id);
         connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
         m_actions[id] = action;
@@ -136,5 +137,14 @@ QAction *CPrintPreviewBar::Action(int id) const
 void CPrintPreviewBar::SetTwoPages(bool two)
 {
     if (QAction *action = Action(CmdOneTwo))
-        action->setText(two ? QStringLiteral("&One Page") : QStringLiteral("&Two Page"));
+        // "O&ne": the O is Zoom Out's.
+        SetButtonText(action, two ? QStringLiteral("O&ne Page") : QStringLiteral("&Two Page"));
+}
+
+void CPrintPreviewBar::SetButtonText(QAction *action, const QString &text)
+{
+    // A tool button shows the action's icon text, which drops the "&" of the text: given the
+    // text whole, the button underlines its letter and takes Alt with that letter.
+    action->setText(text);
+    action->setIconText(text);
 }

@@ -33,5 +33,7 @@ class CPrintPreviewBar : public QToolBar
     void commandTriggered(int id);
 
   private:
+    static void SetButtonText(QAction *action, const QString &text);
+
     std::map<int, QAction *> m_actions;
 };

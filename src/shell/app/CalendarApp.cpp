@@ -21,6 +21,7 @@
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/app/LogindWatcher.h"
 #include "shell/app/MessageBoxPort.h"
+#include "shell/app/ProgramHelp.h"
 #include "shell/app/SessionLending.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/app/SingleInstance.h"
@@ -122,11 +123,16 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     m_frame->SetApplicationTarget(this);
     m_frame->SetNoHide(noHide);
     m_document.SetTimerPort(m_frame);
-    if (!m_frame->Create())
+    if (!m_frame->Create()) {
+        m_exitCode = kFailedExitStatus;
         return false;
+    }
     connect(m_frame, &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
-    // A failure the program cannot go on after ends it as Exit does, once its box is answered.
+    // A failure the program cannot go on after ends it as Exit does, once its box is answered,
+    // and the process tells whoever started it that it failed.
     SetMainWindowCloser([this] {
+        if (GetExitCode() != S_OK)
+            m_exitCode = kFailedExitStatus;
         if (m_frame)
             m_frame->Close();
     });
@@ -176,6 +182,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     const bool show = ShowMainWindowAtStart(start);
     if (m_document.ArmReminderTimer() == 0) {
         ReportError(0x8004050A);
+        m_exitCode = kFailedExitStatus;
         return false;
     }
     if (!line.openPath.isEmpty())
@@ -232,7 +239,11 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     }
     m_frame->Restore();
     if (QFileInfo(path).suffix().compare(QStringLiteral("zaz"), Qt::CaseInsensitive) == 0) {
-        ShowInfoText(QStringLiteral("You need to import the Holiday file into the program. Click Help."));
+        // A holiday file is imported, not opened: the box's Help (its default button)
+        // shows how.
+        ShowMessageBox(GetMainActivePopup(), true,
+                       QStringLiteral("You need to import the Holiday file into the program. Click Help."),
+                       MessageIcon::Information, MessageButtons::Ok, 1, false, CProgramHelp::HolidayImportTopic);
         return true;
     }
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
@@ -339,12 +350,9 @@ bool CCalendarApp::OnCommand(int id)
     case ShellCmd::Newsletter:
         OpenLink(GetConstString(ConstName::MailTo) + GetConstString(ConstName::SupportAddress));
         return true;
-    case ShellCmd::HelpTopics: {
-        const QString help = GetInstallValue(GetConstString(ConstName::InstallPath)) + QStringLiteral("/help/index.html");
-        if (!QFileInfo::exists(help) || !QDesktopServices::openUrl(QUrl::fromLocalFile(help)))
-            ShowErrorTextModal(QStringLiteral("Cannot open help."));
+    case ShellCmd::HelpTopics:
+        CProgramHelp::Open(0);
         return true;
-    }
     case ShellCmd::SoundEnable:
     case ShellCmd::SoundDisable:
         ProgramSettings().soundOn = id == ShellCmd::SoundEnable ? 1 : 0;

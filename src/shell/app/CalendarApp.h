@@ -32,8 +32,13 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     // The boxes go to this port in place of the desktop's message boxes from the start on
     // (tests record them there); call before InitInstance.
     void UseMessagePort(IMessagePort *port) { m_ownPort = port; }
+    // The process's exit status after a failure: start-up that could not finish, or a failure
+    // the program could not go on after (QuitWithCode).
+    static constexpr int kFailedExitStatus = 1;
+
     // True to run the event loop; false to end at once with ExitCode.
     bool InitInstance(const QStringList &arguments);
+    // 0, or the failure's status once start-up or the run failed.
     int ExitCode() const { return m_exitCode; }
 
     // A data file handed over by a desktop launch or a later copy (the shell's open request).

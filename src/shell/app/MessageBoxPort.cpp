@@ -1,9 +1,12 @@
 // Message boxes of the core on screen.
 #include "shell/app/MessageBoxPort.h"
 
+#include "shell/app/ProgramHelp.h"
+
 #include <QApplication>
 #include <QMessageBox>
 #include <QPointer>
+#include <QShortcut>
 #include <QWidget>
 
 int CMessageBoxPort::ShowMessageBox(const MessageBoxRequest &request)
@@ -57,12 +60,31 @@ int CMessageBoxPort::ShowMessageBox(const MessageBoxRequest &request)
         box->setDetailedText(request.details);
     for (const ButtonMap &b : buttons)
         box->addButton(b.button);
-    if (request.defaultButton >= 0 && request.defaultButton < int(buttons.size()))
-        box->setDefaultButton(buttons[request.defaultButton].button);
+    // A box with a help topic has a Help button after the others (it counts among them for the
+    // default button), and F1 does the same: the topic opens and the box stays for the answer.
+    std::vector<QMessageBox::StandardButton> all;
+    for (const ButtonMap &b : buttons)
+        all.push_back(b.button);
+    if (request.helpContext != 0) {
+        box->addButton(QMessageBox::Help);
+        all.push_back(QMessageBox::Help);
+        auto *f1 = new QShortcut(QKeySequence(Qt::Key_F1), box);
+        QObject::connect(f1, &QShortcut::activated, box, [box] { box->done(QMessageBox::Help); });
+    }
+    if (request.defaultButton >= 0 && request.defaultButton < int(all.size()))
+        box->setDefaultButton(all[std::size_t(request.defaultButton)]);
     if (request.topmost || !owner)
         box->setWindowFlag(Qt::WindowStaysOnTopHint);
     // exec runs the box application-modal: the modeless windows take no input until it closes.
-    const int pressed = box->exec();
+    int pressed = box->exec();
+    while (box && pressed == QMessageBox::Help && request.helpContext != 0) {
+        CProgramHelp::Open(request.helpContext, box);
+        if (!box)
+            return buttons.back().result;
+        pressed = box->exec();
+    }
+    if (!box)
+        return buttons.back().result;
     int result = buttons.back().result; // closed by the window manager: the last (cancelling) answer
     for (const ButtonMap &b : buttons)
         if (b.button == pressed)

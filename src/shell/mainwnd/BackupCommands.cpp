@@ -80,13 +80,14 @@ void CBackupCommands::OnRestoreBackup()
     }
     // The open calendar's key unlocks a backup made from it; it is taken before the file closes.
     const std::unique_ptr<CCipher> key = m_document.IsOpen() ? m_document.GetDataFile().GetKey() : nullptr;
-    CPasswordPromptPort dialogPrompt(m_parent);
+    // A backup the open calendar's key does not unlock asks for its own password.
+    CPasswordPromptPort prompt(m_parent);
     const HRESULT hr = sheet.RestoreBackupFile(
         [this] {
             if (m_document.IsOpen())
                 m_document.HandleSessionError(1);
         },
-        key.get(), m_prompt ? m_prompt : &dialogPrompt);
+        key.get(), &prompt);
     if (hr != S_OK) {
         // A destination another program holds open for writing is not replaced under it.
         if (hr == HresultFromSystem(SystemError::LockViolation))

@@ -8,7 +8,6 @@
 
 class CCalendarDocument;
 class CDataFileCommands;
-class IPasswordPrompt;
 class QDialog;
 class QWidget;
 
@@ -23,9 +22,6 @@ class CBackupCommands
                     std::function<void()> changed, QWidget *parent);
 
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
-    // Asks for a backup's password when the open calendar's does not open it (tests answer
-    // for the person); none set: the password prompt dialog.
-    void SetPasswordPrompt(IPasswordPrompt *prompt) { m_prompt = prompt; }
 
     void OnBackUp();
     void OnRestoreBackup();
@@ -43,5 +39,4 @@ class CBackupCommands
     std::function<void()> m_changed;
     QWidget *m_parent;
     DialogRunner m_runDialog;
-    IPasswordPrompt *m_prompt = nullptr;
 };

@@ -80,6 +80,31 @@ QString CReminderContent::MarkText(ReminderMark mark, int days)
     return {};
 }
 
+ReminderMark CReminderContent::TaskMarkFor(const CDateTime &due, const CDateTime &now)
+{
+    return due.IsValid() && due.Value() != 0.0 && due.DatePart() < now.DatePart() ? ReminderMark::Overdue
+                                                                                  : ReminderMark::None;
+}
+
+bool CReminderContent::UpdateMark(const CDateTime &now, QString &old)
+{
+    old = captionText;
+    const QString base = old.chopped(MarkText(mark, daysMore).size());
+    if (kind == CCalendarItem::KindEvent) {
+        int minutes = 0;
+        mark = MarkFor(occurrenceStart, occurrenceEnd, now, daysMore, minutes);
+    } else {
+        mark = TaskMarkFor(taskDue, now);
+        daysMore = 0;
+    }
+    captionText = base + MarkText(mark, daysMore);
+    if (captionText == old)
+        return false;
+    if (windowTitle == old)
+        windowTitle = captionText;
+    return true;
+}
+
 bool CReminderContent::Build(const CCalendarItem &item, const CItemType *type, const CDateTime &now,
                              const ReminderSettings &settings)
 {
@@ -141,10 +166,10 @@ bool CReminderContent::Build(const CCalendarItem &item, const CItemType *type, c
         occurrenceStart = when;
         occurrenceEnd = when;
         captionText = typeName + QStringLiteral(" - ") + FormatDateTimeOrDate(when, true);
-        if (task.HasDueDate() && task.GetDueDate() < now) {
-            mark = ReminderMark::Overdue;
-            captionText += MarkText(mark, 0);
-        }
+        taskDue = task.HasDueDate() ? task.GetDueDate() : CDateTime::Null();
+        mark = TaskMarkFor(taskDue, now);
+        daysMore = 0;
+        captionText += MarkText(mark, 0);
         beforeStartAllowed = false;
         acceptText = QStringLiteral("Com&plete");
         convertText = QStringLiteral("Convert Task to &Event");

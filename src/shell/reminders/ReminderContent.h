@@ -57,12 +57,20 @@ class CReminderContent
     static ReminderMark MarkFor(const CDateTime &start, const CDateTime &end, const CDateTime &now, int &days,
                                 int &minutesToStart);
     static QString MarkText(ReminderMark mark, int days);
+    // A task's mark: overdue once its due day (null: none) lies before the day of `now`, as
+    // the task lists mark it.
+    static ReminderMark TaskMarkFor(const CDateTime &due, const CDateTime &now);
+    // The mark for `now` (it may have passed midnight or the event's end since the window was
+    // filled); the caption text and the window title take it. True when the caption changed,
+    // with the text it had in `old`.
+    bool UpdateMark(const CDateTime &now, QString &old);
 
     int kind = 0;
     std::uint32_t recordId = 0;
     CDateTime occurrenceDate;
     CDateTime occurrenceStart;
     CDateTime occurrenceEnd;
+    CDateTime taskDue; // a task's due date; null without one
     QString subject;     // the item's (or the exception's) subject
     QString subjectLine; // subject, age and location
     QString location;

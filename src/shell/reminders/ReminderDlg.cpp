@@ -683,26 +683,17 @@ void CReminderDlg::StopSound()
 HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
 {
     // The window may stand open across midnight, a clock change or the end of its event: its
-    // overdue or days-more mark follows the clock.
-    if (!m_closing && m_content.kind == CCalendarItem::KindEvent) {
-        const QString old = m_content.captionText;
-        const QString base = old.chopped(CReminderContent::MarkText(m_content.mark, m_content.daysMore).size());
-        int minutes = 0;
-        m_content.mark = CReminderContent::MarkFor(m_content.occurrenceStart, m_content.occurrenceEnd, now,
-                                                   m_content.daysMore, minutes);
-        const QString fresh = base + CReminderContent::MarkText(m_content.mark, m_content.daysMore);
-        if (fresh != old) {
-            m_content.captionText = fresh;
-            if (m_content.windowTitle == old)
-                m_content.windowTitle = fresh;
-            if (m_bandText == old)
-                m_bandText = fresh;
-            if (m_subject->GetStoredText() == old) // collapsed: the caption text stands there
-                m_subject->SetStoredText(fresh);
-            if (windowTitle() == old)
-                setWindowTitle(fresh);
-            update();
-        }
+    // overdue or days-more mark follows the clock, for a task's due day as for an event.
+    QString old;
+    if (!m_closing && m_content.UpdateMark(now, old)) {
+        const QString &fresh = m_content.captionText;
+        if (m_bandText == old)
+            m_bandText = fresh;
+        if (m_subject->GetStoredText() == old) // collapsed: the caption text stands there
+            m_subject->SetStoredText(fresh);
+        if (windowTitle() == old)
+            setWindowTitle(fresh);
+        update();
     }
     if (m_closing ||
         !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,

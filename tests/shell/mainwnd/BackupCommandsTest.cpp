@@ -9,6 +9,7 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/storage/DataFile.h"
+#include "editing/datafile/PasswordPromptDlg.h"
 #include "exchange/backup/dialogs/ArchiveDlg.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
 #include "exchange/backup/dialogs/RestoreSheet.h"
@@ -21,12 +22,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
+#include <map>
 
 namespace {
 
@@ -384,6 +387,109 @@ TEST_F(BackupCommandsTest, ARefusedRestoreLeavesNoWizardBehind)
         ASSERT_TRUE(m_doc.IsOpen());
         EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
     }
+}
+
+// A backup of a password-protected calendar, restored while another calendar is open: the
+// open calendar's key does not fit, so the restore asks for the backup's password once the
+// wizard is through. The person first types a wrong one, then cancels. Nothing of the wizard
+// is left behind, the open calendar stays open and unchanged, and no file changed or was left.
+TEST_F(BackupCommandsTest, ACancelledBackupPasswordLeavesNoWizardAndChangesNothing)
+{
+    const QString locked = m_dir.filePath("locked.qv0");
+    const QString backup = m_dir.filePath("locked-copy.qbf");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(locked, "Locked Calendar", "open sesame"), S_OK);
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(locked, "open sesame", nullptr, false), S_OK);
+    Add("Notary", CDateTime(2024, 7, 22, 11, 0));
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        if (auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog))
+            backupDlg->PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    ASSERT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    {
+        CDataFile check;
+        ASSERT_EQ(check.Open(backup, true), S_OK);
+        ASSERT_TRUE(check.IsBackupCopy());
+        ASSERT_TRUE(check.GetStorageFile().NeedsKey());
+    }
+    // The person goes back to the everyday calendar.
+    ASSERT_EQ(Window()->FileCommands().OpenDataFile(m_path, false), S_OK);
+    ASSERT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    Commands().SetDialogRunner({}); // the real modal runs from here on
+
+    const auto bytes = [](const QString &path) {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    const QStringList files = QDir(m_dir.path()).entryList(QDir::Files, QDir::Name);
+    std::map<QString, QByteArray> before;
+    for (const QString &name : files)
+        if (name != "calendar.qv0") // the open calendar: its subjects are compared below
+            before[name] = bytes(m_dir.filePath(name));
+
+    QStringList steps;
+    int prompts = 0;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *sheet = dynamic_cast<CRestoreSheet *>(modal)) {
+            if (sheet->currentPage() == sheet->SourcePage()) {
+                sheet->SourcePage()->PathEdit()->setText(backup);
+                sheet->button(QWizard::NextButton)->click();
+                steps << QStringLiteral("next");
+            } else {
+                steps << QStringLiteral("finish to ") + sheet->DestPage()->PathEdit()->text();
+                sheet->button(QWizard::FinishButton)->click();
+            }
+        } else if (auto *prompt = dynamic_cast<CPasswordPromptDlg *>(modal)) {
+            auto *edit = prompt->findChild<QLineEdit *>(QStringLiteral("password"));
+            ASSERT_NE(edit, nullptr);
+            if (prompts++ == 0) {
+                edit->setText(QStringLiteral("open says me"));
+                prompt->accept();
+                steps << (prompt->isVisible() ? QStringLiteral("wrong password refused")
+                                              : QStringLiteral("wrong password taken"));
+            } else {
+                prompt->reject();
+                steps << QStringLiteral("cancel");
+            }
+        }
+    });
+    driver.start();
+    CMenuEx *fileMenu = Window()->TopMenu(QStringLiteral("&File"));
+    ASSERT_NE(fileMenu, nullptr);
+    emit fileMenu->aboutToShow();
+    QAction *restore = nullptr;
+    for (QAction *a : fileMenu->actions())
+        if (CommandIdOf(a) == ShellCmd::RestoreBackup)
+            restore = a;
+    ASSERT_NE(restore, nullptr);
+    ASSERT_TRUE(restore->isEnabled());
+    restore->trigger();
+    driver.stop();
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(steps, (QStringList{"next", "finish to " + locked, "wrong password refused", "cancel"}));
+    EXPECT_EQ(prompts, 2);
+    // The wrong password was told; the cancel itself is the person's choice and says nothing.
+    ASSERT_EQ(m_messages.shown.size(), 1) << m_messages.LastText().toStdString();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (dynamic_cast<CRestoreSheet *>(w) || dynamic_cast<CPasswordPromptDlg *>(w))
+            ADD_FAILURE() << w->metaObject()->className() << " is still alive, visible " << w->isVisible();
+    }
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    EXPECT_FALSE(m_doc.IsReadOnly());
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
+    EXPECT_EQ(Window()->windowTitle(), "Personal Calendar - Tessivo");
+    EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name), files) << "no file came or went";
+    for (const auto &[name, content] : before)
+        EXPECT_EQ(bytes(m_dir.filePath(name)), content) << name.toStdString();
 }
 
 } // namespace

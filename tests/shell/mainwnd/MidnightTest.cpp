@@ -215,4 +215,40 @@ TEST_F(MidnightTest, AnOpenReminderWindowCountsFromTheNewDay)
     EXPECT_TRUE(window->BandText().endsWith(QStringLiteral(" [ overdue ]"))) << window->BandText().toStdString();
 }
 
+// A task's reminder window left open over midnight says the task is overdue once its due day
+// is over, and takes it back when the clock is set back into that day.
+TEST_F(MidnightTest, AnOpenTaskReminderWindowMarksTheTaskOverdueFromTheNewDay)
+{
+    CTaskItem report;
+    report.SetSubject(QStringLiteral("Hand in the report"));
+    report.SetDueDate(kMonday);
+    report.SetReminder(true, CDateSpan());
+    report.SetReminderTime(CDateTime(2026, 12, 14, 7, 30));
+    ASSERT_EQ(m_doc.StoreTask(report, true), S_OK);
+    CItemRef holder;
+    holder.SetRecordId(report.GetRecordId());
+    auto task = std::make_unique<CTaskItem>(report.GetRecordId());
+    ASSERT_EQ(m_doc.LoadTask(*task), S_OK);
+    holder.SetItem(std::move(task));
+    ASSERT_TRUE(m_frame->Reminders().CreateReminder(holder));
+    QPointer<CReminderDlg> window = m_frame->Reminders().FindWindow(CCalendarItem::KindTask, report.GetRecordId());
+    ASSERT_FALSE(window.isNull());
+    // Due today is not overdue, as the task lists have it.
+    ASSERT_FALSE(window->BandText().contains(QStringLiteral("overdue"))) << window->BandText().toStdString();
+
+    RunClockIntoTuesday();
+    EXPECT_TRUE(WaitFor([&] { return window && window->BandText().endsWith(QStringLiteral(" [ overdue ]")); }))
+        << (window ? window->BandText().toStdString() : "closed");
+    ASSERT_FALSE(window.isNull());
+    EXPECT_EQ(window->BandText().count(QStringLiteral("overdue")), 1);
+
+    // The clock set back into Monday: the task is due today again.
+    const CDateTime monday(2026, 12, 14, 18, 0, 0);
+    SetNowProvider([monday] { return monday; });
+    m_frame->OnTimeChange();
+    QApplication::processEvents();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_FALSE(window->BandText().contains(QStringLiteral("overdue"))) << window->BandText().toStdString();
+}
+
 } // namespace

@@ -24,6 +24,8 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QTest>
+#include <QToolButton>
 #include <QTemporaryDir>
 #include <algorithm>
 
@@ -184,7 +186,7 @@ TEST_F(PrintPreviewTest, PageStepsOneOrTwoPagesAndZoom)
 
     TriggerBar(CPrintPreviewBar::CmdOneTwo);
     EXPECT_TRUE(View()->ShowsTwoPages());
-    EXPECT_EQ(View()->Bar()->Action(CPrintPreviewBar::CmdOneTwo)->text(), QStringLiteral("&One Page"));
+    EXPECT_EQ(View()->Bar()->Action(CPrintPreviewBar::CmdOneTwo)->text(), QStringLiteral("O&ne Page"));
     const int beforeStep = View()->CurrentPage();
     TriggerBar(CPrintPreviewBar::CmdNextPage);
     EXPECT_EQ(View()->CurrentPage(), std::min(pages, beforeStep + 2));
@@ -347,6 +349,83 @@ TEST_F(PrintPreviewTest, PrintFromThePreviewPrintsWhatItShowed)
     EXPECT_TRUE(RemindersEnabled());
     ASSERT_TRUE(QFile::exists(pdf)) << m_messages.LastText().toStdString();
     EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), pages);
+}
+
+// The bar's buttons as a person works them from the keyboard: each shows its underlined letter,
+// no two share one, and Alt with the letter, pressed on the real window, presses the button.
+TEST_F(PrintPreviewTest, AltWithEachButtonsLetterPressesIt)
+{
+    OpenPreview();
+    ASSERT_GE(View()->PageCount(), 4);
+    CPrintPreviewBar *bar = View()->Bar();
+    std::vector<int> pressed;
+    QObject::connect(bar, &CPrintPreviewBar::commandTriggered, [&pressed](int id) { pressed.push_back(id); });
+    // Alt and the letter on whatever has the keyboard; true once a button answered.
+    const auto altPress = [&](Qt::Key key) {
+        QApplication::setActiveWindow(Window());
+        const std::size_t before = pressed.size();
+        QWidget *target = QApplication::focusWidget() ? QApplication::focusWidget() : Window();
+        QTest::keyClick(target, key, Qt::AltModifier);
+        for (int i = 0; i < 200 && pressed.size() == before; ++i)
+            QTest::qWait(10); // a mnemonic click lets the button show pressed for a moment
+        Settle();
+        return pressed.size() > before;
+    };
+    const auto letterOf = [bar](int id) {
+        auto *button = qobject_cast<QToolButton *>(bar->widgetForAction(bar->Action(id)));
+        return button ? QKeySequence::mnemonic(button->text()) : QKeySequence();
+    };
+    const int ids[] = {CPrintPreviewBar::CmdPrint,    CPrintPreviewBar::CmdSetup,  CPrintPreviewBar::CmdPrevPage,
+                       CPrintPreviewBar::CmdNextPage, CPrintPreviewBar::CmdOneTwo, CPrintPreviewBar::CmdZoomIn,
+                       CPrintPreviewBar::CmdZoomOut,  CPrintPreviewBar::CmdClose};
+    QSet<QString> letters;
+    for (int id : ids) {
+        const QKeySequence letter = letterOf(id);
+        EXPECT_FALSE(letter.isEmpty()) << id;
+        letters.insert(letter.toString());
+    }
+    EXPECT_EQ(letters.size(), int(std::size(ids))) << "two buttons share a letter";
+    SaveRender(QStringLiteral("shell_print_preview_bar_letters"));
+
+    ASSERT_TRUE(altPress(Qt::Key_X)); // Ne&xt Page
+    EXPECT_EQ(View()->CurrentPage(), 2);
+    ASSERT_TRUE(altPress(Qt::Key_V)); // Pre&v. Page
+    EXPECT_EQ(View()->CurrentPage(), 1);
+    ASSERT_TRUE(altPress(Qt::Key_T)); // &Two Page
+    EXPECT_TRUE(View()->ShowsTwoPages());
+    EXPECT_EQ(letterOf(CPrintPreviewBar::CmdOneTwo), QKeySequence(Qt::ALT | Qt::Key_N));
+    ASSERT_TRUE(altPress(Qt::Key_N)); // O&ne Page
+    EXPECT_FALSE(View()->ShowsTwoPages());
+    const double fit = View()->ZoomFactor();
+    ASSERT_TRUE(altPress(Qt::Key_I)); // Zoom &In
+    EXPECT_GT(View()->ZoomFactor(), fit);
+    ASSERT_TRUE(altPress(Qt::Key_O)); // Zoom &Out
+    EXPECT_LE(View()->ZoomFactor(), fit);
+    bool pressedSetup = false;
+    EXPECT_TRUE(WithDialog<CPrintStyleDlg>([&] { pressedSetup = altPress(Qt::Key_S); }, // &Setup...
+                                           [](CPrintStyleDlg &) {}));
+    EXPECT_TRUE(pressedSetup);
+    ASSERT_TRUE(Mode().IsActive());
+    ASSERT_TRUE(altPress(Qt::Key_C)); // &Close
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(RemindersEnabled());
+
+    // &Print... prints what the preview showed.
+    QTemporaryDir out;
+    const QString pdf = out.filePath(QStringLiteral("by_keyboard.pdf"));
+    CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+        dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+        dialog.SetOutputFile(pdf);
+        dialog.accept();
+        return dialog.result() == QDialog::Accepted;
+    });
+    OpenPreview();
+    bar = View()->Bar();
+    pressed.clear();
+    QObject::connect(bar, &CPrintPreviewBar::commandTriggered, [&pressed](int id) { pressed.push_back(id); });
+    ASSERT_TRUE(altPress(Qt::Key_P));
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(QFile::exists(pdf)) << m_messages.LastText().toStdString();
 }
 
 TEST_F(PrintPreviewTest, AJobThatCannotStartLeavesNoPreviewBehind)

@@ -155,6 +155,10 @@ TEST_F(ReminderContentTest, Tasks)
     task.SetDueDate(At(2024, 3, 11));
     ASSERT_TRUE(content.Build(task, nullptr, m_now, m_settings));
     EXPECT_TRUE(content.captionText.endsWith(QStringLiteral(" [ overdue ]")));
+    // Due today is not overdue yet, as in the task lists.
+    task.SetDueDate(At(2024, 3, 12));
+    ASSERT_TRUE(content.Build(task, nullptr, m_now, m_settings));
+    EXPECT_FALSE(content.captionText.contains(QLatin1String("overdue"))) << content.captionText.toStdString();
 }
 
 TEST_F(ReminderContentTest, DeleteButtonAndAutoDismiss)
