@@ -559,11 +559,6 @@ void CDayContainer::GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTi
     CDayPrintRange::GetDefault(m_dayCount, GetFirstShownDate(), styleId, start, end);
 }
 
-void CDayContainer::AlignPrintRange(CDateTime &start, CDateTime &end) const
-{
-    CDayPrintRange::Align(m_workWeek, GetFirstDayOfWeek(), start, end);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Commands and notifications
 

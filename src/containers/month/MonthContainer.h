@@ -41,7 +41,6 @@ class CMonthContainer : public CFramedViewContainer
     CDateTime GetCurrentDate() const override;
     CDateTime GetPrintStartDate() const override { return GetPeriodStart(); }
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
-    void AlignPrintRange(CDateTime &start, CDateTime &end) const override;
     void GoToDate(int mode, const CDateTime &date) override;
     using CViewContainer::GoToDate;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
@@ -56,11 +55,6 @@ class CMonthContainer : public CFramedViewContainer
     bool ShowsOnlyOccurrences() const override { return true; }
     bool OnContainerCommand(int id) override;
     bool OnUpdateContainerCommand(int id, CCmdUI &ui) override;
-
-    // Print pages of a Month print range: one per period (two with the two-pages-per-month
-    // option), and the first day a page shows.
-    int CountPrintPages(const CDateTime &start, const CDateTime &end, bool twoPagesPerPeriod) const;
-    CDateTime GetPrintPageDate(const CDateTime &start, int page, bool twoPagesPerPeriod) const;
 
   private:
     // Switches the shown days and the weeks mode (saved), then reloads the shown month.

@@ -58,13 +58,6 @@ class CTaskContainer : public CMainViewContainer
     bool OnContainerCommand(int id) override;
     bool OnUpdateContainerCommand(int id, CCmdUI &ui) override;
 
-    // ---- Table printing ----
-    // The first row of every printed page of the list for a page body of that size, the title
-    // already taken off: rows in bands of whole pages, the columns of the screen list (icon
-    // columns only with `withImages`). `selectedOnly` prints only the selected rows.
-    std::vector<int> CountTablePages(int bodyWidth, int bodyHeight, int rowHeight, bool withImages,
-                                     bool selectedOnly) const;
-
   protected:
     void resizeEvent(QResizeEvent *event) override;
 

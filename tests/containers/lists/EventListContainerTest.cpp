@@ -618,15 +618,8 @@ TEST_F(EventListContainerTest, PrintsAsATableOfPages)
     EXPECT_EQ(start, At(2024, 3, 12));
     EXPECT_EQ(end, At(2024, 3, 12));
 
-    // A page holding one row under the heading prints one row per page; none divides by zero.
-    EXPECT_EQ(c.CountTablePages(80, 40, 1, false), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(c.CountTablePages(30, 40, 1, false).size(), 7u);
-    EXPECT_EQ(c.CountTablePages(1000, 40, 2, false), (std::vector<int>{0, 0}));
-    c.GetList().GetEntry(2)->SetState(CDisplayItem::StateSelected);
-    c.GetList().GetEntry(5)->SetState(CDisplayItem::StateSelected);
-    EXPECT_EQ(c.CountTablePages(80, 40, 1, true), (std::vector<int>{2, 5}));
-
-    const auto columns = c.GetTablePrintColumns(ViewKind::EventList, nullptr, false);
+    // The printed columns are the list's, as the print run takes them.
+    const auto columns = CTablePrintColumns::Select(ViewKind::EventList, &c.GetList().Columns(), nullptr, false);
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(columns.front().fieldId, 4); // the icon columns stay off paper without the option
 }
