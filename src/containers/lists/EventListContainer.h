@@ -4,7 +4,6 @@
 #pragma once
 
 #include "containers/base/MainViewContainer.h"
-#include "containers/lists/TablePrintColumns.h"
 #include "core/dates/DateTime.h"
 
 #include <vector>

@@ -1,10 +1,9 @@
 // CTaskContainer: the container of the Tasks view: the task list in a bordered frame, its own
-// task filter (all, active, overdue or completed tasks) on top of the item filter, and the Table
-// print style's paging. Item commands, clipboard and details pane come from the container base.
+// task filter (all, active, overdue or completed tasks) on top of the item filter. Item
+// commands, clipboard and details pane come from the container base.
 #pragma once
 
 #include "containers/base/MainViewContainer.h"
-#include "containers/lists/TablePaging.h"
 #include "containers/tasks/TaskListCtrl.h"
 
 #include <vector>

@@ -1,6 +1,7 @@
 // The Event List container on a data file with a few hundred items: what it lists, its past-items
-// switch, its settings across a restart, its updates and its table print paging.
+// switch, its settings across a restart, its updates and the columns its table print takes.
 #include "containers/lists/ListContainerFixture.h"
+#include "containers/lists/TablePrintColumns.h"
 
 #include "common/LargeCalendar.h"
 
@@ -605,10 +606,8 @@ TEST_F(EventListContainerTest, FollowsItemsStoredAndDeletedThroughTheDocument)
     EXPECT_EQ(c.GetItemCount(), before);
 }
 
-TEST_F(EventListContainerTest, PrintsAsATableOfPages)
+TEST_F(EventListContainerTest, PrintsAsATable)
 {
-    for (int i = 0; i < 7; ++i)
-        Single(QStringLiteral("event %1").arg(i), At(2024, 3, 13 + i, 9), Hours(1));
     CEventListContainer &c = Make<CEventListContainer>();
     ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
     int style = 0;

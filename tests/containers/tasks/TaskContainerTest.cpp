@@ -191,12 +191,9 @@ TEST_F(TaskContainerTest, StoredAndDeletedTasksUpdateTheList)
     EXPECT_EQ(Shown(), std::set<std::uint32_t>{added});
 }
 
-TEST_F(TaskContainerTest, TablePagesOfTheList)
+TEST_F(TaskContainerTest, PrintsAsATable)
 {
-    for (int i = 0; i < 25; ++i)
-        StoreTask(QStringLiteral("task %1").arg(i), At(2024, 3, 1 + i));
     CTaskContainer &c = Open();
-    c.List().LoadDefaultLayout();
     int style = 0;
     CDateTime start, end;
     c.GetDefaultPrintRange(style, start, end);
