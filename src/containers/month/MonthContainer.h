@@ -49,7 +49,8 @@ class CMonthContainer : public CFramedViewContainer
     // Weeks mode: one week with `singleStep`, else the run of weeks; month mode: one month.
     bool StepPeriod(bool forward, bool singleStep);
     void StepByKey(bool forward, bool singleStep) override { StepPeriod(forward, singleStep); }
-    int GetItemCount() const override { return m_view.GetEntryCount(); }
+    // A bar cut at the ends of week rows is one item, shown in pieces.
+    int GetItemCount() const override { return m_view.CountDistinctItems(); }
     CShownRange GetShownRange() const override;
     // The grid shows an event by its occurrences in its days, and nothing else of it.
     bool ShowsOnlyOccurrences() const override { return true; }

@@ -21,7 +21,8 @@ class CWeekContainer : public CFramedViewContainer
     const CWeekGridCtrl &GetWeekGrid() const { return m_view; }
 
     CDateTime GetCurrentDate() const override { return m_view.GetFocusDate(); }
-    int GetItemCount() const override { return m_view.GetEntryCount(); }
+    // An item over several days is one item, shown on each of them.
+    int GetItemCount() const override { return m_view.CountDistinctItems(); }
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
     void GoToDate(int mode, const CDateTime &date) override;
     using CViewContainer::GoToDate;

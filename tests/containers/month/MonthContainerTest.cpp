@@ -33,7 +33,8 @@ class MonthContainerTest : public CalendarFixture
         const OccurrenceSet got = Shown(view);
         EXPECT_FALSE(want.empty());
         EXPECT_EQ(got, want) << Iso(view.GetFirstDate()).toStdString();
-        EXPECT_EQ(c.GetItemCount(), view.GetEntryCount());
+        // The status bar counts each occurrence once, a bar cut at week rows too.
+        EXPECT_EQ(c.GetItemCount(), int(want.size()));
     }
     static int SendKey(CMonthContainer &c, int key, int flags)
     {
