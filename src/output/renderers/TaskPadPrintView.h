@@ -32,7 +32,7 @@ class CTaskPadPrintView
     static Settings LoadSettings();
 
     explicit CTaskPadPrintView(const Settings &settings);
-    ~CTaskPadPrintView() override;
+    ~CTaskPadPrintView();
 
     const Settings &GetSettings() const { return m_settings; }
     int GetFilterKind() const { return m_settings.filter.view; }
