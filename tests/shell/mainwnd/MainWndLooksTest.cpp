@@ -121,8 +121,9 @@ TEST_F(MainWndLooksTest, AnItemShowsTheIconOfItsType)
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             marked += image.pixel(x, y) == kMark;
-    // A whole 16 x 16 icon, maybe less a corner the box frame covers.
-    EXPECT_GE(marked, 14 * 14);
+    // A whole icon (14 to 16 pixels square by the row height), maybe less an edge the box's
+    // frame covers; no other picture of the window has that colour.
+    EXPECT_GE(marked, 12 * 12);
 }
 
 TEST_F(MainWndLooksTest, TheSearchBarsLabelsAreNotDrawnAsIfDisabled)
