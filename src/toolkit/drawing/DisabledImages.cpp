@@ -37,18 +37,3 @@ COLORREF MakeDisabledBitmap(QImage &image, int weight, COLORREF tint, COLORREF m
     const QRgb m = Disabled(qRgb(ColorRed(mask), ColorGreen(mask), ColorBlue(mask)), weight, tint);
     return MakeColor(qRed(m), qGreen(m), qBlue(m));
 }
-
-void ApplyColorKey(QImage &image, COLORREF colour)
-{
-    if (image.isNull())
-        return;
-    image = image.convertToFormat(QImage::Format_ARGB32);
-    const QRgb key = qRgb(ColorRed(colour), ColorGreen(colour), ColorBlue(colour));
-    for (int y = 0; y < image.height(); ++y) {
-        auto *row = reinterpret_cast<QRgb *>(image.scanLine(y));
-        for (int x = 0; x < image.width(); ++x) {
-            if ((row[x] | 0xFF000000) == key && qAlpha(row[x]) != 0)
-                row[x] = 0;
-        }
-    }
-}

@@ -10,6 +10,3 @@
 // weight) / 256, with the weight bounded to 0..255. Returns the mask colour after the change: the
 // new top-left pixel when `mask` is 0xFF000000, else `mask` put through the same formula.
 COLORREF MakeDisabledBitmap(QImage &image, int weight, COLORREF tint, COLORREF mask);
-
-// Makes every pixel of `colour` transparent (a keyed strip's mask).
-void ApplyColorKey(QImage &image, COLORREF colour);

@@ -1,5 +1,5 @@
 // The disabled looks of command images: the tinted grey and its mask rule, the faded grey the
-// menus and toolbars draw a disabled command's image in, with its divisor floor, and the colour key.
+// menus and toolbars draw a disabled command's image in, with its divisor floor.
 #include "toolkit/drawing/DisabledImages.h"
 #include "toolkit/menus/MenuLookStyle.h"
 
@@ -74,16 +74,6 @@ TEST(DisabledImages, FadedGrey)
     const QPixmap disabled =
         style.generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(OnePixel(qRgba(30, 60, 90, 255))), nullptr);
     EXPECT_EQ(disabled.toImage().convertToFormat(QImage::Format_ARGB32).pixel(0, 0), qRgba(60, 60, 60, 85));
-}
-
-TEST(DisabledImages, ColourKey)
-{
-    QImage keyed(2, 1, QImage::Format_RGB32);
-    keyed.setPixel(0, 0, qRgb(255, 0, 255));
-    keyed.setPixel(1, 0, qRgb(255, 0, 254));
-    ApplyColorKey(keyed, 0xFF00FF);
-    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
-    EXPECT_EQ(keyed.pixel(1, 0), qRgb(255, 0, 254));
 }
 
 } // namespace
