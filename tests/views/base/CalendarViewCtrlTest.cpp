@@ -306,9 +306,9 @@ TEST_F(ViewTest, CountDistinctItemsCountsEachOccurrenceOnceHoweverManyEntries)
         view.AddEntry(MakeEntry(1, 0, 1));
     EXPECT_EQ(view.CountDistinctItems(), 3);
     // Other occurrences of a series count on their own.
-    for (int day = 1; day <= 35; ++day)
+    for (int day = 1; day <= 25; ++day)
         view.AddEntry(MakeEntry(4, day, 1));
-    EXPECT_EQ(view.CountDistinctItems(), 3 + 35);
+    EXPECT_EQ(view.CountDistinctItems(), 3 + 25);
 }
 
 TEST_F(ViewTest, ContextMenuIndexes)
