@@ -13,6 +13,7 @@
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
+#include "toolkit/menus/MenuEx.h"
 
 #include <QAction>
 #include <QIcon>
