@@ -298,16 +298,6 @@ bool CViewContainer::GetShownDates(CDateTime &first, CDateTime &end) const
     return first.GetStatus() == CDateTime::valid && end.GetStatus() == CDateTime::valid;
 }
 
-bool CViewContainer::IsItemInPrintRange(const CCalendarItem &item) const
-{
-    if (!m_printJob)
-        return IsItemInShownRange(item);
-    CShownRange range = GetShownRange();
-    range.start = m_printJob->start;
-    range.dayCount = m_printJob->dayCount;
-    return range.Contains(item);
-}
-
 bool CViewContainer::IsShowingHiddenItems()
 {
     return g_showHidden;
@@ -382,19 +372,6 @@ bool CViewContainer::AddItemToView(CItemRef &holder, int select)
     if (select)
         SelectAddedEntries(*view, holder.GetRecordId());
     return true;
-}
-
-bool CViewContainer::AddItemToPrintView(CItemRef &holder, int)
-{
-    CCalendarViewCtrl *view = m_printJob ? m_printJob->view : nullptr;
-    const CCalendarItem *item = holder.GetItem();
-    if (!view || !item || item->HasFlag(CCalendarItem::FlagDeleted))
-        return false;
-    if (item->HasFlag(CCalendarItem::FlagHidden) && !IsShowingHiddenItems())
-        return false;
-    if (!m_filter.MatchesItem(*item))
-        return false;
-    return view->AddItem(holder);
 }
 
 void CViewContainer::OnItemUpdated(CItemRef &holder, bool select)

@@ -32,24 +32,6 @@ class CItemRef;
 class CTaskItem;
 class IContainerDocument;
 
-// The TaskPad column of a print job: takes a task when it passes its own test and filter.
-class ITaskPadPrintView
-{
-  public:
-    virtual ~ITaskPadPrintView() = default;
-    virtual bool AddTaskIfPasses(const CTaskItem &task) = 0;
-};
-
-// What the print visitors need of a print job the container serves.
-struct ContainerPrintJob
-{
-    int styleId = 0; // 32 Details, 64 Memo, 257..262 the view styles
-    CCalendarViewCtrl *view = nullptr;
-    ITaskPadPrintView *taskPad = nullptr;
-    CDateTime start;
-    int dayCount = 0;
-};
-
 // Command ids of the container's message map.
 namespace ContainerCmd {
 inline constexpr int Today = 32805;
@@ -125,8 +107,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     virtual CDateTime GetPrintStartDate() const { return GetFirstShownDate(); }
     // The print style and range a print of this view offers first; nothing in the base.
     virtual void GetDefaultPrintRange(int & /*styleId*/, CDateTime & /*start*/, CDateTime & /*end*/) const {}
-    // Widens a chosen print range to whole periods of the view; nothing in the base.
-    virtual void AlignPrintRange(CDateTime & /*start*/, CDateTime & /*end*/) const {}
     virtual int GetTaskFilterKind() const { return -1; }
     virtual void SetTaskFilterKind(int) {}
     virtual QString GetCaptionText() const { return {}; }
@@ -172,7 +152,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // The dates an event's own dates must touch for IsItemInShownRange to take it; false when
     // its test is not by dates alone.
     virtual bool GetShownDates(CDateTime &first, CDateTime &end) const;
-    virtual bool IsItemInPrintRange(const CCalendarItem &item) const;
     static bool IsShowingHiddenItems();
     static void SetShowingHiddenItems(bool on);
 
@@ -186,7 +165,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // Adds the held item's occurrences when it is shown at all: not deleted, not hidden while
     // hidden items are not shown, passing the filter, and for a task in the shown range.
     bool AddItemToView(CItemRef &holder, int select) override;
-    virtual bool AddItemToPrintView(CItemRef &holder, int mode);
     // The holder names the item as it was (its occurrence); its item is the stored new one.
     virtual void OnItemUpdated(CItemRef &holder, bool select);
     // After a save from an editor: the saved item's entry (the one starting on `day` when it is
@@ -222,9 +200,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     bool IsDetailsPaneShown() const { return m_detailsPaneShown; }
     bool IncludesTasksWithDue() const { return m_includeTasksWithDue; }
     bool IncludesCompletedTasks() const { return m_includeCompleted; }
-    // The print job the container serves; null job on screen.
-    void SetPrintJob(const ContainerPrintJob *job) { m_printJob = job; }
-    const ContainerPrintJob *GetPrintJob() const { return m_printJob; }
 
     // ---- Details pane ----
     void UpdateDetailsPane(bool force);
@@ -327,7 +302,6 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     IViewDocument *m_viewDocument = nullptr;
     QPointer<QWidget> m_focusedPane;
     QPointer<CDayZoomList> m_zoomList; // the zoom-day list this container filled last
-    const ContainerPrintJob *m_printJob = nullptr;
     bool m_includeTasksWithDue = true; // "STDD"
     bool m_includeCompleted = true;    // "STC"
     bool m_sidePaneShown = true;       // "SSP"

@@ -371,7 +371,8 @@ CCalendarViewCtrl *CDayContainer::GetViewCtrl() const
 
 int CDayContainer::GetItemCount() const
 {
-    return m_banner.GetEntryCount() + m_grid.GetEntryCount();
+    // An item over several days is one item, shown in each of their columns.
+    return m_banner.CountDistinctItems() + m_grid.CountDistinctItems();
 }
 
 int CDayContainer::GetFocusedDay(CDateTime &date) const
@@ -557,11 +558,6 @@ QString CDayContainer::GetCaptionText() const
 void CDayContainer::GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const
 {
     CDayPrintRange::GetDefault(m_dayCount, GetFirstShownDate(), styleId, start, end);
-}
-
-void CDayContainer::AlignPrintRange(CDateTime &start, CDateTime &end) const
-{
-    CDayPrintRange::Align(m_workWeek, GetFirstDayOfWeek(), start, end);
 }
 
 // ---------------------------------------------------------------------------------------------

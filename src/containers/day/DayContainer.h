@@ -95,7 +95,6 @@ class CDayContainer : public CMainViewContainer
     void SwitchPane(bool forward) override;
     QString GetCaptionText() const override;
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
-    void AlignPrintRange(CDateTime &start, CDateTime &end) const override;
 
     int OnNotify(const CNotifyRecord &record) override;
     bool OnContainerCommand(int id) override;

@@ -3,7 +3,6 @@
 
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/ViewKinds.h"
-#include "containers/lists/TablePaging.h"
 #include "containers/loading/ItemLoadingVisitors.h"
 #include "containers/tasks/TaskListWnd.h"
 #include "core/dates/DateRules.h"
@@ -120,7 +119,7 @@ HRESULT CEventListContainer::LoadPeriodItems(bool keepStatus, bool, const CDateT
 
 bool CEventListContainer::CanFillFromSummaries() const
 {
-    if (m_kind != ViewKind::EventList || GetPrintJob() || !m_list || !GetDataSource())
+    if (m_kind != ViewKind::EventList || !m_list || !GetDataSource())
         return false;
     if (m_filter.GetKind() > CActiveFilter::KindNone || !m_filter.GetSearchText().isEmpty())
         return false;
@@ -148,18 +147,12 @@ bool CEventListContainer::IsItemInShownRange(const CCalendarItem &) const
     return true;
 }
 
-bool CEventListContainer::IsShowingHiddenItemsHere() const
-{
-    return !GetPrintJob() || IsShowingHiddenItems();
-}
-
 bool CEventListContainer::AddItemToView(CItemRef &holder, int select)
 {
     const CCalendarItem *item = holder.GetItem();
     if (!m_list || !item || item->HasFlag(CCalendarItem::FlagDeleted))
         return false;
-    if (item->HasFlag(CCalendarItem::FlagHidden) && !IsShowingHiddenItemsHere())
-        return false;
+    // Hidden items are always listed: the lists are where a person finds them.
     // Only the Event List leaves out the events that are over.
     m_list->SetIncludePastItems(m_kind != ViewKind::EventList || m_includePastItems);
     if (!m_list->OfferItem(holder, &m_filter))
@@ -347,27 +340,4 @@ bool CEventListContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     }
     return CMainViewContainer::OnUpdateContainerCommand(id, ui);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Table print
-
-std::vector<CTablePrintColumns::Column> CEventListContainer::GetTablePrintColumns(int sourceKind,
-                                                                                   const CListColumns *taskPad,
-                                                                                   bool imageColumns) const
-{
-    return CTablePrintColumns::Select(sourceKind, m_list ? &m_list->Columns() : nullptr, taskPad, imageColumns);
-}
-
-std::vector<int> CEventListContainer::CountTablePages(int bodyHeight, int rowHeight, int pagesWide,
-                                                      bool selectedOnly) const
-{
-    const int perPage = CTablePaging::RowsPerPage(bodyHeight, rowHeight);
-    if (!selectedOnly)
-        return CTablePaging::PageStarts(GetItemCount(), perPage, pagesWide);
-    std::vector<std::uint32_t> states;
-    m_list->SettleMarkedEntries();
-    for (const auto &e : m_list->GetEntries())
-        states.push_back(e->GetState());
-    return CTablePaging::SelectedPageStarts(states, perPage, pagesWide);
 }

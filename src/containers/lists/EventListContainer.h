@@ -4,7 +4,6 @@
 #pragma once
 
 #include "containers/base/MainViewContainer.h"
-#include "containers/lists/TablePrintColumns.h"
 #include "core/dates/DateTime.h"
 
 #include <vector>
@@ -59,17 +58,6 @@ class CEventListContainer : public CMainViewContainer
     bool OnContainerCommand(int id) override;
     bool OnUpdateContainerCommand(int id, CCmdUI &ui) override;
 
-    // Hidden items are always listed on screen; a print follows the job's own choice.
-    bool IsShowingHiddenItemsHere() const;
-
-    // ---- Table print ----
-    // The columns a table print of the source view takes (the list's own for the list views,
-    // the TaskPad's beside a calendar view).
-    std::vector<CTablePrintColumns::Column> GetTablePrintColumns(int sourceKind, const CListColumns *taskPad,
-                                                                 bool imageColumns) const;
-    // The first row of each printed page of the list: the body height and row height of the
-    // page, the number of pages the table is wide, and whether only selected rows print.
-    std::vector<int> CountTablePages(int bodyHeight, int rowHeight, int pagesWide, bool selectedOnly) const;
 
   protected:
     // The Search Results container's constructor: its own kind and list mode.

@@ -169,8 +169,7 @@ bool CSearchContainer::AddItemToView(CItemRef &holder, int select)
     CCalendarItem *item = holder.GetItem();
     if (!m_list || !item || item->HasFlag(CCalendarItem::FlagDeleted))
         return false;
-    if (item->HasFlag(CCalendarItem::FlagHidden) && !IsShowingHiddenItemsHere())
-        return false;
+    // Hidden items are found like any other.
     // Without a search text nothing was found, and an item stored meanwhile is no exception.
     if (m_filter.GetSearchText().isEmpty())
         return false;

@@ -13,10 +13,6 @@
 #include <memory>
 
 namespace {
-constexpr int kStyleDetails = 32;
-constexpr int kStyleMemo = 64;
-constexpr int kViewStyleBit = 0x100;
-
 // The whole event of the record into a holder of its own.
 HRESULT LoadHeldEvent(IContainerDocument &doc, std::uint32_t recordId, CItemRef &holder)
 {
@@ -183,75 +179,6 @@ HRESULT CItemLoadingVisitors::ScreenTask(CViewContainer &container, const TaskLo
     return S_OK;
 }
 
-int CItemLoadingVisitors::PrintEventMode(int styleId)
-{
-    if (styleId == kStyleMemo)
-        return 3;
-    if (styleId == kStyleDetails || (styleId >= 257 && styleId <= 260))
-        return GetProfileInt(GetPrintingSection(styleId), QStringLiteral("SN"), 0) != 0 ? 3 : 0;
-    return 0;
-}
-
-int CItemLoadingVisitors::PrintTaskMode(int styleId)
-{
-    return (styleId & kViewStyleBit) != 0 ? 0 : 3;
-}
-
-HRESULT CItemLoadingVisitors::PrintEvent(CViewContainer &container, std::uint32_t recordId)
-{
-    IContainerDocument *doc = container.GetDataSource();
-    const ContainerPrintJob *job = container.GetPrintJob();
-    if (!doc || !job)
-        return S_OK;
-    CEventItem summary(recordId);
-    HRESULT hr = doc->LoadEventSummary(summary);
-    if (hr != S_OK)
-        return hr;
-    if (!container.IsItemInPrintRange(summary))
-        return S_OK;
-    CItemRef holder;
-    hr = LoadHeldEvent(*doc, recordId, holder);
-    if (hr != S_OK)
-        return hr;
-    container.AddItemToPrintView(holder, PrintEventMode(job->styleId));
-    return S_OK;
-}
-
-HRESULT CItemLoadingVisitors::PrintTask(CViewContainer &container, std::uint32_t recordId)
-{
-    IContainerDocument *doc = container.GetDataSource();
-    const ContainerPrintJob *job = container.GetPrintJob();
-    if (!doc || !job)
-        return S_OK;
-    auto task = std::make_unique<CTaskItem>(recordId);
-    HRESULT hr = doc->LoadTaskSummary(*task);
-    if (hr != S_OK)
-        return hr;
-    bool whole = false;
-    if (container.IsItemInPrintRange(*task)) {
-        task = std::make_unique<CTaskItem>(recordId);
-        hr = doc->LoadTask(*task);
-        if (hr != S_OK)
-            return hr;
-        whole = true;
-        CItemRef holder;
-        holder.SetRecordId(recordId);
-        holder.SetItem(std::make_unique<CTaskItem>(*task));
-        container.AddItemToPrintView(holder, PrintTaskMode(job->styleId));
-    }
-    if (job->taskPad) {
-        if (!whole) {
-            task = std::make_unique<CTaskItem>(recordId);
-            hr = doc->LoadTask(*task);
-            if (hr != S_OK)
-                return hr;
-        }
-        if (container.GetActiveFilter().MatchesItem(*task))
-            job->taskPad->AddTaskIfPasses(*task);
-    }
-    return S_OK;
-}
-
 HRESULT CItemLoadingVisitors::LoadScreenEvents(CViewContainer &container)
 {
     IContainerDocument *doc = container.GetDataSource();
@@ -288,20 +215,4 @@ HRESULT CItemLoadingVisitors::LoadScreenTasks(CViewContainer &container, const T
     if (!doc)
         return S_OK;
     return doc->EnumTasks([&container, how](std::uint32_t id) { return ScreenTask(container, how, id); });
-}
-
-HRESULT CItemLoadingVisitors::LoadPrintEvents(CViewContainer &container)
-{
-    IContainerDocument *doc = container.GetDataSource();
-    if (!doc)
-        return S_OK;
-    return doc->EnumEvents([&container](std::uint32_t id) { return PrintEvent(container, id); });
-}
-
-HRESULT CItemLoadingVisitors::LoadPrintTasks(CViewContainer &container)
-{
-    IContainerDocument *doc = container.GetDataSource();
-    if (!doc)
-        return S_OK;
-    return doc->EnumTasks([&container](std::uint32_t id) { return PrintTask(container, id); });
 }

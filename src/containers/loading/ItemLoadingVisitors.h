@@ -35,17 +35,8 @@ class CItemLoadingVisitors
     static HRESULT ScreenShownEvent(CViewContainer &container, std::uint32_t recordId, bool marking,
                                     const CDateTime &first, int days);
     static HRESULT ScreenTask(CViewContainer &container, const TaskLoad &how, std::uint32_t recordId);
-    // The print visitors, into the print job's view and its TaskPad column.
-    static HRESULT PrintEvent(CViewContainer &container, std::uint32_t recordId);
-    static HRESULT PrintTask(CViewContainer &container, std::uint32_t recordId);
 
     // One enumeration of the container's data source with each visitor; S_OK without a source.
     static HRESULT LoadScreenEvents(CViewContainer &container);
     static HRESULT LoadScreenTasks(CViewContainer &container, const TaskLoad &how);
-    static HRESULT LoadPrintEvents(CViewContainer &container);
-    static HRESULT LoadPrintTasks(CViewContainer &container);
-
-    // The add mode of the print visitors for the job's style.
-    static int PrintEventMode(int styleId);
-    static int PrintTaskMode(int styleId);
 };

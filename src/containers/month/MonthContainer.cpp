@@ -73,30 +73,6 @@ void CMonthContainer::GetDefaultPrintRange(int &styleId, CDateTime &start, CDate
     CCalendarPeriodRules::AlignToMonths(start, end);
 }
 
-void CMonthContainer::AlignPrintRange(CDateTime &start, CDateTime &end) const
-{
-    if (IsWeeksMode())
-        CCalendarPeriodRules::AlignToWeekBlocks(start, end, GetFirstDayOfWeek(), GetWeekCount());
-    else
-        CCalendarPeriodRules::AlignToMonths(start, end);
-}
-
-int CMonthContainer::CountPrintPages(const CDateTime &start, const CDateTime &end,
-                                     bool twoPagesPerPeriod) const
-{
-    const auto period = IsWeeksMode() ? CCalendarPeriodRules::Period::Days(7 * GetWeekCount())
-                                      : CCalendarPeriodRules::Period::Months(1);
-    return CCalendarPeriodRules::CountPages(start, end, period, twoPagesPerPeriod ? 2 : 1);
-}
-
-CDateTime CMonthContainer::GetPrintPageDate(const CDateTime &start, int page, bool twoPagesPerPeriod) const
-{
-    const auto period = IsWeeksMode() ? CCalendarPeriodRules::Period::Days(7 * GetWeekCount())
-                                      : CCalendarPeriodRules::Period::Months(1);
-    const CDateTime date = CCalendarPeriodRules::PageDate(start, period, page, twoPagesPerPeriod ? 2 : 1);
-    return twoPagesPerPeriod ? date : CCalendarPeriodRules::SnapToDayFilter(date, GetDayFilter());
-}
-
 // ---------------------------------------------------------------------------------------------
 // Loading and moving
 

@@ -41,7 +41,6 @@ class CMonthContainer : public CFramedViewContainer
     CDateTime GetCurrentDate() const override;
     CDateTime GetPrintStartDate() const override { return GetPeriodStart(); }
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
-    void AlignPrintRange(CDateTime &start, CDateTime &end) const override;
     void GoToDate(int mode, const CDateTime &date) override;
     using CViewContainer::GoToDate;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
@@ -50,17 +49,13 @@ class CMonthContainer : public CFramedViewContainer
     // Weeks mode: one week with `singleStep`, else the run of weeks; month mode: one month.
     bool StepPeriod(bool forward, bool singleStep);
     void StepByKey(bool forward, bool singleStep) override { StepPeriod(forward, singleStep); }
-    int GetItemCount() const override { return m_view.GetEntryCount(); }
+    // A bar cut at the ends of week rows is one item, shown in pieces.
+    int GetItemCount() const override { return m_view.CountDistinctItems(); }
     CShownRange GetShownRange() const override;
     // The grid shows an event by its occurrences in its days, and nothing else of it.
     bool ShowsOnlyOccurrences() const override { return true; }
     bool OnContainerCommand(int id) override;
     bool OnUpdateContainerCommand(int id, CCmdUI &ui) override;
-
-    // Print pages of a Month print range: one per period (two with the two-pages-per-month
-    // option), and the first day a page shows.
-    int CountPrintPages(const CDateTime &start, const CDateTime &end, bool twoPagesPerPeriod) const;
-    CDateTime GetPrintPageDate(const CDateTime &start, int page, bool twoPagesPerPeriod) const;
 
   private:
     // Switches the shown days and the weeks mode (saved), then reloads the shown month.

@@ -189,20 +189,6 @@ bool CTaskContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
     return true;
 }
 
-std::vector<int> CTaskContainer::CountTablePages(int bodyWidth, int bodyHeight, int rowHeight,
-                                                 bool withImages, bool selectedOnly) const
-{
-    const int across = CTablePaging::PagesAcross(CTablePrintColumns::ForTaskList(m_list.Columns(), withImages),
-                                                 bodyWidth);
-    const int perPage = CTablePaging::RowsPerPage(bodyHeight, rowHeight);
-    if (!selectedOnly)
-        return CTablePaging::PageStarts(m_list.GetEntryCount(), perPage, across);
-    std::vector<std::uint32_t> states;
-    for (const auto &e : m_list.GetEntries())
-        states.push_back(e->GetState());
-    return CTablePaging::SelectedPageStarts(states, perPage, across);
-}
-
 void CTaskContainer::resizeEvent(QResizeEvent *event)
 {
     CMainViewContainer::resizeEvent(event);

@@ -1,10 +1,9 @@
 // CTaskContainer: the container of the Tasks view: the task list in a bordered frame, its own
-// task filter (all, active, overdue or completed tasks) on top of the item filter, and the Table
-// print style's paging. Item commands, clipboard and details pane come from the container base.
+// task filter (all, active, overdue or completed tasks) on top of the item filter. Item
+// commands, clipboard and details pane come from the container base.
 #pragma once
 
 #include "containers/base/MainViewContainer.h"
-#include "containers/lists/TablePaging.h"
 #include "containers/tasks/TaskListCtrl.h"
 
 #include <vector>
@@ -57,13 +56,6 @@ class CTaskContainer : public CMainViewContainer
     int GetItemCount() const override { return m_list.GetEntryCount(); }
     bool OnContainerCommand(int id) override;
     bool OnUpdateContainerCommand(int id, CCmdUI &ui) override;
-
-    // ---- Table printing ----
-    // The first row of every printed page of the list for a page body of that size, the title
-    // already taken off: rows in bands of whole pages, the columns of the screen list (icon
-    // columns only with `withImages`). `selectedOnly` prints only the selected rows.
-    std::vector<int> CountTablePages(int bodyWidth, int bodyHeight, int rowHeight, bool withImages,
-                                     bool selectedOnly) const;
 
   protected:
     void resizeEvent(QResizeEvent *event) override;

@@ -20,32 +20,12 @@ CWeekContainer::~CWeekContainer()
     delete GetFrame();
 }
 
-int CWeekContainer::GetPrintFirstWeekday() const
-{
-    return GetProfileInt(GetSection(), QStringLiteral("WE"), 0) != 0 ? 0 : GetFirstDayOfWeek();
-}
-
 void CWeekContainer::GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const
 {
     styleId = kPrintStyle;
     start = m_view.GetFirstDate();
     end = start;
     AddDays(end, 6);
-}
-
-void CWeekContainer::AlignPrintRange(CDateTime &start, CDateTime &end) const
-{
-    CCalendarPeriodRules::AlignToWeeks(start, end, GetPrintFirstWeekday());
-}
-
-int CWeekContainer::CountPrintPages(const CDateTime &start, const CDateTime &end)
-{
-    return CCalendarPeriodRules::CountPages(start, end, CCalendarPeriodRules::Period::Days(7));
-}
-
-CDateTime CWeekContainer::GetPrintPageDate(const CDateTime &start, int page)
-{
-    return CCalendarPeriodRules::PageDate(start, CCalendarPeriodRules::Period::Days(7), page);
 }
 
 HRESULT CWeekContainer::LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date)

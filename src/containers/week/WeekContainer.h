@@ -19,22 +19,16 @@ class CWeekContainer : public CFramedViewContainer
 
     CWeekGridCtrl &GetWeekGrid() { return m_view; }
     const CWeekGridCtrl &GetWeekGrid() const { return m_view; }
-    // The first day of a printed week: 0 Monday .. 6 Sunday; Monday when "WE" is set.
-    int GetPrintFirstWeekday() const;
 
     CDateTime GetCurrentDate() const override { return m_view.GetFocusDate(); }
-    int GetItemCount() const override { return m_view.GetEntryCount(); }
+    // An item over several days is one item, shown on each of them.
+    int GetItemCount() const override { return m_view.CountDistinctItems(); }
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
-    void AlignPrintRange(CDateTime &start, CDateTime &end) const override;
     void GoToDate(int mode, const CDateTime &date) override;
     using CViewContainer::GoToDate;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
     // The grid shows an event by its occurrences in the week's days, and nothing else of it.
     bool ShowsOnlyOccurrences() const override { return true; }
-
-    // Print pages of a Week print range, one per 7 days, and the first day a page shows.
-    static int CountPrintPages(const CDateTime &start, const CDateTime &end);
-    static CDateTime GetPrintPageDate(const CDateTime &start, int page);
 
   private:
     CWeekGridCtrl m_view;

@@ -46,21 +46,6 @@ void CYearContainer::GetDefaultPrintRange(int &styleId, CDateTime &start, CDateT
     AddDays(end, -1);
 }
 
-void CYearContainer::AlignPrintRange(CDateTime &start, CDateTime &end) const
-{
-    CCalendarPeriodRules::AlignToYears(start, end);
-}
-
-int CYearContainer::CountPrintPages(const CDateTime &start, const CDateTime &end)
-{
-    return CCalendarPeriodRules::CountPages(start, end, CCalendarPeriodRules::Period::Months(12));
-}
-
-CDateTime CYearContainer::GetPrintPageDate(const CDateTime &start, int page)
-{
-    return CCalendarPeriodRules::PageDate(start, CCalendarPeriodRules::Period::Months(12), page);
-}
-
 HRESULT CYearContainer::LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date)
 {
     CWaitCursor wait(Context().prompts);
@@ -78,7 +63,7 @@ bool CYearContainer::CanLoadFromSummaries() const
 {
     // A filter tests what only the whole record holds, and the Date Navigator marks its busy
     // days from whole events in the same pass.
-    if (GetPrintJob() || !GetDataSource() || !const_cast<CYearContainer *>(this)->GetDocument())
+    if (!GetDataSource() || !const_cast<CYearContainer *>(this)->GetDocument())
         return false;
     if (m_filter.GetKind() > CActiveFilter::KindNone || !m_filter.GetSearchText().isEmpty())
         return false;

@@ -25,17 +25,12 @@ class CYearContainer : public CFramedViewContainer
     int GetItemCount() const override { return m_view.Model().GetEntryCount(); }
     CShownRange GetShownRange() const override;
     void GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const override;
-    void AlignPrintRange(CDateTime &start, CDateTime &end) const override;
     void GoToDate(int mode, const CDateTime &date) override;
     using CViewContainer::GoToDate;
     HRESULT LoadPeriodItems(bool keepStatus, bool dateGiven, const CDateTime &date) override;
     bool OnContainerCommand(int id) override;
     // The grid keeps its marks per day, apart from the base's entry list.
     void ClearEntries() override;
-
-    // Print pages of a Year print range, one per 12 months, and the first day a page shows.
-    static int CountPrintPages(const CDateTime &start, const CDateTime &end);
-    static CDateTime GetPrintPageDate(const CDateTime &start, int page);
 
   protected:
     // Runs the Customize Year View dialog; true after OK.

@@ -16,7 +16,7 @@ class CActiveFilter;
 class CDisplayItem;
 class QPainter;
 
-class CTaskPadPrintView : public ITaskPadPrintView
+class CTaskPadPrintView
 {
   public:
     static constexpr int kFrameGap = 8; // page units between the two frames
@@ -32,7 +32,7 @@ class CTaskPadPrintView : public ITaskPadPrintView
     static Settings LoadSettings();
 
     explicit CTaskPadPrintView(const Settings &settings);
-    ~CTaskPadPrintView() override;
+    ~CTaskPadPrintView();
 
     const Settings &GetSettings() const { return m_settings; }
     int GetFilterKind() const { return m_settings.filter.view; }
@@ -47,7 +47,7 @@ class CTaskPadPrintView : public ITaskPadPrintView
     // Whether the task is printed: never hidden (unless hidden items show) or deleted, then by
     // the TaskPad view's rules.
     bool PassesTaskFilter(const CTaskItem &task) const;
-    bool AddTaskIfPasses(const CTaskItem &task) override;
+    bool AddTaskIfPasses(const CTaskItem &task);
     void Clear();
     // Due date first (tasks without one last), then subject.
     void Sort();

@@ -36,6 +36,7 @@
 #include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/style/MenuLook.h"
+#include "views/drawing/ItemTypeMenus.h"
 
 #include <QAction>
 #include <QApplication>
@@ -413,6 +414,15 @@ void CMainWnd::PrepareEditMenu()
                       tr("Creates a new recurring %1 event."));
     FillNamedCommands(m_changeTypeMenu, ShellCmd::ChangeTypeFirst, types,
                       tr("Gives the selected items the item type %1."));
+    for (const int first : {ShellCmd::NewEventFirst, ShellCmd::NewRecurringFirst, ShellCmd::ChangeTypeFirst})
+        ShowTypeIcons(first, int(types.size()));
+}
+
+void CMainWnd::ShowTypeIcons(int firstId, int count)
+{
+    for (int i = 0; i < count && i < ShellCmd::ListRangeSize; ++i)
+        if (QAction *action = Table().Action(firstId + i))
+            action->setIcon(MenuIconOfType(i));
 }
 
 void CMainWnd::PrepareViewMenu()
@@ -455,6 +465,7 @@ void CMainWnd::FillFilterMenu(CMenuEx *menu)
             subMenus << sub;
     if (subMenus.size() >= 2) {
         FillNamedCommands(subMenus[0], ShellCmd::FilterTypeFirst, types, tr("Shows only the %1 items."));
+        ShowTypeIcons(ShellCmd::FilterTypeFirst, int(types.size()));
         FillNamedCommands(subMenus[1], ShellCmd::FilterCategoryFirst, categories,
                           tr("Shows only the items of the category %1."));
     }

@@ -105,6 +105,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     // Refills a sub-menu with one command per name, from `firstId`.
     void FillNamedCommands(CMenuEx *menu, int firstId, const QStringList &names, const QString &prompt,
                            int boldIndex = -1);
+    // The item types' icons on the entries of a menu of the types from `firstId` on.
+    void ShowTypeIcons(int firstId, int count);
     void ShowView(int kind, int days = 0, bool workWeek = false);
     void UpdateInfoBar();
     void UpdateItemCount();

@@ -29,6 +29,8 @@
 #include "shell/tray/X11HotKeyGrabber.h"
 #include "core/system/ReadingOrder.h"
 #include "toolkit/bars/TipWnd.h"
+#include "views/drawing/ItemTypeIconSource.h"
+#include "views/drawing/ItemTypeMenus.h"
 #include "views/drawing/TypeIconDrawing.h"
 #include "shell/reminders/ReminderWindows.h"
 
@@ -77,6 +79,8 @@ CMainFrame::CMainFrame(CCalendarDocument &document, QObject *parent)
     m_document.SetReminderWindowHost(m_reminders.get());
     m_dayWatch = new CDayWatch(this);
     connect(m_dayWatch, &CDayWatch::DayChanged, this, &CMainFrame::OnDayChanged);
+    m_typeIcons = std::make_unique<CItemTypeIconSource>(m_document.GetItemTypes());
+    SetTypeIconSource(m_typeIcons.get());
     m_tip = std::make_unique<CTipWnd>();
     m_tip->SetClock([] { return GetNow(); });
     m_tip->SetHasReminderWindow(
@@ -100,6 +104,8 @@ CMainFrame::~CMainFrame()
     m_document.SetReminderWindowHost(nullptr);
     m_document.SetTipWindow(nullptr);
     m_reminders.reset();
+    if (GetTypeIconSource() == m_typeIcons.get())
+        SetTypeIconSource(nullptr);
     for (auto &[id, timer] : m_timers)
         delete timer;
     if (m_clockFd >= 0)
@@ -213,7 +219,7 @@ void CMainFrame::PrepareTrayMenu()
         if (m_document.IsOpen()) {
             CItemTypeList &types = m_document.GetItemTypes();
             for (int i = 0; i < types.GetTypeCount() && i < 100; ++i) {
-                QAction *action = sub->addAction(types.GetType(i)->GetName());
+                QAction *action = sub->addAction(MenuIconOfType(i), MenuTextFromName(types.GetType(i)->GetName()));
                 action->setData(first + i);
                 const int id = first + i;
                 connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });

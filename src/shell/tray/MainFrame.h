@@ -20,6 +20,7 @@ class CDayWatch;
 class CDocumentEventStore;
 class CItemKeyArray;
 class CDocumentTaskStore;
+class CItemTypeIconSource;
 class CMainWnd;
 class CReminderWindows;
 class CTipWnd;
@@ -152,4 +153,7 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     QSocketNotifier *m_clockNotifier = nullptr;
     std::unique_ptr<CReminderWindows> m_reminders;
     std::unique_ptr<CTipWnd> m_tip;
+    // What every painter of the program (views, lists, tray tip, printed tables, type menus) draws
+    // the item types' icons from: the document's type list.
+    std::unique_ptr<CItemTypeIconSource> m_typeIcons;
 };

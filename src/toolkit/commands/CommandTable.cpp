@@ -72,16 +72,6 @@ QPixmap CCommandTable::Image(int index) const
     return index >= 0 && index < m_images.size() ? m_images[index] : QPixmap();
 }
 
-bool CCommandTable::SetCommandImage(int id, int index)
-{
-    if (index < 0 || index >= m_images.size())
-        return false;
-    m_imageOfCommand.insert(id, index);
-    if (QAction *action = m_actions.value(id))
-        action->setIcon(QIcon(m_images[index]));
-    return true;
-}
-
 QAction *CCommandTable::Action(int id)
 {
     if (QAction *action = m_actions.value(id))

@@ -60,8 +60,6 @@ class CCommandTable : public QObject
     int FindImage(int id) const;
     // The image at an index; null outside the list.
     QPixmap Image(int index) const;
-    // Gives a command another image; false (nothing changed) when the index is outside the list.
-    bool SetCommandImage(int id, int index);
 
     // The one action of a command, made on first use; null for an unknown id. Its data is the id.
     QAction *Action(int id);

@@ -14,16 +14,6 @@ COLORREF FromQColor(const QColor &colour)
     return MakeColor(rgb.red(), rgb.green(), rgb.blue());
 }
 
-COLORREF GetFillShade(COLORREF c, const CMenuLook &look)
-{
-    return c == look.GetColors().window ? look.GetColors().windowShade : DarkenColor(100, c);
-}
-
-COLORREF GetFillHighlight(COLORREF c, const CMenuLook &look)
-{
-    return c == look.GetColors().window ? look.GetColors().windowHighlight : kWhite;
-}
-
 QBrush GetBarBackgroundBrush(const CMenuLook &look)
 {
     return look.GetBarBrush();

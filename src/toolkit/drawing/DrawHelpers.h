@@ -44,9 +44,6 @@ enum ImageDrawStyle : int
     kDrawBlend50 = 4, // also "selected"
 };
 
-// Shades of cells and item boxes that depend on the system window colour.
-COLORREF GetFillShade(COLORREF c, const CMenuLook &look = CMenuLook::Instance());
-COLORREF GetFillHighlight(COLORREF c, const CMenuLook &look = CMenuLook::Instance());
 
 // The menu look's colours by item state.
 QBrush GetBarBackgroundBrush(const CMenuLook &look = CMenuLook::Instance());

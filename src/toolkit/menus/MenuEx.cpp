@@ -4,7 +4,6 @@
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/menus/MenuLookStyle.h"
-#include "toolkit/menus/MenuMetrics.h"
 
 #include <QKeyEvent>
 
@@ -85,33 +84,6 @@ bool CMenuEx::DeleteItem(int command)
         return false;
     holder->removeAction(holder->FindAction(command));
     return true;
-}
-
-bool CMenuEx::SetItemImageAt(int command, int image)
-{
-    if (!FindMenuOf(command) || image < 0 || image >= m_table.ImageCount())
-        return false;
-    return m_table.SetCommandImage(command, image);
-}
-
-QString CMenuEx::GetItemText(int command) const
-{
-    CMenuEx *holder = const_cast<CMenuEx *>(this)->FindMenuOf(command);
-    if (!holder)
-        return {};
-    const QAction *action = holder->FindAction(command);
-    QString text = action->text();
-    if (!action->shortcut().isEmpty())
-        text += QLatin1Char('\t') + action->shortcut().toString(QKeySequence::NativeText);
-    return text;
-}
-
-int CMenuEx::FindMnemonic(QChar character) const
-{
-    QStringList texts;
-    for (const QAction *action : actions())
-        texts.append(action->isSeparator() ? QString() : action->text());
-    return FindMenuMnemonic(texts, character);
 }
 
 void CMenuEx::keyPressEvent(QKeyEvent *event)

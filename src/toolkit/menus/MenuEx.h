@@ -24,13 +24,6 @@ class CMenuEx : public QMenu
     QAction *InsertCommandAt(int position, int id);
     // Removes the item of a command, searching sub-menus; false when it is not there.
     bool DeleteItem(int command);
-    // Gives the command's item an image of the command table; refused (false) when the item is
-    // missing or the index is not below the table's image count.
-    bool SetItemImageAt(int command, int image);
-    // The item text with its accelerator after a tab ("&Open\tCtrl+O"); empty when missing.
-    QString GetItemText(int command) const;
-    // The position of the item whose mnemonic is the character, -1 when none.
-    int FindMnemonic(QChar character) const;
     // The menu (this or a sub-menu) that holds a command, null when none does.
     CMenuEx *FindMenuOf(int command);
 

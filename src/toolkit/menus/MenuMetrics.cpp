@@ -39,11 +39,6 @@ MenuItemText SplitMenuItemText(const QString &text)
     return {text.left(first), text.mid(last + 1)};
 }
 
-QString MenuMeasureText(const QString &text)
-{
-    return SplitMenuItemText(text).label.remove(QLatin1Char('&'));
-}
-
 int FindMenuMnemonic(const QStringList &texts, QChar character)
 {
     const QString wanted = (QStringLiteral("&") + character).toUpper();

@@ -35,8 +35,6 @@ struct MenuItemText
     QString accelerator;
 };
 MenuItemText SplitMenuItemText(const QString &text);
-// The label as measured: without the accelerator and without any "&".
-QString MenuMeasureText(const QString &text);
 
 // The position of the first item whose text holds "&" followed by the character (compared
 // upper-cased), -1 when none does.

@@ -22,6 +22,8 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdlib>
+#include <set>
+#include <tuple>
 
 namespace {
 } // namespace
@@ -377,17 +379,14 @@ int CCalendarViewCtrl::FindEntry(std::uint32_t recordId, const CDateTime &occurr
 
 int CCalendarViewCtrl::CountDistinctItems() const
 {
-    const int n = GetEntryCount();
-    if (n > 30)
-        return n;
-    int count = 0;
-    for (int i = 0; i < n; ++i) {
-        bool earlier = false;
-        for (int j = 0; j < i && !earlier; ++j)
-            earlier = m_entries[std::size_t(j)]->IsSame(*m_entries[std::size_t(i)]);
-        count += earlier ? 0 : 1;
+    // A bar cut at the ends of week rows, or an item shown on each of its days, is one item in
+    // pieces: each occurrence counts once, however many entries the view holds.
+    std::set<std::tuple<int, std::uint32_t, double, int>> seen;
+    for (const auto &e : m_entries) {
+        const CDateTime occurrence = e->GetOccurrenceDate();
+        seen.emplace(e->GetKind(), e->GetItemRef(), occurrence.Value(), int(occurrence.GetStatus()));
     }
-    return count;
+    return int(seen.size());
 }
 
 int CCalendarViewCtrl::CopyEntriesForCell(EntryList &out, int cell) const

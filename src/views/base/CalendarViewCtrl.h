@@ -146,6 +146,7 @@ class CCalendarViewCtrl
                                      const CDateTime *movedStart);
     // Index of the entry of that occurrence, -1 none.
     virtual int FindEntry(std::uint32_t recordId, const CDateTime &occurrence) const;
+    // How many items the entries show: each occurrence once, however many pieces it is drawn in.
     virtual int CountDistinctItems() const;
     virtual int CopyEntriesForCell(EntryList &out, int cell) const;
     virtual bool GetEntryTipText(int index, QString &text) const;

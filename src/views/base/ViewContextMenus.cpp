@@ -193,7 +193,7 @@ void BuildContextMenu(QMenu &menu, int menuKind, const MenuState &state, const I
                 if (!types->GetTypeInfo(i, info))
                     continue;
                 // "&" in a type's name shows as itself, not as a mnemonic.
-                QAction *action = menu.addAction(MenuTextFromName(info.name));
+                QAction *action = menu.addAction(MenuIconOfType(i), MenuTextFromName(info.name));
                 action->setData(kCmdSetItemType + i);
                 action->setEnabled(enabled);
             }

@@ -520,7 +520,7 @@ void CDayZoomList::ShowContextMenu(const QPoint &globalPos)
         for (int i = 0; i < count; ++i) {
             if (!types->GetTypeInfo(i, info))
                 continue;
-            QAction *action = menu.addAction(MenuTextFromName(info.name));
+            QAction *action = menu.addAction(MenuIconOfType(i), MenuTextFromName(info.name));
             action->setData(ZoomCommand::FirstType + i);
             action->setEnabled(m_model.IsCommandEnabled(ZoomCommand::FirstType + i));
         }

@@ -493,15 +493,6 @@ TEST_F(DayContainerTest, OperationsReachBothViews)
     EXPECT_EQ(style, 258);
     EXPECT_EQ(start, At(2024, 3, 11));
     EXPECT_EQ(end, At(2024, 3, 15));
-    // Outside the work week a chosen range stays as it is.
-    start = At(2024, 3, 13);
-    end = At(2024, 3, 19);
-    multi.AlignPrintRange(start, end);
-    EXPECT_EQ(start, At(2024, 3, 13));
-    multi.SetDayCount(7, true);
-    multi.AlignPrintRange(start, end);
-    EXPECT_EQ(start, At(2024, 3, 11));
-    EXPECT_EQ(end, At(2024, 3, 24));
 }
 
 TEST_F(DayContainerTest, BannerFitsItsRowsAndTheSplitterMovesByRows)

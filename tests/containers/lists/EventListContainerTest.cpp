@@ -1,6 +1,7 @@
 // The Event List container on a data file with a few hundred items: what it lists, its past-items
-// switch, its settings across a restart, its updates and its table print paging.
+// switch, its settings across a restart, its updates and the columns its table print takes.
 #include "containers/lists/ListContainerFixture.h"
+#include "containers/lists/TablePrintColumns.h"
 
 #include "common/LargeCalendar.h"
 
@@ -605,10 +606,8 @@ TEST_F(EventListContainerTest, FollowsItemsStoredAndDeletedThroughTheDocument)
     EXPECT_EQ(c.GetItemCount(), before);
 }
 
-TEST_F(EventListContainerTest, PrintsAsATableOfPages)
+TEST_F(EventListContainerTest, PrintsAsATable)
 {
-    for (int i = 0; i < 7; ++i)
-        Single(QStringLiteral("event %1").arg(i), At(2024, 3, 13 + i, 9), Hours(1));
     CEventListContainer &c = Make<CEventListContainer>();
     ASSERT_EQ(c.Reload(CDateTime::Null()), S_OK);
     int style = 0;
@@ -618,15 +617,8 @@ TEST_F(EventListContainerTest, PrintsAsATableOfPages)
     EXPECT_EQ(start, At(2024, 3, 12));
     EXPECT_EQ(end, At(2024, 3, 12));
 
-    // A page holding one row under the heading prints one row per page; none divides by zero.
-    EXPECT_EQ(c.CountTablePages(80, 40, 1, false), (std::vector<int>{0, 1, 2, 3, 4, 5, 6}));
-    EXPECT_EQ(c.CountTablePages(30, 40, 1, false).size(), 7u);
-    EXPECT_EQ(c.CountTablePages(1000, 40, 2, false), (std::vector<int>{0, 0}));
-    c.GetList().GetEntry(2)->SetState(CDisplayItem::StateSelected);
-    c.GetList().GetEntry(5)->SetState(CDisplayItem::StateSelected);
-    EXPECT_EQ(c.CountTablePages(80, 40, 1, true), (std::vector<int>{2, 5}));
-
-    const auto columns = c.GetTablePrintColumns(ViewKind::EventList, nullptr, false);
+    // The printed columns are the list's, as the print run takes them.
+    const auto columns = CTablePrintColumns::Select(ViewKind::EventList, &c.GetList().Columns(), nullptr, false);
     ASSERT_FALSE(columns.empty());
     EXPECT_EQ(columns.front().fieldId, 4); // the icon columns stay off paper without the option
 }

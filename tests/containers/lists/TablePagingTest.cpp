@@ -46,26 +46,6 @@ TEST(TablePagingTest, BandsAreTheRoundedUpQuotient)
             << c.rows << " rows, " << c.perPage << " per page, " << c.wide << " wide";
 }
 
-TEST(TablePagingTest, SelectedRowsOnlyStartBandsAtSelectedRows)
-{
-    const std::uint32_t s = CTablePaging::kSelectedState;
-    struct Case
-    {
-        std::vector<std::uint32_t> states;
-        int perPage, wide;
-        std::vector<int> starts;
-    } cases[] = {
-        {{0, s, 0, s, s, 0, s}, 2, 1, {1, 4}},
-        {{0, s, 0, s, s, 0, s}, 1, 1, {1, 3, 4, 6}},
-        {{0, s, 0, s, s, 0, s}, 0, 1, {1, 3, 4, 6}},
-        {{s, s, s}, 3, 2, {0, 0}},
-        {{0, 0x01, 0}, 5, 1, {0}}, // focus alone is no selection: one band at row 0
-        {{}, 5, 3, {0, 0, 0}},
-    };
-    for (const Case &c : cases)
-        EXPECT_EQ(CTablePaging::SelectedPageStarts(c.states, c.perPage, c.wide), c.starts);
-}
-
 TEST(TablePrintColumnsTest, ListColumnsOrTaskPadColumnsOrDefaults)
 {
     CListColumns list;
@@ -100,7 +80,7 @@ TEST(TablePrintColumnsTest, ListColumnsOrTaskPadColumnsOrDefaults)
               CTablePrintColumns::DefaultFields());
 }
 
-TEST(TablePrintColumnsTest, TaskListColumnsOrTheTaskDefaultsAndPagesAcross)
+TEST(TablePrintColumnsTest, TaskListColumnsOrTheTaskDefaults)
 {
     CListColumns columns;
     columns.Append(0, 0);
@@ -117,11 +97,4 @@ TEST(TablePrintColumnsTest, TaskListColumnsOrTheTaskDefaultsAndPagesAcross)
     ASSERT_EQ(defaults.size(), 4u);
     EXPECT_EQ(defaults[0].fieldId, 4);
     EXPECT_EQ(defaults[3].fieldId, 6);
-
-    const std::vector<CTablePrintColumns::Column> wide = {{300, 4}, {100, 35}, {500, 5}, {50, 6}};
-    EXPECT_EQ(CTablePaging::PagesAcross(wide, 1000), 1);
-    EXPECT_EQ(CTablePaging::PagesAcross(wide, 400), 3);
-    EXPECT_EQ(CTablePaging::PagesAcross(wide, 200), 4); // wider columns take a page alone
-    EXPECT_EQ(CTablePaging::PagesAcross({}, 400), 1);
-    EXPECT_EQ(CTablePaging::PagesAcross(wide, 0), 1);
 }

@@ -191,26 +191,15 @@ TEST_F(TaskContainerTest, StoredAndDeletedTasksUpdateTheList)
     EXPECT_EQ(Shown(), std::set<std::uint32_t>{added});
 }
 
-TEST_F(TaskContainerTest, TablePagesOfTheList)
+TEST_F(TaskContainerTest, PrintsAsATable)
 {
-    for (int i = 0; i < 25; ++i)
-        StoreTask(QStringLiteral("task %1").arg(i), At(2024, 3, 1 + i));
     CTaskContainer &c = Open();
-    c.List().LoadDefaultLayout();
     int style = 0;
     CDateTime start, end;
     c.GetDefaultPrintRange(style, start, end);
     EXPECT_EQ(style, 262);
     EXPECT_EQ(start, At(2024, 3, 12));
     EXPECT_EQ(end, At(2024, 3, 12));
-    // Ten rows a page (11 rows of body less the header row): three bands on one page across.
-    EXPECT_EQ(c.CountTablePages(5000, 1100, 100, false, false), (std::vector<int>{0, 10, 20}));
-    // A page that holds one row prints one row a page.
-    EXPECT_EQ(c.CountTablePages(5000, 150, 100, false, false).size(), 25u);
-    // Narrow pages: every band takes several pages across.
-    const std::vector<int> narrow = c.CountTablePages(200, 1100, 100, true, false);
-    EXPECT_EQ(narrow.size() % 3, 0u);
-    EXPECT_GT(narrow.size(), 3u);
 }
 
 TEST_F(TaskContainerTest, RendersWithTasksInEveryState)

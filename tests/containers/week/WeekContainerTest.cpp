@@ -109,21 +109,6 @@ TEST_F(WeekContainerTest, PrintRangesAreWholeWeeks)
     EXPECT_EQ(style, 259);
     EXPECT_EQ(Iso(start), "2024-03-10");
     EXPECT_EQ(Iso(end), "2024-03-16");
-    // Wednesday to Thursday: Sunday-to-Saturday weeks with the program's Sunday start...
-    start = CDateTime(2024, 3, 13);
-    end = CDateTime(2024, 3, 21);
-    c.AlignPrintRange(start, end);
-    EXPECT_EQ(Iso(start), "2024-03-10");
-    EXPECT_EQ(Iso(end), "2024-03-23");
-    EXPECT_EQ(CWeekContainer::CountPrintPages(start, end), 2);
-    EXPECT_EQ(Iso(CWeekContainer::GetPrintPageDate(start, 2)), "2024-03-17");
-    // ...and Monday-to-Sunday weeks with "WE".
-    WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), 1);
-    start = CDateTime(2024, 3, 13);
-    end = CDateTime(2024, 3, 21);
-    c.AlignPrintRange(start, end);
-    EXPECT_EQ(Iso(start), "2024-03-11");
-    EXPECT_EQ(Iso(end), "2024-03-24");
 }
 
 TEST_F(WeekContainerTest, RenderGallery)

@@ -131,13 +131,6 @@ TEST_F(YearContainerTest, PrintRangesAreWholeYears)
     EXPECT_EQ(style, 261);
     EXPECT_EQ(Iso(start), "2024-01-01");
     EXPECT_EQ(Iso(end), "2024-12-31");
-    start = CDateTime(2008, 3, 1);
-    end = CDateTime(2009, 2, 28);
-    c.AlignPrintRange(start, end);
-    EXPECT_EQ(Iso(start), "2008-01-01");
-    EXPECT_EQ(Iso(end), "2009-12-31");
-    EXPECT_EQ(CYearContainer::CountPrintPages(start, end), 2);
-    EXPECT_EQ(Iso(CYearContainer::GetPrintPageDate(start, 2)), "2009-01-01");
 }
 
 // With the item types' colours off a busy day shows only that it is busy: the load reads no

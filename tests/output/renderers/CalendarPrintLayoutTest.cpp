@@ -1,6 +1,10 @@
 // The paper layout rules of the Month, Week and Year print styles, without a printer: the
 // two-page column split, the week rows of a month, which days lie outside the printed month,
-// lanes and overflow marks, the week's cells and the year's arrangement and font floor.
+// lanes and overflow marks, the week's cells and its printed range, and the year's arrangement
+// and font floor.
+#include "common/TempProfile.h"
+#include "core/dates/WeekRules.h"
+#include "core/system/Profile.h"
 #include "output/renderers/CalendarPageHeader.h"
 #include "output/renderers/CalendarPrintPages.h"
 #include "output/renderers/MonthPrintCtrl.h"
@@ -220,6 +224,31 @@ TEST(CalendarPrintLayoutTest, StackedItemsWithNotesOverflowTheirCell)
     for (const auto &e : month->GetEntries())
         tall += e->GetRect().height() > 2 * kLine;
     EXPECT_GT(tall, 0) << "wrapped captions take several lines";
+}
+
+TEST(CalendarPrintLayoutTest, WeekPagesCoverWholeWeeksFromTheWeeksFirstDay)
+{
+    TempProfile profile;
+    const int firstDay = GetFirstDayOfWeek();
+    SetFirstDayOfWeek(6); // Sunday
+    const CWeekPrintView week;
+    struct Case
+    {
+        int mondayWeeks; // "Week"/"WE"
+        CDateTime first, last;
+    } cases[] = {
+        {0, CDateTime(2024, 3, 10), CDateTime(2024, 3, 23)}, // the program's Sunday weeks
+        {1, CDateTime(2024, 3, 11), CDateTime(2024, 3, 24)}, // the Week view's Monday weeks
+    };
+    for (const Case &c : cases) {
+        WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), c.mondayWeeks);
+        // Wednesday to the Thursday after.
+        CDateTime start(2024, 3, 13), end(2024, 3, 21);
+        week.AlignRange(start, end);
+        EXPECT_EQ(start, c.first) << c.mondayWeeks;
+        EXPECT_EQ(end, c.last) << c.mondayWeeks;
+    }
+    SetFirstDayOfWeek(firstDay);
 }
 
 TEST(CalendarPrintLayoutTest, WeekCellsSplitTheHalvesInThirdsAndTheLastInSixths)

@@ -7,7 +7,11 @@
 #include "core/items/DisplayItem.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeArt.h"
 #include "core/lists/ItemTypeList.h"
+#include "views/drawing/ItemTypeArtResources.h"
+#include "views/drawing/ItemTypeIconSource.h"
+#include "views/drawing/TypeIconDrawing.h"
 #include "views/list/ListEntryRules.h"
 
 #include <QCoreApplication>
@@ -182,19 +186,31 @@ bool HasInk(const QImage &image, const QRect &area, bool coloured = false)
     return false;
 }
 
-// Restores the registered item types when a test has put its own in.
+// Restores the registered item types, their art and their icons when a test has put its own in.
 struct CatalogScope
 {
     const IItemTypeCatalog *previous = GetItemTypeCatalog();
-    ~CatalogScope() { SetItemTypeCatalog(previous); }
+    const IItemTypeArt *art = GetItemTypeArt();
+    const ITypeIconSource *icons = GetTypeIconSource();
+    ~CatalogScope()
+    {
+        SetItemTypeCatalog(previous);
+        SetItemTypeArt(art);
+        SetTypeIconSource(icons);
+    }
 };
 } // namespace
 
 TEST(TablePrintCtrlTest, IconColumnsShowPicturesAndRowsTakeTheirTypeColours)
 {
     CatalogScope scope;
+    // As the program has them: the predefined types with their pictures, and the painters
+    // drawing from that list (without the art every type's icon is blank).
+    RegisterItemTypeArt();
     CItemTypeList types;
     ASSERT_EQ(types.CreatePredefinedTypes(), S_OK);
+    CItemTypeIconSource icons(types);
+    SetTypeIconSource(&icons);
     CItemType *own = types.GetType(1);
     ASSERT_NE(own, nullptr);
     own->SetFlags(own->GetFlags() | CItemType::kFlagOwnColors);

@@ -117,17 +117,15 @@ TEST_F(CommandRouteTest, ActionsCarryTheTableTexts)
     EXPECT_EQ(SplitCommandString("p\n" + QString(100, 'x')).tip.size(), CCommandTable::kMaxTipLength);
 }
 
-TEST_F(CommandRouteTest, ImagesAreFoundByCommandAndOutOfRangeIndexesRefused)
+TEST_F(CommandRouteTest, ImagesAreFoundByCommandAndHolesBelongToNone)
 {
     QPixmap a(16, 16), b(16, 16);
     table.SetImages({a, b}, {CCommandTable::kImageHole, kCmdToday});
     EXPECT_EQ(table.FindImage(kCmdToday), 1);
     EXPECT_EQ(table.FindImage(kCmdNew), -1);
-    EXPECT_FALSE(table.SetCommandImage(kCmdNew, 2));
-    EXPECT_FALSE(table.SetCommandImage(kCmdNew, -1));
-    EXPECT_EQ(table.FindImage(kCmdNew), -1);
-    EXPECT_TRUE(table.SetCommandImage(kCmdNew, 0));
-    EXPECT_FALSE(table.Action(kCmdNew)->icon().isNull());
+    EXPECT_FALSE(table.Action(kCmdToday)->icon().isNull());
+    EXPECT_TRUE(table.Action(kCmdNew)->icon().isNull());
+    EXPECT_TRUE(table.Image(2).isNull());
 }
 
 TEST_F(CommandRouteTest, MenuCommandReachesItsHandlerOnlyWhileEnabled)

@@ -1,6 +1,9 @@
-// The disabled looks of command images: the tinted grey and its mask rule, the faded grey with its
-// divisor floor, and colour counts.
+// The disabled looks of command images: the tinted grey and its mask rule, the faded grey the
+// menus and toolbars draw a disabled command's image in, with its divisor floor.
 #include "toolkit/drawing/DisabledImages.h"
+#include "toolkit/menus/MenuLookStyle.h"
+
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -62,29 +65,15 @@ TEST(DisabledImages, FadedGrey)
     };
     const Case cases[] = {{3.0, 80}, {1.5, 160}, {1.0, 160}, {0.0, 160}, {-2.0, 160}}; // below 1.5 acts as 1.5
     for (const Case &c : cases) {
-        QImage image = OnePixel(qRgba(30, 60, 90, 240));
-        ASSERT_TRUE(MakeGreyAlphaBitmap(image, c.divisor));
+        const QImage image = CMenuLookStyle::MakeGreyAlphaImage(OnePixel(qRgba(30, 60, 90, 240)), c.divisor);
         EXPECT_EQ(image.pixel(0, 0), qRgba(60, 60, 60, c.alpha)) << c.divisor;
     }
-    QImage none;
-    EXPECT_FALSE(MakeGreyAlphaBitmap(none, 3.0));
-    EXPECT_TRUE(none.isNull());
-}
-
-TEST(DisabledImages, ColourCountAndKey)
-{
-    EXPECT_EQ(GetBitmapColorCount(QImage(4, 4, QImage::Format_Mono)), 2);
-    QImage indexed(4, 4, QImage::Format_Indexed8);
-    indexed.setColorCount(20);
-    EXPECT_EQ(GetBitmapColorCount(indexed), 20);
-    EXPECT_EQ(GetBitmapColorCount(QImage(4, 4, QImage::Format_RGB32)), 0);
-
-    QImage keyed(2, 1, QImage::Format_RGB32);
-    keyed.setPixel(0, 0, qRgb(255, 0, 255));
-    keyed.setPixel(1, 0, qRgb(255, 0, 254));
-    ApplyColorKey(keyed, 0xFF00FF);
-    EXPECT_EQ(qAlpha(keyed.pixel(0, 0)), 0);
-    EXPECT_EQ(keyed.pixel(1, 0), qRgb(255, 0, 254));
+    EXPECT_TRUE(CMenuLookStyle::MakeGreyAlphaImage(QImage(), 3.0).isNull());
+    // A disabled command's image, as the style makes it for a menu entry or a button: divisor 3.
+    CMenuLookStyle style;
+    const QPixmap disabled =
+        style.generatedIconPixmap(QIcon::Disabled, QPixmap::fromImage(OnePixel(qRgba(30, 60, 90, 255))), nullptr);
+    EXPECT_EQ(disabled.toImage().convertToFormat(QImage::Format_ARGB32).pixel(0, 0), qRgba(60, 60, 60, 85));
 }
 
 } // namespace

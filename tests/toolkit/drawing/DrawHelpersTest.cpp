@@ -124,16 +124,6 @@ TEST(DrawHelpers, MenuItemColoursByState)
     EXPECT_EQ(GetBarBackgroundBrush(look).color(), ToQColor(c.barBackground));
 }
 
-TEST(DrawHelpers, FillShadesOfTheWindowColourComeFromTheLook)
-{
-    const CMenuLook look = DistinctLook();
-    const auto &c = look.GetColors();
-    EXPECT_EQ(GetFillShade(c.window, look), c.windowShade);
-    EXPECT_EQ(GetFillHighlight(c.window, look), c.windowHighlight);
-    EXPECT_EQ(GetFillShade(0xFFFFFF, look), 0x9B9B9Bu);
-    EXPECT_EQ(GetFillHighlight(0x123456, look), 0xFFFFFFu);
-}
-
 TEST(DrawHelpers, GradientReachesBothEnds)
 {
     const QImage v = PaintImage(

@@ -206,17 +206,8 @@ TEST_F(MenuBarTest, CommandsFromTheBarMenusGoThroughTheRoute)
 
 TEST_F(MenuBarTest, MenuOperationsByCommand)
 {
-    EXPECT_EQ(file->GetItemText(kNew), "&New Event\tCtrl+N");
-    EXPECT_EQ(view->GetItemText(kToday), "Go to &Today\tF5"); // found in the sub-menu
-    EXPECT_EQ(file->GetItemText(kToday), "");
-    EXPECT_EQ(file->FindMnemonic('x'), 3);
     EXPECT_EQ(view->FindMenuOf(kToday), view); // the first menu that holds it
     EXPECT_EQ(view->FindMenuOf(kAbout), nullptr);
-
-    EXPECT_FALSE(file->SetItemImageAt(kExit, table.ImageCount())); // beyond the image table
-    EXPECT_FALSE(file->SetItemImageAt(kCopy, 0));                   // not in this menu
-    EXPECT_TRUE(file->SetItemImageAt(kExit, 3));
-    EXPECT_EQ(table.FindImage(kExit), 3);
 
     const qsizetype before = view->actions().size();
     ASSERT_NE(view->InsertCommandBefore(kToday, kOpen), nullptr);

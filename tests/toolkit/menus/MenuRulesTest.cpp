@@ -30,18 +30,17 @@ TEST(MenuMetrics, TextSplitAndMnemonics)
 {
     struct Case
     {
-        QString text, label, accelerator, measured;
+        QString text, label, accelerator;
     } cases[] = {
-        {"&Open\tCtrl+O", "&Open", "Ctrl+O", "Open"},
-        {"Save &As...", "Save &As...", "", "Save As..."},
-        {"a\tb\tc", "a", "c", "a"}, // label to the first tab, accelerator after the last
-        {"", "", "", ""},
+        {"&Open\tCtrl+O", "&Open", "Ctrl+O"},
+        {"Save &As...", "Save &As...", ""},
+        {"a\tb\tc", "a", "c"}, // label to the first tab, accelerator after the last
+        {"", "", ""},
     };
     for (const Case &c : cases) {
         const MenuItemText split = SplitMenuItemText(c.text);
         EXPECT_EQ(split.label, c.label) << c.text.toStdString();
         EXPECT_EQ(split.accelerator, c.accelerator) << c.text.toStdString();
-        EXPECT_EQ(MenuMeasureText(c.text), c.measured) << c.text.toStdString();
     }
     const QStringList texts{"&File", "", "&Edit", "E&xit", "&edit again"};
     EXPECT_EQ(FindMenuMnemonic(texts, 'f'), 0);

@@ -33,8 +33,8 @@ TEST(MenuLook, ColoursFollowThePalette)
     // Above 256 colours the caption strip is the button shadow lightened by 40.
     EXPECT_EQ(c.captionBackground, LightenColor(40, MakeColor(120, 120, 120)));
     // The window colour's fill shade and highlight differ from the window colour itself.
-    EXPECT_NE(GetFillShade(c.window, look), c.window);
-    EXPECT_NE(GetFillHighlight(c.window, look), c.window);
+    EXPECT_NE(c.windowShade, c.window);
+    EXPECT_NE(c.windowHighlight, c.window);
 }
 
 TEST(MenuLook, SettingsOverrideComputedColours)

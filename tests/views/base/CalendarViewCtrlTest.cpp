@@ -297,13 +297,18 @@ TEST_F(ViewTest, RemovingEntriesKeepsTheFocusOnTheSameEntry)
     EXPECT_EQ(view.GetFocusedEntry(), 1);
 }
 
-TEST_F(ViewTest, CountDistinctItemsCountsOccurrencesUpToThirty)
+TEST_F(ViewTest, CountDistinctItemsCountsEachOccurrenceOnceHoweverManyEntries)
 {
+    // A piece of item 2 on the next row: the same occurrence.
     view.AddEntry(MakeEntry(2, 2, 2));
     EXPECT_EQ(view.CountDistinctItems(), 3);
-    while (view.GetEntryCount() < 31)
+    while (view.GetEntryCount() < 40)
         view.AddEntry(MakeEntry(1, 0, 1));
-    EXPECT_EQ(view.CountDistinctItems(), 31);
+    EXPECT_EQ(view.CountDistinctItems(), 3);
+    // Other occurrences of a series count on their own.
+    for (int day = 1; day <= 25; ++day)
+        view.AddEntry(MakeEntry(4, day, 1));
+    EXPECT_EQ(view.CountDistinctItems(), 3 + 25);
 }
 
 TEST_F(ViewTest, ContextMenuIndexes)
