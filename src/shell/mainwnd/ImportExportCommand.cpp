@@ -77,21 +77,21 @@ IEIcalEngines &IcalEngines()
 }
 
 // The result of the routine: 0 and a few codes go on to the results and the upkeep.
-enum class Next
+enum class AfterRun
 {
     Results,
     Upkeep,
 };
 
-Next HandleResult(HRESULT hr, QWidget *parent)
+AfterRun HandleResult(HRESULT hr, QWidget *parent)
 {
     if (hr == S_OK || hr == QV_E_ICAL_FORMAT2)
-        return Next::Results;
+        return AfterRun::Results;
     ReportError(hr, parent);
     if (hr == QV_E_ICAL_FORMAT)
-        return Next::Results;
+        return AfterRun::Results;
     // Also after a failure: the items stored before it are in the file and the views show them.
-    return Next::Upkeep;
+    return AfterRun::Upkeep;
 }
 
 // Whether the iCalendar import found anything in the file: items taken, left as duplicates or
@@ -290,7 +290,7 @@ void CImportExportCommand::Run()
         // A well-formed calendar with nothing in it is no fault of its format.
         ShowMessageBox(m_parent, true, QStringLiteral("The file holds no events or tasks."),
                        MessageIcon::Information);
-    } else if (HandleResult(hr, m_parent) == Next::Results && engine == CIEFileTypes::Delimited) {
+    } else if (HandleResult(hr, m_parent) == AfterRun::Results && engine == CIEFileTypes::Delimited) {
         const CImportLog &log = sheet->GetLog();
         ShowResults(ResultsText(sheet->GetCounts().read, log.Count()), log.Lines(), asks, m_parent);
     }
