@@ -62,6 +62,8 @@ int main(int argc, char **argv)
         if (!app.InitInstance(QApplication::arguments().mid(1)))
             return app.ExitCode();
         rc = QApplication::exec();
+        if (rc == 0)
+            rc = app.ExitInstance();
     }
     return rc;
 }

@@ -72,6 +72,11 @@ CCalendarApp::~CCalendarApp()
     SetMessagePort(nullptr);
 }
 
+int CCalendarApp::ExitInstance() const
+{
+    return GetExitCode() == S_OK ? 0 : 1;
+}
+
 bool CCalendarApp::InitInstance(const QStringList &arguments)
 {
     m_starting = true;

@@ -35,6 +35,9 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     // True to run the event loop; false to end at once with ExitCode.
     bool InitInstance(const QStringList &arguments);
     int ExitCode() const { return m_exitCode; }
+    // The status the program ends with after its event loop: 1 when a failure ended it
+    // (QuitWithCode), else 0.
+    int ExitInstance() const;
 
     // A data file handed over by a desktop launch or a later copy (the shell's open request).
     bool OnOpenRequest(const QString &path);

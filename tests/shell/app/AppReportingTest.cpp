@@ -46,6 +46,8 @@ TEST_F(AppReportingTest, AFailureThatEndsTheProgramClosesTheFileAndTheWindow)
     EXPECT_EQ(m_messages.shown[0].icon, MessageIcon::Error);
     EXPECT_FALSE(m_app->Document().IsOpen());
     EXPECT_EQ(Window(), nullptr);
+    // The process does not end as if all went well.
+    EXPECT_EQ(m_app->ExitInstance(), 1);
 }
 
 } // namespace
