@@ -202,7 +202,7 @@ inline void ExerciseTask(CTaskItem &t)
     const CDateTime today(2024, 6, 20);
     CDateTime next;
     t.GetNextDueDate(today, next);
-    t.GetNextOccurrenceAfter(today, next);
+    t.GetOccurrenceOnOrAfter(today, next);
     t.IsShownInRange(today, 7);
     t.OverlapsRange(today, today + CDateSpan(7.0));
     t.GetDisplayValues(CTaskItem::DisplayBuilder::View, 2);

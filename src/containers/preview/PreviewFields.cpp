@@ -6,6 +6,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceException.h"
 #include "core/items/TaskItem.h"
+#include "core/system/SystemUtilities.h"
 
 #include <QCoreApplication>
 
@@ -93,7 +94,7 @@ TaskPreviewFields CPreviewFields::ForTask(const CTaskItem &task)
     f.reminder = task.HasFlag(CCalendarItem::FlagReminder) ? FormatDateTimeOrDate(task.GetReminderTime(), true)
                                                             : NoneText();
     f.status = GetTaskStatusName(task.GetStatus());
-    f.percent = QStringLiteral("%1%").arg(task.GetPercentComplete());
+    f.percent = FormatPercent(task.GetPercentComplete());
     f.completed = task.IsCompleted() ? FormatWeekdayDate(task.GetCompletedDate()) : NoneText();
     return f;
 }

@@ -207,58 +207,6 @@ bool NthWeekdayOfMonth(CDateTime &date, std::uint32_t word)
     return true;
 }
 
-CDateTime FirstPatternDayOfWeek(const CDateTime &date, std::uint32_t weekdayBits)
-{
-    CDateTime d = date;
-    AddDays(d, -WeekPosition(date.GetDayOfWeek()));
-    for (int pos = 0; pos < 7; ++pos) {
-        if (weekdayBits & WeekdayBitAtPosition(pos)) {
-            AddDays(d, pos);
-            break;
-        }
-    }
-    return d;
-}
-
-CDateTime LastPatternDayOfWeek(const CDateTime &date, std::uint32_t weekdayBits)
-{
-    CDateTime d = date;
-    AddDays(d, -WeekPosition(date.GetDayOfWeek()));
-    for (int pos = 6; pos > 0; --pos) {
-        if (weekdayBits & WeekdayBitAtPosition(pos)) {
-            AddDays(d, pos);
-            break;
-        }
-    }
-    return d;
-}
-
-bool MoveToWeekday(CDateTime &date, std::uint32_t weekdayBits)
-{
-    const std::uint32_t bits = weekdayBits & Recur::WeekdayMask;
-    if (bits == 0 || (bits & (bits - 1)) != 0 || !date.IsValid())
-        return false;
-    const int weekday = FirstWeekdayOf(bits);
-    AddDays(date, (weekday - date.GetDayOfWeek() + 7) % 7);
-    return true;
-}
-
-bool AddNthWeekOffset(CDateTime &date, std::uint32_t word)
-{
-    const int offset = NthOffset(word);
-    if (offset < 0)
-        return false;
-    if (offset == 28) {
-        CDateTime::Parts p;
-        if (!date.GetParts(p))
-            return false;
-        AddDays(date, p.day + 28 <= CDateTime::DaysInMonth(p.year, p.month) ? 28 : 21);
-    } else {
-        AddDays(date, offset);
-    }
-    return true;
-}
-
 bool FindFirstOccurrence(const RecurrenceDescription &desc, CDateTime &first)
 {
     CDateTime::Parts sp;

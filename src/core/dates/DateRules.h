@@ -39,15 +39,6 @@ int NthWeekdayDayOfMonth(std::uint32_t word, int year, int month);
 // Saturday), and the pattern word's weekday bit of such a position.
 int WeekPosition(int dayOfWeek);
 std::uint32_t WeekdayBitAtPosition(int pos);
-// The first (Monday..Sunday order) or last (Sunday..Monday order) chosen weekday of the date's
-// Monday-based week; its Monday when no weekday bit is set. The time of day is kept.
-CDateTime FirstPatternDayOfWeek(const CDateTime &date, std::uint32_t weekdayBits);
-CDateTime LastPatternDayOfWeek(const CDateTime &date, std::uint32_t weekdayBits);
-// With exactly one weekday bit, moves 0..6 days forward onto that weekday.
-bool MoveToWeekday(CDateTime &date, std::uint32_t weekdayBits);
-// Adds the offset of the word's week bit: first 0, second 7, third 14, fourth 21, last 28
-// (less 7 when that leaves the month). False without a week bit.
-bool AddNthWeekOffset(CDateTime &date, std::uint32_t word);
 
 // A recurrence as other programs' formats describe it (start, word, interval, day, month).
 struct RecurrenceDescription

@@ -215,14 +215,6 @@ QByteArray SystemTimeToBytes(const SYSTEMTIME &st)
     return b;
 }
 
-bool SystemTimeFromBytes(const char *data, int size, SYSTEMTIME &st)
-{
-    if (!data || size < kSystemTimeSize)
-        return false;
-    st = GetSystemTime(data);
-    return true;
-}
-
 QByteArray TimeZoneInformationToBytes(const TIME_ZONE_INFORMATION &tzi)
 {
     QByteArray b(kTimeZoneInformationSize, '\0');

@@ -43,7 +43,6 @@ inline constexpr int kSystemTimeSize = 16;
 
 // Byte layouts of the records, little-endian.
 QByteArray SystemTimeToBytes(const SYSTEMTIME &st);
-bool SystemTimeFromBytes(const char *data, int size, SYSTEMTIME &st);
 QByteArray TimeZoneInformationToBytes(const TIME_ZONE_INFORMATION &tzi);
 // False (and the record untouched) when fewer than 172 bytes are given.
 bool TimeZoneInformationFromBytes(const char *data, int size, TIME_ZONE_INFORMATION &tzi);

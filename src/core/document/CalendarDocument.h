@@ -102,7 +102,6 @@ class CCalendarDocument
     CMasterList &GetMasterList() { return m_masterList; }
     CCategoryList &GetLocationList() { return m_locationList; }
     HRESULT SaveItemTypes() { return m_itemTypes.Save(m_file); }
-    HRESULT LoadLocationList() { return m_locationList.Load(m_file); }
 
     // ---- Items ----
 

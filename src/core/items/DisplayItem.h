@@ -177,8 +177,6 @@ class CDisplayItem
     void SetCategories(QString text) { OwnTexts().categories = std::move(text); }
     // The whole block at once, as a factory fills a new entry.
     void SetTexts(QString subject, QString location, QString notes, QString itemTypeName, QString categories);
-    // Whether two entries share one block of texts (occurrences copied from one another).
-    bool SharesTexts(const CDisplayItem &other) const { return m_texts && m_texts == other.m_texts; }
 
     CDateTime GetStart() const { return DateAt(m_start, SlotStart); }
     void SetStart(const CDateTime &t) { KeepDate(m_start, SlotStart, t); }

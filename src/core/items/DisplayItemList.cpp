@@ -68,11 +68,6 @@ void CDisplayItemList::FreePiece(Piece *piece) noexcept
     delete piece;
 }
 
-std::size_t CDisplayItemList::KeptPieceCount()
-{
-    return t_keptGone ? 0 : Kept().pieces.size();
-}
-
 CDisplayItemList::CDisplayItemList() = default;
 
 CDisplayItemList::~CDisplayItemList()

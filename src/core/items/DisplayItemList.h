@@ -82,8 +82,6 @@ class CDisplayItemList
 
     // Entries the storage holds, those erased included.
     std::size_t StoredCount() const;
-    // Pieces of storage kept free on this thread for the next lists.
-    static std::size_t KeptPieceCount();
 
     struct Piece;
 

@@ -183,8 +183,6 @@ class CEventItem : public CCalendarItem
     bool SelectOccurrence(const CDateTime &keyDate, int notesMode, CDisplayItem &out, bool dated = false,
                           bool pattern = false);
 
-    const CDateTime &GetWindowStart() const { return m_windowStart; }
-    const CDateTime &GetWindowEnd() const { return m_windowEnd; }
     const CDateTime &GetCurrentOccurrence() const { return m_currentOccurrence; }
 
   private:

@@ -3,9 +3,14 @@
 
 #include <algorithm>
 
+long ItemDefaults::LimitSnoozeMinutes(long minutes)
+{
+    return std::clamp(minutes, 1L, 527040L);
+}
+
 CDateSpan ItemDefaults::SnoozeFromMinutes(long minutes)
 {
-    return CDateSpan(0, 0, int(std::clamp(minutes, 1L, 527040L)), 0);
+    return CDateSpan(0, 0, int(LimitSnoozeMinutes(minutes)), 0);
 }
 
 ItemDefaults &GetItemDefaults()

@@ -14,6 +14,7 @@ struct ItemDefaults
     CDateSpan eventDuration = CDateSpan(0, 0, 30, 0); // length of a new event without a given end
 
     // The stored snooze minutes as the loader takes them: 0 reads as 1, at most 527040.
+    static long LimitSnoozeMinutes(long minutes);
     static CDateSpan SnoozeFromMinutes(long minutes);
 };
 

@@ -85,7 +85,6 @@ class CRecordReader
 
     CMemoryStream &Stream() { return m_record; }
     std::uint32_t DeclaredSize() const { return m_declaredSize; }
-    std::uint32_t PlainLength() const { return m_plainLength; }
     // The second block repeats tag and size: a different tag is badClass, a different size
     // genericException.
     void CheckSecondHeader(std::uint32_t tag);

@@ -119,7 +119,3 @@ void CItemRef::SetItem(std::unique_ptr<CCalendarItem> item)
     m_item = std::move(item);
 }
 
-std::unique_ptr<CCalendarItem> CItemRef::ReleaseItem()
-{
-    return std::move(m_item);
-}

@@ -41,7 +41,6 @@ class CItemRef
     CTaskItem *NewTask();
     // Holds the given item (a loaded one) instead of the current one.
     void SetItem(std::unique_ptr<CCalendarItem> item);
-    std::unique_ptr<CCalendarItem> ReleaseItem();
 
     std::uint32_t GetRecordId() const { return m_recordId; }
     void SetRecordId(std::uint32_t id) { m_recordId = id; }

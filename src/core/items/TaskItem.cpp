@@ -277,18 +277,6 @@ bool CTaskItem::StepsAlongPattern() const
     }
 }
 
-bool CTaskItem::GetNextOccurrenceAfter(const CDateTime &date, CDateTime &next) const
-{
-    if (!StepsAlongPattern())
-        return false;
-    const CRecurrencePattern &pattern = GetPattern();
-    const CDateTime result = NextPatternDate(PatternDateOnOrAfter(date));
-    if (pattern.HasEndDate() && result > pattern.GetEnd())
-        return false;
-    next = result;
-    return true;
-}
-
 bool CTaskItem::GetOccurrenceOnOrAfter(const CDateTime &date, CDateTime &first) const
 {
     if (!StepsAlongPattern())

@@ -159,9 +159,6 @@ class CTaskItem : public CCalendarItem
     // with a due date whose series is not closed: a pattern step from DueDate, or for
     // regenerating tasks the interval counted from `from`.
     bool GetNextDueDate(const CDateTime &from, CDateTime &next) const;
-    // The pattern date after the first one on or after `date`, for tasks that recur by date
-    // or weekday; false past the pattern's end date.
-    bool GetNextOccurrenceAfter(const CDateTime &date, CDateTime &next) const;
     // The first pattern date on or after `date`'s day, for the same tasks; false when the
     // series ends before it. A closed series (a completed instance split off, or a series
     // finished past its end) has no further dates: it is the one task it holds.

@@ -203,14 +203,6 @@ COLORREF GetPaleShade(COLORREF c)
 {
     return LightenColor(40, c);
 }
-COLORREF GetPaleShadeDarker(COLORREF c)
-{
-    return DarkenColor(40, GetPaleShade(c));
-}
-COLORREF GetPaleShadeDark(COLORREF c)
-{
-    return DarkenColor(20, GetPaleShade(c));
-}
 COLORREF GetSoftShade(COLORREF c)
 {
     return LightenColor(100, DarkenHlsTwoThirds(c));
@@ -218,8 +210,4 @@ COLORREF GetSoftShade(COLORREF c)
 COLORREF GetSoftShadeDarker(COLORREF c)
 {
     return DarkenColor(40, GetSoftShade(c));
-}
-COLORREF GetSoftShadeDark(COLORREF c)
-{
-    return DarkenColor(20, GetSoftShade(c));
 }

@@ -82,8 +82,5 @@ GradientPair MakeGradientPair(COLORREF colour);
 
 // Shades of a base colour for item boxes and cell shading.
 COLORREF GetPaleShade(COLORREF c);
-COLORREF GetPaleShadeDarker(COLORREF c);
-COLORREF GetPaleShadeDark(COLORREF c);
 COLORREF GetSoftShade(COLORREF c);
 COLORREF GetSoftShadeDarker(COLORREF c);
-COLORREF GetSoftShadeDark(COLORREF c);

@@ -44,7 +44,6 @@ class CImageList
     bool IsCreated() const { return m_width > 0; }
     int GetImageWidth() const { return m_width; }
     int GetImageHeight() const { return m_height; }
-    int GetGrow() const { return m_grow; }
     int GetImageCount() const { return int(m_images.size()); }
 
     // The image at `index`; null when out of range.

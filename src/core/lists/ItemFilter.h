@@ -48,7 +48,6 @@ class CItemFilter
     void SetCategoryNames(const QStringList &names) { m_categoryNames = names; }
 
     bool AllItemTypes() const { return m_itemTypeNames.isEmpty() && !HasFlag(FF_UNDEFINED_TYPE); }
-    bool AllCategories() const { return m_categoryNames.isEmpty() && !HasFlag(FF_NO_CATEGORIES); }
 
     // Reads one record. A wrong tag or data that ends early gives QV_E_INTERNAL and leaves the
     // filter unchanged; name counts are never used to size anything before their names are read.

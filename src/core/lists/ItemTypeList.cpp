@@ -59,12 +59,6 @@ CItemType *CItemTypeList::GetType(int index) const
     return m_types[std::size_t(index)].get();
 }
 
-const CReminderSound *CItemTypeList::GetTypeSound(int index) const
-{
-    const CItemType *type = GetType(index);
-    return type ? &type->GetSound() : nullptr;
-}
-
 bool CItemTypeList::GetTypeInfo(int index, ItemTypeInfo &out) const
 {
     const CItemType *type = GetType(index);

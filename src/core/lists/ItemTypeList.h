@@ -74,7 +74,6 @@ class CItemTypeList : public IItemTypeCatalog
     int GetTypeCount() const override { return int(m_types.size()); }
     // The type at `index`; null when out of range.
     CItemType *GetType(int index) const;
-    const CReminderSound *GetTypeSound(int index) const;
     // The type standing for items without one: named "< undefined >".
     const CItemType &GetUndefinedType() const { return m_undefined; }
     bool GetTypeInfo(int index, ItemTypeInfo &out) const override;

@@ -45,15 +45,6 @@ void CArchiveWriter::WriteZeros(qsizetype n)
         m_out.append(n, '\0');
 }
 
-int CArchiveWriter::LengthPrefixSize(std::uint64_t length)
-{
-    if (length < 0xFF)
-        return 1;
-    if (length < 0xFFFE)
-        return 3;
-    return 7;
-}
-
 void CArchiveWriter::WriteStringBytes(const QByteArray &utf8)
 {
     const auto length = std::uint64_t(utf8.size());

@@ -29,8 +29,6 @@ class CArchiveWriter
     // False when the blob is too large for those 32-bit fields.
     bool FinishFixedObjectBlob(qsizetype plainLength);
 
-    // Bytes taken by the length prefix of a string of `length` bytes.
-    static int LengthPrefixSize(std::uint64_t length);
 
   private:
     QByteArray &m_out;

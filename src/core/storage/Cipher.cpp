@@ -77,7 +77,3 @@ std::unique_ptr<CCipher> CloneCipher(const CCipher &cipher)
     return std::unique_ptr<CCipher>(new (std::nothrow) CCipher(cipher));
 }
 
-std::size_t GetCipherKeySize()
-{
-    return sizeof(CCipher);
-}

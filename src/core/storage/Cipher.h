@@ -43,5 +43,3 @@ class CCipher
 // A cipher from a key; null when it cannot be made.
 std::unique_ptr<CCipher> CreateCipher(const CipherKey &key);
 std::unique_ptr<CCipher> CloneCipher(const CCipher &cipher);
-// The size of a cipher object, for callers that keep a copy of one.
-std::size_t GetCipherKeySize();

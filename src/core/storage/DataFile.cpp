@@ -483,19 +483,6 @@ HRESULT CDataFile::WriteFormatVersion(std::uint32_t version)
     return FinishHeaderChange();
 }
 
-QString CDataFile::GetRegistrySection() const
-{
-    const double created = GetCreationTime().Value();
-    std::uint32_t words[2];
-    std::memcpy(words, &created, 8);
-    return QStringLiteral("Database\\%1%2").arg(words[0], 0, 16).arg(words[1], 0, 16);
-}
-
-QString CDataFile::GetRegistryPath(const QString &valueName) const
-{
-    return GetRegistrySection() + QLatin1Char('\\') + valueName;
-}
-
 namespace {
 std::atomic<int> g_nonDurableOverItems{0};
 } // namespace
@@ -1017,69 +1004,6 @@ HRESULT CDataFile::WriteRecordInPlace(std::uint32_t id, std::uint8_t *record, st
     return m_storage.ReplaceObjectData(id, record, std::uint32_t(length));
 }
 
-HRESULT CDataFile::CopyObjectFrom(CDataFile &source, std::uint32_t id)
-{
-    HRESULT hr = RefuseWrites();
-    if (hr != S_OK)
-        return hr;
-    if (!source.IsOpen())
-        return kInvalidArgument;
-    std::vector<std::uint8_t> bytes;
-    std::uint32_t offset = 0;
-    hr = source.m_storage.OpenObject(id, offset);
-    if (hr != S_OK)
-        return hr;
-    try {
-        std::uint32_t usable = 0;
-        hr = source.m_storage.GetBlockDataSize(offset, usable);
-        if (hr == S_OK && usable > kLargeRecord) {
-            StorageFileInformation info;
-            hr = source.m_storage.GetFileInformation(info);
-            if (hr == S_OK && std::uint64_t(offset) + usable > info.size)
-                hr = QV_E_BAD_BLOCK;
-        }
-        if (hr == S_OK) {
-            bytes.resize(usable);
-            hr = source.m_storage.ReadAt(offset, bytes.data(), usable);
-        }
-    } catch (const std::bad_alloc &) {
-        hr = E_OUT_OF_MEMORY;
-    }
-    source.m_storage.ReleaseObject(id);
-    if (hr != S_OK)
-        return hr;
-    // Stored bytes of another file: what they hold is not looked at here.
-    if ((hr = ForgetIdsComplete(id)) != S_OK)
-        return hr;
-
-    ForgetSlotMemo(id);
-    std::uint32_t old = 0;
-    if ((hr = m_storage.OpenOrCreateObject(id, old)) != S_OK)
-        return hr;
-    std::uint32_t block = 0;
-    if (!bytes.empty()) {
-        std::uint32_t usable = 0;
-        hr = m_storage.AllocateBlock(std::uint32_t(bytes.size()), block);
-        if (hr == S_OK)
-            hr = m_storage.GetBlockDataSize(block, usable);
-        if (hr == S_OK)
-            hr = m_storage.WriteAt(block, bytes.data(), bytes.size());
-        if (hr == S_OK && usable > bytes.size()) {
-            // A collection counts its slots by the block's size: the extra room holds free slots.
-            const std::vector<std::uint8_t> zeros(usable - bytes.size(), 0);
-            hr = m_storage.WriteAt(std::uint64_t(block) + bytes.size(), zeros.data(), zeros.size());
-        }
-        if (hr != S_OK && block != 0) {
-            m_storage.FreeBlock(block);
-            block = 0;
-        }
-    }
-    if (hr == S_OK)
-        hr = m_storage.SetObjectOffset(id, block);
-    const HRESULT released = m_storage.ReleaseObject(id);
-    return hr != S_OK ? hr : released;
-}
-
 // ---------------------------------------------------------------------------------------
 // Fixed objects
 
@@ -1373,18 +1297,6 @@ HRESULT CDataFile::LoadTaskSummary(CTaskItem &task)
                         [&task](CMemoryStream &stream) { task.ReadOldRecord(stream); });
     return LoadItem(task, TaskCollection, true, false,
                     [&task](CMemoryStream &stream) { task.ReadSummary(stream); });
-}
-
-HRESULT CDataFile::ReloadEvent(CEventItem &event)
-{
-    return LoadItem(event, EventCollection, false, false,
-                    [&event](CMemoryStream &stream) { event.Read(stream); });
-}
-
-HRESULT CDataFile::ReloadTask(CTaskItem &task)
-{
-    return LoadItem(task, TaskCollection, false, false,
-                    [&task](CMemoryStream &stream) { task.Read(stream); });
 }
 
 HRESULT CDataFile::SaveEvent(CEventItem &event)

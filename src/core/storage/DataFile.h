@@ -143,10 +143,6 @@ class CDataFile : public IFixedObjectStore
     HRESULT SetConvertedFlag(bool on);
     // Rewrites the version block (a conversion finishes with the current format).
     HRESULT WriteFormatVersion(std::uint32_t version);
-    // "Database\<creation time as %x%x>\<name>": where per-file settings live.
-    QString GetRegistryPath(const QString &valueName) const;
-    // "Database\<creation time as %x%x>": the settings section of this file.
-    QString GetRegistrySection() const;
     HRESULT Flush();
 
     bool IsOpen() const { return m_storage.IsOpen(); }
@@ -200,8 +196,6 @@ class CDataFile : public IFixedObjectStore
     // Stores a record (used length at byte 4, plain prefix length at byte 8) enciphered in a
     // new block, then points the object at it; the old block is freed after that.
     HRESULT WriteRecord(std::uint32_t id, const QByteArray &record);
-    // Copies an object's stored bytes from another file with the same key (backup).
-    HRESULT CopyObjectFrom(CDataFile &source, std::uint32_t id);
 
     // ---- Events and tasks ----
 
@@ -213,8 +207,6 @@ class CDataFile : public IFixedObjectStore
     HRESULT LoadTask(CTaskItem &task);
     HRESULT LoadEventSummary(CEventItem &event);
     HRESULT LoadTaskSummary(CTaskItem &task);
-    HRESULT ReloadEvent(CEventItem &event);
-    HRESULT ReloadTask(CTaskItem &task);
     // A new item (record id 0) gets a slot, its unique id, missing times and a record stamp,
     // and its record id once stored; a first save that fails leaves no item behind.
     HRESULT SaveEvent(CEventItem &event);
@@ -312,21 +304,7 @@ class CDataFile : public IFixedObjectStore
     // ---- Fixed objects ----
 
     HRESULT ReadItemTypes(QByteArray &blob) { return ReadFixedObject(kFixedItemTypes, blob); }
-    HRESULT WriteItemTypes(const QByteArray &blob) { return WriteFixedObject(kFixedItemTypes, blob); }
     HRESULT ReadFixedObject2(QByteArray &blob) { return ReadFixedObject(kFixedMasterCategories, blob); }
-    HRESULT WriteFixedObject2(const QByteArray &blob)
-    {
-        return WriteFixedObject(kFixedMasterCategories, blob);
-    }
-    HRESULT ReadFixedObject3(QByteArray &blob) { return ReadFixedObject(kFixedLocations, blob); }
-    HRESULT WriteFixedObject3(const QByteArray &blob) { return WriteFixedObject(kFixedLocations, blob); }
-    HRESULT ReadWebPublishOptions(QByteArray &blob) { return ReadFixedObject(kFixedWebPublishOptions, blob); }
-    HRESULT WriteWebPublishOptions(const QByteArray &blob)
-    {
-        return WriteFixedObject(kFixedWebPublishOptions, blob);
-    }
-    HRESULT ReadPrintStyles(QByteArray &blob) { return ReadFixedObject(kFixedPrintStyles, blob); }
-    HRESULT WritePrintStyles(const QByteArray &blob) { return WriteFixedObject(kFixedPrintStyles, blob); }
 
     HRESULT ReadFixedObject(int id, QByteArray &data) override;
     HRESULT WriteFixedObject(int id, const QByteArray &data) override;

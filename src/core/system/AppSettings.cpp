@@ -1,6 +1,7 @@
 // Loading the program-wide settings with their defaults and limits.
 #include "core/system/AppSettings.h"
 #include "core/dates/WeekRules.h"
+#include "core/items/ItemDefaults.h"
 
 #include "core/system/ConstStrings.h"
 #include "core/system/OptionalLibraries.h"
@@ -18,7 +19,6 @@
 
 namespace {
 constexpr std::uint32_t kMaxDurationMinutes = 720;
-constexpr std::uint32_t kMaxLeadMinutes = 527040; // 366 days
 constexpr int kMinCascade = 4;
 constexpr int kMaxCascade = 62;
 constexpr std::uint32_t kTimeLimit = 0x180000; // hour 24
@@ -174,9 +174,8 @@ void AppSettings::Load(const CProfile &profile, const AppSettingsEnvironment &en
     std::uint32_t duration = common.Word(DD, 30);
     duration = duration == 0 ? 1 : (duration > kMaxDurationMinutes ? kMaxDurationMinutes : duration);
     defaultDurationMinutes = static_cast<int>(duration);
-    std::uint32_t lead = common.Word(DS, 15);
-    lead = lead == 0 ? 1 : (lead > kMaxLeadMinutes ? kMaxLeadMinutes : lead);
-    defaultLeadMinutes = static_cast<int>(lead);
+    // Read unsigned, as stored: a negative number is a large one and is cut.
+    defaultLeadMinutes = static_cast<int>(ItemDefaults::LimitSnoozeMinutes(long(common.Word(DS, 15))));
 
     nonWorkDayTextColour = common.Int(UWITC, 0);
     nonWorkDayShadow = common.Int(UWSHC, 0);
@@ -198,6 +197,7 @@ void ApplyCalendarRules(const AppSettings &settings)
     SetWorkWeekMask(settings.workDays);
     SetFirstDayOfWeek(settings.firstDayOfWeek);
     SetWeekOfYearRule(settings.weekOfYearRule);
+    GetItemDefaults().snoozeInterval = ItemDefaults::SnoozeFromMinutes(settings.defaultLeadMinutes);
 }
 
 AppSettings &ProgramSettings()

@@ -96,34 +96,3 @@ QString AnsiToUtf16(const QByteArray &ansi)
 {
     return DecodeWindows1252(ansi);
 }
-
-QByteArray Utf16ToAnsi(const QString &text)
-{
-    QByteArray out;
-    out.reserve(text.size());
-    for (const uint cp : text.toUcs4()) {
-        const int byte = cp <= 0xFFFF ? UnicodeToWindows1252(char16_t(cp)) : -1;
-        out.append(byte < 0 ? '?' : static_cast<char>(byte));
-    }
-    return out;
-}
-
-QByteArray Utf16ToUtf8(const QString &text)
-{
-    return text.toUtf8();
-}
-
-QString Utf8ToUtf16(const QByteArray &utf8)
-{
-    return QString::fromUtf8(utf8);
-}
-
-QByteArray AnsiToUtf8(const QByteArray &ansi)
-{
-    return Utf16ToUtf8(AnsiToUtf16(ansi));
-}
-
-QByteArray Utf8ToAnsi(const QByteArray &utf8)
-{
-    return Utf16ToAnsi(Utf8ToUtf16(utf8));
-}

@@ -18,12 +18,6 @@ enum Utf8Check
 int CheckUtf8String(const char *text);
 int CheckUtf8String(const QByteArray &text);
 
-// The conversions never fail: an empty text converts to an empty text, a character the
-// target cannot hold becomes '?' (ANSI) or U+FFFD (from malformed UTF-8).
+// The conversion never fails: an empty text converts to an empty text.
 QString AnsiToUtf16(const QByteArray &ansi);
-QByteArray Utf16ToAnsi(const QString &text);
-QByteArray Utf16ToUtf8(const QString &text);
-QString Utf8ToUtf16(const QByteArray &utf8);
-QByteArray AnsiToUtf8(const QByteArray &ansi);
-QByteArray Utf8ToAnsi(const QByteArray &utf8);
 

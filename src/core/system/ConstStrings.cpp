@@ -322,7 +322,3 @@ QString GetConstString(int index)
     return QString::fromUtf8(GetConstStringUtf8(index));
 }
 
-QString MakeString(const char *text)
-{
-    return text ? QString::fromUtf8(text) : QString();
-}

@@ -125,5 +125,3 @@ inline constexpr int Font = 141;
 QString GetConstString(int index);
 // The same entry as the stored UTF-8 text (valid for the life of the program).
 const char *GetConstStringUtf8(int index);
-// A string made from a UTF-8 C string; null gives an empty string.
-QString MakeString(const char *text);

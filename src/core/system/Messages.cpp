@@ -301,10 +301,6 @@ int ShowError(int stringId, QObject *owner)
 {
     return ShowErrorText(LoadResString(stringId), owner);
 }
-int ShowInfo(int stringId, QObject *owner)
-{
-    return ShowInfoText(LoadResString(stringId), owner);
-}
 int ShowWarning(int stringId, QObject *owner)
 {
     return ShowWarningText(LoadResString(stringId), owner);
@@ -338,12 +334,6 @@ int ShowErrorTextModal(const QString &text, QObject *owner, bool disableReminder
         MakeRequest(owner ? owner : GetMainActivePopup(), text, MessageIcon::Error, MessageButtons::Ok);
     request.details = details;
     return RunMessageBox(request, disableReminders);
-}
-
-int ShowWarningTextModal(const QString &text, QObject *owner, bool disableReminders)
-{
-    NestingGuard counted;
-    return ShowMessageBox(owner ? owner : GetMainActivePopup(), disableReminders, text, MessageIcon::Warning);
 }
 
 int GetMessageBoxNesting()

@@ -59,7 +59,6 @@ int ShowMessageBox(QObject *owner, bool disableReminders, const QString &text, M
                    int helpContext = 0);
 
 int ShowError(int stringId, QObject *owner = nullptr);
-int ShowInfo(int stringId, QObject *owner = nullptr);
 int ShowWarning(int stringId, QObject *owner = nullptr);
 int ShowErrorText(const QString &text, QObject *owner = nullptr);
 int ShowInfoText(const QString &text, QObject *owner = nullptr);
@@ -68,11 +67,10 @@ int ShowWarningText(const QString &text, QObject *owner = nullptr);
 int AskQuestion(const QString &text, QObject *owner = nullptr, MessageButtons buttons = MessageButtons::YesNo,
                 int defaultButton = 0);
 
-// Error and warning boxes that count as open message boxes while they are up (the tray does
-// nothing meanwhile); a null owner takes GetMainActivePopup(). `details` shows on request.
+// An error box that counts as an open message box while it is up (the tray does nothing
+// meanwhile); a null owner takes GetMainActivePopup(). `details` shows on request.
 int ShowErrorTextModal(const QString &text, QObject *owner = nullptr, bool disableReminders = true,
                        const QString &details = QString());
-int ShowWarningTextModal(const QString &text, QObject *owner = nullptr, bool disableReminders = true);
 // How many of those boxes are open now.
 int GetMessageBoxNesting();
 

@@ -246,17 +246,6 @@ bool WriteProfileBinary(int sectionIndex, int nameIndex, const QByteArray &data)
     return WriteProfileBinary(GetConstString(sectionIndex), GetConstString(nameIndex), data);
 }
 
-bool WriteProfileIntIfUnset(const QString &section, const QString &name, int value, bool onlyIfUnset)
-{
-    return CProfile::Instance().WriteIntIfUnset(section, name, value, onlyIfUnset);
-}
-
-bool WriteProfileStringIfUnset(const QString &section, const QString &name, const QString &value,
-                               bool onlyIfUnset)
-{
-    return CProfile::Instance().WriteStringIfUnset(section, name, value, onlyIfUnset);
-}
-
 QString GetPrintingSection(int printStyleId)
 {
     int section = ConstName::Details;

@@ -71,9 +71,6 @@ bool WriteProfileString(const QString &section, const QString &name, const QStri
 bool WriteProfileString(int sectionIndex, int nameIndex, const QString &value);
 bool WriteProfileBinary(const QString &section, const QString &name, const QByteArray &data);
 bool WriteProfileBinary(int sectionIndex, int nameIndex, const QByteArray &data);
-bool WriteProfileIntIfUnset(const QString &section, const QString &name, int value, bool onlyIfUnset);
-bool WriteProfileStringIfUnset(const QString &section, const QString &name, const QString &value,
-                               bool onlyIfUnset);
 
 // "Printing\" and the section of a print style: 64 Memo, 257 Day, 258 MDay, 259 Week,
 // 260 Month, 261 Year, 262 List, any other id Details.

@@ -1,8 +1,7 @@
-// Operating-system class, session and elevation tests, unique ids.
+// Operating-system class, unique ids and the percent text.
 #include "core/system/SystemUtilities.h"
 
 #include <QDateTime>
-#include <QFile>
 #include <QSysInfo>
 #include <QUuid>
 
@@ -14,44 +13,9 @@ int GetOsVersionCode()
 {
     return 8;
 }
-bool IsWindowsXP()
-{
-    return GetOsVersionCode() == 7;
-}
 bool IsVistaOrLater()
 {
     return GetOsVersionCode() == 8;
-}
-
-bool IsRemoteSession()
-{
-    static const bool remote = GetOsVersionCode() > 5 && (!qEnvironmentVariableIsEmpty("SSH_CONNECTION") ||
-                                                          !qEnvironmentVariableIsEmpty("SSH_CLIENT") ||
-                                                          !qEnvironmentVariableIsEmpty("XRDP_SESSION"));
-    return remote;
-}
-
-bool IsProcessElevated(qint64 pid, bool &elevated)
-{
-    elevated = false;
-    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
-    if (!status.open(QIODevice::ReadOnly))
-        return false;
-    // "Uid:" real, effective, saved and file-system user ids.
-    for (QByteArray line = status.readLine(); !line.isEmpty(); line = status.readLine()) {
-        if (!line.startsWith("Uid:"))
-            continue;
-        const QList<QByteArray> fields = line.mid(4).simplified().split(' ');
-        if (fields.size() < 2)
-            return false;
-        bool ok = false;
-        const uint effective = fields.at(1).toUInt(&ok);
-        if (!ok)
-            return false;
-        elevated = effective == 0;
-        return true;
-    }
-    return false;
 }
 
 QString MakeUniqueId()

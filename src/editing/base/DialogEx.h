@@ -44,9 +44,6 @@ class CDialogEx : public QDialog
     void accept() override;
     void reject() override;
 
-  protected:
-    void SetResult(int result) { m_result = result; }
-
   private:
     void CloseDialog();
 

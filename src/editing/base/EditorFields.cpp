@@ -71,11 +71,6 @@ bool CEditorFields::GetDuration(const QComboBox *field, CDateSpan &span)
     return box && box->GetDuration(span);
 }
 
-QString CEditorFields::GetDurationText(const QComboBox *field)
-{
-    return field ? field->currentText() : QString();
-}
-
 void CEditorFields::SetDuration(QComboBox *field, const CDateSpan &span)
 {
     auto *box = qobject_cast<CDurationComboBox *>(field);

@@ -33,7 +33,6 @@ class CEditorFields
     static void SetTime(QWidget *field, const CDateTime &time);
     // False while the field holds no valid duration (being typed, or not a duration).
     static bool GetDuration(const QComboBox *field, CDateSpan &span);
-    static QString GetDurationText(const QComboBox *field);
     static void SetDuration(QComboBox *field, const CDateSpan &span);
 
     // Reads text typed into a time or duration field now, as leaving it does; a change is

@@ -12,7 +12,6 @@ class CGoToDateDlg : public QDialog
     explicit CGoToDateDlg(const CDateTime &date, QWidget *parent = nullptr);
     // The date chosen; read after OK.
     CDateTime GetDate() const { return m_date; }
-    QWidget *GetDateField() const { return m_field; }
     void accept() override;
 
   private:

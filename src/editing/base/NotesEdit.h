@@ -30,11 +30,9 @@ class CNotesEdit : public QTextEdit
     explicit CNotesEdit(QWidget *parent = nullptr, int maxLength = 32761);
 
     void SetPlainTextPaste(bool on) { m_plainPaste = on; }
-    void SetMaxLength(int maxLength) { m_maxLength = maxLength; }
     // A one-line field (a subject): Enter presses the dialog's default button and pasted line
     // breaks become spaces.
     void SetSingleLine(bool on) { m_singleLine = on; }
-    int GetMaxLength() const { return m_maxLength; }
     // The text in the records' form ("\r\n" line ends) and back.
     QString GetStoredText() const;
     void SetStoredText(const QString &text);

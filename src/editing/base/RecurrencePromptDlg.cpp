@@ -55,12 +55,6 @@ CRecurrencePromptDlg::CRecurrencePromptDlg(int kind, int mode, const QString &su
     QApplication::beep();
 }
 
-void CRecurrencePromptDlg::SetChoice(int choice)
-{
-    m_choice = choice == 1 ? 1 : 0;
-    (m_choice == 1 ? m_series : m_occurrence)->setChecked(true);
-}
-
 void CRecurrencePromptDlg::accept()
 {
     m_choice = m_series->isChecked() ? 1 : 0;

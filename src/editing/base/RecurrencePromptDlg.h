@@ -15,7 +15,6 @@ class CRecurrencePromptDlg : public QDialog
 
     // 0 only this occurrence, 1 the series; read after OK.
     int GetChoice() const { return m_choice; }
-    void SetChoice(int choice);
 
     void accept() override;
 

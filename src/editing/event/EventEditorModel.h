@@ -119,7 +119,6 @@ class CEventEditorModel
     bool IsSeries() const;
     bool IsReadOnly() const { return m_readOnly; }
     bool IsNewException() const { return m_newException; }
-    const EventEditorSettings &GetSettings() const { return m_settings; }
 
     // The window title: "New %s", "Modify %s", "New Recurring %s", "Modify Recurring %s" or
     // "Modify an occurrence of the recurring %s" with the type name ("< undefined >" without).

@@ -22,7 +22,6 @@ class CFilterEditDlg : public QDialog
 
     QLineEdit *GetNameEdit() const { return m_name; }
     QListWidget *GetTypeList() const { return m_types; }
-    QListWidget *GetCategoryList() const { return m_categories; }
     void ChooseTypes(FilterChoice choice);
     void ChooseCategories(FilterChoice choice);
     void accept() override;

@@ -16,7 +16,6 @@ class CNamedListDlg : public QDialog
     CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &list, IFixedObjectStore &file,
                   QWidget *parent = nullptr);
 
-    CNamedListEditor &GetEditor() { return m_editor; }
     QLineEdit *GetEdit() const { return m_edit; }
     QListWidget *GetList() const { return m_list; }
     void OnAdd();

@@ -8,6 +8,7 @@
 #include "core/items/RecurrenceException.h"
 #include "core/items/TaskItem.h"
 #include "core/system/PrintfText.h"
+#include "core/system/SystemUtilities.h"
 #include "editing/base/EditingStrings.h"
 
 #include <algorithm>
@@ -113,7 +114,7 @@ TaskProperties CPropertiesModel::GetTaskProperties() const
     p.reminder = task->HasFlag(CCalendarItem::FlagReminder) ? FormatDateTimeOrDate(task->GetReminderTime())
                                                             : QStringLiteral("None");
     p.status = GetTaskStatusName(task->GetStatus());
-    p.percent = QStringLiteral("%1%").arg(task->GetPercentComplete());
+    p.percent = FormatPercent(task->GetPercentComplete());
     p.completed = DateOrNone(task->IsCompleted(), task->GetCompletedDate());
     p.categories = task->GetCategories();
     p.priority = GetPriorityName(task->GetPriority());

@@ -7,6 +7,7 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
+#include "core/system/SystemUtilities.h"
 #include "editing/base/PrintPort.h"
 #include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/DialogSupport.h"
@@ -175,7 +176,7 @@ void CEditTaskDlg::BuildForm()
     m_percent->setEditable(true);
     m_percent->setInsertPolicy(QComboBox::NoInsert);
     for (int e = 0; e <= 4; ++e)
-        m_percent->addItem(QStringLiteral("%1%").arg(e * 25));
+        m_percent->addItem(FormatPercent(e * 25));
     MakeSeriesButtons(this, m_recurrence, m_modifySeries);
     auto addPair = [&](int row, int column, const QString &text, QWidget *field) {
         auto *label = new QLabel(text, this);
@@ -353,7 +354,7 @@ void CEditTaskDlg::LoadDates()
     if (entry >= 0)
         m_percent->setCurrentIndex(entry);
     else
-        m_percent->setEditText(QStringLiteral("%1%").arg(form.percent));
+        m_percent->setEditText(FormatPercent(form.percent));
     {
         const QSignalBlocker block(m_notify);
         m_notify->setChecked(form.reminderOn);

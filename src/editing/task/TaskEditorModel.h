@@ -108,7 +108,6 @@ class CTaskEditorModel
     // A recurring series edited as a whole: it has no status of its own.
     bool IsSeries() const;
     bool IsDetached() const;
-    const EventEditorSettings &GetSettings() const { return m_settings; }
 
     QString GetTitle() const;
     TaskControlState GetControlState() const;

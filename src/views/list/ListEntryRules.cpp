@@ -5,6 +5,7 @@
 #include "core/dates/DurationText.h"
 #include "core/items/DisplayItemList.h"
 #include "core/items/TaskItem.h"
+#include "core/system/SystemUtilities.h"
 #include "views/list/ListColumns.h"
 
 #include <QCollator>
@@ -185,7 +186,8 @@ struct Context
             return CmpFlag(a, b, D::FlagReminder);
         }
         case 32:
-            return Cmp(Priority(b), Priority(a));
+            // Lowest first; a code outside the five (from another writer) before them all.
+            return Cmp(PriorityToSortOrder(Priority(a)), PriorityToSortOrder(Priority(b)));
         case 33:
             return CmpFlag(a, b, D::FlagCompleted);
         case 34:
@@ -378,7 +380,7 @@ bool ListCellText(const CDisplayItem &entry, int columnId, QString &text)
         break;
     case 38:
         if (task)
-            text = QStringLiteral("%1%").arg(task->GetPercentComplete());
+            text = FormatPercent(task->GetPercentComplete());
         break;
     default:
         break;

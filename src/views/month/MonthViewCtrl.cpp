@@ -376,9 +376,9 @@ void CMonthViewCtrl::LoadViewColors()
     } else {
         const COLORREF e = base == 0xFF000000u ? c.defaultCalendar : base;
         m_backgroundColour =
-            GetProfileInt(section, QStringLiteral("CBS"), 0) != 0 ? c.defaultBackground : LightenColor(40, e);
+            GetProfileInt(section, QStringLiteral("CBS"), 0) != 0 ? c.defaultBackground : GetPaleShade(e);
         m_otherMonthColour = m_backgroundColour == 0xFFFFFF ? 0xDEF4FC : GetSoftShade(e);
-        m_gridLineColour = DarkenColor(40, GetSoftShade(e));
+        m_gridLineColour = GetSoftShadeDarker(e);
         const bool system = GetProfileInt(section, QStringLiteral("CSS"), 0) != 0 || e == c.window;
         m_selectedBack = system ? c.highlight : DarkenColor(100, e);
         m_selectedText = system ? c.highlightText : 0xFFFFFF;

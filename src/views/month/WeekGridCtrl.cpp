@@ -578,7 +578,7 @@ void CWeekGridCtrl::LoadViewColors()
         m_selectedTextColour = colors.highlightText;
     } else {
         const COLORREF base = stored == 0xFF000000u ? colors.defaultCalendar : stored;
-        m_backgroundColour = LightenColor(40, base);
+        m_backgroundColour = GetPaleShade(base);
         if (GetProfileInt(section, "CSS", 0) != 0 || base == colors.window) {
             m_selectedBackColour = colors.highlight;
             m_selectedTextColour = colors.highlightText;

@@ -7,6 +7,7 @@
 #include "core/items/PatternDisplayItem.h"
 #include "core/items/TaskDisplayItem.h"
 #include "core/items/TaskItem.h"
+#include "core/system/SystemUtilities.h"
 
 #include <QFontMetricsF>
 #include <QPainter>
@@ -362,7 +363,7 @@ bool CViewPrintHooks::PrintMemoEntry(QPainter &painter, const CPrintUnits &units
             }
             row(QStringLiteral("Status:"), GetTaskStatusName(taskEntry ? taskEntry->GetStatus() : 0));
             row(QStringLiteral("Complete:"),
-                QStringLiteral("%1%").arg(taskEntry ? taskEntry->GetPercentComplete() : 0));
+                FormatPercent(taskEntry ? taskEntry->GetPercentComplete() : 0));
             if (entry->HasFlag(CDisplayItem::FlagCompleted) && taskEntry)
                 row(QStringLiteral("Date Completed:"), FormatWeekdayDate(taskEntry->GetCompletedDate()));
         }

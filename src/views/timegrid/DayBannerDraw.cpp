@@ -100,9 +100,9 @@ void CDayBannerCtrl::LoadViewColors()
         m_selectedCellColour = colors.highlight;
     } else {
         const COLORREF e = base == 0xFF000000u ? colors.defaultCalendar : base;
-        m_gridLineColour = DarkenColor(40, GetSoftShade(e));
+        m_gridLineColour = GetSoftShadeDarker(e);
         m_backgroundColour = GetProfileInt(section, QStringLiteral("CBS"), 0) != 0 ? colors.defaultBackground
-                                                                                   : LightenColor(40, e);
+                                                                                   : GetPaleShade(e);
         m_softColour = GetSoftShade(e);
         m_selectedCellColour = GetProfileInt(section, QStringLiteral("CSS"), 0) != 0 || e == colors.window
                                    ? colors.highlight

@@ -451,7 +451,7 @@ void CDayViewCtrl::LoadViewColors()
         const bool windowWorking = GetProfileInt(section, QStringLiteral("CBS"), 0) != 0;
         const bool systemSelection = GetProfileInt(section, QStringLiteral("CSS"), 0) != 0;
         const COLORREF b = base == 0xFF000000u ? colors.defaultCalendar : base;
-        m_workingColour = windowWorking ? colors.window : LightenColor(40, b);
+        m_workingColour = windowWorking ? colors.window : GetPaleShade(b);
         m_nonWorkingColour = GetSoftShade(b);
         m_workingLine = DarkenColor(40, m_workingColour);
         m_nonWorkingLine = DarkenColor(40, m_nonWorkingColour);

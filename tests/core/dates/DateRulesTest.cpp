@@ -136,46 +136,6 @@ TEST(DateRules, NthWeekdayOfMonth)
     EXPECT_EQ(d, At(2024, 4, 30));
 }
 
-TEST(DateRules, WeekdayHelpers)
-{
-    const CDateTime wednesday = At(2024, 6, 12, 8, 0); // Monday of its week: 10 June
-    EXPECT_EQ(FirstPatternDayOfWeek(wednesday, Recur::Sunday | Recur::Thursday), At(2024, 6, 13, 8, 0));
-    EXPECT_EQ(FirstPatternDayOfWeek(wednesday, Recur::Sunday), At(2024, 6, 16, 8, 0));
-    EXPECT_EQ(FirstPatternDayOfWeek(wednesday, 0), At(2024, 6, 10, 8, 0));
-    EXPECT_EQ(LastPatternDayOfWeek(wednesday, Recur::Monday | Recur::Sunday), At(2024, 6, 16, 8, 0));
-    EXPECT_EQ(LastPatternDayOfWeek(wednesday, Recur::Monday | Recur::Tuesday), At(2024, 6, 11, 8, 0));
-    EXPECT_EQ(LastPatternDayOfWeek(wednesday, 0), At(2024, 6, 10, 8, 0));
-    // A Sunday belongs to the week that began six days earlier.
-    EXPECT_EQ(FirstPatternDayOfWeek(At(2024, 6, 16), Recur::Monday), At(2024, 6, 10));
-
-    CDateTime d = wednesday;
-    EXPECT_TRUE(MoveToWeekday(d, Recur::Tuesday));
-    EXPECT_EQ(d, At(2024, 6, 18, 8, 0));
-    d = wednesday;
-    EXPECT_TRUE(MoveToWeekday(d, Recur::Wednesday));
-    EXPECT_EQ(d, wednesday);
-    EXPECT_FALSE(MoveToWeekday(d, Recur::Monday | Recur::Friday));
-    EXPECT_FALSE(MoveToWeekday(d, 0));
-    EXPECT_EQ(d, wednesday);
-
-    struct Offset
-    {
-        CDateTime from;
-        std::uint32_t word;
-        CDateTime expected;
-    } offsets[] = {
-        {At(2024, 4, 5), Recur::First, At(2024, 4, 5)},   {At(2024, 4, 5), Recur::Second, At(2024, 4, 12)},
-        {At(2024, 4, 5), Recur::Fourth, At(2024, 4, 26)}, {At(2024, 4, 5), Recur::Last, At(2024, 4, 26)},
-        {At(2024, 3, 1), Recur::Last, At(2024, 3, 29)},  {At(4000, 12, 6), Recur::Last, At(4000, 12, 27)},
-    };
-    for (const Offset &o : offsets) {
-        CDateTime x = o.from;
-        EXPECT_TRUE(AddNthWeekOffset(x, o.word));
-        EXPECT_EQ(x, o.expected);
-    }
-    EXPECT_FALSE(AddNthWeekOffset(d, Recur::Friday));
-}
-
 TEST(DateRules, FindFirstOccurrenceAgreesWithThePattern)
 {
     CDateTime first;

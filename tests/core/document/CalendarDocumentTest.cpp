@@ -298,7 +298,7 @@ TEST_F(DocumentConversion, ChangedOccurrencesKeepTheirTimesAndRemindersInEveryOl
                 qToLittleEndian(std::uint32_t(record.size()), record.data() + at);
             ASSERT_EQ(file.WriteRecord(id, record), S_OK);
             ASSERT_EQ(file.SetSlotValue(id, DataFileLayout::SlotEvent), S_OK);
-            ASSERT_EQ(file.WriteItemTypes(QByteArray()), S_OK); // no older file has the current list
+            ASSERT_EQ(file.WriteFixedObject(kFixedItemTypes, QByteArray()), S_OK); // no older file has the current list
             ASSERT_EQ(file.WriteFormatVersion(c.version), S_OK);
         }
         m_messages.answer = MessageResult::Yes;

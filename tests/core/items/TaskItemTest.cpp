@@ -235,7 +235,7 @@ TEST_F(TaskItemTest, TasksThatDoNotAdvance)
         RecurringTask(At(2024, 6, 10), Recur::Weekly | Recur::ByDate | Recur::Monday, 1, At(2024, 1, 1));
     closed.SetFlag(CTaskItem::TF_SERIES_CLOSED, true);
     EXPECT_FALSE(closed.GetNextDueDate(At(2024, 6, 20), next));
-    EXPECT_FALSE(closed.GetNextOccurrenceAfter(At(2024, 6, 20), next));
+    EXPECT_FALSE(closed.GetOccurrenceOnOrAfter(At(2024, 6, 20), next));
     EXPECT_FALSE(closed.MoveToDueDate(At(2024, 6, 17)));
 
     CTaskItem single = TaskDue(At(2024, 6, 10));
@@ -252,31 +252,33 @@ TEST_F(TaskItemTest, TasksThatDoNotAdvance)
     EXPECT_FALSE(completed.MoveToDueDate(At(2024, 6, 17)));
 }
 
-TEST_F(TaskItemTest, NextOccurrenceAfterADate)
+// The dates the delimited-text export walks a series along.
+TEST_F(TaskItemTest, OccurrenceOnOrAfterADate)
 {
     const std::uint32_t mondays = Recur::Weekly | Recur::ByDate | Recur::Monday;
+    const CTaskItem weekly = RecurringTask(At(2024, 6, 10), mondays, 1, At(2024, 1, 1));
     CDateTime next;
-    // The first Monday on or after Wednesday 12 June is the 17th; one step more is the 24th.
-    EXPECT_TRUE(RecurringTask(At(2024, 6, 10), mondays, 1, At(2024, 1, 1))
-                    .GetNextOccurrenceAfter(At(2024, 6, 12), next));
-    EXPECT_EQ(next, At(2024, 6, 24));
-    EXPECT_TRUE(RecurringTask(At(2024, 6, 10), mondays, 1, At(2024, 1, 1))
-                    .GetNextOccurrenceAfter(At(2024, 6, 17), next));
+    // Wednesday 12 June: the next Monday; a Monday itself; the day after it, the Monday after.
+    EXPECT_TRUE(weekly.GetOccurrenceOnOrAfter(At(2024, 6, 12), next));
+    EXPECT_EQ(next, At(2024, 6, 17));
+    EXPECT_TRUE(weekly.GetOccurrenceOnOrAfter(At(2024, 6, 17, 15, 0), next));
+    EXPECT_EQ(next, At(2024, 6, 17));
+    EXPECT_TRUE(weekly.GetOccurrenceOnOrAfter(At(2024, 6, 18), next));
     EXPECT_EQ(next, At(2024, 6, 24));
     // Past the pattern's end.
     EXPECT_FALSE(
-        RecurringTask(At(2024, 6, 10), mondays | Recur::HasEndDate, 1, At(2024, 1, 1), At(2024, 6, 23))
-            .GetNextOccurrenceAfter(At(2024, 6, 12), next));
+        RecurringTask(At(2024, 6, 10), mondays | Recur::HasEndDate, 1, At(2024, 1, 1), At(2024, 6, 16))
+            .GetOccurrenceOnOrAfter(At(2024, 6, 12), next));
     EXPECT_TRUE(RecurringTask(At(2024, 6, 10),
                               Recur::Monthly | Recur::NthWeekday | Recur::Monday | Recur::First, 1,
                               At(2024, 1, 1))
-                    .GetNextOccurrenceAfter(At(2024, 6, 4), next));
-    EXPECT_EQ(next, At(2024, 8, 5));
+                    .GetOccurrenceOnOrAfter(At(2024, 6, 4), next));
+    EXPECT_EQ(next, At(2024, 7, 1));
     EXPECT_FALSE(RecurringTask(At(2024, 6, 10), Recur::Daily | Recur::Regenerate, 2, At(2024, 1, 1))
-                     .GetNextOccurrenceAfter(At(2024, 6, 12), next));
+                     .GetOccurrenceOnOrAfter(At(2024, 6, 12), next));
     EXPECT_FALSE(
         RecurringTask(At(2024, 6, 10), Recur::Weekly | Recur::NthWeekday | Recur::Monday, 1, At(2024, 1, 1))
-            .GetNextOccurrenceAfter(At(2024, 6, 12), next));
+            .GetOccurrenceOnOrAfter(At(2024, 6, 12), next));
 }
 
 TEST_F(TaskItemTest, MoveToDueDateKeepsStartAndReminderDistances)

@@ -99,11 +99,8 @@ TEST(ColorRules, ChannelShadesAtTheBoundaries)
         {"out-of-range amounts clamp", DarkenColor(400, 0xFFFFFF), 0x000000},
         {"high byte dropped", LightenColor(0, 0xFF123456), 0x123456},
         {"pale", GetPaleShade(0x000000), 0x282828},
-        {"pale darker", GetPaleShadeDarker(0xFFFFFF), 0xD7D7D7},
-        {"pale dark", GetPaleShadeDark(0xFFFFFF), DarkenColor(20, 0xFFFFFF)},
         {"soft", GetSoftShade(0x0000FF), 0x6464CB},
         {"soft darker", GetSoftShadeDarker(0x0000FF), DarkenColor(40, 0x6464CB)},
-        {"soft dark", GetSoftShadeDark(0x0000FF), DarkenColor(20, 0x6464CB)},
     };
     for (const auto &c : cases)
         EXPECT_EQ(c.got, c.want) << c.what;

@@ -427,7 +427,6 @@ TEST_F(ItemTypeLists, FindingTypesAndFilters)
     EXPECT_EQ(list.FindTypeByPrefix(QStringLiteral("A")), 0);
     EXPECT_EQ(list.FindTypeByPrefix(QStringLiteral("Xyz")), -1);
     EXPECT_EQ(list.GetType(11), nullptr);
-    EXPECT_EQ(list.GetTypeSound(-1), nullptr);
     ItemTypeInfo info;
     ASSERT_TRUE(list.GetTypeInfo(2, info));
     EXPECT_EQ(info.name, QStringLiteral("Appointment"));

@@ -76,9 +76,9 @@ TEST_F(DataFileWithoutKey, EveryChangeIsRefusedAndTheFileStaysAsItWas)
         {"SetBackupFlag", [&] { return file.SetBackupFlag(true); }},
         {"SetConvertedFlag", [&] { return file.SetConvertedFlag(true); }},
         {"WriteFormatVersion", [&] { return file.WriteFormatVersion(kCurrentFormatVersion); }},
-        {"CopyObjectFrom", [&] { return file.CopyObjectFrom(other, kFixedItemTypes); }},
+        {"CopyObjectBytes into it", [&] { return other.CopyObjectBytes(kFixedItemTypes, file, kFixedItemTypes); }},
         {"WriteRecord of nothing", [&] { return file.WriteRecord(m_eventId, QByteArray()); }},
-        {"WriteFixedObject", [&] { return file.WriteItemTypes(MakeRecord(1, 40)); }},
+        {"WriteFixedObject", [&] { return file.WriteFixedObject(kFixedItemTypes, MakeRecord(1, 40)); }},
         {"SaveEvent",
          [&] {
              CEventItem e;

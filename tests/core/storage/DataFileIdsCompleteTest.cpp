@@ -121,14 +121,6 @@ TEST_F(IdsComplete, EveryWriterThatMayStoreAnItemWithoutItsIdClearsTheMark)
         bool kept;
         std::function<void(CDataFile &, IdsComplete &)> write;
     };
-    const auto otherFile = [](IdsComplete &t, CDataFile &other) {
-        const QString path = t.m_dir.filePath(QStringLiteral("other.qvd"));
-        ASSERT_EQ(CDataFile().Create(path, QStringLiteral("Other"), QString()), S_OK);
-        ASSERT_EQ(other.Open(path, false), S_OK);
-        ASSERT_EQ(other.Validate(), S_OK);
-        CEventItem e = Meeting(7);
-        ASSERT_EQ(other.SaveEvent(e), S_OK);
-    };
     const Case cases[] = {
         {"an event saved without an id gets one", true,
          [](CDataFile &f, IdsComplete &) {
@@ -148,7 +140,7 @@ TEST_F(IdsComplete, EveryWriterThatMayStoreAnItemWithoutItsIdClearsTheMark)
              ASSERT_EQ(f.WriteRecord(t.m_event.GetRecordId(), record), S_OK);
          }},
         {"a list of the file's own", true,
-         [](CDataFile &f, IdsComplete &) { ASSERT_EQ(f.WriteItemTypes(MakeRecord(9, 40)), S_OK); }},
+         [](CDataFile &f, IdsComplete &) { ASSERT_EQ(f.WriteFixedObject(kFixedItemTypes, MakeRecord(9, 40)), S_OK); }},
         {"summaries read", true,
          [](CDataFile &f, IdsComplete &t) {
              CEventItem e(t.m_event.GetRecordId());
@@ -168,12 +160,6 @@ TEST_F(IdsComplete, EveryWriterThatMayStoreAnItemWithoutItsIdClearsTheMark)
         {"a record of another writer's bytes", false,
          [](CDataFile &f, IdsComplete &t) {
              ASSERT_EQ(f.WriteRecord(t.m_event.GetRecordId() + 1, MakeRecord(3, 300)), S_OK);
-         }},
-        {"an object copied from another file", false,
-         [otherFile](CDataFile &f, IdsComplete &t) {
-             CDataFile other;
-             ASSERT_NO_FATAL_FAILURE(otherFile(t, other));
-             ASSERT_EQ(f.CopyObjectFrom(other, EventCollection + FirstSlotOffset), S_OK);
          }},
         {"the format version written again (a conversion)", false,
          [](CDataFile &f, IdsComplete &) { ASSERT_EQ(f.WriteFormatVersion(kCurrentFormatVersion), S_OK); }},

@@ -253,10 +253,6 @@ TEST_F(DataFileItems, ItemTypeIndexFollowsTheName)
     EXPECT_EQ(file.LoadTask(t), S_OK);
     EXPECT_EQ(e.GetItemTypeIndex(), 1);
     EXPECT_EQ(t.GetItemTypeIndex(), 0);
-    // A reload leaves the index alone.
-    e.SetItemTypeIndex(7);
-    EXPECT_EQ(file.ReloadEvent(e), S_OK);
-    EXPECT_EQ(e.GetItemTypeIndex(), 7);
     SetItemTypeCatalog(nullptr);
     EXPECT_EQ(file.LoadEvent(e), S_OK);
     EXPECT_EQ(e.GetItemTypeIndex(), -1);

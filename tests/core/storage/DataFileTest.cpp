@@ -655,22 +655,11 @@ TEST_F(DataFileTest, HeaderFieldsAndRegistryPath)
     ASSERT_EQ(file.SetLastBackupTime(CDateTime(2024, 3, 1, 12, 0, 0)), S_OK);
     file.Close();
 
-    // "%x%x": the low 32 bits of the creation time first, without leading zeros.
-    struct Case
-    {
-        double created;
-        const char *section;
-    };
-    const Case cases[] = {
-        {2.0, "Database\\040000000"}, // low word 0
-        {45000.5, "Database\\040e5f910"},
-        {1.0 / 3.0, "Database\\555555553fd55555"},
-    };
-    for (const Case &c : cases) {
-        PatchFile(m_path, 48, QByteArray(reinterpret_cast<const char *>(&c.created), 8));
+    // The creation time lies at byte 48 as it was stored.
+    for (const double created : {2.0, 45000.5, 1.0 / 3.0}) {
+        PatchFile(m_path, 48, QByteArray(reinterpret_cast<const char *>(&created), 8));
         ASSERT_EQ(file.Open(m_path, true), S_OK);
-        EXPECT_EQ(file.GetRegistrySection(), QString::fromLatin1(c.section));
-        EXPECT_EQ(file.GetRegistryPath(QStringLiteral("SF")), QString::fromLatin1(c.section) + "\\SF");
+        EXPECT_EQ(file.GetCreationTime().Value(), created);
         EXPECT_EQ(file.GetLastBackupTime(), CDateTime(2024, 3, 1, 12, 0, 0));
         file.Close();
     }
@@ -689,7 +678,7 @@ TEST_F(DataFileTest, CopyToNewFileCarriesTheHeaderAndObjects)
     ASSERT_EQ(copy.CopyToNewFile(copyPath, source), S_OK);
     EXPECT_EQ(copy.GetFormatVersion(), kCurrentFormatVersion);
     for (std::uint32_t id : {EventCollection, TaskCollection, a, t, std::uint32_t(kFixedItemTypes)})
-        ASSERT_EQ(copy.CopyObjectFrom(source, id), S_OK) << id;
+        ASSERT_EQ(source.CopyObjectBytes(int(id), copy, int(id)), S_OK) << id;
     ASSERT_EQ(copy.SetBackupFlag(true), S_OK);
     copy.Close();
     EXPECT_EQ(copy.CopyToNewFile(copyPath, source), HresultFromSystem(SystemError::FileExists));

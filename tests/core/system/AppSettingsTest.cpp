@@ -1,6 +1,9 @@
 #include "core/system/AppSettings.h"
 #include "common/TempProfile.h"
 #include "core/dates/WeekRules.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemDefaults.h"
+#include "core/items/TaskItem.h"
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -240,6 +243,31 @@ TEST(AppSettingsCalendarRules, LoadedValuesReachTheDateRules)
     EXPECT_EQ(GetFirstDayOfWeek(), 6);
     EXPECT_EQ(GetWeekOfYearRule(), 2);
     EXPECT_FALSE(IsWorkDayByIndex(0)); // Sunday leads the week
+    SetWorkWeekMask(mask);
+    SetFirstDayOfWeek(first);
+    SetWeekOfYearRule(rule);
+}
+
+// "DS" as the program starts with it: loaded, handed over, and taken by every new event and task
+// (the reminder window offers the item's snooze interval).
+TEST(AppSettingsCalendarRules, StoredSnoozeMinutesReachNewItems)
+{
+    const ItemDefaults saved = GetItemDefaults();
+    const int mask = GetWorkWeekMask(), first = GetFirstDayOfWeek(), rule = GetWeekOfYearRule();
+    TempProfile temp;
+    const struct
+    {
+        int stored;
+        long minutes;
+    } cases[] = {{5, 5}, {0, 1}, {600000, 527040}};
+    for (const auto &c : cases) {
+        Store(temp.Profile(), "DS", c.stored);
+        ApplyCalendarRules(LoadFresh(temp.Profile()));
+        const CDateSpan want(0, 0, int(c.minutes), 0);
+        EXPECT_EQ(CEventItem().GetSnoozeInterval(), want) << c.stored;
+        EXPECT_EQ(CTaskItem().GetSnoozeInterval(), want) << c.stored;
+    }
+    GetItemDefaults() = saved;
     SetWorkWeekMask(mask);
     SetFirstDayOfWeek(first);
     SetWeekOfYearRule(rule);

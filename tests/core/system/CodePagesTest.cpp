@@ -39,28 +39,14 @@ TEST(CodePagesTest, CheckUtf8Sequences)
 
 TEST(CodePagesTest, AnsiIsWindows1252)
 {
-    const QString text = QStringLiteral("é€ „quoted“ ™ Œ");
-    const QByteArray ansi = Utf16ToAnsi(text);
-    EXPECT_EQ(ansi, QByteArray("\xE9\x80 \x84quoted\x93 \x99 \x8C"));
-    EXPECT_EQ(AnsiToUtf16(ansi), text);
-    EXPECT_EQ(AnsiToUtf8(ansi), text.toUtf8());
-    EXPECT_EQ(Utf8ToAnsi(text.toUtf8()), ansi);
-
-    // What the code page cannot hold becomes '?'; its five unassigned bytes survive a round trip.
-    EXPECT_EQ(Utf16ToAnsi(QStringLiteral("日本 \U0001F600")), QByteArray("?? ?"));
-    const QByteArray unassigned("\x81\x8D\x8F\x90\x9D");
-    EXPECT_EQ(Utf16ToAnsi(AnsiToUtf16(unassigned)), unassigned);
+    EXPECT_EQ(AnsiToUtf16(QByteArray("\xE9\x80 \x84quoted\x93 \x99 \x8C")),
+              QStringLiteral("é€ „quoted“ ™ Œ"));
 }
 
 TEST(CodePagesTest, EmptyTextConvertsToEmptyText)
 {
     // An empty field must not look like a failed conversion.
     EXPECT_TRUE(AnsiToUtf16(QByteArray()).isEmpty());
-    EXPECT_TRUE(Utf16ToAnsi(QString()).isEmpty());
-    EXPECT_TRUE(Utf16ToUtf8(QString()).isEmpty());
-    EXPECT_TRUE(Utf8ToUtf16(QByteArray()).isEmpty());
-    EXPECT_TRUE(AnsiToUtf8(QByteArray("")).isEmpty());
-    EXPECT_TRUE(Utf8ToAnsi(QByteArray("")).isEmpty());
 }
 
 TEST(CodePagesTest, StoredTextsReadAsUtf8OrElseWindows1252)

@@ -161,9 +161,9 @@ TEST_F(MessagesTest, ModalBoxesCountWhileOpenAndDisableReminders)
 
     ReportError(0x80040520);
     EXPECT_EQ(port.shown.last().owner, &mainPopup); // the main window's popup by default
-    ShowWarningTextModal(QStringLiteral("careful"), &owner, false);
+    ShowErrorTextModal(QStringLiteral("careful"), &owner, false);
     EXPECT_EQ(port.shown.last().owner, &owner);
-    EXPECT_EQ(port.shown.last().icon, MessageIcon::Warning);
+    EXPECT_EQ(port.shown.last().icon, MessageIcon::Error);
     ShowInfoText(QStringLiteral("plain box"));
 
     EXPECT_EQ(nestingWhileUp, (QList<int>{1, 1, 0}));

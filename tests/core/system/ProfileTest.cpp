@@ -71,26 +71,26 @@ TEST(ProfileTest, WriteIfUnsetKeepsTheUsersChoice)
 
     // A stored 0 is a user's choice and is kept.
     p.WriteInt(common, QStringLiteral("WD"), 0);
-    EXPECT_FALSE(WriteProfileIntIfUnset(common, QStringLiteral("WD"), 62, true));
+    EXPECT_FALSE(p.WriteIntIfUnset(common, QStringLiteral("WD"), 62, true));
     EXPECT_EQ(p.GetInt(common, QStringLiteral("WD"), -1), 0);
     // A missing value is written.
-    EXPECT_TRUE(WriteProfileIntIfUnset(common, QStringLiteral("FT"), 1, true));
+    EXPECT_TRUE(p.WriteIntIfUnset(common, QStringLiteral("FT"), 1, true));
     EXPECT_EQ(p.GetInt(common, QStringLiteral("FT"), -1), 1);
     // Without the flag the value is always written.
-    EXPECT_TRUE(WriteProfileIntIfUnset(common, QStringLiteral("WD"), 62, false));
+    EXPECT_TRUE(p.WriteIntIfUnset(common, QStringLiteral("WD"), 62, false));
     EXPECT_EQ(p.GetInt(common, QStringLiteral("WD"), -1), 62);
 
     // Text values: an empty text is set; the sentinel text itself counts as unset.
     p.WriteString(common, QStringLiteral("FR"), QString());
-    EXPECT_FALSE(WriteProfileStringIfUnset(common, QStringLiteral("FR"), QStringLiteral("[Page #]"), true));
+    EXPECT_FALSE(p.WriteStringIfUnset(common, QStringLiteral("FR"), QStringLiteral("[Page #]"), true));
     EXPECT_EQ(p.GetString(common, QStringLiteral("FR"), QStringLiteral("x")), QString());
     p.WriteString(common, QStringLiteral("FC"), QStringLiteral("0EEDBEEF"));
-    EXPECT_TRUE(WriteProfileStringIfUnset(common, QStringLiteral("FC"), QStringLiteral("[Page #]"), true));
+    EXPECT_TRUE(p.WriteStringIfUnset(common, QStringLiteral("FC"), QStringLiteral("[Page #]"), true));
     EXPECT_EQ(p.GetString(common, QStringLiteral("FC")), QStringLiteral("[Page #]"));
     // The sentinel comparison is case-sensitive.
     p.WriteString(common, QStringLiteral("FL"), QStringLiteral("0eedbeef"));
-    EXPECT_FALSE(WriteProfileStringIfUnset(common, QStringLiteral("FL"), QStringLiteral("x"), true));
-    EXPECT_TRUE(WriteProfileStringIfUnset(common, QStringLiteral("HL"), QStringLiteral("x"), true));
+    EXPECT_FALSE(p.WriteStringIfUnset(common, QStringLiteral("FL"), QStringLiteral("x"), true));
+    EXPECT_TRUE(p.WriteStringIfUnset(common, QStringLiteral("HL"), QStringLiteral("x"), true));
 }
 
 TEST(ProfileTest, IndexShortcutsUseTheNameTable)

@@ -1,11 +1,9 @@
 #include "core/system/SystemUtilities.h"
 
-#include <QCoreApplication>
 #include <QDateTime>
 #include <QRegularExpression>
 #include <QSysInfo>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 TEST(SystemUtilitiesTest, UniqueIdsAreBracelessUpperCaseGuids)
 {
@@ -30,15 +28,6 @@ TEST(SystemUtilitiesTest, TimeBasedIdsCountUp)
     ASSERT_TRUE(m2.hasMatch()) << qPrintable(second);
     EXPECT_EQ(m2.captured(1).toInt(), m1.captured(1).toInt() + 1);
     EXPECT_EQ(m1.captured(2), QSysInfo::machineHostName());
-}
-
-TEST(SystemUtilitiesTest, ElevationOfARunningAndAMissingProcess)
-{
-    bool elevated = true;
-    ASSERT_TRUE(IsProcessElevated(QCoreApplication::applicationPid(), elevated));
-    EXPECT_EQ(elevated, geteuid() == 0);
-    EXPECT_FALSE(IsProcessElevated(-1, elevated));
-    EXPECT_FALSE(elevated);
 }
 
 TEST(SystemUtilitiesTest, PercentText)

@@ -135,9 +135,9 @@ inline HRESULT FillObjects(CDataFile &file)
     if (hr == S_OK)
         hr = locations.Save(file);
     if (hr == S_OK)
-        hr = file.WriteWebPublishOptions(FixedObject(0xFF574542, 'w'));
+        hr = file.WriteFixedObject(kFixedWebPublishOptions, FixedObject(0xFF574542, 'w'));
     if (hr == S_OK)
-        hr = file.WritePrintStyles(FixedObject(0xFF50524E, 'p'));
+        hr = file.WriteFixedObject(kFixedPrintStyles, FixedObject(0xFF50524E, 'p'));
     return hr;
 }
 

@@ -135,8 +135,8 @@ TEST_F(DataFileTransferTest, AFullCopyHoldsEverythingButDeletionMarks)
         copy.ReadFixedObject(id, copied);
         EXPECT_EQ(copied, original) << "fixed object " << id;
     }
-    // The per-file settings stay with a copy that takes the file's place.
-    EXPECT_EQ(copy.GetRegistrySection(), m_doc.GetDataFile().GetRegistrySection());
+    // A copy that takes the file's place keeps its creation time.
+    EXPECT_EQ(copy.GetCreationTime().Value(), m_doc.GetDataFile().GetCreationTime().Value());
     EXPECT_EQ(copy.GetTitle(), "Copy");
 }
 
@@ -495,7 +495,7 @@ TEST_F(DataFileTransferTest, FirstFormatOccurrenceChangesKeepTheSeriesTimesAndRe
             ASSERT_EQ(file.WriteRecord(id, OldEventBytes(o)), S_OK);
             ASSERT_EQ(file.SetSlotValue(id, DataFileLayout::SlotEvent), S_OK);
             // The item-type list of a new file has the current layout, which no older file holds.
-            ASSERT_EQ(file.WriteItemTypes(QByteArray()), S_OK);
+            ASSERT_EQ(file.WriteFixedObject(kFixedItemTypes, QByteArray()), S_OK);
             ASSERT_EQ(file.WriteFormatVersion(version), S_OK);
         }
         CDataFileImport import;

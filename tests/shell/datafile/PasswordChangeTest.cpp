@@ -92,10 +92,10 @@ TEST_F(PasswordChangeTest, SuccessOpensWithTheNewPasswordOnly)
 
 TEST_F(PasswordChangeTest, TheFileKeepsItsSettingsAndEveryListAfterTheChange)
 {
-    // Per-file settings are keyed by the creation time; the locations live in an object of their
-    // own (the copy's tests in the exchange library cover the other objects).
+    // The file keeps its creation time; the locations live in an object of their own (the
+    // copy's tests in the exchange library cover the other objects).
     CDataFile &file = m_doc.GetDataFile();
-    const QString section = file.GetRegistrySection();
+    const double created = file.GetCreationTime().Value();
     m_doc.GetLocationList().Add(CCategory("Conference room"));
     ASSERT_EQ(m_doc.GetLocationList().Save(file), S_OK);
     CEventItem gone;
@@ -105,8 +105,8 @@ TEST_F(PasswordChangeTest, TheFileKeepsItsSettingsAndEveryListAfterTheChange)
     ASSERT_EQ(m_doc.DeleteEvent(gone.GetRecordId(), true, true), S_OK);
 
     ASSERT_EQ(CPasswordChange().Run(m_doc, "new").code, S_OK);
-    EXPECT_EQ(m_doc.GetDataFile().GetRegistrySection(), section);
-    ASSERT_EQ(m_doc.LoadLocationList(), S_OK);
+    EXPECT_EQ(m_doc.GetDataFile().GetCreationTime().Value(), created);
+    ASSERT_EQ(m_doc.GetLocationList().Load(m_doc.GetDataFile()), S_OK);
     EXPECT_GE(m_doc.GetLocationList().Find("Conference room", true), 0);
     m_doc.CloseCalendarFile();
     EXPECT_EQ(Snapshot(m_path, "new"), m_before); // the deletion mark is not copied as an item

@@ -379,9 +379,9 @@ TEST_F(PrintCommandsTest, FolderThatCannotBeWrittenIsReported)
 TEST_F(PrintCommandsTest, DamagedStyleSetPrintsWithoutItsTextsAndSaysSo)
 {
     QByteArray damaged;
-    ASSERT_EQ(m_doc.GetDataFile().ReadPrintStyles(damaged), S_OK);
+    ASSERT_EQ(m_doc.GetDataFile().ReadFixedObject(kFixedPrintStyles, damaged), S_OK);
     damaged[24] = 7; // seven styles: refused as a whole
-    ASSERT_EQ(m_doc.GetDataFile().WritePrintStyles(damaged), S_OK);
+    ASSERT_EQ(m_doc.GetDataFile().WriteFixedObject(kFixedPrintStyles, damaged), S_OK);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
     const QString text = PrintToPdf(QStringLiteral("damaged_styles"));
     ASSERT_FALSE(text.isEmpty());
@@ -390,7 +390,7 @@ TEST_F(PrintCommandsTest, DamagedStyleSetPrintsWithoutItsTextsAndSaysSo)
     EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("header and footer texts")));
     // The damaged object is left for a repair, not overwritten with empty texts.
     QByteArray after;
-    ASSERT_EQ(m_doc.GetDataFile().ReadPrintStyles(after), S_OK);
+    ASSERT_EQ(m_doc.GetDataFile().ReadFixedObject(kFixedPrintStyles, after), S_OK);
     EXPECT_EQ(after, damaged);
 }
 

@@ -131,6 +131,19 @@ TEST(ListEntryRulesTest, TasksSortByTheirColumnsAndTieBreaks)
     EXPECT_EQ(Sorted(t, 38), (std::vector<std::uint32_t>{2, 3, 1}));
 }
 
+// A stored priority outside the five has no name and no picture; the priority column keeps such
+// tasks together, ahead of Lowest, whatever the number.
+TEST(ListEntryRulesTest, UnknownPrioritiesSortTogetherBeforeLowest)
+{
+    Entries t;
+    t.push_back(TaskEntry(1, "urgent", 0));
+    t.push_back(TaskEntry(2, "b seven", 7));
+    t.push_back(TaskEntry(3, "lowest", 4));
+    t.push_back(TaskEntry(4, "a minus one", -1));
+    EXPECT_EQ(Sorted(t, 32), (std::vector<std::uint32_t>{4, 2, 3, 1}));
+    EXPECT_EQ(Sorted(t, 32, false), (std::vector<std::uint32_t>{1, 3, 2, 4}));
+}
+
 TEST(ListEntryRulesTest, EventsAgainstTasksFollowTheMixedRule)
 {
     auto ev = EventEntry(10, "meeting", CDateTime(2024, 5, 1, 9));
