@@ -1,6 +1,7 @@
 // Where the fixture files kept in the repository are.
 #pragma once
 
+#include "TestPaths.h"
 #include <QString>
 
 inline QString TestDataPath(const QString &name)

@@ -1,5 +1,6 @@
 // The crash handler in real processes: a child installs it and fails; the test reads the
 // report it left and what the stand-in for the crash dialog process recorded.
+#include "TestPaths.h"
 #include "crashreport/handler/CrashReporter.h"
 
 #include <QDir>

@@ -6,6 +6,7 @@
 // child times its operation on every run it finishes, and the next kill is aimed inside that
 // time. TESSIVO_KILL_MIDWAY sets how many kills must land mid-operation (a quick run by
 // default); TESSIVO_KILL_ITEMS the calendar's size.
+#include "TestPaths.h"
 #include "BusyCalendar.h"
 #include "core/document/ArchiveRun.h"
 

@@ -1,6 +1,7 @@
 // Export then import: the same items and the same occurrences over ten years, with the process
 // in each of the listed zones (each test puts itself in its zone). The exported rules are also
 // expanded by python-dateutil as an outside reference.
+#include "TestPaths.h"
 #include "core/document/DocumentTestSupport.h"
 
 #include "common/ScopedSystemZone.h"

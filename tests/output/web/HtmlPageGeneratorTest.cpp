@@ -1,6 +1,7 @@
 // The page generator on a fixture month: the output primitive, the markup rules, the grid's
 // cells, classes and links, the details and their anchors, and golden pages compared byte for
 // byte (set TESSIVO_UPDATE_GOLDEN=1 to write them again after a deliberate change).
+#include "TestPaths.h"
 #include "output/web/HtmlPageGenerator.h"
 
 #include "output/web/WebFixtureMonth.h"

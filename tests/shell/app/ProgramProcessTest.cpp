@@ -1,5 +1,6 @@
 // The real program on the offscreen platform in a throwaway home: first start, a second copy
 // handing over a file or "-quit", and never two copies at once.
+#include "TestPaths.h"
 #include "core/storage/DataFile.h"
 
 #include <QDeadlineTimer>

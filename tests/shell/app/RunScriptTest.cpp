@@ -1,5 +1,6 @@
 // The start script's -quit: handed straight to the program already built, with no set-up and no
 // build before it, in each spelling the program takes; other arguments still go through both.
+#include "TestPaths.h"
 #include <QDir>
 #include <QFile>
 #include <QProcess>

@@ -1,6 +1,7 @@
 // Every string id the program's sources ask a string table for has its text there: a missing one
 // would show "Unknown resource" in a box or menu. The ids are read from the sources as they
 // stand: literals and named constants handed to the table's functions and to the message boxes.
+#include "TestPaths.h"
 #include "containers/base/ContainerStrings.h"
 #include "core/system/StringTable.h"
 #include "editing/base/EditingStrings.h"
