@@ -96,6 +96,20 @@ class BackupCommandsTest : public testing::Test
     }
     CMainWnd *Window() const { return m_frame->GetMainWnd(); }
     CBackupCommands &Commands() { return Window()->BackupCommands(); }
+    // Restore Backup as a person reaches it: the File menu opened, its entry clicked.
+    void ClickRestoreInTheFileMenu()
+    {
+        CMenuEx *fileMenu = Window()->TopMenu(QStringLiteral("&File"));
+        ASSERT_NE(fileMenu, nullptr);
+        emit fileMenu->aboutToShow();
+        QAction *restore = nullptr;
+        for (QAction *a : fileMenu->actions())
+            if (CommandIdOf(a) == ShellCmd::RestoreBackup)
+                restore = a;
+        ASSERT_NE(restore, nullptr);
+        ASSERT_TRUE(restore->isEnabled());
+        restore->trigger();
+    }
 
     TempProfile m_profile;
     FakeMessagePort m_messages;
@@ -332,8 +346,6 @@ TEST_F(BackupCommandsTest, ARefusedRestoreLeavesNoWizardBehind)
         {"onto itself", backupAsDataFile, backupAsDataFile, false, MessageResult::Ok},
         {"someone else writes the destination", backup, other, true, MessageResult::Ok},
     };
-    CMenuEx *fileMenu = Window()->TopMenu(QStringLiteral("&File"));
-    ASSERT_NE(fileMenu, nullptr);
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         m_messages.shown.clear();
@@ -366,14 +378,7 @@ TEST_F(BackupCommandsTest, ARefusedRestoreLeavesNoWizardBehind)
             }
         });
         driver.start();
-        emit fileMenu->aboutToShow();
-        QAction *restore = nullptr;
-        for (QAction *a : fileMenu->actions())
-            if (CommandIdOf(a) == ShellCmd::RestoreBackup)
-                restore = a;
-        ASSERT_NE(restore, nullptr);
-        ASSERT_TRUE(restore->isEnabled());
-        restore->trigger();
+        ClickRestoreInTheFileMenu();
         driver.stop();
         QCoreApplication::processEvents();
         writer.Close();
@@ -460,16 +465,7 @@ TEST_F(BackupCommandsTest, ACancelledBackupPasswordLeavesNoWizardAndChangesNothi
         }
     });
     driver.start();
-    CMenuEx *fileMenu = Window()->TopMenu(QStringLiteral("&File"));
-    ASSERT_NE(fileMenu, nullptr);
-    emit fileMenu->aboutToShow();
-    QAction *restore = nullptr;
-    for (QAction *a : fileMenu->actions())
-        if (CommandIdOf(a) == ShellCmd::RestoreBackup)
-            restore = a;
-    ASSERT_NE(restore, nullptr);
-    ASSERT_TRUE(restore->isEnabled());
-    restore->trigger();
+    ClickRestoreInTheFileMenu();
     driver.stop();
     QCoreApplication::processEvents();
 

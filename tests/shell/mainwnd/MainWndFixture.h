@@ -10,6 +10,8 @@
 #include "core/dates/DateRules.h"
 #include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/ItemTypeList.h"
 #include "core/system/Profile.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/MainWnd.h"
@@ -110,6 +112,17 @@ class MainWndFixture : public testing::Test
         const CDateTime now(day.GetYear(), day.GetMonth(), day.GetDay(), 10, 0, 0);
         SetNowProvider([now] { return now; });
         UpdateToday();
+    }
+    // Adds an item type whose two icons are one flat colour and stores the type list; the
+    // type's index, or -1.
+    int AddFlatColourType(const QString &name, std::uint32_t colour)
+    {
+        CItemTypeList &types = m_doc.GetItemTypes();
+        if (!types.AddType(CItemType(name), std::vector<std::uint32_t>(32 * 32, colour),
+                           std::vector<std::uint32_t>(16 * 16, colour)) ||
+            m_doc.SaveItemTypes() != S_OK)
+            return -1;
+        return types.FindType(name);
     }
     // Starts the program's window on the open file, at a desktop size with its bars shown.
     void OpenWindow()

@@ -93,11 +93,7 @@ TEST_F(MainWndLooksTest, AnItemShowsTheIconOfItsType)
 {
     // A type whose icon is one flat colour no other picture of the window has.
     constexpr QRgb kMark = 0xFF12AB34;
-    CItemTypeList &types = m_doc.GetItemTypes();
-    ASSERT_TRUE(types.AddType(CItemType(QStringLiteral("Site work")), ImagePixels(32 * 32, kMark),
-                              ImagePixels(16 * 16, kMark)));
-    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
-    const int index = types.FindType(QStringLiteral("Site work"));
+    const int index = AddFlatColourType(QStringLiteral("Site work"), kMark);
     ASSERT_GE(index, 0);
     CEventItem visit;
     visit.SetSubject(QStringLiteral("Visit the site"));

@@ -136,11 +136,7 @@ TEST_F(TypeNamesInMenusTest, TheMenusOfItemTypesShowEachTypesIcon)
 {
     // A type whose icon is one flat colour.
     constexpr QRgb kMark = 0xFF12AB34;
-    CItemTypeList &types = m_doc.GetItemTypes();
-    ASSERT_TRUE(types.AddType(CItemType(QStringLiteral("Site work")), ImagePixels(32 * 32, kMark),
-                              ImagePixels(16 * 16, kMark)));
-    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
-    const int index = types.FindType(QStringLiteral("Site work"));
+    const int index = AddFlatColourType(QStringLiteral("Site work"), kMark);
     ASSERT_GE(index, 0);
     CEventItem event;
     event.SetSubject(QStringLiteral("Lab review"));
