@@ -42,7 +42,6 @@ class CDayContainer : public CMainViewContainer
     CBorderWnd *GridFrame() const { return m_gridFrame; }
     QRect GetSplitterRect() const { return m_barRect; }
     int GetRowLimit() const { return m_rowLimit; }
-    bool IsDraggingSplitter() const { return m_dragging; }
 
     // ---- IMainBaseContainer ----
     int GetDayCount() const override { return m_dayCount; }
