@@ -18,6 +18,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
@@ -70,6 +72,20 @@ TEST(CrashMailTest, ComposerArgumentsCarryTheReportAsAttachment)
     const QString body = arguments.at(arguments.indexOf(QStringLiteral("--body")) + 1);
     EXPECT_FALSE(body.contains(QLatin1Char('\r')));
     EXPECT_TRUE(body.endsWith(QStringLiteral("error):\n*************************************************************\n\nfirst\nsecond")));
+}
+
+// Once the details dialog's modal run has started: `act` on it, then its own Close button.
+void OnDetailsDialog(std::function<void(CCrashDetailsDlg &)> act)
+{
+    QTimer::singleShot(0, [act] {
+        CCrashDetailsDlg *details = nullptr;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (auto *found = dynamic_cast<CCrashDetailsDlg *>(widget); found && found->isVisible())
+                details = found;
+        ASSERT_NE(details, nullptr) << "no details dialog is shown";
+        act(*details);
+        details->findChild<QPushButton *>(QStringLiteral("close"))->click();
+    });
 }
 
 class FakeMail : public IMailLauncher
@@ -127,7 +143,8 @@ TEST_F(CrashDialogRunTest, DontSendSendsNothingAndShowsNoMessage)
 TEST_F(CrashDialogRunTest, SendReportMailsTheDescriptionAndTheReport)
 {
     RunCrashDialog(m_request, m_mail, [&](CCrashDlg &dialog) {
-        dialog.SetDescriptionText(QStringLiteral("I dragged an event to next month."));
+        dialog.findChild<QPlainTextEdit *>(QStringLiteral("description"))
+            ->setPlainText(QStringLiteral("I dragged an event to next month."));
         dialog.findChild<QPushButton *>(QStringLiteral("send"))->click();
         return dialog.result();
     });
@@ -205,7 +222,7 @@ TEST_F(CrashDialogRunTest, TheDialogShowsReadableNamesWhileTheFileKeepsThemAsWri
     file.close();
     QString seen;
     RunCrashDialog(m_request, m_mail, [&](CCrashDlg &dialog) {
-        dialog.SetDetailsRunner([&](QDialog &details) { seen = static_cast<CCrashDetailsDlg &>(details).ReportText(); });
+        OnDetailsDialog([&](CCrashDetailsDlg &details) { seen = details.ReportText(); });
         dialog.ShowDetails();
         dialog.accept();
         return dialog.result();
@@ -253,8 +270,7 @@ TEST_F(CrashDialogRunTest, ClickHereShowsTheWholeReportWhichCopiesToTheClipboard
 {
     QString seen;
     RunCrashDialog(m_request, m_mail, [&](CCrashDlg &dialog) {
-        dialog.SetDetailsRunner([&](QDialog &details) {
-            auto &report = static_cast<CCrashDetailsDlg &>(details);
+        OnDetailsDialog([&](CCrashDetailsDlg &report) {
             EXPECT_EQ(report.windowTitle(), QStringLiteral("Tessivo - Error Report"));
             seen = report.ReportText();
             QApplication::clipboard()->clear();

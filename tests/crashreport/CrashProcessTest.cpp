@@ -324,6 +324,17 @@ TEST_F(CrashProcess, TwoThreadsFaultingTogetherLeaveOneReportEach)
     EXPECT_EQ(started, reports);
 }
 
+// Once the process is exiting, the handlers from before the reporter are back: what a report
+// needs goes with the process's other static objects.
+TEST_F(CrashProcess, AFaultWhileTheProcessExitsIsLeftToTheHandlerFromBefore)
+{
+    const ChildEnd end = Run({QStringLiteral("exit-fault"), m_folder});
+    ASSERT_TRUE(end.ended) << "the exiting process hangs";
+    EXPECT_TRUE(end.signal != 0 || end.exitCode != 0);
+    EXPECT_TRUE(Reports(m_folder).isEmpty());
+    EXPECT_FALSE(QFile::exists(m_record));
+}
+
 TEST_F(CrashProcess, FaultInsideTheHandlerEndsTheProcessAtOnce)
 {
     const ChildEnd end = Run({QStringLiteral("handler-fault"), m_folder});

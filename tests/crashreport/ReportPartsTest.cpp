@@ -54,7 +54,6 @@ TEST(ReportTextTest, LongTextFlushesAsItGoesAndKeepsEveryByte)
     EXPECT_GT(lseek(file.handle(), 0, SEEK_END), static_cast<off_t>(CReportText::kFlushAt));
     ASSERT_TRUE(text.Flush());
     EXPECT_EQ(ReadAll(file.handle()), expected);
-    EXPECT_EQ(text.Total(), expected.size());
 
     CReportText closed(-1);
     closed.Add("x");

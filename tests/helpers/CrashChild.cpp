@@ -2,6 +2,7 @@
 // the way its first argument names. Started with the crash switch, it stands in for the crash
 // dialog process: it appends its arguments and open descriptors to $TESSIVO_CRASH_RECORD.
 #include "core/system/CrashReportFlag.h"
+#include "core/system/WorkerGroup.h"
 #include "crashreport/handler/CrashReporter.h"
 
 #include <atomic>
@@ -123,6 +124,8 @@ int main(int argc, char **argv)
         setup.duringReport = &CrashChildFaultInHandler;
     if (mode == "flag")
         setup.duringReport = &TellCrashFlag;
+    if (mode == "exit-fault")
+        std::atexit([] { CrashChildWriteThroughNull(); }); // runs after the handler's own at-exit step
     if (!CCrashReporter::Install(setup))
         return 3;
 
@@ -147,11 +150,14 @@ int main(int argc, char **argv)
     } else if (mode == "overflow") {
         CrashChildRecurse(0);
     } else if (mode == "thread-overflow") {
-        std::thread worker([] {
-            CCrashReporter::PrepareThread();
-            CrashChildRecurse(0);
+        // One of the program's own helper threads runs out of stack; the caller waits.
+        CWorkerGroup helpers(1);
+        helpers.Run(2, 1, [&helpers](std::size_t, std::size_t) {
+            if (helpers.ThreadSlot() != 0)
+                CrashChildRecurse(0);
+            for (;;)
+                ::pause();
         });
-        worker.join();
     } else if (mode == "thread-prepared") {
         // A thread that was given a signal stack ends cleanly, and the next one gets its own.
         for (int i = 0; i < 3; ++i) {
@@ -164,9 +170,10 @@ int main(int argc, char **argv)
         return 0;
     } else if (mode == "symlink") {
         // A link planted at the name this thread's report would get.
-        const std::string name = std::string(argv[2]) + "/" +
-                                 CCrashReporter::ReportFileName(static_cast<long>(::syscall(SYS_gettid)), 1);
-        if (argc < 5 || ::symlink(argv[4], name.c_str()) != 0)
+        char name[64];
+        std::snprintf(name, sizeof(name), "/zs_bug_report-%lX.txt", static_cast<long>(::syscall(SYS_gettid)));
+        const std::string link = std::string(argv[2]) + name;
+        if (argc < 5 || ::symlink(argv[4], link.c_str()) != 0)
             return 4;
         CrashChildWriteThroughNull();
     } else if (mode == "wait") {

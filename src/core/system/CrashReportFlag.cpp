@@ -5,6 +5,7 @@
 
 namespace {
 std::atomic<bool> g_inProgress{false};
+std::atomic<bool (*)()> g_threadPreparer{nullptr};
 static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set from a signal handler");
 } // namespace
 
@@ -15,4 +16,15 @@ void SetCrashReportInProgress(bool inProgress)
 bool IsCrashReportInProgress()
 {
     return g_inProgress.load();
+}
+
+void SetCrashThreadPreparer(bool (*prepare)())
+{
+    g_threadPreparer.store(prepare);
+}
+
+void PrepareThreadForCrashReports()
+{
+    if (bool (*prepare)() = g_threadPreparer.load())
+        prepare();
 }

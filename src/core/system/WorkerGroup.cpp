@@ -1,6 +1,8 @@
 // A few threads that share out the items of one job with the caller.
 #include "core/system/WorkerGroup.h"
 
+#include "core/system/CrashReportFlag.h"
+
 #include <algorithm>
 
 namespace {
@@ -98,6 +100,7 @@ void CWorkerGroup::TakePieces()
 
 void CWorkerGroup::Help(unsigned slot)
 {
+    PrepareThreadForCrashReports();
     t_group = this;
     t_slot = slot;
     std::uint64_t seen = 0;

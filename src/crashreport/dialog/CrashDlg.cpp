@@ -41,7 +41,6 @@ CCrashDlg::CCrashDlg(const QString &productName, const QString &reportText, QWid
 {
     setWindowTitle(productName + QStringLiteral(" - Application Error"));
     setWindowFlag(Qt::WindowStaysOnTopHint);
-    m_runDetails = [](QDialog &dialog) { dialog.exec(); };
 
     // The band at the top, on the window colour, with the program's icon.
     auto *band = new QWidget(this);
@@ -120,15 +119,10 @@ CCrashDlg::CCrashDlg(const QString &productName, const QString &reportText, QWid
     resize(480, 400);
 }
 
-void CCrashDlg::SetDescriptionText(const QString &text)
-{
-    m_edit->setPlainText(text);
-}
-
 void CCrashDlg::ShowDetails()
 {
     CCrashDetailsDlg details(m_productName, m_reportText, this);
-    m_runDetails(details);
+    details.exec();
 }
 
 void CCrashDlg::accept()

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QPlainTextEdit;
@@ -18,12 +17,9 @@ class CCrashDlg : public QDialog
 
     // The description typed in; kept when the dialog ends with "Send Report...".
     QString Description() const { return m_description; }
-    void SetDescriptionText(const QString &text);
 
-    // Opens the details dialog with the report, modally.
+    // Opens the details dialog with the report, modally ("click here.").
     void ShowDetails();
-    // How the details dialog runs (tests replace the modal run).
-    void SetDetailsRunner(std::function<void(QDialog &)> run) { m_runDetails = std::move(run); }
 
     void accept() override;
 
@@ -32,5 +28,4 @@ class CCrashDlg : public QDialog
     QString m_reportText;
     QString m_description;
     QPlainTextEdit *m_edit = nullptr;
-    std::function<void(QDialog &)> m_runDetails;
 };

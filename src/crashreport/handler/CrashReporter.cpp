@@ -55,6 +55,9 @@ struct Prepared
 };
 
 Prepared g;
+// What was installed before: put back when the process exits, before the prepared texts go.
+struct sigaction g_previousActions[sizeof(kSignals) / sizeof(kSignals[0])];
+std::terminate_handler g_previousTerminate = nullptr;
 std::atomic<long> g_owner{0};
 std::atomic<int> g_waiting{0};
 std::atomic<int> g_reportFd{-1};
@@ -136,6 +139,8 @@ void AppendDecText(char *target, std::size_t size, long value)
     AppendText(target, size, text);
 }
 
+// "zs_bug_report-<thread id in upper-case hex>.txt", with "-2", "-3"... before ".txt" when that
+// name is taken.
 void FormatReportName(char *target, std::size_t size, long threadId, int attempt)
 {
     target[0] = '\0';
@@ -825,6 +830,16 @@ void OnTerminate()
     HandleCrash(crash);
 }
 
+// At exit the handlers before ours return: what the report needs is torn down with the
+// process's other static objects.
+void RestorePreviousHandlers()
+{
+    for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i)
+        ::sigaction(kSignals[i], &g_previousActions[i], nullptr);
+    std::set_terminate(g_previousTerminate);
+    SetCrashThreadPreparer(nullptr);
+}
+
 std::string ReadLink(const char *path)
 {
     char buffer[4096];
@@ -940,13 +955,6 @@ bool CCrashReporter::PrepareThread()
     return SetAltStack(&t_altStack.stack);
 }
 
-std::string CCrashReporter::ReportFileName(long threadId, int attempt)
-{
-    char name[128];
-    FormatReportName(name, sizeof(name), threadId, attempt);
-    return name;
-}
-
 bool CCrashReporter::IsInstalled()
 {
     return g.installed;
@@ -1011,15 +1019,17 @@ bool CCrashReporter::Install(const CrashReporterSetup &setup)
     SetAltStack(nullptr);
 
     bool all = true;
-    for (const int signal : kSignals) {
+    for (std::size_t i = 0; i < sizeof(kSignals) / sizeof(kSignals[0]); ++i) {
         struct sigaction action = {};
         action.sa_sigaction = &OnSignal;
         // No deferral: a fault inside the handler reaches it again and ends the process.
         action.sa_flags = SA_SIGINFO | SA_ONSTACK | SA_NODEFER;
         sigemptyset(&action.sa_mask);
-        all = ::sigaction(signal, &action, nullptr) == 0 && all;
+        all = ::sigaction(kSignals[i], &action, &g_previousActions[i]) == 0 && all;
     }
-    std::set_terminate(&OnTerminate);
+    g_previousTerminate = std::set_terminate(&OnTerminate);
+    SetCrashThreadPreparer(&CCrashReporter::PrepareThread);
+    std::atexit(&RestorePreviousHandlers);
     g.installed = true;
     return all;
 }

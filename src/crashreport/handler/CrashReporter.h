@@ -27,21 +27,19 @@ class CCrashReporter
 {
   public:
     // Installs the handlers for SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT on an alternate
-    // stack, and the terminate handler. Called once, early, on the main thread; false when
-    // the handlers could not be set (the program runs on without them).
+    // stack, and the terminate handler, until the process exits, when the ones before them
+    // return. Called once, early, on the main thread; false when the handlers could not be set
+    // (the program runs on without them).
     static bool Install(const CrashReporterSetup &setup);
     static bool IsInstalled();
 
     // Gives the calling thread an alternate signal stack, so that a stack overflow on it is
-    // reported too: a new thread has none. Every thread the program starts calls this first
-    // (the main thread's comes with Install). Kept when the thread already has one as large;
-    // released, and the one before put back, when the thread ends. False when no stack could
-    // be made (a fault there is still reported, an overflow is not).
+    // reported too: a new thread has none. Install makes it what every thread the program
+    // starts runs first (PrepareThreadForCrashReports; the main thread's comes with Install).
+    // Kept when the thread already has one as large; released, and the one before put back,
+    // when the thread ends. False when no stack could be made (a fault there is still
+    // reported, an overflow is not).
     static bool PrepareThread();
-
-    // The report file's name pattern: "zs_bug_report-<thread id in upper-case hex>.txt",
-    // with "-2", "-3"... before ".txt" when that name is taken.
-    static std::string ReportFileName(long threadId, int attempt);
 
     // The switch that starts the crash dialog process.
     static constexpr const char *kDialogSwitch = "--crash-report";

@@ -34,8 +34,6 @@ class CReportText
     // Writes everything pending; false once any write has failed.
     bool Flush();
     bool Failed() const { return m_failed; }
-    // Bytes handed to the file so far (flushed or pending).
-    std::uint64_t Total() const { return m_total; }
 
   private:
     CReportText &Number(std::uint64_t value, unsigned base, bool upper, int width, char pad, bool negative);
