@@ -3,12 +3,12 @@
 
 #include "core/dates/DateRules.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/storage/StoredText.h"
 #include "core/system/ConstStrings.h"
 #include "exchange/ical/IcalContext.h"
 #include "exchange/ical/IcalLimits.h"
 
 #include <QElapsedTimer>
-#include <QStringDecoder>
 #include <QStringList>
 #include <cstdlib>
 
@@ -225,12 +225,8 @@ QString IcalText(const char *text)
 {
     if (!text || !*text)
         return QString();
-    const QByteArray bytes(text);
-    QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString out = decoder(bytes);
-    if (decoder.hasError())
-        return QString::fromLatin1(bytes);
-    return out;
+    // Files written by older Windows tools carry their texts in Windows-1252.
+    return DecodeStoredText(QByteArray(text));
 }
 
 QString IcalLogLine(const QString &name, const QString &why)

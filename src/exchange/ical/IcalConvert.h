@@ -35,7 +35,7 @@ std::uint32_t IcalLibraryVersion();
 // S_OK, or QV_E_NO_LIBICAL when the library is too old.
 HRESULT CheckIcalLibrary();
 
-// A text value: UTF-8 when it is well-formed, else its bytes one for one.
+// A text value: UTF-8 when it is well-formed, else Windows-1252.
 QString IcalText(const char *text);
 // "Name: why" for the lines a person reads of an import or export, one line whatever the
 // item's texts hold: each run of line breaks and other control characters becomes one blank.

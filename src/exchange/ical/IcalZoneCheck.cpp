@@ -1,6 +1,7 @@
 // The checks of a file's VTIMEZONEs before libical converts with them.
 #include "exchange/ical/IcalZoneCheck.h"
 
+#include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalLimits.h"
 
 #include <algorithm>
@@ -92,7 +93,7 @@ IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone, long long *changesOu
 
 QString ZoneFallbackNote(const QByteArray &tzid, IcalZoneVerdict verdict, bool resolvedBySystem)
 {
-    const QString name = QString::fromUtf8(tzid);
+    const QString name = IcalText(tzid.constData());
     QString what;
     switch (verdict) {
     case IcalZoneVerdict::Usable:

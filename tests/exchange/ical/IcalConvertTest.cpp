@@ -336,7 +336,8 @@ TEST(IcalValues, PriorityPercentAndCategories)
     EXPECT_EQ(GetIcalPriority(todo), 0);
     EXPECT_EQ(GetIcalPercentComplete(todo), 100);
     EXPECT_EQ(GetIcalCategories(todo), QStringLiteral("Work, Home, Büro"));
-    EXPECT_EQ(IcalText("caf\xe9"), QStringLiteral("café")); // not UTF-8: byte for byte
+    // Not UTF-8: Windows-1252, whose 0x80..0x9F are printable characters, not controls.
+    EXPECT_EQ(IcalText("caf\xe9 \x80\x93\x96\x94"), QStringLiteral("café €“–”"));
 }
 
 TEST(IcalTimeZone, TheLocalZoneParsesBackToTheSameOffsets)

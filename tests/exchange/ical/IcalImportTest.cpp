@@ -659,6 +659,32 @@ TEST_F(IcalImport, EmptyValuesAndUnreadableExtraDates)
         EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) << line.toStdString();
 }
 
+// Texts written by older Windows tools in their code page arrive as their characters: the euro
+// sign, curly quotes and dashes of Windows-1252 are not control characters.
+TEST_F(IcalImport, TextsThatAreNotUtf8ReadAsWindows1252)
+{
+    const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:cp1252-1\r\n"
+                            "DTSTART:20240610T090000\r\nDTEND:20240610T100000\r\n"
+                            "SUMMARY:\x93" "Caf\xe9\x94 \x96 10 \x80\r\n"
+                            "LOCATION:Stra\xdf" "e 5\r\n"
+                            "DESCRIPTION:Bring \x84" "Kuchen\x93 \x97 \x85\r\n"
+                            "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:cp1252-2\r\n"
+                            "DTSTART;TZID=Mitteleurop\xe4" "ische Zeit:20240611T090000\r\nDURATION:PT1H\r\n"
+                            "SUMMARY:Caf\xe9 call\r\n"
+                            "END:VEVENT\r\nEND:VCALENDAR\r\n";
+    CIcalImportResult r;
+    ASSERT_EQ(Import(WriteIcs(m_dir, QStringLiteral("cp1252.ics"), text), r), S_OK) << Lines(r);
+    const Stored s = LoadAll(m_doc.GetDataFile());
+    const CEventItem &e = s.events.at(QStringLiteral("cp1252-1"));
+    EXPECT_EQ(e.GetSubject(), QStringLiteral("“Café” – 10 €"));
+    EXPECT_EQ(e.GetLocation(), QStringLiteral("Straße 5"));
+    EXPECT_EQ(e.GetNotes(), QStringLiteral("Bring „Kuchen“ — …"));
+    // The import's own lines name the item and its zone as the file means them.
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Café call"),
+                        QStringLiteral("its time zone \"Mitteleuropäische Zeit\" is not known")))
+        << Lines(r);
+}
+
 // A file of calendars and loose items: the loose ones are counted and named, not skipped.
 TEST_F(IcalImport, ItemsOutsideAnyCalendarAreNamedAsNotImported)
 {
