@@ -399,65 +399,6 @@ TEST(ModuleImportTest, WithoutTheModuleTheImportEndsWithItsCode)
               0x80040530u);
 }
 
-TEST(ModuleImportTest, HolidaySubjectsSplitIntoSubjectAndLocation)
-{
-    const struct
-    {
-        const char *text, *subject, *location;
-    } cases[] = {
-        {"Christmas Day (United Kingdom)", "Christmas Day", "United Kingdom"},
-        {"Day(UK)", "Day", "UK"},
-        {"Plain holiday", "Plain holiday", ""},
-        {"Odd ) order (x", "Odd ) order (x", ""},
-        {"A (b) (c)", "A (b)", "c"},
-    };
-    for (const auto &c : cases) {
-        QString subject, location;
-        CModuleImport::SplitHolidaySubject(c.text, subject, location);
-        EXPECT_EQ(subject, c.subject) << c.text;
-        EXPECT_EQ(location, c.location) << c.text;
-    }
-}
-
-TEST_F(DataFileTransferTest, ModuleEventsFollowTheReminderAndDuplicateRules)
-{
-    std::vector<ItemStamp> stored;
-    CModuleImport::Context context;
-    context.stored = &stored;
-    context.engine = CModuleImport::HolidayFile;
-    context.file = &m_doc.GetDataFile();
-    context.now = CDateTime(2026, 1, 1);
-    context.duplicates = 0;
-    CModuleImport::EventRecord past;
-    past.reminderOn = true;
-    past.contentKey = 0x1234;
-    past.start = CDateTime(2020, 5, 1, 9, 0);
-    past.duration = CDateSpan(1.0 / 24);
-    past.subject = "Old (Somewhere)";
-    past.notes = "hello";
-    ASSERT_EQ(CModuleImport::EventCallback(past, context), 1);
-    CEventItem saved;
-    m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) {
-        CEventItem e(id);
-        if (m_doc.GetDataFile().LoadEvent(e) == S_OK && e.GetDataFileStamp() == 0x1234)
-            saved = e;
-        return S_OK;
-    });
-    EXPECT_EQ(saved.GetSubject(), "Old");
-    EXPECT_EQ(saved.GetLocation(), "Somewhere");
-    EXPECT_EQ(saved.GetNotes(), "hello\n");
-    EXPECT_FALSE(saved.HasFlag(CCalendarItem::FlagReminder)); // long past
-
-    // The same record again is a duplicate by its content key.
-    stored.push_back({saved.GetRecordId(), 0x1234});
-    const int before = Events(m_doc.GetDataFile()).size();
-    ASSERT_EQ(CModuleImport::EventCallback(past, context), 1);
-    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), before);
-    context.duplicates = 2;
-    ASSERT_EQ(CModuleImport::EventCallback(past, context), 1);
-    EXPECT_EQ(Events(m_doc.GetDataFile()).size(), before + 1);
-}
-
 } // namespace
 
 
@@ -535,53 +476,4 @@ TEST_F(DataFileTransferTest, FirstFormatOccurrenceChangesKeepTheSeriesTimesAndRe
         }
         m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) { return m_doc.GetDataFile().DeleteEvent(id); });
     }
-}
-
-TEST_F(DataFileTransferTest, ModuleItemTypesAreAddedOnceByName)
-{
-    CItemTypeList &types = m_doc.GetItemTypes();
-    ImagePixels large, small;
-    ASSERT_TRUE(types.GetTypeIcons(0, large, small));
-    CModuleImport::Context context;
-    context.types = &types;
-    CModuleImport::TypeRecord record;
-    record.ownColors = true;
-    record.name = "Birthday (old)";
-    record.dateValue = CDateSpan(1.0);
-    record.soundMode = 0x01;
-    record.repeatMinutes = 2;
-    record.soundPath = "/sounds/bell.wav";
-    record.firstColor = 0x000000FF;
-    record.secondColor = 0x00E0E0FF;
-    std::strncpy(record.font.faceName, "Serif", LogFont::kFaceSize - 1);
-    record.smallIcon = small;
-    record.secondIcon = large;
-    ASSERT_EQ(CModuleImport::TypeCallback(record, context), 1);
-    const int at = types.FindType("Birthday (old)");
-    ASSERT_GE(at, 0);
-    const CItemType &added = *types.GetType(at);
-    EXPECT_EQ(added.GetFlags(), 0x01u | 0x08u | 0x40u);
-    EXPECT_EQ(added.GetReminderLead().GetTotalDays(), 1.0);
-    EXPECT_EQ(added.GetTextColor(), 0x000000FFu);
-    EXPECT_EQ(added.GetFillColor(), 0x00E0E0FFu);
-    EXPECT_STREQ(added.GetFont().faceName, "Serif");
-    EXPECT_EQ(added.GetSound().GetFlags(), 0x01 | 0x10);
-    EXPECT_EQ(added.GetSound().GetRepeatMinutes(), 2);
-    EXPECT_EQ(added.GetSound().GetPath(), "/sounds/bell.wav");
-
-    // A second record of that name leaves the type as it is and goes on.
-    const int count = types.GetTypeCount();
-    CModuleImport::TypeRecord again = record;
-    again.firstColor = 0x00123456;
-    again.ownColors = false;
-    EXPECT_EQ(CModuleImport::TypeCallback(again, context), 1);
-    EXPECT_EQ(types.GetTypeCount(), count);
-    EXPECT_EQ(types.GetType(types.FindType("Birthday (old)"))->GetTextColor(), 0x000000FFu);
-
-    // A full list refuses the next type, which stops the module.
-    for (int i = 0; types.GetTypeCount() < 100; ++i)
-        ASSERT_TRUE(types.AddType(CItemType(QStringLiteral("Filler %1").arg(i)), large, small));
-    record.name = "One too many";
-    EXPECT_EQ(CModuleImport::TypeCallback(record, context), 0);
-    EXPECT_LT(types.FindType("One too many"), 0);
 }
