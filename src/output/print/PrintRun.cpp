@@ -159,17 +159,24 @@ bool CPrintRun::CollectFromKeys(const CItemKeyArray &keys, QString &error)
 
 bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &error)
 {
-    CCalendarViewCtrl *view = m_active ? m_active->GetViewCtrl() : nullptr;
-    if (!view)
+    CCalendarViewCtrl *first = m_active ? m_active->GetFirstView() : nullptr;
+    if (!first)
         return false;
+    // The Day views keep their all-day items in a view of their own above the time grid: the
+    // items of both print, whichever of the two had the focus.
+    CCalendarViewCtrl *second = m_active->GetSecondView();
     CCalendarViewCtrl::EntryList shown;
-    if (selectedOnly) {
-        view->GetSelectedItems(shown);
-    } else {
-        // The rows print with their texts, which a list filled from summaries reads on demand.
-        view->CompleteAllEntries();
-        for (const auto &e : view->GetEntries())
-            shown.push_back(e->Clone());
+    for (CCalendarViewCtrl *view : {first, second != first ? second : nullptr}) {
+        if (!view)
+            continue;
+        if (selectedOnly) {
+            view->GetSelectedItems(shown);
+        } else {
+            // The rows print with their texts, which a list filled from summaries reads on demand.
+            view->CompleteAllEntries();
+            for (const auto &e : view->GetEntries())
+                shown.push_back(e->Clone());
+        }
     }
     HRESULT failure = S_OK;
     for (auto &e : shown) {
@@ -193,6 +200,17 @@ bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &erro
     return true;
 }
 
+void CPrintRun::TasksShown(bool &withTasks, bool &withCompleted) const
+{
+    // The style keeps its own choice only when one was stored for it; otherwise the printout
+    // shows the tasks the printed view shows, and without a view all of them.
+    const QString section = GetPrintingSection(m_styleId);
+    const bool viewTasks = m_active ? m_active->IncludesTasksWithDue() : true;
+    const bool viewCompleted = m_active ? m_active->IncludesCompletedTasks() : true;
+    withTasks = GetProfileInt(section, QStringLiteral("STDD"), viewTasks ? 1 : 0) != 0;
+    withCompleted = GetProfileInt(section, QStringLiteral("STC"), viewCompleted ? 1 : 0) != 0;
+}
+
 bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
 {
     if (!m_document)
@@ -211,9 +229,8 @@ bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
     auto passes = [&](const CCalendarItem &item) {
         return CCalendarPrintPages::PrintsItem(item, filter, showHidden);
     };
-    const QString section = GetPrintingSection(m_styleId);
-    const bool withTasks = GetProfileInt(section, QStringLiteral("STDD"), 1) != 0;
-    const bool withCompleted = GetProfileInt(section, QStringLiteral("STC"), 1) != 0;
+    bool withTasks = true, withCompleted = true;
+    TasksShown(withTasks, withCompleted);
     const HRESULT hr = m_document->EnumWholeItems(withTasks, [&](std::unique_ptr<CItemRef> ref) {
         const CTaskItem *task = ref->GetTask();
         if (passes(*ref->GetItem()) && (withCompleted || !task || !task->IsCompleted()))
@@ -308,11 +325,10 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     pages->SetItemTypes(m_document->GetItemTypes());
     const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();
     pages->SetRange(request.rangeStart, request.rangeEnd, fallback);
-    const HRESULT hr =
-        pages->LoadItems(*m_document, m_active ? &m_active->GetActiveFilter() : nullptr,
-                         CViewContainer::IsShowingHiddenItems(),
-                         GetProfileInt(section, QStringLiteral("STDD"), 1) != 0,
-                         GetProfileInt(section, QStringLiteral("STC"), 1) != 0);
+    bool withTasks = true, withCompleted = true;
+    TasksShown(withTasks, withCompleted);
+    const HRESULT hr = pages->LoadItems(*m_document, m_active ? &m_active->GetActiveFilter() : nullptr,
+                                        CViewContainer::IsShowingHiddenItems(), withTasks, withCompleted);
     if (hr != S_OK) {
         // A calendar missing some of its items would look complete: say so and print nothing.
         error = ReadFailure(hr);

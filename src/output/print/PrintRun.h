@@ -60,6 +60,8 @@ class CPrintRun
     bool CollectFromKeys(const CItemKeyArray &keys, QString &error);
     bool CollectFromView(bool selectedOnly, bool fullNotes, QString &error);
     bool CollectRange(const PrintRequest &request, QString &error);
+    // Whether the run prints tasks with a due date, and completed ones.
+    void TasksShown(bool &withTasks, bool &withCompleted) const;
     // Day and Multi-day: the pages of the day view's container over the request's range.
     bool PrepareDayPages(const PrintRequest &request, QString &error);
     bool PrepareCalendar(const PrintRequest &request, QString &error);

@@ -71,7 +71,7 @@ void CDayPrintPages::LoadPrintOptions()
     m_gridSettings.scaleCode = style.timeScale;
     m_gridSettings.storedStart = GetProfileInt(m_section, QStringLiteral("TS"), CTimeGridPrintLayout::kDefaultStart);
     m_gridSettings.storedEnd = GetProfileInt(m_section, QStringLiteral("TE"), CTimeGridPrintLayout::kDefaultEnd);
-    m_gridSettings.ruleToBottom = GetProfileInt(m_section, QStringLiteral("DHL"), 0) != 0;
+    m_gridSettings.ruleToBottom = GetProfileInt(m_section, QStringLiteral("DHL"), 1) != 0;
     m_header.SetMiniCalendars(m_miniCalendars);
     m_header.SetHeadingFont(FontOf(style.headingFont));
 }

@@ -6,10 +6,20 @@
 #include "common/TempProfile.h"
 #include "containers/base/ContainerDocument.h"
 #include "containers/base/ViewContainer.h"
+#include "containers/base/ViewKinds.h"
+#include "containers/day/DayContainer.h"
+#include "containers/month/MonthContainer.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/system/Profile.h"
 #include "editing/base/ItemKey.h"
+#include "output/print/PrintPages.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QImage>
+#include <QPainter>
 
 #include <cmath>
 #include <gtest/gtest.h>
@@ -241,4 +251,102 @@ TEST_F(PrintRunTest, DocumentNamesAndUnknownStyles)
     unknown.style = 300;
     EXPECT_FALSE(run.Prepare(unknown, nullptr, error));
     EXPECT_TRUE(error.isEmpty());
+}
+
+// Below the hours the Day page keeps its row lines down to the bottom, as ruled paper, unless the
+// style's "DHL" turns that off: items outside the printed hours leave room under the grid.
+TEST_F(PrintRunTest, DayRowLinesGoOnToTheBottomUnlessTheStyleTurnsThemOff)
+{
+    for (int hour = 17; hour < 24; ++hour)
+        m_calendar.Add(Event(QStringLiteral("Evening %1").arg(hour), CDateTime(2024, 5, 13, hour, 30), 0.5));
+    const auto firstPage = [this](int ruling) {
+        if (ruling >= 0)
+            WriteProfileInt(GetPrintingSection(257), QStringLiteral("DHL"), ruling);
+        CPrintRun run(&m_calendar, nullptr);
+        QString error, warning;
+        EXPECT_TRUE(run.Prepare(Range(257, m_first, 1), nullptr, error)) << error.toStdString();
+        run.LoadPageSetup(nullptr, true, HeaderFooterFields(), warning);
+        QImage image(874, 1240, QImage::Format_ARGB32_Premultiplied); // A5 at 150 dpi
+        image.setDotsPerMeterX(5906);
+        image.setDotsPerMeterY(5906);
+        image.fill(Qt::white);
+        const CPrintUnits units = CPrintUnits::ForPage(image);
+        const PrintRect body = CPrintUnits::PageRect(image);
+        QImage scratch = image;
+        QPainter counter(&scratch);
+        counter.setClipRect(QRect(0, 0, 0, 0));
+        EXPECT_EQ(run.Pages()->CountPages(counter, units, body), 1);
+        counter.end();
+        QPainter painter(&image);
+        run.Pages()->PrintPage(painter, units, body, 1);
+        painter.end();
+        return image;
+    };
+    const QImage unset = firstPage(-1);
+    QDir(QCoreApplication::applicationDirPath()).mkpath(QStringLiteral("renders"));
+    unset.save(QCoreApplication::applicationDirPath() + QStringLiteral("/renders/day_print_ruled.png"));
+    const QImage off = firstPage(0);
+    const QImage on = firstPage(1);
+    EXPECT_TRUE(unset == on);
+    EXPECT_FALSE(unset == off);
+}
+
+// A view that leaves out tasks with a due date (or completed ones) prints without them too,
+// unless the print style keeps a choice of its own.
+TEST_F(PrintRunTest, TasksPrintAsThePrintedViewShowsThem)
+{
+    m_calendar.Add(Event(QStringLiteral("Dentist"), CDateTime(2024, 5, 14, 9, 0), 1));
+    m_calendar.Add(Task(QStringLiteral("Tax return"), CDateTime(2024, 5, 15)));
+    CTaskItem done = Task(QStringLiteral("Pay rent"), CDateTime(2024, 5, 16));
+    done.MarkCompleted(CDateTime(2024, 5, 16));
+    m_calendar.Add(done);
+
+    CMonthContainer month;
+    month.SetDataSource(&m_calendar);
+    const auto printed = [&](int style) {
+        month.LoadPaneOptions(true);
+        CPrintRun run(&m_calendar, &month);
+        QString error;
+        EXPECT_TRUE(run.Prepare(Range(style, m_first, 7), nullptr, error)) << error.toStdString();
+        QStringList rows = Rows(run);
+        rows.sort();
+        return rows;
+    };
+    const QString view = month.GetSection();
+    const QString table = GetPrintingSection(262);
+    EXPECT_EQ(printed(262), (QStringList{"Dentist", "Pay rent", "Tax return"}));
+    WriteProfileInt(view, QStringLiteral("STC"), 0);
+    EXPECT_EQ(printed(262), (QStringList{"Dentist", "Tax return"}));
+    WriteProfileInt(view, QStringLiteral("STDD"), 0);
+    EXPECT_EQ(printed(262), QStringList{"Dentist"});
+    // The style's own choice goes first.
+    WriteProfileInt(table, QStringLiteral("STDD"), 1);
+    WriteProfileInt(table, QStringLiteral("STC"), 1);
+    EXPECT_EQ(printed(262), (QStringList{"Dentist", "Pay rent", "Tax return"}));
+}
+
+// A Memo of everything a Day view shows takes its all-day items too, which the view keeps above
+// its time grid: one item per page, so the pages count the items.
+TEST_F(PrintRunTest, MemoOfADayViewTakesItsAllDayItemsWithTheTimedOnes)
+{
+    m_calendar.Add(Event(QStringLiteral("Conference"), m_first, 24));
+    m_calendar.Add(Event(QStringLiteral("Dentist"), CDateTime(2024, 5, 13, 9, 0), 1));
+    CDayContainer day(ViewKind::Day);
+    day.SetDataSource(&m_calendar);
+    ASSERT_EQ(day.Reload(m_first), S_OK);
+    ASSERT_EQ(day.GetItemCount(), 2);
+
+    PrintRequest all;
+    all.style = CPrintRun::kStyleMemo;
+    all.flags = PrintRequest::FlagItemPerPage;
+    CPrintRun run(&m_calendar, &day);
+    QString error, warning;
+    ASSERT_TRUE(run.Prepare(all, nullptr, error)) << error.toStdString();
+    run.LoadPageSetup(nullptr, true, HeaderFooterFields(), warning);
+    QImage page(874, 1240, QImage::Format_ARGB32_Premultiplied);
+    page.setDotsPerMeterX(5906);
+    page.setDotsPerMeterY(5906);
+    QPainter counter(&page);
+    counter.setClipRect(QRect(0, 0, 0, 0));
+    EXPECT_EQ(run.Pages()->CountPages(counter, CPrintUnits::ForPage(page), CPrintUnits::PageRect(page)), 2);
 }
