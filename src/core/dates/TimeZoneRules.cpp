@@ -1,5 +1,5 @@
-// Local time and UTC through a zone record's daylight rule, file-time arithmetic, the records'
-// byte layouts, and zone records made from Qt's zone data for the current zone.
+// Local time and UTC through a zone record's daylight rule, file-time arithmetic, and zone
+// records made from Qt's zone data for the current zone.
 #include "core/dates/TimeZoneRules.h"
 
 #include "core/system/ResultCode.h"
@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QTimeZone>
 #include <array>
-#include <cstring>
 
 namespace {
 constexpr std::int64_t kTicksPerSecond = 10000000;
@@ -68,55 +67,6 @@ bool ShiftMinutes(const SYSTEMTIME &in, std::int64_t minutes, SYSTEMTIME &out)
         return false;
     return FileTimeToSystemTime(FILETIME(shifted), out);
 }
-
-void PutU16(char *p, std::uint16_t v)
-{
-    p[0] = char(v & 0xFF);
-    p[1] = char(v >> 8);
-}
-void PutI32(char *p, std::int32_t v)
-{
-    const auto u = std::uint32_t(v);
-    for (int i = 0; i < 4; ++i)
-        p[i] = char((u >> (8 * i)) & 0xFF);
-}
-std::uint16_t GetU16(const char *p)
-{
-    return std::uint16_t(std::uint8_t(p[0]) | (std::uint8_t(p[1]) << 8));
-}
-std::int32_t GetI32(const char *p)
-{
-    std::uint32_t u = 0;
-    for (int i = 0; i < 4; ++i)
-        u |= std::uint32_t(std::uint8_t(p[i])) << (8 * i);
-    return std::int32_t(u);
-}
-
-void PutSystemTime(char *p, const SYSTEMTIME &st)
-{
-    const std::uint16_t f[8] = {st.wYear, st.wMonth,  st.wDayOfWeek, st.wDay,
-                                st.wHour, st.wMinute, st.wSecond,    st.wMilliseconds};
-    for (int i = 0; i < 8; ++i)
-        PutU16(p + 2 * i, f[i]);
-}
-
-SYSTEMTIME GetSystemTime(const char *p)
-{
-    SYSTEMTIME st;
-    st.wYear = GetU16(p);
-    st.wMonth = GetU16(p + 2);
-    st.wDayOfWeek = GetU16(p + 4);
-    st.wDay = GetU16(p + 6);
-    st.wHour = GetU16(p + 8);
-    st.wMinute = GetU16(p + 10);
-    st.wSecond = GetU16(p + 12);
-    st.wMilliseconds = GetU16(p + 14);
-    return st;
-}
-
-// Offsets of the zone record's fields.
-constexpr int kOffBias = 0, kOffStdName = 4, kOffStdDate = 68, kOffStdBias = 84, kOffDstName = 88,
-              kOffDstDate = 152, kOffDstBias = 168;
 
 SYSTEMTIME FromQDateTime(const QDateTime &dt)
 {
@@ -207,47 +157,6 @@ bool ConvertInZone(const QTimeZone &zone, const SYSTEMTIME &in, SYSTEMTIME &out,
     return true;
 }
 } // namespace
-
-QByteArray SystemTimeToBytes(const SYSTEMTIME &st)
-{
-    QByteArray b(kSystemTimeSize, '\0');
-    PutSystemTime(b.data(), st);
-    return b;
-}
-
-QByteArray TimeZoneInformationToBytes(const TIME_ZONE_INFORMATION &tzi)
-{
-    QByteArray b(kTimeZoneInformationSize, '\0');
-    char *p = b.data();
-    PutI32(p + kOffBias, tzi.Bias);
-    for (int i = 0; i < 32; ++i) {
-        PutU16(p + kOffStdName + 2 * i, std::uint16_t(tzi.StandardName[i]));
-        PutU16(p + kOffDstName + 2 * i, std::uint16_t(tzi.DaylightName[i]));
-    }
-    PutSystemTime(p + kOffStdDate, tzi.StandardDate);
-    PutI32(p + kOffStdBias, tzi.StandardBias);
-    PutSystemTime(p + kOffDstDate, tzi.DaylightDate);
-    PutI32(p + kOffDstBias, tzi.DaylightBias);
-    return b;
-}
-
-bool TimeZoneInformationFromBytes(const char *data, int size, TIME_ZONE_INFORMATION &tzi)
-{
-    if (!data || size < kTimeZoneInformationSize)
-        return false;
-    TIME_ZONE_INFORMATION r;
-    r.Bias = GetI32(data + kOffBias);
-    for (int i = 0; i < 32; ++i) {
-        r.StandardName[i] = char16_t(GetU16(data + kOffStdName + 2 * i));
-        r.DaylightName[i] = char16_t(GetU16(data + kOffDstName + 2 * i));
-    }
-    r.StandardDate = GetSystemTime(data + kOffStdDate);
-    r.StandardBias = GetI32(data + kOffStdBias);
-    r.DaylightDate = GetSystemTime(data + kOffDstDate);
-    r.DaylightBias = GetI32(data + kOffDstBias);
-    tzi = r;
-    return true;
-}
 
 bool SystemTimeToFileTime(const SYSTEMTIME &st, FILETIME &ft)
 {

@@ -2,7 +2,6 @@
 // conversion that evaluates a zone's daylight-saving rule with our own arithmetic.
 #pragma once
 
-#include <QByteArray>
 #include <cstdint>
 
 class QTimeZone;
@@ -36,20 +35,6 @@ struct TIME_ZONE_INFORMATION
     SYSTEMTIME DaylightDate;
     std::int32_t DaylightBias = 0;
 };
-
-// The stored size of a zone record (little-endian, no padding).
-inline constexpr int kTimeZoneInformationSize = 172;
-inline constexpr int kSystemTimeSize = 16;
-
-// Byte layouts of the records, little-endian.
-QByteArray SystemTimeToBytes(const SYSTEMTIME &st);
-QByteArray TimeZoneInformationToBytes(const TIME_ZONE_INFORMATION &tzi);
-// False (and the record untouched) when fewer than 172 bytes are given.
-bool TimeZoneInformationFromBytes(const char *data, int size, TIME_ZONE_INFORMATION &tzi);
-inline bool TimeZoneInformationFromBytes(const QByteArray &bytes, TIME_ZONE_INFORMATION &tzi)
-{
-    return TimeZoneInformationFromBytes(bytes.constData(), int(bytes.size()), tzi);
-}
 
 // Field checks as the system does them (years 1601..30827, the day within its month, ...);
 // wDayOfWeek is ignored on input and filled in on output.

@@ -202,11 +202,6 @@ void CDisplayItemList::clear()
     DestroyStorage(true);
 }
 
-std::size_t CDisplayItemList::StoredCount() const
-{
-    return m_pieces.empty() ? 0 : (m_pieces.size() - 1) * kPieceEntries + m_used;
-}
-
 void CDisplayItemList::DestroyStorage(bool keepOne)
 {
     for (std::size_t p = 0; p < m_pieces.size(); ++p) {

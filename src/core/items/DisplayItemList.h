@@ -80,8 +80,6 @@ class CDisplayItemList
     // Every entry gone; the storage goes back to the heap but for one piece.
     void clear();
 
-    // Entries the storage holds, those erased included.
-    std::size_t StoredCount() const;
 
     struct Piece;
 

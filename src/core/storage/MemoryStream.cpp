@@ -41,14 +41,6 @@ void CMemoryStream::Attach(const void *buffer, std::size_t length)
     m_ownsBuffer = false;
 }
 
-void CMemoryStream::AttachOwned(std::uint8_t *buffer, std::size_t length)
-{
-    FreeBuffer();
-    m_buffer = m_cursor = buffer;
-    m_limit = buffer ? buffer + length : nullptr;
-    m_ownsBuffer = true;
-}
-
 void CMemoryStream::Reserve(std::size_t n)
 {
     if (m_ownsBuffer && GetRemaining() >= n)

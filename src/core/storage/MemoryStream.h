@@ -24,8 +24,6 @@ class CMemoryStream
     // Reads over bytes the caller keeps; the stream never frees or writes them (a write
     // first moves the bytes into a buffer of the stream's own).
     void Attach(const void *buffer, std::size_t length);
-    // Takes over a buffer allocated with new[]; the stream frees it.
-    void AttachOwned(std::uint8_t *buffer, std::size_t length);
 
     // Makes room for n more bytes at the cursor; capacity grows in steps of 256 and keeps
     // at least one spare byte. Throws std::bad_alloc and keeps the old buffer on failure.

@@ -984,8 +984,8 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
         if (!item)
             return false;
         item->SetItemType(edited.GetItemTypeIndex());
-        if (prefixes)
-            item->ApplyItemTypePrefix(*types, text);
+        if (prefixes && item->ApplyItemTypePrefix(*types, text) == CCalendarItem::PrefixResult::UnknownPrefix)
+            Beep(); // the prefix names no item type: it stays in the subject
         item->SetSubject(text);
         if (!ProgramSettings().newItemsWithoutReminder)
             item->SetFlags(item->GetFlags() | CCalendarItem::FlagReminder);
@@ -1022,8 +1022,8 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
         } else {
             if (text == item->GetSubject())
                 return false;
-            if (prefixes)
-                item->ApplyItemTypePrefix(*types, text);
+            if (prefixes && item->ApplyItemTypePrefix(*types, text) == CCalendarItem::PrefixResult::UnknownPrefix)
+                Beep();
             item->SetSubject(text);
         }
     }

@@ -1,10 +1,11 @@
 // Local time and UTC through zone records: daylight transitions of a northern and a southern
-// zone, failures, record layouts, and zone records made from Qt's zone data.
+// zone, failures, and zone records made from Qt's zone data.
 #include "core/dates/TimeZoneRules.h"
 #include "core/system/ResultCode.h"
 
 #include <QDateTime>
 #include <QTimeZone>
+#include <array>
 #include <gtest/gtest.h>
 
 namespace {
@@ -18,6 +19,12 @@ SYSTEMTIME St(int y, int mo, int d, int h = 0, int mi = 0, int s = 0)
     st.wMinute = std::uint16_t(mi);
     st.wSecond = std::uint16_t(s);
     return st;
+}
+
+// Every field of a system time, to compare two of them whole.
+std::array<std::uint16_t, 8> Fields(const SYSTEMTIME &st)
+{
+    return {st.wYear, st.wMonth, st.wDayOfWeek, st.wDay, st.wHour, st.wMinute, st.wSecond, st.wMilliseconds};
 }
 
 // A yearly rule: the nth (5 = last) weekday (0 Sunday) of a month at a local time.
@@ -289,51 +296,19 @@ TEST(TimeZoneRules, FileTimes)
     EXPECT_FALSE(FileTimeToSystemTime(0x8000000000000000ull, back));
 }
 
-TEST(TimeZoneRules, RecordLayout)
-{
-    TIME_ZONE_INFORMATION z = Southern();
-    const char16_t name[] = u"AUS Eastern Standard Time";
-    std::copy(std::begin(name), std::end(name), z.StandardName);
-    z.DaylightName[0] = u'D';
-    z.StandardBias = 7;
-    const QByteArray bytes = TimeZoneInformationToBytes(z);
-    ASSERT_EQ(bytes.size(), kTimeZoneInformationSize);
-    // Bias -600 at 0; the standard date's month at 68 + 2; the daylight bias -60 at 168.
-    EXPECT_EQ(bytes.mid(0, 4), QByteArray::fromHex("a8fdffff"));
-    EXPECT_EQ(bytes.mid(4, 4), QByteArray::fromHex("41005500"));
-    EXPECT_EQ(bytes.mid(68, 8), QByteArray::fromHex("0000040000000100"));
-    EXPECT_EQ(bytes.mid(84, 4), QByteArray::fromHex("07000000"));
-    EXPECT_EQ(bytes.mid(88, 2), QByteArray::fromHex("4400"));
-    EXPECT_EQ(bytes.mid(152, 8), QByteArray::fromHex("00000a0000000100"));
-    EXPECT_EQ(bytes.mid(168, 4), QByteArray::fromHex("c4ffffff"));
-
-    TIME_ZONE_INFORMATION back;
-    ASSERT_TRUE(TimeZoneInformationFromBytes(bytes, back));
-    EXPECT_EQ(TimeZoneInformationToBytes(back), bytes);
-    EXPECT_EQ(back.Bias, -600);
-    EXPECT_EQ(back.StandardName[3], u' ');
-    EXPECT_EQ(back.DaylightDate.wMonth, 10);
-
-    TIME_ZONE_INFORMATION untouched;
-    EXPECT_FALSE(TimeZoneInformationFromBytes(bytes.left(171), untouched));
-    EXPECT_EQ(untouched.Bias, 0);
-    EXPECT_EQ(SystemTimeToBytes(St(2024, 3, 5, 9, 7, 8)),
-              QByteArray::fromHex("e8070300000005000900070008000000"));
-}
-
 TEST(TimeZoneRules, RecordsMadeFromQtZones)
 {
     TIME_ZONE_INFORMATION z;
     ASSERT_TRUE(TimeZoneInformationFromZone(QTimeZone("Europe/Berlin"), 2024, z));
     EXPECT_EQ(z.Bias, -60);
     EXPECT_EQ(z.DaylightBias, -60);
-    EXPECT_EQ(TimeZoneInformationToBytes(z).mid(68, 16), SystemTimeToBytes(Rule(10, 0, 5, 3)));
-    EXPECT_EQ(TimeZoneInformationToBytes(z).mid(152, 16), SystemTimeToBytes(Rule(3, 0, 5, 2)));
+    EXPECT_EQ(Fields(z.StandardDate), Fields(Rule(10, 0, 5, 3)));
+    EXPECT_EQ(Fields(z.DaylightDate), Fields(Rule(3, 0, 5, 2)));
 
     ASSERT_TRUE(TimeZoneInformationFromZone(QTimeZone("America/New_York"), 2024, z));
     EXPECT_EQ(z.Bias, 300);
-    EXPECT_EQ(TimeZoneInformationToBytes(z).mid(68, 16), SystemTimeToBytes(Rule(11, 0, 1, 2)));
-    EXPECT_EQ(TimeZoneInformationToBytes(z).mid(152, 16), SystemTimeToBytes(Rule(3, 0, 2, 2)));
+    EXPECT_EQ(Fields(z.StandardDate), Fields(Rule(11, 0, 1, 2)));
+    EXPECT_EQ(Fields(z.DaylightDate), Fields(Rule(3, 0, 2, 2)));
 
     ASSERT_TRUE(TimeZoneInformationFromZone(QTimeZone("Asia/Tokyo"), 2024, z));
     EXPECT_EQ(z.Bias, -540);

@@ -176,15 +176,3 @@ TEST(MemoryStream, WritingAfterAttachLeavesTheCallersBytesAlone)
     EXPECT_EQ(callers, original);
 }
 
-TEST(MemoryStream, OwnedBufferIsFreedByTheStream)
-{
-    // Under AddressSanitizer a leak or double free here fails the run.
-    auto *buffer = new std::uint8_t[8]{5, 0, 0, 0, 6, 0, 0, 0};
-    CMemoryStream s;
-    s.AttachOwned(buffer, 8);
-    EXPECT_EQ(s.ReadUInt32(), 5u);
-    s.WriteUInt32(7); // fits: written in place
-    EXPECT_EQ(s.GetPosition(), 8u);
-    s.WriteUInt32(8); // regrows: the old owned buffer is released
-    EXPECT_EQ(s.ToByteArray(), QByteArray::fromHex("050000000700000008000000"));
-}

@@ -4,6 +4,8 @@
 #include "views/support/ViewFakes.h"
 #include "core/document/DocumentTestSupport.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/lists/ItemTypeCatalog.h"
+#include "core/system/AppSettings.h"
 #include "core/document/TransferFormat.h"
 #include "core/document/TransferWriter.h"
 #include "views/base/CalendarViewWnd.h"
@@ -143,6 +145,15 @@ class PlayingWnd : public CCalendarViewWnd
         QApplication::sendEvent(this, &drop);
         return drop.isAccepted() ? DropEffectFromAction(drop.dropAction()) : kDropEffectNone;
     }
+};
+
+// A window that counts the system's error sounds instead of making them.
+class CountingBeepWnd : public CCalendarViewWnd
+{
+  public:
+    using CCalendarViewWnd::CCalendarViewWnd;
+    int beeps = 0;
+    void Beep() override { ++beeps; }
 };
 
 // The records of the item format, each written again on its own with the identity of its stored
@@ -407,6 +418,42 @@ TEST_F(ViewDocumentTest, MovedResizedAndEditedItemsReachTheFile)
     // The view shows the stored item again, and the other items stayed as they were.
     EXPECT_GE(EntryOf(view, idDentist), 0);
     EXPECT_EQ(Stored(idStandup).GetSubject(), QStringLiteral("Standup"));
+}
+
+TEST_F(ViewDocumentTest, TypedTypePrefixIsTakenOrBeepsWhenNoTypeHasIt)
+{
+    struct SettingsBack
+    {
+        AppSettings kept = ProgramSettings();
+        ~SettingsBack() { ProgramSettings() = kept; }
+    } settingsBack;
+    ProgramSettings().typePrefixShortcut = 1;
+    StoreFixture();
+    ItemTypeInfo type;
+    ASSERT_TRUE(m_doc.GetItemTypes().GetTypeInfo(0, type));
+    ASSERT_GE(type.name.size(), 3);
+    CountingBeepWnd wnd(view);
+    wnd.resize(7 * kCell, 300);
+    wnd.show();
+    const auto rename = [&](const QString &text) {
+        Reload(view, m_doc);
+        Click(wnd, Centre(view, EntryOf(view, idDentist)));
+        SendKey(wnd, Qt::Key_F2);
+        ASSERT_TRUE(view.IsEditing());
+        wnd.GetEdit()->setText(text);
+        wnd.GetEdit()->setModified(true);
+        SendKey(*wnd.GetEdit(), Qt::Key_Return);
+    };
+
+    rename(QStringLiteral("Zqx: check-up"));
+    EXPECT_EQ(wnd.beeps, 1);
+    EXPECT_EQ(Stored(idDentist).GetSubject(), QStringLiteral("Zqx: check-up"));
+
+    rename(type.name.left(3) + QStringLiteral(":  follow-up"));
+    EXPECT_EQ(wnd.beeps, 1) << "a known prefix is taken silently";
+    const CEventItem typed = Stored(idDentist);
+    EXPECT_EQ(typed.GetSubject(), QStringLiteral("follow-up"));
+    EXPECT_EQ(typed.GetItemTypeName(), type.name);
 }
 
 TEST_F(ViewDocumentTest, CopyInOneFilePastesIntoAnotherUnchanged)
