@@ -52,12 +52,12 @@ class StyleChoicesPrintTest : public ::testing::Test
     }
     void TearDown() override { m_doc.CloseCalendarFile(); }
 
-    void Store(const QString &subject, const CDateTime &start)
+    void Store(const QString &subject, const CDateTime &start, const CDateSpan &length = CDateSpan(0, 1, 0, 0))
     {
         CEventItem e;
         e.SetSubject(subject);
         e.SetStart(start);
-        e.SetDuration(CDateSpan(0, 1, 0, 0));
+        e.SetDuration(length);
         ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
     }
 
@@ -98,6 +98,7 @@ TEST_F(StyleChoicesPrintTest, MultiDayPrintsTheDaysAndHoursChosen)
 {
     Store(QStringLiteral("Standup"), CDateTime(2026, 6, 10, 10, 0));
     Store(QStringLiteral("Evening call"), CDateTime(2026, 6, 11, 19, 0));
+    Store(QStringLiteral("Conference"), CDateTime(2026, 6, 10), CDateSpan(2.0));
     {
         CPrintStyleDlg dialog(258, &m_doc.GetDataFile(), false);
         QComboBox *days = dialog.Combo("DIW");
@@ -114,6 +115,7 @@ TEST_F(StyleChoicesPrintTest, MultiDayPrintsTheDaysAndHoursChosen)
     EXPECT_EQ(text.count(QLatin1Char('\f')), 3) << text.toStdString();
     const QString firstPage = text.section(QLatin1Char('\f'), 0, 0);
     EXPECT_TRUE(firstPage.contains(QStringLiteral("Standup")));
+    EXPECT_TRUE(firstPage.contains(QStringLiteral("Conference")));
     // 19:00 lies after the printed hours: listed under the grid with its times.
     EXPECT_TRUE(firstPage.contains(QStringLiteral("Evening call")));
     EXPECT_TRUE(m_messages.shown.isEmpty());
