@@ -155,3 +155,35 @@ TEST_F(StyleChoicesPrintTest, MonthPrintsWeekdaysOnTwoPagesWhenChosen)
 }
 
 } // namespace
+
+namespace {
+// The Week page prints an item's notes only in multi-line mode with "Print notes" on.
+TEST_F(StyleChoicesPrintTest, WeekPrintsNotesInMultiLineModeOnly)
+{
+    CEventItem e;
+    e.SetSubject(QStringLiteral("Review"));
+    e.SetNotes(QStringLiteral("Bring the figures"));
+    e.SetStart(CDateTime(2026, 6, 10, 10, 0));
+    e.SetDuration(CDateSpan(0, 1, 0, 0));
+    ASSERT_EQ(m_doc.StoreEvent(e, true), S_OK);
+    for (bool multiLine : {true, false}) {
+        {
+            CPrintStyleDlg dialog(259, &m_doc.GetDataFile(), false);
+            ASSERT_NE(dialog.Combo("OS"), nullptr);
+            dialog.Combo("OS")->setCurrentIndex(multiLine ? 1 : 0);
+            ASSERT_EQ(dialog.Check("SN")->isEnabled(), multiLine);
+            if (multiLine)
+                dialog.Check("SN")->setChecked(true);
+            dialog.accept();
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+        }
+        const QString text =
+            Print(259, CDateTime(2026, 6, 10), 1, multiLine ? QStringLiteral("print_week_multi_line")
+                                                          : QStringLiteral("print_week_single_line"))
+                .simplified();
+        EXPECT_TRUE(text.contains(QStringLiteral("Review"))) << text.toStdString();
+        EXPECT_EQ(text.contains(QStringLiteral("Bring the figures")), multiLine) << text.toStdString();
+    }
+    EXPECT_TRUE(m_messages.shown.isEmpty());
+}
+} // namespace
