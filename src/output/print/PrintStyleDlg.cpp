@@ -8,17 +8,17 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QFormLayout>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QFontInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -181,9 +181,10 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
         for (int n = 1; n <= 10; ++n)
             weeks << QStringLiteral("%1 weeks per page").arg(n);
         addCombo("SW", QStringLiteral("Print &as:"), weeks, m_options.monthIndex);
-        addCombo("VWD", QStringLiteral("Prin&t:"),
-                 {QStringLiteral("All days"), QStringLiteral("Weekdays only"), QStringLiteral("Weekends only")},
-                 m_options.daysShownIndex);
+        addCombo(
+            "VWD", QStringLiteral("Prin&t:"),
+            {QStringLiteral("All days"), QStringLiteral("Weekdays only"), QStringLiteral("Weekends only")},
+            m_options.daysShownIndex);
     }
     auto addOptionCheck = [&](const char *value, const QString &text, bool on) {
         auto *check = new QCheckBox(text, optionsBox);

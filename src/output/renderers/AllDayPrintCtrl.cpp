@@ -123,12 +123,12 @@ void CAllDayPrintCtrl::DrawBar(const CPageDrawing &drawing, const CDisplayItem &
     // Notches tell that the bar goes on before or after the printed days.
     const int notchHeight = bar.Height() / 2;
     if (entry.HasFlag(CDisplayItem::FlagBeginsBefore))
-        drawing.Fill(PrintRect{bar.left, bar.top - (bar.Height() - notchHeight) / 2, bar.left + kCellMargin + 1,
-                               bar.top - (bar.Height() + notchHeight) / 2},
+        drawing.Fill(PrintRect{bar.left, bar.top - (bar.Height() - notchHeight) / 2,
+                               bar.left + kCellMargin + 1, bar.top - (bar.Height() + notchHeight) / 2},
                      BandGround());
     if (entry.HasFlag(CDisplayItem::FlagEndsAfter))
-        drawing.Fill(PrintRect{bar.right - kCellMargin - 1, bar.top - (bar.Height() - notchHeight) / 2, bar.right,
-                               bar.top - (bar.Height() + notchHeight) / 2},
+        drawing.Fill(PrintRect{bar.right - kCellMargin - 1, bar.top - (bar.Height() - notchHeight) / 2,
+                               bar.right, bar.top - (bar.Height() + notchHeight) / 2},
                      BandGround());
     const QString caption =
         entry.GetTimeRangeText(false, false, m_options.itemType, m_options.categories, false, false);

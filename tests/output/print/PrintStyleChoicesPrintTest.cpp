@@ -5,8 +5,8 @@
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "containers/base/DocumentItemPort.h"
-#include "core/document/CalendarDocument.h"
 #include "core/dates/WeekRules.h"
+#include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintRequest.h"
@@ -52,7 +52,8 @@ class StyleChoicesPrintTest : public ::testing::Test
     }
     void TearDown() override { m_doc.CloseCalendarFile(); }
 
-    void Store(const QString &subject, const CDateTime &start, const CDateSpan &length = CDateSpan(0, 1, 0, 0))
+    void Store(const QString &subject, const CDateTime &start,
+               const CDateSpan &length = CDateSpan(0, 1, 0, 0))
     {
         CEventItem e;
         e.SetSubject(subject);
@@ -136,7 +137,8 @@ TEST_F(StyleChoicesPrintTest, MonthPrintsWeekdaysOnTwoPagesWhenChosen)
         dialog.accept();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
     }
-    const QString text = Print(260, CDateTime(2026, 6, 1), 30, QStringLiteral("print_month_weekdays_two_pages"));
+    const QString text =
+        Print(260, CDateTime(2026, 6, 1), 30, QStringLiteral("print_month_weekdays_two_pages"));
     // One month on a spread of two pages, without the weekend's names.
     EXPECT_EQ(text.count(QLatin1Char('\f')), 2) << text.toStdString();
     EXPECT_TRUE(text.contains(QStringLiteral("Planning")));
@@ -149,7 +151,8 @@ TEST_F(StyleChoicesPrintTest, MonthPrintsWeekdaysOnTwoPagesWhenChosen)
     const QString second = text.section(QLatin1Char('\f'), 1, 1);
     EXPECT_TRUE(text.section(QLatin1Char('\f'), 0, 0).contains(locale.dayName(3)));
     EXPECT_FALSE(text.section(QLatin1Char('\f'), 0, 0).contains(locale.dayName(4)));
-    EXPECT_TRUE(second.contains(locale.dayName(4)) && second.contains(locale.dayName(5))) << second.toStdString();
+    EXPECT_TRUE(second.contains(locale.dayName(4)) && second.contains(locale.dayName(5)))
+        << second.toStdString();
     EXPECT_TRUE(m_messages.shown.isEmpty());
     SetWorkWeekMask(workDays);
 }
@@ -177,10 +180,10 @@ TEST_F(StyleChoicesPrintTest, WeekPrintsNotesInMultiLineModeOnly)
             dialog.accept();
             ASSERT_EQ(dialog.result(), QDialog::Accepted);
         }
-        const QString text =
-            Print(259, CDateTime(2026, 6, 10), 1, multiLine ? QStringLiteral("print_week_multi_line")
-                                                          : QStringLiteral("print_week_single_line"))
-                .simplified();
+        const QString text = Print(259, CDateTime(2026, 6, 10), 1,
+                                   multiLine ? QStringLiteral("print_week_multi_line")
+                                             : QStringLiteral("print_week_single_line"))
+                                 .simplified();
         EXPECT_TRUE(text.contains(QStringLiteral("Review"))) << text.toStdString();
         EXPECT_EQ(text.contains(QStringLiteral("Bring the figures")), multiLine) << text.toStdString();
     }

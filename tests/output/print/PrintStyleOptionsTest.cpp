@@ -10,14 +10,14 @@
 #include "core/system/Profile.h"
 #include "output/print/PrintStyleDlg.h"
 
+#include "toolkit/controls/TimeComboBox.h"
 #include <QApplication>
 #include <QCheckBox>
-#include <QKeyEvent>
 #include <QComboBox>
-#include "toolkit/controls/TimeComboBox.h"
 #include <QFont>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -377,7 +377,8 @@ TEST(PrintStyleDlgTest, CalendarStylesChoicesAreOfferedAndStored)
         TypeIntoTimeCombo(multi.TimeCombo(1), QStringLiteral("9:00"));
         multi.accept();
         EXPECT_NE(multi.result(), QDialog::Accepted);
-        EXPECT_EQ(messages.LastText(), QStringLiteral("The end time you entered occurs before the start time."));
+        EXPECT_EQ(messages.LastText(),
+                  QStringLiteral("The end time you entered occurs before the start time."));
         EXPECT_EQ(multi.focusWidget(), multi.TimeCombo(1));
         EXPECT_EQ(Get(258, "DIW"), 7);
         EXPECT_EQ(Get(258, "TS"), 0x90000);
@@ -429,7 +430,8 @@ TEST(PrintStyleDlgTest, CalendarStylesChoicesAreOfferedAndStored)
     for (int style : {258, 260}) {
         CPrintStyleDlg dialog(style, &file, false, nullptr, true);
         dialog.adjustSize();
-        dialog.grab().save(PdfPages::RenderFolder() + QStringLiteral("/print_style_options_%1.png").arg(style));
+        dialog.grab().save(PdfPages::RenderFolder() +
+                           QStringLiteral("/print_style_options_%1.png").arg(style));
     }
     for (int style : {262, 32, 64}) {
         CPrintStyleDlg other(style, &file, false);

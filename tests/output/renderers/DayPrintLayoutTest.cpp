@@ -225,11 +225,12 @@ TEST(AllDayPrintCtrlTest, BandTakesTheViewsGroundOnlyWithBackgrounds)
         bool inBar = false;
         for (const auto &e : banner.GetEntries()) {
             const PrintRect bar = banner.BarRect(*e, band);
-            inBar = inBar || ((last.left + last.right) / 2 >= bar.left && (last.left + last.right) / 2 <= bar.right &&
-                              y <= bar.top && y >= bar.bottom);
+            inBar = inBar || ((last.left + last.right) / 2 >= bar.left &&
+                              (last.left + last.right) / 2 <= bar.right && y <= bar.top && y >= bar.bottom);
         }
         ASSERT_FALSE(inBar);
-        const QColor pixel = page.image.pixelColor(page.units.ToDevice((last.left + last.right) / 2, y).toPoint());
+        const QColor pixel =
+            page.image.pixelColor(page.units.ToDevice((last.left + last.right) / 2, y).toPoint());
         if (backgrounds)
             EXPECT_NE(pixel, QColor(Qt::white));
         else
