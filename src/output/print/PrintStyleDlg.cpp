@@ -4,18 +4,21 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "output/print/StylePageSetup.h"
+#include "toolkit/controls/TimeComboBox.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
 #include <QFontDialog>
+#include <QFontInfo>
+#include <QFormLayout>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
-#include <QFontInfo>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -100,15 +103,19 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     }
     m_lastText = m_texts[0];
     auto *inserts = new QHBoxLayout;
-    const std::pair<const char *, const char *> fields[] = {{"Calendar", "[Current Calendar]"},
-                                                            {"Date", "[Current Date]"},
-                                                            {"Time", "[Current Time]"},
-                                                            {"Page", "[Page #]"},
-                                                            {"Filter", "[Current Filter]"}};
+    struct InsertButton
+    {
+        const char *name, *tip, *field;
+    };
+    const InsertButton fields[] = {{"Calendar", "Insert Calendar Name", "[Current Calendar]"},
+                                   {"Date", "Insert Date", "[Current Date]"},
+                                   {"Time", "Insert Time", "[Current Time]"},
+                                   {"Page", "Insert Page Number", "[Page #]"},
+                                   {"Filter", "Insert Filter Name", "[Current Filter]"}};
     inserts->addWidget(new QLabel(QStringLiteral("Insert:"), textsBox));
-    for (const auto &[name, field] : fields) {
+    for (const auto &[name, tip, field] : fields) {
         auto *button = new QPushButton(QString::fromLatin1(name), textsBox);
-        button->setToolTip(QStringLiteral("Insert %1").arg(QString::fromLatin1(name)));
+        button->setToolTip(QString::fromLatin1(tip));
         button->setFocusPolicy(Qt::NoFocus);
         button->setEnabled(!readOnly);
         const QString text = QString::fromLatin1(field);
@@ -121,8 +128,9 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
 
     auto *fontsBox = new QGroupBox(QStringLiteral("Fonts"), this);
     auto *fontGrid = new QGridLayout(fontsBox);
-    const QString fontNames[] = {QStringLiteral("&Header..."), QStringLiteral("Hea&ding..."),
-                                 QStringLiteral("&Text..."), QStringLiteral("&Footer...")};
+    // Letters no option of any style takes ("Mo&de:", "Prin&t:" and "Print from&:" are theirs).
+    const QString fontNames[] = {QStringLiteral("&Header font..."), QStringLiteral("Heading f&ont..."),
+                                 QStringLiteral("Te&xt font..."), QStringLiteral("&Footer font...")};
     for (int i = 0; i < 4; ++i) {
         m_fontButtons[i] = new QPushButton(fontNames[i], fontsBox);
         m_fontSamples[i] = new QLabel(fontsBox);
@@ -134,6 +142,78 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     m_fontButtons[1]->setEnabled(heading);
     m_fontSamples[1]->setEnabled(heading);
     layout->addWidget(fontsBox);
+
+    // The layout choices of the calendar styles; other styles have none of them.
+    auto *optionsBox = new QGroupBox(QStringLiteral("Options"), this);
+    auto *form = new QFormLayout(optionsBox);
+    auto *optionChecks = new QVBoxLayout;
+    auto addCombo = [&](const char *value, const QString &label, const QStringList &entries, int index) {
+        auto *combo = new QComboBox(optionsBox);
+        combo->addItems(entries);
+        combo->setCurrentIndex(index);
+        form->addRow(label, combo);
+        m_combos.emplace_back(value, combo);
+        return combo;
+    };
+    if (styleId == 257) {
+        addCombo("DIW", QStringLiteral("Print &as:"), {QStringLiteral("1 day")}, 0)->setEnabled(false);
+    } else if (styleId == 258) {
+        QStringList days;
+        for (int n = 2; n <= 14; ++n)
+            days << QStringLiteral("%1 days").arg(n);
+        days << QStringLiteral("Work week");
+        addCombo("DIW", QStringLiteral("Print &as:"), days, m_options.daysIndex);
+    }
+    if (m_options.IsDayOrMultiDay()) {
+        addCombo("TimeScale", QStringLiteral("Ti&me scale:"),
+                 {QStringLiteral("5 minutes"), QStringLiteral("6 minutes"), QStringLiteral("10 minutes"),
+                  QStringLiteral("15 minutes"), QStringLiteral("30 minutes"), QStringLiteral("60 minutes")},
+                 m_options.timeScale);
+        m_from = new CTimeComboBox(optionsBox);
+        m_to = new CTimeComboBox(optionsBox);
+        m_from->SetTime(CDateTime(1899, 12, 30, m_options.printFrom.hour, m_options.printFrom.minute));
+        m_to->SetTime(CDateTime(1899, 12, 30, m_options.printTo.hour, m_options.printTo.minute));
+        form->addRow(QStringLiteral("Print from&:"), m_from);
+        form->addRow(QStringLiteral("P&rint to:"), m_to);
+    }
+    if (styleId == 260) {
+        QStringList weeks{QStringLiteral("Full month")};
+        for (int n = 1; n <= 10; ++n)
+            weeks << QStringLiteral("%1 weeks per page").arg(n);
+        addCombo("SW", QStringLiteral("Print &as:"), weeks, m_options.monthIndex);
+        addCombo(
+            "VWD", QStringLiteral("Prin&t:"),
+            {QStringLiteral("All days"), QStringLiteral("Weekdays only"), QStringLiteral("Weekends only")},
+            m_options.daysShownIndex);
+    }
+    auto addOptionCheck = [&](const char *value, const QString &text, bool on) {
+        auto *check = new QCheckBox(text, optionsBox);
+        check->setChecked(on);
+        optionChecks->addWidget(check);
+        m_checks.emplace_back(value, check);
+    };
+    if (styleId == 260)
+        addOptionCheck("P2", QStringLiteral("Print on t&wo pages"), m_options.twoPages);
+    if (styleId == 261)
+        addOptionCheck("SWN", QStringLiteral("Print week &numbers"), m_options.weekNumbers);
+    if (m_options.IsCalendarStyle()) {
+        // "Print &as:" takes A on the Multi-day and Month pages.
+        addOptionCheck("PC", QStringLiteral("Print m&ini-calendars"), m_options.miniCalendars);
+        addOptionCheck("PTP", QStringLiteral("Print Tas&kPad"), m_options.taskPad);
+        QComboBox *mode = addCombo("OS", QStringLiteral("Mo&de:"),
+                                   {QStringLiteral("Single-line mode"), QStringLiteral("Multi-line mode")},
+                                   m_options.modeIndex);
+        // The day styles always print their items over several lines.
+        mode->setEnabled(!m_options.IsDayOrMultiDay());
+        connect(mode, &QComboBox::currentIndexChanged, this, [this] {
+            Gather();
+            m_options.ApplyRules();
+            Refresh();
+        });
+    }
+    form->addRow(optionChecks);
+    optionsBox->setVisible(!m_combos.empty() || !optionChecks->isEmpty());
+    layout->addWidget(optionsBox);
 
     auto *itemsBox = new QGroupBox(QStringLiteral("Items"), this);
     auto *items = new QVBoxLayout(itemsBox);
@@ -161,7 +241,7 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
         addCheck("C", QStringLiteral("Print in &color"), m_options.printInColour);
     if (m_options.IsCalendarStyle() || styleId == 262)
         addCheck("B", QStringLiteral("Print &background"), m_options.background);
-    itemsBox->setVisible(!m_checks.empty());
+    itemsBox->setVisible(!items->isEmpty());
     layout->addWidget(itemsBox);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
@@ -213,6 +293,38 @@ QCheckBox *CPrintStyleDlg::Check(const char *value) const
     return nullptr;
 }
 
+QComboBox *CPrintStyleDlg::Combo(const char *value) const
+{
+    for (const auto &[name, combo] : m_combos)
+        if (qstrcmp(name, value) == 0)
+            return combo;
+    return nullptr;
+}
+
+QWidget *CPrintStyleDlg::ControlOf(CPrintStyleOptions::Field field) const
+{
+    using F = CPrintStyleOptions::Field;
+    switch (field) {
+    case F::TimeScale:
+        return Combo("TimeScale");
+    case F::PrintFrom:
+        return m_from;
+    case F::PrintTo:
+        return m_to;
+    case F::DaysCombo:
+        return Combo("DIW");
+    case F::MonthCombo:
+        return Combo("SW");
+    case F::DaysShownCombo:
+        return Combo("VWD");
+    case F::ModeCombo:
+        return Combo("OS");
+    case F::None:
+        break;
+    }
+    return nullptr;
+}
+
 void CPrintStyleDlg::InsertField(const QString &field)
 {
     if (m_lastText && m_lastText->isEnabled()) {
@@ -248,7 +360,37 @@ void CPrintStyleDlg::Gather()
             m_options.printInColour = on;
         else if (n == "B")
             m_options.background = on;
+        else if (n == "P2")
+            m_options.twoPages = on;
+        else if (n == "SWN")
+            m_options.weekNumbers = on;
+        else if (n == "PC")
+            m_options.miniCalendars = on;
+        else if (n == "PTP")
+            m_options.taskPad = on;
     }
+    if (m_options.StyleId() == 258)
+        m_options.daysIndex = Combo("DIW")->currentIndex();
+    if (QComboBox *scale = Combo("TimeScale"))
+        m_options.timeScale = scale->currentIndex();
+    // A time typed and not yet left counts as it stands.
+    const auto timeOf = [](CTimeComboBox *combo) {
+        combo->CommitText();
+        CDateTime time;
+        if (!combo->GetTime(time) || time.GetStatus() != CDateTime::valid)
+            return CPrintStyleOptions::Time{};
+        return CPrintStyleOptions::Time{time.GetHour(), time.GetMinute()};
+    };
+    if (m_from && m_to) {
+        m_options.printFrom = timeOf(m_from);
+        m_options.printTo = timeOf(m_to);
+    }
+    if (QComboBox *month = Combo("SW"))
+        m_options.monthIndex = month->currentIndex();
+    if (QComboBox *shown = Combo("VWD"))
+        m_options.daysShownIndex = shown->currentIndex();
+    if (QComboBox *mode = Combo("OS"))
+        m_options.modeIndex = mode->currentIndex();
     CPrintStyle &t = m_options.texts;
     QString *fields[6] = {&t.headerLeft, &t.headerCenter, &t.headerRight,
                           &t.footerLeft, &t.footerCenter, &t.footerRight};
@@ -300,8 +442,11 @@ void CPrintStyleDlg::accept()
             ShowMessageBox(this, true, warning, MessageIcon::Warning);
         // A field to correct keeps the dialog open; texts that could not be stored are
         // reported, and the other settings are kept.
-        if (field != CPrintStyleOptions::Field::None)
+        if (field != CPrintStyleOptions::Field::None) {
+            if (QWidget *control = ControlOf(field))
+                control->setFocus();
             return;
+        }
     }
     QDialog::accept();
 }

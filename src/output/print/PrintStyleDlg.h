@@ -7,7 +7,9 @@
 #include <QDialog>
 #include <functional>
 
+class CTimeComboBox;
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -33,6 +35,12 @@ class CPrintStyleDlg : public QDialog
     QPushButton *PreviewButton() const { return m_previewButton; }
     QLineEdit *TextEdit(int index) const { return m_texts[index]; } // header l, c, r, footer l, c, r
     QCheckBox *Check(const char *value) const;
+    // The choice lists by the setting they keep: "DIW" (Print as, Day and Multi-day),
+    // "TimeScale", "SW" (Print as, Month), "VWD" (Print, Month), "OS" (Mode); null when the
+    // style has none.
+    QComboBox *Combo(const char *value) const;
+    // Print from (0) and Print to (1); null for styles without a time range.
+    CTimeComboBox *TimeCombo(int index) const { return index == 0 ? m_from : m_to; }
     QPushButton *FontButton(int index) const { return m_fontButtons[index]; } // header, heading, text, footer
     QLabel *FontSample(int index) const { return m_fontSamples[index]; }
     // Inserts a field into the text edit that last had the focus.
@@ -46,6 +54,7 @@ class CPrintStyleDlg : public QDialog
   private:
     void Gather();
     void Refresh();
+    QWidget *ControlOf(CPrintStyleOptions::Field field) const;
     void ChooseFont(int index);
     QString FontText(const LogFont &font) const;
 
@@ -56,6 +65,9 @@ class CPrintStyleDlg : public QDialog
     QPushButton *m_fontButtons[4] = {};
     QLabel *m_fontSamples[4] = {};
     std::vector<std::pair<const char *, QCheckBox *>> m_checks;
+    std::vector<std::pair<const char *, QComboBox *>> m_combos;
+    CTimeComboBox *m_from = nullptr;
+    CTimeComboBox *m_to = nullptr;
     QPushButton *m_previewButton = nullptr;
     bool m_previewRequested = false;
 };

@@ -63,7 +63,7 @@ void CPrintStyleSet::SetDefaults()
 {
     static const char *const kNames[] = {"HL", "HC", "HR", "FL", "FC", "FR"};
     for (int slot = 0; slot < GetCount() && slot < kStyleCount; ++slot) {
-        const QString section = GetPrintingSection(kSlotIds[std::size_t(slot)]);
+        const QString section = GetPrintingSection(StyleIdOfSlot(slot));
         for (int f = 0; f < 6; ++f)
             *Field(*m_styles[std::size_t(slot)], f) =
                 GetProfileString(section, QString::fromLatin1(kNames[f]));

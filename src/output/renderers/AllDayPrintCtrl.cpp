@@ -123,18 +123,25 @@ void CAllDayPrintCtrl::DrawBar(const CPageDrawing &drawing, const CDisplayItem &
     // Notches tell that the bar goes on before or after the printed days.
     const int notchHeight = bar.Height() / 2;
     if (entry.HasFlag(CDisplayItem::FlagBeginsBefore))
-        drawing.Fill(PrintRect{bar.left, bar.top - (bar.Height() - notchHeight) / 2, bar.left + kCellMargin + 1,
-                               bar.top - (bar.Height() + notchHeight) / 2},
-                     Qt::white);
+        drawing.Fill(PrintRect{bar.left, bar.top - (bar.Height() - notchHeight) / 2,
+                               bar.left + kCellMargin + 1, bar.top - (bar.Height() + notchHeight) / 2},
+                     BandGround());
     if (entry.HasFlag(CDisplayItem::FlagEndsAfter))
-        drawing.Fill(PrintRect{bar.right - kCellMargin - 1, bar.top - (bar.Height() - notchHeight) / 2, bar.right,
-                               bar.top - (bar.Height() + notchHeight) / 2},
-                     Qt::white);
+        drawing.Fill(PrintRect{bar.right - kCellMargin - 1, bar.top - (bar.Height() - notchHeight) / 2,
+                               bar.right, bar.top - (bar.Height() + notchHeight) / 2},
+                     BandGround());
     const QString caption =
         entry.GetTimeRangeText(false, false, m_options.itemType, m_options.categories, false, false);
     const PrintRect inner{bar.left + kCellMargin, bar.top, bar.right - kCellMargin, bar.bottom};
     const bool struck = entry.HasFlag(CDisplayItem::FlagCompleted);
     drawing.Text(inner, struck ? m_struckFont : m_itemFont, text, caption, Qt::AlignCenter);
+}
+
+QColor CAllDayPrintCtrl::BandGround() const
+{
+    if (!m_options.colours || !m_options.colourBars)
+        return Qt::white;
+    return ToQColor(m_backgroundColour == 0xFFFFFFFF ? 0xFFFFFF : m_backgroundColour);
 }
 
 int CAllDayPrintCtrl::PrintBand(const CPageDrawing &drawing, const PrintRect &rect)
@@ -155,12 +162,18 @@ int CAllDayPrintCtrl::PrintBand(const CPageDrawing &drawing, const PrintRect &re
                          m_itemFont, Qt::black, FormatDateCaptionAtLevel(GetDayDate(c), level), Qt::AlignCenter);
         }
     }
+    const int used = m_rows * m_laneHeight + m_captionHeight;
+    // With colours and backgrounds the band lies on the view's ground; the bars go over it.
+    const QColor ground = BandGround();
+    if (ground != QColor(Qt::white) && m_rows > 0)
+        drawing.Fill(PrintRect{GetPrintCellRect(0, rect).left, rect.top - m_captionHeight,
+                               GetPrintCellRect(n - 1, rect).right, rect.top - used},
+                     ground);
     for (const auto &e : m_entries) {
         if (e->HasState(CDisplayItem::StateHidden) || e->GetRect().width() <= 0 || e->GetRect().height() <= 0)
             continue;
         DrawBar(drawing, *e, BarRect(*e, rect));
     }
-    const int used = m_rows * m_laneHeight + m_captionHeight;
     if (n > 1)
         for (int c = 0; c < n; ++c) {
             const int x = GetPrintCellRect(c, rect).left;

@@ -43,6 +43,8 @@ class CAllDayPrintCtrl : public CDayBannerCtrl
     PrintRect BarRect(const CDisplayItem &entry, const PrintRect &band) const;
 
   private:
+    // The band's ground: the view's background with colours and backgrounds, else white.
+    QColor BandGround() const;
     void DrawBar(const CPageDrawing &drawing, const CDisplayItem &entry, const PrintRect &bar) const;
 
     int m_styleId = 258;

@@ -4,16 +4,20 @@
 #include "output/print/PrintStyleOptions.h"
 #include "common/FakeFixedObjectStore.h"
 #include "common/FakeMessagePort.h"
+#include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "core/system/Profile.h"
 #include "output/print/PrintStyleDlg.h"
 
+#include "toolkit/controls/TimeComboBox.h"
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFont>
 #include <QFontInfo>
 #include <QGroupBox>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMap>
@@ -29,6 +33,19 @@ void Put(int style, const char *name, int value)
 int Get(int style, const char *name)
 {
     return GetProfileInt(GetPrintingSection(style), QString::fromLatin1(name), -99);
+}
+
+// Types into a time field as a person does, key by key, so that leaving it reads the text.
+void TypeIntoTimeCombo(CTimeComboBox *combo, const QString &text)
+{
+    QLineEdit *edit = combo->lineEdit();
+    edit->selectAll();
+    for (const QChar c : text) {
+        QKeyEvent press(QEvent::KeyPress, int(c.unicode()), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &press);
+        QKeyEvent release(QEvent::KeyRelease, int(c.unicode()), Qt::NoModifier, QString(c));
+        QApplication::sendEvent(edit, &release);
+    }
 }
 } // namespace
 
@@ -298,5 +315,129 @@ TEST(PrintStyleDlgTest, EachLetterLeadsToOneControlOnEveryStylesPage)
                                                 << it.value().join(QStringLiteral(", ")).toStdString();
             EXPECT_GE(owners.size(), 4) << style; // the font buttons at least
         }
+    }
+}
+
+// The layout choices of the calendar styles are reached in the dialog and stored by its OK.
+TEST(PrintStyleDlgTest, CalendarStylesChoicesAreOfferedAndStored)
+{
+    TempProfile profile;
+    FakeMessagePort messages;
+    FakeFixedObjectStore file;
+    {
+        CPrintStyleDlg day(257, &file, false);
+        ASSERT_NE(day.Combo("DIW"), nullptr);
+        EXPECT_EQ(day.Combo("DIW")->currentText(), QStringLiteral("1 day"));
+        EXPECT_FALSE(day.Combo("DIW")->isEnabled());
+        ASSERT_NE(day.Combo("OS"), nullptr);
+        EXPECT_EQ(day.Combo("OS")->currentText(), QStringLiteral("Multi-line mode"));
+        EXPECT_FALSE(day.Combo("OS")->isEnabled());
+        EXPECT_TRUE(day.Check("SN")->isEnabled());
+        EXPECT_EQ(day.Combo("TimeScale")->currentText(), QStringLiteral("30 minutes"));
+        EXPECT_TRUE(day.Check("PTP")->isChecked());
+        day.Combo("TimeScale")->setCurrentIndex(3);
+        day.Check("PTP")->setChecked(false);
+        day.accept();
+        EXPECT_EQ(Get(257, "TimeScale"), 3);
+        EXPECT_EQ(Get(257, "PTP"), 0);
+        EXPECT_EQ(Get(257, "TS"), 0x80000);
+        EXPECT_EQ(Get(257, "TE"), 0x110000);
+    }
+    {
+        CPrintStyleDlg multi(258, &file, false);
+        QComboBox *days = multi.Combo("DIW");
+        ASSERT_NE(days, nullptr);
+        EXPECT_EQ(days->currentText(), QStringLiteral("5 days"));
+        days->setCurrentIndex(days->findText(QStringLiteral("Work week")));
+        multi.accept();
+        EXPECT_EQ(multi.result(), QDialog::Accepted);
+        EXPECT_EQ(Get(258, "WW"), 1);
+        EXPECT_EQ(Get(258, "DIW"), 5);
+    }
+    {
+        CPrintStyleDlg multi(258, &file, false);
+        EXPECT_EQ(multi.Combo("DIW")->currentText(), QStringLiteral("Work week"));
+        multi.Combo("DIW")->setCurrentIndex(multi.Combo("DIW")->findText(QStringLiteral("7 days")));
+        TypeIntoTimeCombo(multi.TimeCombo(0), QStringLiteral("9:00"));
+        TypeIntoTimeCombo(multi.TimeCombo(1), QStringLiteral("9:00"));
+        multi.accept();
+        EXPECT_EQ(multi.result(), QDialog::Accepted);
+        EXPECT_EQ(Get(258, "WW"), 0);
+        EXPECT_EQ(Get(258, "DIW"), 7);
+        EXPECT_EQ(Get(258, "TS"), 0x90000);
+        EXPECT_EQ(Get(258, "TE"), 0x90000);
+    }
+    EXPECT_TRUE(messages.shown.isEmpty());
+    {
+        // An end before the start is refused, names the Print to field and writes nothing.
+        CPrintStyleDlg multi(258, &file, false);
+        multi.show();
+        multi.Combo("DIW")->setCurrentIndex(0);
+        TypeIntoTimeCombo(multi.TimeCombo(0), QStringLiteral("10:00"));
+        TypeIntoTimeCombo(multi.TimeCombo(1), QStringLiteral("9:00"));
+        multi.accept();
+        EXPECT_NE(multi.result(), QDialog::Accepted);
+        EXPECT_EQ(messages.LastText(),
+                  QStringLiteral("The end time you entered occurs before the start time."));
+        EXPECT_EQ(multi.focusWidget(), multi.TimeCombo(1));
+        EXPECT_EQ(Get(258, "DIW"), 7);
+        EXPECT_EQ(Get(258, "TS"), 0x90000);
+    }
+    {
+        CPrintStyleDlg week(259, &file, false);
+        EXPECT_EQ(week.Combo("DIW"), nullptr);
+        EXPECT_EQ(week.TimeCombo(0), nullptr);
+        ASSERT_NE(week.Combo("OS"), nullptr);
+        EXPECT_TRUE(week.Combo("OS")->isEnabled());
+        week.Combo("OS")->setCurrentIndex(1);
+        week.Check("SN")->setChecked(true);
+        week.Combo("OS")->setCurrentIndex(0); // single-line mode
+        EXPECT_FALSE(week.Check("SN")->isEnabled());
+        EXPECT_FALSE(week.Check("SN")->isChecked());
+        week.Combo("OS")->setCurrentIndex(1);
+        EXPECT_TRUE(week.Check("SN")->isEnabled());
+        week.Check("PC")->setChecked(false);
+        week.accept();
+        EXPECT_EQ(Get(259, "OS"), 0);
+        EXPECT_EQ(Get(259, "PC"), 0);
+        EXPECT_EQ(Get(259, "SN"), 0);
+    }
+    {
+        Put(260, "SW", 3);
+        CPrintStyleDlg month(260, &file, false);
+        EXPECT_EQ(month.Combo("SW")->currentText(), QStringLiteral("3 weeks per page"));
+        EXPECT_EQ(month.Combo("VWD")->currentText(), QStringLiteral("All days"));
+        month.Combo("SW")->setCurrentIndex(0);
+        month.Combo("VWD")->setCurrentIndex(month.Combo("VWD")->findText(QStringLiteral("Weekends only")));
+        month.Check("P2")->setChecked(true);
+        month.accept();
+        EXPECT_EQ(Get(260, "MO"), 0);
+        EXPECT_EQ(Get(260, "SW"), 3);
+        EXPECT_EQ(Get(260, "VWD"), 0);
+        EXPECT_EQ(Get(260, "VWE"), 1);
+        EXPECT_EQ(Get(260, "P2"), 1);
+    }
+    {
+        CPrintStyleDlg year(261, &file, false);
+        EXPECT_EQ(year.Check("PC"), nullptr);
+        ASSERT_NE(year.Check("SWN"), nullptr);
+        EXPECT_TRUE(year.Check("SWN")->isChecked());
+        year.Check("SWN")->setChecked(false);
+        year.accept();
+        EXPECT_EQ(Get(261, "SWN"), 0);
+    }
+    // Renders of the pages with the most choices, to look at.
+    for (int style : {258, 260}) {
+        CPrintStyleDlg dialog(style, &file, false, nullptr, true);
+        dialog.adjustSize();
+        dialog.grab().save(PdfPages::RenderFolder() +
+                           QStringLiteral("/print_style_options_%1.png").arg(style));
+    }
+    for (int style : {262, 32, 64}) {
+        CPrintStyleDlg other(style, &file, false);
+        for (const char *combo : {"DIW", "TimeScale", "SW", "VWD", "OS"})
+            EXPECT_EQ(other.Combo(combo), nullptr) << style << combo;
+        for (const char *check : {"P2", "SWN", "PC", "PTP"})
+            EXPECT_EQ(other.Check(check), nullptr) << style << check;
     }
 }

@@ -192,6 +192,52 @@ TEST(AllDayPrintCtrlTest, FortyWholeDayItemsEachGetALane)
     EXPECT_EQ(CAllDayPrintCtrl::FittedLaneHeight(44, 500, 400), 1);
 }
 
+// With colours and backgrounds the band lies on the view's ground around its bars; without
+// backgrounds it stays white.
+TEST(AllDayPrintCtrlTest, BandTakesTheViewsGroundOnlyWithBackgrounds)
+{
+    TempProfile profile;
+    QFont font;
+    font.setPointSize(8);
+    for (bool backgrounds : {true, false}) {
+        ImagePage page;
+        page.painter.fillRect(page.image.rect(), Qt::white);
+        CAllDayPrintCtrl banner;
+        banner.SetBannerDays(3, false);
+        PrintOptions options;
+        options.colours = true;
+        options.colourBars = backgrounds;
+        banner.SetPrintStyle(258, options, font, font);
+        banner.LoadViewColors();
+        banner.SetDate(CDateTime(2024, 3, 11), false, true);
+        // Two bars over the first two days: the band has two lanes, empty on the third day.
+        ASSERT_TRUE(banner.AddEntry(Entry(QStringLiteral("Fair"), CDateTime(2024, 3, 11), 1.0)));
+        ASSERT_TRUE(banner.AddEntry(Entry(QStringLiteral("Trip"), CDateTime(2024, 3, 11), 2.0)));
+        banner.SortDisplayItems();
+        banner.Measure(page.drawing);
+        const PrintRect band{0, 1300, 1000, 700};
+        const int used = banner.PrintBand(page.drawing, band);
+        ASSERT_GT(used, banner.CaptionRowHeight());
+        page.painter.end();
+        // A point in the last column's first lane.
+        const PrintRect last = banner.GetPrintCellRect(2, band);
+        const int y = band.top - banner.CaptionRowHeight() - banner.LaneHeight() / 2;
+        bool inBar = false;
+        for (const auto &e : banner.GetEntries()) {
+            const PrintRect bar = banner.BarRect(*e, band);
+            inBar = inBar || ((last.left + last.right) / 2 >= bar.left &&
+                              (last.left + last.right) / 2 <= bar.right && y <= bar.top && y >= bar.bottom);
+        }
+        ASSERT_FALSE(inBar);
+        const QColor pixel =
+            page.image.pixelColor(page.units.ToDevice((last.left + last.right) / 2, y).toPoint());
+        if (backgrounds)
+            EXPECT_NE(pixel, QColor(Qt::white));
+        else
+            EXPECT_EQ(pixel, QColor(Qt::white));
+    }
+}
+
 TEST(AllDayPrintCtrlTest, MultiDayColumnsShareOneCaptionFormAndLineUpWithTheGrid)
 {
     ImagePage page;
