@@ -24,6 +24,9 @@ class CBackupCommands
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     void OnBackUp();
+    // The Back Up dialog over `parent` and the backup: S_OK, QV_E_CANCELLED when the person
+    // cancelled, or the failure, which the caller reports. The file must be open and writable.
+    HRESULT BackUp(QWidget *parent);
     void OnRestoreBackup();
     void OnArchive();
 
