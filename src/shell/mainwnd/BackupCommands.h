@@ -3,6 +3,8 @@
 // what the window does afterwards. Tests run the real dialogs through a replaceable runner.
 #pragma once
 
+#include "core/system/ResultCode.h"
+
 #include <QString>
 #include <functional>
 
