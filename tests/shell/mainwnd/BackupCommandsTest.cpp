@@ -4,6 +4,7 @@
 // dialogs are the real ones, filled in and accepted.
 #include "shell/mainwnd/BackupCommands.h"
 #include "common/FakeMessagePort.h"
+#include "common/PdfPages.h"
 #include "common/TempProfile.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
@@ -185,6 +186,7 @@ TEST_F(BackupCommandsTest, ThePropertiesPageBacksTheCalendarUp)
             return;
         driver.stop();
         buttonOn = button->isEnabled();
+        sheet->grab().save(QDir(RenderFolder()).filePath(QStringLiteral("properties_general.png")));
         button->click();
         static_cast<QDialog *>(sheet)->reject();
     });
