@@ -186,7 +186,7 @@ TEST_F(BackupCommandsTest, ThePropertiesPageBacksTheCalendarUp)
             return;
         driver.stop();
         buttonOn = button->isEnabled();
-        sheet->grab().save(QDir(RenderFolder()).filePath(QStringLiteral("properties_general.png")));
+        sheet->grab().save(QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("properties_general.png")));
         button->click();
         static_cast<QDialog *>(sheet)->reject();
     });
