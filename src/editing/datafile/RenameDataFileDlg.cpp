@@ -30,7 +30,6 @@ void CRenameDataFileDlg::SetName(const QString &name)
 
 void CRenameDataFileDlg::SetFilePath(const QString &path)
 {
-    m_filePath = path;
     m_fileEdit->setText(path);
 }
 

@@ -15,14 +15,12 @@ class CRenameDataFileDlg : public QDialog
 
     QString GetName() const { return m_name; }
     void SetName(const QString &name);
-    QString GetFilePath() const { return m_filePath; }
     void SetFilePath(const QString &path);
 
     void accept() override;
 
   private:
     QString m_name;
-    QString m_filePath;
     QLineEdit *m_nameEdit = nullptr;
     QLineEdit *m_fileEdit = nullptr;
 };

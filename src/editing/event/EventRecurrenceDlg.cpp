@@ -204,17 +204,6 @@ QWidget *CEventRecurrenceDlg::BuildRangeGroup()
     return box;
 }
 
-void CEventRecurrenceDlg::ShowPeriod(std::uint32_t period)
-{
-    for (int i = 0; i < 4; ++i) {
-        if (PeriodAt(i) == period) {
-            m_periods[std::size_t(i)]->setChecked(true);
-            m_model.ChoosePeriod(period);
-            Load();
-        }
-    }
-}
-
 void CEventRecurrenceDlg::Load()
 {
     const RecurrenceForm &f = m_model.Form();

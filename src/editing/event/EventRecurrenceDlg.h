@@ -23,8 +23,6 @@ class CEventRecurrenceDlg : public QDialog
     CEventRecurrenceDlg(CEventItem &event, bool readOnly, QWidget *parent = nullptr);
 
     CEventRecurrenceModel &GetModel() { return m_model; }
-    // Shows the page of a period (0x100 daily .. 0x800 yearly), as choosing its radio does.
-    void ShowPeriod(std::uint32_t period);
     void accept() override;
 
   private:

@@ -244,17 +244,6 @@ QWidget *CTaskRecurrenceDlg::BuildRangeGroup()
     return box;
 }
 
-void CTaskRecurrenceDlg::ShowPeriod(std::uint32_t period)
-{
-    for (int i = 0; i < 4; ++i) {
-        if (PeriodAt(i) == period) {
-            m_periods[std::size_t(i)]->setChecked(true);
-            m_model.ChoosePeriod(period);
-            Load();
-        }
-    }
-}
-
 void CTaskRecurrenceDlg::Load()
 {
     using Row = TaskRecurrenceRow;

@@ -26,7 +26,6 @@ class CTaskRecurrenceDlg : public QDialog
     CTaskRecurrenceModel &GetModel() { return m_model; }
     // Whether OK or Remove recurrence changed the task's pattern.
     bool IsChanged() const { return m_model.IsChanged(); }
-    void ShowPeriod(std::uint32_t period);
     void accept() override;
 
   private:

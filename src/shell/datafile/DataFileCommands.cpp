@@ -226,6 +226,8 @@ void CDataFileCommands::OnProperties()
         return;
     CDataFilePropertiesGeneral::Services services;
     services.updateMainWindowTitle = m_changed;
+    if (m_backUp)
+        services.backUp = [this](QWidget *parent, CDataFile &) { return m_backUp(parent); };
     const int result = CDataFilePropertiesGeneral::ShowDataFileProperties(m_parent, &m_document.GetDataFile(), services);
     if (result == -1 || result == 3)
         ReportError(E_OUT_OF_MEMORY, m_parent);

@@ -45,6 +45,8 @@ class CDataFileCommands
     void OnRename();
     void OnChangePassword();
     void OnProperties();
+    // What the Back Up button of the Properties page runs: the same backup as the File menu's.
+    void SetBackUp(std::function<HRESULT(QWidget *parent)> backUp) { m_backUp = std::move(backUp); }
 
     // Closes the open file and opens this one; the result is handled as the Open command does.
     HRESULT OpenDataFile(const QString &path, bool readOnly);
@@ -57,4 +59,5 @@ class CDataFileCommands
     std::function<void()> m_changed;
     QWidget *m_parent;
     Asks m_asks;
+    std::function<HRESULT(QWidget *parent)> m_backUp;
 };

@@ -50,13 +50,18 @@ void CBackupCommands::OnBackUp()
         CCalendarDocument::ShowReadOnlyMessage();
         return;
     }
+    if (const HRESULT hr = BackUp(m_parent); hr != S_OK && hr != QV_E_CANCELLED)
+        ReportError(hr, m_parent);
+}
+
+HRESULT CBackupCommands::BackUp(QWidget *parent)
+{
     CBackupOperation::Lists lists{&m_document.GetItemTypes(), &m_document.GetMasterList(),
                                   &m_document.GetLocationList()};
-    CBackupDlg dialog(m_document.GetDataFile(), lists, m_parent);
+    CBackupDlg dialog(m_document.GetDataFile(), lists, parent);
     if (Run(dialog) != QDialog::Accepted)
-        return;
-    if (const HRESULT hr = dialog.DoBackup(); hr != S_OK)
-        ReportError(hr, m_parent);
+        return QV_E_CANCELLED;
+    return dialog.DoBackup();
 }
 
 void CBackupCommands::OnRestoreBackup()

@@ -3,6 +3,8 @@
 // what the window does afterwards. Tests run the real dialogs through a replaceable runner.
 #pragma once
 
+#include "core/system/ResultCode.h"
+
 #include <QString>
 #include <functional>
 
@@ -24,6 +26,9 @@ class CBackupCommands
     void SetDialogRunner(DialogRunner runner) { m_runDialog = std::move(runner); }
 
     void OnBackUp();
+    // The Back Up dialog over `parent` and the backup: S_OK, QV_E_CANCELLED when the person
+    // cancelled, or the failure, which the caller reports. The file must be open and writable.
+    HRESULT BackUp(QWidget *parent);
     void OnRestoreBackup();
     void OnArchive();
 

@@ -205,6 +205,7 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     m_fileCommands = std::make_unique<CDataFileCommands>(m_document, m_recent, [this] { DataFileChanged(); }, this);
     m_backupCommands =
         std::make_unique<CBackupCommands>(m_document, *m_fileCommands, [this] { DataFileChanged(); }, this);
+    m_fileCommands->SetBackUp([this](QWidget *parent) { return m_backupCommands->BackUp(parent); });
     // The views read the switch program-wide.
     CViewContainer::SetShowingHiddenItems(GetProfileInt(Common(), QStringLiteral("SHE"), 0) != 0);
     UpdateToday(); // the information bar names today's period

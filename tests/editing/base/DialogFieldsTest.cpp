@@ -20,6 +20,7 @@
 #include "editing/types/ChangeIconDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
 
+#include <QRadioButton>
 #include <QApplication>
 #include <QClipboard>
 #include <QLineEdit>
@@ -209,9 +210,11 @@ TEST_F(DialogFieldsTest, EveryMnemonicLeadsToOneControl)
         EXPECT_EQ(SharedMnemonics(*dialog), QStringList());
     }
     recurrence.show();
-    for (const std::uint32_t period : {Recur::Daily, Recur::Weekly, Recur::Monthly, Recur::Yearly}) {
+    for (const char *period : {"daily", "weekly", "monthly", "yearly"}) {
         SCOPED_TRACE(period);
-        recurrence.ShowPeriod(period);
+        auto *radio = recurrence.findChild<QRadioButton *>(QString::fromLatin1(period));
+        ASSERT_NE(radio, nullptr);
+        radio->click();
         EXPECT_EQ(SharedMnemonics(recurrence), QStringList());
     }
 }

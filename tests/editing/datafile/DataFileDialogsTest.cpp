@@ -402,8 +402,8 @@ TEST_F(DataFileDialogsTest, GeneralPageRenameStoresTitle)
     QTimer::singleShot(0, [&] {
         auto *dialog = qobject_cast<CRenameDataFileDlg *>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
-        shownName = dialog->GetName();
-        shownPath = dialog->GetFilePath();
+        shownName = dialog->findChild<QLineEdit *>(QStringLiteral("name"))->text();
+        shownPath = dialog->findChild<QLineEdit *>(QStringLiteral("filePath"))->text();
         dialog->findChild<QLineEdit *>(QStringLiteral("name"))->setText("Family");
         dialog->accept();
     });

@@ -14,6 +14,7 @@
 #include "editing/event/EventRecurrenceDlg.h"
 #include "toolkit/drawing/ImagePixelsQt.h"
 
+#include <QRadioButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -344,13 +345,12 @@ TEST_F(EditEventDlgTest, RendersOfTheEditorAndTheRecurrenceDialog)
     CEventItem event =
         MakeSeries(At(2024, 5, 8, 9, 0), Hours(1), Recur::ByDate | Recur::Weekly | Recur::Wednesday, 1);
     CEventRecurrenceDlg recurrence(event, false);
-    const std::pair<std::uint32_t, const char *> pages[] = {{Recur::Daily, "recurrence_daily"},
-                                                            {Recur::Weekly, "recurrence_weekly"},
-                                                            {Recur::Monthly, "recurrence_monthly"},
-                                                            {Recur::Yearly, "recurrence_yearly"}};
-    for (const auto &[period, name] : pages) {
-        recurrence.ShowPeriod(period);
-        RenderDialog(recurrence, name);
+    // Each period's page as its radio button shows it.
+    for (const char *period : {"daily", "weekly", "monthly", "yearly"}) {
+        auto *radio = recurrence.findChild<QRadioButton *>(QString::fromLatin1(period));
+        ASSERT_NE(radio, nullptr);
+        radio->click();
+        RenderDialog(recurrence, ("recurrence_" + std::string(period)).c_str());
     }
 }
 

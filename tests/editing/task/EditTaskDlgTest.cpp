@@ -17,6 +17,7 @@
 #include "toolkit/drawing/ImagePixelsQt.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
+#include <QRadioButton>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -481,13 +482,12 @@ TEST_F(EditTaskDlgTest, Renders)
     task.SetDueDate(At(2024, 3, 13));
     task.SetRecurrence(Recur::Regenerate | Recur::Monthly, 2, 0, At(2024, 3, 13), At(2024, 12, 31));
     CTaskRecurrenceDlg recurrence(task, false);
-    const std::pair<std::uint32_t, const char *> pages[] = {{Recur::Daily, "task_recurrence_daily"},
-                                                            {Recur::Weekly, "task_recurrence_weekly"},
-                                                            {Recur::Monthly, "task_recurrence_monthly"},
-                                                            {Recur::Yearly, "task_recurrence_yearly"}};
-    for (const auto &[period, name] : pages) {
-        recurrence.ShowPeriod(period);
-        RenderDialog(recurrence, name);
+    // Each period's page as its radio button shows it.
+    for (const char *period : {"daily", "weekly", "monthly", "yearly"}) {
+        auto *radio = recurrence.findChild<QRadioButton *>(QString::fromLatin1(period));
+        ASSERT_NE(radio, nullptr);
+        radio->click();
+        RenderDialog(recurrence, ("task_recurrence_" + std::string(period)).c_str());
     }
 }
 

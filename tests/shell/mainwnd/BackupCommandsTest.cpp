@@ -4,6 +4,7 @@
 // dialogs are the real ones, filled in and accepted.
 #include "shell/mainwnd/BackupCommands.h"
 #include "common/FakeMessagePort.h"
+#include "common/PdfPages.h"
 #include "common/TempProfile.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
@@ -25,6 +26,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -157,6 +159,49 @@ TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
     EXPECT_FALSE(m_doc.GetDataFile().IsBackupCopy());
     EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
     EXPECT_EQ(Window()->windowTitle(), "Personal Calendar - Tessivo");
+}
+
+// File, Properties, Back Up...: the page's button is on for a writable calendar and makes the
+// same backup as the File menu's command.
+TEST_F(BackupCommandsTest, ThePropertiesPageBacksTheCalendarUp)
+{
+    const QString backup = m_dir.filePath("from-properties.qbf");
+    int backupDialogs = 0;
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog);
+        EXPECT_NE(backupDlg, nullptr);
+        if (backupDlg)
+            backupDlg->PathEdit()->setText(backup);
+        ++backupDialogs;
+        dialog.accept();
+        return dialog.result();
+    });
+    bool buttonOn = false;
+    QTimer driver;
+    driver.setInterval(10);
+    QObject::connect(&driver, &QTimer::timeout, [&] {
+        QWidget *sheet = QApplication::activeModalWidget();
+        auto *button = sheet ? sheet->findChild<QPushButton *>(QStringLiteral("backUp")) : nullptr;
+        if (!button)
+            return;
+        driver.stop();
+        buttonOn = button->isEnabled();
+        sheet->grab().save(QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("properties_general.png")));
+        button->click();
+        static_cast<QDialog *>(sheet)->reject();
+    });
+    driver.start();
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::Properties).enabled);
+    Window()->RunCommand(ShellCmd::Properties);
+    driver.stop();
+
+    EXPECT_TRUE(buttonOn);
+    EXPECT_EQ(backupDialogs, 1);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    ASSERT_TRUE(QFile::exists(backup));
+    CDataFile copy;
+    ASSERT_EQ(copy.Open(backup, true), S_OK);
+    EXPECT_TRUE(copy.IsBackupCopy());
 }
 
 // A backup whose "Dentist" record was scribbled over passes the first page (which reads no

@@ -1,13 +1,17 @@
 // Fields of the dialogs a person meets from the main window: a date typed by its day, a wrong
-// password tried again, and the custom colours of an item type.
+// password tried again, the custom colours of an item type, and the file's password and name
+// changed from the File menu.
 #include "MainWndFixture.h"
 
+#include "common/DialogChecks.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/base/GoToDateDlg.h"
 #include "editing/datafile/PasswordPromptDlg.h"
+#include "editing/datafile/PasswordProtectionDlg.h"
+#include "editing/datafile/RenameDataFileDlg.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
 #include "shell/mainwnd/MainWndLayout.h"
@@ -178,6 +182,67 @@ TEST_F(MainWndDialogsTest, OptionsShowsAndKeepsTheViewAnOutOfRangeStartUpViewOpe
     EXPECT_EQ(shown, QStringLiteral("Day view"));
     const int stored = GetProfileInt(QStringLiteral("Common"), QStringLiteral("SView"), 0);
     EXPECT_EQ(ChooseStartView(stored, 1, 5, false).kind, 1) << stored;
+}
+
+// File, Change Password and File, Rename through their own dialogs: the file then asks for the
+// new password, and the window's title names the calendar by its new name.
+TEST_F(MainWndDialogsTest, FileChangePasswordAndRenameReachTheFile)
+{
+    OpenWindow();
+    const auto fill = [](QDialog &dialog, const char *field, const QString &text) {
+        auto *edit = dialog.findChild<QLineEdit *>(QString::fromLatin1(field));
+        ASSERT_NE(edit, nullptr) << field;
+        edit->setText(text);
+    };
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::ChangePassword).enabled);
+    EXPECT_TRUE(WithDialog<CPasswordProtectionDlg>([&] { Window()->RunCommand(ShellCmd::ChangePassword); },
+                                                   [&](CPasswordProtectionDlg &dialog) {
+                                                       fill(dialog, "newPassword", QStringLiteral("s3cret"));
+                                                       fill(dialog, "confirmPassword", QStringLiteral("s3cret"));
+                                                       dialog.accept();
+                                                   }));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(m_path, true), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        EXPECT_EQ(file.GetPasswordState(), CDataFile::PasswordRequired);
+        EXPECT_NE(file.CheckPassword(QString()), S_OK);
+        EXPECT_EQ(file.CheckPassword(QStringLiteral("s3cret")), S_OK);
+    }
+
+    ASSERT_TRUE(Window()->CommandState(ShellCmd::Rename).enabled);
+    EXPECT_TRUE(WithDialog<CRenameDataFileDlg>([&] { Window()->RunCommand(ShellCmd::Rename); },
+                                               [&](CRenameDataFileDlg &dialog) {
+                                                   EXPECT_EQ(dialog.findChild<QLineEdit *>("filePath")->text(),
+                                                             m_doc.GetDataFile().GetPath());
+                                                   fill(dialog, "name", QStringLiteral("Family"));
+                                                   dialog.accept();
+                                               }));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(m_doc.GetDataFile().GetTitle(), QStringLiteral("Family"));
+    EXPECT_EQ(Window()->windowTitle(), QStringLiteral("Family - Tessivo"));
+}
+
+// A rename the disk cannot take is reported, and neither the file nor the title takes the name.
+TEST_F(MainWndDialogsTest, ARenameThatCannotBeWrittenIsReportedAndNotShown)
+{
+    OpenWindow();
+    const QString before = Window()->windowTitle();
+    {
+        DiskFull full(m_doc.GetDataFile());
+        EXPECT_TRUE(WithDialog<CRenameDataFileDlg>([&] { Window()->RunCommand(ShellCmd::Rename); },
+                                                   [&](CRenameDataFileDlg &dialog) {
+                                                       dialog.findChild<QLineEdit *>("name")->setText("Family");
+                                                       dialog.accept();
+                                                   }));
+    }
+    EXPECT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_doc.GetDataFile().GetTitle(), QStringLiteral("Personal Calendar"));
+    EXPECT_EQ(Window()->windowTitle(), before);
+    CDataFile file;
+    ASSERT_EQ(file.Open(m_path, true), S_OK);
+    EXPECT_EQ(file.GetTitle(), QStringLiteral("Personal Calendar"));
 }
 
 } // namespace
