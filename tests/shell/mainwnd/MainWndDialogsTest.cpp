@@ -2,7 +2,9 @@
 // password tried again, and the custom colours of an item type.
 #include "MainWndFixture.h"
 
+#include "containers/day/DayContainer.h"
 #include "core/lists/ItemType.h"
+#include "core/system/AppSettings.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
 #include "editing/base/DialogSupport.h"
@@ -15,7 +17,9 @@
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsGeneralPage.h"
+#include "views/timegrid/DayViewCtrl.h"
 #include "toolkit/controls/ColorButton.h"
+#include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QComboBox>
@@ -178,6 +182,30 @@ TEST_F(MainWndDialogsTest, OptionsShowsAndKeepsTheViewAnOutOfRangeStartUpViewOpe
     EXPECT_EQ(shown, QStringLiteral("Day view"));
     const int stored = GetProfileInt(QStringLiteral("Common"), QStringLiteral("SView"), 0);
     EXPECT_EQ(ChooseStartView(stored, 1, 5, false).kind, 1) << stored;
+}
+
+// Options OK over the program's window: the Day view that stands open takes the new working
+// hours at once, without being switched away and back.
+TEST_F(MainWndDialogsTest, OptionsOkGivesTheOpenDayViewTheNewWorkingHours)
+{
+    const AppSettings saved = ProgramSettings();
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    auto *day = dynamic_cast<CDayContainer *>(Active());
+    ASSERT_NE(day, nullptr);
+    ASSERT_NE(day->Grid().Grid().WorkStartMinutes(), 6 * 60 + 30);
+    ASSERT_TRUE(WithDialog<COptionsDlg>([&] { RunOptionsCommand(m_doc, *m_frame); }, [&](COptionsDlg &d) {
+        QLineEdit *start = d.GeneralPage()->StartTime()->lineEdit();
+        start->selectAll();
+        for (const QChar c : QStringLiteral("6:30")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(start, &press);
+        }
+        d.accept();
+    }));
+    EXPECT_EQ(ProgramSettings().workStart, AppSettings::PackTime(6, 30));
+    EXPECT_EQ(day->Grid().Grid().WorkStartMinutes(), 6 * 60 + 30);
+    ProgramSettings() = saved;
 }
 
 } // namespace
