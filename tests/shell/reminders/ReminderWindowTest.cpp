@@ -646,6 +646,11 @@ TEST_F(ReminderWindowTest, OptionDialogsRender)
     SaveRender(setup, "setup_sound");
     EXPECT_TRUE(setup.SoundPanel()->ModeButton(1)->isChecked());
     EXPECT_FALSE(setup.SoundPanel()->PlayButton()->isEnabled());
+    // A sound file, but none listed yet: Play has nothing to play.
+    setup.SoundPanel()->ModeButton(2)->click();
+    ASSERT_EQ(setup.SoundPanel()->FileList()->count(), 0);
+    EXPECT_TRUE(setup.SoundPanel()->FileList()->isEnabled());
+    EXPECT_FALSE(setup.SoundPanel()->PlayButton()->isEnabled());
     setup.reject();
 }
 
