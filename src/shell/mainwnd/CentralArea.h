@@ -55,6 +55,8 @@ class ICentralArea
     virtual void SelectSavedItem(std::uint32_t /*recordId*/, const CDateTime & /*day*/) {}
     // The desktop's colours or the locale's formats changed: the views redraw in them.
     virtual void SettingsChanged() {}
+    // The program's options changed (working hours, task colours): every view reads its own again.
+    virtual void ReloadViewOptions() {}
     // The pane switches (Date Navigator bar 32814, TaskPad 34789, details pane 34855): whether one
     // is on and may be switched, and switching it.
     virtual bool PaneState(int /*commandId*/, bool &checked) const

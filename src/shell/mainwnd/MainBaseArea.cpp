@@ -288,6 +288,13 @@ void CMainBaseArea::SettingsChanged()
         child->update();
 }
 
+void CMainBaseArea::ReloadViewOptions()
+{
+    m_base->ApplyOptions();
+    if (m_base->Bar())
+        m_base->Bar()->Navigator()->ReloadOptions();
+}
+
 bool CMainBaseArea::UpdateCountPane()
 {
     CViewContainer *container = ActiveContainer();

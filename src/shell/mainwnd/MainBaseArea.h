@@ -61,6 +61,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     bool CanShowInDayView() const override;
     void ShowInDayView() override;
     void SettingsChanged() override;
+    void ReloadViewOptions() override;
     bool PaneState(int commandId, bool &checked) const override;
     void TogglePane(int commandId) override;
 

@@ -4,6 +4,7 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "shell/tray/MainFrame.h"
+#include "shell/mainwnd/CentralArea.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "toolkit/style/MenuLook.h"
 
@@ -56,6 +57,9 @@ void CMainWndOptionsTarget::RebuildToolBar()
 
 void CMainWndOptionsTarget::RefreshViews()
 {
-    if (CMainWnd *window = Window())
+    if (CMainWnd *window = Window()) {
+        // The views keep what they read of the options: working hours, task colours.
+        window->CentralArea().ReloadViewOptions();
         window->RefreshViews(true, true);
+    }
 }

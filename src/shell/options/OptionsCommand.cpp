@@ -59,13 +59,15 @@ OptionsEnvironment MakeOptionsEnvironment(CCalendarDocument &document, CMainFram
     env.target = std::make_shared<CMainWndOptionsTarget>(frame);
     env.programPath = GetProgramFilePath();
     env.editItemType = ItemTypeEditor();
-    env.editLocations = [&document](QWidget *parent) {
-        if (!document.IsOpen())
-            return;
-        CNamedListDlg dialog(CNamedListEditor::Kind::Locations, document.GetLocationList(),
-                             document.GetDataFile(), parent);
-        dialog.exec();
-    };
+    // Without a data file there is no Location List to set up: Setup stays grey.
+    if (document.IsOpen())
+        env.editLocations = [&document](QWidget *parent) {
+            if (!document.IsOpen())
+                return;
+            CNamedListDlg dialog(CNamedListEditor::Kind::Locations, document.GetLocationList(),
+                                 document.GetDataFile(), parent);
+            dialog.exec();
+        };
     const QScreen *screen = QGuiApplication::primaryScreen();
     const int depth = screen ? screen->depth() : 24;
     env.displayColors = depth >= 24 ? (1 << 24) : (1 << std::clamp(depth, 1, 23));

@@ -13,6 +13,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -104,6 +105,8 @@ COptionsItemTypesPage::COptionsItemTypesPage(CCalendarDocument *document, int di
         ShowDetails();
         UpdateButtons();
     });
+    // A double-click below the items, where no type is hit, creates one.
+    m_list->viewport()->installEventFilter(this);
     connect(m_list, &QListWidget::itemDoubleClicked, this, [this] {
         if (!m_model.IsEditable())
             return;
@@ -126,6 +129,19 @@ COptionsItemTypesPage::COptionsItemTypesPage(CCalendarDocument *document, int di
     m_gradient->setChecked(m_model.IsGradientOn());
     m_gradient->setEnabled(m_model.IsGradientEnabled());
     Fill();
+}
+
+bool COptionsItemTypesPage::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_list->viewport() && event->type() == QEvent::MouseButtonDblClick) {
+        const auto *mouse = static_cast<QMouseEvent *>(event);
+        if (mouse->button() == Qt::LeftButton && !m_list->itemAt(mouse->position().toPoint())) {
+            if (m_model.IsEditable())
+                OnCreate();
+            return true;
+        }
+    }
+    return CPropertyPage::eventFilter(watched, event);
 }
 
 void COptionsItemTypesPage::SetEditor(ItemTypeEditorPort editor)

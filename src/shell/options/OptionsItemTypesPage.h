@@ -41,6 +41,9 @@ class COptionsItemTypesPage : public CPropertyPage
     QLabel *LeadLabel() const { return m_lead; }
     QLabel *SoundLabel() const { return m_sound; }
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void Fill();
     void UpdateButtons();

@@ -408,6 +408,14 @@ void CReminderDlg::RunCommand(int command)
 {
     if (m_closing)
         return;
+    ++m_commandDepth;
+    RunCommandNow(command);
+    if (--m_commandDepth == 0 && m_closing)
+        deleteLater();
+}
+
+void CReminderDlg::RunCommandNow(int command)
+{
     switch (command) {
     case kAcceptCommand:
     case ReminderCmd::Accept:
@@ -547,7 +555,7 @@ void CReminderDlg::DoDelete()
     bool oneOccurrence = false;
     if (m_content.recurring) {
         const int scope = m_windows.Shell().AskDeleteScope(m_content.kind, m_subject->GetStoredText(), this);
-        if (scope < 0)
+        if (scope < 0 || m_closing)
             return;
         oneOccurrence = scope == 0;
     }
@@ -652,7 +660,8 @@ void CReminderDlg::DoConvert()
             1, series && series->IsRecurring() ? QStringList{series->GetSubject()} : QStringList());
         holder.SetOccurrenceDate(m_content.occurrenceDate);
     }
-    if (ShowMessageBox(this, true, question, MessageIcon::Warning, MessageButtons::YesNo) != MessageResult::Yes)
+    if (ShowMessageBox(this, true, question, MessageIcon::Warning, MessageButtons::YesNo) != MessageResult::Yes ||
+        m_closing)
         return;
     // The new item's editor runs inside the conversion, and the window goes with the old item.
     const QPointer<CReminderDlg> self(this);
@@ -695,9 +704,11 @@ HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
             setWindowTitle(fresh);
         update();
     }
+    // While one of its own questions is up the window counts as disabled, as under any modal box.
     if (m_closing ||
         !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
-                                           m_wholeEnabled, m_accept->isEnabled(), m_heldByEditor))
+                                           m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabled(),
+                                           m_heldByEditor))
         return S_OK;
     const QSize normal = NormalSize();
     const HRESULT hr =
@@ -715,7 +726,8 @@ void CReminderDlg::Close()
     m_player->Stop();
     m_windows.WindowClosed(this);
     hide();
-    deleteLater();
+    if (m_commandDepth == 0)
+        deleteLater();
 }
 
 void CReminderDlg::CloseAndActivateNext(bool activate)

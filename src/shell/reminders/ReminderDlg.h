@@ -109,6 +109,7 @@ class CReminderDlg : public QWidget, public IReminderWindow
 
   private:
     void BuildControls();
+    void RunCommandNow(int command);
     void Fill(const CCalendarItem &item);
     void ApplyColors();
     void BuildMenu();
@@ -142,6 +143,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     bool m_commandsEnabled = true;
     bool m_active = false;
     bool m_keepMark = false; // a delete keeps the record, marked deleted
+    // Commands under way: their questions and editors run event loops, in which the window
+    // neither dismisses itself nor is deleted; a close meanwhile deletes it once they end.
+    int m_commandDepth = 0;
 
     QWidget *m_body = nullptr;
     CReminderTextField *m_subject = nullptr;

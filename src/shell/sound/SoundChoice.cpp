@@ -57,7 +57,7 @@ SoundControls CSoundChoice::Controls() const
     const bool file = m_mode == CReminderSound::SoundFile;
     c.fileList = file;
     c.browse = file;
-    c.play = file;
+    c.play = file && !SelectedPath().isEmpty(); // nothing chosen, nothing to try out
     c.repeat = m_mode != CReminderSound::NoSound;
     c.pause = c.repeat && m_repeat;
     return c;

@@ -108,7 +108,7 @@ CSoundChoicePanel::CSoundChoicePanel(CSoundChoice &choice, QWidget *parent)
     });
     connect(m_files, &QComboBox::activated, this, [this](int row) {
         m_choice.Recent().SetSelectedRow(row);
-        StopSound();
+        Refresh(); // stops the sound
     });
     connect(m_minutes, &QSpinBox::valueChanged, this, [this](int v) { m_choice.SetMinutes(v); });
     connect(m_seconds, &QSpinBox::valueChanged, this, [this](int v) { m_choice.SetSeconds(v); });
@@ -175,8 +175,10 @@ void CSoundChoicePanel::Browse()
     const QString path = m_chooser ? m_chooser(this) : QString();
     if (path.isEmpty())
         return;
-    if (m_choice.Recent().Add(path) >= 0)
+    if (m_choice.Recent().Add(path) >= 0) {
         FillFileList();
+        Refresh();
+    }
 }
 
 void CSoundChoicePanel::Play()

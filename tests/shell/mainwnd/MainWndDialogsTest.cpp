@@ -4,7 +4,9 @@
 #include "MainWndFixture.h"
 
 #include "common/DialogChecks.h"
+#include "containers/day/DayContainer.h"
 #include "core/lists/ItemType.h"
+#include "core/system/AppSettings.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
 #include "editing/base/DialogSupport.h"
@@ -19,7 +21,9 @@
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsGeneralPage.h"
+#include "views/timegrid/DayViewCtrl.h"
 #include "toolkit/controls/ColorButton.h"
+#include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QComboBox>
@@ -243,6 +247,28 @@ TEST_F(MainWndDialogsTest, ARenameThatCannotBeWrittenIsReportedAndNotShown)
     CDataFile file;
     ASSERT_EQ(file.Open(m_path, true), S_OK);
     EXPECT_EQ(file.GetTitle(), QStringLiteral("Personal Calendar"));
+// Options OK over the program's window: the Day view that stands open takes the new working
+// hours at once, without being switched away and back.
+TEST_F(MainWndDialogsTest, OptionsOkGivesTheOpenDayViewTheNewWorkingHours)
+{
+    const AppSettings saved = ProgramSettings();
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    auto *day = dynamic_cast<CDayContainer *>(Active());
+    ASSERT_NE(day, nullptr);
+    ASSERT_NE(day->Grid().Grid().WorkStartMinutes(), 6 * 60 + 30);
+    ASSERT_TRUE(WithDialog<COptionsDlg>([&] { RunOptionsCommand(m_doc, *m_frame); }, [&](COptionsDlg &d) {
+        QLineEdit *start = d.GeneralPage()->StartTime()->lineEdit();
+        start->selectAll();
+        for (const QChar c : QStringLiteral("6:30")) {
+            QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(start, &press);
+        }
+        d.accept();
+    }));
+    EXPECT_EQ(ProgramSettings().workStart, AppSettings::PackTime(6, 30));
+    EXPECT_EQ(day->Grid().Grid().WorkStartMinutes(), 6 * 60 + 30);
+    ProgramSettings() = saved;
 }
 
 } // namespace

@@ -9,8 +9,10 @@
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
+#include "shell/options/OptionsOtherPage.h"
 
 #include <QApplication>
+#include <QPushButton>
 
 #include <QTemporaryDir>
 #include <QToolBar>
@@ -67,6 +69,10 @@ TEST(OptionsCommandTest, FromTheTrayTheDialogRunsOnItsOwnAndOnlyOnce)
     };
     EXPECT_EQ(RunOptionsCommand(doc, frame), 0);
     EXPECT_EQ(dialogs(), 1);
+    // No data file: no Location List to set up.
+    for (QWidget *widget : QApplication::topLevelWidgets())
+        if (auto *dialog = qobject_cast<COptionsDlg *>(widget))
+            EXPECT_FALSE(dialog->OtherPage()->SetupButton()->isEnabled());
     EXPECT_EQ(RunOptionsCommand(doc, frame), 0); // the open one comes to the front
     EXPECT_EQ(dialogs(), 1);
     for (QWidget *widget : QApplication::topLevelWidgets())

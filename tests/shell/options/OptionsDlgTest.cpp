@@ -39,6 +39,7 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace {
@@ -327,6 +328,40 @@ TEST_F(OptionsDlgTest, ItemTypesCreatedEditedDeletedAndRestoredReachTheFileAndTh
     EXPECT_EQ(list.FindType("Birthday"), -1);
     EXPECT_EQ(list.GetFilter(0)->GetItemTypeNames(), QStringList({"Anniversary"})); // gone from the filter
     EXPECT_EQ(m_target->refreshes, 1);
+}
+
+// A double-click on a type edits it; one on the empty space below the types creates a new one.
+TEST_F(OptionsDlgTest, ADoubleClickEditsTheTypeHitAndBelowTheTypesCreatesOne)
+{
+    COptionsDlg dialog(Environment());
+    dialog.show();
+    ASSERT_TRUE(dialog.Sheet()->SetActivePage(1));
+    COptionsItemTypesPage &page = *dialog.ItemTypesPage();
+    while (page.List()->count() > 2)
+        page.DeleteButton()->click(); // room below the types
+    QCoreApplication::processEvents();
+    QListWidget *list = page.List();
+    const QRect first = list->visualItemRect(list->item(0));
+    const QPoint below(first.center().x(), list->visualItemRect(list->item(1)).bottom() + 20);
+    ASSERT_LT(below.y(), list->viewport()->height());
+
+    int requestedIndex = -2;
+    m_editorScript = [&requestedIndex](ItemTypeEditRequest &request) {
+        requestedIndex = request.index;
+        return false;
+    };
+    // As the window system delivers a double-click: press, release, double-click, release.
+    const auto doubleClick = [list](const QPoint &at) {
+        QTest::mouseClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseRelease(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+    };
+    doubleClick(first.center());
+    EXPECT_EQ(requestedIndex, page.Model().GetSlotAt(0));
+    requestedIndex = -2;
+    doubleClick(below);
+    EXPECT_EQ(requestedIndex, -1); // a new type
+    EXPECT_EQ(m_editorRuns, 2);
 }
 
 TEST_F(OptionsDlgTest, ARefusedItemTypeStoreKeepsTheDialogOpenAndTheFileAndListInAgreement)

@@ -646,6 +646,11 @@ TEST_F(ReminderWindowTest, OptionDialogsRender)
     SaveRender(setup, "setup_sound");
     EXPECT_TRUE(setup.SoundPanel()->ModeButton(1)->isChecked());
     EXPECT_FALSE(setup.SoundPanel()->PlayButton()->isEnabled());
+    // A sound file, but none listed yet: Play has nothing to play.
+    setup.SoundPanel()->ModeButton(2)->click();
+    ASSERT_EQ(setup.SoundPanel()->FileList()->count(), 0);
+    EXPECT_TRUE(setup.SoundPanel()->FileList()->isEnabled());
+    EXPECT_FALSE(setup.SoundPanel()->PlayButton()->isEnabled());
     setup.reject();
 }
 
@@ -784,6 +789,50 @@ TEST_F(ReminderWindowTest, ProgramShellOpensTheEventEditorWithReminderOptions)
     editor->reject();
     Flush();
     EXPECT_TRUE(window->IsWholeEnabled());
+}
+
+// The window's own question runs an event loop: the document's timer goes on meanwhile. An
+// occurrence that ends while the delete question is up must not take the window (and the
+// question over it) away; the answer then deletes the occurrence as asked.
+TEST_F(ReminderWindowTest, ATimerTickDuringTheDeleteQuestionLeavesTheWindowToTheAnswer)
+{
+    m_windows.SetShell(nullptr);
+    CEventItem daily = MakeSeries(At(2024, 3, 1, 9, 0), Hours(1), Recur::Daily | Recur::ByDate, 1);
+    daily.SetSubject(QStringLiteral("Walk"));
+    daily.SetReminder(true, Minutes(30));
+    daily.SetFlags(daily.GetFlags() | CCalendarItem::FlagNoWindowAfterTime);
+    ASSERT_EQ(m_doc.StoreEvent(daily, true), S_OK);
+    const std::uint32_t series = daily.GetRecordId();
+    SetClock(At(2024, 3, 12, 8, 45));
+    Tick();
+    CReminderDlg *window = Window(series);
+    ASSERT_TRUE(window);
+
+    bool asked = false, answered = false;
+    QTimer::singleShot(0, window, [&] {
+        asked = qobject_cast<QDialog *>(QApplication::activeModalWidget()) != nullptr;
+        // The occurrence is over; the 20-second timer fires while the question waits.
+        SetClock(At(2024, 3, 12, 10, 5));
+        m_doc.OnTimer(CCalendarDocument::kDueTimer, true);
+        QTimer::singleShot(0, [&] {
+            if (auto *prompt = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+                answered = true;
+                prompt->accept(); // only this occurrence
+            }
+        });
+    });
+    window->DeleteButton()->click();
+    Flush();
+    EXPECT_TRUE(asked);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(Window(series), nullptr);
+
+    Reopen();
+    CEventItem stored(series);
+    ASSERT_EQ(m_doc.LoadEvent(stored), S_OK);
+    const int index = stored.FindExceptionIndex(At(2024, 3, 12, 9, 0));
+    ASSERT_GE(index, 0);
+    EXPECT_TRUE(stored.GetExceptionAt(index)->IsDeleted());
 }
 
 } // namespace

@@ -87,7 +87,10 @@ TEST_F(SoundChoiceTest, ControlRules)
     EXPECT_FALSE(c.fileList);
     choice.SetMode(CReminderSound::SoundFile);
     c = choice.Controls();
-    EXPECT_TRUE(c.fileList && c.browse && c.play);
+    EXPECT_TRUE(c.fileList && c.browse);
+    EXPECT_FALSE(c.play); // no file chosen yet: nothing to play
+    ASSERT_GE(choice.Recent().Add(QStringLiteral("/s/chime.wav")), 0);
+    EXPECT_TRUE(choice.Controls().play);
     // No sound takes the repeat away.
     choice.SetMode(CReminderSound::NoSound);
     EXPECT_FALSE(choice.GetRepeat());
