@@ -232,6 +232,8 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     m_document.SetMainWindow(this);
     // The central area was attached when it was made and the start view loaded just above.
     UpdateTitle();
+    // Logging out ends the program without closing this window: the layout is kept first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveLayout(); });
     // The bars' states follow the focus: a pane or a bar taking it leaves the view's commands as
     // they were (they reach the active view from anywhere in the window).
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
@@ -655,10 +657,12 @@ bool CMainWnd::OnCommand(int id)
         m_backupCommands->OnArchive();
         return true;
     case Find:
-        if (m_central->ActiveViewKind() != 8) {
-            m_kindBeforeSearch = m_central->ActiveViewKind();
-            ShowView(8);
+        if (m_central->ActiveViewKind() == 8) {
+            m_central->FocusSearchText();
+            return true;
         }
+        m_kindBeforeSearch = m_central->ActiveViewKind();
+        ShowView(8);
         return true;
     case LeaveSearch:
         if (m_kindBeforeSearch == 2)
@@ -1141,6 +1145,14 @@ void CMainWnd::changeEvent(QEvent *event)
     }
     if (event->type() != QEvent::WindowStateChange)
         return;
+    // The desktop took the window out of full screen (its own key or title menu): the program
+    // leaves full screen too, or the menu bar and the bars would stay hidden. Checked once the
+    // change has settled, so the program's own switching is not taken for the desktop's.
+    if (m_fullScreen && !isFullScreen() && !isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (m_fullScreen && !isFullScreen() && !isMinimized())
+                SetFullScreen(false);
+        });
     if (isMinimized() && m_frame.HasTrayIcon() && GetProfileInt(Common(), GetConstString(ConstName::MWHM), 0) != 0) {
         m_closedByMinimise = true;
         QTimer::singleShot(0, this, [this] { close(); });
