@@ -995,12 +995,20 @@ void CMainWnd::SaveLayout()
     // The preview hides the bars for its own time only.
     if (m_printPreview && m_printPreview->IsActive())
         return;
-    WriteProfileBinary(Common(), GetConstString(ConstName::Data1), saveGeometry());
+    // Full screen (the session ending under it) is saved as the window was before it: the next
+    // start shows that window with its bars.
+    const bool toolbar = m_fullScreen ? (m_fullScreenState & FullScreenState::Toolbar) != 0 : ToolbarShown();
+    const bool infoBar = m_fullScreen ? (m_fullScreenState & FullScreenState::InfoBar) != 0
+                                      : m_infoBar->isVisibleTo(this);
+    const bool statusBar = m_fullScreen ? (m_fullScreenState & FullScreenState::StatusBar) != 0
+                                        : m_statusBar->isVisibleTo(this);
+    WriteProfileBinary(Common(), GetConstString(ConstName::Data1),
+                       m_fullScreen ? m_geometryBeforeFullScreen : saveGeometry());
     WriteProfileInt(Common(), QStringLiteral("LView"), m_central->ActiveViewKind());
     WriteProfileInt(Common(), QStringLiteral("SHE"), CViewContainer::IsShowingHiddenItems() ? 1 : 0);
-    WriteProfileInt(Common(), QStringLiteral("Toolbar"), ToolbarShown() ? 1 : 0);
-    WriteProfileInt(Common(), QStringLiteral("Infobar"), m_infoBar->isVisibleTo(this) ? 1 : 0);
-    WriteProfileInt(Common(), QStringLiteral("Statusbar"), m_statusBar->isVisibleTo(this) ? 1 : 0);
+    WriteProfileInt(Common(), QStringLiteral("Toolbar"), toolbar ? 1 : 0);
+    WriteProfileInt(Common(), QStringLiteral("Infobar"), infoBar ? 1 : 0);
+    WriteProfileInt(Common(), QStringLiteral("Statusbar"), statusBar ? 1 : 0);
     if (m_central->ActiveViewKind() == 2) {
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), m_multiDays);
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), m_workWeek ? 1 : 0);
@@ -1017,6 +1025,7 @@ void CMainWnd::SetFullScreen(bool on)
         m_fullScreenState = SaveFullScreenState(isMaximized(), ToolbarShown(), m_infoBar->isVisibleTo(this),
                                                 m_statusBar->isVisibleTo(this));
         m_savedGeometry = geometry();
+        m_geometryBeforeFullScreen = saveGeometry();
         SetToolbarShown(false);
         m_infoBar->hide();
         m_statusBar->hide();

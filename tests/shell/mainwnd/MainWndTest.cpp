@@ -292,6 +292,26 @@ TEST_F(MainWndTest, TheLayoutIsSavedAsTheSessionEnds)
     QByteArray geometry;
     EXPECT_TRUE(GetProfileBinary("Common", "Data1", geometry));
     EXPECT_FALSE(geometry.isEmpty());
+
+    // Ended while full screen: the next window is the one from before full screen, with its bars.
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->RunCommand(ShellCmd::FullScreen));
+    QApplication::processEvents();
+    emit qApp->commitDataRequest(*session);
+    EXPECT_EQ(GetProfileInt("Common", "Toolbar", 0), 1);
+    EXPECT_EQ(GetProfileInt("Common", "Statusbar", 0), 1);
+    EXPECT_EQ(GetProfileInt("Common", "Infobar", 1), 0);
+    w->SetFullScreen(false);
+    delete w;
+    m_frame->Restore();
+    CMainWnd *again = Window();
+    ASSERT_NE(again, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(again->isFullScreen());
+    EXPECT_EQ(again->size(), QSize(820, 560));
+    EXPECT_TRUE(again->findChild<QToolBar *>("toolBar")->isVisible());
+    EXPECT_EQ(again->CentralArea().ActiveViewKind(), 5);
 }
 
 TEST_F(MainWndTest, NewOntoTheOpenFileIsRefused)
