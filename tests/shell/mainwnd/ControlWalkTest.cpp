@@ -406,6 +406,7 @@ TEST_F(ControlWalkTest, TheMainWindowCommandsAreReceivedInEveryViewAndFileState)
             walkWindow(QStringLiteral("%1 view %2").arg(readOnly ? "read-only" : "read-write").arg(view));
             ASSERT_EQ(Window()->CentralArea().ActiveViewKind(), kind) << view;
         }
+        m_doc.SetTimerPort(nullptr); // the frame that owns the timers goes first
         delete Window();
         m_frame.reset();
     }

@@ -3,6 +3,7 @@
 #include "MainWndFixture.h"
 
 #include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 
 #include <QAction>
@@ -63,6 +64,15 @@ int ViewCommandOf(int kind)
 class MainWndCommandStatesTest : public MainWndFixture
 {
   protected:
+    // The window in front with the focus in the shown view, as a person opens its menus.
+    void FocusView()
+    {
+        QApplication::setActiveWindow(Window());
+        if (Active() && Active()->GetViewCtrl())
+            Active()->GetViewCtrl()->setFocus();
+        QApplication::processEvents();
+    }
+    // What the menus show, asked along the route from the focus.
     QStringList Mismatches(const Situation &s)
     {
         QStringList wrong;
@@ -70,14 +80,14 @@ class MainWndCommandStatesTest : public MainWndFixture
                               : s.file == FileState::ReadOnly ? QStringLiteral("read-only")
                                                               : QStringLiteral("no file");
         for (const Rule &rule : kRules) {
-            const CCmdUI ui = Window()->CommandState(rule.id);
+            const CCmdUI ui = CCommandTable::Instance().Router().Update(rule.id);
             if (ui.enabled != rule.enabled(s))
                 wrong << QStringLiteral("%1 kind %2: %3 %4").arg(where).arg(s.kind).arg(rule.id).arg(
                              ui.enabled ? QStringLiteral("enabled") : QStringLiteral("grey"));
         }
         // The shown view's command is checked, and Find in the Search view; none without a file.
         for (int kind = 1; kind <= 8; ++kind) {
-            const bool checked = Window()->CommandState(ViewCommandOf(kind)).checked;
+            const bool checked = CCommandTable::Instance().Router().Update(ViewCommandOf(kind)).checked;
             if (checked != (Open(s) && kind == s.kind))
                 wrong << QStringLiteral("%1 kind %2: command of kind %3 %4").arg(where).arg(s.kind).arg(kind).arg(
                              checked ? QStringLiteral("checked") : QStringLiteral("unchecked"));
@@ -100,6 +110,7 @@ TEST_F(MainWndCommandStatesTest, EnabledAndCheckedByTheFileAndTheView)
             ASSERT_TRUE(Window()->RunCommand(ViewCommandOf(kind))) << kind;
             QApplication::processEvents();
             ASSERT_EQ(Window()->CentralArea().ActiveViewKind(), kind);
+            FocusView();
             wrong << Mismatches({file, kind});
         }
         // The Multi-day view checks the entry of its day count, the work week its own entry.
@@ -112,13 +123,16 @@ TEST_F(MainWndCommandStatesTest, EnabledAndCheckedByTheFileAndTheView)
         EXPECT_FALSE(Window()->CommandState(MultiDayFirst + 1).checked);
         ASSERT_TRUE(Window()->RunCommand(ViewWeek));
         EXPECT_FALSE(Window()->CommandState(MultiDayFirst + 1).checked);
+        m_doc.SetTimerPort(nullptr); // the frame that owns the timers goes first
         delete Window();
+        m_frame.reset();
     }
 
     // File, Close: no file at all.
     OpenWindow();
     ASSERT_TRUE(Window()->RunCommand(FileClose));
     ASSERT_FALSE(m_doc.IsOpen());
+    FocusView();
     wrong << Mismatches({FileState::None, 0});
     EXPECT_TRUE(wrong.isEmpty()) << qPrintable(wrong.join(QLatin1Char('\n')));
 }
