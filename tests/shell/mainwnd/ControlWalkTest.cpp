@@ -403,7 +403,7 @@ TEST_F(ControlWalkTest, TheMainWindowCommandsAreReceivedInEveryViewAndFileState)
             if (kind <= 5)
                 Active()->GoToDate(1, m_today);
             SelectEvent();
-            walkWindow(QStringLiteral("%1 view %2").arg(readOnly ? "read-only" : "read-write").arg(view));
+            walkWindow(QStringLiteral("%1 view %2").arg(readOnly ? QStringLiteral("read-only") : QStringLiteral("read-write")).arg(view));
             ASSERT_EQ(Window()->CentralArea().ActiveViewKind(), kind) << view;
         }
         m_doc.SetTimerPort(nullptr); // the frame that owns the timers goes first

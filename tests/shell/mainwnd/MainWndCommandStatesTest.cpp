@@ -10,9 +10,12 @@
 
 namespace {
 
-using namespace ShellCmd;
-
-enum class FileState { ReadWrite, ReadOnly, None };
+enum class FileState
+{
+    ReadWrite,
+    ReadOnly,
+    None
+};
 
 struct Situation
 {
@@ -26,38 +29,95 @@ struct Rule
     bool (*enabled)(const Situation &);
 };
 
-bool Always(const Situation &) { return true; }
-bool Open(const Situation &s) { return s.file != FileState::None; }
-bool Writable(const Situation &s) { return s.file == FileState::ReadWrite; }
-bool NotReadOnly(const Situation &s) { return s.file != FileState::ReadOnly; }
-bool CalendarKind(const Situation &s) { return Open(s) && s.kind >= 1 && s.kind <= 5; }
-bool NavigatorKind(const Situation &s) { return Open(s) && s.kind >= 1 && s.kind <= 4; }
-bool NotYear(const Situation &s) { return Open(s) && s.kind != 5; }
+bool Always(const Situation &)
+{
+    return true;
+}
+bool Open(const Situation &s)
+{
+    return s.file != FileState::None;
+}
+bool Writable(const Situation &s)
+{
+    return s.file == FileState::ReadWrite;
+}
+bool NotReadOnly(const Situation &s)
+{
+    return s.file != FileState::ReadOnly;
+}
+bool CalendarKind(const Situation &s)
+{
+    return Open(s) && s.kind >= 1 && s.kind <= 5;
+}
+bool NavigatorKind(const Situation &s)
+{
+    return Open(s) && s.kind >= 1 && s.kind <= 4;
+}
+bool NotYear(const Situation &s)
+{
+    return Open(s) && s.kind != 5;
+}
 
 const Rule kRules[] = {
-    {FileNew, Always},           {FileOpen, Always},         {CloseWindow, Always},
-    {FileClose, Open},           {Properties, Open},         {ImportExport, Open},
-    {SaveAsWebPage, Open},       {Print, Open},              {PrintPreview, Open},
-    {PageSetupDay, Open},        {PageSetupMultiDay, Open},  {PageSetupWeek, Open},
-    {PageSetupMonth, Open},      {PageSetupYear, Open},      {PageSetupTable, Open},
-    {PageSetupDetails, Open},    {PageSetupMemo, Open},      {PreviewTable, Open},
-    {PreviewMemo, Open},         {CustomizeView, Open},      {FullScreen, Open},
-    {Rename, Writable},          {ChangePassword, Writable}, {DefineFilters, Writable},
+    {ShellCmd::FileNew, Always},
+    {ShellCmd::FileOpen, Always},
+    {ShellCmd::CloseWindow, Always},
+    {ShellCmd::FileClose, Open},
+    {ShellCmd::Properties, Open},
+    {ShellCmd::ImportExport, Open},
+    {ShellCmd::SaveAsWebPage, Open},
+    {ShellCmd::Print, Open},
+    {ShellCmd::PrintPreview, Open},
+    {ShellCmd::PageSetupDay, Open},
+    {ShellCmd::PageSetupMultiDay, Open},
+    {ShellCmd::PageSetupWeek, Open},
+    {ShellCmd::PageSetupMonth, Open},
+    {ShellCmd::PageSetupYear, Open},
+    {ShellCmd::PageSetupTable, Open},
+    {ShellCmd::PageSetupDetails, Open},
+    {ShellCmd::PageSetupMemo, Open},
+    {ShellCmd::PreviewTable, Open},
+    {ShellCmd::PreviewMemo, Open},
+    {ShellCmd::CustomizeView, Open},
+    {ShellCmd::FullScreen, Open},
+    {ShellCmd::Rename, Writable},
+    {ShellCmd::ChangePassword, Writable},
+    {ShellCmd::DefineFilters, Writable},
     // Back Up and Archive say why they cannot run on a read-only file.
-    {BackUp, Open},              {Archive, Open},            {RestoreBackup, NotReadOnly},
-    {Find, Open},                {HiddenItems, CalendarKind}, {NavigatorBar, NavigatorKind},
-    {DetailsPane, NotYear},      {ViewDay, Open},            {ViewMultiDay, Open},
-    {ViewWorkWeek, Open},        {ViewWeek, Open},           {ViewMonth, Open},
-    {ViewYear, Open},            {ViewEventList, Open},      {ViewTasks, Open},
-    {MultiDayFirst, Open},       {MultiDayLast, Open},       {ToggleToolbar, Always},
-    {ToggleInfoBar, Always},     {ToggleStatusBar, Always},
+    {ShellCmd::BackUp, Open},
+    {ShellCmd::Archive, Open},
+    {ShellCmd::RestoreBackup, NotReadOnly},
+    {ShellCmd::Find, Open},
+    {ShellCmd::HiddenItems, CalendarKind},
+    {ShellCmd::NavigatorBar, NavigatorKind},
+    {ShellCmd::DetailsPane, NotYear},
+    {ShellCmd::ViewDay, Open},
+    {ShellCmd::ViewMultiDay, Open},
+    {ShellCmd::ViewWorkWeek, Open},
+    {ShellCmd::ViewWeek, Open},
+    {ShellCmd::ViewMonth, Open},
+    {ShellCmd::ViewYear, Open},
+    {ShellCmd::ViewEventList, Open},
+    {ShellCmd::ViewTasks, Open},
+    {ShellCmd::MultiDayFirst, Open},
+    {ShellCmd::MultiDayLast, Open},
+    {ShellCmd::ToggleToolbar, Always},
+    {ShellCmd::ToggleInfoBar, Always},
+    {ShellCmd::ToggleStatusBar, Always},
 };
 
 // The command that shows each view kind, 1 Day to 8 Search.
 int ViewCommandOf(int kind)
 {
-    static const int commands[] = {0, ViewDay, ViewMultiDay, ViewWeek, ViewMonth, ViewYear, ViewEventList, ViewTasks,
-                                   Find};
+    static const int commands[] = {0,
+                                   ShellCmd::ViewDay,
+                                   ShellCmd::ViewMultiDay,
+                                   ShellCmd::ViewWeek,
+                                   ShellCmd::ViewMonth,
+                                   ShellCmd::ViewYear,
+                                   ShellCmd::ViewEventList,
+                                   ShellCmd::ViewTasks,
+                                   ShellCmd::Find};
     return commands[kind];
 }
 
@@ -82,15 +142,21 @@ class MainWndCommandStatesTest : public MainWndFixture
         for (const Rule &rule : kRules) {
             const CCmdUI ui = CCommandTable::Instance().Router().Update(rule.id);
             if (ui.enabled != rule.enabled(s))
-                wrong << QStringLiteral("%1 kind %2: %3 %4").arg(where).arg(s.kind).arg(rule.id).arg(
-                             ui.enabled ? QStringLiteral("enabled") : QStringLiteral("grey"));
+                wrong << QStringLiteral("%1 kind %2: %3 %4")
+                             .arg(where)
+                             .arg(s.kind)
+                             .arg(rule.id)
+                             .arg(ui.enabled ? QStringLiteral("enabled") : QStringLiteral("grey"));
         }
         // The shown view's command is checked, and Find in the Search view; none without a file.
         for (int kind = 1; kind <= 8; ++kind) {
             const bool checked = CCommandTable::Instance().Router().Update(ViewCommandOf(kind)).checked;
             if (checked != (Open(s) && kind == s.kind))
-                wrong << QStringLiteral("%1 kind %2: command of kind %3 %4").arg(where).arg(s.kind).arg(kind).arg(
-                             checked ? QStringLiteral("checked") : QStringLiteral("unchecked"));
+                wrong << QStringLiteral("%1 kind %2: command of kind %3 %4")
+                             .arg(where)
+                             .arg(s.kind)
+                             .arg(kind)
+                             .arg(checked ? QStringLiteral("checked") : QStringLiteral("unchecked"));
         }
         return wrong;
     }
@@ -114,15 +180,15 @@ TEST_F(MainWndCommandStatesTest, EnabledAndCheckedByTheFileAndTheView)
             wrong << Mismatches({file, kind});
         }
         // The Multi-day view checks the entry of its day count, the work week its own entry.
-        ASSERT_TRUE(Window()->RunCommand(MultiDayFirst + 1)); // 3 days
-        EXPECT_TRUE(Window()->CommandState(MultiDayFirst + 1).checked);
-        EXPECT_FALSE(Window()->CommandState(MultiDayFirst).checked);
-        EXPECT_FALSE(Window()->CommandState(ViewWorkWeek).checked);
-        ASSERT_TRUE(Window()->RunCommand(ViewWorkWeek));
-        EXPECT_TRUE(Window()->CommandState(ViewWorkWeek).checked);
-        EXPECT_FALSE(Window()->CommandState(MultiDayFirst + 1).checked);
-        ASSERT_TRUE(Window()->RunCommand(ViewWeek));
-        EXPECT_FALSE(Window()->CommandState(MultiDayFirst + 1).checked);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::MultiDayFirst + 1)); // 3 days
+        EXPECT_TRUE(Window()->CommandState(ShellCmd::MultiDayFirst + 1).checked);
+        EXPECT_FALSE(Window()->CommandState(ShellCmd::MultiDayFirst).checked);
+        EXPECT_FALSE(Window()->CommandState(ShellCmd::ViewWorkWeek).checked);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWorkWeek));
+        EXPECT_TRUE(Window()->CommandState(ShellCmd::ViewWorkWeek).checked);
+        EXPECT_FALSE(Window()->CommandState(ShellCmd::MultiDayFirst + 1).checked);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+        EXPECT_FALSE(Window()->CommandState(ShellCmd::MultiDayFirst + 1).checked);
         m_doc.SetTimerPort(nullptr); // the frame that owns the timers goes first
         delete Window();
         m_frame.reset();
@@ -130,7 +196,7 @@ TEST_F(MainWndCommandStatesTest, EnabledAndCheckedByTheFileAndTheView)
 
     // File, Close: no file at all.
     OpenWindow();
-    ASSERT_TRUE(Window()->RunCommand(FileClose));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::FileClose));
     ASSERT_FALSE(m_doc.IsOpen());
     FocusView();
     wrong << Mismatches({FileState::None, 0});
