@@ -28,6 +28,7 @@
 #include "editing/task/EditTaskDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
 #include "output/print/PrintRequest.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"

@@ -3,6 +3,7 @@
 #include "MainWndFixture.h"
 
 #include "shell/mainwnd/ShellCommands.h"
+#include "views/base/ViewPorts.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 
@@ -129,7 +130,7 @@ class MainWndCommandStatesTest : public MainWndFixture
     {
         QApplication::setActiveWindow(Window());
         if (Active() && Active()->GetViewCtrl())
-            Active()->GetViewCtrl()->setFocus();
+            Active()->GetViewCtrl()->GetHost()->TakeFocus();
         QApplication::processEvents();
     }
     // What the menus show, asked along the route from the focus.

@@ -18,6 +18,7 @@
 #include "editing/task/EditTaskDlg.h"
 #include "shell/app/AboutDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "views/base/ViewPorts.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/FindBar.h"
 #include "toolkit/bars/ItemsStatusBar.h"
@@ -190,7 +191,7 @@ TEST_F(MainWndCommandsTest, FindInTheSearchViewGoesBackToTheSearchText)
     text->setText(QStringLiteral("dentist"));
     Press(text, Qt::Key_Return);
     ASSERT_EQ(Subjects(), QStringList({QStringLiteral("Dentist")}));
-    search->GetViewCtrl()->setFocus();
+    search->GetViewCtrl()->GetHost()->TakeFocus();
     QApplication::processEvents();
     ASSERT_NE(QApplication::focusWidget(), text);
 
