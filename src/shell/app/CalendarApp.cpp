@@ -9,6 +9,7 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "core/system/ReadingOrder.h"
 #include "core/system/ProgramPaths.h"
 #include "editing/base/DialogEx.h"
 #include "editing/datafile/PasswordPromptPort.h"
@@ -112,6 +113,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     UpdateToday();
     BuildLocaleFormats();
     ApplyFirstRunDefaults(CProfile::Instance());
+    // Every dialog reads the reading order as it starts.
+    SettleReadingOrder();
     ProgramSettings().Load(CProfile::Instance(), AppSettingsEnvironment::FromSystem(noHide));
     ApplyCalendarRules(ProgramSettings());
 

@@ -82,6 +82,8 @@ class ICentralArea
     virtual void ShowInDayView() {}
     // Shows the active view's item counts; false when no view counts them.
     virtual bool UpdateCountPane() { return false; }
+    // Find while the Search view shows: the search text takes the focus, the results stay.
+    virtual void FocusSearchText() {}
     // The container of the shown view, which a print job prints from; null without one.
     virtual CViewContainer *PrintContainer() const { return nullptr; }
 };

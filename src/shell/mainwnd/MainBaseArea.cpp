@@ -141,6 +141,12 @@ CViewContainer *CMainBaseArea::ActiveContainer() const
     return current ? dynamic_cast<CViewContainer *>(current->Widget()) : nullptr;
 }
 
+void CMainBaseArea::FocusSearchText()
+{
+    if (auto *search = dynamic_cast<CSearchContainer *>(ActiveContainer()))
+        search->FocusFindBar();
+}
+
 bool CMainBaseArea::AttachDataFile()
 {
     // No view is loaded before one is shown: the main window shows its start view.

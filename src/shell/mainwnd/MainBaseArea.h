@@ -64,6 +64,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     void ReloadViewOptions() override;
     bool PaneState(int commandId, bool &checked) const override;
     void TogglePane(int commandId) override;
+    void FocusSearchText() override;
 
     // ---- IMainBaseShell ----
     void SetInfoBarMode(int viewKind) override;

@@ -233,6 +233,8 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     m_document.SetMainWindow(this);
     // The central area was attached when it was made and the start view loaded just above.
     UpdateTitle();
+    // Logging out ends the program without closing this window: the layout is kept first.
+    connect(qApp, &QGuiApplication::commitDataRequest, this, [this] { SaveLayout(); });
     // The bars' states follow the focus: a pane or a bar taking it leaves the view's commands as
     // they were (they reach the active view from anywhere in the window).
     m_focusWatch = connect(qApp, &QApplication::focusChanged, this, [this] {
@@ -656,10 +658,12 @@ bool CMainWnd::OnCommand(int id)
         m_backupCommands->OnArchive();
         return true;
     case Find:
-        if (m_central->ActiveViewKind() != 8) {
-            m_kindBeforeSearch = m_central->ActiveViewKind();
-            ShowView(8);
+        if (m_central->ActiveViewKind() == 8) {
+            m_central->FocusSearchText();
+            return true;
         }
+        m_kindBeforeSearch = m_central->ActiveViewKind();
+        ShowView(8);
         return true;
     case LeaveSearch:
         if (m_kindBeforeSearch == 2)
@@ -992,12 +996,20 @@ void CMainWnd::SaveLayout()
     // The preview hides the bars for its own time only.
     if (m_printPreview && m_printPreview->IsActive())
         return;
-    WriteProfileBinary(Common(), GetConstString(ConstName::Data1), saveGeometry());
+    // Full screen (the session ending under it) is saved as the window was before it: the next
+    // start shows that window with its bars.
+    const bool toolbar = m_fullScreen ? (m_fullScreenState & FullScreenState::Toolbar) != 0 : ToolbarShown();
+    const bool infoBar = m_fullScreen ? (m_fullScreenState & FullScreenState::InfoBar) != 0
+                                      : m_infoBar->isVisibleTo(this);
+    const bool statusBar = m_fullScreen ? (m_fullScreenState & FullScreenState::StatusBar) != 0
+                                        : m_statusBar->isVisibleTo(this);
+    WriteProfileBinary(Common(), GetConstString(ConstName::Data1),
+                       m_fullScreen ? m_geometryBeforeFullScreen : saveGeometry());
     WriteProfileInt(Common(), QStringLiteral("LView"), m_central->ActiveViewKind());
     WriteProfileInt(Common(), QStringLiteral("SHE"), CViewContainer::IsShowingHiddenItems() ? 1 : 0);
-    WriteProfileInt(Common(), QStringLiteral("Toolbar"), ToolbarShown() ? 1 : 0);
-    WriteProfileInt(Common(), QStringLiteral("Infobar"), m_infoBar->isVisibleTo(this) ? 1 : 0);
-    WriteProfileInt(Common(), QStringLiteral("Statusbar"), m_statusBar->isVisibleTo(this) ? 1 : 0);
+    WriteProfileInt(Common(), QStringLiteral("Toolbar"), toolbar ? 1 : 0);
+    WriteProfileInt(Common(), QStringLiteral("Infobar"), infoBar ? 1 : 0);
+    WriteProfileInt(Common(), QStringLiteral("Statusbar"), statusBar ? 1 : 0);
     if (m_central->ActiveViewKind() == 2) {
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), m_multiDays);
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), m_workWeek ? 1 : 0);
@@ -1014,6 +1026,7 @@ void CMainWnd::SetFullScreen(bool on)
         m_fullScreenState = SaveFullScreenState(isMaximized(), ToolbarShown(), m_infoBar->isVisibleTo(this),
                                                 m_statusBar->isVisibleTo(this));
         m_savedGeometry = geometry();
+        m_geometryBeforeFullScreen = saveGeometry();
         SetToolbarShown(false);
         m_infoBar->hide();
         m_statusBar->hide();
@@ -1142,6 +1155,14 @@ void CMainWnd::changeEvent(QEvent *event)
     }
     if (event->type() != QEvent::WindowStateChange)
         return;
+    // The desktop took the window out of full screen (its own key or title menu): the program
+    // leaves full screen too, or the menu bar and the bars would stay hidden. Checked once the
+    // change has settled, so the program's own switching is not taken for the desktop's.
+    if (m_fullScreen && !isFullScreen() && !isMinimized())
+        QTimer::singleShot(0, this, [this] {
+            if (m_fullScreen && !isFullScreen() && !isMinimized())
+                SetFullScreen(false);
+        });
     if (isMinimized() && m_frame.HasTrayIcon() && GetProfileInt(Common(), GetConstString(ConstName::MWHM), 0) != 0) {
         m_closedByMinimise = true;
         QTimer::singleShot(0, this, [this] { close(); });

@@ -10,6 +10,7 @@
 #include "toolkit/bars/FrameWndEx.h"
 #include "toolkit/commands/CommandTarget.h"
 
+#include <QByteArray>
 #include <QPointer>
 #include <memory>
 
@@ -147,6 +148,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     bool m_fullScreen = false;
     int m_fullScreenState = 0;
     QRect m_savedGeometry;
+    QByteArray m_geometryBeforeFullScreen;
     QPointer<CToolBarEx> m_fullScreenBar;
     bool m_closedByMinimise = false;
     bool m_barUpdatePending = false;

@@ -28,6 +28,7 @@
 #include "editing/task/EditTaskDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
 #include "output/print/PrintRequest.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
@@ -213,7 +214,7 @@ class ControlWalkTest : public MainWndFixture
                     dead << here;
                 continue;
             }
-            if (Skipped(id))
+            if (Skipped(id) || (m_keepView && SwitchesView(id)))
                 continue;
             if (TakesTheItem(id)) {
                 m_deferred << qMakePair(here, id);
@@ -239,6 +240,15 @@ class ControlWalkTest : public MainWndFixture
     {
         return id == ShellCmd::Cut || id == ShellCmd::Delete || id == ShellCmd::ConvertToTask ||
                id == ShellCmd::ConvertToEvent;
+    }
+    // Commands that show another view.
+    static bool SwitchesView(int id)
+    {
+        using namespace ShellCmd;
+        static const QSet<int> views = {ViewDay,  ViewMultiDay,  ViewWorkWeek, ViewWeek,   ViewMonth,
+                                        ViewYear, ViewEventList, ViewTasks,    Find,       LeaveSearch,
+                                        ShowInDayView, FileOpen, FileNew, RestoreBackup};
+        return views.contains(id) || (id >= MultiDayFirst && id <= MultiDayLast);
     }
     // Commands that leave the program, replace its file or reach outside it.
     static bool Skipped(int id)
@@ -267,6 +277,7 @@ class ControlWalkTest : public MainWndFixture
     std::uint32_t m_eventId = 0;
     QSet<int> m_walked;
     bool m_reselect = false;
+    bool m_keepView = false; // the walk runs nothing that shows another view or file
     QList<QPair<QString, int>> m_deferred;
     std::function<void(QWidget *)> m_inspectModal; // each dialog a walked command opens
 };
@@ -347,6 +358,63 @@ TEST_F(ControlWalkTest, TheMainWindowsBarsAndPanesHaveNoDeadControls)
         dead << DeadControls(Window());
     }
     dead.removeDuplicates();
+    EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
+}
+
+// The main window's own menus and its toolbar in each view, with the calendar read-write,
+// read-only and with none: every enabled entry is received and runs without taking the window
+// down. Each view keeps its place while its entries run.
+TEST_F(ControlWalkTest, TheMainWindowCommandsAreReceivedInEveryViewAndFileState)
+{
+    using namespace ShellCmd;
+    QStringList dead;
+    const auto walkWindow = [&](const QString &where) {
+        for (const QString title : {QStringLiteral("&File"), QStringLiteral("&View"), QStringLiteral("&Go")}) {
+            CMenuEx *menu = Window()->TopMenu(title);
+            ASSERT_NE(menu, nullptr);
+            WalkMenu(menu, dead, where + QStringLiteral(" > ") + title);
+            ASSERT_NE(Window(), nullptr) << qPrintable(where);
+            Window()->PreviewMode().End();
+            Window()->SetFullScreen(false);
+        }
+        for (QAction *a : Window()->ToolBar()->actions()) {
+            const int id = CommandIdOf(a);
+            if (a->isSeparator() || !a->isVisible() || id == 0 || SwitchesView(id) ||
+                !CCommandRouter::Instance().Update(id).enabled)
+                continue;
+            Dismisser dismiss;
+            if (!CCommandRouter::Instance().Execute(id))
+                dead << where + QStringLiteral(" > toolbar > %1 [%2]").arg(a->text()).arg(id);
+            QApplication::processEvents();
+            ASSERT_NE(Window(), nullptr) << qPrintable(where);
+            Window()->PreviewMode().End();
+        }
+    };
+    m_keepView = true;
+    for (const bool readOnly : {false, true}) {
+        if (readOnly) {
+            m_doc.CloseCalendarFile();
+            ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+        }
+        OpenWindow();
+        for (const int view : {ViewDay, MultiDayFirst + 1, ViewWorkWeek, ViewWeek, ViewMonth, ViewYear, ViewEventList,
+                               ViewTasks, Find}) {
+            ASSERT_TRUE(Window()->RunCommand(view)) << view;
+            const int kind = Window()->CentralArea().ActiveViewKind();
+            if (kind <= 5)
+                Active()->GoToDate(1, m_today);
+            SelectEvent();
+            walkWindow(QStringLiteral("%1 view %2").arg(readOnly ? QStringLiteral("read-only") : QStringLiteral("read-write")).arg(view));
+            ASSERT_EQ(Window()->CentralArea().ActiveViewKind(), kind) << view;
+        }
+        m_doc.SetTimerPort(nullptr); // the frame that owns the timers goes first
+        delete Window();
+        m_frame.reset();
+    }
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(FileClose));
+    walkWindow(QStringLiteral("no file"));
+    m_keepView = false;
     EXPECT_TRUE(dead.isEmpty()) << dead.join("\n").toStdString();
 }
 

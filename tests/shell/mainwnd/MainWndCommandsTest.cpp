@@ -18,6 +18,7 @@
 #include "editing/task/EditTaskDlg.h"
 #include "shell/app/AboutDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "views/base/ViewPorts.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/FindBar.h"
 #include "toolkit/bars/ItemsStatusBar.h"
@@ -173,6 +174,33 @@ TEST_F(MainWndCommandsTest, TheSearchBarSearchesOnEnterAndClosesBack)
     CPreviewPane *pane = CMainBasePointers::PreviewPane();
     ASSERT_NE(pane, nullptr);
     EXPECT_FALSE(pane->IsShowingItem());
+}
+
+// Find again while the results show, with the focus in the list: the search text takes the
+// focus back and the results stay.
+TEST_F(MainWndCommandsTest, FindInTheSearchViewGoesBackToTheSearchText)
+{
+    OpenWindow();
+    Activate();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Find));
+    auto *search = dynamic_cast<CSearchContainer *>(Active());
+    ASSERT_NE(search, nullptr);
+    CFindBar *bar = search->findChild<CFindBar *>(QStringLiteral("findBar"));
+    ASSERT_NE(bar, nullptr);
+    QLineEdit *text = bar->SearchCombo()->lineEdit();
+    text->setText(QStringLiteral("dentist"));
+    Press(text, Qt::Key_Return);
+    ASSERT_EQ(Subjects(), QStringList({QStringLiteral("Dentist")}));
+    search->GetViewCtrl()->GetHost()->TakeFocus();
+    QApplication::processEvents();
+    ASSERT_NE(QApplication::focusWidget(), text);
+
+    // Ctrl+F, through the route from the focused list.
+    ASSERT_TRUE(CCommandTable::Instance().Router().Execute(ShellCmd::Find));
+    QApplication::processEvents();
+    EXPECT_TRUE(QApplication::focusWidget() == text || QApplication::focusWidget() == bar->SearchCombo());
+    EXPECT_EQ(Window()->CentralArea().ActiveViewKind(), 8);
+    EXPECT_EQ(Subjects(), QStringList({QStringLiteral("Dentist")}));
 }
 
 // A pane switched on or off, or the focus moving to a pane, leaves the view's commands enabled.

@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QSessionManager>
 #include <QToolBar>
 #include <QToolButton>
 #include <gtest/gtest.h>
@@ -238,6 +239,79 @@ TEST_F(MainWndTest, FullScreenHidesTheBarsAndGivesBackExactlyThoseThatWereShown)
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(w->findChild<QToolBar *>("toolBar")->isVisible());
     EXPECT_FALSE(w->findChild<QWidget *>("infoBar")->isVisible());
+}
+
+// The desktop takes the window out of full screen (its own key, Restore in its title menu): the
+// program leaves full screen with it, the bars come back and F11 turns it on again.
+TEST_F(MainWndTest, FullScreenLeftByTheDesktopGivesTheBarsBack)
+{
+    CMainWnd *w = Window();
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->RunCommand(ShellCmd::FullScreen));
+    QApplication::processEvents();
+    ASSERT_TRUE(w->IsFullScreenOn());
+    ASSERT_FALSE(w->menuBar()->isVisible());
+
+    w->setWindowState(Qt::WindowNoState); // as the desktop restores it
+    QApplication::processEvents();
+    EXPECT_FALSE(w->IsFullScreenOn());
+    EXPECT_TRUE(w->menuBar()->isVisible());
+    EXPECT_TRUE(w->statusBar()->isVisible());
+    EXPECT_TRUE(w->findChild<QToolBar *>("toolBar")->isVisible());
+    EXPECT_EQ(w->findChild<CToolBarEx *>("fullScreenBar"), nullptr);
+    EXPECT_FALSE(w->CommandState(ShellCmd::FullScreen).checked);
+    EXPECT_TRUE(w->CommandState(ShellCmd::ToggleToolbar).enabled);
+
+    // Minimised from full screen and back stays full screen.
+    ASSERT_TRUE(w->RunCommand(ShellCmd::FullScreen));
+    QApplication::processEvents();
+    w->showMinimized();
+    QApplication::processEvents();
+    EXPECT_TRUE(w->IsFullScreenOn());
+    w->setWindowState(w->windowState() & ~Qt::WindowMinimized);
+    QApplication::processEvents();
+    EXPECT_TRUE(w->IsFullScreenOn());
+    EXPECT_FALSE(w->menuBar()->isVisible());
+    w->SetFullScreen(false);
+}
+
+// Logging out asks the program to keep its data before it is ended without its window being
+// closed: the layout is saved then.
+TEST_F(MainWndTest, TheLayoutIsSavedAsTheSessionEnds)
+{
+    CMainWnd *w = Window();
+    w->resize(820, 560);
+    w->RunCommand(ShellCmd::ViewYear);
+    w->RunCommand(ShellCmd::ToggleInfoBar);
+    auto *session = qApp->findChild<QSessionManager *>();
+    ASSERT_NE(session, nullptr);
+    emit qApp->commitDataRequest(*session);
+    EXPECT_EQ(GetProfileInt("Common", "LView", 0), 5);
+    EXPECT_EQ(GetProfileInt("Common", "Infobar", 1), 0);
+    QByteArray geometry;
+    EXPECT_TRUE(GetProfileBinary("Common", "Data1", geometry));
+    EXPECT_FALSE(geometry.isEmpty());
+
+    // Ended while full screen: the next window is the one from before full screen, with its bars.
+    w->show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w->RunCommand(ShellCmd::FullScreen));
+    QApplication::processEvents();
+    emit qApp->commitDataRequest(*session);
+    EXPECT_EQ(GetProfileInt("Common", "Toolbar", 0), 1);
+    EXPECT_EQ(GetProfileInt("Common", "Statusbar", 0), 1);
+    EXPECT_EQ(GetProfileInt("Common", "Infobar", 1), 0);
+    w->SetFullScreen(false);
+    delete w;
+    m_frame->Restore();
+    CMainWnd *again = Window();
+    ASSERT_NE(again, nullptr);
+    QApplication::processEvents();
+    EXPECT_FALSE(again->isFullScreen());
+    EXPECT_EQ(again->size(), QSize(820, 560));
+    EXPECT_TRUE(again->findChild<QToolBar *>("toolBar")->isVisible());
+    EXPECT_EQ(again->CentralArea().ActiveViewKind(), 5);
 }
 
 TEST_F(MainWndTest, NewOntoTheOpenFileIsRefused)
