@@ -6,9 +6,9 @@
 #include "common/DialogChecks.h"
 #include "containers/day/DayContainer.h"
 #include "core/lists/ItemType.h"
-#include "core/system/AppSettings.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
+#include "core/system/AppSettings.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/base/GoToDateDlg.h"
 #include "editing/datafile/PasswordPromptDlg.h"
@@ -247,6 +247,8 @@ TEST_F(MainWndDialogsTest, ARenameThatCannotBeWrittenIsReportedAndNotShown)
     CDataFile file;
     ASSERT_EQ(file.Open(m_path, true), S_OK);
     EXPECT_EQ(file.GetTitle(), QStringLiteral("Personal Calendar"));
+}
+
 // Options OK over the program's window: the Day view that stands open takes the new working
 // hours at once, without being switched away and back.
 TEST_F(MainWndDialogsTest, OptionsOkGivesTheOpenDayViewTheNewWorkingHours)
