@@ -532,7 +532,9 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     QCoreApplication::processEvents();
     const QPoint spare(bar->width() - 10, bar->ItemRect(0).center().y());
     ASSERT_LT(bar->ItemAt(spare), 0);
-    QTest::mouseDClick(bar, Qt::LeftButton, {}, spare);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(spare), QPointF(bar->mapToGlobal(spare)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &twice);
     QCoreApplication::processEvents();
     EXPECT_EQ(frame.MenuBarFrame(), nullptr);
     EXPECT_FALSE(bar->IsFloating());

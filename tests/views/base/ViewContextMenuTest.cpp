@@ -335,6 +335,9 @@ TEST(ViewContextMenuTest, AClickAtMinusOneMinusOneIsNotTheMenuKey)
     wnd.offered.clear();
     QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
     QApplication::sendEvent(&wnd, &shiftF10);
+    // Let go of the keys: the application keeps the modifiers of the last key event.
+    QKeyEvent released(QEvent::KeyRelease, Qt::Key_F10, Qt::NoModifier);
+    QApplication::sendEvent(&wnd, &released);
     ASSERT_FALSE(wnd.offered.empty());
     EXPECT_EQ(wnd.offered.front(), kCmdOpenItem);
 }
