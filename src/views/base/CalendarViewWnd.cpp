@@ -431,10 +431,6 @@ void CCalendarViewWnd::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && m_view.OnEscapeWhileCaptured())
         return;
-    if (e->key() == Qt::Key_F10 && e->modifiers() == Qt::ShiftModifier) {
-        m_view.OnContextMenuKey();
-        return;
-    }
     if (m_view.OnKeyDown(e->key(), ViewModifiers(e->modifiers())))
         return;
     const QString text = e->text();

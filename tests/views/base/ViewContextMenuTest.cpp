@@ -14,7 +14,6 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
-#include <QKeyEvent>
 #include <QMenu>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -326,18 +325,10 @@ TEST(ViewContextMenuTest, AClickAtMinusOneMinusOneIsNotTheMenuKey)
     ASSERT_FALSE(wnd.offered.empty());
     EXPECT_EQ(wnd.offered.front(), kCmdNewItem); // the empty cell's menu
 
-    // The menu key, and Shift+F10, open the selected entry's menu.
+    // The menu key opens the selected entry's menu.
     wnd.offered.clear();
     QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), wnd.mapToGlobal(QPoint(0, 0)));
     QApplication::sendEvent(&wnd, &key);
-    ASSERT_FALSE(wnd.offered.empty());
-    EXPECT_EQ(wnd.offered.front(), kCmdOpenItem);
-    wnd.offered.clear();
-    QKeyEvent shiftF10(QEvent::KeyPress, Qt::Key_F10, Qt::ShiftModifier);
-    QApplication::sendEvent(&wnd, &shiftF10);
-    // Let go of the keys: the application keeps the modifiers of the last key event.
-    QKeyEvent released(QEvent::KeyRelease, Qt::Key_F10, Qt::NoModifier);
-    QApplication::sendEvent(&wnd, &released);
     ASSERT_FALSE(wnd.offered.empty());
     EXPECT_EQ(wnd.offered.front(), kCmdOpenItem);
 }
