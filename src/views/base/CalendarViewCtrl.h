@@ -247,7 +247,7 @@ class CCalendarViewCtrl
     void OnRightButtonUp();
     // A click's screen point (any point a screen can have, negative ones included).
     void OnContextMenu(const QPoint &screenPoint);
-    // The menu key or Shift+F10: the menu opens at the first selected entry or cell.
+    // The context-menu key: the menu opens at the first selected entry or cell.
     void OnContextMenuKey();
     // True when the key was handled.
     bool OnKeyDown(int key, int modifiers);
