@@ -12,9 +12,7 @@ CEntryPrintPages::CEntryPrintPages(CCalendarViewCtrl &view, const CPrintSession 
 int CEntryPrintPages::CountPages(QPainter &painter, const CPrintUnits &units, const PrintRect &body)
 {
     m_starts.clear();
-    // The page table's packed form holds 16-bit entry indexes: left empty, every page simply
-    // prints until it is full, from the start this count recorded for it.
-    m_session.pageTable.clear();
+    // Every page prints until it is full, from the start this count records for it.
     m_session.resumeIndex = 0;
     m_session.resumeOffset = CPrintSession::HeadOffset;
     m_view.MeasurePrintTimeColumn(painter, units, m_session);

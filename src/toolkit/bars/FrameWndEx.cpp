@@ -16,6 +16,8 @@ CFrameWndEx::CFrameWndEx(CCommandTable &table, QWidget *parent) : QMainWindow(pa
     m_menuBar = new CMenuBarEx(table, this);
     m_menuBar->setWindowTitle(tr("Menu Bar"));
     setMenuBar(m_menuBar);
+    m_menuBar->SetDockHandlers([this](const QPoint &topLeft) { FloatMenuBar(topLeft); },
+                               [this] { DockMenuBar(); });
     table.Router().SetMainWindow(this);
 }
 

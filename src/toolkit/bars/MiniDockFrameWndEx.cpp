@@ -28,15 +28,6 @@ void CMiniDockFrameWndEx::SetBar(QWidget *bar)
     bar->show();
 }
 
-void CMiniDockFrameWndEx::FitWidth(int width)
-{
-    // Never narrower than the bar's narrowest layout.
-    if (m_bar)
-        width = std::max(width, m_bar->minimumSizeHint().width());
-    const int height = m_bar && m_bar->hasHeightForWidth() ? m_bar->heightForWidth(width) : this->height();
-    resize(width, std::max(1, height));
-}
-
 void CMiniDockFrameWndEx::closeEvent(QCloseEvent *event)
 {
     event->ignore();

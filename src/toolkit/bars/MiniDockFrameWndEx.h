@@ -15,8 +15,6 @@ class CMiniDockFrameWndEx : public QWidget
     // Takes the bar in; the frame takes the size the bar asks for.
     void SetBar(QWidget *bar);
     QWidget *Bar() const { return m_bar; }
-    // Gives the frame a width; its height becomes what the bar needs at that width.
-    void FitWidth(int width);
 
   protected:
     void closeEvent(QCloseEvent *event) override;

@@ -453,8 +453,19 @@ bool CMenuBarEx::eventFilter(QObject *watched, QEvent *event)
     return QMenuBar::eventFilter(watched, event);
 }
 
+void CMenuBarEx::SetDockHandlers(std::function<void(const QPoint &)> floatAt, std::function<void()> dock)
+{
+    m_floatAt = std::move(floatAt);
+    m_dock = std::move(dock);
+}
+
 void CMenuBarEx::mousePressEvent(QMouseEvent *event)
 {
+    m_tearArmed = false;
+    if (!m_floating && event->button() == Qt::LeftButton && ItemAt(event->position().toPoint()) < 0) {
+        m_tearArmed = true;
+        m_tearPress = event->position().toPoint();
+    }
     if (!m_floating || event->button() != Qt::LeftButton) {
         QMenuBar::mousePressEvent(event);
         return;
@@ -474,6 +485,8 @@ void CMenuBarEx::mousePressEvent(QMouseEvent *event)
 
 void CMenuBarEx::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_tearArmed = false;
     if (!m_floating || event->button() != Qt::LeftButton) {
         QMenuBar::mouseReleaseEvent(event);
         return;
@@ -485,8 +498,34 @@ void CMenuBarEx::mouseReleaseEvent(QMouseEvent *event)
         OpenItem(index, false);
 }
 
+void CMenuBarEx::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    if (m_floating && event->button() == Qt::LeftButton && ItemAt(event->position().toPoint()) < 0 && m_dock) {
+        // Docking moves the bar out of the frame whose event this is: it happens once the event is done.
+        QMetaObject::invokeMethod(this, [this] { if (m_floating && m_dock) m_dock(); }, Qt::QueuedConnection);
+        return;
+    }
+    QMenuBar::mouseDoubleClickEvent(event);
+}
+
 void CMenuBarEx::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_tearArmed && !m_floating) {
+        const QPoint at = event->position().toPoint();
+        if (!(event->buttons() & Qt::LeftButton)) {
+            m_tearArmed = false;
+        } else if ((at - m_tearPress).manhattanLength() >= QApplication::startDragDistance() &&
+                   !rect().contains(at)) {
+            // Dragged out of its row: the bar floats where the pointer holds it.
+            m_tearArmed = false;
+            const QPoint topLeft = event->globalPosition().toPoint() - m_tearPress;
+            if (m_floatAt)
+                QMetaObject::invokeMethod(
+                    this, [this, topLeft] { if (!m_floating && m_floatAt) m_floatAt(topLeft); },
+                    Qt::QueuedConnection);
+            return;
+        }
+    }
     if (m_floating) {
         // While a popup is open, the pointer reaching another item opens that item's popup.
         const int index = ItemAt(event->position().toPoint());

@@ -10,6 +10,8 @@
 #include <QPointer>
 #include <QSet>
 
+#include <functional>
+
 class CCommandTable;
 class CMenuEx;
 
@@ -42,6 +44,10 @@ class CMenuBarEx : public QMenuBar
     // `owner` is the frame the bar serves while it floats: its keys still drive the bar.
     void SetFloating(bool floating, QWidget *owner = nullptr);
     bool IsFloating() const { return m_floating; }
+    // What tears the bar off and puts it back, as a person does it: dragging the docked bar by an
+    // empty part out of its row floats it with its top left at the given screen point; a double
+    // click on an empty part of the floating bar docks it again.
+    void SetDockHandlers(std::function<void(const QPoint &)> floatAt, std::function<void()> dock);
     // The item's rectangle in the bar, empty for a hidden item.
     QRect ItemRect(int index) const;
     QSize sizeHint() const override;
@@ -57,6 +63,7 @@ class CMenuBarEx : public QMenuBar
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
 
   private:
@@ -93,4 +100,9 @@ class CMenuBarEx : public QMenuBar
     QList<QRect> m_floatingRects;
     int m_mruWidth = 0;
     int m_pressedItem = -1;
+    // A press on an empty part of the docked bar, where in the bar it was, and the handlers.
+    bool m_tearArmed = false;
+    QPoint m_tearPress;
+    std::function<void(const QPoint &)> m_floatAt;
+    std::function<void()> m_dock;
 };

@@ -631,7 +631,10 @@ void CDateNavigator::OnLButtonDown(const QPoint &point)
     case HitLeftArrow:
     case HitRightArrow:
         m_selecting = false;
-        Scroll(hit == HitLeftArrow ? -1 : 1);
+        if (hit == HitLeftArrow)
+            PrevMonth();
+        else
+            NextMonth();
         m_repeatTimer = hit == HitLeftArrow ? TimerPrevMonth : TimerNextMonth;
         m_host->StartTimer(m_repeatTimer, RepeatMs);
         m_host->SetMouseCapture(true);
@@ -660,8 +663,12 @@ void CDateNavigator::OnTimer(int id)
     if (id != m_repeatTimer || (id != TimerPrevMonth && id != TimerNextMonth) || !m_host)
         return;
     const int wanted = id == TimerPrevMonth ? HitLeftArrow : HitRightArrow;
-    if (HitTest(m_host->CursorPos()) == wanted)
-        Scroll(id == TimerPrevMonth ? -1 : 1);
+    if (HitTest(m_host->CursorPos()) != wanted)
+        return;
+    if (id == TimerPrevMonth)
+        PrevMonth();
+    else
+        NextMonth();
 }
 
 void CDateNavigator::OnMouseMove(const QPoint &point)

@@ -165,13 +165,12 @@ bool CMenuLook::LoadResources()
         m_glyphs[std::size_t(i)] = mask;
     }
     m_smallImages = LoadImageStrip(QString::fromLatin1(kPriorityImagesPath), 16, false);
-    m_headerImages = LoadImageStrip(QString::fromLatin1(kHeaderImagesPath), 16, false);
     m_sortMarks = LoadImageStrip(QString::fromLatin1(kSortMarksPath), 11, true);
     m_overflowGlyph = QPixmap(QString::fromLatin1(kOverflowGlyphPath));
     m_overlays = LoadImageStrip(QString::fromLatin1(kOverlayPath), 16, true);
     m_defaultIcon16 = QPixmap(QString::fromLatin1(kDefaultIcon16Path));
     m_defaultIcon32 = QPixmap(QString::fromLatin1(kDefaultIcon32Path));
-    return ok && !m_smallImages.isEmpty() && !m_headerImages.isEmpty() && m_sortMarks.size() == 2 &&
+    return ok && !m_smallImages.isEmpty() && m_sortMarks.size() == 2 &&
            !m_overflowGlyph.isNull() && m_overlays.size() > 4 && !m_defaultIcon16.isNull() &&
            !m_defaultIcon32.isNull();
 }

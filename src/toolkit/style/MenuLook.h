@@ -129,9 +129,6 @@ class CMenuLook
     // The shared small image list (priority images).
     const QList<QPixmap> &GetSmallImages() const { return m_smallImages; }
     void SetSmallImages(const QList<QPixmap> &images) { m_smallImages = images; }
-    // The list header images (0 blank, 1 icon, 2 recurring, 3 priority, 4 complete, 5 reminder,
-    // 6 notes, 7 locked).
-    const QList<QPixmap> &GetHeaderImages() const { return m_headerImages; }
     // 11 x 7 sort marks: image 0 the down mark, image 1 the up mark.
     const QList<QPixmap> &GetSortMarks() const { return m_sortMarks; }
     // The 11 x 7 overflow glyph of the month view and the week grid.
@@ -148,7 +145,6 @@ class CMenuLook
     QImage m_barBrushImage;
     std::array<QImage, 3> m_glyphs;
     QList<QPixmap> m_smallImages;
-    QList<QPixmap> m_headerImages;
     QList<QPixmap> m_sortMarks;
     QPixmap m_overflowGlyph;
     QList<QPixmap> m_overlays;

@@ -1,6 +1,5 @@
 // Which of the known visual styles is active. This platform has no theme files, so the style is a
-// setting; the rule that names a style from a theme file and colour scheme is kept for the setting
-// pages and for themes described the same way.
+// setting.
 #pragma once
 
 #include <QString>
@@ -15,11 +14,6 @@ enum VisualStyleCode : int
     kStyleSilver = 3,
     kStyleOther = 4,
 };
-
-// The style for a theme file and colour scheme: none without a theme, the three known schemes of
-// the standard theme file, else "other". The file is compared on its last 19 characters exactly,
-// the scheme ignoring case.
-int VisualStyleFromTheme(bool themeLoaded, const QString &themeFile, const QString &scheme);
 
 // A stored style code bounded to the known codes; anything else is "none".
 int BoundVisualStyle(int code);

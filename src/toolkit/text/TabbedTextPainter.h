@@ -1,5 +1,5 @@
-// Drawing what the text fitters planned: one tabbed line in a rectangle, and a multi-line
-// layout on a printed page (y up), with tabs expanded to the measurer's tab stops.
+// Drawing what the text fitter planned: one tabbed line in a rectangle, with tabs expanded to
+// the measurer's tab stops.
 #pragma once
 
 #include "toolkit/text/TextFitting.h"

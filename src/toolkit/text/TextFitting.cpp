@@ -1,4 +1,4 @@
-// The ellipsis fitters and the tabbed-text layout.
+// The tabbed ellipsis fitter and the planning of one tabbed line.
 #include "toolkit/text/TextFitting.h"
 
 #include "core/system/ConstStrings.h"
@@ -39,11 +39,6 @@ namespace {
 
 using WidthFn = double (*)(const ITextMeasurer &, const QString &);
 
-double PlainWidth(const ITextMeasurer &m, const QString &t)
-{
-    return m.TextWidth(t);
-}
-
 // Takes characters off the end, the last two first, until the rest and "..." fit or one
 // character is left. Returns the kept prefix (at least one character).
 QString ChopToFit(const ITextMeasurer &m, double width, const QString &text, WidthFn measure)
@@ -59,17 +54,6 @@ QString ChopToFit(const ITextMeasurer &m, double width, const QString &text, Wid
 
 } // namespace
 
-QString FitTextWithEllipsis(const ITextMeasurer &measurer, double width, const QString &text)
-{
-    if (text.isEmpty() || measurer.TextWidth(text) <= width)
-        return text;
-    const QString dots = GetConstString(ConstName::Ellipsis);
-    const std::vector<qsizetype> cuts = CharacterBoundaries(text);
-    if (width <= measurer.TextWidth(dots))
-        return text.left(cuts[1]) + dots;
-    return ChopToFit(measurer, width, text, PlainWidth) + dots;
-}
-
 QString FitTabbedTextWithEllipsis(const ITextMeasurer &measurer, double width, const QString &text)
 {
     if (text.isEmpty() || TabbedTextWidth(measurer, text) <= width)
@@ -83,102 +67,6 @@ QString FitTabbedTextWithEllipsis(const ITextMeasurer &measurer, double width, c
         if (TabbedTextWidth(measurer, fallback) <= width)
             return fallback;
     return {};
-}
-
-namespace {
-
-// The end of the line that starts at `from` (exclusive) and where the next line starts.
-void FindLineEnd(const QString &text, qsizetype from, qsizetype &end, qsizetype &next)
-{
-    end = from;
-    while (end < text.size() && text[end] != u'\r' && text[end] != u'\n')
-        ++end;
-    next = end;
-    while (next < text.size() && text[next] == u'\r')
-        ++next;
-    if (next < text.size() && text[next] == u'\n')
-        ++next;
-}
-
-bool IsSpace(QChar c)
-{
-    return c.isSpace();
-}
-
-// How many source characters of `line` fit the width (at least one character, on a boundary).
-qsizetype FittingPrefix(const ITextMeasurer &m, const QString &line, double width)
-{
-    const std::vector<qsizetype> cuts = CharacterBoundaries(line);
-    std::size_t lo = 1, hi = cuts.size() - 1; // the widest fitting cut, at least the first character
-    while (lo < hi) {
-        const std::size_t mid = (lo + hi + 1) / 2;
-        if (TabbedTextWidth(m, line.left(cuts[mid])) <= width)
-            lo = mid;
-        else
-            hi = mid - 1;
-    }
-    return cuts.size() > 1 ? cuts[lo] : 0;
-}
-
-double AlignedX(const ITextMeasurer &m, const UpRect &rect, const QString &line, unsigned flags)
-{
-    const double w = TabbedTextWidth(m, line);
-    if (flags & TextFlags::Center)
-        return rect.left + (rect.Width() - w) / 2;
-    if ((flags & TextFlags::Right) && (flags & TextFlags::WordBreak))
-        return rect.right - w;
-    return rect.left;
-}
-
-} // namespace
-
-TabbedLayout LayoutTabbedText(const ITextMeasurer &measurer, const QString &text, qsizetype startOffset,
-                              const UpRect &rect, unsigned flags)
-{
-    TabbedLayout out;
-    const double lineHeight = measurer.LineHeight();
-    qsizetype pos = std::clamp<qsizetype>(startOffset, 0, text.size());
-    out.nextOffset = pos;
-    if (rect.Width() <= 0 || rect.top - lineHeight < rect.bottom)
-        return out;
-
-    double baseline = rect.top - lineHeight;
-    while (pos < text.size() && baseline >= rect.bottom) {
-        qsizetype end = 0, next = 0;
-        FindLineEnd(text, pos, end, next);
-        QString line = text.mid(pos, end - pos);
-        qsizetype lineStart = pos;
-        if (TabbedTextWidth(measurer, line) > rect.Width()) {
-            const qsizetype fit = FittingPrefix(measurer, line, rect.Width());
-            if (flags & TextFlags::WordBreak) {
-                // Break before the last white space that lets the part fit, else after the
-                // last fitting character; the white space at the break is skipped.
-                qsizetype cut = fit;
-                if (fit >= line.size() || !IsSpace(line[fit]))
-                    for (qsizetype i = fit - 1; i > 0; --i)
-                        if (IsSpace(line[i])) {
-                            cut = i;
-                            break;
-                        }
-                qsizetype resume = cut;
-                while (resume < line.size() && IsSpace(line[resume]))
-                    ++resume;
-                while (cut > 0 && IsSpace(line[cut - 1]))
-                    --cut;
-                line = line.left(cut);
-                if (resume < end - lineStart)
-                    next = lineStart + resume;
-            } else {
-                line = line.left(fit);
-            }
-        }
-        out.lines.push_back({line, lineStart, AlignedX(measurer, rect, line, flags), baseline});
-        out.heightUsed += lineHeight;
-        pos = next;
-        baseline -= lineHeight;
-    }
-    out.nextOffset = pos;
-    return out;
 }
 
 TabbedLine PlanTabbedLine(const ITextMeasurer &measurer, const QString &text, double left, double right,

@@ -245,8 +245,10 @@ class CCalendarViewCtrl
     virtual void OnDoubleClick(const QPoint &point);
     virtual void OnRightDown(const QPoint &point);
     void OnRightButtonUp();
-    // A screen point, or (-1, -1) from the keyboard.
+    // A click's screen point (any point a screen can have, negative ones included).
     void OnContextMenu(const QPoint &screenPoint);
+    // The context-menu key: the menu opens at the first selected entry or cell.
+    void OnContextMenuKey();
     // True when the key was handled.
     bool OnKeyDown(int key, int modifiers);
     void OnChar(QChar ch);
@@ -385,6 +387,7 @@ class CCalendarViewCtrl
     static int DragThreshold();
 
   protected:
+    void OpenContextMenu(bool fromKeyboard, const QPoint &screenPoint);
     // Tab and Shift+Tab: the next or previous focusable entry, or the first cell past the end.
     void FocusNeighbourEntry(bool forward);
     void Invalidate(const QRect &rect);

@@ -591,7 +591,16 @@ void CCalendarViewCtrl::OnRightButtonUp()
 
 void CCalendarViewCtrl::OnContextMenu(const QPoint &screenPoint)
 {
-    const bool fromKeyboard = screenPoint == QPoint(-1, -1);
+    OpenContextMenu(false, screenPoint);
+}
+
+void CCalendarViewCtrl::OnContextMenuKey()
+{
+    OpenContextMenu(true, QPoint());
+}
+
+void CCalendarViewCtrl::OpenContextMenu(bool fromKeyboard, const QPoint &screenPoint)
+{
     QPoint client, screen = screenPoint;
     if (fromKeyboard) {
         const int first = GetFirstSelectedEntry();

@@ -443,7 +443,10 @@ void CCalendarViewWnd::keyPressEvent(QKeyEvent *e)
 
 void CCalendarViewWnd::contextMenuEvent(QContextMenuEvent *e)
 {
-    m_view.OnContextMenu(e->reason() == QContextMenuEvent::Keyboard ? QPoint(-1, -1) : e->globalPos());
+    if (e->reason() == QContextMenuEvent::Keyboard)
+        m_view.OnContextMenuKey();
+    else
+        m_view.OnContextMenu(e->globalPos());
 }
 
 void CCalendarViewWnd::focusInEvent(QFocusEvent *e)

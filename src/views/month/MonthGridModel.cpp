@@ -83,11 +83,6 @@ int CMonthGridModel::ColumnToWeekday(int column) const
     return column >= 0 && column < 7 ? m_columnToWeekday[std::size_t(column)] : -1;
 }
 
-int CMonthGridModel::WeekdayToColumn(int weekday) const
-{
-    return weekday >= 0 && weekday < 7 ? m_weekdayToColumn[std::size_t(weekday)] : -1;
-}
-
 void CMonthGridModel::SetWeekCountMode(bool on, int weeks)
 {
     m_weekCountMode = on;

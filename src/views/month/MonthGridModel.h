@@ -81,7 +81,6 @@ class CMonthGridModel
     int GetWeekdayMode() const { return m_weekdayMode; }
     int GetColumns() const { return m_columns; }
     int ColumnToWeekday(int column) const;
-    int WeekdayToColumn(int weekday) const;
     bool IsWeekCountMode() const { return m_weekCountMode; }
     // Week-count mode shows `weeks` rows (1..10); month mode finds 5 or 6 itself.
     void SetWeekCountMode(bool on, int weeks);

@@ -519,18 +519,8 @@ int CViewPrintHooks::PrintMemoPage(QPainter &painter, const CPrintUnits &units, 
                                    const std::vector<const CDisplayItem *> &entries) const
 {
     PrintRect rect = page;
-    int end = int(entries.size());
-    // A counting pass left where each page ends: there the page stops, its split entry
-    // included.
-    if (session.pageNumber >= 0 && std::size_t(session.pageNumber) < session.pageTable.size()) {
-        const std::uint32_t packed = session.pageTable[std::size_t(session.pageNumber)];
-        const int index = CPrintSession::PackedIndex(packed);
-        end = std::min(end, CPrintSession::PackedAtHead(packed) ? index : index + 1);
-    }
+    const int end = int(entries.size());
     int index = std::max(session.resumeIndex, 0);
-    // A table that leaves this page nothing is not the job's: every page moves the job on.
-    if (end <= index)
-        end = int(entries.size());
     int offset = session.resumeOffset;
     bool printedOnPage = false;
     for (; index < end; ++index) {

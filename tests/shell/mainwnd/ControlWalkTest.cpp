@@ -750,7 +750,7 @@ class ContextMenuWalkTest : public MainWndFixture
             menu->close();
         });
         timer.start();
-        view.OnContextMenu(QPoint(-1, -1));
+        view.OnContextMenuKey();
         timer.stop();
         QApplication::processEvents();
         return offered;

@@ -65,7 +65,7 @@ class TypeNamesInMenusTest : public MainWndFixture
             menu->close();
         });
         timer.start();
-        view.OnContextMenu(QPoint(-1, -1));
+        view.OnContextMenuKey();
         timer.stop();
         QApplication::processEvents();
         return shown;

@@ -20,6 +20,7 @@
 #include "toolkit/menus/MenuLookStyle.h"
 
 #include <QLabel>
+#include <QMouseEvent>
 #include <QVBoxLayout>
 #include <QMainWindow>
 #include <QSignalSpy>
@@ -457,7 +458,15 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     const int docked = bar->height();
 
-    frame.FloatMenuBar(frame.geometry().topLeft() + QPoint(40, 60));
+    // Dragged by its empty end out of its row, the bar tears off into a floating frame.
+    const QPoint empty(bar->width() - 4, bar->height() / 2);
+    ASSERT_LT(bar->ItemAt(empty), 0);
+    QTest::mousePress(bar, Qt::LeftButton, {}, empty);
+    const QPoint out(empty.x() - 60, bar->height() + 50);
+    QMouseEvent drag(QEvent::MouseMove, QPointF(out), QPointF(bar->mapToGlobal(out)), Qt::NoButton,
+                     Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &drag);
+    QCoreApplication::processEvents();
     CMiniDockFrameWndEx *floating = frame.MenuBarFrame();
     ASSERT_NE(floating, nullptr);
     EXPECT_EQ(floating->Bar(), bar);
@@ -478,7 +487,7 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     EXPECT_EQ(rows(), 1);
     EXPECT_EQ(floating->height(), bar->ItemRect(0).height());
     const QImage wide = floating->grab().toImage();
-    floating->FitWidth(floating->width() / 2);
+    floating->resize(floating->width() / 2, floating->height());
     QCoreApplication::processEvents();
     EXPECT_GE(rows(), 2);
     EXPECT_EQ(floating->height(), bar->heightForWidth(floating->width()));
@@ -487,7 +496,7 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
         EXPECT_FALSE(bar->ItemRect(i).isEmpty()) << i;
     }
     const QImage wrapped = floating->grab().toImage();
-    floating->FitWidth(10);
+    floating->resize(10, floating->height());
     QCoreApplication::processEvents();
     EXPECT_EQ(rows(), int(bar->actions().size())); // the narrowest: one item a row
     EXPECT_EQ(floating->width(), bar->minimumSizeHint().width());
@@ -496,7 +505,7 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     const QImage narrowest = floating->grab().toImage();
 
     // A click on an item of the second row opens that item's menu against it.
-    floating->FitWidth(wide.width() / 2);
+    floating->resize(wide.width() / 2, floating->height());
     QCoreApplication::processEvents();
     const int last = int(bar->actions().size()) - 1;
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->ItemRect(last).center());
@@ -517,8 +526,16 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     p.end();
     SaveRender(sheet, "menu_bar_floating");
 
-    // Docked again, the bar is the frame's menu bar in one row.
-    frame.DockMenuBar();
+    // A double click on an empty part of the floating bar docks it again, the frame's menu bar in
+    // one row.
+    floating->resize(wide.width() + 80, floating->height());
+    QCoreApplication::processEvents();
+    const QPoint spare(bar->width() - 10, bar->ItemRect(0).center().y());
+    ASSERT_LT(bar->ItemAt(spare), 0);
+    QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(spare), QPointF(bar->mapToGlobal(spare)),
+                      Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(bar, &twice);
+    QCoreApplication::processEvents();
     EXPECT_EQ(frame.MenuBarFrame(), nullptr);
     EXPECT_FALSE(bar->IsFloating());
     EXPECT_EQ(frame.menuBar(), bar);

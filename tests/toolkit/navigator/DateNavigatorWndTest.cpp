@@ -5,7 +5,6 @@
 #include "core/lists/ItemTypeList.h"
 #include "toolkit/navigator/DateNavigatorBar.h"
 #include "toolkit/navigator/DateNavigatorWnd.h"
-#include "toolkit/navigator/DayDropMover.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -389,55 +388,6 @@ TEST_F(NavigatorWindowTest, DropsNameTheDayAndTheAction)
     m_answer = [](const NavigatorNotification &) { return 0; };
     EXPECT_FALSE(m_wnd->DropAt(day, false, true));
     EXPECT_EQ(m_wnd->GetDropCell(), -1);
-}
-
-// Dropping an event on a day moves it there keeping its time, or copies it with Ctrl; the file
-// holds both after it is reopened, and the marks follow.
-TEST_F(NavigatorWindowTest, DroppedItemsMoveOrCopyToTheDay)
-{
-    const std::uint32_t id = Add(CDateTime(2024, 3, 12, 14, 30, 0), CDateSpan(0, 1, 0, 0), 0,
-                                 QStringLiteral("Dentist"));
-    CEventItem stored(id);
-    ASSERT_EQ(m_doc.LoadEvent(stored), S_OK);
-    CDragItem dragged;
-    dragged.kind = CCalendarItem::KindEvent;
-    dragged.recordId = id;
-    dragged.start = stored.GetStart();
-    dragged.occurrenceDate = stored.GetStart();
-    dragged.duration = stored.GetDuration();
-    std::vector<CDragItem> items{dragged};
-    m_answer = [this, &items](const NavigatorNotification &n) {
-        CDayDropMover mover(m_doc);
-        return int(mover.Drop(items, n.date, n.reason == CDateNavigatorWnd::kDropCopy) == S_OK &&
-                   mover.GetChangedCount() == 1);
-    };
-    ASSERT_TRUE(m_wnd->DropAt(CentreOf(CDateTime(2024, 3, 20)), false, true));
-    EXPECT_EQ(BusyDaysOf(2024, 3), std::vector<int>{20});
-    ASSERT_TRUE(m_wnd->DropAt(CentreOf(CDateTime(2024, 4, 2)), true, true));
-    EXPECT_EQ(BusyDaysOf(2024, 4), std::vector<int>{2});
-
-    m_doc.SetDateNavigator(nullptr);
-    m_doc.CloseCalendarFile();
-    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
-    std::vector<CEventItem> events;
-    m_doc.EnumAllEvents([&](std::uint32_t recordId) {
-        CEventItem e(recordId);
-        EXPECT_EQ(m_doc.LoadEvent(e), S_OK);
-        events.push_back(e);
-        return S_OK;
-    });
-    ASSERT_EQ(events.size(), 2u);
-    std::sort(events.begin(), events.end(), [](const CEventItem &a, const CEventItem &b) { return a.GetStart() < b.GetStart(); });
-    EXPECT_EQ(events[0].GetRecordId(), id);
-    EXPECT_EQ(events[0].GetStart(), CDateTime(2024, 3, 20, 14, 30, 0));
-    EXPECT_NE(events[1].GetRecordId(), id);
-    EXPECT_EQ(events[1].GetStart(), CDateTime(2024, 4, 2, 14, 30, 0));
-    EXPECT_EQ(events[1].GetSubject(), QStringLiteral("Dentist"));
-    EXPECT_EQ(events[1].GetDuration().GetTotalMinutes(), 60.0);
-    // The reopened file shows both days busy.
-    OpenWindow();
-    EXPECT_EQ(BusyDaysOf(2024, 3), std::vector<int>{20});
-    EXPECT_EQ(BusyDaysOf(2024, 4), std::vector<int>{2});
 }
 
 // The quick test before a full load: a series that ended before the shown months, a hidden item

@@ -315,10 +315,10 @@ TEST_F(ViewTest, ContextMenuIndexes)
 {
     view.OnContextMenu(QPoint(1130, 1090)); // on a cell
     EXPECT_EQ(host.menu, 3);
-    view.OnContextMenu(QPoint(-1, -1)); // keyboard, nothing selected
+    view.OnContextMenuKey(); // keyboard, nothing selected
     EXPECT_EQ(host.menu, 3);
     Click({20, 25});
-    view.OnContextMenu(QPoint(-1, -1));
+    view.OnContextMenuKey();
     EXPECT_EQ(host.menu, 4);
 }
 

@@ -297,3 +297,38 @@ TEST(ViewContextMenuTest, TypeNamesKeepTheirAmpersands)
     EXPECT_EQ(shown, QStringLiteral("R&D"));
     EXPECT_TRUE(container.commands.empty());
 }
+
+// A right click whose screen point is (-1, -1) (a window left or above the screen's corner)
+// is a click like any other: its menu is the one of the point clicked, not the menu key's one
+// at the selected entry.
+TEST(ViewContextMenuTest, AClickAtMinusOneMinusOneIsNotTheMenuKey)
+{
+    QApplication::clipboard()->clear();
+    EntryHitView view;
+    FakeContainer container;
+    view.SetContainer(&container);
+    view.SetViewKind(4);
+    view.SetDayCount(7);
+    auto e = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, -1, QString(),
+                                            CDateTime(2024, 3, 4, 9, 0, 0), CDateSpan(1.0 / 24));
+    e->SetItemRef(7);
+    e->SetRect(QRect(10, 10, 80, 16));
+    view.AddEntry(std::move(e));
+    ChoosingWnd wnd(view);
+    wnd.resize(200, 100);
+    wnd.move(-151, -81);
+    view.OnRightDown(QPoint(20, 15)); // the entry is selected
+    ASSERT_EQ(wnd.mapToGlobal(QPoint(150, 80)), QPoint(-1, -1));
+
+    QContextMenuEvent click(QContextMenuEvent::Mouse, QPoint(150, 80), QPoint(-1, -1));
+    QApplication::sendEvent(&wnd, &click);
+    ASSERT_FALSE(wnd.offered.empty());
+    EXPECT_EQ(wnd.offered.front(), kCmdNewItem); // the empty cell's menu
+
+    // The menu key opens the selected entry's menu.
+    wnd.offered.clear();
+    QContextMenuEvent key(QContextMenuEvent::Keyboard, QPoint(0, 0), wnd.mapToGlobal(QPoint(0, 0)));
+    QApplication::sendEvent(&wnd, &key);
+    ASSERT_FALSE(wnd.offered.empty());
+    EXPECT_EQ(wnd.offered.front(), kCmdOpenItem);
+}

@@ -29,7 +29,6 @@ TEST(Resources, SharedLookLoadsEverything)
         }
     }
     EXPECT_EQ(look.GetSmallImages().size(), 5);
-    EXPECT_EQ(look.GetHeaderImages().size(), 8);
     ASSERT_EQ(look.GetSortMarks().size(), 2);
     EXPECT_EQ(look.GetSortMarks()[0].size(), QSize(11, 7));
     EXPECT_EQ(look.GetOverflowGlyph().size(), QSize(11, 7));

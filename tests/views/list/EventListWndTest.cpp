@@ -259,8 +259,15 @@ TEST_F(EventListTest, PopupCodes)
         EXPECT_EQ(view.GetContextMenuIndex(onRow, false), search ? 9 : 4);
         view.GetEntry(1)->SetState(CDisplayItem::StateSelected);
         EXPECT_EQ(view.GetContextMenuIndex(QPoint(-1, -1), true), 4);
+        EXPECT_EQ(host.beeps, 0);
+        // Search Results with one selected entry that is hidden: no shown entry to act on, so a
+        // beep and the item menu; in the Event List the item menu without a beep.
+        view.GetEntry(1)->SetState(0);
+        view.GetEntry(0)->SetState(CDisplayItem::StateSelected | CDisplayItem::StateHidden);
+        EXPECT_EQ(view.GetContextMenuIndex(QPoint(-1, -1), true), 4);
+        EXPECT_EQ(host.beeps, search ? 1 : 0);
+        host.beeps = 0;
     }
-    EXPECT_EQ(host.beeps, 0);
 }
 
 TEST_F(EventListTest, DefaultColumnsOfEachMode)

@@ -109,7 +109,7 @@ TEST_F(MonthGridTest, WeekdayModesMapColumnsAndFallBackToAllDays)
     model.SetVisibleWeekdays(true, false);
     EXPECT_EQ(model.GetWeekdayMode(), CMonthGridModel::WorkDaysOnly);
     EXPECT_EQ(model.GetColumns(), 5);
-    EXPECT_EQ(model.WeekdayToColumn(5), -1);
+    EXPECT_FALSE(model.IsOffsetVisible(5)); // Saturday has no column
     EXPECT_EQ(model.ColumnToWeekday(5), -1);
     EXPECT_EQ(model.CellToDayOffset(7), 9);  // second row, Wednesday
     EXPECT_EQ(model.DayOffsetToCell(11), 9); // second row, Friday

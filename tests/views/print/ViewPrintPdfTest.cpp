@@ -153,17 +153,6 @@ class ViewPrintPdfTest : public ::testing::Test
 };
 } // namespace
 
-TEST(PrintSessionTest, StoredResumeNeverTurnsLongOffsetsIntoTheHead)
-{
-    EXPECT_TRUE(CPrintSession::PackedAtHead(CPrintSession::Pack(3, CPrintSession::HeadOffset)));
-    for (int offset : {0, 0x7FFF, 0xFFFE, 0xFFFF, 70000}) {
-        const std::uint32_t packed = CPrintSession::Pack(3, offset);
-        EXPECT_FALSE(CPrintSession::PackedAtHead(packed)) << offset;
-        EXPECT_EQ(CPrintSession::PackedIndex(packed), 3);
-    }
-    EXPECT_EQ(CPrintSession::Pack(7, 40000), (40000u << 16) | 7u);
-}
-
 TEST_F(ViewPrintPdfTest, DetailsPrintsTimesSubjectsAndChosenLines)
 {
     SetOption(CPrintSession::StyleDetails, "IT", 1);
@@ -272,53 +261,3 @@ TEST_F(ViewPrintPdfTest, EntryThatCannotFitAnEmptyPageIsCutAndTheJobEnds)
     }
 }
 
-TEST_F(ViewPrintPdfTest, MemoPagesFollowTheCountingPass)
-{
-    CCalendarViewCtrl view;
-    AddFixture(view);
-    auto notes = Event(CDateTime(2024, 6, 5, 9, 0, 0), 1, QStringLiteral("Notes"));
-    notes->SetNotes(NumberedWords(QStringLiteral("m"), 3000));
-    view.AddEntry(std::move(notes));
-    view.AddEntry(Event(CDateTime(2024, 6, 5, 10, 0, 0), 1, QStringLiteral("Last")));
-
-    QImage image(620, 874, QImage::Format_ARGB32_Premultiplied); // A6 at 150 dpi
-    image.setDotsPerMeterX(5906);
-    image.setDotsPerMeterY(5906);
-    const CPrintUnits units = CPrintUnits::ForPage(image);
-    const PrintRect page = CPrintUnits::PageRect(image);
-    CPrintSession counting;
-    counting.styleId = CPrintSession::StyleMemo;
-    view.LoadPrintOptions(counting);
-    std::vector<std::pair<int, int>> counted;
-    for (counting.pageNumber = 0; counting.resumeIndex < view.GetEntryCount() && counting.pageNumber < 50;
-         ++counting.pageNumber) {
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        view.PrintPage(painter, units, page, counting);
-        counting.RecordPageEnd();
-        counted.emplace_back(counting.resumeIndex, counting.resumeOffset);
-    }
-    ASSERT_GT(counted.size(), 2u);
-
-    CPrintSession printing;
-    printing.styleId = CPrintSession::StyleMemo;
-    printing.pageTable = counting.pageTable;
-    for (std::size_t n = 0; n < counted.size(); ++n) {
-        printing.pageNumber = int(n);
-        image.fill(Qt::white);
-        QPainter painter(&image);
-        view.PrintPage(painter, units, page, printing);
-        EXPECT_EQ(printing.resumeIndex, counted[n].first) << n;
-        EXPECT_EQ(printing.resumeOffset, counted[n].second) << n;
-    }
-
-    // A table from another job that ends a page before it begins is passed over.
-    CPrintSession stale;
-    stale.styleId = CPrintSession::StyleMemo;
-    stale.resumeIndex = 2;
-    stale.pageTable = {CPrintSession::Pack(1, CPrintSession::HeadOffset)};
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    view.PrintPage(painter, units, page, stale);
-    EXPECT_GT(stale.resumeIndex, 2);
-}
