@@ -50,7 +50,7 @@ constexpr CommandText kCommands[] = {
     {PreviewTable, "Table", "Previews the Table print style.\nPrint Preview: Table", ""},
     {PreviewDetails, "Details", "Previews the Details print style.\nPrint Preview: Details", ""},
     {PreviewMemo, "Memo", "Previews the Memo print style.\nPrint Preview: Memo", ""},
-    {Print, "&Print...", "Prints the active view.\nPrint", "Ctrl+P"},
+    {Print, "&Print...", "Prints events.\nPrint", "Ctrl+P"},
     {CloseWindow, "Close Win&dow", "Closes the window; reminders go on from the notification area.\nClose Window", ""},
     {Exit, "E&xit", "Ends Tessivo: no more reminders until it starts again.\nExit", ""},
 
