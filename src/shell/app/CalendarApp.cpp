@@ -10,6 +10,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
+#include "core/system/ReadingOrder.h"
 #include "editing/base/DialogEx.h"
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
@@ -114,6 +115,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     UpdateToday();
     BuildLocaleFormats();
     ApplyFirstRunDefaults(CProfile::Instance());
+    // "RTL", or the user's language: every dialog and list lays out by it from here on.
+    SettleReadingOrder();
     ProgramSettings().Load(CProfile::Instance(), AppSettingsEnvironment::FromSystem(noHideSwitch));
     ApplyCalendarRules(ProgramSettings());
     // The switch, or the stored "nohide" when the switch was not given.
@@ -141,12 +144,16 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
             m_frame->Close();
     });
     // A box given no owner stands over what the person works in: a modal dialog, else the main
-    // window while it shows; from the tray it stands alone.
+    // window while it shows, else an editor opened from the tray; otherwise it stands alone.
     SetDefaultOwnerProvider([this]() -> QObject * {
         if (QWidget *modal = QApplication::activeModalWidget())
             return modal;
         CMainWnd *window = m_frame ? m_frame->GetMainWnd() : nullptr;
-        return window && window->isVisible() ? window : nullptr;
+        if (window && window->isVisible())
+            return window;
+        // An editor that runs on its own, opened from the tray.
+        QDialog *alone = CDialogEx::GetCurrentDialog();
+        return alone && alone->isVisible() ? alone : nullptr;
     });
     connect(m_instance.get(), &CSingleInstance::RequestReceived, this, &CCalendarApp::OnInstanceRequest);
     m_waitingRetry.setInterval(200);

@@ -4,6 +4,7 @@
 // frame, its tray menu and its main window.
 #include "AppStartFixture.h"
 #include "editing/base/DialogEx.h"
+#include "core/system/ReadingOrder.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
 #include "shell/app/ProgramHelp.h"
@@ -39,6 +40,8 @@ class AppCommandsTest : public AppStartFixture
         CProgramHelp::SetOpener({});
         SetInstallInfoFile(QString());
         AppStartFixture::TearDown();
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("RTL"), 0);
+        SettleReadingOrder(); // left to right again for the tests after
     }
 
     // The program started on the file and then left in the tray (its main window gone).
@@ -176,6 +179,10 @@ TEST_F(AppCommandsTest, AnEditorOnItsOwnHoldsTheTrayCommandsUntilItCloses)
     EXPECT_EQ(OpenEditors().size(), 1);
     EXPECT_TRUE(editor);
     EXPECT_EQ(Window(), nullptr);
+    // A box raised meanwhile stands over the editor.
+    AskQuestion(QStringLiteral("Go on?"));
+    ASSERT_FALSE(m_messages.shown.isEmpty());
+    EXPECT_EQ(m_messages.shown.last().owner, editor.data());
 
     CloseEditors();
     ASSERT_FALSE(editor);
@@ -203,8 +210,14 @@ TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
             entry = action;
     ASSERT_NE(entry, nullptr);
     ASSERT_TRUE(entry->isEnabled());
+    const QString renders = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
+    QDir().mkpath(renders);
+    help->adjustSize();
+    help->grab().save(renders + QStringLiteral("/shell_help_menu.png"));
     entry->trigger();
     ASSERT_EQ(opened.size(), 1);
+    QFile::remove(renders + QStringLiteral("/shell_keyboard_page.html"));
+    QFile::copy(opened[0].toLocalFile(), renders + QStringLiteral("/shell_keyboard_page.html"));
     EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(m_messages.LastText());
     QFile page(opened[0].toLocalFile());
     ASSERT_TRUE(page.open(QIODevice::ReadOnly));
@@ -238,6 +251,17 @@ TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
     opened.clear();
     entry->trigger();
     EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(topic)});
+}
+
+// The reading order stored in the settings is the program's from its start: the first dialog
+// a person opens lays out right to left.
+TEST_F(AppCommandsTest, StoredRightToLeftReadingHoldsFromTheStart)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("RTL"), 1);
+    StartInTray();
+    m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+    ASSERT_EQ(OpenEditors().size(), 1);
+    EXPECT_EQ(OpenEditors()[0]->layoutDirection(), Qt::RightToLeft);
 }
 
 } // namespace
