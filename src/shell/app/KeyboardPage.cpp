@@ -33,6 +33,7 @@ QString CKeyboardPage::Html(const CCommandTable &table)
         if (!info.accelerator.isEmpty())
             keyed << info;
     QCollator collator;
+    collator.setNumericMode(true); // "2 Days" before "10 Days"
     std::sort(keyed.begin(), keyed.end(), [&collator](const CommandInfo &a, const CommandInfo &b) {
         return collator.compare(PlainCommandName(a.text), PlainCommandName(b.text)) < 0;
     });
