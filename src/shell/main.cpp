@@ -1,4 +1,5 @@
 // The program's entry point.
+#include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "crashreport/CrashSetup.h"
 #include "crashreport/dialog/CrashDialogRun.h"
@@ -50,8 +51,8 @@ int main(int argc, char **argv)
         return 2;
     }
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Tessivo"));
-    QApplication::setOrganizationName(QStringLiteral("Zemblar Software"));
+    QApplication::setApplicationName(GetConstString(ConstName::ProgramName));
+    QApplication::setOrganizationName(GetConstString(ConstName::CompanyKey));
     QApplication::setDesktopFileName(QStringLiteral("tessivo"));
     if (line.switchGiven == CommandLine::Switch::CrashReport)
         return RunCrashDialogProcess(line);

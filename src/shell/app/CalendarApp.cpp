@@ -9,14 +9,15 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
-#include "core/system/ReadingOrder.h"
 #include "core/system/ProgramPaths.h"
+#include "core/system/ReadingOrder.h"
 #include "editing/base/DialogEx.h"
 #include "editing/datafile/PasswordPromptPort.h"
 #include "exchange/backup/dialogs/BackupFileChooser.h"
 #include "output/web/WebPublishOptions.h"
 #include "shell/app/AboutDlg.h"
 #include "shell/app/FirstRunDefaults.h"
+#include "shell/app/KeyboardPage.h"
 #include "views/drawing/ItemTypeArtResources.h"
 #include "shell/tray/MainFrame.h"
 #include "shell/mainwnd/MainWnd.h"
@@ -32,11 +33,12 @@
 #include "shell/options/OptionsCommand.h"
 #include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "toolkit/commands/CommandTable.h"
+#include "toolkit/controls/LinkOpener.h"
 #include "toolkit/menus/MenuLookStyle.h"
 #include "core/items/ItemRef.h"
 
 #include <QApplication>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFileInfo>
 #include <utility>
@@ -97,7 +99,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     }
     if (line.switchGiven == CommandLine::Switch::Quit)
         return false; // nothing runs that could be told to quit
-    const bool noHide = line.switchGiven == CommandLine::Switch::NoHide;
+    const bool noHideSwitch = line.switchGiven == CommandLine::Switch::NoHide;
 
     QApplication::setQuitOnLastWindowClosed(false);
     // Menus, the menu bar and the toolbars draw in the program's look only through its style.
@@ -113,10 +115,12 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     UpdateToday();
     BuildLocaleFormats();
     ApplyFirstRunDefaults(CProfile::Instance());
-    // Every dialog reads the reading order as it starts.
+    // "RTL", or the user's language: every dialog and list lays out by it from here on.
     SettleReadingOrder();
-    ProgramSettings().Load(CProfile::Instance(), AppSettingsEnvironment::FromSystem(noHide));
+    ProgramSettings().Load(CProfile::Instance(), AppSettingsEnvironment::FromSystem(noHideSwitch));
     ApplyCalendarRules(ProgramSettings());
+    // The switch, or the stored "nohide" when the switch was not given.
+    const bool noHide = ProgramSettings().noHide != 0;
 
     m_document.RegisterAsApplicationDocument();
     m_passwordPrompt = std::make_unique<CPasswordPromptPort>();
@@ -140,12 +144,16 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
             m_frame->Close();
     });
     // A box given no owner stands over what the person works in: a modal dialog, else the main
-    // window while it shows; from the tray it stands alone.
+    // window while it shows, else an editor opened from the tray; otherwise it stands alone.
     SetDefaultOwnerProvider([this]() -> QObject * {
         if (QWidget *modal = QApplication::activeModalWidget())
             return modal;
         CMainWnd *window = m_frame ? m_frame->GetMainWnd() : nullptr;
-        return window && window->isVisible() ? window : nullptr;
+        if (window && window->isVisible())
+            return window;
+        // An editor that runs on its own, opened from the tray.
+        QDialog *alone = CDialogEx::GetCurrentDialog();
+        return alone && alone->isVisible() ? alone : nullptr;
     });
     connect(m_instance.get(), &CSingleInstance::RequestReceived, this, &CCalendarApp::OnInstanceRequest);
     m_waitingRetry.setInterval(200);
@@ -336,7 +344,37 @@ void CCalendarApp::DataFileMovedTo(const QString &path)
 
 void CCalendarApp::OpenLink(const QString &url)
 {
-    QDesktopServices::openUrl(QUrl(url));
+    CLinkOpener::Open(QUrl(url));
+}
+
+namespace {
+// Fixed name table entries of the web and mail links.
+constexpr int kLinkShortVersion = 3; // "4.0"
+constexpr int kLinkMainPage = 7;     // "/index.html?src=qv-main%s&version="
+constexpr int kLinkHelpPage = 9;     // "/help/?version="
+constexpr int kLinkSupportSubject = 13;
+constexpr int kLinkNewsletterSubject = 14;
+} // namespace
+
+QString CCalendarApp::LinkOfCommand(int id)
+{
+    using namespace ConstName;
+    // The pages tell which version asks; the mails carry their subject with it.
+    const QString site = GetConstString(WebSite);
+    const QString mail = GetConstString(MailTo) + GetConstString(SupportAddress);
+    switch (id) {
+    case ShellCmd::Web:
+        return site + GetConstString(kLinkMainPage).replace(QLatin1String("%s"), QString()) +
+               GetConstString(VersionText);
+    case ShellCmd::OnlineHelp:
+        return site + GetConstString(kLinkHelpPage) + GetConstString(VersionText);
+    case ShellCmd::Support:
+        return mail + GetConstString(kLinkSupportSubject) + GetConstString(kLinkShortVersion);
+    case ShellCmd::Newsletter:
+        return mail + GetConstString(kLinkNewsletterSubject) + GetConstString(VersionText);
+    default:
+        return {};
+    }
 }
 
 bool CCalendarApp::OnCommand(int id)
@@ -347,14 +385,19 @@ bool CCalendarApp::OnCommand(int id)
         return true;
     case ShellCmd::Web:
     case ShellCmd::OnlineHelp:
-        OpenLink(GetConstString(ConstName::WebSite));
-        return true;
     case ShellCmd::Support:
     case ShellCmd::Newsletter:
-        OpenLink(GetConstString(ConstName::MailTo) + GetConstString(ConstName::SupportAddress));
+        OpenLink(LinkOfCommand(id));
         return true;
     case ShellCmd::HelpTopics:
         CProgramHelp::Open(0);
+        return true;
+    case ShellCmd::KeyboardShortcuts:
+        // The installed help's page, else one made from the keys the program has.
+        if (!CProgramHelp::InstalledTopicPage(CProgramHelp::KeyboardTopic).isEmpty())
+            CProgramHelp::Open(CProgramHelp::KeyboardTopic);
+        else
+            CProgramHelp::OpenFile(CKeyboardPage::Write(CCommandTable::Instance()));
         return true;
     case ShellCmd::SoundEnable:
     case ShellCmd::SoundDisable:
@@ -388,12 +431,17 @@ bool CCalendarApp::OnUpdateCommand(int id, CCmdUI &ui)
     const bool writable = m_document.IsOpen() && !m_document.IsReadOnly();
     switch (id) {
     case ShellCmd::About:
+    case ShellCmd::Options:
+        // Not over an editor that runs without the main window: Options could change the item
+        // types it holds.
+        ui.Enable(!CMainFrame::DialogRunsAlone());
+        return true;
     case ShellCmd::Web:
     case ShellCmd::OnlineHelp:
     case ShellCmd::Support:
     case ShellCmd::Newsletter:
     case ShellCmd::HelpTopics:
-    case ShellCmd::Options:
+    case ShellCmd::KeyboardShortcuts:
         ui.Enable(true);
         return true;
     case ShellCmd::SoundEnable:
@@ -411,7 +459,8 @@ bool CCalendarApp::OnUpdateCommand(int id, CCmdUI &ui)
     case ShellCmd::StopAllSounds:
         ui.Enable(writable);
         return true;
-    // Need the item editors, which are not part of the program yet.
+    // New Task is the frame's; the page setup goes by print style in the main window's File
+    // menu, and this one has no entry.
     case ShellCmd::NewTask:
     case ShellCmd::PrintSetup:
         ui.Enable(false);

@@ -64,6 +64,8 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
 
   private:
     void OpenLink(const QString &url);
+    // The web page or mail address a link command opens.
+    static QString LinkOfCommand(int id);
     // Carries out the requests that came while a dialog, a box or an import had the program,
     // once none has.
     void RunWaitingRequests();

@@ -46,9 +46,20 @@ QString CProgramHelp::PagePath(int topic)
     return start;
 }
 
-bool CProgramHelp::Open(int topic, QObject *owner)
+QString CProgramHelp::InstalledTopicPage(int topic)
 {
     const QString path = PagePath(topic);
+    const char *page = TopicPage(topic);
+    return page && path.endsWith(QLatin1String(page)) ? path : QString();
+}
+
+bool CProgramHelp::Open(int topic, QObject *owner)
+{
+    return OpenFile(PagePath(topic), owner);
+}
+
+bool CProgramHelp::OpenFile(const QString &path, QObject *owner)
+{
     const QUrl url = QUrl::fromLocalFile(path);
     const Opener &opener = CurrentOpener();
     if (path.isEmpty() || !(opener ? opener(url) : QDesktopServices::openUrl(url))) {

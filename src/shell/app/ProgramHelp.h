@@ -20,8 +20,12 @@ class CProgramHelp
     // the start page); empty when the help is not installed. A topic page that is missing
     // gives the start page.
     static QString PagePath(int topic);
+    // The topic's own page in the installed help; empty when the help has none.
+    static QString InstalledTopicPage(int topic);
     // Opens the page of a topic; reports the failure (over `owner`) and returns false.
     static bool Open(int topic, QObject *owner = nullptr);
+    // Opens a help page file the same way (an empty path is a failure).
+    static bool OpenFile(const QString &path, QObject *owner = nullptr);
 
     // Opens a page's address on the desktop; tests put their own in (an empty one restores the
     // desktop's).

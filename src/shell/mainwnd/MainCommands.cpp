@@ -128,6 +128,7 @@ constexpr CommandText kCommands[] = {
 
     // Help
     {HelpTopics, "&Help Topics", "Opens the help.\nHelp Topics", "F1"},
+    {KeyboardShortcuts, "&Keyboard Shortcuts", "Lists the keys of the commands.\nKeyboard Shortcuts", ""},
     {Web, "Tessivo on the &Web", "Opens the Tessivo web site.\nTessivo on the Web", ""},
     {Support, "&Technical Support", "Writes to technical support.\nTechnical Support", ""},
     {Newsletter, "Subscribe to the Newsletter", "Subscribes you to the Tessivo newsletter.\nNewsletter", ""},

@@ -334,7 +334,7 @@ void CMainWnd::BuildMenus()
     addAll(m_toolsMenu, {EnableReminders, MinimiseAllReminders, RestoreAllReminders, 0, Options});
 
     CMenuEx *help = bar->AddMenu(QStringLiteral("&Help"));
-    addAll(help, {HelpTopics, 0, Web, Support, Newsletter, 0, About});
+    addAll(help, {HelpTopics, KeyboardShortcuts, 0, Web, Support, Newsletter, 0, About});
 
     // The rebuilds run after the route's own update (connected when the menu was made); each
     // rebuilt menu is passed through the route again.

@@ -10,6 +10,7 @@ inline constexpr int OnlineHelp = 32866;
 inline constexpr int Support = 34729;
 inline constexpr int Newsletter = 32907;
 inline constexpr int HelpTopics = 57670;
+inline constexpr int KeyboardShortcuts = 34822;
 inline constexpr int SoundEnable = 32824;
 inline constexpr int SoundDisable = 32823;
 inline constexpr int EnableReminders = 32919;

@@ -17,20 +17,12 @@ HotKeyCombo HotKeyCombo::FromWord(std::uint16_t word)
 
 QString CHotKeySet::ValueName(int id)
 {
-    switch (id) {
-    case HotKeyId::Restore:
-        return QStringLiteral("HKMW");
-    case HotKeyId::NewEvent:
-        return QStringLiteral("HKNE");
-    case HotKeyId::NewTask:
-        return QStringLiteral("HKNT");
-    case HotKeyId::MinimiseReminders:
-        return QStringLiteral("HKMA");
-    case HotKeyId::StopSounds:
-        return QStringLiteral("HKSA");
-    default:
-        return {};
-    }
+    // "HKMW", "HKNE", "HKNT", "HKMA", "HKSA": fixed name table entries 73 to 77.
+    constexpr int kFirstHotKeyName = 73;
+    for (std::size_t i = 0; i < kIds.size(); ++i)
+        if (kIds[i] == id)
+            return GetConstString(kFirstHotKeyName + int(i));
+    return {};
 }
 
 int CHotKeySet::Slot(int id) const
@@ -96,12 +88,4 @@ void CHotKeySet::ReleaseAll()
 {
     for (int id : kIds)
         SetHotKey(id, 0);
-}
-
-int CHotKeySet::FindId(const HotKeyCombo &combo) const
-{
-    for (std::size_t i = 0; i < kIds.size(); ++i)
-        if (m_words[i] != 0 && HotKeyCombo::FromWord(m_words[i]) == combo)
-            return kIds[i];
-    return 0;
 }

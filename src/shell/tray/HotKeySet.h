@@ -63,8 +63,6 @@ class CHotKeySet
     void ReleaseAll();
 
     std::uint16_t GetWord(int id) const;
-    // The id whose combination this is; 0 when none.
-    int FindId(const HotKeyCombo &combo) const;
 
   private:
     int Slot(int id) const;

@@ -271,6 +271,7 @@ void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
     case QSystemTrayIcon::DoubleClick:
     case QSystemTrayIcon::Trigger: // many tray hosts send only a click, not a double click
         ShowReminderList(false);
+        BringProgramToFront(nullptr);
         RunCommand(ShellCmd::Restore);
         break;
     case QSystemTrayIcon::MiddleClick:
@@ -438,20 +439,29 @@ bool CMainFrame::OnUpdateCommand(int id, CCmdUI &ui)
                           : id >= ShellCmd::NewEventFirst   ? id - ShellCmd::NewEventFirst
                                                             : 0;
         ui.Enable(m_document.IsOpen() && !m_document.IsReadOnly() && index < std::max(types, 1) &&
-                  GetMessageBoxNesting() == 0);
+                  GetMessageBoxNesting() == 0 && !DialogRunsAlone());
         return true;
     }
     switch (id) {
     case ShellCmd::NewTask:
-        ui.Enable(m_document.IsOpen() && !m_document.IsReadOnly() && GetMessageBoxNesting() == 0);
+        ui.Enable(m_document.IsOpen() && !m_document.IsReadOnly() && GetMessageBoxNesting() == 0 &&
+                  !DialogRunsAlone());
         return true;
     case ShellCmd::Restore:
+        ui.Enable(!DialogRunsAlone());
+        return true;
     case ShellCmd::Exit:
         ui.Enable(true);
         return true;
     default:
         return false;
     }
+}
+
+bool CMainFrame::DialogRunsAlone()
+{
+    const QDialog *dialog = CDialogEx::GetCurrentDialog();
+    return dialog && !dialog->parentWidget();
 }
 
 void CMainFrame::Restore()
@@ -515,15 +525,18 @@ bool CMainFrame::Close()
 void CMainFrame::OnHotKey(int id)
 {
     switch (id) {
+    // What the person works in comes forward first (an editor of its own runs on, rather than
+    // a second one opening); from the tray the new item's editor opens without the main window.
     case HotKeyId::Restore:
+        BringProgramToFront(nullptr);
         RunCommand(ShellCmd::Restore);
         break;
     case HotKeyId::NewEvent:
-        RunCommand(ShellCmd::Restore);
+        BringProgramToFront(nullptr);
         RunCommand(ShellCmd::NewEventDefault);
         break;
     case HotKeyId::NewTask:
-        RunCommand(ShellCmd::Restore);
+        BringProgramToFront(nullptr);
         RunCommand(ShellCmd::NewTask);
         break;
     case HotKeyId::MinimiseReminders:

@@ -97,6 +97,10 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     // options say new items come without one.
     void NewTask();
 
+    // An editor or another dialog runs on its own, without the main window (opened from the
+    // tray or a hot key): Restore, New Event, New Task, About and Options wait until it closes.
+    static bool DialogRunsAlone();
+
     CHotKeySet &HotKeys() { return *m_hotKeys; }
     void OnHotKey(int id);
 

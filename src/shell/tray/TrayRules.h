@@ -31,7 +31,7 @@ NewEventPlan PlanNewEvent(const CDateTime &now, const QString &itemTypeName, boo
 struct StartShowState
 {
     bool hideMainWindow = false; // "HMW": start in the tray
-    bool noHide = false;         // the "nohide" switch
+    bool noHide = false;         // the "nohide" switch, or "nohide" set in "Common"
     bool readOnly = false;       // the last data file opened read-only
     bool openFailed = false;     // the last data file did not open: the window reports why
     bool hasTray = true;         // without a tray the window is the program

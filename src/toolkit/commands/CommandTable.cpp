@@ -3,6 +3,7 @@
 
 #include "toolkit/commands/CommandRouter.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCoreApplication>
 
@@ -42,6 +43,13 @@ void CCommandTable::Add(int id, const QString &text, const QString &strings, con
     m_commands.insert(id, info);
     if (QAction *action = m_actions.value(id))
         ApplyInfo(action, info);
+}
+
+QList<CommandInfo> CCommandTable::Commands() const
+{
+    QList<CommandInfo> commands = m_commands.values();
+    std::sort(commands.begin(), commands.end(), [](const CommandInfo &a, const CommandInfo &b) { return a.id < b.id; });
+    return commands;
 }
 
 const CommandInfo *CCommandTable::Find(int id) const

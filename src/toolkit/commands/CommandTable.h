@@ -51,6 +51,8 @@ class CCommandTable : public QObject
     bool Contains(int id) const { return m_commands.contains(id); }
     // Null for an unknown id.
     const CommandInfo *Find(int id) const;
+    // Every command, in the order of their ids.
+    QList<CommandInfo> Commands() const;
 
     // The command images: one image per place, with the commands in image order (kImageHole
     // holds a place without a command).

@@ -255,7 +255,7 @@ class ControlWalkTest : public MainWndFixture
     {
         static const QSet<int> skipped = {ShellCmd::Exit,       ShellCmd::CloseWindow, ShellCmd::FileClose,
                                           ShellCmd::Web,        ShellCmd::OnlineHelp,  ShellCmd::Support,
-                                          ShellCmd::Newsletter, ShellCmd::HelpTopics};
+                                          ShellCmd::Newsletter, ShellCmd::HelpTopics, ShellCmd::KeyboardShortcuts};
         return skipped.contains(id) || (id >= ShellCmd::RecentFirst && id <= ShellCmd::RecentLast);
     }
 
@@ -592,8 +592,8 @@ class ApplicationWalkTest : public testing::Test
 // it names; only the ones that reach outside the program (web pages, mail) are left alone.
 TEST_F(ApplicationWalkTest, TheToolsHelpAndTrayMenusReachTheirHandlers)
 {
-    const QSet<int> outside = {ShellCmd::Web, ShellCmd::OnlineHelp, ShellCmd::Support, ShellCmd::Newsletter,
-                               ShellCmd::Exit};
+    const QSet<int> outside = {ShellCmd::Web,        ShellCmd::OnlineHelp, ShellCmd::Support,
+                               ShellCmd::Newsletter, ShellCmd::Exit,       ShellCmd::KeyboardShortcuts};
     QStringList dead, opened;
     auto walk = [&](QMenu *menu, const QString &path, auto &&self) -> void {
         emit menu->aboutToShow();

@@ -70,7 +70,6 @@ TEST(HotKeySetTest, ARefusedGrabKeepsTheOldKeyAndWritesNothing)
     EXPECT_EQ(keys.GetWord(HotKeyId::NewEvent), Word('E', 2));
     EXPECT_EQ(temp.Profile().GetInt("Common", "HKNE", 0), Word('E', 2));
     EXPECT_TRUE(grabber.held.count({'E', 2})); // taken back
-    EXPECT_EQ(keys.FindId(HotKeyCombo::FromWord(Word('E', 2))), HotKeyId::NewEvent);
 }
 
 TEST(HotKeySetTest, ExtendedFlagIsNoModifierAndZeroReleases)

@@ -1,0 +1,267 @@
+// The application's commands as a person reaches them: the web and mail links and the keyboard
+// shortcuts of the Help menus, the editors that the hot keys open with the program in the tray,
+// and what waits while such an editor runs. Driven through the real application, its hidden
+// frame, its tray menu and its main window.
+#include "AppStartFixture.h"
+#include "editing/base/DialogEx.h"
+#include "core/system/ReadingOrder.h"
+#include "editing/event/EditEventDlg.h"
+#include "editing/task/EditTaskDlg.h"
+#include "shell/app/ProgramHelp.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/commands/CommandTable.h"
+#include "toolkit/controls/LinkOpener.h"
+#include "toolkit/menus/MenuEx.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QPointer>
+#include <QUrlQuery>
+
+namespace {
+
+class AppCommandsTest : public AppStartFixture
+{
+  protected:
+    void SetUp() override
+    {
+        AppStartFixture::SetUp();
+        m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Home"), QString()), S_OK);
+    }
+    void TearDown() override
+    {
+        CloseEditors();
+        CLinkOpener::SetHandler({});
+        CProgramHelp::SetOpener({});
+        SetInstallInfoFile(QString());
+        AppStartFixture::TearDown();
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("RTL"), 0);
+        SettleReadingOrder(); // left to right again for the tests after
+    }
+
+    // The program started on the file and then left in the tray (its main window gone).
+    void StartInTray()
+    {
+        Start({m_path});
+        ASSERT_TRUE(m_app->Document().IsOpen());
+        delete Window();
+        ASSERT_EQ(Window(), nullptr);
+    }
+
+    // The tray menu's entry for a command, as the menu shows it.
+    QAction *TrayEntry(int id)
+    {
+        m_app->Frame().PrepareTrayMenu();
+        QList<QMenu *> menus{m_app->Frame().TrayMenu()};
+        while (!menus.isEmpty()) {
+            QMenu *menu = menus.takeFirst();
+            for (QAction *action : menu->actions()) {
+                if (action->menu())
+                    menus << action->menu();
+                else if (action->data().toInt() == id)
+                    return action;
+            }
+        }
+        return nullptr;
+    }
+
+    static QList<QDialog *> OpenEditors()
+    {
+        QList<QDialog *> editors;
+        for (QWidget *widget : QApplication::topLevelWidgets())
+            if (widget->isVisible() && (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
+                editors << static_cast<QDialog *>(widget);
+        return editors;
+    }
+    static void CloseEditors()
+    {
+        for (QDialog *editor : OpenEditors())
+            editor->reject();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    QString m_path;
+};
+
+// Each link goes to its page with the version that asks, and each mail carries its subject.
+TEST_F(AppCommandsTest, LinksOfTheHelpMenuOpenTheirPagesAndMails)
+{
+    Start({m_path});
+    QList<QUrl> opened;
+    CLinkOpener::SetHandler([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    struct Case
+    {
+        int id;
+        const char *url;     // without the query
+        const char *query;   // the page's version, or the mail's subject
+    };
+    const Case cases[] = {
+        {ShellCmd::Web, "https://www.tessivo.example/index.html", "src=qv-main&version=4.0r"},
+        {ShellCmd::Support, "mailto:support@tessivo.example", "Subject=Query/Info Request for Tessivo 4.0"},
+        {ShellCmd::Newsletter, "mailto:support@tessivo.example",
+         "Subject=Subscribe to the Tessivo New Release Mailing List 4.0r"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.id);
+        opened.clear();
+        QAction *entry = TrayEntry(c.id);
+        ASSERT_NE(entry, nullptr);
+        ASSERT_TRUE(entry->isEnabled());
+        entry->trigger();
+        ASSERT_EQ(opened.size(), 1);
+        EXPECT_EQ(opened[0].toString(QUrl::RemoveQuery), QString::fromLatin1(c.url));
+        EXPECT_EQ(QUrlQuery(opened[0]).toString(QUrl::FullyDecoded), QString::fromLatin1(c.query));
+    }
+}
+
+// A stored "nohide" is the switch given at every start: the program shows its window and
+// closing it ends the program, as with the switch.
+TEST_F(AppCommandsTest, StoredNoHideActsAsTheSwitch)
+{
+    Start({m_path});
+    EXPECT_FALSE(m_app->Frame().NoHide());
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("nohide"), 1);
+    Start({m_path});
+    EXPECT_TRUE(m_app->Frame().NoHide());
+    Start({QStringLiteral("-nohide")});
+    EXPECT_TRUE(m_app->Frame().NoHide());
+}
+
+// The New Event and New Task hot keys with the program in the tray open the editor on its own,
+// as the tray menu's entries do; the main window stays away.
+TEST_F(AppCommandsTest, NewItemHotKeysOpenTheEditorWithoutTheMainWindow)
+{
+    StartInTray();
+    for (int id : {HotKeyId::NewEvent, HotKeyId::NewTask}) {
+        SCOPED_TRACE(id);
+        m_app->Frame().OnHotKey(id);
+        EXPECT_EQ(Window(), nullptr);
+        const QList<QDialog *> editors = OpenEditors();
+        ASSERT_EQ(editors.size(), 1);
+        EXPECT_EQ(editors[0]->parentWidget(), nullptr);
+        CloseEditors();
+    }
+}
+
+// While an editor runs on its own, the tray and the hot keys bring it forward instead of
+// opening a second editor, the main window, About or Options over it; once it closes they
+// work again. Exit stays (it closes the editor by its Cancel first).
+TEST_F(AppCommandsTest, AnEditorOnItsOwnHoldsTheTrayCommandsUntilItCloses)
+{
+    StartInTray();
+    m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+    ASSERT_EQ(OpenEditors().size(), 1);
+    QPointer<QDialog> editor = OpenEditors()[0];
+
+    const int held[] = {ShellCmd::Restore, ShellCmd::NewEventDefault, ShellCmd::NewTask, ShellCmd::About,
+                        ShellCmd::Options};
+    for (int id : held) {
+        QAction *entry = TrayEntry(id);
+        if (id == ShellCmd::NewEventDefault)
+            EXPECT_FALSE(m_app->Frame().CommandState(id).enabled);
+        else {
+            ASSERT_NE(entry, nullptr) << id;
+            EXPECT_FALSE(entry->isEnabled()) << id;
+        }
+    }
+    EXPECT_TRUE(TrayEntry(ShellCmd::Exit)->isEnabled());
+    for (int hotKey : {HotKeyId::Restore, HotKeyId::NewEvent, HotKeyId::NewTask})
+        m_app->Frame().OnHotKey(hotKey);
+    m_app->Frame().OnTrayActivated(QSystemTrayIcon::DoubleClick);
+    EXPECT_EQ(OpenEditors().size(), 1);
+    EXPECT_TRUE(editor);
+    EXPECT_EQ(Window(), nullptr);
+    // A box raised meanwhile stands over the editor.
+    AskQuestion(QStringLiteral("Go on?"));
+    ASSERT_FALSE(m_messages.shown.isEmpty());
+    EXPECT_EQ(m_messages.shown.last().owner, editor.data());
+
+    CloseEditors();
+    ASSERT_FALSE(editor);
+    for (int id : held)
+        EXPECT_TRUE(m_app->Frame().CommandState(id).enabled) << id;
+}
+
+// Help > Keyboard Shortcuts opens a page that lists every key of the program's commands, with
+// the command's name and what it does; an installed help's own page is taken when it has one.
+TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
+{
+    Start({m_path});
+    ASSERT_NE(Window(), nullptr);
+    QList<QUrl> opened;
+    CProgramHelp::SetOpener([&opened](const QUrl &url) {
+        opened << url;
+        return true;
+    });
+    CMenuEx *help = Window()->TopMenu(QStringLiteral("&Help"));
+    ASSERT_NE(help, nullptr);
+    emit help->aboutToShow();
+    QAction *entry = nullptr;
+    for (QAction *action : help->actions())
+        if (CommandIdOf(action) == ShellCmd::KeyboardShortcuts)
+            entry = action;
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->isEnabled());
+    const QString renders = QCoreApplication::applicationDirPath() + QStringLiteral("/renders");
+    QDir().mkpath(renders);
+    help->adjustSize();
+    help->grab().save(renders + QStringLiteral("/shell_help_menu.png"));
+    entry->trigger();
+    ASSERT_EQ(opened.size(), 1);
+    QFile::remove(renders + QStringLiteral("/shell_keyboard_page.html"));
+    QFile::copy(opened[0].toLocalFile(), renders + QStringLiteral("/shell_keyboard_page.html"));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(m_messages.LastText());
+    QFile page(opened[0].toLocalFile());
+    ASSERT_TRUE(page.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(page.readAll());
+    int keys = 0;
+    for (const CommandInfo &info : CCommandTable::Instance().Commands()) {
+        if (info.accelerator.isEmpty())
+            continue;
+        ++keys;
+        const QString key = info.accelerator.toString(QKeySequence::NativeText).toHtmlEscaped();
+        EXPECT_TRUE(html.contains(QStringLiteral("<kbd>%1</kbd>").arg(key))) << qPrintable(key);
+    }
+    EXPECT_GT(keys, 0);
+    EXPECT_TRUE(html.contains(QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
+
+    // With a help installed that has the page, that page opens.
+    const QString install = m_dir.filePath(QStringLiteral("install"));
+    const QString topic = install + QStringLiteral("/help/html/navigate/keyboard.htm");
+    for (const QString &file : {install + QStringLiteral("/help/index.html"), topic}) {
+        QDir().mkpath(QFileInfo(file).absolutePath());
+        QFile out(file);
+        ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+        out.write("<html></html>");
+    }
+    const QString info = m_dir.filePath(QStringLiteral("install.ini"));
+    QFile ini(info);
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly));
+    ini.write(("[Install]\nPath=" + install + "\n").toUtf8());
+    ini.close();
+    SetInstallInfoFile(info);
+    opened.clear();
+    entry->trigger();
+    EXPECT_EQ(opened, QList<QUrl>{QUrl::fromLocalFile(topic)});
+}
+
+// The reading order stored in the settings is the program's from its start: the first dialog
+// a person opens lays out right to left.
+TEST_F(AppCommandsTest, StoredRightToLeftReadingHoldsFromTheStart)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("RTL"), 1);
+    StartInTray();
+    m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+    ASSERT_EQ(OpenEditors().size(), 1);
+    EXPECT_EQ(OpenEditors()[0]->layoutDirection(), Qt::RightToLeft);
+}
+
+} // namespace
