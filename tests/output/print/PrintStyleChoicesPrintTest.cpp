@@ -12,6 +12,7 @@
 #include "output/print/PrintRequest.h"
 #include "output/print/PrintRun.h"
 #include "output/print/PrintStyleDlg.h"
+#include "toolkit/controls/ControlInput.h"
 #include "toolkit/controls/TimeComboBox.h"
 
 #include <QApplication>
@@ -24,19 +25,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-// Types into a time field as a person does, key by key, so that leaving it reads the text.
-void TypeTimeText(CTimeComboBox *combo, const QString &text)
-{
-    QLineEdit *edit = combo->lineEdit();
-    edit->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, int(c.unicode()), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, int(c.unicode()), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
 
 class StyleChoicesPrintTest : public ::testing::Test
 {
@@ -106,8 +94,8 @@ TEST_F(StyleChoicesPrintTest, MultiDayPrintsTheDaysAndHoursChosen)
         ASSERT_NE(days, nullptr);
         days->setCurrentIndex(days->findText(QStringLiteral("3 days")));
         dialog.Combo("TimeScale")->setCurrentIndex(5); // 60 minutes
-        TypeTimeText(dialog.TimeCombo(0), QStringLiteral("9:00"));
-        TypeTimeText(dialog.TimeCombo(1), QStringLiteral("12:00"));
+        controlinput::Retype(dialog.TimeCombo(0)->lineEdit(), QStringLiteral("9:00"));
+        controlinput::Retype(dialog.TimeCombo(1)->lineEdit(), QStringLiteral("12:00"));
         dialog.accept();
         ASSERT_EQ(dialog.result(), QDialog::Accepted);
     }

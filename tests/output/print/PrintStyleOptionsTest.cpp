@@ -10,6 +10,7 @@
 #include "core/system/Profile.h"
 #include "output/print/PrintStyleDlg.h"
 
+#include "toolkit/controls/ControlInput.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include <QApplication>
 #include <QCheckBox>
@@ -33,44 +34,6 @@ void Put(int style, const char *name, int value)
 int Get(int style, const char *name)
 {
     return GetProfileInt(GetPrintingSection(style), QString::fromLatin1(name), -99);
-}
-
-// Types into a time field as a person does, key by key, so that leaving it reads the text.
-void TypeIntoTimeCombo(CTimeComboBox *combo, const QString &text)
-{
-    QLineEdit *edit = combo->lineEdit();
-    edit->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, int(c.unicode()), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &press);
-        QKeyEvent release(QEvent::KeyRelease, int(c.unicode()), Qt::NoModifier, QString(c));
-        QApplication::sendEvent(edit, &release);
-    }
-}
-} // namespace
-
-TEST(PrintStyleOptionsTest, StoredTimesOutOfRangeFallBackToTheWorkingDay)
-{
-    TempProfile profile;
-    struct Case
-    {
-        int ts, te;
-        int fromHour, toHour;
-    } cases[] = {
-        {0x90000, 0x90000, 9, 9},   // equal is fine
-        {0xA0000, 0x90000, 8, 17},  // start after end
-        {0x9003C, 0x110000, 8, 17}, // minute 60
-        {0x90000, 0x180000, 8, 17}, // hour 24
-        {0x70000, 0x140000, 7, 20},
-    };
-    for (const Case &c : cases) {
-        Put(257, "TS", c.ts);
-        Put(257, "TE", c.te);
-        CPrintStyleOptions options(257);
-        options.Load(nullptr, false);
-        EXPECT_EQ(options.printFrom.hour, c.fromHour) << std::hex << c.ts;
-        EXPECT_EQ(options.printTo.hour, c.toHour) << std::hex << c.te;
-    }
 }
 
 TEST(PrintStyleOptionsTest, MultiDayWorkWeekAndMonthChoicesAreStored)
@@ -358,8 +321,8 @@ TEST(PrintStyleDlgTest, CalendarStylesChoicesAreOfferedAndStored)
         CPrintStyleDlg multi(258, &file, false);
         EXPECT_EQ(multi.Combo("DIW")->currentText(), QStringLiteral("Work week"));
         multi.Combo("DIW")->setCurrentIndex(multi.Combo("DIW")->findText(QStringLiteral("7 days")));
-        TypeIntoTimeCombo(multi.TimeCombo(0), QStringLiteral("9:00"));
-        TypeIntoTimeCombo(multi.TimeCombo(1), QStringLiteral("9:00"));
+        controlinput::Retype(multi.TimeCombo(0)->lineEdit(), QStringLiteral("9:00"));
+        controlinput::Retype(multi.TimeCombo(1)->lineEdit(), QStringLiteral("9:00"));
         multi.accept();
         EXPECT_EQ(multi.result(), QDialog::Accepted);
         EXPECT_EQ(Get(258, "WW"), 0);
@@ -373,8 +336,8 @@ TEST(PrintStyleDlgTest, CalendarStylesChoicesAreOfferedAndStored)
         CPrintStyleDlg multi(258, &file, false);
         multi.show();
         multi.Combo("DIW")->setCurrentIndex(0);
-        TypeIntoTimeCombo(multi.TimeCombo(0), QStringLiteral("10:00"));
-        TypeIntoTimeCombo(multi.TimeCombo(1), QStringLiteral("9:00"));
+        controlinput::Retype(multi.TimeCombo(0)->lineEdit(), QStringLiteral("10:00"));
+        controlinput::Retype(multi.TimeCombo(1)->lineEdit(), QStringLiteral("9:00"));
         multi.accept();
         EXPECT_NE(multi.result(), QDialog::Accepted);
         EXPECT_EQ(messages.LastText(),

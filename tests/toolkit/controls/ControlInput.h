@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QString>
 #include <QWidget>
@@ -26,6 +27,13 @@ inline void Type(QWidget *w, const QString &text)
         const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
         Key(w, key, QString(c));
     }
+}
+
+// Replaces what the field holds, typed key by key, so that leaving it reads the text.
+inline void Retype(QLineEdit *edit, const QString &text)
+{
+    edit->selectAll();
+    Type(edit, text);
 }
 
 inline void Mouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button = Qt::LeftButton,

@@ -72,6 +72,18 @@ class ChoosingWnd : public CCalendarViewWnd
         return chosen;
     }
 };
+// A seven-day view over the container with one event, at (10, 10)-(90, 26).
+void ShowWeekWithOneEvent(EntryHitView &view, FakeContainer &container)
+{
+    view.SetContainer(&container);
+    view.SetViewKind(4);
+    view.SetDayCount(7);
+    auto e = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, -1, QString(),
+                                            CDateTime(2024, 3, 4, 9, 0, 0), CDateSpan(1.0 / 24));
+    e->SetItemRef(7);
+    e->SetRect(QRect(10, 10, 80, 16));
+    view.AddEntry(std::move(e));
+}
 } // namespace
 
 TEST(ViewContextMenuTest, EachKindHasItsCommands)
@@ -204,14 +216,7 @@ TEST(ViewContextMenuTest, ChosenCommandGoesToTheContainer)
     QApplication::clipboard()->clear();
     EntryHitView view;
     FakeContainer container;
-    view.SetContainer(&container);
-    view.SetViewKind(4);
-    view.SetDayCount(7);
-    auto e = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, -1, QString(),
-                                            CDateTime(2024, 3, 4, 9, 0, 0), CDateSpan(1.0 / 24));
-    e->SetItemRef(7);
-    e->SetRect(QRect(10, 10, 80, 16));
-    view.AddEntry(std::move(e));
+    ShowWeekWithOneEvent(view, container);
     ChoosingWnd wnd(view);
     wnd.resize(200, 100);
 
@@ -262,14 +267,7 @@ TEST(ViewContextMenuTest, TypeNamesKeepTheirAmpersands)
 
     EntryHitView view;
     FakeContainer container;
-    view.SetContainer(&container);
-    view.SetViewKind(4);
-    view.SetDayCount(7);
-    auto e = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, -1, QString(),
-                                            CDateTime(2024, 3, 4, 9, 0, 0), CDateSpan(1.0 / 24));
-    e->SetItemRef(7);
-    e->SetRect(QRect(10, 10, 80, 16));
-    view.AddEntry(std::move(e));
+    ShowWeekWithOneEvent(view, container);
     CCalendarViewWnd wnd(view);
     wnd.resize(200, 100);
     view.OnRightDown(QPoint(20, 15));
@@ -306,14 +304,7 @@ TEST(ViewContextMenuTest, AClickAtMinusOneMinusOneIsNotTheMenuKey)
     QApplication::clipboard()->clear();
     EntryHitView view;
     FakeContainer container;
-    view.SetContainer(&container);
-    view.SetViewKind(4);
-    view.SetDayCount(7);
-    auto e = std::make_unique<CDisplayItem>(CDisplayItem::KindEvent, -1, QString(),
-                                            CDateTime(2024, 3, 4, 9, 0, 0), CDateSpan(1.0 / 24));
-    e->SetItemRef(7);
-    e->SetRect(QRect(10, 10, 80, 16));
-    view.AddEntry(std::move(e));
+    ShowWeekWithOneEvent(view, container);
     ChoosingWnd wnd(view);
     wnd.resize(200, 100);
     wnd.move(-151, -81);
