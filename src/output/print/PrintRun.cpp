@@ -321,6 +321,7 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
                        font);
     pages->SetTitleFont(PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontB"), 20)));
+    pages->SetMiniFont(CDayPageHeader::StoredMiniFont());
     CCalendarPrintPages::SetTaskPadColumnFactory(nullptr);
     pages->SetItemTypes(m_document->GetItemTypes());
     const CDateTime fallback = m_active ? m_active->GetPrintStartDate() : GetToday();

@@ -164,15 +164,22 @@ int CCalendarPrintPages::CountPages(QPainter &, const CPrintUnits &, const Print
     return std::max(1, PageCount());
 }
 
-CCalendarPageHeader::Layout CCalendarPrintPages::HeaderLayout(const CPageCanvas &canvas, const QRect &area,
-                                                              int page) const
+CDayPageHeader::MiniMeasures CCalendarPrintPages::MiniMonthMeasures(const CPageCanvas &canvas,
+                                                                    const QRect &area) const
 {
     const CPageDrawing drawing(canvas.Painter(), canvas.Units());
+    return m_miniMonths.FitMini(drawing, area.width(), area.height());
+}
+
+CCalendarPageHeader::Layout CCalendarPrintPages::HeaderLayout(const CPageCanvas &canvas, const QRect &area,
+                                                              int page,
+                                                              const CDayPageHeader::MiniMeasures &mini) const
+{
     CCalendarPageHeader::Measures m;
-    m.miniWidth = m_miniMonths.MiniWidth(drawing);
-    m.miniHeight = m_miniMonths.MiniHeight(drawing);
-    m.cellWidth = m.miniWidth / 7;
-    m.cellHeight = m.miniHeight / 8;
+    m.miniWidth = mini.width;
+    m.miniHeight = mini.height;
+    m.cellWidth = mini.cellWidth;
+    m.cellHeight = mini.cellHeight;
     m.titleDescent = canvas.Descent(m_titleFont);
     const CCalendarViewCtrl &view = m_printer->PrintView();
     const CDateTime reference(view.GetFirstDate().Value() + view.GetDayCount() / 2);
@@ -225,7 +232,8 @@ void CCalendarPrintPages::PrintPage(QPainter &painter, const CPrintUnits &units,
     QRect area(body.left, 0, body.Width(), body.Height());
 
     if (m_printer->HasPageHeader()) {
-        const CCalendarPageHeader::Layout header = HeaderLayout(canvas, area, page);
+        const CDayPageHeader::MiniMeasures mini = MiniMonthMeasures(canvas, area);
+        const CCalendarPageHeader::Layout header = HeaderLayout(canvas, area, page, mini);
         if (!header.title.isEmpty()) {
             const QFont font = TitleFontFor(canvas, header.title.width());
             const QString title = m_printer->PageTitle(canvas, font, header.title.width());
@@ -239,9 +247,9 @@ void CCalendarPrintPages::PrintPage(QPainter &painter, const CPrintUnits &units,
             return PrintRect{r.left(), body.top - r.top(), r.left() + r.width(), body.top - r.top() - r.height()};
         };
         if (!header.leftBox.isEmpty())
-            m_miniMonths.DrawMiniMonth(drawing, upward(header.leftBox), header.leftMonth);
+            m_miniMonths.DrawMiniMonth(drawing, upward(header.leftBox), header.leftMonth, mini);
         if (!header.rightBox.isEmpty())
-            m_miniMonths.DrawMiniMonth(drawing, upward(header.rightBox), header.rightMonth);
+            m_miniMonths.DrawMiniMonth(drawing, upward(header.rightBox), header.rightMonth, mini);
         area.adjust(0, header.height, 0, 0);
     }
     if (area.height() <= 0)

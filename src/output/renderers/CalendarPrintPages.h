@@ -52,6 +52,8 @@ class CCalendarPrintPages : public IPrintPages
     void LoadOptions(const CViewPrintHooks::ReadIntFn &read, const QFont &font);
     // The page title's font: the style's Heading font.
     void SetTitleFont(const QFont &font);
+    // The mini calendars' font (CDayPageHeader::StoredMiniFont).
+    void SetMiniFont(const QFont &font) { m_miniMonths.SetMiniFont(font); }
     void SetItemTypes(const CItemTypeList *types);
     // The range to print, widened to whole periods; an invalid start prints the period of
     // `fallback`.
@@ -81,8 +83,11 @@ class CCalendarPrintPages : public IPrintPages
     PrintRect TaskPadBox(const PrintRect &body, int page) const;
     // Whether the page header carries the two mini calendars ("PC").
     bool HasMiniCalendars() const { return m_miniCalendars; }
+    // The mini calendars' measures in the header of a page over the area.
+    CDayPageHeader::MiniMeasures MiniMonthMeasures(const CPageCanvas &canvas, const QRect &area) const;
     // The header of a prepared page over the area (page units downward from its top).
-    CCalendarPageHeader::Layout HeaderLayout(const CPageCanvas &canvas, const QRect &area, int page) const;
+    CCalendarPageHeader::Layout HeaderLayout(const CPageCanvas &canvas, const QRect &area, int page,
+                                             const CDayPageHeader::MiniMeasures &mini) const;
 
   private:
     // The title's font for a width: the Heading font, or smaller where a line of the title

@@ -4,6 +4,9 @@
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/dates/WeekRules.h"
+#include "core/lists/LogFont.h"
+#include "core/system/ConstStrings.h"
+#include "core/system/Profile.h"
 #include "output/print/MiniMonth.h"
 #include "output/renderers/PageDrawing.h"
 
@@ -58,11 +61,28 @@ QString CDayPageHeader::MonthLine(const QLocale &locale, const QDate &date)
     return full.mid(blank + 1);
 }
 
+QFont CDayPageHeader::StoredMiniFont()
+{
+    const QString section = GetConstString(ConstName::Printing);
+    const QString name = QStringLiteral("FontC");
+    QByteArray stored;
+    LogFont probe;
+    QFont font;
+    if (!GetProfileBinary(section, name, stored) || !probe.FromBytes(stored) || probe.height == 0) {
+        font.setPointSizeF(kDefaultMiniPoints);
+        return font;
+    }
+    const LogFont setting = LoadFontSettingPoints(section, name, 8);
+    font.setFamily(setting.FaceName());
+    font.setPointSize(std::abs(setting.height));
+    font.setWeight(setting.weight >= 700 ? QFont::Bold : QFont::Normal);
+    font.setItalic(setting.italic != 0);
+    return font;
+}
+
 CDayPageHeader::CDayPageHeader(double scale)
 {
-    m_miniFont.setPointSizeF(6.5 * scale);
-    m_miniBold = m_miniFont;
-    m_miniBold.setBold(true);
+    m_miniFont.setPointSizeF(kDefaultMiniPoints * scale);
     m_numberFont.setPointSizeF(30 * scale);
     m_numberFont.setBold(true);
     m_lineFont.setPointSizeF(12 * scale);
@@ -83,34 +103,56 @@ void CDayPageHeader::SetHeadingFont(const QFont &font)
     m_lineFont.setBold(false);
 }
 
-int CDayPageHeader::CellWidth(const CPageDrawing &drawing) const
+void CDayPageHeader::SetMiniFont(const QFont &font)
 {
-    return drawing.TextWidth(m_miniFont, QStringLiteral("00")) + 12;
+    m_miniFont = font;
 }
 
-int CDayPageHeader::CellHeight(const CPageDrawing &drawing) const
+CDayPageHeader::MiniMeasures CDayPageHeader::MeasureMini(const CPageDrawing &drawing, const QFont &font) const
 {
-    return drawing.TextHeight(m_miniFont);
+    MiniMeasures m;
+    m.font = font;
+    m.cellWidth = drawing.TextWidth(font, QStringLiteral("00")) + 12;
+    m.cellHeight = drawing.TextHeight(font);
+    m.width = 7 * m.cellWidth;
+    // Title, weekday initials and six weeks.
+    m.height = 8 * m.cellHeight + 6;
+    return m;
+}
+
+CDayPageHeader::MiniMeasures CDayPageHeader::FitMini(const CPageDrawing &drawing, int bandWidth,
+                                                     int bandHeight) const
+{
+    MiniMeasures m = MeasureMini(drawing, m_miniFont);
+    const double floor = std::min(m_miniFont.pointSizeF(), kDefaultMiniPoints);
+    QFont font = m_miniFont;
+    while (font.pointSizeF() > floor && (3 * m.width >= bandWidth || 3 * m.height > bandHeight)) {
+        font.setPointSizeF(std::max(floor, font.pointSizeF() - 0.5));
+        m = MeasureMini(drawing, font);
+    }
+    return m;
 }
 
 int CDayPageHeader::MiniWidth(const CPageDrawing &drawing) const
 {
-    return 7 * CellWidth(drawing);
+    return MeasureMini(drawing, m_miniFont).width;
 }
 
 int CDayPageHeader::MiniHeight(const CPageDrawing &drawing) const
 {
-    // Title, weekday initials and six weeks.
-    return 8 * CellHeight(drawing) + 6;
+    return MeasureMini(drawing, m_miniFont).height;
 }
 
-void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect &box, const CDateTime &month) const
+void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect &box, const CDateTime &month,
+                                   const MiniMeasures &m) const
 {
-    const int cw = CellWidth(drawing), ch = CellHeight(drawing);
+    const int cw = m.cellWidth, ch = m.cellHeight;
     const QDate first(month.GetYear(), month.GetMonth(), 1);
     const QLocale locale;
+    QFont bold = m.font;
+    bold.setBold(true);
     drawing.Line(box.left, box.top, box.right, box.top, Qt::black);
-    drawing.Text(PrintRect{box.left, box.top - 2, box.right, box.top - 2 - ch}, m_miniBold, Qt::black,
+    drawing.Text(PrintRect{box.left, box.top - 2, box.right, box.top - 2 - ch}, bold, Qt::black,
                  locale.toString(first, QStringLiteral("MMMM yyyy")), Qt::AlignHCenter | Qt::AlignTop);
     const int rule = box.top - 4 - ch;
     drawing.Line(box.left, rule, box.right, rule, Qt::black);
@@ -120,7 +162,7 @@ void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect 
     // state apiece.
     QPainter &painter = drawing.Painter();
     painter.save();
-    painter.setFont(m_miniFont);
+    painter.setFont(m.font);
     painter.setPen(Qt::black);
     const CPrintUnits &units = drawing.Units();
     const auto cellText = [&](int x, int yTop, const QString &text) {
@@ -148,7 +190,8 @@ void CDayPageHeader::DrawMiniMonth(const CPageDrawing &drawing, const PrintRect 
 
 int CDayPageHeader::DrawDayHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &day) const
 {
-    const int miniW = MiniWidth(drawing), miniH = MiniHeight(drawing);
+    const MiniMeasures mini = FitMini(drawing, rect.Width(), rect.Height());
+    const int miniW = mini.width, miniH = mini.height;
     if (rect.Height() < miniH)
         return 0;
     CDateTime next = day.DatePart();
@@ -158,9 +201,9 @@ int CDayPageHeader::DrawDayHeader(const CPageDrawing &drawing, const PrintRect &
     }
     int right = rect.right;
     if (m_miniCalendars) {
-        DrawMiniMonth(drawing, PrintRect{right - miniW, rect.top, right, rect.top - miniH}, next);
+        DrawMiniMonth(drawing, PrintRect{right - miniW, rect.top, right, rect.top - miniH}, next, mini);
         right -= miniW + kGap;
-        DrawMiniMonth(drawing, PrintRect{right - miniW, rect.top, right, rect.top - miniH}, day);
+        DrawMiniMonth(drawing, PrintRect{right - miniW, rect.top, right, rect.top - miniH}, day, mini);
         right -= miniW + kGap;
     }
     const QDate date = ToQDate(day);
@@ -192,7 +235,8 @@ QString CDayPageHeader::RangeTitle(const CDateTime &first, const CDateTime &last
 int CDayPageHeader::DrawRangeHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &first,
                                     const CDateTime &last) const
 {
-    const int miniW = MiniWidth(drawing), miniH = MiniHeight(drawing);
+    const MiniMeasures mini = FitMini(drawing, rect.Width(), rect.Height());
+    const int miniW = mini.width, miniH = mini.height;
     PrintRect title = rect;
     int boxHeight = 0;
     if (m_miniCalendars && rect.Height() >= miniH && rect.Width() > 3 * miniW) {
@@ -200,8 +244,10 @@ int CDayPageHeader::DrawRangeHeader(const CPageDrawing &drawing, const PrintRect
         const CDateTime middle(first.Value() + std::floor((last.Value() - first.Value()) / 2));
         const int y = middle.GetYear(), m = middle.GetMonth();
         const CDateTime next(m == 12 ? y + 1 : y, m == 12 ? 1 : m + 1, 1, 0, 0, 0);
-        DrawMiniMonth(drawing, PrintRect{rect.left, rect.top, rect.left + miniW, rect.top - miniH}, middle);
-        DrawMiniMonth(drawing, PrintRect{rect.right - miniW, rect.top, rect.right, rect.top - miniH}, next);
+        DrawMiniMonth(drawing, PrintRect{rect.left, rect.top, rect.left + miniW, rect.top - miniH}, middle,
+                      mini);
+        DrawMiniMonth(drawing, PrintRect{rect.right - miniW, rect.top, rect.right, rect.top - miniH}, next,
+                      mini);
         title.left += miniW + kGap;
         title.right -= miniW + kGap;
         boxHeight = miniH;

@@ -73,6 +73,7 @@ void CDayPrintPages::LoadPrintOptions()
     m_gridSettings.storedEnd = GetProfileInt(m_section, QStringLiteral("TE"), CTimeGridPrintLayout::kDefaultEnd);
     m_gridSettings.ruleToBottom = GetProfileInt(m_section, QStringLiteral("DHL"), 1) != 0;
     m_header.SetMiniCalendars(m_miniCalendars);
+    m_header.SetMiniFont(CDayPageHeader::StoredMiniFont());
     m_header.SetHeadingFont(FontOf(style.headingFont));
 }
 

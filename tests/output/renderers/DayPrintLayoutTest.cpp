@@ -442,6 +442,47 @@ TEST(DayPageHeaderTest, AHeaderLowerThanAMiniMonthDrawsNothing)
     EXPECT_GE(header.DrawDayHeader(page.drawing, PrintRect{0, 2000, 1800, 0}, CDateTime(2024, 3, 12)), mini);
 }
 
+TEST(DayPageHeaderTest, ALargeMiniFontStepsDownToItsBandButNeverBelowTheDefault)
+{
+    // An A4 page at 100 dots an inch, measured at its own resolution.
+    QImage image(QSize(827, 1169), QImage::Format_RGB32);
+    image.setDotsPerMeterX(3937);
+    image.setDotsPerMeterY(3937);
+    QPainter painter(&image);
+    const CPrintUnits units = CPrintUnits::ForPage(image);
+    const CPageDrawing drawing(painter, units);
+    const CDayPageHeader standard;
+    CDayPageHeader large;
+    QFont font;
+    font.setPointSize(24);
+    large.SetMiniFont(font);
+    const int standardWidth = standard.MiniWidth(drawing);
+    const int standardHeight = standard.MiniHeight(drawing);
+    // Room enough: the font as it is.
+    const auto roomy = large.FitMini(drawing, 100000, 100000);
+    EXPECT_EQ(roomy.width, large.MiniWidth(drawing));
+    EXPECT_EQ(roomy.height, large.MiniHeight(drawing));
+    EXPECT_GT(roomy.width, 2 * standardWidth);
+    // A page 18 cm wide: a third of it at most, still larger than the default.
+    const auto a4 = large.FitMini(drawing, 1800, 2500);
+    EXPECT_LT(3 * a4.width, 1800);
+    EXPECT_GT(a4.width, standardWidth);
+    EXPECT_LT(a4.font.pointSizeF(), 24);
+    // A short page: a third of its height.
+    const auto landscape = large.FitMini(drawing, 100000, 1500);
+    EXPECT_LE(3 * landscape.height, 1500);
+    // No room at all: the default size, as without the setting.
+    const auto cramped = large.FitMini(drawing, 300, 300);
+    EXPECT_EQ(cramped.width, standardWidth);
+    EXPECT_EQ(cramped.height, standardHeight);
+    // A font smaller than the default is never made larger.
+    CDayPageHeader small;
+    font.setPointSize(6);
+    small.SetMiniFont(font);
+    EXPECT_EQ(small.FitMini(drawing, 300, 300).width, small.MiniWidth(drawing));
+    EXPECT_LT(small.MiniWidth(drawing), standardWidth);
+}
+
 TEST(PageDrawingTest, WrappedTextPrintsWholeLinesOnly)
 {
     // A box two and a half lines high holds two lines of a long caption; nothing of the third
