@@ -1163,7 +1163,10 @@ void CMainWnd::changeEvent(QEvent *event)
             if (m_fullScreen && !isFullScreen() && !isMinimized())
                 SetFullScreen(false);
         });
-    if (isMinimized() && m_frame.HasTrayIcon() && GetProfileInt(Common(), GetConstString(ConstName::MWHM), 0) != 0) {
+    // Not while the preview shows: closing would only end it, and the window would stay
+    // minimised, still marked as closed by minimising.
+    if (isMinimized() && m_frame.HasTrayIcon() && !(m_printPreview && m_printPreview->IsActive()) &&
+        GetProfileInt(Common(), GetConstString(ConstName::MWHM), 0) != 0) {
         m_closedByMinimise = true;
         QTimer::singleShot(0, this, [this] { close(); });
     }

@@ -251,9 +251,23 @@ void CMainFrame::PrepareTrayMenu()
     update(m_trayMenu.get());
 }
 
+namespace {
+CMainFrame::TrayHostProbe &TrayHostProbeSlot()
+{
+    static CMainFrame::TrayHostProbe probe;
+    return probe;
+}
+} // namespace
+
+void CMainFrame::SetTrayHostProbe(TrayHostProbe probe)
+{
+    TrayHostProbeSlot() = std::move(probe);
+}
+
 void CMainFrame::AddTrayIcon()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable()) {
+    const TrayHostProbe &probe = TrayHostProbeSlot();
+    if (!(probe ? probe() : QSystemTrayIcon::isSystemTrayAvailable())) {
         return; // no tray here: the program lives on in its main window
     }
     if (!m_tray) {

@@ -12,6 +12,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QSystemTrayIcon>
+#include <functional>
 #include <map>
 #include <memory>
 
@@ -41,6 +42,10 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     // with AddTrayIcon.
     bool Create();
     void AddTrayIcon();
+    // Whether the desktop has a tray host to take the icon; tests put their own answer in (an
+    // empty one asks the desktop again).
+    using TrayHostProbe = std::function<bool()>;
+    static void SetTrayHostProbe(TrayHostProbe probe);
     // Before the crash report: the tray icon goes and no reminder window takes input.
     void RemoveTrayIconAndDisableReminders();
     bool HasTrayIcon() const { return m_tray != nullptr; }

@@ -48,6 +48,7 @@
 #include <QTimer>
 #include <QLabel>
 #include <QPainter>
+#include <QPointer>
 #include <QSessionManager>
 #include <QToolBar>
 #include <QToolButton>
@@ -274,6 +275,48 @@ TEST_F(MainWndTest, FullScreenLeftByTheDesktopGivesTheBarsBack)
     EXPECT_TRUE(w->IsFullScreenOn());
     EXPECT_FALSE(w->menuBar()->isVisible());
     w->SetFullScreen(false);
+}
+
+// "Hide when minimised" with a tray at hand: minimising closes the window into the tray, even
+// with "exit on close" on, and the program goes on. The window the tray brings back is closed
+// as any other: with "exit on close" the program ends.
+TEST_F(MainWndTest, MinimisingHidesToTheTrayAndTheNextWindowsCloseExits)
+{
+    CMainFrame::SetTrayHostProbe([] { return true; });
+    m_frame->AddTrayIcon();
+    CMainFrame::SetTrayHostProbe({});
+    ASSERT_TRUE(m_frame->HasTrayIcon());
+    WriteProfileInt("Common", "MWHM", 1);
+    WriteProfileInt("Common", "MWMX", 1);
+    // The notice that the program goes on in the tray would wait for an answer.
+    WriteProfileInt("Common", "X", 0);
+    bool closed = false;
+    QObject::connect(m_frame.get(), &CMainFrame::Closed, [&closed] { closed = true; });
+
+    QPointer<CMainWnd> window = Window();
+    window->show();
+    QApplication::processEvents();
+    window->showMinimized();
+    for (int i = 0; i < 10 && window; ++i) {
+        QApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    EXPECT_TRUE(window.isNull());
+    EXPECT_EQ(m_frame->GetMainWnd(), nullptr);
+    EXPECT_FALSE(closed);
+    EXPECT_TRUE(m_doc.IsOpen());
+
+    ASSERT_TRUE(m_frame->RunCommand(ShellCmd::Restore));
+    window = Window();
+    ASSERT_FALSE(window.isNull());
+    QApplication::processEvents();
+    EXPECT_TRUE(window->isVisible());
+    window->close();
+    for (int i = 0; i < 20 && !closed; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(m_doc.IsOpen());
 }
 
 // Logging out asks the program to keep its data before it is ended without its window being

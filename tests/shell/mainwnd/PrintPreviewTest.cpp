@@ -23,6 +23,7 @@
 #include <QDir>
 #include <QFile>
 #include <QKeyEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -349,6 +350,55 @@ TEST_F(PrintPreviewTest, PrintFromThePreviewPrintsWhatItShowed)
     EXPECT_TRUE(RemindersEnabled());
     ASSERT_TRUE(QFile::exists(pdf)) << m_messages.LastText().toStdString();
     EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), pages);
+}
+
+// "Hide when minimised" with a tray at hand: minimising while the preview shows leaves the window
+// minimised with its preview, as closing it would end the preview and not hide it. Back from the
+// taskbar the preview is there; then, with "exit on close", closing ends the preview and closing
+// again ends the program.
+TEST_F(PrintPreviewTest, MinimisedWithHideToTrayTheWindowKeepsItsPreviewAndCloseStillExits)
+{
+    CMainFrame::SetTrayHostProbe([] { return true; });
+    m_frame->AddTrayIcon();
+    CMainFrame::SetTrayHostProbe({});
+    ASSERT_TRUE(m_frame->HasTrayIcon());
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("MWHM"), 1);
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("MWMX"), 1);
+    // Were the window to go to the tray, its notice would wait for an answer.
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("X"), 0);
+    bool closed = false;
+    QObject::connect(m_frame.get(), &CMainFrame::Closed, [&closed] { closed = true; });
+
+    OpenPreview();
+    const QPointer<CMainWnd> window = Window();
+    window->showMinimized();
+    Settle();
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isMinimized());
+    EXPECT_TRUE(Mode().IsActive());
+    EXPECT_FALSE(closed);
+
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
+    Settle();
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_TRUE(Mode().IsActive());
+    EXPECT_TRUE(View() && View()->isVisible());
+
+    EXPECT_FALSE(window->close());
+    Settle();
+    EXPECT_FALSE(closed);
+    ASSERT_FALSE(window.isNull());
+    EXPECT_TRUE(window->isVisible()) << "the window went to the tray";
+    EXPECT_FALSE(Mode().IsActive());
+    EXPECT_TRUE(RemindersEnabled());
+
+    window->close();
+    for (int i = 0; i < 20 && !closed; ++i)
+        QApplication::processEvents();
+    EXPECT_TRUE(closed);
+    EXPECT_TRUE(window.isNull());
+    EXPECT_FALSE(m_doc.IsOpen());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
 }
 
 // The bar's buttons as a person works them from the keyboard: each shows its underlined letter,
