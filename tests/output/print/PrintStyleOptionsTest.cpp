@@ -9,7 +9,6 @@
 #include "common/TempProfile.h"
 #include "core/system/Profile.h"
 #include "output/print/PrintStyleDlg.h"
-
 #include "toolkit/controls/ControlInput.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include <QApplication>
@@ -34,6 +33,32 @@ void Put(int style, const char *name, int value)
 int Get(int style, const char *name)
 {
     return GetProfileInt(GetPrintingSection(style), QString::fromLatin1(name), -99);
+}
+
+} // namespace
+
+TEST(PrintStyleOptionsTest, StoredTimesOutOfRangeFallBackToTheWorkingDay)
+{
+    TempProfile profile;
+    struct Case
+    {
+        int ts, te;
+        int fromHour, toHour;
+    } cases[] = {
+        {0x90000, 0x90000, 9, 9},   // equal is fine
+        {0xA0000, 0x90000, 8, 17},  // start after end
+        {0x9003C, 0x110000, 8, 17}, // minute 60
+        {0x90000, 0x180000, 8, 17}, // hour 24
+        {0x70000, 0x140000, 7, 20},
+    };
+    for (const Case &c : cases) {
+        Put(257, "TS", c.ts);
+        Put(257, "TE", c.te);
+        CPrintStyleOptions options(257);
+        options.Load(nullptr, false);
+        EXPECT_EQ(options.printFrom.hour, c.fromHour) << std::hex << c.ts;
+        EXPECT_EQ(options.printTo.hour, c.toHour) << std::hex << c.te;
+    }
 }
 
 TEST(PrintStyleOptionsTest, MultiDayWorkWeekAndMonthChoicesAreStored)

@@ -72,6 +72,7 @@ class ChoosingWnd : public CCalendarViewWnd
         return chosen;
     }
 };
+
 // A seven-day view over the container with one event, at (10, 10)-(90, 26).
 void ShowWeekWithOneEvent(EntryHitView &view, FakeContainer &container)
 {
