@@ -68,6 +68,9 @@ class ICentralArea
     // The period the active view shows, as its info bar names it; empty when the view names no
     // period of its own (the lists).
     virtual QString PeriodCaption() const { return {}; }
+    // The days the Multi-day view is set to show (its work-week flag, else its day count);
+    // false when there is no such view.
+    virtual bool MultiDayState(int & /*days*/, bool & /*workWeek*/) const { return false; }
     // The active view container as a command target, for the commands the main window passes
     // on when the focus stands outside every view (a pane, a bar); null when none is shown.
     virtual ICommandTarget *ActiveCommandTarget() const { return nullptr; }

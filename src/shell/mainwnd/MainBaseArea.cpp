@@ -316,6 +316,16 @@ QString CMainBaseArea::PeriodCaption() const
     return container && m_document.IsOpen() ? container->GetCaptionText() : QString();
 }
 
+bool CMainBaseArea::MultiDayState(int &days, bool &workWeek) const
+{
+    const IMainBaseContainer *multiDay = m_base ? m_base->Container(ViewKind::MultiDay) : nullptr;
+    if (!multiDay)
+        return false;
+    days = multiDay->GetDayCount();
+    workWeek = multiDay->IsWorkWeek();
+    return true;
+}
+
 ICommandTarget *CMainBaseArea::ActiveCommandTarget() const
 {
     return m_document.IsOpen() ? ActiveContainer() : nullptr;

@@ -54,6 +54,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     bool UpdateCountPane() override;
     CViewContainer *PrintContainer() const override { return ActiveContainer(); }
     QString PeriodCaption() const override;
+    bool MultiDayState(int &days, bool &workWeek) const override;
     ICommandTarget *ActiveCommandTarget() const override;
     void ApplyFilter(int kind, int index) override;
     void DefineFilters() override;

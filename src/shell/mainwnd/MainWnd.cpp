@@ -615,12 +615,14 @@ bool CMainWnd::OnCommand(int id)
     }
     for (const ViewCommand &v : kViewCommands)
         if (v.id == id) {
-            if (id == ViewWorkWeek)
+            if (id == ViewWorkWeek) {
                 ShowView(2, 5, true);
-            else if (id == ViewMultiDay)
+            } else if (id == ViewMultiDay) {
+                FollowMultiDayView();
                 ShowView(2, m_multiDays, m_workWeek);
-            else
+            } else {
                 ShowView(v.kind);
+            }
             return true;
         }
     if (m_printCommands && m_printCommands->OnCommand(id))
@@ -666,10 +668,12 @@ bool CMainWnd::OnCommand(int id)
         ShowView(8);
         return true;
     case LeaveSearch:
-        if (m_kindBeforeSearch == 2)
+        if (m_kindBeforeSearch == 2) {
+            FollowMultiDayView();
             ShowView(2, m_multiDays, m_workWeek);
-        else
+        } else {
             ShowView(m_kindBeforeSearch >= 3 && m_kindBeforeSearch <= 7 ? m_kindBeforeSearch : 1);
+        }
         return true;
     case HiddenItems:
         CViewContainer::SetShowingHiddenItems(!CViewContainer::IsShowingHiddenItems());
@@ -727,6 +731,7 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         return true;
     }
     if (id >= MultiDayFirst && id <= MultiDayLast) {
+        FollowMultiDayView();
         ui.Enable(open);
         ui.SetCheck(open && kind == 2 && !m_workWeek && m_multiDays == id - 32866);
         return true;
@@ -750,6 +755,7 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         if (v.id == id) {
             ui.Enable(open && (id != ViewWorkWeek || ProgramSettings().workDays != 0));
             const bool multiDay = open && kind == 2;
+            FollowMultiDayView();
             if (id == ViewWorkWeek)
                 ui.SetCheck(multiDay && m_workWeek);
             else if (id == ViewMultiDay)
@@ -856,6 +862,18 @@ void CMainWnd::ShowView(int kind, int days, bool workWeek)
     Table().Router().UpdateBars();
 }
 
+void CMainWnd::FollowMultiDayView()
+{
+    int days = 0;
+    bool workWeek = false;
+    if (!m_central || !m_central->MultiDayState(days, workWeek))
+        return;
+    m_workWeek = workWeek;
+    // A work week keeps the count the view goes back to.
+    if (!workWeek && days >= 2)
+        m_multiDays = std::clamp(days, 2, 14);
+}
+
 void CMainWnd::UpdateInfoBar()
 {
     const int kind = m_central->ActiveViewKind();
@@ -869,8 +887,10 @@ void CMainWnd::UpdateInfoBar()
     const QString caption = m_central->PeriodCaption();
     if (!caption.isEmpty())
         m_infoBar->SetTitle(caption);
-    else if (IsCalendarKind(kind))
+    else if (IsCalendarKind(kind)) {
+        FollowMultiDayView();
         m_infoBar->SetTitle(ViewCaption(kind, m_multiDays, m_workWeek, GetToday().ToQDateTime().date(), QLocale()));
+    }
 }
 
 void CMainWnd::DataFileChanged()
@@ -884,6 +904,7 @@ void CMainWnd::DataFileChanged()
         Table().Router().UpdateBars();
     } else {
         const int kind = m_central->ActiveViewKind();
+        FollowMultiDayView();
         ShowView(kind, kind == 2 ? m_multiDays : 0, kind == 2 && m_workWeek);
     }
     UpdateTitle();
@@ -1011,6 +1032,7 @@ void CMainWnd::SaveLayout()
     WriteProfileInt(Common(), QStringLiteral("Infobar"), infoBar ? 1 : 0);
     WriteProfileInt(Common(), QStringLiteral("Statusbar"), statusBar ? 1 : 0);
     if (m_central->ActiveViewKind() == 2) {
+        FollowMultiDayView();
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), m_multiDays);
         WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), m_workWeek ? 1 : 0);
     }

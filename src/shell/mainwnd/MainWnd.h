@@ -109,6 +109,9 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     // The item types' icons on the entries of a menu of the types from `firstId` on.
     void ShowTypeIcons(int firstId, int count);
     void ShowView(int kind, int days = 0, bool workWeek = false);
+    // Takes the Multi-day view's days as they are now: the banner's days menu and the view
+    // commands that reach the view first change them without passing through here.
+    void FollowMultiDayView();
     void UpdateInfoBar();
     void UpdateItemCount();
     void DataFileChanged();
