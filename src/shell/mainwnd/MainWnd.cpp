@@ -759,7 +759,7 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
             if (id == ViewWorkWeek)
                 ui.SetCheck(multiDay && m_workWeek);
             else if (id == ViewMultiDay)
-                ui.SetCheck(multiDay && !m_workWeek);
+                ui.SetCheck(multiDay); // the view's own command, whatever days it shows
             else
                 ui.SetCheck(open && kind == v.kind);
             return true;
