@@ -13,6 +13,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "editing/base/ItemKey.h"
+#include "output/print/PrintFont.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintStyleSet.h"
 #include "output/renderers/DayPrintPages.h"
@@ -34,15 +35,6 @@ PrintRequest &CurrentPrintRequest()
 
 namespace {
 constexpr int kTasksKind = 7;
-
-QFont PrintFont(const LogFont &font)
-{
-    QFont f(font.FaceName());
-    f.setPointSize(std::max(6, std::abs(font.height)));
-    f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
-    f.setItalic(font.italic != 0);
-    return f;
-}
 
 QString ReadFailure(HRESULT hr)
 {
@@ -308,7 +300,7 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
         return false;
     const QString section = GetPrintingSection(m_styleId);
     auto pages = std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
-    const QFont font = PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
+    const QFont font = PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
     // The TaskPad column, when the style asks for it, lists the open calendar's tasks; the maker
     // holds this run's document only while the pages take their options.
     IContainerDocument *document = m_document;
@@ -320,7 +312,7 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     });
     pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
                        font);
-    pages->SetTitleFont(PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontB"), 20)));
+    pages->SetTitleFont(PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("FontB"), 20)));
     pages->SetMiniFont(CDayPageHeader::StoredMiniFont());
     CCalendarPrintPages::SetTaskPadColumnFactory(nullptr);
     pages->SetItemTypes(m_document->GetItemTypes());
@@ -345,9 +337,9 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
 {
     warning.clear();
     const QString section = GetPrintingSection(m_styleId);
-    const QFont header = PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontH"), 8));
-    const QFont footer = PrintFont(LoadFontSettingPoints(section, QStringLiteral("FontF"), 8));
-    const QFont text = PrintFont(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
+    const QFont header = PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("FontH"), 8));
+    const QFont footer = PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("FontF"), 8));
+    const QFont text = PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
     m_headerFooter.SetFonts(header, footer);
     m_headerFooter.SetFields(fields);
     m_headerFooter.SetTwoPage(m_calendarPages && m_calendarPages->IsTwoPage());

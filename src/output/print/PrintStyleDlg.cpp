@@ -3,6 +3,7 @@
 
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "output/print/PrintFont.h"
 #include "output/print/StylePageSetup.h"
 #include "toolkit/controls/TimeComboBox.h"
 
@@ -29,15 +30,6 @@ CPrintStyleDlg::PageSetupFn &PageSetup()
 {
     static CPrintStyleDlg::PageSetupFn setup;
     return setup;
-}
-
-QFont ToQFont(const LogFont &f)
-{
-    QFont font(f.FaceName());
-    font.setPointSize(std::max(6, std::abs(f.height)));
-    font.setBold(f.weight >= 700);
-    font.setItalic(f.italic != 0);
-    return font;
 }
 
 LogFont FromQFont(const QFont &font, LogFont base)
@@ -336,7 +328,7 @@ void CPrintStyleDlg::InsertField(const QString &field)
 QString CPrintStyleDlg::FontText(const LogFont &font) const
 {
     // The family the text is drawn in: a face this system lacks is named as its stand-in.
-    return QStringLiteral("%1 (%2 pt.)").arg(QFontInfo(ToQFont(font)).family()).arg(std::abs(font.height));
+    return QStringLiteral("%1 (%2 pt.)").arg(QFontInfo(PrintFontOf(font)).family()).arg(std::abs(font.height));
 }
 
 void CPrintStyleDlg::Gather()
@@ -414,7 +406,7 @@ void CPrintStyleDlg::Refresh()
                                &m_options.footerFont};
     for (int i = 0; i < 4; ++i) {
         m_fontSamples[i]->setText(FontText(*fonts[i]));
-        m_fontSamples[i]->setFont(ToQFont(*fonts[i]));
+        m_fontSamples[i]->setFont(PrintFontOf(*fonts[i]));
     }
 }
 
@@ -424,7 +416,7 @@ void CPrintStyleDlg::ChooseFont(int index)
                          &m_options.footerFont};
     bool ok = false;
     EnableReminderWindows(false);
-    const QFont chosen = QFontDialog::getFont(&ok, ToQFont(*fonts[index]), this);
+    const QFont chosen = QFontDialog::getFont(&ok, PrintFontOf(*fonts[index]), this);
     EnableReminderWindows(true);
     if (!ok)
         return;

@@ -8,6 +8,7 @@
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "output/print/MiniMonth.h"
+#include "output/print/PrintFont.h"
 #include "output/renderers/PageDrawing.h"
 
 #include <QDate>
@@ -72,12 +73,7 @@ QFont CDayPageHeader::StoredMiniFont()
         font.setPointSizeF(kDefaultMiniPoints);
         return font;
     }
-    const LogFont setting = LoadFontSettingPoints(section, name, 8);
-    font.setFamily(setting.FaceName());
-    font.setPointSize(std::abs(setting.height));
-    font.setWeight(setting.weight >= 700 ? QFont::Bold : QFont::Normal);
-    font.setItalic(setting.italic != 0);
-    return font;
+    return PrintFontOf(LoadFontSettingPoints(section, name, 8));
 }
 
 CDayPageHeader::CDayPageHeader(double scale)

@@ -11,6 +11,7 @@
 #include "core/lists/LogFont.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "output/print/PrintFont.h"
 #include "output/print/PrintStyleOptions.h"
 #include "output/renderers/PageDrawing.h"
 
@@ -18,17 +19,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-
-namespace {
-QFont FontOf(const LogFont &font)
-{
-    QFont f(font.FaceName());
-    f.setPointSize(std::max(6, std::abs(font.height)));
-    f.setWeight(font.weight >= 700 ? QFont::Bold : QFont::Normal);
-    f.setItalic(font.italic != 0);
-    return f;
-}
-} // namespace
 
 CDayPrintPages::CDayPrintPages(int styleId, IContainerDocument *document, CViewContainer *active)
     : m_styleId(styleId == kStyleDay ? kStyleDay : kStyleMultiDay), m_document(document), m_active(active),
@@ -64,7 +54,7 @@ void CDayPrintPages::LoadPrintOptions()
     m_options.notes = style.notes;
     m_options.colours = style.printInColour;
     m_options.colourBars = style.background;
-    m_itemFont = FontOf(style.textFont);
+    m_itemFont = PrintFontOf(style.textFont);
     m_largeFont = m_itemFont;
     m_largeFont.setPointSize(m_itemFont.pointSize() * 2);
     m_gridSettings.styleId = m_styleId;
@@ -74,7 +64,7 @@ void CDayPrintPages::LoadPrintOptions()
     m_gridSettings.ruleToBottom = GetProfileInt(m_section, QStringLiteral("DHL"), 1) != 0;
     m_header.SetMiniCalendars(m_miniCalendars);
     m_header.SetMiniFont(CDayPageHeader::StoredMiniFont());
-    m_header.SetHeadingFont(FontOf(style.headingFont));
+    m_header.SetHeadingFont(PrintFontOf(style.headingFont));
 }
 
 void CDayPrintPages::CreatePrintViews()
