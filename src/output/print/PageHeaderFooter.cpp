@@ -96,9 +96,9 @@ int CPageHeaderFooter::PrintLine(QPainter &painter, const CPrintUnits &units, co
     if (!left.isEmpty() && (!m_twoPage || odd))
         draw(left, Qt::AlignLeft);
     painter.restore();
-    if (!header)
-        return height;
-    // A small gap under the header: two screen pixels at the printer's resolution.
+    // A small gap between the line and the page body, under the header and over the footer, so
+    // that a frame drawn round the body never touches the text: two screen pixels at the
+    // printer's resolution.
     const int gap = units.HeightToUnits(2.0 * painter.device()->logicalDpiY() / 96.0);
     return height + gap;
 }

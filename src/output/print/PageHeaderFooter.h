@@ -46,7 +46,8 @@ class CPageHeaderFooter
     // the three texts are empty).
     int PrintHeader(QPainter &painter, const CPrintUnits &units, const PrintRect &page,
                     const QString &pageText, int pageNumber) const;
-    // Draws the footer on the bottom of the page; its height, 0 when the three texts are empty.
+    // Draws the footer on the bottom of the page; its height with the gap over it, 0 when the three
+    // texts are empty.
     int PrintFooter(QPainter &painter, const CPrintUnits &units, const PrintRect &page,
                     const QString &pageText, int pageNumber) const;
 

@@ -73,9 +73,17 @@ QString CTimeGridPrintCtrl::ListedText(const CDisplayItem &entry) const
         entry.GetTimeRangeText(false, false, m_options.itemType, m_options.categories, false, false);
     if (GetColumnCount() <= 1)
         return QStringLiteral("%1-%2 %3").arg(FormatTime(entry.GetStart()), FormatTime(entry.GetEnd()), caption);
+    // The end's date only where it is another day (an end at midnight closes the day it starts):
+    // one date is enough for an evening's item.
+    const QString startDate = FormatShortDate(entry.GetStart());
+    const double end = entry.GetEnd().Value();
+    const QString endDate =
+        FormatShortDate(end > entry.GetStart().Value() ? CDateTime(end - 1.0 / 1440) : entry.GetEnd());
+    if (endDate == startDate)
+        return QStringLiteral("%1 %2-%3 %4")
+            .arg(startDate, FormatTime(entry.GetStart()), FormatTime(entry.GetEnd()), caption);
     return QStringLiteral("%1 %2-%3 %4 %5")
-        .arg(FormatShortDate(entry.GetStart()), FormatTime(entry.GetStart()), FormatTime(entry.GetEnd()),
-             FormatShortDate(entry.GetEnd()), caption);
+        .arg(startDate, FormatTime(entry.GetStart()), FormatTime(entry.GetEnd()), endDate, caption);
 }
 
 void CTimeGridPrintCtrl::LayoutForPrint(const CPageDrawing &drawing, const PrintRect &rect)
@@ -238,14 +246,6 @@ int CTimeGridPrintCtrl::PrintGrid(const CPageDrawing &drawing, const PrintRect &
         if (m_markHours && m_rows.scale < 60 && minutes % 60 == 0 && r > 0 && r < m_rows.count)
             drawing.Line(m_gridLeft, y - 1, gridRight, y - 1, line);
     }
-    // Ruled paper below the hours: as many lines as fit, at the row pitch (at least one unit).
-    if (m_settings.ruleToBottom && m_rows.count > 0) {
-        const int below = CTimeGridPrintLayout::RulesBelow(GridBottom() - rect.bottom, m_rows.pitch);
-        for (int i = 1; i <= below; ++i) {
-            const int y = GridBottom() - i * m_rows.pitch;
-            drawing.Line(m_gridLeft, y, gridRight, y, line);
-        }
-    }
     drawing.Line(rect.left, m_gridTop, gridRight, m_gridTop, Qt::black);
     drawing.Line(rect.left, m_gridTop, rect.left, GridBottom(), Qt::black);
     drawing.Line(m_gridLeft, m_gridTop, m_gridLeft, GridBottom(), Qt::black);
@@ -267,6 +267,16 @@ int CTimeGridPrintCtrl::PrintGrid(const CPageDrawing &drawing, const PrintRect &
                      p.entry->HasFlag(CDisplayItem::FlagCompleted) ? m_struckFont : m_itemFont, Qt::black,
                      ListedText(*p.entry), Qt::AlignLeft | Qt::AlignTop);
         y -= m_lineHeight;
+    }
+    // Ruled paper below the hours, at the row pitch, from under the list of the items outside
+    // them: a line through such an item would read as crossed out.
+    if (m_settings.ruleToBottom && m_rows.count > 0) {
+        const int below = CTimeGridPrintLayout::RulesBelow(GridBottom() - rect.bottom, m_rows.pitch);
+        for (int i = 1; i <= below; ++i) {
+            const int ruled = GridBottom() - i * m_rows.pitch;
+            if (ruled < y)
+                drawing.Line(m_gridLeft, ruled, gridRight, ruled, line);
+        }
     }
     return rect.Height();
 }

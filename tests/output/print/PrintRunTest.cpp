@@ -253,9 +253,9 @@ TEST_F(PrintRunTest, DocumentNamesAndUnknownStyles)
     EXPECT_TRUE(error.isEmpty());
 }
 
-// Below the hours the Day page keeps its row lines down to the bottom, as ruled paper, unless the
-// style's "DHL" turns that off: items outside the printed hours leave room under the grid.
-TEST_F(PrintRunTest, DayRowLinesGoOnToTheBottomUnlessTheStyleTurnsThemOff)
+// The style's "DHL" rules the paper below the hours down to the bottom, but never the list of the
+// items outside the printed hours that takes that room: ruled through, they read as crossed out.
+TEST_F(PrintRunTest, DayRowLinesNeverRuleThroughTheListUnderTheGrid)
 {
     for (int hour = 17; hour < 24; ++hour)
         m_calendar.Add(Event(QStringLiteral("Evening %1").arg(hour), CDateTime(2024, 5, 13, hour, 30), 0.5));
@@ -288,7 +288,7 @@ TEST_F(PrintRunTest, DayRowLinesGoOnToTheBottomUnlessTheStyleTurnsThemOff)
     const QImage off = firstPage(0);
     const QImage on = firstPage(1);
     EXPECT_TRUE(unset == on);
-    EXPECT_FALSE(unset == off);
+    EXPECT_TRUE(unset == off);
 }
 
 // A view that leaves out tasks with a due date (or completed ones) prints without them too,

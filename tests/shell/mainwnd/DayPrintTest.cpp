@@ -7,7 +7,9 @@
 #include "common/PdfPages.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/items/EventItem.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
 #include "core/system/Profile.h"
@@ -25,6 +27,8 @@
 #include <QDate>
 #include <QDir>
 #include <QFile>
+#include <QImage>
+#include <QRegularExpression>
 #include <QSet>
 #include <QTemporaryDir>
 #include <cmath>
@@ -230,6 +234,107 @@ TEST_P(DayPrintTest, WorkWeekViewPrintsItsWeekOnMultiDayPages)
         const QString text = Print(name);
         EXPECT_EQ(m_style, 258);
         CheckPages(name, text, 1, subjects, events);
+    }
+}
+
+// Items before and after the printed hours are listed under the grid; the ruled lines below the
+// hours start under that list, never through it (a ruled-through entry reads as crossed out),
+// and a Multi-day page dates an evening's entry once.
+TEST_P(DayPrintTest, ItemsOutsideThePrintedHoursAreListedUnderTheGridNotRuledThrough)
+{
+    if (Busy())
+        GTEST_SKIP() << "one calendar shows it";
+    const CDateTime tuesday(m_monday.Value() + 1);
+    const QStringList outside = {QStringLiteral("Earlyswim"), QStringLiteral("Latecall"),
+                                 QStringLiteral("Nightwalk")};
+    const int hours[] = {6, 20, 22};
+    for (int i = 0; i < 3; ++i) {
+        CEventItem event;
+        event.SetSubject(outside[i]);
+        event.SetStart(CDateTime(tuesday.GetYear(), tuesday.GetMonth(), tuesday.GetDay(), hours[i], 0));
+        event.SetDuration(CDateSpan(0, 0, 45, 0));
+        ASSERT_EQ(m_doc.StoreEvent(event, false), S_OK);
+    }
+    struct PageCase
+    {
+        int view;
+        int style;
+        const char *name;
+    };
+    // The footer the program's first start gives these styles: the date and time.
+    for (int style : {257, 258})
+        WriteProfileString(GetPrintingSection(style), QStringLiteral("FR"),
+                           QStringLiteral("[Current Date] [Current Time]"));
+    for (const PageCase &page : {PageCase{ShellCmd::ViewDay, 257, "day_outside_hours"},
+                                 PageCase{ShellCmd::ViewWorkWeek, 258, "multiday_outside_hours"}}) {
+        SCOPED_TRACE(page.name);
+        ASSERT_TRUE(Window()->RunCommand(page.view));
+        Window()->PrintContainer()->GoToDate(1, page.style == 257 ? tuesday : m_monday);
+        const QString section = GetPrintingSection(page.style);
+        WriteProfileInt(section, QStringLiteral("Paper"), 9);
+        WriteProfileInt(section, QStringLiteral("Orient"), 1);
+        WriteProfileInt(section, QStringLiteral("PTP"), 0);
+        const QString text = Print(QString::fromLatin1(page.name));
+        ASSERT_FALSE(text.isEmpty());
+
+        // Where the listed entries are on the page (points), and the page at 100 dpi.
+        const QString boxes =
+            PdfPages::RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), m_pdf, QStringLiteral("-")});
+        double top = 1e9, bottom = -1;
+        for (const QString &subject : outside) {
+            const QRegularExpression word(QStringLiteral("yMin=\"([\\d.]+)\" xMax=\"[\\d.]+\" yMax=\"([\\d.]+)\">") +
+                                          subject + QStringLiteral("<"));
+            const auto m = word.match(boxes);
+            ASSERT_TRUE(m.hasMatch()) << subject.toStdString();
+            top = std::min(top, m.captured(1).toDouble());
+            bottom = std::max(bottom, m.captured(2).toDouble());
+        }
+        const QString png = QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("print_") + page.name);
+        PdfPages::RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"),
+                                                       QStringLiteral("100"), QStringLiteral("-singlefile"),
+                                                       QStringLiteral("-f"), QStringLiteral("1"),
+                                                       QStringLiteral("-l"), QStringLiteral("1"), m_pdf, png});
+        const QImage image(png + QStringLiteral(".png"));
+        ASSERT_FALSE(image.isNull());
+        // A ruled line is a long unbroken run of ink across the row; text never makes one.
+        const auto ruled = [&image](int y) {
+            int run = 0, longest = 0;
+            for (int x = 0; x < image.width(); ++x) {
+                run = qGray(image.pixel(x, y)) < 245 ? run + 1 : 0;
+                longest = std::max(longest, run);
+            }
+            return longest > image.width() / 3;
+        };
+        const double scale = 100.0 / 72.0;
+        QList<int> through;
+        for (int y = int(top * scale) + 1; y < int(bottom * scale); ++y)
+            if (ruled(y))
+                through << y;
+        EXPECT_TRUE(through.isEmpty()) << "rows ruled through the list: " << through.size();
+        int below = 0;
+        for (int y = int(bottom * scale) + 2; y < image.height(); ++y)
+            below += ruled(y) ? 1 : 0;
+        EXPECT_GT(below, 0) << "the paper below the list stays ruled";
+        // The footer's date stands clear of the frame's bottom line.
+        int frame = image.height() - 1;
+        while (frame > 0 && !ruled(frame))
+            --frame;
+        int clear = 0;
+        for (int y = frame + 1; y < image.height(); ++y) {
+            bool ink = false;
+            for (int x = 0; x < image.width() && !ink; ++x)
+                ink = qGray(image.pixel(x, y)) < 160;
+            if (ink)
+                break;
+            ++clear;
+        }
+        EXPECT_GE(clear, 2) << "rows between the frame and the footer";
+
+        // Each entry's line names its day once.
+        const QRegularExpression date(QStringLiteral("\\b\\d{1,2}/\\d{1,2}/\\d{2,4}\\b"));
+        for (const QString &line : text.split(QLatin1Char('\n')))
+            if (line.contains(outside[1]))
+                EXPECT_EQ(int(line.count(date)), page.style == 258 ? 1 : 0) << line.toStdString();
     }
 }
 
