@@ -43,6 +43,12 @@
 
 namespace {
 
+std::function<void(QWindow *)> &SystemMove()
+{
+    static std::function<void(QWindow *)> move;
+    return move;
+}
+
 QColor ToQColor(COLORREF c)
 {
     return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
@@ -1048,17 +1054,37 @@ void CReminderDlg::mousePressEvent(QMouseEvent *event)
         update();
         return;
     }
+    // A window manager takes a window it is asked to move from that press on, and the second
+    // click of a double click never arrives: the move starts once the pointer leaves the press.
+    if (hit == HitCaption) {
+        m_movePending = true;
+        m_movePress = event->globalPosition().toPoint();
+        return;
+    }
     QWindow *window = windowHandle();
     if (!window)
         return;
-    if (hit == HitCaption)
-        window->startSystemMove();
-    else if (const Qt::Edges edges = EdgesOf(hit))
+    if (const Qt::Edges edges = EdgesOf(hit))
         window->startSystemResize(edges);
 }
 
 void CReminderDlg::mouseMoveEvent(QMouseEvent *event)
 {
+    if (m_movePending) {
+        if (!(event->buttons() & Qt::LeftButton)) {
+            m_movePending = false;
+        } else if ((event->globalPosition().toPoint() - m_movePress).manhattanLength() >=
+                   QApplication::startDragDistance()) {
+            m_movePending = false;
+            if (QWindow *window = windowHandle()) {
+                if (SystemMove())
+                    SystemMove()(window);
+                else
+                    window->startSystemMove();
+            }
+        }
+        return;
+    }
     const int hit = m_caption.HitTest(event->position().toPoint(), size());
     if (m_caption.PressedButton() != 0) {
         m_caption.Move(hit);
@@ -1090,6 +1116,8 @@ void CReminderDlg::mouseMoveEvent(QMouseEvent *event)
 
 void CReminderDlg::mouseReleaseEvent(QMouseEvent *event)
 {
+    if (event->button() == Qt::LeftButton)
+        m_movePending = false;
     if (event->button() != Qt::LeftButton || m_caption.PressedButton() == 0)
         return;
     const int command = m_caption.Release(m_caption.HitTest(event->position().toPoint(), size()));
@@ -1098,8 +1126,14 @@ void CReminderDlg::mouseReleaseEvent(QMouseEvent *event)
         RunCommand(command);
 }
 
+void CReminderDlg::SetSystemMoveForTesting(std::function<void(QWindow *)> move)
+{
+    SystemMove() = std::move(move);
+}
+
 void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 {
+    m_movePending = false;
     if (event->button() == Qt::LeftButton &&
         m_caption.HitTest(event->position().toPoint(), size()) == HitCaption)
         RunCommand(ReminderCmd::Collapse);

@@ -12,7 +12,9 @@
 #include "shell/reminders/ReminderContent.h"
 
 #include <QIcon>
+#include <QPoint>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class CCaptionStatic;
@@ -25,6 +27,7 @@ class CReminderWindows;
 class CSoundPlayer;
 class QAction;
 class QMenu;
+class QWindow;
 
 class CReminderDlg : public QWidget, public IReminderWindow
 {
@@ -85,6 +88,10 @@ class CReminderDlg : public QWidget, public IReminderWindow
     QMenu *CaptionMenu();
     QAction *MenuAction(int command) const;
 
+    // Where a caption drag goes instead of the window system's move (a test stands in for the
+    // window manager); empty for the window system.
+    static void SetSystemMoveForTesting(std::function<void(QWindow *)> move);
+
     CSoundPlayer &Player() { return *m_player; }
     CDurationComboBox *SnoozeCombo() const { return m_snoozeCombo; }
     CLinkButton *BeforeStartBox() const { return m_beforeStart; }
@@ -139,6 +146,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     bool m_soundPlaying = false;
     bool m_closing = false;
     bool m_heldByEditor = false;
+    // A left press on the caption band that may still become a move (global position).
+    bool m_movePending = false;
+    QPoint m_movePress;
     bool m_wholeEnabled = true;
     bool m_commandsEnabled = true;
     bool m_active = false;

@@ -601,6 +601,53 @@ TEST_F(ReminderWindowTest, CaptionMenuCollapseTopmostAndSound)
     EXPECT_EQ(window->Caption().GlyphOf(HitAlwaysOnTop), topmost ? 0 : 1);
 }
 
+// Under a window manager a move asked for at the press takes the pointer from that press on, so
+// the second click of a double click never reaches the window: the caption hands a drag to the
+// window system only once the pointer moved, and a double click collapses the window.
+TEST_F(ReminderWindowTest, CaptionDoubleClickCollapsesAndOnlyADragMovesTheWindow)
+{
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Water the plants"));
+    event.SetStart(At(2024, 3, 12, 9, 0));
+    event.SetDuration(Hours(1));
+    event.SetReminder(true, Minutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    SetClock(At(2024, 3, 12, 8, 45));
+    Tick();
+    CReminderDlg *window = Window(event.GetRecordId());
+    ASSERT_TRUE(window);
+    int moves = 0;
+    CReminderDlg::SetSystemMoveForTesting([&moves](QWindow *) { ++moves; });
+    QPoint band;
+    for (int y = 0; y < window->height() && band.isNull(); ++y)
+        if (window->Caption().HitTest(QPoint(window->width() / 3, y), window->size()) == HitCaption)
+            band = QPoint(window->width() / 3, y);
+    ASSERT_FALSE(band.isNull());
+
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, band);
+    EXPECT_EQ(moves, 0) << "a press alone is no move";
+    QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, band);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, band);
+    EXPECT_TRUE(window->IsCollapsed());
+    EXPECT_EQ(moves, 0);
+    QTest::mouseDClick(window, Qt::LeftButton, Qt::NoModifier, band);
+    EXPECT_FALSE(window->IsCollapsed());
+
+    // Pressed and moved past the drag distance: the window system moves it, once.
+    QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, band);
+    QMouseEvent small(QEvent::MouseMove, band + QPoint(1, 0), window->mapToGlobal(band + QPoint(1, 0)),
+                      Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(window, &small);
+    EXPECT_EQ(moves, 0);
+    const QPoint far = band + QPoint(QApplication::startDragDistance() + 2, 0);
+    QMouseEvent drag(QEvent::MouseMove, far, window->mapToGlobal(far), Qt::NoButton, Qt::LeftButton,
+                     Qt::NoModifier);
+    QApplication::sendEvent(window, &drag);
+    QApplication::sendEvent(window, &drag);
+    EXPECT_EQ(moves, 1);
+    CReminderDlg::SetSystemMoveForTesting({});
+}
+
 TEST_F(ReminderWindowTest, OnlyWebAndMailLinksOpen)
 {
     const std::uint32_t event = AddEvent(QStringLiteral("Review"), At(2024, 3, 12, 9, 0), 30);
