@@ -15,9 +15,14 @@
 
 namespace {
 
+// The locale's short date with the whole year: an import reads two digits as a year within a
+// century of today, which an item of 2047 or 1946 is not always.
 QString DateText(const CDateTime &date)
 {
-    return FormatShortDate(date);
+    QString format = GetLocaleFormats().shortDate;
+    format.replace(QStringLiteral("%#y"), QStringLiteral("%Y"));
+    format.replace(QStringLiteral("%y"), QStringLiteral("%Y"));
+    return FormatDateTime(date, format);
 }
 
 QString CategoriesText(const QString &categories)
