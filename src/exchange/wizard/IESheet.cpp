@@ -93,8 +93,10 @@ CIESheet::CIESheet(CCalendarDocument &document, IEIcalEngines ical, Asks asks, Q
     // The pages' "&File to import:" and "&First line in file contains field names" take F; Finish
     // is the default button of the last page and needs no letter.
     setButtonText(QWizard::FinishButton, QStringLiteral("Finish"));
-    m_choices.dateOrder =
-        std::clamp(GetProfileInt(QStringLiteral("Common"), QStringLiteral("ILDF"), 0), 0, 2);
+    // Until a person chooses one, dates are read in the order the locale writes them, as the
+    // export writes them.
+    m_choices.dateOrder = std::clamp(
+        GetProfileInt(QStringLiteral("Common"), QStringLiteral("ILDF"), GetLocaleDateData().dateOrder), 0, 2);
     m_choices.duplicates = std::clamp(GetProfileInt(kSection, QStringLiteral("MD"), 2), 0, 2);
     m_choices.includeHidden = GetProfileInt(kSection, QStringLiteral("SHE"), 1) != 0;
     m_start = new CIEStartPage(*this);

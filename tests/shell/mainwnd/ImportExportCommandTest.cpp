@@ -6,14 +6,17 @@
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "common/TestData.h"
+#include "core/dates/DateFormats.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/items/RecurrenceException.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/Category.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "core/system/Profile.h"
 #include "exchange/delimited/ImportFields.h"
 #include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
@@ -32,12 +35,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -175,6 +180,7 @@ TEST_F(ImportExportCommandTest, ACsvFileWithItsOwnColumnsShowsInTheViews)
         sheet.next();
         m_mapTo = CImportFields::Subject; // the file calls it otherwise
         sheet.FieldsPage()->ChangeMapping(1);
+        sheet.FieldsPage()->DateOrderCombo()->setCurrentIndex(0); // its dates put the month first
         sheet.button(QWizard::FinishButton)->click();
     };
     m_messages.answer = MessageResult::Yes;
@@ -588,6 +594,65 @@ TEST_F(ImportExportCommandTest, CancelledDataFileImportTakesBackItsItemTypesAndC
     CMasterList storedCategories;
     ASSERT_EQ(storedCategories.Load(m_doc.GetDataFile()), S_OK);
     EXPECT_EQ(storedCategories.GetCount(), categories);
+}
+
+// Exported to CSV and read back through File, Import and Export with "Replace duplicates" and
+// the wizard's defaults, in a locale that writes the day first and two-digit years: the series,
+// its moved occurrence and its reminder stay what they were, and every row is told as processed.
+TEST_F(ImportExportCommandTest, ACsvExportReadBackKeepsTheSeries)
+{
+    LocaleDateData dayFirst;
+    dayFirst.dateOrder = 1;
+    dayFirst.century = false;
+    BuildLocaleFormats(dayFirst);
+    struct Restore
+    {
+        ~Restore() { BuildLocaleFormats(); }
+    } restore;
+    CEventItem weekly;
+    weekly.SetSubject("Choir");
+    weekly.SetStart(CDateTime(2025, 3, 4, 19, 0));
+    weekly.SetDuration(CDateSpan::FromMinutes(90));
+    weekly.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Tuesday | Recur::HasEndDate, 1, 0,
+                         CDateTime(2025, 3, 4, 19, 0), CDateTime(2025, 4, 29));
+    weekly.SetReminder(true, CDateSpan::FromMinutes(30));
+    CRecurrenceException *moved = weekly.GetException(CDateTime(2025, 3, 18, 19, 0), true);
+    moved->newStart = CDateTime(2025, 3, 20, 18, 0);
+    ASSERT_EQ(m_doc.StoreEvent(weekly, true), S_OK);
+    auto stored = [this] {
+        CEventItem e(0);
+        m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) {
+            e = CEventItem(id);
+            return m_doc.GetDataFile().LoadEvent(e);
+        });
+        return e;
+    };
+    const int events = Count(1);
+    const QString path = m_dir.filePath("choir.csv");
+    WalkTo(false, 2, path, true);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_TRUE(QFile::exists(path));
+
+    m_walk = [&](CIESheet &sheet) {
+        sheet.StartPage()->ImportButton()->setChecked(true);
+        sheet.next();
+        ChooseType(sheet, 2);
+        sheet.next();
+        sheet.BrowsePage()->ReplaceButton()->setChecked(true);
+        sheet.BrowsePage()->PathEdit()->setText(path);
+        sheet.next();
+        sheet.button(QWizard::FinishButton)->click();
+    };
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    EXPECT_EQ(m_messages.LastText().toStdString(),
+              "Import Results:\n\n9 records successfully processed.\nNo records with errors.");
+    EXPECT_EQ(Count(1), events);
+    const CEventItem after = stored();
+    EXPECT_TRUE(after.IsRecurring());
+    EXPECT_EQ(after.GetPatternEnd().DatePart(), CDateTime(2025, 4, 29));
+    EXPECT_TRUE(after.HasFlag(CCalendarItem::FlagReminder));
+    ASSERT_EQ(after.GetExceptionCount(), 1);
+    EXPECT_EQ(after.GetExceptionAt(0)->newStart, CDateTime(2025, 3, 20, 18, 0));
 }
 
 } // namespace
