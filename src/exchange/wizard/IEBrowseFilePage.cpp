@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -164,7 +165,8 @@ void CIEBrowseFilePage::ShowAllItemsReach()
             S_OK ||
         !all.any)
         return;
-    QString text = QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
+    QString text =
+        QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
     text += all.endless ? QStringLiteral("; series without an end date stop on %1.")
                               .arg(FormatShortDate(all.endlessThrough))
                         : QStringLiteral(".");
@@ -357,11 +359,30 @@ bool CIEBrowseFilePage::FinishExport()
                     this);
         return false;
     }
-    c.exportPath = path;
     if (type.engine == CIEFileTypes::Delimited)
         c.kind = m_tasks->isChecked() ? 2 : 1;
     else
         c.kind = 1;
+    c.rows = -1;
+    if (type.engine == CIEFileTypes::Delimited) {
+        // Rows are occurrences: a few series without an end can make millions. The person
+        // hears how many before any is written, and may choose a range instead.
+        long long rows = 0;
+        if (const HRESULT counted = m_sheet.CountExportRows(rows); counted != S_OK) {
+            ReportError(counted, this);
+            return false;
+        }
+        if (rows > kRowsAsked &&
+            ShowMessageBox(this, true,
+                           QStringLiteral("The export writes %1 rows to %2.\nDo you want to write them?")
+                               .arg(QLocale().toString(rows), QDir::toNativeSeparators(path)),
+                           MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes) {
+            (c.range ? static_cast<QWidget *>(m_from) : m_range)->setFocus();
+            return false;
+        }
+        c.rows = rows;
+    }
+    c.exportPath = path;
     m_sheet.SaveSettings();
     return true;
 }

@@ -18,6 +18,9 @@ class CIEBrowseFilePage : public QWizardPage
 {
     Q_OBJECT
   public:
+    // A delimited export of more rows than this asks before it writes them.
+    static constexpr long long kRowsAsked = 100000;
+
     explicit CIEBrowseFilePage(CIESheet &sheet);
     void initializePage() override;
     void cleanupPage() override;
