@@ -1,11 +1,12 @@
-// A calendar exported to CSV or TSV through the wizard and read back through it: into the same
-// calendar with each duplicates choice its series, exceptions, reminders and texts stay what they
-// were; into a new calendar the file gives what it carries.
+// A calendar exported through the wizard (CSV, TSV, another data file) and read back through it:
+// into the same calendar with each duplicates choice its series, exceptions, reminders and texts
+// stay what they were; into a new calendar the file gives what it carries.
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/document/PasswordPrompt.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
@@ -122,7 +123,7 @@ QStringList Added(const QStringList &before, QStringList after, bool &allKept)
     return after;
 }
 
-class CsvRoundTripTest : public testing::Test
+class ExportRoundTripTest : public testing::Test
 {
   protected:
     static constexpr int kCsv = 2; // "Comma Separated Values (Windows)"
@@ -212,7 +213,17 @@ class CsvRoundTripTest : public testing::Test
         ASSERT_EQ(doc.StoreTask(tax, false), S_OK);
     }
 
-    CIESheet::Asks Asks() { return {}; }
+    CIESheet::Asks Asks()
+    {
+        CIESheet::Asks asks;
+        asks.newDataFile = [](QWidget *, QString &name, QString &password) {
+            name = "Copy";
+            password = "c0py";
+            return true;
+        };
+        asks.passwordPrompt = &m_prompt;
+        return asks;
+    }
     static void ChooseType(CIESheet &sheet, int type)
     {
         const std::vector<int> &offered = sheet.FileTypePage()->Offered();
@@ -277,8 +288,20 @@ class CsvRoundTripTest : public testing::Test
         return file.readAll();
     }
 
+    // Answers a data file's password prompt with the copy's password.
+    struct CopyPassword : IPasswordPrompt
+    {
+        int PromptPassword(CDataFile &file, const QString &, const QString &) override
+        {
+            ++asked;
+            return file.CheckPassword("c0py") == S_OK ? MessageResult::Ok : MessageResult::Cancel;
+        }
+        int asked = 0;
+    };
+
     TempProfile m_profile;
     FakeMessagePort m_messages;
+    CopyPassword m_prompt;
     QTemporaryDir m_dir;
     QString m_path;
     CCalendarDocument m_doc;
@@ -288,7 +311,7 @@ class CsvRoundTripTest : public testing::Test
 // "Replace duplicates" and "Do not import duplicates" the calendar stays exactly what it was
 // (series, moved, changed and deleted occurrences, reminders, notes); allowing duplicates adds
 // each row as an item of its own and leaves every stored one as it was. CSV and TSV alike.
-TEST_F(CsvRoundTripTest, ReadBackIntoTheSameCalendarKeepsEverySeries)
+TEST_F(ExportRoundTripTest, ReadBackIntoTheSameCalendarKeepsEverySeries)
 {
     const QStringList before = Calendar(m_doc.GetDataFile());
     ASSERT_EQ(before.size(), 6);
@@ -348,7 +371,7 @@ TEST_F(CsvRoundTripTest, ReadBackIntoTheSameCalendarKeepsEverySeries)
 // start and end, hidden, item type, categories and notes. It carries no rule: a series comes as
 // its occurrences up to the export's last day (a moved one where it was moved, a deleted one not
 // at all), and no reminder, age or task recurrence. Years and notes come back whole.
-TEST_F(CsvRoundTripTest, IntoANewCalendarEachRowIsAnItem)
+TEST_F(ExportRoundTripTest, IntoANewCalendarEachRowIsAnItem)
 {
     const QString events = m_dir.filePath("events.csv");
     const QString tasks = m_dir.filePath("tasks.csv");
@@ -397,7 +420,7 @@ TEST_F(CsvRoundTripTest, IntoANewCalendarEachRowIsAnItem)
 
 // With "Replace duplicates" a row that changes an occurrence of a stored series changes that
 // occurrence alone, as its exception; the series and its other occurrences stay.
-TEST_F(CsvRoundTripTest, AChangedRowChangesItsOccurrenceOnly)
+TEST_F(ExportRoundTripTest, AChangedRowChangesItsOccurrenceOnly)
 {
     const QString path = m_dir.filePath("events.csv");
     Export(kCsv, 1, path);
@@ -423,6 +446,57 @@ TEST_F(CsvRoundTripTest, AChangedRowChangesItsOccurrenceOnly)
     bool kept = false;
     Added(before.filter(QRegularExpression("^(?!E Team meeting)")), after, kept);
     EXPECT_TRUE(kept);
+}
+
+// Exported to another data file (with its own password) and imported back: with "Replace
+// duplicates" and "Do not import duplicates" the calendar stays what it was; allowing duplicates
+// brings every item a second time, series and all.
+TEST_F(ExportRoundTripTest, ADataFileCopyReadBackKeepsEverything)
+{
+    const QStringList before = Calendar(m_doc.GetDataFile());
+    const QString copy = m_dir.filePath("copy.qv0");
+    WriteProfileInt("ImpExp", "OP", 0);
+    {
+        CIESheet sheet(m_doc, {}, Asks());
+        sheet.restart();
+        sheet.next();
+        ChooseType(sheet, 0);
+        sheet.next();
+        sheet.BrowsePage()->PathEdit()->setText(copy);
+        sheet.button(QWizard::FinishButton)->click();
+        ASSERT_EQ(sheet.result(), QDialog::Accepted);
+        ASSERT_EQ(sheet.ExportToNewDataFile(), S_OK);
+    }
+    const struct
+    {
+        const char *name;
+        QRadioButton *(CIEBrowseFilePage::*mode)() const;
+        bool twice;
+    } modes[] = {
+        {"replace", &CIEBrowseFilePage::ReplaceButton, false},
+        {"skip", &CIEBrowseFilePage::SkipButton, false},
+        {"allow", &CIEBrowseFilePage::AllowButton, true},
+    };
+    for (const auto &mode : modes) {
+        SCOPED_TRACE(mode.name);
+        WriteProfileInt("ImpExp", "OP", 1);
+        CIESheet sheet(m_doc, {}, Asks());
+        sheet.restart();
+        sheet.next();
+        ChooseType(sheet, 0);
+        sheet.next();
+        (sheet.BrowsePage()->*mode.mode)()->setChecked(true);
+        sheet.BrowsePage()->PathEdit()->setText(copy);
+        sheet.button(QWizard::FinishButton)->click();
+        ASSERT_EQ(sheet.result(), QDialog::Accepted);
+        ASSERT_EQ(sheet.ImportFromOtherFile(), S_OK);
+        QStringList expected = before;
+        if (mode.twice)
+            expected += before;
+        expected.sort();
+        EXPECT_EQ(Calendar(m_doc.GetDataFile()).join("\n").toStdString(), expected.join("\n").toStdString());
+    }
+    EXPECT_GE(m_prompt.asked, 3); // the copy's own password, at every import
 }
 
 } // namespace
