@@ -208,14 +208,34 @@ void CIEBrowseFilePage::initializePage()
     ShowAllItemsReach();
     c.importPath.clear();
     c.exportPath.clear();
-    m_path->setText(GetProfileString(QStringLiteral("ImpExp"),
-                                     CIEFileTypes::PathSetting(c.typeIndex, c.importing), QString()));
+    const QString key = CIEFileTypes::PathSetting(c.typeIndex, c.importing);
+    m_path->setText(m_typedPaths.contains(key) ? m_typedPaths.value(key)
+                                               : GetProfileString(QStringLiteral("ImpExp"), key, QString()));
     m_path->setFocus();
 }
 
 void CIEBrowseFilePage::cleanupPage()
 {
-    m_sheet.Choices().exportPath.clear();
+    IEChoices &c = m_sheet.Choices();
+    c.exportPath.clear();
+    // What the page shows comes back on Next; only Finish stores any of it.
+    m_typedPaths.insert(CIEFileTypes::PathSetting(c.typeIndex, c.importing), m_path->text());
+    if (m_kindBox->isVisible() || m_kindBox->isVisibleTo(this))
+        c.kind = m_tasks->isChecked() ? 2 : 1;
+    if (c.importing) {
+        if (CIEFileTypes::At(c.typeIndex).engine != CIEFileTypes::HolidayFile)
+            c.duplicates = m_replace->isChecked() ? CDelimitedImport::ReplaceDuplicates
+                           : m_skip->isChecked()  ? CDelimitedImport::SkipDuplicates
+                                                  : CDelimitedImport::AllowDuplicates;
+        return;
+    }
+    c.includeHidden = m_hidden->isChecked();
+    c.range = m_range->isChecked();
+    CDateTime from, to;
+    if (m_from->GetDateTime(from) && from.IsValid())
+        c.rangeStart = from.DatePart();
+    if (m_to->GetDateTime(to) && to.IsValid())
+        c.rangeEnd = to.DatePart();
 }
 
 int CIEBrowseFilePage::nextId() const

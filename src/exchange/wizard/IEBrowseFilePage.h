@@ -2,6 +2,7 @@
 // the date range, the filter and hidden items.
 #pragma once
 
+#include <QHash>
 #include <QWizardPage>
 
 class CDatePickerCtrl;
@@ -23,6 +24,7 @@ class CIEBrowseFilePage : public QWizardPage
 
     explicit CIEBrowseFilePage(CIESheet &sheet);
     void initializePage() override;
+    // Back keeps what the page shows for Next to the same type and direction.
     void cleanupPage() override;
     bool validatePage() override;
     int nextId() const override;
@@ -72,4 +74,6 @@ class CIEBrowseFilePage : public QWizardPage
     QComboBox *m_filter;
     QPushButton *m_filters;
     QCheckBox *m_hidden;
+    // The path typed before Back, by type and direction (as "ImpExp" keeps them).
+    QHash<QString, QString> m_typedPaths;
 };
