@@ -709,3 +709,61 @@ TEST_F(IESheetTest, BackAndNextKeepWhatWasSetAndCancelChangesNothing)
         EXPECT_EQ(Events(m_doc.GetDataFile()).size() + Tasks(m_doc.GetDataFile()).size(), 0);
     }
 }
+
+// Finish on the export page refuses what cannot be exported, with its message, the focus where
+// the fault is, and the page staying: no file name, a folder that is not there, a range that ends
+// before it starts. Each is accepted once mended.
+TEST_F(IESheetTest, AnExportPageRefusesWhatCannotBeWritten)
+{
+    WriteProfileInt("ImpExp", "OP", 0);
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.show();
+    sheet.next();
+    ChooseType(sheet, 2);
+    sheet.next();
+    CIEBrowseFilePage *page = sheet.BrowsePage();
+    const struct
+    {
+        const char *name;
+        std::function<void()> set;
+        QString message;
+        QWidget *focus;
+    } cases[] = {
+        {"no name", [&] { page->PathEdit()->setText("   "); }, "Please enter a file name.", page->PathEdit()},
+        {"a folder", [&] { page->PathEdit()->setText(TempPath("") + "/"); }, "Please enter a file name.",
+         page->PathEdit()},
+        {"only an extension", [&] { page->PathEdit()->setText(TempPath(".csv")); },
+         "Please enter a file name.", page->PathEdit()},
+        {"no such folder", [&] { page->PathEdit()->setText(TempPath("nowhere/cal.csv")); },
+         "The path cannot be found.", page->PathEdit()},
+        {"a range backwards",
+         [&] {
+             page->PathEdit()->setText(TempPath("cal.csv"));
+             page->RangeButton()->setChecked(true);
+             page->StartPicker()->SetDateTime(CDateTime(2025, 3, 31));
+             page->EndPicker()->SetDateTime(CDateTime(2025, 3, 1));
+         },
+         "The end date you entered occurs before the start date.", page->EndPicker()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.shown.clear();
+        c.set();
+        sheet.button(QWizard::FinishButton)->click();
+        EXPECT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+        EXPECT_NE(sheet.result(), QDialog::Accepted);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.LastText().section('\n', 0, 0).toStdString(), c.message.toStdString());
+        EXPECT_EQ(m_messages.shown.last().icon,
+                  c.name == std::string("no such folder") ? MessageIcon::Error : MessageIcon::Warning);
+        EXPECT_TRUE(c.focus == sheet.focusWidget() || c.focus->isAncestorOf(sheet.focusWidget()));
+    }
+    page->EndPicker()->SetDateTime(CDateTime(2025, 4, 1));
+    m_messages.shown.clear();
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(sheet.Choices().rangeStart, CDateTime(2025, 3, 31));
+    EXPECT_EQ(sheet.Choices().exportPath, TempPath("cal.csv"));
+}
