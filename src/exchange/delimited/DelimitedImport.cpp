@@ -102,7 +102,6 @@ struct RecordSays
     std::uint32_t mapped = 0; // bit (field id - 16) for each field the file maps
     bool typeGiven = false;
     bool endGiven = false; // an end that made the duration
-    bool startDateGiven = false;
     bool completedGiven = false;
 
     bool Maps(int field) const { return field >= 16 && field < 48 && (mapped >> (field - 16)) & 1U; }
@@ -476,7 +475,6 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
                 if (startDate.Value() != 0.0 && startDate <= dueDate)
                     task.SetStartDate(startDate);
             }
-            says.startDateGiven = startDate.Value() != 0.0;
             says.completedGiven = completedDate.Value() != 0.0;
             if (says.completedGiven)
                 task.MarkCompleted(completedDate);

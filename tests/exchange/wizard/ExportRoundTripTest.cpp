@@ -126,8 +126,10 @@ QStringList Added(const QStringList &before, QStringList after, bool &allKept)
 class ExportRoundTripTest : public testing::Test
 {
   protected:
-    static constexpr int kCsv = 2; // "Comma Separated Values (Windows)"
-    static constexpr int kTsv = 4; // "Tab Separated Values (Windows)"
+    static constexpr int kCsvDos = 1; // "Comma Separated Values (DOS)"
+    static constexpr int kCsv = 2;    // "Comma Separated Values (Windows)"
+    static constexpr int kTsvDos = 3; // "Tab Separated Values (DOS)"
+    static constexpr int kTsv = 4;    // "Tab Separated Values (Windows)"
 
     void SetUp() override
     {
@@ -310,7 +312,8 @@ class ExportRoundTripTest : public testing::Test
 // Read back into the same calendar, every row is an occurrence or an item already there: with
 // "Replace duplicates" and "Do not import duplicates" the calendar stays exactly what it was
 // (series, moved, changed and deleted occurrences, reminders, notes); allowing duplicates adds
-// each row as an item of its own and leaves every stored one as it was. CSV and TSV alike.
+// each row as an item of its own and leaves every stored one as it was. CSV and TSV alike, in
+// both code pages.
 TEST_F(ExportRoundTripTest, ReadBackIntoTheSameCalendarKeepsEverySeries)
 {
     const QStringList before = Calendar(m_doc.GetDataFile());
@@ -324,7 +327,7 @@ TEST_F(ExportRoundTripTest, ReadBackIntoTheSameCalendarKeepsEverySeries)
         {"skip", &CIEBrowseFilePage::SkipButton},
         {"allow", &CIEBrowseFilePage::AllowButton},
     };
-    for (const int type : {kCsv, kTsv}) {
+    for (const int type : {kCsv, kTsv, kCsvDos, kTsvDos}) {
         for (const auto &mode : modes) {
             for (const int kind : {1, 2}) {
                 SCOPED_TRACE(
