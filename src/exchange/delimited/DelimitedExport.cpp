@@ -15,9 +15,14 @@
 
 namespace {
 
+// The locale's short date with the whole year: an import reads two digits as a year within a
+// century of today, which an item of 2047 or 1946 is not always.
 QString DateText(const CDateTime &date)
 {
-    return FormatShortDate(date);
+    QString format = GetLocaleFormats().shortDate;
+    format.replace(QStringLiteral("%#y"), QStringLiteral("%Y"));
+    format.replace(QStringLiteral("%y"), QStringLiteral("%Y"));
+    return FormatDateTime(date, format);
 }
 
 QString CategoriesText(const QString &categories)
@@ -131,6 +136,18 @@ HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTi
 HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CDataFile &file,
                               const CItemTypeList &types, const CCategoryListBase *categories)
 {
+    return Walk(request, &out, file, types, categories);
+}
+
+HRESULT CDelimitedExport::CountRows(const Request &request, CDataFile &file, const CItemTypeList &types,
+                                    const CCategoryListBase *categories)
+{
+    return Walk(request, nullptr, file, types, categories);
+}
+
+HRESULT CDelimitedExport::Walk(const Request &request, CDelimitedFile *out, CDataFile &file,
+                               const CItemTypeList &types, const CCategoryListBase *categories)
+{
     m_rows = 0;
     const bool tasks = request.kind == CImportFields::Tasks;
     if (!tasks && request.kind != CImportFields::Events)
@@ -155,10 +172,13 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
         filter.SetByName(&types, categories, CActiveFilter::KindSavedFilter, request.filterName,
                          CDateTime::Null(), QString());
 
-    QStringList header;
-    for (const int field : CImportFields::Order(request.kind))
-        header << CImportFields::Caption(field);
-    HRESULT hr = WriteRow(out, request.delimiter, header);
+    HRESULT hr = S_OK;
+    if (out) {
+        QStringList header;
+        for (const int field : CImportFields::Order(request.kind))
+            header << CImportFields::Caption(field);
+        hr = WriteRow(*out, request.delimiter, header);
+    }
     if (hr != S_OK || days == 0)
         return hr;
 
@@ -167,12 +187,23 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
                (item.HasFlag(CCalendarItem::FlagHidden) && !request.includeHidden) ||
                !filter.MatchesItem(item);
     };
+    // One row: written (the cells are made only then) or counted. Told and asked after each,
+    // so that one long series can be followed and stopped too.
+    auto row = [&](const auto &cells) -> HRESULT {
+        if (out)
+            if (const HRESULT w = WriteRow(*out, request.delimiter, cells()); w != S_OK)
+                return w;
+        ++m_rows;
+        if (request.progress)
+            request.progress(m_rows);
+        if (request.cancelled && request.cancelled())
+            return QV_E_CANCELLED;
+        return S_OK;
+    };
     const QString hidden[2] = {QStringLiteral("False"), QStringLiteral("True")};
 
     if (!tasks) {
         return file.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
-            if (request.progress)
-                request.progress(m_rows);
             CEventItem event(recordId);
             if (const HRESULT load = file.LoadEvent(event); load != S_OK)
                 return load;
@@ -195,30 +226,31 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
                     o.exceptionIndex >= 0 ? event.GetExceptionAt(o.exceptionIndex) : nullptr;
                 if (change && change->IsDeleted())
                     continue;
-                QString subject = event.GetSubject(), location = event.GetLocation(),
-                        notes = event.GetNotes();
-                if (change) {
-                    if (change->overrideFlags & CRecurrenceException::OverrideSubject)
-                        subject = change->subject;
-                    if (change->overrideFlags & CRecurrenceException::OverrideLocation)
-                        location = change->location;
-                    if (change->overrideFlags & CRecurrenceException::OverrideNotes)
-                        notes = change->notes;
-                }
-                const CDateTime end = o.End();
-                const QStringList row = {subject,
-                                         location,
-                                         DateText(o.start),
-                                         TimeText(o.start),
-                                         DateText(end),
-                                         TimeText(end),
-                                         hidden[event.HasFlag(CCalendarItem::FlagHidden)],
-                                         event.GetItemTypeName(),
-                                         CategoriesText(event.GetCategories()),
-                                         notes};
-                if (const HRESULT w = WriteRow(out, request.delimiter, row); w != S_OK)
+                const HRESULT w = row([&] {
+                    QString subject = event.GetSubject(), location = event.GetLocation(),
+                            notes = event.GetNotes();
+                    if (change) {
+                        if (change->overrideFlags & CRecurrenceException::OverrideSubject)
+                            subject = change->subject;
+                        if (change->overrideFlags & CRecurrenceException::OverrideLocation)
+                            location = change->location;
+                        if (change->overrideFlags & CRecurrenceException::OverrideNotes)
+                            notes = change->notes;
+                    }
+                    const CDateTime end = o.End();
+                    return QStringList{subject,
+                                       location,
+                                       DateText(o.start),
+                                       TimeText(o.start),
+                                       DateText(end),
+                                       TimeText(end),
+                                       hidden[event.HasFlag(CCalendarItem::FlagHidden)],
+                                       event.GetItemTypeName(),
+                                       CategoriesText(event.GetCategories()),
+                                       notes};
+                });
+                if (w != S_OK)
                     return w;
-                ++m_rows;
                 if (onlyFirst)
                     break;
             }
@@ -227,29 +259,25 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
     }
 
     return file.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
-        if (request.progress)
-            request.progress(m_rows);
         CTaskItem task(recordId);
         if (const HRESULT load = file.LoadTask(task); load != S_OK)
             return load;
         if (skip(task))
             return S_OK;
-        auto row = [&](const CDateTime &start, const CDateTime &due) {
-            const QStringList cells = {task.GetSubject(),
-                                       task.HasStartDate() ? DateText(start) : QString(),
-                                       task.HasDueDate() ? DateText(due) : QString(),
-                                       task.IsCompleted() ? DateText(task.GetCompletedDate()) : QString(),
-                                       hidden[task.HasFlag(CCalendarItem::FlagHidden)],
-                                       task.GetItemTypeName(),
-                                       CategoriesText(task.GetCategories()),
-                                       task.GetNotes()};
-            const HRESULT w = WriteRow(out, request.delimiter, cells);
-            if (w == S_OK)
-                ++m_rows;
-            return w;
+        auto taskRow = [&](const CDateTime &start, const CDateTime &due) {
+            return row([&] {
+                return QStringList{task.GetSubject(),
+                                   task.HasStartDate() ? DateText(start) : QString(),
+                                   task.HasDueDate() ? DateText(due) : QString(),
+                                   task.IsCompleted() ? DateText(task.GetCompletedDate()) : QString(),
+                                   hidden[task.HasFlag(CCalendarItem::FlagHidden)],
+                                   task.GetItemTypeName(),
+                                   CategoriesText(task.GetCategories()),
+                                   task.GetNotes()};
+            });
         };
         if (!task.HasDueDate())
-            return row(task.GetStartDate(), task.GetDueDate());
+            return taskRow(task.GetStartDate(), task.GetDueDate());
         CDateTime due = task.GetDueDate();
         CDateTime start = task.GetStartDate();
         const CDateSpan lead = task.HasStartDate() ? due - start : CDateSpan(0.0);
@@ -275,7 +303,7 @@ HRESULT CDelimitedExport::Run(const Request &request, CDelimitedFile &out, CData
             if (!shown && !firstRow)
                 return S_OK;
             firstRow = false;
-            if (const HRESULT w = row(start, due); w != S_OK)
+            if (const HRESULT w = taskRow(start, due); w != S_OK)
                 return w;
             CDateTime next;
             if (!steps || !task.GetOccurrenceOnOrAfter(due + CDateSpan(1.0), next) || !(next > due))

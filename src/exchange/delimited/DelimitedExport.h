@@ -28,14 +28,20 @@ class CDelimitedExport
         bool includeHidden = true;
         QChar delimiter = QLatin1Char(',');
         QString filterName; // a saved filter of the item types; empty for none
-        // Told the rows written so far, after each item.
+        // Told the rows written (or counted) so far, after each row.
         std::function<void(long long rows)> progress;
+        // Asked after each row: true stops the walk with QV_E_CANCELLED.
+        std::function<bool()> cancelled;
     };
 
     // Writes into a file opened for writing; the caller commits it. 0, or the error that ended
     // the export.
     HRESULT Run(const Request &request, CDelimitedFile &out, CDataFile &file, const CItemTypeList &types,
                 const CCategoryListBase *categories);
+
+    // Walks the same rows without writing them: RowsWritten then says how many Run writes.
+    HRESULT CountRows(const Request &request, CDataFile &file, const CItemTypeList &types,
+                      const CCategoryListBase *categories);
 
     long long RowsWritten() const { return m_rows; }
 
@@ -60,5 +66,9 @@ class CDelimitedExport
     static QString TimeText(const CDateTime &time);
 
   private:
+    // Writes the rows into `out`, or only counts them without one.
+    HRESULT Walk(const Request &request, CDelimitedFile *out, CDataFile &file, const CItemTypeList &types,
+                 const CCategoryListBase *categories);
+
     long long m_rows = 0;
 };

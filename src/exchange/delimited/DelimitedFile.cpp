@@ -438,8 +438,6 @@ HRESULT CDelimitedFile::WriteField(QChar delimiter, QStringView text, bool lastF
         else
             piece = QChar(delim);
     } else {
-        if (text.size() > 2 && text.endsWith(u"\r\n"))
-            text.chop(2);
         bool quote = delim == u',';
         if (!quote)
             for (const QChar c : text) {

@@ -68,7 +68,8 @@ class CDelimitedFile
 
     // Writes one field and its terminator (the delimiter, or CR LF after the last field). With
     // the comma every non-empty field is quoted; with TAB only a field holding a comma, a quote,
-    // a TAB or a line break. A final CR LF of the text is cut.
+    // a TAB or a line break. The text is written whole, a final line break too: inside the
+    // quotes it is data, and a note read back ends as it did.
     HRESULT WriteField(QChar delimiter, QStringView text, bool lastField);
 
   private:

@@ -1,6 +1,7 @@
 // The delimited text import.
 #include "exchange/delimited/DelimitedImport.h"
 
+#include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
@@ -13,6 +14,9 @@
 #include "exchange/delimited/ImportFields.h"
 
 #include <QHash>
+#include <QMultiHash>
+#include <QSet>
+#include <cmath>
 #include <limits>
 #include <vector>
 
@@ -90,6 +94,200 @@ void ApplyCommonField(CCalendarItem &item, int field, const QString &cell, const
     }
 }
 
+// What a record says beyond the item built from it: which fields its file maps, and which of
+// its dates, times and item type it gave. A record is applied onto a stored item only where
+// it says something.
+struct RecordSays
+{
+    std::uint32_t mapped = 0; // bit (field id - 16) for each field the file maps
+    bool typeGiven = false;
+    bool endGiven = false; // an end that made the duration
+    bool completedGiven = false;
+
+    bool Maps(int field) const { return field >= 16 && field < 48 && (mapped >> (field - 16)) & 1U; }
+};
+
+// The item type a record named, onto another item; the item's own reminder lead and the rest
+// of what a type gives stay when the type is the one it has.
+void TakeItemType(const CCalendarItem &row, CCalendarItem &item)
+{
+    if (row.GetItemTypeName() == item.GetItemTypeName())
+        return;
+    if (row.GetItemTypeIndex() >= 0) {
+        item.SetItemType(row.GetItemTypeIndex());
+    } else {
+        item.SetItemTypeIndex(-1);
+        item.SetItemTypeName(row.GetItemTypeName());
+    }
+}
+
+// The fields a record gives, onto the stored item it duplicates. What the file does not carry
+// (reminders, sounds, the recurrence, private and locked, ...) stays as it is.
+void ApplyCommonFields(const CCalendarItem &row, const RecordSays &says, CCalendarItem &item)
+{
+    if (says.Maps(CImportFields::Subject) && !row.GetSubject().isEmpty())
+        item.SetSubject(row.GetSubject());
+    if (says.Maps(CImportFields::Notes))
+        item.SetNotes(row.GetNotes());
+    if (says.Maps(CImportFields::Categories))
+        item.SetCategories(row.GetCategories());
+    if (says.Maps(CImportFields::Hidden))
+        item.SetFlag(CCalendarItem::FlagHidden, row.HasFlag(CCalendarItem::FlagHidden));
+    if (says.typeGiven)
+        TakeItemType(row, item);
+}
+
+bool SameMoment(const CDateTime &a, const CDateTime &b)
+{
+    return std::abs(a.Value() - b.Value()) * 86400.0 < 0.5;
+}
+
+bool SameSpan(const CDateSpan &a, const CDateSpan &b)
+{
+    return std::abs(a.Value() - b.Value()) * 86400.0 < 0.5;
+}
+
+// The stored series of one kind, found by the subjects their occurrences carry. An export
+// writes one record per occurrence; such a record is that occurrence, never an item of its
+// own, so a record is looked up here before the duplicate fingerprints are.
+class CStoredSeries
+{
+  public:
+    HRESULT Load(CDataFile &file, bool tasks)
+    {
+        std::vector<ItemListEntry> entries;
+        if (const HRESULT hr =
+                file.EnumItemsOfKind(tasks ? CImportFields::Tasks : CImportFields::Events, entries);
+            hr != S_OK)
+            return hr;
+        for (const ItemListEntry &entry : entries) {
+            if (!entry.recurring)
+                continue;
+            if (tasks) {
+                CTaskItem task(entry.recordId);
+                if (const HRESULT hr = file.LoadTask(task); hr != S_OK)
+                    return hr;
+                CDateTime next;
+                // Only an open series has occurrences beyond the task itself.
+                if (task.IsFlag28Set() || task.IsCompleted() ||
+                    !task.GetOccurrenceOnOrAfter(task.GetDueDate(), next))
+                    continue;
+                m_bySubject.insert(task.GetSubject(), int(m_tasks.size()));
+                m_ids.insert(entry.recordId);
+                m_tasks.push_back(std::move(task));
+            } else {
+                CEventItem event(entry.recordId);
+                if (const HRESULT hr = file.LoadEvent(event); hr != S_OK)
+                    return hr;
+                if (event.IsFlag28Set() || !event.IsRecurring())
+                    continue;
+                const int index = int(m_events.size());
+                m_bySubject.insert(event.GetSubject(), index);
+                for (const CRecurrenceException &change : event.GetExceptions())
+                    if ((change.overrideFlags & CRecurrenceException::OverrideSubject) &&
+                        change.subject != event.GetSubject() && !m_bySubject.contains(change.subject, index))
+                        m_bySubject.insert(change.subject, index);
+                m_ids.insert(entry.recordId);
+                m_events.push_back(std::move(event));
+            }
+        }
+        return S_OK;
+    }
+
+    bool IsSeries(std::uint32_t recordId) const { return m_ids.contains(recordId); }
+
+    // The stored series with an occurrence of this subject starting at this moment.
+    CEventItem *FindEvent(const QString &subject, const CDateTime &start, COccurrence &found)
+    {
+        const CDateSpan second(1.0 / 86400.0);
+        for (auto it = m_bySubject.constFind(subject); it != m_bySubject.constEnd() && it.key() == subject;
+             ++it) {
+            CEventItem &event = m_events[std::size_t(it.value())];
+            for (const COccurrence &o : event.OccurrencesInWindow(start - second, start + second)) {
+                const CRecurrenceException *change =
+                    o.exceptionIndex >= 0 ? event.GetExceptionAt(o.exceptionIndex) : nullptr;
+                const QString &own = change && (change->overrideFlags & CRecurrenceException::OverrideSubject)
+                                         ? change->subject
+                                         : event.GetSubject();
+                if (SameMoment(o.start, start) && own == subject) {
+                    found = o;
+                    return &event;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The open task series of this subject due on this day: its own due date or one it steps to.
+    CTaskItem *FindTask(const QString &subject, const CDateTime &due)
+    {
+        for (auto it = m_bySubject.constFind(subject); it != m_bySubject.constEnd() && it.key() == subject;
+             ++it) {
+            CTaskItem &task = m_tasks[std::size_t(it.value())];
+            CDateTime on;
+            if (task.GetDueDate() == due ||
+                (due > task.GetDueDate() && task.GetOccurrenceOnOrAfter(due, on) && on == due))
+                return &task;
+        }
+        return nullptr;
+    }
+
+  private:
+    std::vector<CEventItem> m_events;
+    std::vector<CTaskItem> m_tasks;
+    QMultiHash<QString, int> m_bySubject;
+    QSet<std::uint32_t> m_ids;
+};
+
+// What a record changes in the occurrence of a series it stands for, as that occurrence's
+// exception: its location, notes and end. The subject and start are how it was found; hidden,
+// item type and categories belong to the whole series. False when it changes nothing.
+bool OccurrenceChange(const CEventItem &series, const COccurrence &o, const CEventItem &row,
+                      const RecordSays &says, CRecurrenceException &change)
+{
+    const CRecurrenceException *existing =
+        o.exceptionIndex >= 0 ? series.GetExceptionAt(o.exceptionIndex) : nullptr;
+    if (existing) {
+        change = *existing;
+    } else {
+        change = CRecurrenceException();
+        change.keyDate = o.keyDate;
+        change.newStart = o.start;
+        change.duration = o.duration;
+        change.SetReminder(series.HasFlag(CCalendarItem::FlagReminder), series.GetReminderLead());
+    }
+    bool changed = false;
+    const bool ownLocation = existing && (existing->overrideFlags & CRecurrenceException::OverrideLocation);
+    const QString &location = ownLocation ? existing->location : series.GetLocation();
+    if (says.Maps(CImportFields::Location) && row.GetLocation() != location) {
+        change.SetLocation(row.GetLocation() != series.GetLocation(), row.GetLocation());
+        changed = true;
+    }
+    const bool ownNotes = existing && (existing->overrideFlags & CRecurrenceException::OverrideNotes);
+    const QString &notes = ownNotes ? existing->notes : series.GetNotes();
+    if (says.Maps(CImportFields::Notes) && row.GetNotes() != notes) {
+        change.SetNotes(row.GetNotes() != series.GetNotes(), row.GetNotes());
+        changed = true;
+    }
+    if (says.endGiven && !SameSpan(row.GetDuration(), o.duration)) {
+        change.duration = row.GetDuration();
+        changed = true;
+    }
+    if (changed)
+        change.SetModifiedTime(GetNow());
+    return changed;
+}
+
+// Whether a record of an occurrence of a task series says what the series says.
+bool SameAsTaskSeries(const CTaskItem &row, const RecordSays &says, const CTaskItem &series)
+{
+    return !(says.Maps(CImportFields::Notes) && row.GetNotes() != series.GetNotes()) &&
+           !(says.Maps(CImportFields::Categories) && row.GetCategories() != series.GetCategories()) &&
+           !(says.Maps(CImportFields::Hidden) &&
+             row.HasFlag(CCalendarItem::FlagHidden) != series.HasFlag(CCalendarItem::FlagHidden)) &&
+           !(says.typeGiven && row.GetItemTypeName() != series.GetItemTypeName()) && !says.completedGiven;
+}
+
 } // namespace
 
 std::uint32_t CDelimitedImport::Fingerprint(const QString &subject, const CDateTime &date)
@@ -129,6 +327,14 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
     }
     if (hr != S_OK)
         return hr;
+    CStoredSeries stored;
+    try {
+        hr = stored.Load(file, tasks);
+    } catch (const std::bad_alloc &) {
+        hr = E_OUT_OF_MEMORY;
+    }
+    if (hr != S_OK)
+        return hr;
 
     CCatalogScope catalog(&types);
     CBulkWrite batch(file);
@@ -139,6 +345,10 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
     std::vector<QString> cells(static_cast<std::size_t>(columns));
     QString field;
     constexpr unsigned char kNotImported = 255;
+    RecordSays fileSays;
+    for (const char id : mapping)
+        if (const int field = static_cast<unsigned char>(id); field >= 16 && field < 48)
+            fileSays.mapped |= 1U << (field - 16);
     long long recordNumber = 0;
     bool endOfFile = false;
     HRESULT result = S_OK;
@@ -187,8 +397,8 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
             continue;
         }
 
-        CEventItem event;
-        CTaskItem task;
+        CEventItem event, replacedEvent;
+        CTaskItem task, replacedTask;
         CCalendarItem &item = tasks ? static_cast<CCalendarItem &>(task) : event;
         if (tasks) {
             task.SetItemType(types.GetDefaultTaskType());
@@ -200,6 +410,7 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
         int reason = kValid;
         CDateTime startDate, endDate, dueDate, completedDate;
         int startTime = -1, endTime = -1;
+        bool typeGiven = false;
         for (int c = 0; c < columns && reason == kValid; ++c) {
             const int id = static_cast<unsigned char>(mapping.at(c));
             const QString &cell = cells[std::size_t(c)];
@@ -238,6 +449,8 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
                 break;
             }
             default:
+                if (id == CImportFields::ItemType && !cell.trimmed().isEmpty())
+                    typeGiven = true;
                 ApplyCommonField(item, id, cell, types,
                                  tasks ? types.GetDefaultTaskType() : types.GetDefaultEventType());
                 break;
@@ -248,22 +461,31 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
             continue;
         }
 
-        // Dates, and the stored twin this record duplicates.
+        // Dates, and the stored twin this record duplicates: an occurrence of a stored series
+        // first, else a stored item with the same subject and date.
+        RecordSays says = fileSays;
+        says.typeGiven = typeGiven;
         ItemFingerprint *twin = nullptr;
+        CEventItem *series = nullptr;
+        CTaskItem *taskSeries = nullptr;
+        COccurrence occurrence;
         if (tasks) {
             if (dueDate.IsValid() && dueDate.Value() != 0.0) {
                 task.SetDueDate(dueDate);
                 if (startDate.Value() != 0.0 && startDate <= dueDate)
                     task.SetStartDate(startDate);
             }
-            if (completedDate.Value() != 0.0)
+            says.completedGiven = completedDate.Value() != 0.0;
+            if (says.completedGiven)
                 task.MarkCompleted(completedDate);
+            if (task.HasDueDate())
+                taskSeries = stored.FindTask(task.GetSubject(), task.GetDueDate());
             const std::uint32_t crc = Fingerprint(task.GetSubject(), task.GetDueDate());
             const bool hasDue = task.HasDueDate();
             for (ItemFingerprint &print : prints) {
                 const bool printHasDue = (print.taskFlags & CCalendarItem::TaskFlagHasDue) != 0;
                 if (print.recordId != 0 && print.checksum == crc && hasDue == printHasDue &&
-                    (!hasDue || print.date == task.GetDueDate())) {
+                    (!hasDue || print.date == task.GetDueDate()) && !stored.IsSeries(print.recordId)) {
                     twin = &print;
                     break;
                 }
@@ -273,56 +495,120 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
                 const CDateTime start = At(startDate, std::max(startTime, 0));
                 const CDateTime end = At(endDate.Value() != 0.0 ? endDate : startDate, std::max(endTime, 0));
                 event.SetStart(start);
-                if (end >= start)
+                if (end >= start) {
                     event.SetDuration(end - start);
+                    says.endGiven = endDate.Value() != 0.0 || endTime >= 0;
+                }
             }
+            series = stored.FindEvent(event.GetSubject(), event.GetStart(), occurrence);
             const std::uint32_t crc = Fingerprint(event.GetSubject(), event.GetStart());
             for (ItemFingerprint &print : prints)
-                if (print.recordId != 0 && print.checksum == crc && print.date == event.GetStart()) {
+                if (print.recordId != 0 && print.checksum == crc && print.date == event.GetStart() &&
+                    !stored.IsSeries(print.recordId)) {
                     twin = &print;
                     break;
                 }
         }
-
-        bool replacing = false;
-        if (twin && request.duplicates == SkipDuplicates) {
+        const bool ofSeries = series || taskSeries;
+        if (ofSeries)
+            twin = nullptr;
+        if ((twin || ofSeries) && request.duplicates == SkipDuplicates) {
             ++m_counts.skipped;
             m_log.Add(CImportLog::DuplicateSkipped, recordNumber);
             continue;
         }
+
+        // What is saved: the new item, the stored item the record replaces, or the series
+        // whose occurrence it changes.
+        CCalendarItem *target = &item;
+        bool replacing = false;
         if (twin && request.duplicates == ReplaceDuplicates) {
-            // Saved over the stored item, which keeps its identity; a later equal record of this
-            // file is added as a new item.
+            // The record's fields onto the stored item, which keeps its identity and what the
+            // file does not carry; a later equal record of this file is added as a new item.
             const std::uint32_t id = twin->recordId;
             twin->recordId = 0;
             if (tasks) {
-                CTaskItem stored(id);
-                if (file.LoadTask(stored) == S_OK) {
-                    task.SetUniqueId(stored.GetUniqueId());
-                    task.SetCreatedTime(stored.GetCreatedTime());
-                    task.SetDataFileStamp(stored.GetDataFileStamp());
+                replacedTask = CTaskItem(id);
+                if ((hr = file.LoadTask(replacedTask)) != S_OK) {
+                    result = hr;
+                    break;
                 }
+                ApplyCommonFields(task, says, replacedTask);
+                if (says.Maps(CImportFields::StartDate)) {
+                    if (task.HasStartDate())
+                        replacedTask.SetStartDate(task.GetStartDate());
+                    else
+                        replacedTask.SetFlag(CTaskItem::TF_HAS_START, false);
+                }
+                if (says.Maps(CImportFields::DateCompleted)) {
+                    if (!task.IsCompleted())
+                        replacedTask.ClearCompleted();
+                    else if (!replacedTask.IsCompleted() ||
+                             replacedTask.GetCompletedDate().DatePart() != task.GetCompletedDate().DatePart())
+                        replacedTask.MarkCompleted(task.GetCompletedDate());
+                }
+                target = &replacedTask;
             } else {
-                CEventItem stored(id);
-                if (file.LoadEvent(stored) == S_OK) {
-                    event.SetUniqueId(stored.GetUniqueId());
-                    event.SetCreatedTime(stored.GetCreatedTime());
-                    event.SetDataFileStamp(stored.GetDataFileStamp());
+                replacedEvent = CEventItem(id);
+                if ((hr = file.LoadEvent(replacedEvent)) != S_OK) {
+                    result = hr;
+                    break;
                 }
+                ApplyCommonFields(event, says, replacedEvent);
+                if (says.Maps(CImportFields::Location))
+                    replacedEvent.SetLocation(event.GetLocation());
+                if (says.endGiven)
+                    replacedEvent.SetDuration(event.GetDuration());
+                target = &replacedEvent;
             }
-            item.SetRecordId(id);
             replacing = true;
+        } else if (ofSeries && request.duplicates == ReplaceDuplicates) {
+            // The occurrence is there: what the record changes in it becomes its exception.
+            replacing = true;
+            if (series) {
+                CRecurrenceException change;
+                if (!OccurrenceChange(*series, occurrence, event, says, change)) {
+                    ++m_counts.replaced;
+                    continue;
+                }
+                CRecurrenceException check = change;
+                if (series->ValidateMovedOccurrence(check, true) == 4) {
+                    m_log.Add(CImportLog::OccurrenceOverlaps, recordNumber);
+                    continue;
+                }
+                CRecurrenceException *slot = series->GetException(change.keyDate, true);
+                if (!slot) {
+                    result = E_OUT_OF_MEMORY;
+                    break;
+                }
+                *slot = change;
+                target = series;
+            } else {
+                // A task series keeps one set of texts for all its occurrences: the record of its
+                // current one changes them, a later one cannot change its own.
+                if (SameAsTaskSeries(task, says, *taskSeries)) {
+                    ++m_counts.replaced;
+                    continue;
+                }
+                if (task.GetDueDate() != taskSeries->GetDueDate() || says.completedGiven) {
+                    m_log.Add(CImportLog::SeriesOccurrence, recordNumber);
+                    continue;
+                }
+                ApplyCommonFields(task, says, *taskSeries);
+                target = taskSeries;
+            }
         }
-        if (replacing && request.cancelled && !originals.contains(item.GetRecordId())) {
+        if (replacing && request.cancelled && !originals.contains(target->GetRecordId())) {
             QByteArray before;
-            if ((hr = file.ReadRecord(item.GetRecordId(), -1, before)) != S_OK) {
+            if ((hr = file.ReadRecord(target->GetRecordId(), -1, before)) != S_OK) {
                 result = hr;
                 break;
             }
-            originals.insert(item.GetRecordId(), before);
+            originals.insert(target->GetRecordId(), before);
         }
         try {
-            hr = tasks ? file.SaveTask(task) : file.SaveEvent(event);
+            hr = tasks ? file.SaveTask(static_cast<CTaskItem &>(*target))
+                       : file.SaveEvent(static_cast<CEventItem &>(*target));
         } catch (const std::bad_alloc &) {
             hr = E_OUT_OF_MEMORY;
         }

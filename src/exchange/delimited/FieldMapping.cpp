@@ -77,6 +77,20 @@ void CFieldMapping::Assign(int row, int field)
     m_rows[std::size_t(row)].checked = true;
 }
 
+bool CFieldMapping::RestoreFields(const std::vector<Row> &earlier)
+{
+    if (earlier.size() != m_rows.size())
+        return false;
+    for (std::size_t i = 0; i < m_rows.size(); ++i)
+        if (earlier[i].fileField != m_rows[i].fileField)
+            return false;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        m_rows[i].field = earlier[i].field;
+        m_rows[i].checked = earlier[i].checked && earlier[i].field >= 0;
+    }
+    return true;
+}
+
 bool CFieldMapping::SetChecked(int row, bool checked)
 {
     if (row < 0 || row >= RowCount())

@@ -37,6 +37,9 @@ class CFieldMapping
     // Gives a row a field: any other row with that field loses it, so each field is fed by one
     // column at most.
     void Assign(int row, int field);
+    // Takes back the fields and ticks of rows made earlier from the same columns (a person went
+    // back a page and on again); false, with nothing changed, when the columns differ.
+    bool RestoreFields(const std::vector<Row> &earlier);
     // Ticks or clears a row's box; a row without a field cannot be ticked (false).
     bool SetChecked(int row, bool checked);
 

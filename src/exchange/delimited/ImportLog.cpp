@@ -25,6 +25,10 @@ QString CImportLog::ReasonText(int reason)
         return QStringLiteral("empty record");
     case FieldTooLong:
         return QStringLiteral("a field is longer than %1 characters").arg(CDelimitedFile::kMaxFieldLength);
+    case OccurrenceOverlaps:
+        return QStringLiteral("the occurrence of its series would overlap the next one");
+    case SeriesOccurrence:
+        return QStringLiteral("an occurrence of a task series cannot be changed on its own");
     default:
         return QStringLiteral("unknown");
     }

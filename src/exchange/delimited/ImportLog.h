@@ -12,6 +12,9 @@ class CImportLog
     static constexpr int DuplicateSkipped = 0xD0;
     static constexpr int DuplicateReplaced = 0xE0;
     static constexpr int FieldTooLong = 0xF0; // a field past CDelimitedFile::kMaxFieldLength
+    // A record of an occurrence of a stored series that the occurrence cannot take.
+    static constexpr int OccurrenceOverlaps = 0xF1;
+    static constexpr int SeriesOccurrence = 0xF2;
     static constexpr int EmptyRecord = 255;
 
     struct Entry

@@ -22,7 +22,8 @@ CExchangeProgressDlg::CExchangeProgressDlg(bool importing, const QString &path, 
     m_count->setObjectName(QStringLiteral("count"));
     m_count->setText(QStringLiteral("0"));
     form->addRow(importing ? QStringLiteral("Importing") : QStringLiteral("Exporting"), file);
-    form->addRow(QStringLiteral("Items"), m_count);
+    m_unit = new QLabel(QStringLiteral("Items"), this);
+    form->addRow(m_unit, m_count);
     m_cancel = new QPushButton(QStringLiteral("Cancel"), this);
     m_cancel->setObjectName(QStringLiteral("cancel"));
     m_cancel->setVisible(false);
@@ -49,11 +50,20 @@ void CExchangeProgressDlg::SetCount(long long items)
     if (!isVisible() && now < m_showAfter)
         return;
     if (!m_cancelled)
-        m_count->setText(QLocale().toString(items));
+        m_count->setText(
+            m_total < 0
+                ? QLocale().toString(items)
+                : QStringLiteral("%1 of %2").arg(QLocale().toString(items), QLocale().toString(m_total)));
     if (!isVisible())
         show();
     m_lastPaint = now;
     QApplication::processEvents();
+}
+
+void CExchangeProgressDlg::SetTotal(long long total, const QString &unit)
+{
+    m_total = total;
+    m_unit->setText(unit);
 }
 
 void CExchangeProgressDlg::Finish()

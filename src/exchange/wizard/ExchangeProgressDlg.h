@@ -22,6 +22,9 @@ class CExchangeProgressDlg : public QDialog
     // The items done so far: shows the window once the work has taken kShowAfterMs and repaints
     // it (and whatever else waits to be painted) at most every kRepaintMs.
     void SetCount(long long items);
+    // The number the count goes up to, when the work knows it beforehand ("n of total"); its
+    // unit names what is counted.
+    void SetTotal(long long total, const QString &unit);
     // Hides the window; the work is done.
     void Finish();
     // Offers Cancel: for work that can stop half-way and leave everything as it was.
@@ -40,6 +43,8 @@ class CExchangeProgressDlg : public QDialog
 
   private:
     QLabel *m_count = nullptr;
+    QLabel *m_unit = nullptr;
+    long long m_total = -1;
     QPushButton *m_cancel = nullptr;
     bool m_cancelled = false;
     QElapsedTimer m_clock;

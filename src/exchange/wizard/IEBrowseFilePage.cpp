@@ -26,6 +26,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStandardPaths>
@@ -164,7 +165,8 @@ void CIEBrowseFilePage::ShowAllItemsReach()
             S_OK ||
         !all.any)
         return;
-    QString text = QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
+    QString text =
+        QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
     text += all.endless ? QStringLiteral("; series without an end date stop on %1.")
                               .arg(FormatShortDate(all.endlessThrough))
                         : QStringLiteral(".");
@@ -206,14 +208,34 @@ void CIEBrowseFilePage::initializePage()
     ShowAllItemsReach();
     c.importPath.clear();
     c.exportPath.clear();
-    m_path->setText(GetProfileString(QStringLiteral("ImpExp"),
-                                     CIEFileTypes::PathSetting(c.typeIndex, c.importing), QString()));
+    const QString key = CIEFileTypes::PathSetting(c.typeIndex, c.importing);
+    m_path->setText(m_typedPaths.contains(key) ? m_typedPaths.value(key)
+                                               : GetProfileString(QStringLiteral("ImpExp"), key, QString()));
     m_path->setFocus();
 }
 
 void CIEBrowseFilePage::cleanupPage()
 {
-    m_sheet.Choices().exportPath.clear();
+    IEChoices &c = m_sheet.Choices();
+    c.exportPath.clear();
+    // What the page shows comes back on Next; only Finish stores any of it.
+    m_typedPaths.insert(CIEFileTypes::PathSetting(c.typeIndex, c.importing), m_path->text());
+    if (m_kindBox->isVisible() || m_kindBox->isVisibleTo(this))
+        c.kind = m_tasks->isChecked() ? 2 : 1;
+    if (c.importing) {
+        if (CIEFileTypes::At(c.typeIndex).engine != CIEFileTypes::HolidayFile)
+            c.duplicates = m_replace->isChecked() ? CDelimitedImport::ReplaceDuplicates
+                           : m_skip->isChecked()  ? CDelimitedImport::SkipDuplicates
+                                                  : CDelimitedImport::AllowDuplicates;
+        return;
+    }
+    c.includeHidden = m_hidden->isChecked();
+    c.range = m_range->isChecked();
+    CDateTime from, to;
+    if (m_from->GetDateTime(from) && from.IsValid())
+        c.rangeStart = from.DatePart();
+    if (m_to->GetDateTime(to) && to.IsValid())
+        c.rangeEnd = to.DatePart();
 }
 
 int CIEBrowseFilePage::nextId() const
@@ -357,11 +379,30 @@ bool CIEBrowseFilePage::FinishExport()
                     this);
         return false;
     }
-    c.exportPath = path;
     if (type.engine == CIEFileTypes::Delimited)
         c.kind = m_tasks->isChecked() ? 2 : 1;
     else
         c.kind = 1;
+    c.rows = -1;
+    if (type.engine == CIEFileTypes::Delimited) {
+        // Rows are occurrences: a few series without an end can make millions. The person
+        // hears how many before any is written, and may choose a range instead.
+        long long rows = 0;
+        if (const HRESULT counted = m_sheet.CountExportRows(rows); counted != S_OK) {
+            ReportError(counted, this);
+            return false;
+        }
+        if (rows > kRowsAsked &&
+            ShowMessageBox(this, true,
+                           QStringLiteral("The export writes %1 rows to %2.\nDo you want to write them?")
+                               .arg(QLocale().toString(rows), QDir::toNativeSeparators(path)),
+                           MessageIcon::Question, MessageButtons::YesNo) != MessageResult::Yes) {
+            (c.range ? static_cast<QWidget *>(m_from) : m_range)->setFocus();
+            return false;
+        }
+        c.rows = rows;
+    }
+    c.exportPath = path;
     m_sheet.SaveSettings();
     return true;
 }

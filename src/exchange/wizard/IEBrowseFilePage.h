@@ -2,6 +2,7 @@
 // the date range, the filter and hidden items.
 #pragma once
 
+#include <QHash>
 #include <QWizardPage>
 
 class CDatePickerCtrl;
@@ -18,8 +19,12 @@ class CIEBrowseFilePage : public QWizardPage
 {
     Q_OBJECT
   public:
+    // A delimited export of more rows than this asks before it writes them.
+    static constexpr long long kRowsAsked = 100000;
+
     explicit CIEBrowseFilePage(CIESheet &sheet);
     void initializePage() override;
+    // Back keeps what the page shows for Next to the same type and direction.
     void cleanupPage() override;
     bool validatePage() override;
     int nextId() const override;
@@ -69,4 +74,6 @@ class CIEBrowseFilePage : public QWizardPage
     QComboBox *m_filter;
     QPushButton *m_filters;
     QCheckBox *m_hidden;
+    // The path typed before Back, by type and direction (as "ImpExp" keeps them).
+    QHash<QString, QString> m_typedPaths;
 };

@@ -61,7 +61,18 @@ void CIEFieldsPage::initializePage()
     m_header->setChecked(c.header);
     m_order->setCurrentIndex(std::clamp(c.dateOrder, 0, 2));
     ReadColumns();
+    // Back and Next from the same file keep what the person mapped by hand.
+    if (m_readable && m_left.path == c.importPath && m_left.kind == c.kind && m_left.header == c.header &&
+        m_sheet.Mapping().RestoreFields(m_left.rows))
+        ShowRows();
     m_list->setFocus();
+}
+
+void CIEFieldsPage::cleanupPage()
+{
+    IEChoices &c = m_sheet.Choices();
+    c.dateOrder = m_order->currentIndex();
+    m_left = {c.importPath, c.kind, c.header, m_sheet.Mapping().Rows()};
 }
 
 void CIEFieldsPage::ReadColumns()

@@ -2,7 +2,10 @@
 // fields, the header flag and the date order.
 #pragma once
 
+#include "exchange/delimited/FieldMapping.h"
+
 #include <QWizardPage>
+#include <vector>
 
 class CIESheet;
 class QCheckBox;
@@ -17,6 +20,8 @@ class CIEFieldsPage : public QWizardPage
   public:
     explicit CIEFieldsPage(CIESheet &sheet);
     void initializePage() override;
+    // Back keeps the date order and the columns as mapped, for Next from the same file.
+    void cleanupPage() override;
     bool validatePage() override;
     bool isComplete() const override { return m_readable; }
 
@@ -38,4 +43,12 @@ class CIEFieldsPage : public QWizardPage
     QPushButton *m_change;
     bool m_readable = false;
     bool m_filling = false;
+    // The mapping a person left with Back, and of what file.
+    struct Left
+    {
+        QString path;
+        int kind = 0;
+        bool header = true;
+        std::vector<CFieldMapping::Row> rows;
+    } m_left;
 };

@@ -13,7 +13,6 @@
 #include "exchange/datafile/DataFileImport.h"
 #include "exchange/datafile/ModuleImport.h"
 #include "exchange/datafile/NewDataFileCopy.h"
-#include "exchange/delimited/DelimitedExport.h"
 #include "exchange/delimited/DelimitedFile.h"
 #include "exchange/wizard/ChangeMappingDlg.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
@@ -93,8 +92,10 @@ CIESheet::CIESheet(CCalendarDocument &document, IEIcalEngines ical, Asks asks, Q
     // The pages' "&File to import:" and "&First line in file contains field names" take F; Finish
     // is the default button of the last page and needs no letter.
     setButtonText(QWizard::FinishButton, QStringLiteral("Finish"));
-    m_choices.dateOrder =
-        std::clamp(GetProfileInt(QStringLiteral("Common"), QStringLiteral("ILDF"), 0), 0, 2);
+    // Until a person chooses one, dates are read in the order the locale writes them, as the
+    // export writes them.
+    m_choices.dateOrder = std::clamp(
+        GetProfileInt(QStringLiteral("Common"), QStringLiteral("ILDF"), GetLocaleDateData().dateOrder), 0, 2);
     m_choices.duplicates = std::clamp(GetProfileInt(kSection, QStringLiteral("MD"), 2), 0, 2);
     m_choices.includeHidden = GetProfileInt(kSection, QStringLiteral("SHE"), 1) != 0;
     m_start = new CIEStartPage(*this);
@@ -162,6 +163,36 @@ HRESULT CIESheet::RunImport()
     return hr;
 }
 
+CDelimitedExport::Request CIESheet::ExportRequest() const
+{
+    const IEChoices &c = m_choices;
+    CDelimitedExport::Request request;
+    request.kind = c.kind;
+    request.allItems = !c.range;
+    request.today = GetNow().DatePart();
+    request.rangeStart = c.rangeStart;
+    request.rangeEnd = c.rangeEnd;
+    request.includeHidden = c.includeHidden;
+    request.delimiter = CIEFileTypes::At(c.typeIndex).delimiter;
+    request.filterName = c.filterName;
+    return request;
+}
+
+HRESULT CIESheet::CountExportRows(long long &rows)
+{
+    CWaitCursor wait;
+    CDelimitedExport counter;
+    HRESULT hr;
+    try {
+        hr = counter.CountRows(ExportRequest(), m_document.GetDataFile(), m_document.GetItemTypes(),
+                               &m_document.GetMasterList());
+    } catch (const std::bad_alloc &) {
+        hr = E_OUT_OF_MEMORY;
+    }
+    rows = counter.RowsWritten();
+    return hr;
+}
+
 HRESULT CIESheet::RunExport()
 {
     CWaitCursor wait;
@@ -177,16 +208,9 @@ HRESULT CIESheet::RunExport()
                                type.dos ? CDelimitedFile::Variant::Dos : CDelimitedFile::Variant::Windows);
     if (hr != S_OK)
         return hr;
-    CDelimitedExport::Request request;
-    request.kind = c.kind;
-    request.allItems = !c.range;
-    request.today = GetNow().DatePart();
-    request.rangeStart = c.rangeStart;
-    request.rangeEnd = c.rangeEnd;
-    request.includeHidden = c.includeHidden;
-    request.delimiter = type.delimiter;
-    request.filterName = c.filterName;
+    CDelimitedExport::Request request = ExportRequest();
     request.progress = m_progress;
+    request.cancelled = m_cancelled;
     CDelimitedExport exporter;
     try {
         hr = exporter.Run(request, out, m_document.GetDataFile(), m_document.GetItemTypes(),
@@ -196,7 +220,7 @@ HRESULT CIESheet::RunExport()
     }
     if (hr == S_OK)
         hr = out.Commit();
-    return hr; // an export that failed never replaced the file
+    return hr; // an export that failed or was cancelled never replaced the file, nor left one
 }
 
 HRESULT CIESheet::ImportFromOtherFile()

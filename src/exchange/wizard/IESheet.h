@@ -4,6 +4,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/system/ResultCode.h"
+#include "exchange/delimited/DelimitedExport.h"
 #include "exchange/delimited/DelimitedImport.h"
 #include "exchange/delimited/FieldMapping.h"
 #include "exchange/delimited/ImportLog.h"
@@ -37,6 +38,8 @@ struct IEChoices
     QString importPath;
     QString exportPath;
     QByteArray mapping;
+    // The rows a delimited export writes, counted on Finish; -1 when not counted.
+    long long rows = -1;
 };
 
 // Told how many items a routine has done so far; may repaint windows meanwhile.
@@ -97,12 +100,15 @@ class CIESheet : public QWizard
     // The routines the command runs after Finish; each returns 0 or an error code.
     HRESULT RunImport();
     HRESULT RunExport();
+    // The rows RunExport writes for a delimited type with the choices as they stand.
+    HRESULT CountExportRows(long long &rows);
     HRESULT ImportFromOtherFile();
     HRESULT ExportToNewDataFile();
 
     // Called as the routines go (a progress window); none by default.
     void SetProgress(IEProgress progress) { m_progress = std::move(progress); }
-    // Asked by the routines that can be cancelled (the iCalendar import); none by default.
+    // Asked by the routines that can be cancelled (the imports, the delimited export); none by
+    // default.
     void SetCancelled(IECancelled cancelled) { m_cancelled = std::move(cancelled); }
 
     const CDelimitedImport::Counts &GetCounts() const { return m_counts; }
@@ -120,6 +126,9 @@ class CIESheet : public QWizard
     CIEFieldsPage *FieldsPage() const { return m_fields; }
 
   private:
+    // The delimited export the choices describe.
+    CDelimitedExport::Request ExportRequest() const;
+
     CCalendarDocument &m_document;
     IEIcalEngines m_ical;
     Asks m_asks;

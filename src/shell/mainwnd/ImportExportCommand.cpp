@@ -184,7 +184,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
         text += QStringLiteral("\n%1 calendars of another iCalendar version not imported.")
                     .arg(r.calendarsSkipped);
     if (r.othersNotImported > 0)
-        text += QStringLiteral("\n%1 journal entries and other components not imported.").arg(r.othersNotImported);
+        text += QStringLiteral("\n%1 journal entries and other components not imported.")
+                    .arg(r.othersNotImported);
     const int withProblems = r.notImported + r.importedWithChanges;
     if (withProblems == 0 && r.zonesSetAside == 0 && r.unreadFrom.isEmpty())
         return text + QStringLiteral("\nNo items with errors.");
@@ -194,7 +195,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     if (r.importedWithChanges > 0)
         text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
     if (r.zonesSetAside > 0)
-        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).").arg(r.zonesSetAside);
+        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).")
+                    .arg(r.zonesSetAside);
     if (!r.unreadFrom.isEmpty())
         text += QStringLiteral("\n") + r.unreadFrom;
     text += QStringLiteral("\n");
@@ -254,6 +256,13 @@ void CImportExportCommand::Run()
     // The imports of text files and of another data file take back what they stored when
     // stopped: they may be cancelled.
     if (c.importing && (text || engine == CIEFileTypes::DataFile)) {
+        progress.SetCancellable(true);
+        sheet->SetCancelled([&progress] { return progress.IsCancelled(); });
+    }
+    // A delimited export knows its rows beforehand, and one cancelled leaves no file.
+    if (!c.importing && engine == CIEFileTypes::Delimited) {
+        if (c.rows >= 0)
+            progress.SetTotal(c.rows, QStringLiteral("Rows"));
         progress.SetCancellable(true);
         sheet->SetCancelled([&progress] { return progress.IsCancelled(); });
     }

@@ -101,7 +101,7 @@ TEST_F(DelimitedExportTest, EventRowsPerOccurrence)
     EXPECT_EQ(rows,
               (QStringList{
                   "Hidden||3/5/2025|8:00 AM|3/5/2025|9:00 AM|True||",
-                  "Tagged, \"quoted\"|Hall|3/6/2025|1:30 PM|3/6/2025|3:30 PM|False|Work;Family|two\r\nlines",
+                  "Tagged, \"quoted\"|Hall|3/6/2025|1:30 PM|3/6/2025|3:30 PM|False|Work;Family|two\r\nlines\r\n",
                   "Weekly||3/17/2025|9:00 AM|3/17/2025|10:00 AM|False||",
                   "Weekly||3/3/2025|9:00 AM|3/3/2025|10:00 AM|False||",
               }));

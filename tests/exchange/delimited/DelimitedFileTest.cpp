@@ -175,7 +175,8 @@ TEST(DelimitedFileTest, WritesFields)
         {{"", "y"}, '\t', "\ty\r\n"},
         {{"x", ""}, ',', "\"x\",\r\n"},
         {{"a,b", "c\td", "e\nf", "g\rh"}, '\t', "\"a,b\"\t\"c\td\"\t\"e\nf\"\t\"g\rh\"\r\n"},
-        {{"notes\r\n"}, ',', "\"notes\"\r\n"},
+        {{"notes\r\n"}, ',', "\"notes\r\n\"\r\n"}, // a note's last line break stays
+        {{"notes\r\n", "x"}, '\t', "\"notes\r\n\"\tx\r\n"},
         {{"Café"}, ',', "\"Caf\xC3\xA9\"\r\n"},
     };
     for (const WriteCase &c : cases)

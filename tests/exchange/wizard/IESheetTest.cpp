@@ -1,15 +1,15 @@
 // The import and export wizard: its file types and path rules, each page as a person walks it
 // (with renders), and the routines it runs at the end.
-#include "core/dates/DateFormats.h"
 #include "exchange/wizard/IESheet.h"
 #include "common/DialogChecks.h"
 #include "common/FakeMessagePort.h"
 #include "common/QtPrinters.h"
 #include "common/TestData.h"
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/items/RecurrenceBits.h"
-#include "core/lists/ItemTypeList.h"
 #include "core/lists/ItemFilter.h"
+#include "core/lists/ItemTypeList.h"
 #include "core/system/Profile.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/delimited/ImportFields.h"
@@ -100,6 +100,17 @@ TEST(IEFileTypesTest, ExportPathCompletion)
 class IESheetTest : public ExchangeFixture
 {
   protected:
+    // English month-day-year dates, whatever the machine's locale.
+    void SetUp() override
+    {
+        BuildLocaleFormats(LocaleDateData());
+        ExchangeFixture::SetUp();
+    }
+    void TearDown() override
+    {
+        ExchangeFixture::TearDown();
+        BuildLocaleFormats();
+    }
     CIESheet::Asks Asks()
     {
         CIESheet::Asks asks;
@@ -286,7 +297,8 @@ TEST_F(IESheetTest, AnExportOverALinkReplacesTheFileItNames)
     ASSERT_TRUE(written.open(QIODevice::ReadOnly));
     EXPECT_TRUE(written.readAll().startsWith("\xEF\xBB\xBF\"Subject\",\"Location\""));
     // The owner's, group's and others' bits (Qt adds the running user's own view of them).
-    EXPECT_EQ(int(QFile::permissions(real)) & 0x7077, int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
+    EXPECT_EQ(int(QFile::permissions(real)) & 0x7077,
+              int(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup));
     EXPECT_EQ(QDir(TempPath("shared")).entryList(QDir::Files | QDir::Hidden), QStringList{"cal.csv"});
 }
 
@@ -335,11 +347,15 @@ TEST_F(IESheetTest, EveryMnemonicOfEveryPageLeadsToOneControl)
         int type;
     } walks[] = {{true, 2}, {true, 0}, {false, 2}, {false, 0}};
     for (const auto &walk : walks) {
-        SCOPED_TRACE(QStringLiteral("%1 type %2").arg(walk.importing ? "import" : "export").arg(walk.type).toStdString());
+        SCOPED_TRACE(QStringLiteral("%1 type %2")
+                         .arg(walk.importing ? "import" : "export")
+                         .arg(walk.type)
+                         .toStdString());
         CIESheet sheet(m_doc, {}, Asks());
         sheet.restart();
         sheet.show();
-        (walk.importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())->setChecked(true);
+        (walk.importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())
+            ->setChecked(true);
         EXPECT_EQ(SharedMnemonics(sheet), QStringList()) << "start page";
         sheet.next();
         ChooseType(sheet, walk.type);
@@ -567,3 +583,187 @@ TEST_F(IESheetTest, TheICalendarTypeIsOfferedOnceConnected)
 }
 
 } // namespace
+
+namespace {
+
+// Every choice a page shows, as one text: what Back and Next again must keep.
+QString PageState(CIESheet &sheet)
+{
+    QStringList state;
+    if (sheet.currentId() == CIESheet::BrowseFilePageId) {
+        CIEBrowseFilePage *page = sheet.BrowsePage();
+        CDateTime from, to;
+        page->StartPicker()->GetDateTime(from);
+        page->EndPicker()->GetDateTime(to);
+        state << page->PathEdit()->text() << QString::number(page->ReplaceButton()->isChecked())
+              << QString::number(page->AllowButton()->isChecked())
+              << QString::number(page->SkipButton()->isChecked())
+              << QString::number(page->TasksButton()->isChecked())
+              << QString::number(page->RangeButton()->isChecked()) << from.ToIsoString() << to.ToIsoString()
+              << page->FilterCombo()->currentText() << QString::number(page->HiddenBox()->isChecked());
+    } else if (sheet.currentId() == CIESheet::FieldsPageId) {
+        CIEFieldsPage *page = sheet.FieldsPage();
+        state << QString::number(page->DateOrderCombo()->currentIndex());
+        for (int i = 0; i < page->List()->topLevelItemCount(); ++i)
+            state << page->List()->topLevelItem(i)->text(0) + "=" + page->List()->topLevelItem(i)->text(1) +
+                         (page->List()->topLevelItem(i)->checkState(0) == Qt::Checked ? "+" : "-");
+    }
+    return state.join('|');
+}
+
+} // namespace
+
+// What a person set on a page is still there after Back and Next: the file, the duplicates
+// choice, events or tasks, the range and its dates, the filter, hidden items, the date order and a
+// column mapped by hand. Cancel afterwards changes nothing: no setting, no filter, no file.
+TEST_F(IESheetTest, BackAndNextKeepWhatWasSetAndCancelChangesNothing)
+{
+    const QString csv = TempPath("people.csv");
+    {
+        QFile file(csv);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("Title,Start Date,Where\r\nReview,4/3/2025,Office\r\n");
+    }
+    CItemFilter filter;
+    filter.SetName("Work");
+    ASSERT_TRUE(m_doc.GetItemTypes().AddFilter(filter));
+    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+    WriteProfileString("ImpExp", "csvi", TempPath("remembered.csv"));
+    const struct
+    {
+        const char *name;
+        bool importing;
+        std::function<void(CIESheet &)> set; // on the file page, then on the fields page
+        std::function<void(CIESheet &)> setFields;
+    } cases[] = {
+        {"import", true,
+         [&](CIESheet &sheet) {
+             sheet.BrowsePage()->PathEdit()->setText(csv);
+             sheet.BrowsePage()->SkipButton()->setChecked(true);
+             sheet.BrowsePage()->TasksButton()->setChecked(true);
+         },
+         [&](CIESheet &sheet) {
+             sheet.FieldsPage()->DateOrderCombo()->setCurrentIndex(1);
+             m_mapTo = CImportFields::Subject;
+             sheet.FieldsPage()->ChangeMapping(0);
+         }},
+        {"export",
+         false,
+         [&](CIESheet &sheet) {
+             sheet.BrowsePage()->PathEdit()->setText(TempPath("out"));
+             sheet.BrowsePage()->TasksButton()->setChecked(true);
+             sheet.BrowsePage()->RangeButton()->setChecked(true);
+             sheet.BrowsePage()->StartPicker()->SetDateTime(CDateTime(2025, 2, 1));
+             sheet.BrowsePage()->EndPicker()->SetDateTime(CDateTime(2025, 2, 28));
+             sheet.BrowsePage()->FilterCombo()->setCurrentIndex(0);
+             sheet.BrowsePage()->HiddenBox()->setChecked(false);
+         },
+         {}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString profileBefore = QString("%1 %2 %3 %4 %5")
+                                          .arg(GetProfileInt("ImpExp", "OP", -1))
+                                          .arg(GetProfileInt("ImpExp", "MD", -1))
+                                          .arg(GetProfileInt("ImpExp", "SHE", -1))
+                                          .arg(GetProfileString("ImpExp", "csvi", "-"))
+                                          .arg(GetProfileInt("Common", "ILDF", -1));
+        CIESheet sheet(m_doc, {}, Asks());
+        sheet.restart();
+        sheet.show();
+        (c.importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())
+            ->setChecked(true);
+        sheet.next();
+        ChooseType(sheet, 2);
+        sheet.next();
+        ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+        c.set(sheet);
+        const QString fileState = PageState(sheet);
+        QString fieldsState;
+        if (c.setFields) {
+            sheet.next();
+            ASSERT_EQ(sheet.currentId(), CIESheet::FieldsPageId);
+            c.setFields(sheet);
+            fieldsState = PageState(sheet);
+            sheet.back();
+            EXPECT_EQ(PageState(sheet).toStdString(), fileState.toStdString()) << "back on the file page";
+        }
+        sheet.back();
+        sheet.next();
+        EXPECT_EQ(PageState(sheet).toStdString(), fileState.toStdString()) << "after the type page";
+        if (c.setFields) {
+            sheet.next();
+            EXPECT_EQ(PageState(sheet).toStdString(), fieldsState.toStdString());
+        }
+        sheet.reject();
+        EXPECT_EQ(QString("%1 %2 %3 %4 %5")
+                      .arg(GetProfileInt("ImpExp", "OP", -1))
+                      .arg(GetProfileInt("ImpExp", "MD", -1))
+                      .arg(GetProfileInt("ImpExp", "SHE", -1))
+                      .arg(GetProfileString("ImpExp", "csvi", "-"))
+                      .arg(GetProfileInt("Common", "ILDF", -1))
+                      .toStdString(),
+                  profileBefore.toStdString());
+        EXPECT_EQ(m_doc.GetItemTypes().GetCurrentFilterName(), QString());
+        EXPECT_FALSE(QFile::exists(TempPath("out.csv")));
+        EXPECT_EQ(Events(m_doc.GetDataFile()).size() + Tasks(m_doc.GetDataFile()).size(), 0);
+    }
+}
+
+// Finish on the export page refuses what cannot be exported, with its message, the focus where
+// the fault is, and the page staying: no file name, a folder that is not there, a range that ends
+// before it starts. Each is accepted once mended.
+TEST_F(IESheetTest, AnExportPageRefusesWhatCannotBeWritten)
+{
+    WriteProfileInt("ImpExp", "OP", 0);
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.restart();
+    sheet.show();
+    sheet.next();
+    ChooseType(sheet, 2);
+    sheet.next();
+    CIEBrowseFilePage *page = sheet.BrowsePage();
+    const struct
+    {
+        const char *name;
+        std::function<void()> set;
+        QString message;
+        QWidget *focus;
+    } cases[] = {
+        {"no name", [&] { page->PathEdit()->setText("   "); }, "Please enter a file name.", page->PathEdit()},
+        {"a folder", [&] { page->PathEdit()->setText(TempPath("") + "/"); }, "Please enter a file name.",
+         page->PathEdit()},
+        {"only an extension", [&] { page->PathEdit()->setText(TempPath(".csv")); },
+         "Please enter a file name.", page->PathEdit()},
+        {"no such folder", [&] { page->PathEdit()->setText(TempPath("nowhere/cal.csv")); },
+         "The path cannot be found.", page->PathEdit()},
+        {"a range backwards",
+         [&] {
+             page->PathEdit()->setText(TempPath("cal.csv"));
+             page->RangeButton()->setChecked(true);
+             page->StartPicker()->SetDateTime(CDateTime(2025, 3, 31));
+             page->EndPicker()->SetDateTime(CDateTime(2025, 3, 1));
+         },
+         "The end date you entered occurs before the start date.", page->EndPicker()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_messages.shown.clear();
+        c.set();
+        sheet.button(QWizard::FinishButton)->click();
+        EXPECT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+        EXPECT_NE(sheet.result(), QDialog::Accepted);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.LastText().section('\n', 0, 0).toStdString(), c.message.toStdString());
+        EXPECT_EQ(m_messages.shown.last().icon,
+                  c.name == std::string("no such folder") ? MessageIcon::Error : MessageIcon::Warning);
+        EXPECT_TRUE(c.focus == sheet.focusWidget() || c.focus->isAncestorOf(sheet.focusWidget()));
+    }
+    page->EndPicker()->SetDateTime(CDateTime(2025, 4, 1));
+    m_messages.shown.clear();
+    sheet.button(QWizard::FinishButton)->click();
+    EXPECT_EQ(sheet.result(), QDialog::Accepted);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(sheet.Choices().rangeStart, CDateTime(2025, 3, 31));
+    EXPECT_EQ(sheet.Choices().exportPath, TempPath("cal.csv"));
+}

@@ -6,14 +6,17 @@
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "common/TestData.h"
+#include "core/dates/DateFormats.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/items/RecurrenceException.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/Category.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "core/system/Profile.h"
 #include "exchange/delimited/ImportFields.h"
 #include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
@@ -32,12 +35,14 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMessageBox>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -175,6 +180,7 @@ TEST_F(ImportExportCommandTest, ACsvFileWithItsOwnColumnsShowsInTheViews)
         sheet.next();
         m_mapTo = CImportFields::Subject; // the file calls it otherwise
         sheet.FieldsPage()->ChangeMapping(1);
+        sheet.FieldsPage()->DateOrderCombo()->setCurrentIndex(0); // its dates put the month first
         sheet.button(QWizard::FinishButton)->click();
     };
     m_messages.answer = MessageResult::Yes;
@@ -588,6 +594,170 @@ TEST_F(ImportExportCommandTest, CancelledDataFileImportTakesBackItsItemTypesAndC
     CMasterList storedCategories;
     ASSERT_EQ(storedCategories.Load(m_doc.GetDataFile()), S_OK);
     EXPECT_EQ(storedCategories.GetCount(), categories);
+}
+
+// A CSV export of many rows says how many before it writes any, counted as the export walks
+// them: No writes nothing and leaves the wizard on its page; Yes writes them with their number in
+// the progress window, and Cancel there stops the export and leaves no file behind.
+TEST_F(ImportExportCommandTest, ALargeCsvExportSaysItsRowsAndCancelLeavesNoFile)
+{
+    for (int i = 0; i < 2; ++i) {
+        CEventItem daily;
+        daily.SetSubject(QString("Daily %1").arg(i));
+        daily.SetStart(CDateTime(2020, 1, 1, 9 + i, 0));
+        daily.SetDuration(CDateSpan::FromMinutes(30));
+        daily.SetRecurrence(Recur::Daily | Recur::ByDate, 1, 0, CDateTime(2020, 1, 1), CDateTime());
+        ASSERT_EQ(m_doc.StoreEvent(daily, true), S_OK);
+    }
+    CEventItem far; // a year mistyped: the endless series run a year past it
+    far.SetSubject("Far ahead");
+    far.SetStart(CDateTime(2160, 6, 1, 12, 0));
+    ASSERT_EQ(m_doc.StoreEvent(far, true), S_OK);
+    const QString path = m_dir.filePath("everything.csv");
+    const QRegularExpression said(
+        "^The export writes ([0-9,]+) rows to (.*)\\.\nDo you want to write them\\?$");
+
+    // No: nothing is written, the wizard stays on its page.
+    bool wizardStayed = false;
+    m_walk = [&](CIESheet &sheet) {
+        sheet.next();
+        ChooseType(sheet, 2);
+        sheet.next();
+        sheet.BrowsePage()->PathEdit()->setText(path);
+        sheet.button(QWizard::FinishButton)->click();
+        wizardStayed = sheet.currentId() == CIESheet::BrowseFilePageId && sheet.result() != QDialog::Accepted;
+    };
+    WriteProfileInt("ImpExp", "OP", 0);
+    m_messages.answer = MessageResult::No;
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    const QRegularExpressionMatch asked = said.match(m_messages.LastText());
+    ASSERT_TRUE(asked.hasMatch()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(asked.captured(2), path);
+    EXPECT_EQ(m_messages.shown.last().buttons, MessageButtons::YesNo);
+    EXPECT_TRUE(wizardStayed);
+    EXPECT_FALSE(QFile::exists(path));
+    const long long rows = QLocale().toLongLong(asked.captured(1));
+    EXPECT_GT(rows, CIEBrowseFilePage::kRowsAsked);
+
+    // Yes: the rows said are the rows written, with their number in the progress window.
+    auto watchProgress = [](bool cancel, QString &seen) {
+        auto *watch = new QTimer;
+        watch->setInterval(0);
+        QObject::connect(watch, &QTimer::timeout, [cancel, &seen] {
+            for (QWidget *w : QApplication::topLevelWidgets()) {
+                auto *progress = dynamic_cast<CExchangeProgressDlg *>(w);
+                auto *button = progress ? progress->findChild<QAbstractButton *>("cancel") : nullptr;
+                if (!progress || !progress->isVisible() || !seen.isEmpty())
+                    continue;
+                seen = progress->CountText();
+                SaveRender(progress, "csv_export_progress");
+                if (cancel && button && button->isVisible())
+                    button->click();
+            }
+        });
+        watch->start();
+        return std::unique_ptr<QTimer>(watch);
+    };
+    CExchangeProgressDlg::SetShowAfter(0);
+    m_messages.shown.clear();
+    m_messages.answer = MessageResult::Yes;
+    WalkTo(false, 2, path, true);
+    QString progressText;
+    {
+        const auto watch = watchProgress(false, progressText);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    }
+    EXPECT_TRUE(progressText.endsWith(" of " + QLocale().toString(rows))) << progressText.toStdString();
+    QFile written(path);
+    ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+    const QByteArray text = written.readAll();
+    EXPECT_EQ(text.count("\r\n"), rows + 1); // the header and the rows
+    written.close();
+
+    // Cancel in the progress window: the export stops and leaves no file; one there before stays.
+    for (const bool before : {false, true}) {
+        SCOPED_TRACE(before);
+        QFile::remove(path);
+        if (before)
+            WriteFile("everything.csv", "kept");
+        m_messages.shown.clear();
+        progressText.clear();
+        {
+            const auto watch = watchProgress(true, progressText);
+            ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+        }
+        EXPECT_FALSE(progressText.isEmpty());
+        EXPECT_EQ(m_messages.shown.size(), before ? 2 : 1); // replace it?, and the rows
+        EXPECT_EQ(QFile::exists(path), before);
+        if (before) {
+            QFile kept(path);
+            ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+            EXPECT_EQ(kept.readAll(), "kept");
+        }
+        EXPECT_EQ(QDir(m_dir.path()).entryList({"*everything*"}, QDir::Files | QDir::Hidden).size(),
+                  before ? 1 : 0);
+    }
+    CExchangeProgressDlg::SetShowAfter(CExchangeProgressDlg::kShowAfterMs);
+}
+
+// Exported to CSV and read back through File, Import and Export with "Replace duplicates" and
+// the wizard's defaults, in a locale that writes the day first and two-digit years: the series,
+// its moved occurrence and its reminder stay what they were, and every row is told as processed.
+TEST_F(ImportExportCommandTest, ACsvExportReadBackKeepsTheSeries)
+{
+    LocaleDateData dayFirst;
+    dayFirst.dateOrder = 1;
+    dayFirst.century = false;
+    BuildLocaleFormats(dayFirst);
+    struct Restore
+    {
+        ~Restore() { BuildLocaleFormats(); }
+    } restore;
+    CEventItem weekly;
+    weekly.SetSubject("Choir");
+    weekly.SetStart(CDateTime(2025, 3, 4, 19, 0));
+    weekly.SetDuration(CDateSpan::FromMinutes(90));
+    weekly.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Tuesday | Recur::HasEndDate, 1, 0,
+                         CDateTime(2025, 3, 4, 19, 0), CDateTime(2025, 4, 29));
+    weekly.SetReminder(true, CDateSpan::FromMinutes(30));
+    CRecurrenceException *moved = weekly.GetException(CDateTime(2025, 3, 18, 19, 0), true);
+    moved->newStart = CDateTime(2025, 3, 20, 18, 0);
+    ASSERT_EQ(m_doc.StoreEvent(weekly, true), S_OK);
+    auto stored = [this] {
+        CEventItem e(0);
+        m_doc.GetDataFile().EnumEvents([&](std::uint32_t id) {
+            e = CEventItem(id);
+            return m_doc.GetDataFile().LoadEvent(e);
+        });
+        return e;
+    };
+    const int events = Count(1);
+    const QString path = m_dir.filePath("choir.csv");
+    WalkTo(false, 2, path, true);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_TRUE(QFile::exists(path));
+
+    m_walk = [&](CIESheet &sheet) {
+        sheet.StartPage()->ImportButton()->setChecked(true);
+        sheet.next();
+        ChooseType(sheet, 2);
+        sheet.next();
+        sheet.BrowsePage()->ReplaceButton()->setChecked(true);
+        sheet.BrowsePage()->PathEdit()->setText(path);
+        sheet.next();
+        sheet.button(QWizard::FinishButton)->click();
+    };
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    EXPECT_EQ(m_messages.LastText().toStdString(),
+              "Import Results:\n\n9 records successfully processed.\nNo records with errors.");
+    EXPECT_EQ(Count(1), events);
+    const CEventItem after = stored();
+    EXPECT_TRUE(after.IsRecurring());
+    EXPECT_EQ(after.GetPatternEnd().DatePart(), CDateTime(2025, 4, 29));
+    EXPECT_TRUE(after.HasFlag(CCalendarItem::FlagReminder));
+    ASSERT_EQ(after.GetExceptionCount(), 1);
+    EXPECT_EQ(after.GetExceptionAt(0)->newStart, CDateTime(2025, 3, 20, 18, 0));
 }
 
 } // namespace
