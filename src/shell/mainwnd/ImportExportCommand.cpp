@@ -18,6 +18,7 @@
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
+#include <algorithm>
 #include <libical/ical.h>
 #include <memory>
 
@@ -158,17 +159,23 @@ CImportExportCommand::CImportExportCommand(CCalendarDocument &document, std::fun
 {
 }
 
-QString CImportExportCommand::ResultsText(long long read, int logged)
+QString CImportExportCommand::ResultsText(long long read, int logged, long long skipped)
 {
-    if (logged == 0)
+    // A duplicate passed over on the person's choice is logged, but it is no error.
+    const long long errors = std::max(0LL, logged - skipped);
+    const QString duplicates =
+        skipped > 0 ? QStringLiteral("\n%1 duplicates not imported.").arg(skipped) : QString();
+    if (errors == 0)
         return QStringLiteral(
-                   "Import Results:\n\n%1 records successfully processed.\nNo records with errors.")
-            .arg(read);
+                   "Import Results:\n\n%1 records successfully processed.%2\nNo records with errors.")
+            .arg(read)
+            .arg(duplicates);
     return QStringLiteral(
-               "Import Results:\n\n%1 records processed.\n%2 records with errors.\n\nDo you want to view "
-               "import log?")
+               "Import Results:\n\n%1 records processed.%2\n%3 records with errors.\n\nDo you want "
+               "to view import log?")
         .arg(read)
-        .arg(logged);
+        .arg(duplicates)
+        .arg(errors);
 }
 
 QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
@@ -301,7 +308,9 @@ void CImportExportCommand::Run()
                        MessageIcon::Information);
     } else if (HandleResult(hr, m_parent) == AfterRun::Results && engine == CIEFileTypes::Delimited) {
         const CImportLog &log = sheet->GetLog();
-        ShowResults(ResultsText(sheet->GetCounts().read, log.Count()), log.Lines(), asks, m_parent);
+        const long long skipped = sheet->GetCounts().skipped;
+        ShowResults(ResultsText(sheet->GetCounts().read, log.Count(), skipped),
+                    log.Count() > skipped ? log.Lines() : QStringList(), asks, m_parent);
     }
     // An import may have added item types; the new items may have reminders.
     if (const HRESULT saved = m_document.SaveItemTypes(); saved != S_OK)

@@ -31,7 +31,7 @@ class CImportExportCommand
     void Run();
 
     // "Import Results: ..." for the records read and the records in the log.
-    static QString ResultsText(long long read, int logged);
+    static QString ResultsText(long long read, int logged, long long skipped);
     // The same for an iCalendar import: the items taken, those not taken and the first reasons.
     static QString IcalResultsText(const CIcalImportResult &result);
     // The import log of an iCalendar import: every item not taken, with its summary and why.

@@ -758,6 +758,23 @@ TEST_F(ImportExportCommandTest, ACsvExportReadBackKeepsTheSeries)
     EXPECT_TRUE(after.HasFlag(CCalendarItem::FlagReminder));
     ASSERT_EQ(after.GetExceptionCount(), 1);
     EXPECT_EQ(after.GetExceptionAt(0)->newStart, CDateTime(2025, 3, 20, 18, 0));
+
+    // Read back again with "Do not import duplicates": every row is a duplicate passed over, which
+    // the results tell as such, not as a record with errors.
+    m_walk = [&](CIESheet &sheet) {
+        sheet.StartPage()->ImportButton()->setChecked(true);
+        sheet.next();
+        ChooseType(sheet, 2);
+        sheet.next();
+        sheet.BrowsePage()->SkipButton()->setChecked(true);
+        sheet.BrowsePage()->PathEdit()->setText(path);
+        sheet.next();
+        sheet.button(QWizard::FinishButton)->click();
+    };
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    EXPECT_EQ(m_messages.LastText().toStdString(), "Import Results:\n\n9 records successfully processed.\n"
+                                                   "9 duplicates not imported.\nNo records with errors.");
+    EXPECT_EQ(Count(1), events);
 }
 
 } // namespace
