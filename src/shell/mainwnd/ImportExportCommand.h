@@ -30,7 +30,8 @@ class CImportExportCommand
     CImportExportCommand(CCalendarDocument &document, std::function<void()> refresh, QWidget *parent);
     void Run();
 
-    // "Import Results: ..." for the records read and the records in the log.
+    // "Import Results: ..." for the records read, the records in the log and the duplicates among
+    // them that were passed over.
     static QString ResultsText(long long read, int logged, long long skipped);
     // The same for an iCalendar import: the items taken, those not taken and the first reasons.
     static QString IcalResultsText(const CIcalImportResult &result);
