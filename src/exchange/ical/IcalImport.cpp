@@ -16,7 +16,6 @@
 #include "exchange/ical/KeyIndexArray.h"
 #include "exchange/ical/RecordTable.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
 #include <algorithm>
@@ -43,7 +42,6 @@ QByteArray UnfoldedValue(const char *text, qsizetype begin, qsizetype end)
     const qsizetype colon = line.indexOf(':');
     return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
 }
-
 
 // What one imported component turned into.
 struct Imported
@@ -134,10 +132,10 @@ const char *UsedPropertyWhat(const QByteArray &name)
 // value it cannot read, and a parameter it cannot read, and leaves an X-LIC-ERROR in its place.
 struct ParseLosses
 {
-    QString ruleLost;   // a lost recurrence property, for a person; the component is refused
-    QStringList lost;   // "its end (DTEND)" of each property dropped
-    QStringList marred; // the same of each property read without a parameter or a value type
-    QStringList datesLost; // the values of extra dates (RDATE) dropped: the series goes on without
+    QString ruleLost;       // a lost recurrence property, for a person; the component is refused
+    QStringList lost;       // "its end (DTEND)" of each property dropped
+    QStringList marred;     // the same of each property read without a parameter or a value type
+    QStringList datesLost;  // the values of extra dates (RDATE) dropped: the series goes on without
     bool emptyRule = false; // an RRULE without a value: there is no rule, and no date is lost
 
     // What a person is told of an item imported all the same.
@@ -164,9 +162,9 @@ struct ParseLosses
 // that add or take away occurrences (none of them given, none lost).
 bool EmptyValueIsNothing(const QByteArray &name)
 {
-    static const char *const names[] = {"SUMMARY", "LOCATION", "DESCRIPTION", "CATEGORIES", "CLASS",
-                                        "UID",     "STATUS",   "PRIORITY",    "PERCENT-COMPLETE",
-                                        "RDATE",   "EXDATE",   "EXRULE"};
+    static const char *const names[] = {"SUMMARY", "LOCATION", "DESCRIPTION", "CATEGORIES",       "CLASS",
+                                        "UID",     "STATUS",   "PRIORITY",    "PERCENT-COMPLETE", "RDATE",
+                                        "EXDATE",  "EXRULE"};
     for (const char *n : names)
         if (name == n)
             return true;
@@ -296,7 +294,7 @@ class CImporter
     // Whether a VTIMEZONE can be used; a zone that cannot, or one past the zone work one file
     // may have (IcalLimits), is set aside.
     bool KeepZone(icalcomponent *vtimezone);
-    IcalZoneVerdict ZoneVerdict(icalcomponent *vtimezone);
+    IcalZoneVerdict ZoneVerdict(icalcomponent *vtimezone, IcalZoneRules *rules = nullptr);
     // The calendar's VTIMEZONEs, each distinct text read once for the whole file.
     HRESULT ReadCalendarZones(const QByteArray &data, const std::vector<Range> &zones);
     // A limit of the whole file reached at `at`: what was read before stays, the rest of the
@@ -304,7 +302,8 @@ class CImporter
     HRESULT StopReading(const char *text, qsizetype at, const QString &why)
     {
         const qsizetype line = std::count(text, text + at, '\n') + 1;
-        m_result.unreadFrom = QStringLiteral("The file was read up to its line %1 only: %2.").arg(line).arg(why);
+        m_result.unreadFrom =
+            QStringLiteral("The file was read up to its line %1 only: %2.").arg(line).arg(why);
         return QV_E_ICAL_FORMAT;
     }
     // Tells the progress and asks whether the person stopped the import.
@@ -366,7 +365,7 @@ class CImporter
     icalcomponent *m_pendingZones = nullptr;
     QByteArray m_pendingUid; // the UID as the file gives it (a duplicate's copy loses its own)
     int m_components = 0;
-    int m_done = 0; // items gone through, for the progress
+    int m_done = 0;         // items gone through, for the progress
     int m_refusalLines = 0; // the lines of refused items, ahead of the others in the problems
     int m_changeLines = 0;
     // The file's zones read so far, by their text: the holder calendar of a zone kept (null for
@@ -380,7 +379,6 @@ class CImporter
     };
     std::unordered_map<QByteArray, FileZone> m_fileZones;
     int m_zonesKept = 0;
-    long long m_zoneChanges = 0;
     // What this run stored, for a cancel: items made, in order, and the records it overwrote
     // as they were before.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_created; // kind, record id
@@ -462,9 +460,9 @@ HRESULT CImporter::Run(const QByteArray &data)
     if (hr != S_OK)
         return hr;
     CBulkWrite batch(m_file);
-    if (m_request.zoneMilliseconds > 0)
-        m_ctx.SetZoneTimeBudget(qint64(m_request.zoneMilliseconds) * 1000000);
     hr = Scan(data);
+    m_result.zonesSetAside += m_ctx.ZonesPastChanges();
+    m_result.zonesPastChanges = m_ctx.ZonesPastChanges();
     if (hr == QV_E_CANCELLED) {
         // Nothing half-stored: the calendar goes back to what it was.
         const HRESULT undone = Undo();
@@ -528,8 +526,9 @@ HRESULT CImporter::Scan(const QByteArray &data)
             pos = eol < size ? eol + 1 : size;
             first = false;
             if (length > IcalLimits::kMaxLineLength)
-                return StopReading(text, lineStart,
-                                   QStringLiteral("a line is longer than %1 bytes").arg(IcalLimits::kMaxLineLength));
+                return StopReading(
+                    text, lineStart,
+                    QStringLiteral("a line is longer than %1 bytes").arg(IcalLimits::kMaxLineLength));
             if (pos >= size || (text[pos] != ' ' && text[pos] != '\t'))
                 break;
         }
@@ -547,11 +546,13 @@ HRESULT CImporter::Scan(const QByteArray &data)
         if (name == "BEGIN") {
             const QByteArray kind = value.toUpper();
             if (++m_components > IcalLimits::kMaxComponentsPerFile)
-                return StopReading(text, lineStart,
-                                   QStringLiteral("it has more than %1 components").arg(IcalLimits::kMaxComponentsPerFile));
+                return StopReading(
+                    text, lineStart,
+                    QStringLiteral("it has more than %1 components").arg(IcalLimits::kMaxComponentsPerFile));
             if (int(stack.size()) >= IcalLimits::kMaxNestingDepth)
                 return StopReading(text, lineStart,
-                                   QStringLiteral("its components nest more than %1 deep").arg(IcalLimits::kMaxNestingDepth));
+                                   QStringLiteral("its components nest more than %1 deep")
+                                       .arg(IcalLimits::kMaxNestingDepth));
             if (stack.empty()) {
                 if (kind == "VCALENDAR") {
                     inCalendar = true;
@@ -603,8 +604,8 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     return hr;
             } else if (stack.empty() && (closed == "VEVENT" || closed == "VTODO")) {
                 // No calendar holds it: it has no VERSION to be read by, and is not imported.
-                const QString name = !outsideSummary.isEmpty() ? ScannedText(outsideSummary)
-                                                               : ScannedText(outsideUid);
+                const QString name =
+                    !outsideSummary.isEmpty() ? ScannedText(outsideSummary) : ScannedText(outsideUid);
                 Fail(QV_E_ICAL_FORMAT, name, QStringLiteral("it stands outside any calendar (VCALENDAR)"));
             } else if (stack.empty() && closed != "VCALENDAR") {
                 ++m_result.othersNotImported;
@@ -648,29 +649,24 @@ ComponentPtr CImporter::Parse(const QByteArray &data, const Range &range)
     return comp;
 }
 
-IcalZoneVerdict CImporter::ZoneVerdict(icalcomponent *vtimezone)
+IcalZoneVerdict CImporter::ZoneVerdict(icalcomponent *vtimezone, IcalZoneRules *rules)
 {
-    QElapsedTimer clock;
-    clock.start();
-    long long changes = 0;
-    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone, &changes);
+    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone, rules);
     // A zone described only in part gives way to the system's zone of its name.
     if (verdict == IcalZoneVerdict::Incomplete)
         verdict = m_ctx.FindSystemZone(IcalZoneId(vtimezone)) ? IcalZoneVerdict::NoObservance
-                                                               : IcalZoneVerdict::Usable;
+                                                              : IcalZoneVerdict::Usable;
     if (verdict == IcalZoneVerdict::Usable) {
         // Each zone is limited, and so is the file: many zones just under their own limits
-        // would take minutes and gigabytes together.
-        if (m_zonesKept >= IcalLimits::kMaxZonesPerFile ||
-            m_zoneChanges + changes > IcalLimits::kMaxZoneChangesPerFile || !m_ctx.ZoneTimeLeft()) {
-            verdict = IcalZoneVerdict::PastFileLimit;
+        // would take minutes and gigabytes together. Their changes are counted as libical
+        // works them out (CIcalContext::UseZone).
+        if (m_zonesKept >= IcalLimits::kMaxZonesPerFile) {
+            verdict = IcalZoneVerdict::PastFileZones;
             ++m_result.zonesSetAside;
         } else {
             ++m_zonesKept;
-            m_zoneChanges += changes;
         }
     }
-    m_ctx.SpendZoneTime(clock.nsecsElapsed());
     return verdict;
 }
 
@@ -698,11 +694,14 @@ HRESULT CImporter::ReadCalendarZones(const QByteArray &data, const std::vector<R
             ComponentPtr zone(icalparser_parse_string(text.constData()));
             if (zone && icalcomponent_isa(zone.get()) == ICAL_VTIMEZONE_COMPONENT) {
                 entry.tzid = IcalZoneId(zone.get());
-                entry.verdict = ZoneVerdict(zone.get());
+                IcalZoneRules rules;
+                entry.verdict = ZoneVerdict(zone.get(), &rules);
                 if (entry.verdict == IcalZoneVerdict::Usable && !entry.tzid.isEmpty()) {
                     entry.holder.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
                     icalcomponent_add_component(entry.holder.get(), zone.release());
                     entry.zone = icalcomponent_get_timezone(entry.holder.get(), entry.tzid.constData());
+                    if (entry.zone)
+                        m_ctx.KeepFileZone(entry.zone, std::move(rules));
                 }
             }
             it = m_fileZones.emplace(text, std::move(entry)).first;
@@ -738,7 +737,8 @@ void CImporter::ScreenZones(icalcomponent *comp)
 }
 
 HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
-                                  const std::vector<Range> &zones, const std::vector<Range> &items, int others)
+                                  const std::vector<Range> &zones, const std::vector<Range> &items,
+                                  int others)
 {
     if (hasVersion && version != "2.0") {
         ++m_result.calendarsSkipped;
@@ -917,7 +917,8 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
 
     // An empty RRULE names no date: the event is the one its DTSTART gives.
     if (losses.emptyRule && rule == 0)
-        out.notes << QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single event");
+        out.notes << QStringLiteral(
+            "its recurrence rule (RRULE) is empty; it was imported as a single event");
 
     if (!event.IsRecurring()) {
         icalproperty *rid = icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY);
@@ -1071,7 +1072,8 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
         return refuse(QV_E_ICAL_FORMAT2,
                       QStringLiteral("its recurrence cannot be represented (it has no due date)"));
     }
-    if (losses.emptyRule && !task.IsRecurring() && !icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY))
+    if (losses.emptyRule && !task.IsRecurring() &&
+        !icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY))
         out.notes << QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single task");
     if (!task.IsRecurring() && icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY))
         task.SetUniqueId(QString());

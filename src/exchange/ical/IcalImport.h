@@ -39,9 +39,6 @@ struct CIcalImportRequest
     // Asked as often as the progress is told: true stops the import, and what it stored so far
     // is taken out again (QV_E_CANCELLED).
     std::function<bool()> cancelled;
-    // The time the file's zones may take (IcalLimits::kMaxZoneMillisecondsPerFile); 0 for no
-    // limit of time, where the counted limits alone must tell (a test under a slow build).
-    int zoneMilliseconds = IcalLimits::kMaxZoneMillisecondsPerFile;
 };
 
 struct CIcalImportResult
@@ -56,7 +53,10 @@ struct CIcalImportResult
     int othersNotImported = 0;  // journal entries, free/busy times and other components no item takes
     // Time zones the file describes past what one file may have worked out (IcalLimits): the
     // times of their items are read as for a zone the file does not describe, each item told.
+    // Of them, those whose changes of offset were past the file's; the others were past the
+    // number of zones.
     int zonesSetAside = 0;
+    int zonesPastChanges = 0;
     // Where a limit of the whole file (IcalLimits) stopped the reading, for a person; empty when
     // the file was read to its end. The items read before it are counted above.
     QString unreadFrom;

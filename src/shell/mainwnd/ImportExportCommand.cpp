@@ -103,6 +103,24 @@ bool IcalFileWasRead(const CIcalImportResult &r)
            0;
 }
 
+// The lines on the zones an iCalendar import set aside, each with its reason.
+QString ZonesSetAsideText(const CIcalImportResult &r)
+{
+    QString text;
+    const int pastCount = r.zonesSetAside - r.zonesPastChanges;
+    if (pastCount > 0)
+        text += QStringLiteral("\n%1 time zones set aside: one file may describe at most %2.")
+                    .arg(pastCount)
+                    .arg(IcalLimits::kMaxZonesPerFile);
+    if (r.zonesPastChanges > 0)
+        text +=
+            QStringLiteral("\n%1 time zones set aside: the zones of one file may change their offset at most "
+                           "%2 times together.")
+                .arg(r.zonesPastChanges)
+                .arg(IcalLimits::kMaxZoneChangesPerFile);
+    return text;
+}
+
 // The results box as a question when there is a log to view, else as information.
 void ShowResults(const QString &text, const QStringList &log, const CImportExportCommand::Asks &asks,
                  QWidget *parent)
@@ -184,7 +202,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
         text += QStringLiteral("\n%1 calendars of another iCalendar version not imported.")
                     .arg(r.calendarsSkipped);
     if (r.othersNotImported > 0)
-        text += QStringLiteral("\n%1 journal entries and other components not imported.").arg(r.othersNotImported);
+        text += QStringLiteral("\n%1 journal entries and other components not imported.")
+                    .arg(r.othersNotImported);
     const int withProblems = r.notImported + r.importedWithChanges;
     if (withProblems == 0 && r.zonesSetAside == 0 && r.unreadFrom.isEmpty())
         return text + QStringLiteral("\nNo items with errors.");
@@ -193,8 +212,7 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     // Imported, but not quite as the file has them: a zone set aside, a property left out, ...
     if (r.importedWithChanges > 0)
         text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
-    if (r.zonesSetAside > 0)
-        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).").arg(r.zonesSetAside);
+    text += ZonesSetAsideText(r);
     if (!r.unreadFrom.isEmpty())
         text += QStringLiteral("\n") + r.unreadFrom;
     text += QStringLiteral("\n");
@@ -216,13 +234,8 @@ QStringList CImportExportCommand::IcalLogLines(const CIcalImportResult &r)
                      .arg(withProblems - r.problems.size());
     if (!r.unreadFrom.isEmpty())
         lines.prepend(r.unreadFrom);
-    if (r.zonesSetAside > 0)
-        lines << QStringLiteral("%1 time zones of the file set aside: a file may describe at most %2 zones "
-                                "with %3 changes of offset in all; the times of their items are read as "
-                                "their lines say.")
-                     .arg(r.zonesSetAside)
-                     .arg(IcalLimits::kMaxZonesPerFile)
-                     .arg(IcalLimits::kMaxZoneChangesPerFile);
+    // The items of those zones have their lines above, saying how their times were read.
+    lines << ZonesSetAsideText(r).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines;
 }
 
