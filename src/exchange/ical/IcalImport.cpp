@@ -10,6 +10,7 @@
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
+#include "core/system/CodePages.h"
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalLimits.h"
 #include "exchange/ical/IcalZoneCheck.h"
@@ -18,6 +19,7 @@
 
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -499,13 +501,20 @@ HRESULT CImporter::Scan(const QByteArray &data)
     int properties = 0;
     bool broken = false;
     int others = 0; // components of the calendar that are neither items nor zones
-    // An item that stands outside any calendar: named by its summary or UID.
-    QByteArray outsideSummary, outsideUid;
+    // The line of each BEGIN on the stack, to say where a component stands.
+    std::vector<qsizetype> beginLines;
+    qsizetype physicalLines = 0;
+    // An item that no calendar of the file reads, outside any calendar or in one nested inside
+    // another: its depth on the stack (0 for none), why, and its summary and UID to name it.
+    int strayDepth = 0;
+    QString strayWhy;
+    QByteArray straySummary, strayUid;
 
     qsizetype pos = 0;
     while (pos < size) {
         // One content line with its folded continuations.
         const qsizetype lineStart = pos;
+        const qsizetype lineNumber = physicalLines + 1;
         qsizetype length = 0;
         QByteArray head; // the first physical line, CR removed
         bool first = true;
@@ -524,6 +533,7 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 head +=
                     QByteArray(text + partStart, qMin<qsizetype>(contentEnd - partStart, 256 - head.size()));
             pos = eol < size ? eol + 1 : size;
+            ++physicalLines;
             first = false;
             if (length > IcalLimits::kMaxLineLength)
                 return StopReading(
@@ -533,6 +543,9 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 break;
         }
         const qsizetype lineEnd = pos;
+        // Calendars joined from files that each began with a byte-order mark.
+        if (qsizetype mark = 0; FindByteOrderMark(head, &mark) == ByteOrderMark::Utf8)
+            head.remove(0, mark);
         if (head.isEmpty())
             continue;
         const qsizetype colon = head.indexOf(':');
@@ -561,16 +574,32 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     hasVersion = false;
                     zones.clear();
                     items.clear();
-                } else {
-                    outsideSummary.clear();
-                    outsideUid.clear();
                 }
             } else if (stack.size() == 1 && inCalendar) {
                 current = Range{lineStart, lineStart, false, QByteArray()};
                 properties = 0;
                 broken = false;
             }
+            if (kind == "VEVENT" || kind == "VTODO") {
+                // No calendar holds it: it has no VERSION to be read by, and is not imported. A
+                // calendar is no part of a calendar: one nested in another is not read.
+                QString why;
+                if (stack.empty())
+                    why = QStringLiteral("it stands outside any calendar (VCALENDAR)");
+                else if (stack.size() >= 2 && stack.back() == "VCALENDAR")
+                    why =
+                        QStringLiteral("it stands in a calendar (VCALENDAR) nested in another at line %1; a "
+                                       "calendar inside a calendar is not read")
+                            .arg(beginLines.back());
+                if (!why.isEmpty()) {
+                    strayDepth = int(stack.size()) + 1;
+                    strayWhy = why;
+                    straySummary.clear();
+                    strayUid.clear();
+                }
+            }
             stack.push_back(kind);
+            beginLines.push_back(lineNumber);
             continue;
         }
         if (name == "END") {
@@ -583,7 +612,12 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 broken = true;
             const QByteArray closed = stack.back();
             stack.pop_back();
-            if (stack.size() == 1 && inCalendar) {
+            beginLines.pop_back();
+            if (strayDepth == int(stack.size()) + 1 && (closed == "VEVENT" || closed == "VTODO")) {
+                Fail(QV_E_ICAL_FORMAT,
+                     !straySummary.isEmpty() ? ScannedText(straySummary) : ScannedText(strayUid), strayWhy);
+                strayDepth = 0;
+            } else if (stack.size() == 1 && inCalendar) {
                 current.end = lineEnd;
                 if (broken || properties > IcalLimits::kMaxPropertiesPerComponent) {
                     if (closed == "VEVENT" || closed == "VTODO" || closed == "VTIMEZONE")
@@ -592,6 +626,8 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     zones.push_back(current);
                 } else if (closed == "VEVENT" || closed == "VTODO") {
                     items.push_back(current);
+                } else if (closed == "VCALENDAR") {
+                    ++m_result.calendarsNested; // its items are named, one by one
                 } else {
                     ++others; // a journal entry, free/busy time, ...: nothing the calendar holds
                 }
@@ -602,24 +638,20 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items, others);
                 if (hr != S_OK)
                     return hr;
-            } else if (stack.empty() && (closed == "VEVENT" || closed == "VTODO")) {
-                // No calendar holds it: it has no VERSION to be read by, and is not imported.
-                const QString name =
-                    !outsideSummary.isEmpty() ? ScannedText(outsideSummary) : ScannedText(outsideUid);
-                Fail(QV_E_ICAL_FORMAT, name, QStringLiteral("it stands outside any calendar (VCALENDAR)"));
             } else if (stack.empty() && closed != "VCALENDAR") {
                 ++m_result.othersNotImported;
             }
             continue;
         }
+        if (strayDepth > 0 && int(stack.size()) == strayDepth) {
+            if (name == "SUMMARY" && straySummary.isEmpty())
+                straySummary = UnfoldedValue(text, lineStart, lineEnd).left(200);
+            else if (name == "UID" && strayUid.isEmpty())
+                strayUid = UnfoldedValue(text, lineStart, lineEnd).left(200);
+        }
         if (inCalendar && stack.size() == 1 && name == "VERSION") {
             version = value;
             hasVersion = true;
-        } else if (!inCalendar && stack.size() == 1) {
-            if (name == "SUMMARY" && outsideSummary.isEmpty())
-                outsideSummary = UnfoldedValue(text, lineStart, lineEnd).left(200);
-            else if (name == "UID" && outsideUid.isEmpty())
-                outsideUid = UnfoldedValue(text, lineStart, lineEnd).left(200);
         } else if (stack.size() >= 2) {
             ++properties;
             if (stack.size() == 2 && name == "RECURRENCE-ID")
@@ -1406,8 +1438,12 @@ HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *res
     errno = 0;
     if (!input.open(QIODevice::ReadOnly))
         return HresultFromErrno(errno ? errno : ENOENT);
-    if (input.size() > IcalLimits::kMaxFileSize)
+    if (input.size() > IcalLimits::kMaxFileSize) {
+        out.unreadFrom =
+            QStringLiteral("The file was not read: it is larger than the %1 MB one file may have.")
+                .arg(IcalLimits::kMaxFileSize / (1024 * 1024));
         return QV_E_ICAL_FORMAT;
+    }
     QByteArray data;
     try {
         data = input.readAll();
@@ -1417,6 +1453,17 @@ HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *res
     if (input.error() != QFileDevice::NoError)
         return HresultFromSystem(SystemError::IoDevice);
     input.close();
+    // Many programs start the file with a byte-order mark: it tells the encoding and is no part
+    // of the first line.
+    qsizetype mark = 0;
+    const ByteOrderMark encoding = FindByteOrderMark(data, &mark);
+    if (encoding == ByteOrderMark::Utf8) {
+        data.remove(0, mark);
+    } else if (encoding != ByteOrderMark::None) {
+        QStringDecoder decode(encoding == ByteOrderMark::Utf16LE ? QStringDecoder::Utf16LE
+                                                                 : QStringDecoder::Utf16BE);
+        data = QString(decode(QByteArrayView(data).sliced(mark))).toUtf8();
+    }
 
     icalerror_set_errors_are_fatal(0);
     CImporter importer(request, out, *file, types);

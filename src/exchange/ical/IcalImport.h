@@ -51,6 +51,7 @@ struct CIcalImportResult
     int calendarsSkipped = 0;   // VCALENDARs of another VERSION
     int calendarsRead = 0;      // VCALENDARs of VERSION 2.0 (or none) gone through
     int othersNotImported = 0;  // journal entries, free/busy times and other components no item takes
+    int calendarsNested = 0;    // VCALENDARs inside a calendar: not read, their items named in the problems
     // Time zones the file describes past what one file may have worked out (IcalLimits): the
     // times of their items are read as for a zone the file does not describe, each item told.
     // Of them, those whose changes of offset were past the file's; the others were past the

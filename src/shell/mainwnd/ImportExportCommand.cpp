@@ -99,7 +99,7 @@ AfterRun HandleResult(HRESULT hr, QWidget *parent)
 bool IcalFileWasRead(const CIcalImportResult &r)
 {
     return r.eventsImported + r.tasksImported + r.exceptionsImported + r.duplicatesSkipped + r.notImported +
-               r.calendarsSkipped + r.othersNotImported >
+               r.calendarsSkipped + r.othersNotImported + r.calendarsNested >
            0;
 }
 
@@ -204,6 +204,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     if (r.othersNotImported > 0)
         text += QStringLiteral("\n%1 journal entries and other components not imported.")
                     .arg(r.othersNotImported);
+    if (r.calendarsNested > 0)
+        text += QStringLiteral("\n%1 calendars inside a calendar not read.").arg(r.calendarsNested);
     const int withProblems = r.notImported + r.importedWithChanges;
     if (withProblems == 0 && r.zonesSetAside == 0 && r.unreadFrom.isEmpty())
         return text + QStringLiteral("\nNo items with errors.");
@@ -299,6 +301,11 @@ void CImportExportCommand::Run()
                         ? IcalLogLines(result)
                         : QStringList(),
                     asks, m_parent);
+    } else if (engine == CIEFileTypes::ICalendar && hr == QV_E_ICAL_FORMAT &&
+               !sheet->GetIcalResult().unreadFrom.isEmpty()) {
+        // Stopped by a limit before anything was read: the limit is the reason.
+        ShowErrorTextModal(KnownCodeText(hr) + QStringLiteral("\n\n") + sheet->GetIcalResult().unreadFrom,
+                           m_parent);
     } else if (engine == CIEFileTypes::ICalendar && hr == S_OK && sheet->GetIcalResult().calendarsRead > 0) {
         // A well-formed calendar with nothing in it is no fault of its format.
         ShowMessageBox(m_parent, true, QStringLiteral("The file holds no events or tasks."),
