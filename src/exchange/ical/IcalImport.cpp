@@ -1375,12 +1375,11 @@ bool CImporter::ApplyException(CEventItem &master, Imported &item)
     ex.SetDeleted(false);
     ex.newStart = imported.GetStart();
     ex.duration = imported.GetDuration();
-    const bool subjectOn = !(imported.GetSubject().isEmpty() && master.GetSubject().isEmpty());
-    ex.SetSubject(subjectOn, imported.GetSubject());
-    const bool locationOn = !(imported.GetLocation().isEmpty() && master.GetLocation().isEmpty());
-    ex.SetLocation(locationOn, imported.GetLocation());
-    const bool notesOn = !(imported.GetNotes().isEmpty() && master.GetNotes().isEmpty());
-    ex.SetNotes(notesOn, imported.GetNotes());
+    // A file gives every occurrence its texts in full: only a text other than the series' own
+    // is the occurrence's, so that one that says what its series says goes on following it.
+    ex.SetSubject(imported.GetSubject() != master.GetSubject(), imported.GetSubject());
+    ex.SetLocation(imported.GetLocation() != master.GetLocation(), imported.GetLocation());
+    ex.SetNotes(imported.GetNotes() != master.GetNotes(), imported.GetNotes());
     ex.SetReminder(item.reminderOn, item.lead);
     ex.SetModifiedTime(GetNow());
     if (master.ValidateMovedOccurrence(ex, false) != 0) {

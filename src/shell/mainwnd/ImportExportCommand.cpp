@@ -4,7 +4,6 @@
 #include "shell/app/AppBusy.h"
 
 #include "core/document/CalendarDocument.h"
-#include "core/lists/ActiveFilter.h"
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/datafile/PasswordPromptPort.h"
@@ -18,7 +17,6 @@
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
-#include <libical/ical.h>
 #include <memory>
 
 namespace {
@@ -32,47 +30,9 @@ std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksP
     return provider;
 }
 
-HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
-                   const IECancelled &cancelled, CIcalImportResult &result)
-{
-    CIcalImportRequest request;
-    request.path = c.importPath;
-    request.duplicatesMode = c.duplicates;
-    request.document = &document;
-    request.progress = progress;
-    request.cancelled = cancelled;
-    // The reminders and the views are brought up to date once, after the import.
-    const CCalendarDocument::BulkStore bulk(document);
-    const HRESULT hr = ImportIcalFile(request, &result);
-    // The library's temporary strings of this thread go now rather than with the program.
-    icalmemory_free_ring();
-    return hr;
-}
-
-HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
-                   CIcalExportResult &result)
-{
-    CActiveFilter filter;
-    if (!c.filterName.isEmpty())
-        filter.SetByName(&document.GetItemTypes(), &document.GetMasterList(), CActiveFilter::KindSavedFilter,
-                         c.filterName, CDateTime::Null(), QString());
-    CIcalExportRequest request;
-    request.path = c.exportPath;
-    request.document = &document;
-    request.includeHidden = c.includeHidden;
-    request.filter = c.filterName.isEmpty() ? nullptr : &filter;
-    request.limitToRange = c.range;
-    request.rangeStart = c.rangeStart;
-    request.rangeEnd = c.rangeEnd;
-    request.progress = progress;
-    const HRESULT hr = ExportIcalFile(request, &result);
-    icalmemory_free_ring();
-    return hr;
-}
-
 IEIcalEngines &IcalEngines()
 {
-    static IEIcalEngines engines{ImportIcal, ExportIcal};
+    static IEIcalEngines engines = IEIcalEngines::Libical();
     return engines;
 }
 
