@@ -164,7 +164,8 @@ void CIEBrowseFilePage::ShowAllItemsReach()
             S_OK ||
         !all.any)
         return;
-    QString text = QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
+    QString text =
+        QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
     text += all.endless ? QStringLiteral("; series without an end date stop on %1.")
                               .arg(FormatShortDate(all.endlessThrough))
                         : QStringLiteral(".");
@@ -213,7 +214,23 @@ void CIEBrowseFilePage::initializePage()
 
 void CIEBrowseFilePage::cleanupPage()
 {
-    m_sheet.Choices().exportPath.clear();
+    IEChoices &c = m_sheet.Choices();
+    c.exportPath.clear();
+    // Back keeps the options set here for when the page comes again (the path is the file
+    // type's own); only Finish keeps them for the next run.
+    if (c.importing) {
+        c.duplicates = m_replace->isChecked() ? CDelimitedImport::ReplaceDuplicates
+                       : m_skip->isChecked()  ? CDelimitedImport::SkipDuplicates
+                                              : CDelimitedImport::AllowDuplicates;
+        return;
+    }
+    c.includeHidden = m_hidden->isChecked();
+    c.range = m_range->isChecked();
+    CDateTime from, to;
+    if (m_from->GetDateTime(from) && from.IsValid())
+        c.rangeStart = from.DatePart();
+    if (m_to->GetDateTime(to) && to.IsValid())
+        c.rangeEnd = to.DatePart();
 }
 
 int CIEBrowseFilePage::nextId() const
