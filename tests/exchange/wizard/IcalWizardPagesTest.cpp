@@ -4,6 +4,7 @@
 #include "common/RoundTripCalendar.h"
 #include "common/TempProfile.h"
 #include "core/document/CalendarDocument.h"
+#include "core/storage/DataFile.h"
 #include "core/system/Profile.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
 #include "exchange/wizard/IEFileTypePage.h"
@@ -14,6 +15,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
@@ -140,6 +142,44 @@ TEST_F(IcalWizardPages, BackAndNextKeepWhatWasSetAndCancelKeepsNothing)
         sheet.reject();
         EXPECT_EQ(Stored(), exported);
     }
+}
+
+// A protected calendar opened read-only offers only the export, and its iCalendar file brings the
+// calendar into another one whole; the read-only file stays as it was.
+TEST_F(IcalWizardPages, AReadOnlyCalendarExportsWhole)
+{
+    const QString path = m_doc.GetDataFile().GetPath();
+    const QStringList items = RoundTripItems(m_doc.GetDataFile());
+    m_doc.CloseCalendarFile();
+    const QFileInfo before(path);
+    ASSERT_EQ(m_doc.OpenCalendarFile(path, kRoundTripPassword, nullptr, false, true), S_OK);
+    ASSERT_TRUE(m_doc.IsReadOnly());
+    const QString ics = m_dir.filePath("read-only.ics");
+    {
+        CIESheet sheet(m_doc, IEIcalEngines::Libical(), CIESheet::Asks());
+        sheet.restart();
+        EXPECT_FALSE(sheet.StartPage()->ImportButton()->isEnabled());
+        ASSERT_TRUE(sheet.StartPage()->ExportButton()->isChecked());
+        sheet.next();
+        ToFilePageAgain(sheet);
+        sheet.BrowsePage()->PathEdit()->setText(ics);
+        sheet.button(QWizard::FinishButton)->click();
+        ASSERT_EQ(sheet.result(), QDialog::Accepted);
+        ASSERT_EQ(sheet.RunExport(), S_OK);
+    }
+    m_doc.CloseCalendarFile();
+    EXPECT_EQ(QFileInfo(path).lastModified(), before.lastModified());
+    EXPECT_EQ(QFileInfo(path).size(), before.size());
+
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_dir.filePath("other.qv0"), "Other", ""), S_OK);
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_dir.filePath("other.qv0"), QString(), nullptr, false), S_OK);
+    CIESheet sheet(m_doc, IEIcalEngines::Libical(), CIESheet::Asks());
+    ToFilePage(sheet, true);
+    sheet.BrowsePage()->PathEdit()->setText(ics);
+    sheet.button(QWizard::FinishButton)->click();
+    ASSERT_EQ(sheet.result(), QDialog::Accepted);
+    ASSERT_EQ(sheet.RunImport(), S_OK);
+    EXPECT_EQ(RoundTripItems(m_doc.GetDataFile()), items);
 }
 
 } // namespace
