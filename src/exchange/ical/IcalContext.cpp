@@ -202,8 +202,10 @@ IcalZoneVerdict CIcalContext::UseZone(icaltimezone *zone, const QByteArray &tzid
     ZoneWork &work = it != m_zoneWork.end() ? *it : fresh;
     if (it == m_zoneWork.end()) {
         icalcomponent *vtimezone = icaltimezone_get_component(zone);
-        if (!vtimezone || CheckIcalTimeZone(vtimezone, &work.rules) != IcalZoneVerdict::Usable)
-            return IcalZoneVerdict::NoObservance; // screened before; cannot happen
+        const IcalZoneVerdict verdict =
+            vtimezone ? CheckIcalTimeZone(vtimezone, &work.rules) : IcalZoneVerdict::NoObservance;
+        if (verdict != IcalZoneVerdict::Usable && verdict != IcalZoneVerdict::Incomplete)
+            return verdict; // screened before: cannot happen
     }
     if (work.workedOutTo >= year)
         return IcalZoneVerdict::Usable;

@@ -70,7 +70,7 @@ class CIcalContext
     // file gives the same result on every run and every machine. `cyclesBack` gets the whole
     // 400-year cycles to take off the year before converting (and to add back after): past
     // its last year libical would work the zone out afresh for every time, and wrongly. Not
-    // Usable: the zone is set aside for the rest of the file, for that reason.
+    // Usable: the time is read as for a zone the file does not describe, for that reason.
     IcalZoneVerdict UseZone(icaltimezone *zone, const QByteArray &tzid, int year, int &cyclesBack);
     // Zones set aside while converting: their changes together were past the file's limit.
     int ZonesPastChanges() const { return int(m_pastChanges.size()); }
