@@ -96,3 +96,22 @@ QString AnsiToUtf16(const QByteArray &ansi)
 {
     return DecodeWindows1252(ansi);
 }
+
+ByteOrderMark FindByteOrderMark(const QByteArray &head, qsizetype *length)
+{
+    ByteOrderMark mark = ByteOrderMark::None;
+    qsizetype size = 0;
+    if (head.startsWith("\xEF\xBB\xBF")) {
+        mark = ByteOrderMark::Utf8;
+        size = 3;
+    } else if (head.startsWith("\xFF\xFE")) {
+        mark = ByteOrderMark::Utf16LE;
+        size = 2;
+    } else if (head.startsWith("\xFE\xFF")) {
+        mark = ByteOrderMark::Utf16BE;
+        size = 2;
+    }
+    if (length)
+        *length = size;
+    return mark;
+}

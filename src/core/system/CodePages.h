@@ -21,3 +21,13 @@ int CheckUtf8String(const QByteArray &text);
 // The conversion never fails: an empty text converts to an empty text.
 QString AnsiToUtf16(const QByteArray &ansi);
 
+// The byte-order mark many programs write at the start of a text file, which says its encoding.
+enum class ByteOrderMark
+{
+    None,
+    Utf8,
+    Utf16LE,
+    Utf16BE,
+};
+// The mark the bytes start with, and its length in bytes (0 for none).
+ByteOrderMark FindByteOrderMark(const QByteArray &head, qsizetype *length = nullptr);

@@ -164,15 +164,13 @@ HRESULT CDelimitedFile::DetectEncoding(Variant variant)
         return hr;
     head.truncate(got);
     qsizetype skip = 0;
-    if (head.startsWith("\xEF\xBB\xBF")) {
+    const ByteOrderMark mark = FindByteOrderMark(head, &skip);
+    if (mark == ByteOrderMark::Utf8) {
         m_encoding = Encoding::Utf8;
-        skip = 3;
-    } else if (head.startsWith("\xFF\xFE")) {
+    } else if (mark == ByteOrderMark::Utf16LE) {
         m_encoding = Encoding::Utf16LE;
-        skip = 2;
-    } else if (head.startsWith("\xFE\xFF")) {
+    } else if (mark == ByteOrderMark::Utf16BE) {
         m_encoding = Encoding::Utf16BE;
-        skip = 2;
     } else if (variant == Variant::Dos) {
         m_encoding = Encoding::Oem;
     } else {

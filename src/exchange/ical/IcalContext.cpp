@@ -186,3 +186,50 @@ const QTimeZone *CIcalContext::FindSystemZone(const QByteArray &tzid)
     }
     return it->isValid() ? &*it : nullptr;
 }
+
+IcalZoneVerdict CIcalContext::UseZone(icaltimezone *zone, const QByteArray &tzid, int year, int &cyclesBack)
+{
+    using namespace IcalZoneWork;
+    cyclesBack = 0;
+    while (year > kLastYear - kExtraYears) {
+        year -= kCycleYears;
+        ++cyclesBack;
+    }
+    // A zone of the file keeps what libical worked out; one an item holds on its own is read
+    // with the item and worked out afresh.
+    ZoneWork fresh;
+    auto it = m_zoneWork.find(zone);
+    ZoneWork &work = it != m_zoneWork.end() ? *it : fresh;
+    if (it == m_zoneWork.end()) {
+        icalcomponent *vtimezone = icaltimezone_get_component(zone);
+        const IcalZoneVerdict verdict =
+            vtimezone ? CheckIcalTimeZone(vtimezone, &work.rules) : IcalZoneVerdict::NoObservance;
+        if (verdict != IcalZoneVerdict::Usable && verdict != IcalZoneVerdict::Incomplete)
+            return verdict; // screened before: cannot happen
+    }
+    if (work.workedOutTo >= year)
+        return IcalZoneVerdict::Usable;
+    // The span that holds the year, and never less than libical works out from today.
+    static const int thisYear = icaltime_today().year;
+    int end = kFirstSpanEnd;
+    while (end < year)
+        end += kSpanYears;
+    end = std::min(std::max(end, thisYear + kExtraYears), kLastYear);
+    const long long changes = IcalZoneChangesUpTo(work.rules, end);
+    if (changes > IcalLimits::kMaxZoneChanges)
+        return IcalZoneVerdict::TooManyChanges;
+    if (m_zoneChanges + changes > IcalLimits::kMaxZoneChangesPerFile) {
+        m_pastChanges.insert(tzid);
+        return IcalZoneVerdict::PastFileChanges;
+    }
+    m_zoneChanges += changes;
+    // Worked out now, up to the span's end: a time of that span's years does not do it again.
+    icaltimetype probe = icaltime_null_time();
+    probe.year = end - kExtraYears;
+    probe.month = 1;
+    probe.day = 1;
+    probe.zone = zone;
+    icaltime_convert_to_zone(probe, icaltimezone_get_utc_timezone());
+    work.workedOutTo = end;
+    return IcalZoneVerdict::Usable;
+}

@@ -11,7 +11,6 @@
 #include <QSet>
 #include <QStringList>
 #include <QTimeZone>
-#include <limits>
 #include <utility>
 
 // "ImpExp" settings of the iCalendar exchange.
@@ -60,20 +59,21 @@ class CIcalContext
     void SetCalendarZones(QHash<QByteArray, icaltimezone *> zones) { m_calendarZones = std::move(zones); }
     icaltimezone *CalendarZone(const QByteArray &tzid) const { return m_calendarZones.value(tzid); }
 
-    // The time one file may spend on its zones: libical works out a zone's changes the first
-    // time it converts with it. A zone not used yet once the time is spent is set aside.
-    bool MayConvertWith(icaltimezone *zone) const
+    // The zones of the file kept for the whole run, with their changes year by year: libical
+    // works each out as UseZone says, once per span of years.
+    void KeepFileZone(icaltimezone *zone, IcalZoneRules rules)
     {
-        return m_zoneNanoseconds < m_zoneBudgetNanoseconds || m_usedZones.contains(zone);
+        m_zoneWork.insert(zone, ZoneWork{std::move(rules), 0});
     }
-    void ConvertedWith(icaltimezone *zone, qint64 nanoseconds)
-    {
-        m_usedZones.insert(zone);
-        m_zoneNanoseconds += nanoseconds;
-    }
-    void SpendZoneTime(qint64 nanoseconds) { m_zoneNanoseconds += nanoseconds; }
-    bool ZoneTimeLeft() const { return m_zoneNanoseconds < m_zoneBudgetNanoseconds; }
-    void SetZoneTimeBudget(qint64 nanoseconds) { m_zoneBudgetNanoseconds = nanoseconds; }
+    // Whether `zone` may convert a local time of `year`: libical works the zone out first as far
+    // as the year needs, the changes that costs counted against the file's limit, so that one
+    // file gives the same result on every run and every machine. `cyclesBack` gets the whole
+    // 400-year cycles to take off the year before converting (and to add back after): past
+    // its last year libical would work the zone out afresh for every time, and wrongly. Not
+    // Usable: the time is read as for a zone the file does not describe, for that reason.
+    IcalZoneVerdict UseZone(icaltimezone *zone, const QByteArray &tzid, int year, int &cyclesBack);
+    // Zones set aside while converting: their changes together were past the file's limit.
+    int ZonesPastChanges() const { return int(m_pastChanges.size()); }
 
     // Occurrences that COUNTs may yet be stepped through in this run: false (and nothing
     // spent) when `steps` are more than are left.
@@ -99,9 +99,14 @@ class CIcalContext
     QHash<QByteArray, QTimeZone> m_zones; // invalid zones cache misses too
     QHash<QByteArray, IcalZoneVerdict> m_setAside;
     QHash<QByteArray, icaltimezone *> m_calendarZones;
-    QSet<icaltimezone *> m_usedZones;
-    qint64 m_zoneNanoseconds = 0;
-    qint64 m_zoneBudgetNanoseconds = std::numeric_limits<qint64>::max();
+    struct ZoneWork
+    {
+        IcalZoneRules rules;
+        int workedOutTo = 0; // the last year libical has worked the zone out to; 0 for none yet
+    };
+    QHash<icaltimezone *, ZoneWork> m_zoneWork;
+    long long m_zoneChanges = 0; // changes of offset libical was let work out in this run
+    QSet<QByteArray> m_pastChanges;
     QStringList m_notes;
     // The last conversion to UTC: an export writes the same stamps (created, modified) for
     // item after item, and each conversion asks the zone afresh.

@@ -8,7 +8,6 @@
 #include "exchange/ical/IcalContext.h"
 #include "exchange/ical/IcalLimits.h"
 
-#include <QElapsedTimer>
 #include <QStringList>
 #include <cstdlib>
 
@@ -368,17 +367,18 @@ int ReadPropertyTime(CIcalContext &ctx, icalproperty *prop, const icaltimetype &
     if (!zone)
         zone = ctx.CalendarZone(out.zone);
     IcalZoneVerdict setAside = ctx.SetAsideVerdict(out.zone);
-    if (zone && !ctx.MayConvertWith(zone)) {
-        zone = nullptr; // the file's time for zones is spent
-        setAside = IcalZoneVerdict::PastFileLimit;
+    int cyclesBack = 0;
+    if (zone) {
+        setAside = ctx.UseZone(zone, out.zone, t.year, cyclesBack);
+        if (setAside != IcalZoneVerdict::Usable)
+            zone = nullptr; // read as for a zone the file does not describe
     }
     if (zone) {
         icaltimetype local = t;
         local.zone = zone;
-        QElapsedTimer clock;
-        clock.start();
-        const icaltimetype utc = icaltime_convert_to_zone(local, icaltimezone_get_utc_timezone());
-        ctx.ConvertedWith(zone, clock.nsecsElapsed());
+        local.year -= cyclesBack * IcalZoneWork::kCycleYears;
+        icaltimetype utc = icaltime_convert_to_zone(local, icaltimezone_get_utc_timezone());
+        utc.year += cyclesBack * IcalZoneWork::kCycleYears;
         return IcalTimeToDate(ctx, utc, out.local);
     }
     if (const QTimeZone *system = ctx.FindSystemZone(out.zone)) {
@@ -739,7 +739,8 @@ int RecurrenceFromRule(const CIcalContext &ctx, const icalrecurrencetype &r, CDa
             return -1;
         // Each rule is limited, and so are a file's rules together.
         if (!ctx.SpendCountSteps(r.count))
-            return refuse(QStringLiteral("it counts more occurrences (COUNT) than one file may have counted"));
+            return refuse(
+                QStringLiteral("it counts more occurrences (COUNT) than one file may have counted"));
         const CRecurrencePattern pattern(word, interval, dayNumber, patternStart);
         CDateTime date = pattern.DateOnOrAfter(patternStart);
         for (int i = 1; i < r.count && date.IsValid(); ++i) {

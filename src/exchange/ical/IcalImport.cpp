@@ -10,15 +10,16 @@
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
+#include "core/system/CodePages.h"
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalLimits.h"
 #include "exchange/ical/IcalZoneCheck.h"
 #include "exchange/ical/KeyIndexArray.h"
 #include "exchange/ical/RecordTable.h"
 
-#include <QElapsedTimer>
 #include <QFile>
 #include <QSet>
+#include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
 #include <memory>
@@ -43,7 +44,6 @@ QByteArray UnfoldedValue(const char *text, qsizetype begin, qsizetype end)
     const qsizetype colon = line.indexOf(':');
     return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
 }
-
 
 // What one imported component turned into.
 struct Imported
@@ -134,10 +134,10 @@ const char *UsedPropertyWhat(const QByteArray &name)
 // value it cannot read, and a parameter it cannot read, and leaves an X-LIC-ERROR in its place.
 struct ParseLosses
 {
-    QString ruleLost;   // a lost recurrence property, for a person; the component is refused
-    QStringList lost;   // "its end (DTEND)" of each property dropped
-    QStringList marred; // the same of each property read without a parameter or a value type
-    QStringList datesLost; // the values of extra dates (RDATE) dropped: the series goes on without
+    QString ruleLost;       // a lost recurrence property, for a person; the component is refused
+    QStringList lost;       // "its end (DTEND)" of each property dropped
+    QStringList marred;     // the same of each property read without a parameter or a value type
+    QStringList datesLost;  // the values of extra dates (RDATE) dropped: the series goes on without
     bool emptyRule = false; // an RRULE without a value: there is no rule, and no date is lost
 
     // What a person is told of an item imported all the same.
@@ -164,9 +164,9 @@ struct ParseLosses
 // that add or take away occurrences (none of them given, none lost).
 bool EmptyValueIsNothing(const QByteArray &name)
 {
-    static const char *const names[] = {"SUMMARY", "LOCATION", "DESCRIPTION", "CATEGORIES", "CLASS",
-                                        "UID",     "STATUS",   "PRIORITY",    "PERCENT-COMPLETE",
-                                        "RDATE",   "EXDATE",   "EXRULE"};
+    static const char *const names[] = {"SUMMARY", "LOCATION", "DESCRIPTION", "CATEGORIES",       "CLASS",
+                                        "UID",     "STATUS",   "PRIORITY",    "PERCENT-COMPLETE", "RDATE",
+                                        "EXDATE",  "EXRULE"};
     for (const char *n : names)
         if (name == n)
             return true;
@@ -296,7 +296,7 @@ class CImporter
     // Whether a VTIMEZONE can be used; a zone that cannot, or one past the zone work one file
     // may have (IcalLimits), is set aside.
     bool KeepZone(icalcomponent *vtimezone);
-    IcalZoneVerdict ZoneVerdict(icalcomponent *vtimezone);
+    IcalZoneVerdict ZoneVerdict(icalcomponent *vtimezone, IcalZoneRules *rules = nullptr);
     // The calendar's VTIMEZONEs, each distinct text read once for the whole file.
     HRESULT ReadCalendarZones(const QByteArray &data, const std::vector<Range> &zones);
     // A limit of the whole file reached at `at`: what was read before stays, the rest of the
@@ -304,7 +304,8 @@ class CImporter
     HRESULT StopReading(const char *text, qsizetype at, const QString &why)
     {
         const qsizetype line = std::count(text, text + at, '\n') + 1;
-        m_result.unreadFrom = QStringLiteral("The file was read up to its line %1 only: %2.").arg(line).arg(why);
+        m_result.unreadFrom =
+            QStringLiteral("The file was read up to its line %1 only: %2.").arg(line).arg(why);
         return QV_E_ICAL_FORMAT;
     }
     // Tells the progress and asks whether the person stopped the import.
@@ -366,7 +367,7 @@ class CImporter
     icalcomponent *m_pendingZones = nullptr;
     QByteArray m_pendingUid; // the UID as the file gives it (a duplicate's copy loses its own)
     int m_components = 0;
-    int m_done = 0; // items gone through, for the progress
+    int m_done = 0;         // items gone through, for the progress
     int m_refusalLines = 0; // the lines of refused items, ahead of the others in the problems
     int m_changeLines = 0;
     // The file's zones read so far, by their text: the holder calendar of a zone kept (null for
@@ -380,7 +381,6 @@ class CImporter
     };
     std::unordered_map<QByteArray, FileZone> m_fileZones;
     int m_zonesKept = 0;
-    long long m_zoneChanges = 0;
     // What this run stored, for a cancel: items made, in order, and the records it overwrote
     // as they were before.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> m_created; // kind, record id
@@ -462,9 +462,9 @@ HRESULT CImporter::Run(const QByteArray &data)
     if (hr != S_OK)
         return hr;
     CBulkWrite batch(m_file);
-    if (m_request.zoneMilliseconds > 0)
-        m_ctx.SetZoneTimeBudget(qint64(m_request.zoneMilliseconds) * 1000000);
     hr = Scan(data);
+    m_result.zonesSetAside += m_ctx.ZonesPastChanges();
+    m_result.zonesPastChanges = m_ctx.ZonesPastChanges();
     if (hr == QV_E_CANCELLED) {
         // Nothing half-stored: the calendar goes back to what it was.
         const HRESULT undone = Undo();
@@ -501,13 +501,20 @@ HRESULT CImporter::Scan(const QByteArray &data)
     int properties = 0;
     bool broken = false;
     int others = 0; // components of the calendar that are neither items nor zones
-    // An item that stands outside any calendar: named by its summary or UID.
-    QByteArray outsideSummary, outsideUid;
+    // The line of each BEGIN on the stack, to say where a component stands.
+    std::vector<qsizetype> beginLines;
+    qsizetype physicalLines = 0;
+    // An item that no calendar of the file reads, outside any calendar or in one nested inside
+    // another: its depth on the stack (0 for none), why, and its summary and UID to name it.
+    int strayDepth = 0;
+    QString strayWhy;
+    QByteArray straySummary, strayUid;
 
     qsizetype pos = 0;
     while (pos < size) {
         // One content line with its folded continuations.
         const qsizetype lineStart = pos;
+        const qsizetype lineNumber = physicalLines + 1;
         qsizetype length = 0;
         QByteArray head; // the first physical line, CR removed
         bool first = true;
@@ -526,14 +533,19 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 head +=
                     QByteArray(text + partStart, qMin<qsizetype>(contentEnd - partStart, 256 - head.size()));
             pos = eol < size ? eol + 1 : size;
+            ++physicalLines;
             first = false;
             if (length > IcalLimits::kMaxLineLength)
-                return StopReading(text, lineStart,
-                                   QStringLiteral("a line is longer than %1 bytes").arg(IcalLimits::kMaxLineLength));
+                return StopReading(
+                    text, lineStart,
+                    QStringLiteral("a line is longer than %1 bytes").arg(IcalLimits::kMaxLineLength));
             if (pos >= size || (text[pos] != ' ' && text[pos] != '\t'))
                 break;
         }
         const qsizetype lineEnd = pos;
+        // Calendars joined from files that each began with a byte-order mark.
+        if (qsizetype mark = 0; FindByteOrderMark(head, &mark) == ByteOrderMark::Utf8)
+            head.remove(0, mark);
         if (head.isEmpty())
             continue;
         const qsizetype colon = head.indexOf(':');
@@ -547,11 +559,13 @@ HRESULT CImporter::Scan(const QByteArray &data)
         if (name == "BEGIN") {
             const QByteArray kind = value.toUpper();
             if (++m_components > IcalLimits::kMaxComponentsPerFile)
-                return StopReading(text, lineStart,
-                                   QStringLiteral("it has more than %1 components").arg(IcalLimits::kMaxComponentsPerFile));
+                return StopReading(
+                    text, lineStart,
+                    QStringLiteral("it has more than %1 components").arg(IcalLimits::kMaxComponentsPerFile));
             if (int(stack.size()) >= IcalLimits::kMaxNestingDepth)
                 return StopReading(text, lineStart,
-                                   QStringLiteral("its components nest more than %1 deep").arg(IcalLimits::kMaxNestingDepth));
+                                   QStringLiteral("its components nest more than %1 deep")
+                                       .arg(IcalLimits::kMaxNestingDepth));
             if (stack.empty()) {
                 if (kind == "VCALENDAR") {
                     inCalendar = true;
@@ -560,16 +574,32 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     hasVersion = false;
                     zones.clear();
                     items.clear();
-                } else {
-                    outsideSummary.clear();
-                    outsideUid.clear();
                 }
             } else if (stack.size() == 1 && inCalendar) {
                 current = Range{lineStart, lineStart, false, QByteArray()};
                 properties = 0;
                 broken = false;
             }
+            if (kind == "VEVENT" || kind == "VTODO") {
+                // No calendar holds it: it has no VERSION to be read by, and is not imported. A
+                // calendar is no part of a calendar: one nested in another is not read.
+                QString why;
+                if (stack.empty())
+                    why = QStringLiteral("it stands outside any calendar (VCALENDAR)");
+                else if (stack.size() >= 2 && stack.back() == "VCALENDAR")
+                    why =
+                        QStringLiteral("it stands in a calendar (VCALENDAR) nested in another at line %1; a "
+                                       "calendar inside a calendar is not read")
+                            .arg(beginLines.back());
+                if (!why.isEmpty()) {
+                    strayDepth = int(stack.size()) + 1;
+                    strayWhy = why;
+                    straySummary.clear();
+                    strayUid.clear();
+                }
+            }
             stack.push_back(kind);
+            beginLines.push_back(lineNumber);
             continue;
         }
         if (name == "END") {
@@ -582,7 +612,12 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 broken = true;
             const QByteArray closed = stack.back();
             stack.pop_back();
-            if (stack.size() == 1 && inCalendar) {
+            beginLines.pop_back();
+            if (strayDepth == int(stack.size()) + 1 && (closed == "VEVENT" || closed == "VTODO")) {
+                Fail(QV_E_ICAL_FORMAT,
+                     !straySummary.isEmpty() ? ScannedText(straySummary) : ScannedText(strayUid), strayWhy);
+                strayDepth = 0;
+            } else if (stack.size() == 1 && inCalendar) {
                 current.end = lineEnd;
                 if (broken || properties > IcalLimits::kMaxPropertiesPerComponent) {
                     if (closed == "VEVENT" || closed == "VTODO" || closed == "VTIMEZONE")
@@ -591,6 +626,8 @@ HRESULT CImporter::Scan(const QByteArray &data)
                     zones.push_back(current);
                 } else if (closed == "VEVENT" || closed == "VTODO") {
                     items.push_back(current);
+                } else if (closed == "VCALENDAR") {
+                    ++m_result.calendarsNested; // its items are named, one by one
                 } else {
                     ++others; // a journal entry, free/busy time, ...: nothing the calendar holds
                 }
@@ -601,24 +638,20 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 const HRESULT hr = ImportCalendar(data, version, hasVersion, zones, items, others);
                 if (hr != S_OK)
                     return hr;
-            } else if (stack.empty() && (closed == "VEVENT" || closed == "VTODO")) {
-                // No calendar holds it: it has no VERSION to be read by, and is not imported.
-                const QString name = !outsideSummary.isEmpty() ? ScannedText(outsideSummary)
-                                                               : ScannedText(outsideUid);
-                Fail(QV_E_ICAL_FORMAT, name, QStringLiteral("it stands outside any calendar (VCALENDAR)"));
             } else if (stack.empty() && closed != "VCALENDAR") {
                 ++m_result.othersNotImported;
             }
             continue;
         }
+        if (strayDepth > 0 && int(stack.size()) == strayDepth) {
+            if (name == "SUMMARY" && straySummary.isEmpty())
+                straySummary = UnfoldedValue(text, lineStart, lineEnd).left(200);
+            else if (name == "UID" && strayUid.isEmpty())
+                strayUid = UnfoldedValue(text, lineStart, lineEnd).left(200);
+        }
         if (inCalendar && stack.size() == 1 && name == "VERSION") {
             version = value;
             hasVersion = true;
-        } else if (!inCalendar && stack.size() == 1) {
-            if (name == "SUMMARY" && outsideSummary.isEmpty())
-                outsideSummary = UnfoldedValue(text, lineStart, lineEnd).left(200);
-            else if (name == "UID" && outsideUid.isEmpty())
-                outsideUid = UnfoldedValue(text, lineStart, lineEnd).left(200);
         } else if (stack.size() >= 2) {
             ++properties;
             if (stack.size() == 2 && name == "RECURRENCE-ID")
@@ -648,29 +681,24 @@ ComponentPtr CImporter::Parse(const QByteArray &data, const Range &range)
     return comp;
 }
 
-IcalZoneVerdict CImporter::ZoneVerdict(icalcomponent *vtimezone)
+IcalZoneVerdict CImporter::ZoneVerdict(icalcomponent *vtimezone, IcalZoneRules *rules)
 {
-    QElapsedTimer clock;
-    clock.start();
-    long long changes = 0;
-    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone, &changes);
+    IcalZoneVerdict verdict = CheckIcalTimeZone(vtimezone, rules);
     // A zone described only in part gives way to the system's zone of its name.
     if (verdict == IcalZoneVerdict::Incomplete)
         verdict = m_ctx.FindSystemZone(IcalZoneId(vtimezone)) ? IcalZoneVerdict::NoObservance
-                                                               : IcalZoneVerdict::Usable;
+                                                              : IcalZoneVerdict::Usable;
     if (verdict == IcalZoneVerdict::Usable) {
         // Each zone is limited, and so is the file: many zones just under their own limits
-        // would take minutes and gigabytes together.
-        if (m_zonesKept >= IcalLimits::kMaxZonesPerFile ||
-            m_zoneChanges + changes > IcalLimits::kMaxZoneChangesPerFile || !m_ctx.ZoneTimeLeft()) {
-            verdict = IcalZoneVerdict::PastFileLimit;
+        // would take minutes and gigabytes together. Their changes are counted as libical
+        // works them out (CIcalContext::UseZone).
+        if (m_zonesKept >= IcalLimits::kMaxZonesPerFile) {
+            verdict = IcalZoneVerdict::PastFileZones;
             ++m_result.zonesSetAside;
         } else {
             ++m_zonesKept;
-            m_zoneChanges += changes;
         }
     }
-    m_ctx.SpendZoneTime(clock.nsecsElapsed());
     return verdict;
 }
 
@@ -698,11 +726,14 @@ HRESULT CImporter::ReadCalendarZones(const QByteArray &data, const std::vector<R
             ComponentPtr zone(icalparser_parse_string(text.constData()));
             if (zone && icalcomponent_isa(zone.get()) == ICAL_VTIMEZONE_COMPONENT) {
                 entry.tzid = IcalZoneId(zone.get());
-                entry.verdict = ZoneVerdict(zone.get());
+                IcalZoneRules rules;
+                entry.verdict = ZoneVerdict(zone.get(), &rules);
                 if (entry.verdict == IcalZoneVerdict::Usable && !entry.tzid.isEmpty()) {
                     entry.holder.reset(icalcomponent_new(ICAL_VCALENDAR_COMPONENT));
                     icalcomponent_add_component(entry.holder.get(), zone.release());
                     entry.zone = icalcomponent_get_timezone(entry.holder.get(), entry.tzid.constData());
+                    if (entry.zone)
+                        m_ctx.KeepFileZone(entry.zone, std::move(rules));
                 }
             }
             it = m_fileZones.emplace(text, std::move(entry)).first;
@@ -738,7 +769,8 @@ void CImporter::ScreenZones(icalcomponent *comp)
 }
 
 HRESULT CImporter::ImportCalendar(const QByteArray &data, const QByteArray &version, bool hasVersion,
-                                  const std::vector<Range> &zones, const std::vector<Range> &items, int others)
+                                  const std::vector<Range> &zones, const std::vector<Range> &items,
+                                  int others)
 {
     if (hasVersion && version != "2.0") {
         ++m_result.calendarsSkipped;
@@ -917,7 +949,8 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
 
     // An empty RRULE names no date: the event is the one its DTSTART gives.
     if (losses.emptyRule && rule == 0)
-        out.notes << QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single event");
+        out.notes << QStringLiteral(
+            "its recurrence rule (RRULE) is empty; it was imported as a single event");
 
     if (!event.IsRecurring()) {
         icalproperty *rid = icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY);
@@ -1071,7 +1104,8 @@ HRESULT CImporter::MapTask(icalcomponent *comp, icalcomponent *zones, Imported &
         return refuse(QV_E_ICAL_FORMAT2,
                       QStringLiteral("its recurrence cannot be represented (it has no due date)"));
     }
-    if (losses.emptyRule && !task.IsRecurring() && !icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY))
+    if (losses.emptyRule && !task.IsRecurring() &&
+        !icalcomponent_get_first_property(comp, ICAL_RRULE_PROPERTY))
         out.notes << QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single task");
     if (!task.IsRecurring() && icalcomponent_get_first_property(comp, ICAL_RECURRENCEID_PROPERTY))
         task.SetUniqueId(QString());
@@ -1341,12 +1375,11 @@ bool CImporter::ApplyException(CEventItem &master, Imported &item)
     ex.SetDeleted(false);
     ex.newStart = imported.GetStart();
     ex.duration = imported.GetDuration();
-    const bool subjectOn = !(imported.GetSubject().isEmpty() && master.GetSubject().isEmpty());
-    ex.SetSubject(subjectOn, imported.GetSubject());
-    const bool locationOn = !(imported.GetLocation().isEmpty() && master.GetLocation().isEmpty());
-    ex.SetLocation(locationOn, imported.GetLocation());
-    const bool notesOn = !(imported.GetNotes().isEmpty() && master.GetNotes().isEmpty());
-    ex.SetNotes(notesOn, imported.GetNotes());
+    // A file gives every occurrence its texts in full: only a text other than the series' own
+    // is the occurrence's, so that one that says what its series says goes on following it.
+    ex.SetSubject(imported.GetSubject() != master.GetSubject(), imported.GetSubject());
+    ex.SetLocation(imported.GetLocation() != master.GetLocation(), imported.GetLocation());
+    ex.SetNotes(imported.GetNotes() != master.GetNotes(), imported.GetNotes());
     ex.SetReminder(item.reminderOn, item.lead);
     ex.SetModifiedTime(GetNow());
     if (master.ValidateMovedOccurrence(ex, false) != 0) {
@@ -1404,8 +1437,12 @@ HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *res
     errno = 0;
     if (!input.open(QIODevice::ReadOnly))
         return HresultFromErrno(errno ? errno : ENOENT);
-    if (input.size() > IcalLimits::kMaxFileSize)
+    if (input.size() > IcalLimits::kMaxFileSize) {
+        out.unreadFrom =
+            QStringLiteral("The file was not read: it is larger than the %1 MB one file may have.")
+                .arg(IcalLimits::kMaxFileSize / (1024 * 1024));
         return QV_E_ICAL_FORMAT;
+    }
     QByteArray data;
     try {
         data = input.readAll();
@@ -1415,6 +1452,17 @@ HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *res
     if (input.error() != QFileDevice::NoError)
         return HresultFromSystem(SystemError::IoDevice);
     input.close();
+    // Many programs start the file with a byte-order mark: it tells the encoding and is no part
+    // of the first line.
+    qsizetype mark = 0;
+    const ByteOrderMark encoding = FindByteOrderMark(data, &mark);
+    if (encoding == ByteOrderMark::Utf8) {
+        data.remove(0, mark);
+    } else if (encoding != ByteOrderMark::None) {
+        QStringDecoder decode(encoding == ByteOrderMark::Utf16LE ? QStringDecoder::Utf16LE
+                                                                 : QStringDecoder::Utf16BE);
+        data = QString(decode(QByteArrayView(data).sliced(mark))).toUtf8();
+    }
 
     icalerror_set_errors_are_fatal(0);
     CImporter importer(request, out, *file, types);

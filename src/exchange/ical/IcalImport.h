@@ -39,9 +39,6 @@ struct CIcalImportRequest
     // Asked as often as the progress is told: true stops the import, and what it stored so far
     // is taken out again (QV_E_CANCELLED).
     std::function<bool()> cancelled;
-    // The time the file's zones may take (IcalLimits::kMaxZoneMillisecondsPerFile); 0 for no
-    // limit of time, where the counted limits alone must tell (a test under a slow build).
-    int zoneMilliseconds = IcalLimits::kMaxZoneMillisecondsPerFile;
 };
 
 struct CIcalImportResult
@@ -54,9 +51,13 @@ struct CIcalImportResult
     int calendarsSkipped = 0;   // VCALENDARs of another VERSION
     int calendarsRead = 0;      // VCALENDARs of VERSION 2.0 (or none) gone through
     int othersNotImported = 0;  // journal entries, free/busy times and other components no item takes
+    int calendarsNested = 0;    // VCALENDARs inside a calendar: not read, their items named in the problems
     // Time zones the file describes past what one file may have worked out (IcalLimits): the
     // times of their items are read as for a zone the file does not describe, each item told.
+    // Of them, those whose changes of offset were past the file's; the others were past the
+    // number of zones.
     int zonesSetAside = 0;
+    int zonesPastChanges = 0;
     // Where a limit of the whole file (IcalLimits) stopped the reading, for a person; empty when
     // the file was read to its end. The items read before it are counted above.
     QString unreadFrom;

@@ -29,13 +29,13 @@ inline constexpr int kMaxZoneChanges = 50000;
 // yearly (a day of a week in a week of days, as "BYMONTHDAY=8,...,14;BYDAY=SU" writes it).
 inline constexpr int kMaxZoneChangesPerYear = 7;
 // The zone work of a whole file, each distinct VTIMEZONE counted once however many calendars
-// repeat it: zones kept, their changes of offset together, and the time spent reading zones and
-// converting with them. A zone past any of these is set aside like a zone that breaks a limit
-// of its own, so that a file of many zones costs seconds and some megabytes, not minutes and
-// gigabytes.
+// repeat it: zones kept, and the changes of offset libical works out for them together (each
+// time it works a zone out again for later years). A zone past either is set aside like a zone
+// that breaks a limit of its own, so that a file of many zones costs seconds and some
+// megabytes, not minutes and gigabytes; being counted, not timed, the same file gives the same
+// result on every machine.
 inline constexpr int kMaxZonesPerFile = 1000;
 inline constexpr long long kMaxZoneChangesPerFile = 150000;
-inline constexpr int kMaxZoneMillisecondsPerFile = 2000;
 // Lines naming refused items that one import keeps (each item's own line: the changes noted
 // of items imported are kept to far fewer, so that they never crowd a refusal out).
 inline constexpr int kMaxRefusalLines = 100000;

@@ -5,11 +5,9 @@
 #include "exchange/ical/IcalLimits.h"
 
 #include <algorithm>
+#include <limits>
 
 namespace {
-// libical expands a zone's rules no further than this (and most often to a few years from now).
-constexpr int kExpansionHorizonYear = 2040;
-
 int CountRuleValues(const short *values, int size)
 {
     int n = 0;
@@ -27,9 +25,11 @@ int ChangesPerYear(const icalrecurrencetype &r)
     const int nMonthDay = CountRuleValues(r.by_month_day, ICAL_BY_MONTHDAY_SIZE);
     const int nMonth = CountRuleValues(r.by_month, ICAL_BY_MONTH_SIZE);
     const int nWeekNo = CountRuleValues(r.by_week_no, ICAL_BY_WEEKNO_SIZE);
-    if (CountRuleValues(r.by_second, ICAL_BY_SECOND_SIZE) > 1 || CountRuleValues(r.by_minute, ICAL_BY_MINUTE_SIZE) > 1 ||
+    if (CountRuleValues(r.by_second, ICAL_BY_SECOND_SIZE) > 1 ||
+        CountRuleValues(r.by_minute, ICAL_BY_MINUTE_SIZE) > 1 ||
         CountRuleValues(r.by_hour, ICAL_BY_HOUR_SIZE) > 1 || nMonth > 1 || nDay > 1 || nWeekNo > 1 ||
-        CountRuleValues(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 1 || CountRuleValues(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1)
+        CountRuleValues(r.by_year_day, ICAL_BY_YEARDAY_SIZE) > 1 ||
+        CountRuleValues(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1)
         return 0;
     int perYear = std::max(1, nMonthDay);
     if (nDay == 1 && nMonthDay == 0 && nWeekNo == 0 && icalrecurrencetype_day_position(r.by_day[0]) == 0)
@@ -45,12 +45,30 @@ QByteArray IcalZoneId(icalcomponent *vtimezone)
     return id ? QByteArray(id) : QByteArray();
 }
 
-IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone, long long *changesOut)
+namespace {
+long long RuleChangesUpTo(const IcalZoneRules::Rule &r, int lastYear)
 {
-    if (changesOut)
-        *changesOut = 0;
+    const int last = std::min(lastYear, r.lastYear);
+    long long steps = (long long)r.perYear * std::max(1, last - r.firstYear + 1);
+    if (r.count > 0)
+        steps = std::min(steps, r.count);
+    return steps;
+}
+} // namespace
+
+long long IcalZoneChangesUpTo(const IcalZoneRules &rules, int lastYear)
+{
+    long long changes = rules.fixed;
+    for (const IcalZoneRules::Rule &r : rules.rules)
+        changes += RuleChangesUpTo(r, lastYear);
+    return changes;
+}
+
+IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone, IcalZoneRules *rulesOut)
+{
+    IcalZoneRules rules;
     int observances = 0, usable = 0;
-    long long changes = 0;
+    long long firstSpan = 0; // changes up to the end of the first span
     for (icalcomponent *o = icalcomponent_get_first_component(vtimezone, ICAL_ANY_COMPONENT); o;
          o = icalcomponent_get_next_component(vtimezone, ICAL_ANY_COMPONENT)) {
         const icalcomponent_kind kind = icalcomponent_isa(o);
@@ -66,28 +84,31 @@ IcalZoneVerdict CheckIcalTimeZone(icalcomponent *vtimezone, long long *changesOu
         if (icaltime_is_null_time(start) || !icaltime_is_valid_time(start))
             continue;
         ++usable;
-        changes += 1 + icalcomponent_count_properties(o, ICAL_RDATE_PROPERTY);
+        const int fixed = 1 + icalcomponent_count_properties(o, ICAL_RDATE_PROPERTY);
+        rules.fixed += fixed;
+        firstSpan += fixed;
         for (icalproperty *p = icalcomponent_get_first_property(o, ICAL_RRULE_PROPERTY); p;
              p = icalcomponent_get_next_property(o, ICAL_RRULE_PROPERTY)) {
             const icalrecurrencetype rule = icalproperty_get_rrule(p);
             const int perYear = ChangesPerYear(rule);
             if (perYear == 0)
                 return IcalZoneVerdict::MoreThanYearly;
-            int lastYear = kExpansionHorizonYear;
-            if (!icaltime_is_null_time(rule.until))
-                lastYear = std::min(lastYear, rule.until.year);
-            long long steps = (long long)perYear * std::max(1, lastYear - start.year + 1);
-            if (rule.count > 0)
-                steps = std::min<long long>(steps, rule.count);
-            changes += steps;
+            IcalZoneRules::Rule r;
+            r.firstYear = start.year;
+            r.lastYear =
+                icaltime_is_null_time(rule.until) ? std::numeric_limits<int>::max() : rule.until.year;
+            r.perYear = perYear;
+            r.count = rule.count > 0 ? rule.count : 0;
+            rules.rules.push_back(r);
+            firstSpan += RuleChangesUpTo(r, IcalZoneWork::kFirstSpanEnd);
         }
-        if (changes > IcalLimits::kMaxZoneChanges)
+        if (firstSpan > IcalLimits::kMaxZoneChanges)
             return IcalZoneVerdict::TooManyChanges;
     }
     if (usable == 0)
         return IcalZoneVerdict::NoObservance;
-    if (changesOut)
-        *changesOut = changes;
+    if (rulesOut)
+        *rulesOut = std::move(rules);
     return usable < observances ? IcalZoneVerdict::Incomplete : IcalZoneVerdict::Usable;
 }
 
@@ -113,8 +134,16 @@ QString ZoneFallbackNote(const QByteArray &tzid, IcalZoneVerdict verdict, bool r
     case IcalZoneVerdict::TooManyChanges:
         what = QStringLiteral("its time zone \"%1\" has more changes than can be read").arg(name);
         break;
-    case IcalZoneVerdict::PastFileLimit:
-        what = QStringLiteral("its time zone \"%1\" is past the time zones one file may describe").arg(name);
+    case IcalZoneVerdict::PastFileZones:
+        what = QStringLiteral("its time zone \"%1\" is past the %2 time zones one file may describe")
+                   .arg(name)
+                   .arg(IcalLimits::kMaxZonesPerFile);
+        break;
+    case IcalZoneVerdict::PastFileChanges:
+        what = QStringLiteral("its time zone \"%1\" is past the %2 changes of offset the zones of one file "
+                              "may have together")
+                   .arg(name)
+                   .arg(IcalLimits::kMaxZoneChangesPerFile);
         break;
     }
     return what + (resolvedBySystem ? QStringLiteral("; its times are read in the system's zone of that name")

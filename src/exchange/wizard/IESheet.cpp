@@ -4,6 +4,7 @@
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/lists/ActiveFilter.h"
 #include "core/lists/CategoryList.h"
 #include "core/system/AppSettings.h"
 #include "core/system/Profile.h"
@@ -23,6 +24,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <libical/ical.h>
 
 namespace {
 
@@ -37,6 +39,44 @@ class CWaitCursor
     CWaitCursor(const CWaitCursor &) = delete;
     CWaitCursor &operator=(const CWaitCursor &) = delete;
 };
+
+HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
+                   const IECancelled &cancelled, CIcalImportResult &result)
+{
+    CIcalImportRequest request;
+    request.path = c.importPath;
+    request.duplicatesMode = c.duplicates;
+    request.document = &document;
+    request.progress = progress;
+    request.cancelled = cancelled;
+    // The reminders and the views are brought up to date once, after the import.
+    const CCalendarDocument::BulkStore bulk(document);
+    const HRESULT hr = ImportIcalFile(request, &result);
+    // The library's temporary strings of this thread go now rather than with the program.
+    icalmemory_free_ring();
+    return hr;
+}
+
+HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
+                   CIcalExportResult &result)
+{
+    CActiveFilter filter;
+    if (!c.filterName.isEmpty())
+        filter.SetByName(&document.GetItemTypes(), &document.GetMasterList(), CActiveFilter::KindSavedFilter,
+                         c.filterName, CDateTime::Null(), QString());
+    CIcalExportRequest request;
+    request.path = c.exportPath;
+    request.document = &document;
+    request.includeHidden = c.includeHidden;
+    request.filter = c.filterName.isEmpty() ? nullptr : &filter;
+    request.limitToRange = c.range;
+    request.rangeStart = c.rangeStart;
+    request.rangeEnd = c.rangeEnd;
+    request.progress = progress;
+    const HRESULT hr = ExportIcalFile(request, &result);
+    icalmemory_free_ring();
+    return hr;
+}
 
 } // namespace
 
@@ -81,6 +121,11 @@ CIESheet::Asks CIESheet::DialogAsks(CCalendarDocument &document)
         return RunModalDialog(dialog) == QDialog::Accepted ? dialog.Field() : -1;
     };
     return asks;
+}
+
+IEIcalEngines IEIcalEngines::Libical()
+{
+    return IEIcalEngines{ImportIcal, ExportIcal};
 }
 
 CIESheet::CIESheet(CCalendarDocument &document, IEIcalEngines ical, Asks asks, QWidget *parent)

@@ -57,6 +57,9 @@ struct IEIcalEngines
                           CIcalExportResult &result)>
         exportFile;
     bool Available() const { return importFile && exportFile; }
+    // The import and export through libical, the reminders and views brought up to date once
+    // after an import.
+    static IEIcalEngines Libical();
 };
 
 class CIESheet : public QWizard

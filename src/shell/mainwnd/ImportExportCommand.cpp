@@ -4,7 +4,6 @@
 #include "shell/app/AppBusy.h"
 
 #include "core/document/CalendarDocument.h"
-#include "core/lists/ActiveFilter.h"
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/datafile/PasswordPromptPort.h"
@@ -19,7 +18,6 @@
 
 #include <QDialog>
 #include <algorithm>
-#include <libical/ical.h>
 #include <memory>
 
 namespace {
@@ -31,50 +29,6 @@ std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> &AsksP
 {
     static std::function<CImportExportCommand::Asks(CCalendarDocument &, QWidget *)> provider;
     return provider;
-}
-
-HRESULT ImportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
-                   const IECancelled &cancelled, CIcalImportResult &result)
-{
-    CIcalImportRequest request;
-    request.path = c.importPath;
-    request.duplicatesMode = c.duplicates;
-    request.document = &document;
-    request.progress = progress;
-    request.cancelled = cancelled;
-    // The reminders and the views are brought up to date once, after the import.
-    const CCalendarDocument::BulkStore bulk(document);
-    const HRESULT hr = ImportIcalFile(request, &result);
-    // The library's temporary strings of this thread go now rather than with the program.
-    icalmemory_free_ring();
-    return hr;
-}
-
-HRESULT ExportIcal(const IEChoices &c, CCalendarDocument &document, const IEProgress &progress,
-                   CIcalExportResult &result)
-{
-    CActiveFilter filter;
-    if (!c.filterName.isEmpty())
-        filter.SetByName(&document.GetItemTypes(), &document.GetMasterList(), CActiveFilter::KindSavedFilter,
-                         c.filterName, CDateTime::Null(), QString());
-    CIcalExportRequest request;
-    request.path = c.exportPath;
-    request.document = &document;
-    request.includeHidden = c.includeHidden;
-    request.filter = c.filterName.isEmpty() ? nullptr : &filter;
-    request.limitToRange = c.range;
-    request.rangeStart = c.rangeStart;
-    request.rangeEnd = c.rangeEnd;
-    request.progress = progress;
-    const HRESULT hr = ExportIcalFile(request, &result);
-    icalmemory_free_ring();
-    return hr;
-}
-
-IEIcalEngines &IcalEngines()
-{
-    static IEIcalEngines engines{ImportIcal, ExportIcal};
-    return engines;
 }
 
 // The result of the routine: 0 and a few codes go on to the results and the upkeep.
@@ -100,8 +54,26 @@ AfterRun HandleResult(HRESULT hr, QWidget *parent)
 bool IcalFileWasRead(const CIcalImportResult &r)
 {
     return r.eventsImported + r.tasksImported + r.exceptionsImported + r.duplicatesSkipped + r.notImported +
-               r.calendarsSkipped + r.othersNotImported >
+               r.calendarsSkipped + r.othersNotImported + r.calendarsNested >
            0;
+}
+
+// The lines on the zones an iCalendar import set aside, each with its reason.
+QString ZonesSetAsideText(const CIcalImportResult &r)
+{
+    QString text;
+    const int pastCount = r.zonesSetAside - r.zonesPastChanges;
+    if (pastCount > 0)
+        text += QStringLiteral("\n%1 time zones set aside: one file may describe at most %2.")
+                    .arg(pastCount)
+                    .arg(IcalLimits::kMaxZonesPerFile);
+    if (r.zonesPastChanges > 0)
+        text +=
+            QStringLiteral("\n%1 time zones set aside: the zones of one file may change their offset at most "
+                           "%2 times together.")
+                .arg(r.zonesPastChanges)
+                .arg(IcalLimits::kMaxZoneChangesPerFile);
+    return text;
 }
 
 // The results box as a question when there is a log to view, else as information.
@@ -148,11 +120,6 @@ void CImportExportCommand::SetAsksProvider(std::function<Asks(CCalendarDocument 
     AsksProvider() = std::move(provider);
 }
 
-void CImportExportCommand::SetIcalEngines(IEIcalEngines engines)
-{
-    IcalEngines() = std::move(engines);
-}
-
 CImportExportCommand::CImportExportCommand(CCalendarDocument &document, std::function<void()> refresh,
                                            QWidget *parent)
     : m_document(document), m_refresh(std::move(refresh)), m_parent(parent)
@@ -193,6 +160,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     if (r.othersNotImported > 0)
         text += QStringLiteral("\n%1 journal entries and other components not imported.")
                     .arg(r.othersNotImported);
+    if (r.calendarsNested > 0)
+        text += QStringLiteral("\n%1 calendars inside a calendar not read.").arg(r.calendarsNested);
     const int withProblems = r.notImported + r.importedWithChanges;
     if (withProblems == 0 && r.zonesSetAside == 0 && r.unreadFrom.isEmpty())
         return text + QStringLiteral("\nNo items with errors.");
@@ -201,9 +170,7 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     // Imported, but not quite as the file has them: a zone set aside, a property left out, ...
     if (r.importedWithChanges > 0)
         text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
-    if (r.zonesSetAside > 0)
-        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).")
-                    .arg(r.zonesSetAside);
+    text += ZonesSetAsideText(r);
     if (!r.unreadFrom.isEmpty())
         text += QStringLiteral("\n") + r.unreadFrom;
     text += QStringLiteral("\n");
@@ -225,13 +192,8 @@ QStringList CImportExportCommand::IcalLogLines(const CIcalImportResult &r)
                      .arg(withProblems - r.problems.size());
     if (!r.unreadFrom.isEmpty())
         lines.prepend(r.unreadFrom);
-    if (r.zonesSetAside > 0)
-        lines << QStringLiteral("%1 time zones of the file set aside: a file may describe at most %2 zones "
-                                "with %3 changes of offset in all; the times of their items are read as "
-                                "their lines say.")
-                     .arg(r.zonesSetAside)
-                     .arg(IcalLimits::kMaxZonesPerFile)
-                     .arg(IcalLimits::kMaxZoneChangesPerFile);
+    // The items of those zones have their lines above, saying how their times were read.
+    lines << ZonesSetAsideText(r).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
     return lines;
 }
 
@@ -250,7 +212,7 @@ void CImportExportCommand::Run()
             return changed;
         };
     }
-    auto sheet = std::make_unique<CIESheet>(m_document, IcalEngines(), asks.sheet, m_parent);
+    auto sheet = std::make_unique<CIESheet>(m_document, IEIcalEngines::Libical(), asks.sheet, m_parent);
     if (asks.runSheet(*sheet) != QDialog::Accepted)
         return;
     // Nothing may close or reopen the file while the import or export works on it.
@@ -302,6 +264,11 @@ void CImportExportCommand::Run()
                         ? IcalLogLines(result)
                         : QStringList(),
                     asks, m_parent);
+    } else if (engine == CIEFileTypes::ICalendar && hr == QV_E_ICAL_FORMAT &&
+               !sheet->GetIcalResult().unreadFrom.isEmpty()) {
+        // Stopped by a limit before anything was read: the limit is the reason.
+        ShowErrorTextModal(KnownCodeText(hr) + QStringLiteral("\n\n") + sheet->GetIcalResult().unreadFrom,
+                           m_parent);
     } else if (engine == CIEFileTypes::ICalendar && hr == S_OK && sheet->GetIcalResult().calendarsRead > 0) {
         // A well-formed calendar with nothing in it is no fault of its format.
         ShowMessageBox(m_parent, true, QStringLiteral("The file holds no events or tasks."),

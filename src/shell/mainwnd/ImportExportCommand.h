@@ -23,8 +23,6 @@ class CImportExportCommand
     static Asks DialogAsks(CCalendarDocument &document, QWidget *parent);
     // Replaces the dialogs for every later run (tests); an empty function restores them.
     static void SetAsksProvider(std::function<Asks(CCalendarDocument &, QWidget *)> provider);
-    // The iCalendar engine the wizard offers; without it the iCalendar type is not listed.
-    static void SetIcalEngines(IEIcalEngines engines);
 
     // `refresh` redraws every view after an import.
     CImportExportCommand(CCalendarDocument &document, std::function<void()> refresh, QWidget *parent);

@@ -11,7 +11,9 @@
 #include <QDir>
 #include <QFile>
 #include <QTimeZone>
+#include <atomic>
 #include <map>
+#include <thread>
 
 using namespace document_test;
 
@@ -587,7 +589,7 @@ TEST_P(IcalImportInZone, OldZoneNamesAreTheSystemsZones)
     {
         const char *uid;
         const char *utc;
-    } cases[] = {{"pacific", "2024-01-15T17:00Z"}, {"eastern", "2024-01-15T14:00Z"},
+    } cases[] = {{"pacific", "2024-01-15T17:00Z"},  {"eastern", "2024-01-15T14:00Z"},
                  {"calcutta", "2024-01-15T03:30Z"}, {"kiev", "2024-01-15T07:00Z"},
                  {"gb", "2024-01-15T09:00Z"},       {"gmt-minus-5", "2024-01-15T14:00Z"}};
     for (const auto &c : cases) {
@@ -596,8 +598,9 @@ TEST_P(IcalImportInZone, OldZoneNamesAreTheSystemsZones)
     }
     EXPECT_EQ(s.events.at(QStringLiteral("custom")).GetStart(), At(2024, 1, 15, 9, 0));
     ASSERT_EQ(r.problems.size(), 1) << Lines(r);
-    EXPECT_TRUE(HasLine(r, QStringLiteral("Call in a zone no system knows"),
-                        QStringLiteral("its time zone \"Custom1\" is not known; its times are read as local time")))
+    EXPECT_TRUE(
+        HasLine(r, QStringLiteral("Call in a zone no system knows"),
+                QStringLiteral("its time zone \"Custom1\" is not known; its times are read as local time")))
         << Lines(r);
 }
 
@@ -639,11 +642,13 @@ TEST_F(IcalImport, EmptyValuesAndUnreadableExtraDates)
     const CEventItem &holiday = s.events.at(QStringLiteral("empty-rule"));
     EXPECT_FALSE(holiday.IsRecurring());
     EXPECT_EQ(holiday.GetStart(), At(2024, 10, 3));
-    EXPECT_TRUE(HasLine(r, QStringLiteral("Day of German Unity"),
-                        QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single event")))
+    EXPECT_TRUE(
+        HasLine(r, QStringLiteral("Day of German Unity"),
+                QStringLiteral("its recurrence rule (RRULE) is empty; it was imported as a single event")))
         << Lines(r);
     EXPECT_FALSE(s.tasks.at(QStringLiteral("empty-rule-task")).IsRecurring());
-    EXPECT_TRUE(HasLine(r, QStringLiteral("Pay the rent"), QStringLiteral("imported as a single task"))) << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("Pay the rent"), QStringLiteral("imported as a single task")))
+        << Lines(r);
 
     const CEventItem &review = s.events.at(QStringLiteral("bad-extra-date"));
     EXPECT_TRUE(review.IsRecurring());
@@ -656,7 +661,8 @@ TEST_F(IcalImport, EmptyValuesAndUnreadableExtraDates)
                         QStringLiteral("its recurrence cannot be represented")))
         << Lines(r);
     for (const QString &line : r.problems)
-        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r'))) << line.toStdString();
+        EXPECT_FALSE(line.contains(QLatin1Char('\n')) || line.contains(QLatin1Char('\r')))
+            << line.toStdString();
 }
 
 // Texts written by older Windows tools in their code page arrive as their characters: the euro
@@ -665,11 +671,15 @@ TEST_F(IcalImport, TextsThatAreNotUtf8ReadAsWindows1252)
 {
     const QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:cp1252-1\r\n"
                             "DTSTART:20240610T090000\r\nDTEND:20240610T100000\r\n"
-                            "SUMMARY:\x93" "Caf\xe9\x94 \x96 10 \x80\r\n"
-                            "LOCATION:Stra\xdf" "e 5\r\n"
-                            "DESCRIPTION:Bring \x84" "Kuchen\x93 \x97 \x85\r\n"
+                            "SUMMARY:\x93"
+                            "Caf\xe9\x94 \x96 10 \x80\r\n"
+                            "LOCATION:Stra\xdf"
+                            "e 5\r\n"
+                            "DESCRIPTION:Bring \x84"
+                            "Kuchen\x93 \x97 \x85\r\n"
                             "END:VEVENT\r\nBEGIN:VEVENT\r\nUID:cp1252-2\r\n"
-                            "DTSTART;TZID=Mitteleurop\xe4" "ische Zeit:20240611T090000\r\nDURATION:PT1H\r\n"
+                            "DTSTART;TZID=Mitteleurop\xe4"
+                            "ische Zeit:20240611T090000\r\nDURATION:PT1H\r\n"
                             "SUMMARY:Caf\xe9 call\r\n"
                             "END:VEVENT\r\nEND:VCALENDAR\r\n";
     CIcalImportResult r;
@@ -695,7 +705,8 @@ TEST_F(IcalImport, ItemsOutsideAnyCalendarAreNamedAsNotImported)
     EXPECT_TRUE(HasLine(r, QStringLiteral("Left, outside"),
                         QStringLiteral("it stands outside any calendar (VCALENDAR)")))
         << Lines(r);
-    EXPECT_TRUE(HasLine(r, QStringLiteral("outside-task"), QStringLiteral("outside any calendar"))) << Lines(r);
+    EXPECT_TRUE(HasLine(r, QStringLiteral("outside-task"), QStringLiteral("outside any calendar")))
+        << Lines(r);
     EXPECT_EQ(r.othersNotImported, 1); // the journal entry
 }
 
@@ -742,7 +753,6 @@ TEST_F(IcalImport, TheZoneWorkOfAFileIsBounded)
         request.path = WriteIcs(m_dir, QStringLiteral("zones.ics"), text);
         request.document = &m_doc;
         request.settings = IcalSettings();
-        request.zoneMilliseconds = 0; // the counts alone, however slow this build
         return ImportIcalFile(request, &r);
     };
     const auto zone = [](const QByteArray &tzid, const QByteArray &observances) {
@@ -771,39 +781,71 @@ TEST_F(IcalImport, TheZoneWorkOfAFileIsBounded)
         const Stored s = LoadAll(m_doc.GetDataFile());
         EXPECT_EQ(Utc(s.events.at(QStringLiteral("at-0")).GetStart()), QStringLiteral("2024-01-15T06:00Z"));
         const QByteArray last = QByteArray::number(IcalLimits::kMaxZonesPerFile + extra - 1);
-        EXPECT_EQ(s.events.at(QStringLiteral("at-") + QString::fromLatin1(last)).GetStart(), At(2024, 1, 15, 9));
+        EXPECT_EQ(s.events.at(QStringLiteral("at-") + QString::fromLatin1(last)).GetStart(),
+                  At(2024, 1, 15, 9));
         EXPECT_TRUE(HasLine(r, QStringLiteral("at-") + QString::fromLatin1(last),
-                            QStringLiteral("is past the time zones one file may describe; its times are read "
-                                           "as local time")))
+                            QStringLiteral("is past the 1000 time zones one file may describe; its times are "
+                                           "read as local time")))
             << Lines(r);
     }
 
-    // Zones of many changes each, within their own limit, past the file's together.
+    // Zones of many changes each, within their own limit, past the file's together once their
+    // items make libical work them out; a zone no item uses costs nothing.
     {
         QByteArray heavyRules;
         const int observances = int(IcalLimits::kMaxZoneChanges / 2100);
         for (int i = 0; i < observances; ++i)
-            heavyRules += "BEGIN:STANDARD\r\nDTSTART:00011101T020000\r\nRRULE:FREQ=YEARLY;BYMONTH=11;BYDAY=" +
-                          QByteArray::number(1 + i % 4) + "SU\r\nTZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\n"
-                          "END:STANDARD\r\n";
+            heavyRules += "BEGIN:STANDARD\r\nDTSTART:00011101T020000\r\nRRULE:FREQ=YEARLY\r\n"
+                          "TZOFFSETFROM:+0100\r\nTZOFFSETTO:+0100\r\nEND:STANDARD\r\n";
         const int fit = int(IcalLimits::kMaxZoneChangesPerFile / (observances * 2040LL));
-        QByteArray zones;
-        for (int i = 0; i <= fit; ++i)
+        QByteArray zones, events;
+        for (int i = 0; i <= fit; ++i) {
             zones += zone("Heavy " + QByteArray::number(i), heavyRules);
+            events += event("heavy-" + QByteArray::number(i), "Heavy " + QByteArray::number(i));
+        }
+        zones += zone("Heavy unused", heavyRules);
         CIcalImportResult r;
-        ASSERT_EQ(import(head + zones + event("heavy-last", "Heavy " + QByteArray::number(fit)) + tail, r), S_OK)
-            << Lines(r);
+        ASSERT_EQ(import(head + zones + events + tail, r), S_OK) << Lines(r);
         EXPECT_EQ(r.zonesSetAside, 1);
-        EXPECT_TRUE(HasLine(r, QStringLiteral("heavy-last"), QStringLiteral("is past the time zones")))
+        EXPECT_EQ(r.zonesPastChanges, 1);
+        EXPECT_EQ(r.importedWithChanges, 1) << Lines(r);
+        EXPECT_TRUE(
+            HasLine(r, QStringLiteral("heavy-%1").arg(fit),
+                    QStringLiteral("its time zone \"Heavy %1\" is past the 150000 changes of offset the "
+                                   "zones of one file may have together")
+                        .arg(fit)))
             << Lines(r);
+    }
+
+    // Times centuries ahead in a zone written from 1601: read by the zone's rules (summer time
+    // in July), the zone worked out once for them all rather than once for each.
+    {
+        QByteArray events;
+        for (int i = 0; i < 300; ++i)
+            events += "BEGIN:VEVENT\r\nUID:far-" + QByteArray::number(i) +
+                      "\r\nDTSTART;TZID=Prairie:" + QByteArray::number(2600 + i) +
+                      "0715T090000\r\nEND:VEVENT\r\n";
+        const QByteArray prairie =
+            "BEGIN:STANDARD\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0600\r\n"
+            "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+            "DTSTART:16010101T020000\r\nTZOFFSETFROM:-0600\r\nTZOFFSETTO:-0500\r\n"
+            "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\nEND:DAYLIGHT\r\n";
+        CIcalImportResult r;
+        ASSERT_EQ(import(head + zone("Prairie", prairie) + events + tail, r), S_OK) << Lines(r);
+        EXPECT_EQ(r.zonesSetAside, 0);
+        EXPECT_EQ(r.importedWithChanges, 0) << Lines(r);
+        const Stored s = LoadAll(m_doc.GetDataFile());
+        for (const int i : {0, 150, 299})
+            EXPECT_EQ(Utc(s.events.at(QStringLiteral("far-%1").arg(i)).GetStart()),
+                      QStringLiteral("%1-07-15T14:00Z").arg(2600 + i));
     }
 
     // The same zone in calendar after calendar, as collected invitations give it: read once.
     {
         QByteArray text;
         for (int i = 0; i < IcalLimits::kMaxZonesPerFile + 200; ++i)
-            text += head + zone("Plus Three", fixed) + event("invite-" + QByteArray::number(i), "Plus Three") +
-                    tail;
+            text += head + zone("Plus Three", fixed) +
+                    event("invite-" + QByteArray::number(i), "Plus Three") + tail;
         CIcalImportResult r;
         ASSERT_EQ(import(text, r), S_OK) << Lines(r);
         EXPECT_EQ(r.zonesSetAside, 0);
@@ -878,8 +920,10 @@ TEST_F(IcalImport, LimitsOfOneItemHoldForTheWholeFile)
     QByteArray text = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
     const long long rules = IcalLimits::kMaxCountStepsPerFile / IcalLimits::kMaxCountSteps;
     for (long long i = 0; i < rules; ++i)
-        text += "BEGIN:VEVENT\r\nUID:late-" + QByteArray::number(i) + "\r\nDTSTART:39991201T090000\r\n"
-                "RRULE:FREQ=DAILY;COUNT=" + QByteArray::number(IcalLimits::kMaxCountSteps) + "\r\nEND:VEVENT\r\n";
+        text += "BEGIN:VEVENT\r\nUID:late-" + QByteArray::number(i) +
+                "\r\nDTSTART:39991201T090000\r\n"
+                "RRULE:FREQ=DAILY;COUNT=" +
+                QByteArray::number(IcalLimits::kMaxCountSteps) + "\r\nEND:VEVENT\r\n";
     text += "BEGIN:VEVENT\r\nUID:counted\r\nSUMMARY:Five mornings\r\nDTSTART:20240610T090000\r\n"
             "RRULE:FREQ=DAILY;COUNT=5\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
     CIcalImportResult r;
@@ -896,9 +940,70 @@ TEST_F(IcalImport, LimitsOfOneItemHoldForTheWholeFile)
         text += "BEGIN:X-DEEP\r\n";
     EXPECT_EQ(Import(WriteIcs(m_dir, QStringLiteral("deep.ics"), text), r), QV_E_ICAL_FORMAT);
     EXPECT_EQ(r.eventsImported, 1);
-    EXPECT_EQ(r.unreadFrom.toStdString(),
-              QStringLiteral("The file was read up to its line %1 only: its components nest more than %2 deep.")
-                  .arg(9 + IcalLimits::kMaxNestingDepth)
-                  .arg(IcalLimits::kMaxNestingDepth)
-                  .toStdString());
+    EXPECT_EQ(
+        r.unreadFrom.toStdString(),
+        QStringLiteral("The file was read up to its line %1 only: its components nest more than %2 deep.")
+            .arg(9 + IcalLimits::kMaxNestingDepth)
+            .arg(IcalLimits::kMaxNestingDepth)
+            .toStdString());
+}
+
+// Invitations collected into one file, each with a zone of its own under a name the system does
+// not know, written from 1601 as mail programs write them: well under the file's limits, so the
+// whole file is read in its zones, the same on every run, with the machine idle or its cores
+// busy.
+TEST_F(IcalImport, ManyInvitationZonesGiveOneResultOnEveryRun)
+{
+    constexpr int kInvitations = 100;
+    QByteArray text;
+    for (int i = 0; i < kInvitations; ++i) {
+        const QByteArray n = QByteArray::number(i);
+        text +=
+            "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nMETHOD:REQUEST\r\nBEGIN:VTIMEZONE\r\nTZID:Prairie Office " +
+            n +
+            "\r\nBEGIN:STANDARD\r\nDTSTART:16010101T020000\r\nTZOFFSETFROM:-0500\r\nTZOFFSETTO:-0600\r\n"
+            "RRULE:FREQ=YEARLY;BYDAY=1SU;BYMONTH=11\r\nEND:STANDARD\r\nBEGIN:DAYLIGHT\r\n"
+            "DTSTART:16010101T020000\r\nTZOFFSETFROM:-0600\r\nTZOFFSETTO:-0500\r\n"
+            "RRULE:FREQ=YEARLY;BYDAY=2SU;BYMONTH=3\r\nEND:DAYLIGHT\r\nEND:VTIMEZONE\r\n"
+            "BEGIN:VEVENT\r\nUID:invitation-" +
+            n + "\r\nSUMMARY:Invitation " + n + "\r\nDTSTART;TZID=Prairie Office " + n +
+            ":20240115T090000\r\nDTEND;TZID=Prairie Office " + n +
+            ":20240115T100000\r\nEND:VEVENT\r\nEND:VCALENDAR\r\n";
+    }
+    const QString path = WriteIcs(m_dir, QStringLiteral("invitations.ics"), text);
+
+    const auto run = [&](int round) {
+        SCOPED_TRACE(round);
+        m_doc.CloseCalendarFile();
+        QFile::remove(m_path);
+        CreateAndOpen();
+        CIcalImportRequest request; // the settings the wizard reads
+        request.path = path;
+        request.document = &m_doc;
+        CIcalImportResult r;
+        EXPECT_EQ(ImportIcalFile(request, &r), S_OK) << Lines(r);
+        EXPECT_EQ(r.eventsImported, kInvitations);
+        EXPECT_EQ(r.zonesSetAside, 0);
+        EXPECT_EQ(r.importedWithChanges, 0) << Lines(r);
+        int at = 0;
+        for (const CEventItem &e : LoadAll(m_doc.GetDataFile()).allEvents)
+            at += Utc(e.GetStart()) == QStringLiteral("2024-01-15T15:00Z");
+        EXPECT_EQ(at, kInvitations);
+    };
+    for (int round = 0; round < 10; ++round)
+        run(round);
+    // Every core busy with a spinning thread of its own.
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> spinners;
+    for (unsigned i = 0; i < std::max(2u, std::thread::hardware_concurrency()); ++i)
+        spinners.emplace_back([&stop] {
+            volatile unsigned long long x = 0;
+            while (!stop.load(std::memory_order_relaxed))
+                x = x + 1;
+        });
+    for (int round = 10; round < 20; ++round)
+        run(round);
+    stop = true;
+    for (std::thread &t : spinners)
+        t.join();
 }

@@ -300,6 +300,112 @@ TEST_F(ImportExportCommandTest, AnICalendarImportSaysWhatItTookAndWhatNot)
     }
 }
 
+// Files as other programs and servers write them, each told as it is: a byte-order mark before
+// the first line is no part of it; a calendar nested in a calendar names its items; a limit that
+// stops the reading before anything was read is the reason given; zones set aside say why.
+TEST_F(ImportExportCommandTest, AnICalendarFileIsToldAsItIs)
+{
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:bom-event\r\nDTSTART:20250301T090000\r\nSUMMARY:Dentist\r\n"
+                             "END:VEVENT\r\n";
+    const QByteArray task = "BEGIN:VTODO\r\nUID:bom-task\r\nDUE;VALUE=DATE:20250305\r\nSUMMARY:Call back\r\n"
+                            "END:VTODO\r\n";
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event + task + "END:VCALENDAR\r\n";
+    QString utf16(QString::fromUtf8(calendar));
+    QByteArray utf16Bytes("\xFF\xFE");
+    utf16Bytes.append(reinterpret_cast<const char *>(utf16.utf16()), utf16.size() * 2);
+    QByteArray deep = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+    for (int i = 0; i < 100000; ++i)
+        deep += "BEGIN:VEVENT\r\n";
+    QByteArray heavy;
+    {
+        // Zones within their own limit, past the file's once their items are read.
+        QByteArray rules;
+        for (int i = 0; i < 23; ++i)
+            rules +=
+                "BEGIN:STANDARD\r\nDTSTART:00011101T020000\r\nRRULE:FREQ=YEARLY\r\nTZOFFSETFROM:+0100\r\n"
+                "TZOFFSETTO:+0100\r\nEND:STANDARD\r\n";
+        heavy = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n";
+        for (int i = 0; i < 4; ++i)
+            heavy += "BEGIN:VTIMEZONE\r\nTZID:Heavy " + QByteArray::number(i) + "\r\n" + rules +
+                     "END:VTIMEZONE\r\n";
+        for (int i = 0; i < 4; ++i)
+            heavy += "BEGIN:VEVENT\r\nUID:heavy-" + QByteArray::number(i) + "\r\nSUMMARY:Heavy " +
+                     QByteArray::number(i) + "\r\nDTSTART;TZID=Heavy " + QByteArray::number(i) +
+                     ":20250301T090000\r\nEND:VEVENT\r\n";
+        heavy += "END:VCALENDAR\r\n";
+    }
+    const QString stopped = "iCalendar Import failed.  The input file is not properly formatted.\n\n";
+    const struct
+    {
+        const char *name;
+        QByteArray text;
+        QString box;
+        MessageIcon icon;
+        int events;
+        int tasks;
+    } cases[] = {
+        {"bom.ics", "\xEF\xBB\xBF" + calendar,
+         "Import Results:\n\n1 events and 1 tasks imported.\nNo items with errors.", MessageIcon::Information,
+         1, 1},
+        {"bom-utf16.ics", utf16Bytes,
+         "Import Results:\n\n1 events and 1 tasks imported.\nNo items with errors.", MessageIcon::Information,
+         1, 1},
+        {"bom-empty.ics",
+         "\xEF\xBB\xBF"
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//Example//Empty//EN\r\nEND:VCALENDAR\r\n",
+         "The file holds no events or tasks.", MessageIcon::Information, 0, 0},
+        {"nested.ics",
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:outer\r\nDTSTART:20250302T090000\r\n"
+         "SUMMARY:Outer\r\nEND:VEVENT\r\nBEGIN:VCALENDAR\r\nVERSION:2.0\r\nBEGIN:VEVENT\r\nUID:inner\r\n"
+         "DTSTART:20250303T120000\r\nSUMMARY:Team lunch\r\nEND:VEVENT\r\nEND:VCALENDAR\r\nEND:VCALENDAR\r\n",
+         "Import Results:\n\n1 events and 0 tasks imported.\n1 calendars inside a calendar not read.\n"
+         "1 items not imported.\n\nTeam lunch: it stands in a calendar (VCALENDAR) nested in another at line "
+         "8; "
+         "a calendar inside a calendar is not read\n\nDo you want to view import log?",
+         MessageIcon::Question, 1, 0},
+        {"long-line.ics",
+         "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nX-FILLER:" + QByteArray(10 * 1024 * 1024, 'x') + "\r\n" + event +
+             "END:VCALENDAR\r\n",
+         stopped + "The file was read up to its line 3 only: a line is longer than 1048576 bytes.",
+         MessageIcon::Error, 0, 0},
+        {"unclosed.ics", deep,
+         stopped + "The file was read up to its line 10 only: its components nest more than 8 deep.",
+         MessageIcon::Error, 0, 0},
+        {"heavy-zones.ics", heavy,
+         "Import Results:\n\n4 events and 0 tasks imported.\n1 items imported with changes.\n"
+         "1 time zones set aside: the zones of one file may change their offset at most 150000 times "
+         "together.\n\nHeavy 3: its time zone \"Heavy 3\" is past the 150000 changes of offset the zones of "
+         "one file may have together; its times are read as local time\n\nDo you want to view import log?",
+         MessageIcon::Question, 4, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int events = Count(1), tasks = Count(2);
+        m_messages.shown.clear();
+        m_messages.answer = MessageResult::No;
+        WalkTo(true, 5, WriteFile(c.name, c.text));
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_EQ(m_messages.LastText().toStdString(), c.box.toStdString());
+        EXPECT_EQ(m_messages.shown.last().icon, c.icon);
+        EXPECT_EQ(Count(1) - events, c.events);
+        EXPECT_EQ(Count(2) - tasks, c.tasks);
+    }
+
+    // A file past the size of any calendar is not read at all, and says so.
+    QFile huge(m_dir.filePath("huge.ics"));
+    ASSERT_TRUE(huge.open(QIODevice::WriteOnly));
+    ASSERT_TRUE(huge.resize(257LL * 1024 * 1024)); // sparse: no disk is filled
+    huge.close();
+    m_messages.shown.clear();
+    WalkTo(true, 5, huge.fileName());
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(
+        m_messages.LastText().toStdString(),
+        (stopped + "The file was not read: it is larger than the 256 MB one file may have.").toStdString());
+}
+
 // Finish with the defaults exports every item to a CSV file, as it does to an iCalendar file: the
 // rows run from the calendar's first item to its last.
 TEST_F(ImportExportCommandTest, ACsvExportWithTheDefaultsWritesTheWholeCalendar)
