@@ -36,6 +36,10 @@ inline void TypeInto(QComboBox *combo, const QString &text)
         QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
         QCoreApplication::sendEvent(combo, &release);
     }
+    if (text.isEmpty()) {
+        QKeyEvent del(QEvent::KeyPress, Qt::Key_Delete, Qt::NoModifier);
+        QCoreApplication::sendEvent(combo, &del);
+    }
 }
 
 // Replaces an editable combo's text by typing, then leaves the field with Tab.

@@ -81,6 +81,8 @@ class CEditTaskDlg : public CDialogEx
     void LoadDates();
     void RefreshStates();
     void GatherTexts();
+    // Reads a percent typed into "% Complete" that the model has not taken yet.
+    void CommitPercent();
     void FocusField(TaskField field);
     CItemKey ReminderKey();
     void ReleaseReminderWindow();
