@@ -4,7 +4,7 @@
 // value that is none refused with its message and the focus on it; Cancel changing nothing.
 #include "EventSaveFixture.h"
 
-#include "../DialogTyping.h"
+#include "../DialogSequence.h"
 #include "common/ModalDialog.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
@@ -26,67 +26,10 @@
 namespace event_save_test {
 namespace {
 
+using namespace dialog_sequence;
 using Dlg = CEventRecurrenceDlg;
 
-template <typename T> T *Child(QWidget &dialog, const char *name)
-{
-    T *w = dialog.findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Click(QWidget &dialog, const char *radio)
-{
-    if (auto *button = Child<QAbstractButton>(dialog, radio))
-        button->click();
-}
-
-// Ticks or clears a box by clicking it, as a person does, when it is not as wanted.
-void Tick(QWidget &dialog, const char *box, bool on)
-{
-    if (auto *button = Child<QAbstractButton>(dialog, box); button && button->isChecked() != on)
-        button->click();
-}
-
-void Choose(QWidget &dialog, const char *combo, int index)
-{
-    if (auto *box = Child<QComboBox>(dialog, combo)) {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-}
-
-void Type(QWidget &dialog, const char *field, const QString &text)
-{
-    if (auto *edit = Child<QLineEdit>(dialog, field))
-        TypeOver(edit, text);
-}
-
-void PickDate(QWidget &dialog, const char *field, const QDate &date)
-{
-    if (auto *picker = Child<CDatePickerCtrl>(dialog, field))
-        picker->DateEdit()->setDate(date);
-}
-
-QString Text(QWidget &dialog, const char *field)
-{
-    auto *edit = Child<QLineEdit>(dialog, field);
-    return edit ? edit->text() : QString();
-}
-
-bool Checked(QWidget &dialog, const char *button)
-{
-    auto *b = Child<QAbstractButton>(dialog, button);
-    return b && b->isChecked();
-}
-
-int Index(QWidget &dialog, const char *combo)
-{
-    auto *box = Child<QComboBox>(dialog, combo);
-    return box ? box->currentIndex() : -2;
-}
-
-CDateTime Clock(const CDateTime &t)
+CDateTime TimeOfDay(const CDateTime &t)
 {
     return CDateTime(1899, 12, 30, t.GetHour(), t.GetMinute(), 0);
 }
@@ -96,42 +39,13 @@ std::uint32_t Shape(const CEventItem &e)
     return e.GetRecurrenceFlags() & (Recur::PeriodMask | Recur::KindMask);
 }
 
-// One control of the dialog: how a person sets it, what the stored series then holds and what
-// the dialog shows when opened again.
-struct Setting
-{
-    const char *name;
-    // Settings of one group are choices of one thing (the times, the pattern): the later one
-    // replaces the earlier by design, so they are not paired.
-    int group = 0;
-    // A pattern choice with fields of its own (beyond the period's defaults), on this page.
-    std::uint32_t page = 0;
-    // The page's fields follow a new start date.
-    bool followsStart = false;
-    std::function<void(Dlg &)> set;
-    std::function<void(const CEventItem &)> stored;
-    std::function<void(Dlg &)> shown;
-};
+using EventSetting = Setting<Dlg, CEventItem>;
 
 enum
 {
     kTimes = 1,
     kPattern = 2,
 };
-
-// Whether setting `later` after `earlier` undoes it by design.
-bool Undoes(const Setting &earlier, const Setting &later)
-{
-    if (earlier.group != 0 && earlier.group == later.group)
-        return true;
-    if (std::string(later.name) == "start date" && earlier.followsStart)
-        return true;
-    // Calculate age lives on the Yearly page: ticking it from another page goes there and comes
-    // back, and coming back to a period fills its page with the defaults.
-    if (std::string(later.name) == "calculate age" && earlier.page != 0 && earlier.page != Recur::Yearly)
-        return true;
-    return false;
-}
 
 // Ticks "Calculate age" on the Yearly page and goes back to the period shown before.
 void TickCalculateAge(Dlg &d)
@@ -148,18 +62,22 @@ void TickCalculateAge(Dlg &d)
         Click(d, before);
 }
 
-std::vector<Setting> Settings()
+std::vector<EventSetting> Settings()
 {
-    std::vector<Setting> s;
+    std::vector<EventSetting> s;
     s.push_back(
-        {"start time", kTimes, 0, false,
+        {"start time",
+         kTimes,
+         {},
          [](Dlg &d) { TypeOver(Child<QComboBox>(d, "startTime"), QStringLiteral("14:00")); },
-         [](const CEventItem &e) { EXPECT_EQ(Clock(e.GetStart()), CDateTime(1899, 12, 30, 14, 0, 0)); },
+         [](const CEventItem &e) { EXPECT_EQ(TimeOfDay(e.GetStart()), CDateTime(1899, 12, 30, 14, 0, 0)); },
          [](Dlg &d) {
              EXPECT_EQ(CEditorFields::GetTime(Child<QWidget>(d, "startTime")),
                        CDateTime(1899, 12, 30, 14, 0, 0));
          }});
-    s.push_back({"duration", kTimes, 0, false,
+    s.push_back({"duration",
+                 kTimes,
+                 {},
                  [](Dlg &d) { TypeOver(Child<QComboBox>(d, "duration"), QStringLiteral("2 hours")); },
                  [](const CEventItem &e) { EXPECT_EQ(e.GetDuration(), CDateSpan(0, 2, 0, 0)); },
                  [](Dlg &d) {
@@ -167,16 +85,21 @@ std::vector<Setting> Settings()
                      EXPECT_TRUE(CEditorFields::GetDuration(Child<QComboBox>(d, "duration"), span));
                      EXPECT_EQ(span, CDateSpan(0, 2, 0, 0));
                  }});
-    s.push_back({"end time", kTimes, 0, false,
+    s.push_back({"end time",
+                 kTimes,
+                 {},
                  [](Dlg &d) { TypeOver(Child<QComboBox>(d, "endTime"), QStringLiteral("11:30")); },
                  [](const CEventItem &e) {
-                     EXPECT_EQ(Clock(e.GetStart() + e.GetDuration()), CDateTime(1899, 12, 30, 11, 30, 0));
+                     EXPECT_EQ(TimeOfDay(e.GetStart() + e.GetDuration()), CDateTime(1899, 12, 30, 11, 30, 0));
                  },
                  [](Dlg &d) {
                      EXPECT_EQ(CEditorFields::GetTime(Child<QWidget>(d, "endTime")),
                                CDateTime(1899, 12, 30, 11, 30, 0));
                  }});
-    s.push_back({"daily", kPattern, 0, false, [](Dlg &d) { Click(d, "daily"); },
+    s.push_back({"daily",
+                 kPattern,
+                 {},
+                 [](Dlg &d) { Click(d, "daily"); },
                  [](const CEventItem &e) {
                      EXPECT_EQ(Shape(e), Recur::Daily | Recur::ByDate);
                      EXPECT_EQ(e.GetPattern().GetInterval(), 1);
@@ -185,7 +108,9 @@ std::vector<Setting> Settings()
                      EXPECT_TRUE(Checked(d, "daily"));
                      EXPECT_EQ(Text(d, "dailyEvery"), QStringLiteral("1"));
                  }});
-    s.push_back({"daily every 3", kPattern, Recur::Daily, false,
+    s.push_back({"daily every 3",
+                 kPattern,
+                 {},
                  [](Dlg &d) {
                      Click(d, "daily");
                      Type(d, "dailyEvery", QStringLiteral("3"));
@@ -198,7 +123,9 @@ std::vector<Setting> Settings()
                      EXPECT_TRUE(Checked(d, "daily"));
                      EXPECT_EQ(Text(d, "dailyEvery"), QStringLiteral("3"));
                  }});
-    s.push_back({"weekly every 2 on Tuesday and Thursday", kPattern, Recur::Weekly, false,
+    s.push_back({"weekly every 2 on Tuesday and Thursday",
+                 kPattern,
+                 {},
                  [](Dlg &d) {
                      Click(d, "weekly");
                      Type(d, "weeklyEvery", QStringLiteral("2"));
@@ -218,7 +145,9 @@ std::vector<Setting> Settings()
                      EXPECT_TRUE(Checked(d, "weekday1"));
                      EXPECT_TRUE(Checked(d, "weekday3"));
                  }});
-    s.push_back({"monthly on day 15 every 2 months", kPattern, Recur::Monthly, true,
+    s.push_back({"monthly on day 15 every 2 months",
+                 kPattern,
+                 {},
                  [](Dlg &d) {
                      Click(d, "monthly");
                      Type(d, "monthlyDay", QStringLiteral("15"));
@@ -236,7 +165,9 @@ std::vector<Setting> Settings()
                      EXPECT_EQ(Text(d, "monthlyDay"), QStringLiteral("15"));
                      EXPECT_EQ(Text(d, "monthlyDayEvery"), QStringLiteral("2"));
                  }});
-    s.push_back({"monthly on the second Friday", kPattern, Recur::Monthly, false,
+    s.push_back({"monthly on the second Friday",
+                 kPattern,
+                 {},
                  [](Dlg &d) {
                      Click(d, "monthly");
                      Click(d, "monthlyNthRadio");
@@ -253,7 +184,9 @@ std::vector<Setting> Settings()
                      EXPECT_EQ(Index(d, "monthlyWeek"), 1);
                      EXPECT_EQ(Index(d, "monthlyWeekday"), 4);
                  }});
-    s.push_back({"yearly on 3 March", kPattern, Recur::Yearly, true,
+    s.push_back({"yearly on 3 March",
+                 kPattern,
+                 {},
                  [](Dlg &d) {
                      Click(d, "yearly");
                      Click(d, "yearlyDateRadio");
@@ -270,7 +203,9 @@ std::vector<Setting> Settings()
                      EXPECT_EQ(Index(d, "yearlyMonth"), 2);
                      EXPECT_EQ(Text(d, "yearlyDay"), QStringLiteral("3"));
                  }});
-    s.push_back({"yearly on the last Sunday of October", kPattern, Recur::Yearly, false,
+    s.push_back({"yearly on the last Sunday of October",
+                 kPattern,
+                 {},
                  [](Dlg &d) {
                      Click(d, "yearly");
                      Click(d, "yearlyNthRadio");
@@ -290,7 +225,9 @@ std::vector<Setting> Settings()
                      EXPECT_EQ(Index(d, "yearlyWeekday"), 6);
                      EXPECT_EQ(Index(d, "yearlyNthMonth"), 9);
                  }});
-    s.push_back({"ends on 14 Dec 2027", 0, 0, false,
+    s.push_back({"ends on 14 Dec 2027",
+                 0,
+                 {},
                  [](Dlg &d) {
                      Click(d, "endsOn");
                      PickDate(d, "endDate", QDate(2027, 12, 14));
@@ -304,10 +241,20 @@ std::vector<Setting> Settings()
                      EXPECT_EQ(CEditorFields::GetDate(Child<QWidget>(d, "endDate")), CDateTime(2027, 12, 14));
                  }});
     s.push_back(
-        {"start date", 0, 0, false, [](Dlg &d) { PickDate(d, "startDate", QDate(2025, 6, 3)); },
+        // The by-date pages follow a new start date.
+        {"start date",
+         0,
+         {"monthly on day 15 every 2 months", "yearly on 3 March"},
+         [](Dlg &d) { PickDate(d, "startDate", QDate(2025, 6, 3)); },
          [](const CEventItem &e) { EXPECT_EQ(e.GetPattern().GetStart().GetYear(), 2025); },
          [](Dlg &d) { EXPECT_EQ(CEditorFields::GetDate(Child<QWidget>(d, "startDate")).GetYear(), 2025); }});
-    s.push_back({"calculate age", 0, 0, false, TickCalculateAge,
+    // Calculate age lives on the Yearly page: ticking it from another page goes there and comes
+    // back, and coming back to a period fills its page with the defaults.
+    s.push_back({"calculate age",
+                 0,
+                 {"daily every 3", "weekly every 2 on Tuesday and Thursday",
+                  "monthly on day 15 every 2 months", "monthly on the second Friday"},
+                 TickCalculateAge,
                  [](const CEventItem &e) { EXPECT_TRUE(e.HasFlag(CCalendarItem::FlagCalculateAge)); },
                  [](Dlg &d) { EXPECT_TRUE(Checked(d, "calculateAge")); }});
     return s;
@@ -381,30 +328,25 @@ class EventRecurrenceSequenceTest : public EventSaveFixture
 
 TEST_F(EventRecurrenceSequenceTest, EachControlKeepsItsValueWhileEveryOtherIsSet)
 {
-    const std::vector<Setting> settings = Settings();
-    for (const Setting &first : settings) {
-        for (const Setting &second : settings) {
-            if (&first != &second && Undoes(first, second))
-                continue;
-            const bool alone = &first == &second;
-            SCOPED_TRACE(alone ? std::string(first.name) : std::string(first.name) + ", then " + second.name);
-            m_messages.shown.clear();
-            const std::uint32_t id = SaveNewSeries([&](Dlg &d) {
-                first.set(d);
-                if (!alone)
-                    second.set(d);
-            });
-            ASSERT_NE(id, 0u);
-            const CEventItem e = Stored(id);
-            EXPECT_TRUE(e.IsRecurring());
-            first.stored(e);
-            second.stored(e);
-            Reopen(id, [&](Dlg &d) {
-                first.shown(d);
-                second.shown(d);
-            });
-        }
-    }
+    ForEachPair<EventSetting>(Settings(), [&](const EventSetting &first, const EventSetting *second) {
+        m_messages.shown.clear();
+        const std::uint32_t id = SaveNewSeries([&](Dlg &d) {
+            first.set(d);
+            if (second)
+                second->set(d);
+        });
+        ASSERT_NE(id, 0u);
+        const CEventItem e = Stored(id);
+        EXPECT_TRUE(e.IsRecurring());
+        first.stored(e);
+        if (second)
+            second->stored(e);
+        Reopen(id, [&](Dlg &d) {
+            first.shown(d);
+            if (second)
+                second->shown(d);
+        });
+    });
 }
 
 // Typed values that are none: refused with their message, the focus on the field, the dialog
@@ -502,7 +444,7 @@ TEST_F(EventRecurrenceSequenceTest, CancelChangesNothing)
     CEditEventDlg editor(std::move(holder), Context(), false, false, nullptr, EventEditorSettings());
     editor.show();
     EXPECT_TRUE(InRecurrence(editor, [&](Dlg &d) {
-        for (const Setting &s : Settings())
+        for (const EventSetting &s : Settings())
             s.set(d);
         d.reject();
     }));

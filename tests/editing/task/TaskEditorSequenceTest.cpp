@@ -4,7 +4,7 @@
 // Cancel changing nothing.
 #include "core/document/DocumentTestSupport.h"
 
-#include "../DialogTyping.h"
+#include "../DialogSequence.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/ItemTypeList.h"
 #include "editing/base/EditingStrings.h"
@@ -28,33 +28,8 @@
 namespace {
 
 using namespace document_test;
+using namespace dialog_sequence;
 using Dlg = CEditTaskDlg;
-
-template <typename T> T *Child(QWidget &dialog, const char *name)
-{
-    T *w = dialog.findChild<T *>(QString::fromLatin1(name));
-    EXPECT_NE(w, nullptr) << name;
-    return w;
-}
-
-void Choose(QWidget &dialog, const char *combo, int index)
-{
-    if (auto *box = Child<QComboBox>(dialog, combo)) {
-        box->setCurrentIndex(index);
-        emit box->activated(index);
-    }
-}
-
-// Ticks a date field's box when it is clear and puts the date in, as a person does.
-void PickDate(QWidget &dialog, const char *field, const QDate &date)
-{
-    auto *picker = Child<CDatePickerCtrl>(dialog, field);
-    if (!picker)
-        return;
-    if (picker->NoneBox() && !picker->NoneBox()->isChecked())
-        picker->NoneBox()->click();
-    picker->DateEdit()->setDate(date);
-}
 
 bool HasDate(QWidget &dialog, const char *field, const CDateTime &date)
 {
@@ -69,31 +44,11 @@ void Toggle(QWidget &dialog, const char *action)
         a->trigger();
 }
 
-struct Setting
-{
-    const char *name;
-    // Settings of one group are choices of one thing and are not paired.
-    int group = 0;
-    // Names of the settings this one moves on, or is refused by, when it comes after them.
-    std::vector<std::string> after;
-    std::function<void(Dlg &)> set;
-    std::function<void(const CTaskItem &)> stored;
-    std::function<void(Dlg &)> shown;
-};
+using TaskSetting = Setting<Dlg, CTaskItem>;
 
-bool Undoes(const Setting &earlier, const Setting &later)
+std::vector<TaskSetting> Settings()
 {
-    if (earlier.group != 0 && earlier.group == later.group)
-        return true;
-    for (const std::string &name : later.after)
-        if (name == earlier.name)
-            return true;
-    return false;
-}
-
-std::vector<Setting> Settings()
-{
-    std::vector<Setting> s;
+    std::vector<TaskSetting> s;
     s.push_back({"subject",
                  0,
                  {},
@@ -283,38 +238,33 @@ class TaskEditorSequenceTest : public DocumentFixture
 
 TEST_F(TaskEditorSequenceTest, EachControlKeepsItsValueWhileEveryOtherIsSet)
 {
-    const std::vector<Setting> settings = Settings();
-    for (const Setting &first : settings) {
-        for (const Setting &second : settings) {
-            if (&first != &second && Undoes(first, second))
-                continue;
-            const bool alone = &first == &second;
-            SCOPED_TRACE(alone ? std::string(first.name) : std::string(first.name) + ", then " + second.name);
-            m_messages.shown.clear();
-            std::uint32_t id = 0;
-            {
-                Dlg editor(std::make_unique<CItemRef>(2), Context(), false, nullptr, EventEditorSettings());
-                editor.show();
-                QApplication::setActiveWindow(&editor);
-                // Something to save when the pair alone leaves a new task empty.
-                Child<CNotesEdit>(editor, "notes")->setPlainText(QStringLiteral("-"));
-                first.set(editor);
-                if (!alone)
-                    second.set(editor);
-                Ok(editor);
-                ASSERT_EQ(editor.GetResult(), 1) << m_messages.LastText().toStdString();
-                id = editor.GetModel().GetHolder().GetRecordId();
-            }
-            ASSERT_NE(id, 0u);
-            const CTaskItem t = Stored(id);
-            first.stored(t);
-            second.stored(t);
-            Dlg again(Holder(id), Context(), false, nullptr, EventEditorSettings());
-            first.shown(again);
-            second.shown(again);
-            again.reject();
+    ForEachPair<TaskSetting>(Settings(), [&](const TaskSetting &first, const TaskSetting *second) {
+        m_messages.shown.clear();
+        std::uint32_t id = 0;
+        {
+            Dlg editor(std::make_unique<CItemRef>(2), Context(), false, nullptr, EventEditorSettings());
+            editor.show();
+            QApplication::setActiveWindow(&editor);
+            // Something to save when the pair alone leaves a new task empty.
+            Child<CNotesEdit>(editor, "notes")->setPlainText(QStringLiteral("-"));
+            first.set(editor);
+            if (second)
+                second->set(editor);
+            Ok(editor);
+            ASSERT_EQ(editor.GetResult(), 1) << m_messages.LastText().toStdString();
+            id = editor.GetModel().GetHolder().GetRecordId();
         }
-    }
+        ASSERT_NE(id, 0u);
+        const CTaskItem t = Stored(id);
+        first.stored(t);
+        if (second)
+            second->stored(t);
+        Dlg again(Holder(id), Context(), false, nullptr, EventEditorSettings());
+        first.shown(again);
+        if (second)
+            second->shown(again);
+        again.reject();
+    });
 }
 
 // A start date ticked on a stored task without a due date is stored too, with the due date it
@@ -492,7 +442,7 @@ TEST_F(TaskEditorSequenceTest, CancelChangesNothing)
     {
         Dlg editor(Holder(task.GetRecordId()), Context(), false, nullptr, EventEditorSettings());
         editor.show();
-        for (const Setting &s : Settings())
+        for (const TaskSetting &s : Settings())
             s.set(editor);
         m_messages.answer = MessageResult::No; // "Do you want to save changes?"
         editor.reject();
