@@ -171,6 +171,9 @@ void CViewContainer::ShowItemProperties(const CDisplayItem &entry)
         return;
     auto holder = std::make_unique<CItemRef>();
     holder->SetRecordId(entry.GetItemRef());
+    // The occurrence picked is the one shown: its own start, not the series' first.
+    if (entry.HasFlag(kEntryRecurring))
+        holder->SetOccurrenceDate(entry.GetOccurrenceDate());
     HRESULT hr = QV_E_16;
     if (entry.GetKind() == CDisplayItem::KindEvent) {
         CEventItem *event = holder->NewEvent();
