@@ -258,18 +258,31 @@ void CEditTaskDlg::BuildForm()
     connect(m_percent->lineEdit(), &QLineEdit::editingFinished, this, after([this] { CommitPercent(); }));
     connect(m_priority, &QComboBox::activated, this,
             after([this] { m_model.SetPriority(m_priority->currentIndex()); }));
-    connect(m_due, &CDatePickerCtrl::dateChanged, this, after([this] {
-                if (!HasDate(m_due))
-                    m_model.SetDueNone(true);
-                else
-                    m_model.SetDueDate(CEditorFields::GetDate(m_due));
-            }));
-    connect(m_start, &CDatePickerCtrl::dateChanged, this, after([this] {
-                if (!HasDate(m_start))
-                    m_model.SetStartNone(true);
-                else
-                    m_model.SetStartDate(CEditorFields::GetDate(m_start));
-            }));
+    // A date typed key by key passes through days a person does not mean ("2" on the way to
+    // "20", before the start): the due and start dates couple once the field is left, a choice
+    // or a tick at once.
+    const auto applyDue = after([this] {
+        if (!HasDate(m_due))
+            m_model.SetDueNone(true);
+        else if (!m_model.SetDueDate(CEditorFields::GetDate(m_due)))
+            m_dueRefused = true;
+    });
+    const auto applyStart = after([this] {
+        if (!HasDate(m_start))
+            m_model.SetStartNone(true);
+        else
+            m_model.SetStartDate(CEditorFields::GetDate(m_start));
+    });
+    connect(m_due, &CDatePickerCtrl::dateChanged, this, [this, applyDue] {
+        if (m_due->IsCommitted())
+            applyDue();
+    });
+    connect(m_due, &CDatePickerCtrl::dateCommitted, this, applyDue);
+    connect(m_start, &CDatePickerCtrl::dateChanged, this, [this, applyStart] {
+        if (m_start->IsCommitted())
+            applyStart();
+    });
+    connect(m_start, &CDatePickerCtrl::dateCommitted, this, applyStart);
     connect(m_completion, &CDatePickerCtrl::dateChanged, this, after([this] {
                 m_model.SetCompletionDate(CEditorFields::GetDate(m_completion), !HasDate(m_completion));
             }));
@@ -459,7 +472,13 @@ void CEditTaskDlg::accept()
 {
     if (m_model.IsReadOnly() || !m_context.store)
         return;
+    // Leaving a field commits what was typed there; a due date it refuses keeps the editor open.
+    m_dueRefused = false;
     m_ok->setFocus();
+    if (m_dueRefused) {
+        m_due->setFocus();
+        return;
+    }
     CEditorFields::CommitText(m_reminderTime);
     CommitPercent();
     // Text that is not a time is no reminder time: the save refuses it instead of keeping the

@@ -16,6 +16,7 @@
 #include "editing/event/EventRecurrenceDlg.h"
 
 #include <QAction>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QTest>
@@ -287,6 +288,40 @@ TEST_F(EventEditorSequenceTest, EachControlKeepsItsValueWhileEveryOtherIsSet)
             second->shown(again);
         again.reject();
     });
+}
+
+// Dates typed key by key: the end day "20" passes through "2", before the start, on its way.
+TEST_F(EventEditorSequenceTest, ADateTypedKeyByKeyIsTaken)
+{
+    struct Case
+    {
+        const char *field;
+        const char *typed;
+        CDateTime start, end;
+    };
+    const Case cases[] = {
+        {"endDate", "20", At(2024, 5, 15, 9, 0), At(2024, 5, 20, 10, 0)},
+        {"startDate", "18", At(2024, 5, 18, 9, 0), At(2024, 5, 18, 10, 0)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        m_messages.shown.clear();
+        Dlg editor(NewHolder(), Context(), false, false, nullptr, EventEditorSettings());
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        Child<CNotesEdit>(editor, "subject")->setPlainText(QStringLiteral("Trip"));
+        PickDate(editor, "startDate", QDate(2024, 5, 15));
+        QDateEdit *edit = Child<CDatePickerCtrl>(editor, c.field)->DateEdit();
+        edit->setFocus(Qt::TabFocusReason);
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        Child<CNotesEdit>(editor, "notes")->setFocus(Qt::TabFocusReason); // the field left
+        Ok(editor);
+        ASSERT_EQ(editor.GetResult(), 1) << m_messages.LastText().toStdString();
+        const CEventItem e = Stored(editor.GetModel().GetHolder().GetRecordId());
+        EXPECT_EQ(e.GetStart(), c.start);
+        EXPECT_EQ(e.GetStart() + e.GetDuration(), c.end);
+    }
 }
 
 // A location typed in is offered in the list the next time, and only once.

@@ -19,6 +19,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDateTimeEdit>
 #include <QDialogButtonBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -334,6 +335,73 @@ TEST_F(TaskEditorSequenceTest, StartAndDueMoveTogether)
         EXPECT_EQ(t.GetStartDate().DatePart(), c.start);
         EXPECT_EQ(t.GetDueDate().DatePart(), c.due);
     }
+}
+
+// A date typed into the due or start field key by key is taken once the field is left: the day
+// "20" passes through "2", which lies before the start and must not be refused on the way.
+TEST_F(TaskEditorSequenceTest, ADateTypedKeyByKeyIsTakenWhenTheFieldIsLeft)
+{
+    struct Case
+    {
+        const char *field;
+        const char *typed;
+        CDateTime start, due;
+    };
+    const Case cases[] = {
+        {"dueDate", "20", At(2024, 3, 15), At(2024, 3, 20)},
+        {"dueDate", "16", At(2024, 3, 15), At(2024, 3, 16)},
+        {"startDate", "18", At(2024, 3, 18), At(2024, 3, 18)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::string(c.field) + " " + c.typed);
+        m_messages.shown.clear();
+        Dlg editor(std::make_unique<CItemRef>(2), Context(), false, nullptr, EventEditorSettings());
+        editor.show();
+        QApplication::setActiveWindow(&editor);
+        Child<CNotesEdit>(editor, "subject")->setPlainText(QStringLiteral("Report"));
+        PickDate(editor, "startDate", QDate(2024, 3, 15));
+        auto *picker = Child<CDatePickerCtrl>(editor, c.field);
+        QDateEdit *edit = picker->DateEdit();
+        edit->setFocus(Qt::TabFocusReason);
+        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QTest::keyClicks(edit, QString::fromUtf8(c.typed));
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+        Child<CNotesEdit>(editor, "notes")->setFocus(Qt::TabFocusReason); // the field left
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+        EXPECT_TRUE(HasDate(editor, "startDate", c.start));
+        EXPECT_TRUE(HasDate(editor, "dueDate", c.due));
+        Ok(editor);
+        ASSERT_EQ(editor.GetResult(), 1);
+        const CTaskItem t = Stored(editor.GetModel().GetHolder().GetRecordId());
+        EXPECT_EQ(t.GetStartDate().DatePart(), c.start);
+        EXPECT_EQ(t.GetDueDate().DatePart(), c.due);
+    }
+}
+
+// A due date typed before the start and ended with Enter is refused, the previous one comes back
+// and the editor stays open on the due date.
+TEST_F(TaskEditorSequenceTest, ADueDateBeforeTheStartEndedWithEnterKeepsTheEditorOpen)
+{
+    Dlg editor(std::make_unique<CItemRef>(2), Context(), false, nullptr, EventEditorSettings());
+    editor.show();
+    QApplication::setActiveWindow(&editor);
+    Child<CNotesEdit>(editor, "subject")->setPlainText(QStringLiteral("Report"));
+    PickDate(editor, "startDate", QDate(2024, 3, 15));
+    PickDate(editor, "dueDate", QDate(2024, 3, 22));
+    QDateEdit *edit = Child<CDatePickerCtrl>(editor, "dueDate")->DateEdit();
+    edit->setFocus(Qt::TabFocusReason);
+    edit->setSelectedSection(QDateTimeEdit::DaySection);
+    QTest::keyClicks(edit, QStringLiteral("10"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    EXPECT_EQ(m_messages.LastText(), EditingText(EditText::DueBeforeStart));
+    EXPECT_EQ(editor.GetResult(), 0);
+    EXPECT_TRUE(editor.isVisible());
+    EXPECT_TRUE(HasDate(editor, "dueDate", At(2024, 3, 22)));
+    EXPECT_TRUE(FocusOn(editor, "dueDate")) << "focus on " << FocusName();
+    int count = 0;
+    m_doc.EnumAllTasks([&](std::uint32_t) { return ++count, S_OK; });
+    EXPECT_EQ(count, 0);
+    editor.GetModel().ClearModified();
 }
 
 // "% Complete" reads what is typed there, also when Enter ends the typing and closes the editor.
