@@ -248,6 +248,26 @@ TEST_F(SeriesSelectionCommandsTest, LockAndChangeTypeReachEveryItemOnce)
     Reopen();
     EXPECT_EQ(Events(), (QStringList{QStringLiteral("Dentist locked"), QStringLiteral("Lunch locked"),
                                      QStringLiteral("Review"), QStringLiteral("Standup locked")}));
+
+    // The locked items cannot change type: unlocked first, then the second type for all.
+    Window()->RefreshViews(true, true);
+    SelectTwoOccurrencesAndTwoEvents();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Unlock));
+    const CItemType *second = m_doc.GetItemTypes().GetType(1);
+    ASSERT_NE(second, nullptr);
+    const QString typeName = second->GetName();
+    SelectTwoOccurrencesAndTwoEvents();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ChangeTypeFirst + 1));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    Reopen();
+    m_doc.EnumAllEvents([&](std::uint32_t id) {
+        CEventItem e(id);
+        EXPECT_EQ(m_doc.LoadEvent(e), S_OK);
+        if (e.GetSubject() != QStringLiteral("Review"))
+            EXPECT_EQ(e.GetItemTypeName(), typeName) << e.GetSubject().toStdString();
+        EXPECT_FALSE(e.HasFlag(CCalendarItem::FlagLocked));
+        return S_OK;
+    });
 }
 
 TEST_F(SeriesSelectionCommandsTest, CopyThenPasteMakesEachItemOnce)
