@@ -286,8 +286,8 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     void AfterReload(HRESULT result, bool repaintNavigator);
     void Beep() const;
     // The entries of the record in one view take the new start (see OnItemRescheduled).
-    static bool RescheduleEntries(CCalendarViewCtrl &view, std::uint32_t recordId, const CDateTime &occurrence,
-                                  const CDateTime &newStart);
+    static bool RescheduleEntries(CCalendarViewCtrl &view, std::uint32_t recordId,
+                                  const CDateTime &occurrence, const CDateTime &newStart);
     // Adds a just stored item to the views, selected when the options say so.
     bool ShowStoredItem(std::unique_ptr<CCalendarItem> item);
     // The selection of the view becomes the record's entry starting on `day` (else its first),
@@ -316,9 +316,12 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // the TaskPad and refreshes both.
     void FinishRemoval(int changed, bool refresh);
     // The shared steps of converting events to tasks and back: one entry's item replaced by its
-    // stored conversion, then the views, the TaskPad and the editor of a single conversion.
-    void ReplaceConvertedEntry(CDisplayItem &entry, std::uint32_t oldId, std::unique_ptr<CCalendarItem> converted,
-                               bool refresh);
+    // stored conversion, then the views, the TaskPad and the editor of a single conversion. An
+    // entry whose item is among those `converted` already is passed over (marked removed
+    // without `refresh`).
+    bool PassOverConverted(CDisplayItem &entry, const std::vector<std::uint32_t> &converted, bool refresh);
+    void ReplaceConvertedEntry(CDisplayItem &entry, std::uint32_t oldId,
+                               std::unique_ptr<CCalendarItem> converted, bool refresh);
     void FinishConversion(std::size_t entryCount, std::uint32_t lastNewId, bool toTasks, bool taskPadChanged,
                           bool refresh, bool interactive, int lockedCount, const CDisplayItem *lockedEntry,
                           QWidget *parent);

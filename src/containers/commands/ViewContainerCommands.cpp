@@ -171,6 +171,9 @@ void CViewContainer::ShowItemProperties(const CDisplayItem &entry)
         return;
     auto holder = std::make_unique<CItemRef>();
     holder->SetRecordId(entry.GetItemRef());
+    // The occurrence picked is the one shown: its own start, not the series' first.
+    if (entry.HasFlag(kEntryRecurring))
+        holder->SetOccurrenceDate(entry.GetOccurrenceDate());
     HRESULT hr = QV_E_16;
     if (entry.GetKind() == CDisplayItem::KindEvent) {
         CEventItem *event = holder->NewEvent();
@@ -335,7 +338,8 @@ int CViewContainer::DeleteItems(const EntryList &entries, bool refresh, bool int
     FinishRemoval((viewChanged ? ChangedView : 0) | (taskPadChanged ? ChangedTaskPad : 0), refresh);
     UpdateCountPane();
     if (skipped.locked)
-        ReportLocked(skipped.locked, entries.size() == 1 ? skipped.lockedEntry : nullptr, interactive, 61259, 61261, parent);
+        ReportLocked(skipped.locked, entries.size() == 1 ? skipped.lockedEntry : nullptr, interactive, 61259,
+                     61261, parent);
     return deletedCount;
 }
 
@@ -455,7 +459,8 @@ void CViewContainer::ChangeItemsType(int typeIndex, const EntryList &entries, bo
     }
     WaitCursor(false);
     if (skipped.locked)
-        ReportLocked(skipped.locked, entries.size() == 1 ? skipped.lockedEntry : nullptr, true, 61276, 61277, parent);
+        ReportLocked(skipped.locked, entries.size() == 1 ? skipped.lockedEntry : nullptr, true, 61276, 61277,
+                     parent);
 }
 
 void CViewContainer::ConvertEventsToTasks(const EntryList &entries, bool withDueDates, bool refresh,
@@ -469,11 +474,12 @@ void CViewContainer::ConvertEventsToTasks(const EntryList &entries, bool withDue
     bool taskAdded = false;
     std::uint32_t lastTaskId = 0;
     ITaskPadPort *taskPad = ViewKind::HasTaskPad(m_kind) ? Context().taskPad : nullptr;
+    std::vector<std::uint32_t> converted;
     for (CDisplayItem *entry : entries) {
         if (!entry || entry->HasState(CDisplayItem::StateRemoved) ||
             entry->GetKind() != CDisplayItem::KindEvent)
             continue;
-        if (skipped.Skips(*entry))
+        if (PassOverConverted(*entry, converted, refresh) || skipped.Skips(*entry))
             continue;
         const std::uint32_t id = entry->GetItemRef();
         CEventItem event(id);
@@ -498,6 +504,7 @@ void CViewContainer::ConvertEventsToTasks(const EntryList &entries, bool withDue
         }
         if (taskPad)
             taskAdded = taskPad->AddTask(*task) || taskAdded;
+        converted.push_back(id);
         lastTaskId = task->GetRecordId();
         ReplaceConvertedEntry(*entry, id, std::move(task), refresh);
     }
@@ -516,11 +523,12 @@ void CViewContainer::ConvertTasksToEvents(const EntryList &entries, bool refresh
     bool taskPadChanged = false;
     std::uint32_t lastEventId = 0;
     ITaskPadPort *taskPad = ViewKind::HasTaskPad(m_kind) ? Context().taskPad : nullptr;
+    std::vector<std::uint32_t> converted;
     for (CDisplayItem *entry : entries) {
         if (!entry || entry->HasState(CDisplayItem::StateRemoved) ||
             entry->GetKind() != CDisplayItem::KindTask)
             continue;
-        if (skipped.Skips(*entry))
+        if (PassOverConverted(*entry, converted, refresh) || skipped.Skips(*entry))
             continue;
         const std::uint32_t id = entry->GetItemRef();
         CTaskItem task(id);
@@ -539,11 +547,23 @@ void CViewContainer::ConvertTasksToEvents(const EntryList &entries, bool refresh
         }
         if (taskPad)
             taskPadChanged = taskPad->RemoveTask(id) || taskPadChanged;
+        converted.push_back(id);
         lastEventId = event->GetRecordId();
         ReplaceConvertedEntry(*entry, id, std::move(event), refresh);
     }
     FinishConversion(entries.size(), lastEventId, false, taskPadChanged, refresh, interactive, skipped.locked,
                      skipped.lockedEntry, parent);
+}
+
+bool CViewContainer::PassOverConverted(CDisplayItem &entry, const std::vector<std::uint32_t> &converted,
+                                       bool refresh)
+{
+    // Another entry of the same item (an occurrence of the same series) took it over already.
+    if (std::find(converted.begin(), converted.end(), entry.GetItemRef()) == converted.end())
+        return false;
+    if (!refresh)
+        entry.SetState(entry.GetState() | CDisplayItem::StateRemoved);
+    return true;
 }
 
 void CViewContainer::ReplaceConvertedEntry(CDisplayItem &entry, std::uint32_t oldId,
@@ -685,7 +705,8 @@ void CViewContainer::CompleteTasks(const EntryList &entries, QWidget *parent)
     UpdateCountPane();
     WaitCursor(false);
     if (skipped.locked)
-        ReportLocked(skipped.locked, entries.size() == 1 ? skipped.lockedEntry : nullptr, true, 61276, 61277, parent);
+        ReportLocked(skipped.locked, entries.size() == 1 ? skipped.lockedEntry : nullptr, true, 61276, 61277,
+                     parent);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -776,7 +797,8 @@ void CViewContainer::ConvertSelection(bool toTasks)
                 continue;
             seriesIds.push_back(e->GetItemRef());
             CEventItem event(e->GetItemRef());
-            series << (m_document && m_document->LoadEvent(event) == S_OK ? event.GetSubject() : e->GetSubject());
+            series << (m_document && m_document->LoadEvent(event) == S_OK ? event.GetSubject()
+                                                                          : e->GetSubject());
         }
         const QString question = ConvertQuestion::EventsToTasks(int(entries.size()), series);
         bool withDue = true;

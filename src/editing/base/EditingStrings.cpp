@@ -15,8 +15,10 @@ struct Entry
 
 // Sorted by id.
 constexpr Entry kTexts[] = {
+    {EditText::PercentNotValid, "Please enter a percentage from 0 to 100."},
     {EditText::CategoryNameTooLong, "A category name may have at most 63 characters."},
-    {EditText::LocationListNotSaved, "The Location List was not saved. Your changes are still in the dialog."},
+    {EditText::LocationListNotSaved,
+     "The Location List was not saved. Your changes are still in the dialog."},
     {EditText::CategoryListNotSaved,
      "The Master Category List was not saved. Your changes are still in the dialog."},
     {EditText::TaskNotDeleted, "The task was not deleted."},

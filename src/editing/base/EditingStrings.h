@@ -60,6 +60,7 @@ inline constexpr int ModifyTaskOccurrence = 61222;
 inline constexpr int ResetCategoriesQuestion = 61256;
 inline constexpr int ClearLocationsQuestion = 61266;
 // Texts of this library without a number of their own.
+inline constexpr int PercentNotValid = -7;
 inline constexpr int CategoryNameTooLong = -6;
 inline constexpr int LocationListNotSaved = -5;
 inline constexpr int CategoryListNotSaved = -4;

@@ -1,6 +1,7 @@
 // Date, time and duration fields of the editing dialogs on the toolkit's controls.
 #include "editing/base/EditorFields.h"
 
+#include "editing/base/EditingStrings.h"
 #include "toolkit/controls/DurationComboBox.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
@@ -69,6 +70,16 @@ bool CEditorFields::GetDuration(const QComboBox *field, CDateSpan &span)
 {
     const auto *box = qobject_cast<const CDurationComboBox *>(field);
     return box && box->GetDuration(span);
+}
+
+int CEditorFields::DurationProblem(const QComboBox *field)
+{
+    CDateSpan span;
+    if (GetDuration(field, span))
+        return 0;
+    const auto *box = qobject_cast<const CDurationComboBox *>(field);
+    const bool tooLong = box && box->Model().State() == CDurationComboModel::kTooLong;
+    return tooLong ? EditText::ShorterDuration : EditText::DurationNotValid;
 }
 
 void CEditorFields::SetDuration(QComboBox *field, const CDateSpan &span)

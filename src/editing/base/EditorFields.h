@@ -34,6 +34,10 @@ class CEditorFields
     // False while the field holds no valid duration (being typed, or not a duration).
     static bool GetDuration(const QComboBox *field, CDateSpan &span);
     static void SetDuration(QComboBox *field, const CDateSpan &span);
+    // The message that refuses the field's text: 0 while it holds a duration, "Please enter a
+    // shorter duration." for one beyond the field's longest, else "The duration you entered is
+    // not valid."
+    static int DurationProblem(const QComboBox *field);
 
     // Reads text typed into a time or duration field now, as leaving it does; a change is
     // reported through OnChanged.

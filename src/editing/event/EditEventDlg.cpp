@@ -9,13 +9,13 @@
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
-#include "editing/base/PrintPort.h"
-#include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/NotesEdit.h"
+#include "editing/base/PrintPort.h"
+#include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/ReminderWindowPort.h"
 #include "editing/base/ReminderWindowsGate.h"
 #include "editing/base/SectionHeading.h"
@@ -59,7 +59,8 @@ CEditEventDlg::CEditEventDlg(std::unique_ptr<CItemRef> holder, const EventEditor
     }
     // The reminder window of the edited item stays disabled while its editor is open; without a
     // main window the editor comes up on that window's screen.
-    if (m_loaded && m_context.reminderWindows && m_context.reminderWindows->IsReminderWindowOpen(ReminderKey())) {
+    if (m_loaded && m_context.reminderWindows &&
+        m_context.reminderWindows->IsReminderWindowOpen(ReminderKey())) {
         m_context.reminderWindows->HoldReminderWindow(ReminderKey(), true);
         m_holdsReminder = true;
         if (!parent)
@@ -282,7 +283,8 @@ void CEditEventDlg::BuildForm()
     connect(m_categoriesButton, &QPushButton::clicked, this, &CEditEventDlg::OnCategories);
     connect(m_item.print, &QAction::triggered, this, &CEditEventDlg::OnPrint);
     // The program's print job prints what the editor holds, unsaved changes included.
-    connect(this, &CEditEventDlg::printRequested, this, [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
+    connect(this, &CEditEventDlg::printRequested, this,
+            [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
     m_item.print->setEnabled(HasPrintJobPort());
     connect(m_item.remove, &QAction::triggered, this, &CEditEventDlg::OnDelete);
     connect(m_setup, &QPushButton::clicked, this, &CEditEventDlg::OnReminderSetup);
@@ -428,6 +430,16 @@ void CEditEventDlg::accept()
     m_ok->setFocus();
     GatherTexts();
     MarkTypedTimes();
+    // The duration shown gives the end: one typed that is none is refused, not passed over for
+    // the end shown before.
+    CEditorFields::CommitText(m_duration);
+    if (m_duration->isVisibleTo(this) && m_duration->isEnabled()) {
+        if (const int problem = CEditorFields::DurationProblem(m_duration)) {
+            ShowWarningText(EditingText(problem), this);
+            m_duration->setFocus();
+            return;
+        }
+    }
     // A size the user gave the window is kept with the event.
     if (size() != m_initialSize)
         m_model.GetEvent().SetEditorWindowSize(true, width(), height());

@@ -88,6 +88,8 @@ QWidget *CEventRecurrenceDlg::BuildPatternGroup()
     QButtonGroup *group = nullptr;
     m_pages = AddPeriodPicker(box, outer, m_periods, group);
     connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+        // What the other controls hold (the range, "Calculate age") outlives the page change.
+        Gather();
         m_model.ChoosePeriod(PeriodAt(id));
         Load();
     });
@@ -122,6 +124,8 @@ QWidget *CEventRecurrenceDlg::BuildPatternGroup()
     auto *ml = new QGridLayout(monthly);
     m_monthlyDayRadio = new QRadioButton(tr("D&ay"), monthly);
     m_monthlyNthRadio = new QRadioButton(tr("Th&e"), monthly);
+    m_monthlyDayRadio->setObjectName(QStringLiteral("monthlyDayRadio"));
+    m_monthlyNthRadio->setObjectName(QStringLiteral("monthlyNthRadio"));
     m_monthlyDay = NumberField(monthly, "monthlyDay", 2);
     m_monthlyDayEvery = NumberField(monthly, "monthlyDayEvery", 2);
     m_monthlyWeek = WeekCombo(monthly, "monthlyWeek");
@@ -160,6 +164,8 @@ QWidget *CEventRecurrenceDlg::BuildPatternGroup()
     auto *yl = new QGridLayout(yearly);
     m_yearlyDateRadio = new QRadioButton(tr("E&very"), yearly);
     m_yearlyNthRadio = new QRadioButton(tr("Th&e"), yearly);
+    m_yearlyDateRadio->setObjectName(QStringLiteral("yearlyDateRadio"));
+    m_yearlyNthRadio->setObjectName(QStringLiteral("yearlyNthRadio"));
     m_yearlyMonth = MonthCombo(yearly, "yearlyMonth");
     m_yearlyDay = NumberField(yearly, "yearlyDay", 2);
     m_yearlyWeek = WeekCombo(yearly, "yearlyWeek");
@@ -259,12 +265,14 @@ void CEventRecurrenceDlg::Gather()
 void CEventRecurrenceDlg::FocusField(RecurrenceField field)
 {
     const int page = m_pages->currentIndex();
+    const bool monthlyNth = m_monthlyNthRadio->isChecked();
+    const bool yearlyNth = m_yearlyNthRadio->isChecked();
     QWidget *target = nullptr;
     switch (field) {
     case RecurrenceField::Every:
-        target = page == 0   ? static_cast<QWidget *>(m_dailyEvery)
-                 : page == 1 ? static_cast<QWidget *>(m_weeklyEvery)
-                             : static_cast<QWidget *>(m_monthlyDayEvery);
+        target = page == 0   ? m_dailyEvery
+                 : page == 1 ? m_weeklyEvery
+                             : (monthlyNth ? m_monthlyNthEvery : m_monthlyDayEvery);
         break;
     case RecurrenceField::Weekdays:
         target = m_weekdays[0];
@@ -272,7 +280,25 @@ void CEventRecurrenceDlg::FocusField(RecurrenceField field)
     case RecurrenceField::Day:
         target = page == 2 ? m_monthlyDay : m_yearlyDay;
         break;
-    default:
+    case RecurrenceField::Week:
+        target = page == 2 ? m_monthlyWeek : m_yearlyWeek;
+        break;
+    case RecurrenceField::Weekday:
+        target = page == 2 ? m_monthlyWeekday : m_yearlyWeekday;
+        break;
+    case RecurrenceField::Month:
+        target = yearlyNth ? m_yearlyNthMonth : m_yearlyMonth;
+        break;
+    case RecurrenceField::StartDate:
+        target = m_range.startDate;
+        break;
+    case RecurrenceField::EndDate:
+        target = m_range.endDate;
+        break;
+    case RecurrenceField::Duration:
+        target = m_duration;
+        break;
+    case RecurrenceField::None:
         break;
     }
     if (target)
@@ -292,6 +318,12 @@ void CEventRecurrenceDlg::accept()
             field->setFocus();
             return;
         }
+    // A duration typed that is none is refused, not passed over for the one shown before.
+    if (const int problem = CEditorFields::DurationProblem(m_duration)) {
+        ShowWarningText(EditingText(problem), this);
+        m_duration->setFocus();
+        return;
+    }
     Gather();
     if (m_model.Ok() != RecurrenceOkResult::Done) {
         FocusField(m_model.GetBadField());

@@ -278,10 +278,10 @@ RecurrenceOkResult CEventRecurrenceModel::Ok()
         return RecurrenceOkResult::StayOpen;
     const CDateTime start = PatternStart();
     if (!start.IsValid() || !m_form.endTime.IsValid())
-        return Refuse(RecurrenceField::None, EditText::PatternNotValid);
+        return Refuse(RecurrenceField::StartDate, EditText::PatternNotValid);
     const CDateSpan duration = m_form.duration;
     if (!duration.IsValid() || duration.Value() < 0)
-        return Refuse(RecurrenceField::None, EditText::DurationNotValid);
+        return Refuse(RecurrenceField::Duration, EditText::DurationNotValid);
 
     BuiltPattern p = CRecurrencePatternBuilder::Build(CurrentInput(), start);
     if (!p.ok)
@@ -293,16 +293,16 @@ RecurrenceOkResult CEventRecurrenceModel::Ok()
             return RecurrenceOkResult::StayOpen;
     }
     if (duration > ShortestRecurrenceGap(p.word, p.interval))
-        return Refuse(RecurrenceField::None, EditText::DurationLongerThanPattern);
+        return Refuse(RecurrenceField::Duration, EditText::DurationLongerThanPattern);
 
     CDateTime end;
     if (m_form.endsOn) {
         if (!m_form.endDate.IsValid())
-            return Refuse(RecurrenceField::None, EditText::PatternNotValid);
+            return Refuse(RecurrenceField::EndDate, EditText::PatternNotValid);
         end = CDateTime(m_form.endDate.GetYear(), m_form.endDate.GetMonth(), m_form.endDate.GetDay(), 23, 59,
                         59);
         if (end < p.patternStart)
-            return Refuse(RecurrenceField::None, EditText::EndBeforePatternStart);
+            return Refuse(RecurrenceField::EndDate, EditText::EndBeforePatternStart);
         p.word |= Recur::HasEndDate;
     }
 

@@ -42,6 +42,10 @@ enum class RecurrenceField
     Week,
     Weekday,
     Month,
+    // The range and the times, checked around the pattern.
+    StartDate,
+    EndDate,
+    Duration,
 };
 
 struct BuiltPattern

@@ -16,8 +16,8 @@
 #include <QVBoxLayout>
 
 CNamedListDlg::CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &list, IFixedObjectStore &file,
-                             QWidget *parent)
-    : QDialog(parent), m_editor(kind, list), m_target(list), m_file(file)
+                             QWidget *parent, bool readOnly)
+    : QDialog(parent), m_editor(kind, list), m_target(list), m_file(file), m_readOnly(readOnly)
 {
     const bool categories = kind == CNamedListEditor::Kind::Categories;
     setWindowTitle(categories ? tr("Master Category List") : tr("Location List"));
@@ -39,6 +39,7 @@ CNamedListDlg::CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &lis
     m_reset->setObjectName(QStringLiteral("reset"));
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     m_ok = buttons->button(QDialogButtonBox::Ok);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
     connect(buttons, &QDialogButtonBox::accepted, this, &CNamedListDlg::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
     connect(m_add, &QPushButton::clicked, this, &CNamedListDlg::OnAdd);
@@ -61,6 +62,11 @@ CNamedListDlg::CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &lis
     grid->addWidget(buttons, 6, 0, 1, 2);
     resize(380, 320);
     Fill();
+    if (m_readOnly) {
+        m_edit->setEnabled(false);
+        m_cancel->setDefault(true);
+        m_cancel->setFocus();
+    }
     ApplyReadingOrder(this);
 }
 
@@ -76,15 +82,19 @@ void CNamedListDlg::Fill()
 void CNamedListDlg::UpdateButtons()
 {
     // Add is the default button while the edit holds text; OK otherwise.
-    const bool canAdd = m_editor.CanAdd(m_edit->text());
+    const bool canAdd = !m_readOnly && m_editor.CanAdd(m_edit->text());
     m_add->setEnabled(canAdd);
     m_add->setDefault(canAdd);
-    m_ok->setDefault(!canAdd);
-    m_delete->setEnabled(m_editor.CanDelete());
+    m_ok->setDefault(!canAdd && !m_readOnly);
+    m_ok->setEnabled(!m_readOnly);
+    m_delete->setEnabled(!m_readOnly && m_editor.CanDelete());
+    m_reset->setEnabled(!m_readOnly);
 }
 
 void CNamedListDlg::OnAdd()
 {
+    if (m_readOnly)
+        return;
     if (m_editor.GetKind() == CNamedListEditor::Kind::Categories) {
         for (const QString &name : CCategoryNames::Split(m_edit->text())) {
             if (name.size() > CNamedListEditor::kMaxCategoryName) {
@@ -102,6 +112,8 @@ void CNamedListDlg::OnAdd()
 
 void CNamedListDlg::OnDelete()
 {
+    if (m_readOnly)
+        return;
     m_editor.DeleteSelected();
     Fill();
     if (m_editor.GetRowCount() == 0)
@@ -112,6 +124,8 @@ void CNamedListDlg::OnDelete()
 
 void CNamedListDlg::OnReset()
 {
+    if (m_readOnly)
+        return;
     const bool categories = m_editor.GetKind() == CNamedListEditor::Kind::Categories;
     const QString question =
         EditingText(categories ? EditText::ResetCategoriesQuestion : EditText::ClearLocationsQuestion);
@@ -124,6 +138,8 @@ void CNamedListDlg::OnReset()
 
 void CNamedListDlg::accept()
 {
+    if (m_readOnly)
+        return;
     const HRESULT hr = m_editor.Save(m_target, m_file);
     if (hr != S_OK) {
         // Reported and kept open: the edits are still here to save again, or Cancel leaves the

@@ -13,8 +13,9 @@ class CNamedListDlg : public QDialog
 {
     Q_OBJECT
   public:
+    // On a read-only file the list shows without anything that would change it.
     CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &list, IFixedObjectStore &file,
-                  QWidget *parent = nullptr);
+                  QWidget *parent = nullptr, bool readOnly = false);
 
     QLineEdit *GetEdit() const { return m_edit; }
     QListWidget *GetList() const { return m_list; }
@@ -36,4 +37,6 @@ class CNamedListDlg : public QDialog
     QPushButton *m_delete = nullptr;
     QPushButton *m_reset = nullptr;
     QPushButton *m_ok = nullptr;
+    QPushButton *m_cancel = nullptr;
+    bool m_readOnly = false;
 };

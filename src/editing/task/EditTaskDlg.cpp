@@ -8,14 +8,14 @@
 #include "core/lists/MasterList.h"
 #include "core/system/Messages.h"
 #include "core/system/SystemUtilities.h"
-#include "editing/base/PrintPort.h"
-#include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/EditorWidgets.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/NotesEdit.h"
+#include "editing/base/PrintPort.h"
+#include "editing/base/ReminderOptionsPort.h"
 #include "editing/base/ReminderWindowPort.h"
 #include "editing/base/ReminderWindowsGate.h"
 #include "editing/base/SectionHeading.h"
@@ -87,7 +87,8 @@ CEditTaskDlg::CEditTaskDlg(std::unique_ptr<CItemRef> holder, const TaskEditorCon
     }
     // The reminder window of the edited task stays disabled while its editor is open; without a
     // main window the editor comes up on that window's screen.
-    if (m_loaded && m_context.reminderWindows && m_context.reminderWindows->IsReminderWindowOpen(ReminderKey())) {
+    if (m_loaded && m_context.reminderWindows &&
+        m_context.reminderWindows->IsReminderWindowOpen(ReminderKey())) {
         m_context.reminderWindows->HoldReminderWindow(ReminderKey(), true);
         m_holdsReminder = true;
         if (!parent)
@@ -97,6 +98,9 @@ CEditTaskDlg::CEditTaskDlg(std::unique_ptr<CItemRef> holder, const TaskEditorCon
 
 CEditTaskDlg::~CEditTaskDlg()
 {
+    // The percent field reports its text when it loses the focus, which its destruction can
+    // bring about after this editor's part is gone.
+    m_percent->lineEdit()->disconnect(this);
     ReleaseReminderWindow();
 }
 
@@ -250,20 +254,35 @@ void CEditTaskDlg::BuildForm()
             after([this] { m_model.ChooseStatus(m_status->currentIndex()); }));
     connect(m_percent, &QComboBox::activated, this,
             after([this] { m_model.ChoosePercentEntry(m_percent->currentIndex()); }));
+    // A percent typed is read when the field is left or Enter ends it.
+    connect(m_percent->lineEdit(), &QLineEdit::editingFinished, this, after([this] { CommitPercent(); }));
     connect(m_priority, &QComboBox::activated, this,
             after([this] { m_model.SetPriority(m_priority->currentIndex()); }));
-    connect(m_due, &CDatePickerCtrl::dateChanged, this, after([this] {
-                if (!HasDate(m_due))
-                    m_model.SetDueNone(true);
-                else
-                    m_model.SetDueDate(CEditorFields::GetDate(m_due));
-            }));
-    connect(m_start, &CDatePickerCtrl::dateChanged, this, after([this] {
-                if (!HasDate(m_start))
-                    m_model.SetStartNone(true);
-                else
-                    m_model.SetStartDate(CEditorFields::GetDate(m_start));
-            }));
+    // A date typed key by key passes through days a person does not mean ("2" on the way to
+    // "20", before the start): the due and start dates couple once the field is left, a choice
+    // or a tick at once.
+    const auto applyDue = after([this] {
+        if (!HasDate(m_due))
+            m_model.SetDueNone(true);
+        else if (!m_model.SetDueDate(CEditorFields::GetDate(m_due)))
+            m_dueRefused = true;
+    });
+    const auto applyStart = after([this] {
+        if (!HasDate(m_start))
+            m_model.SetStartNone(true);
+        else
+            m_model.SetStartDate(CEditorFields::GetDate(m_start));
+    });
+    connect(m_due, &CDatePickerCtrl::dateChanged, this, [this, applyDue] {
+        if (m_due->IsCommitted())
+            applyDue();
+    });
+    connect(m_due, &CDatePickerCtrl::dateCommitted, this, applyDue);
+    connect(m_start, &CDatePickerCtrl::dateChanged, this, [this, applyStart] {
+        if (m_start->IsCommitted())
+            applyStart();
+    });
+    connect(m_start, &CDatePickerCtrl::dateCommitted, this, applyStart);
     connect(m_completion, &CDatePickerCtrl::dateChanged, this, after([this] {
                 m_model.SetCompletionDate(CEditorFields::GetDate(m_completion), !HasDate(m_completion));
             }));
@@ -303,7 +322,8 @@ void CEditTaskDlg::BuildForm()
     connect(m_categoriesButton, &QPushButton::clicked, this, &CEditTaskDlg::OnCategories);
     connect(m_item.print, &QAction::triggered, this, &CEditTaskDlg::OnPrint);
     // The program's print job prints what the editor holds, unsaved changes included.
-    connect(this, &CEditTaskDlg::printRequested, this, [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
+    connect(this, &CEditTaskDlg::printRequested, this,
+            [](const CItemKeyArray &keys) { RequestPrintJob(true, keys); });
     m_item.print->setEnabled(HasPrintJobPort());
     connect(m_item.remove, &QAction::triggered, this, &CEditTaskDlg::OnDelete);
     connect(m_setup, &QPushButton::clicked, this, [this] {
@@ -350,11 +370,13 @@ void CEditTaskDlg::LoadDates()
     ShowDate(m_start, form.start, form.hasStart);
     ShowDate(m_completion, form.completion, form.completed);
     m_status->setCurrentIndex(form.status);
+    // Text refused as a percentage stays in the field for the person to mend.
     const int entry = form.percent % 25 == 0 ? form.percent / 25 : -1;
-    if (entry >= 0)
-        m_percent->setCurrentIndex(entry);
-    else
+    if (!form.percentBad) {
+        if (entry >= 0)
+            m_percent->setCurrentIndex(entry);
         m_percent->setEditText(FormatPercent(form.percent));
+    }
     {
         const QSignalBlocker block(m_notify);
         m_notify->setChecked(form.reminderOn);
@@ -406,6 +428,17 @@ void CEditTaskDlg::GatherTexts()
     m_model.SetCategories(m_categories->text());
 }
 
+void CEditTaskDlg::CommitPercent()
+{
+    if (!m_percent->isEnabled())
+        return;
+    const QString text = m_percent->currentText();
+    const TaskForm &form = m_model.GetForm();
+    if (!form.percentBad && text == FormatPercent(form.percent))
+        return;
+    m_model.TypePercent(text);
+}
+
 void CEditTaskDlg::FocusField(TaskField field)
 {
     QWidget *target = nullptr;
@@ -425,6 +458,9 @@ void CEditTaskDlg::FocusField(TaskField field)
     case TaskField::ReminderTime:
         target = m_reminderTime;
         break;
+    case TaskField::Percent:
+        target = m_percent;
+        break;
     case TaskField::None:
         break;
     }
@@ -436,8 +472,15 @@ void CEditTaskDlg::accept()
 {
     if (m_model.IsReadOnly() || !m_context.store)
         return;
+    // Leaving a field commits what was typed there; a due date it refuses keeps the editor open.
+    m_dueRefused = false;
     m_ok->setFocus();
+    if (m_dueRefused) {
+        m_due->setFocus();
+        return;
+    }
     CEditorFields::CommitText(m_reminderTime);
+    CommitPercent();
     // Text that is not a time is no reminder time: the save refuses it instead of keeping the
     // time shown before.
     if (m_reminderTime->isEnabled() && !CEditorFields::GetTime(m_reminderTime).IsValid())

@@ -81,6 +81,8 @@ class CEditTaskDlg : public CDialogEx
     void LoadDates();
     void RefreshStates();
     void GatherTexts();
+    // Reads a percent typed into "% Complete" that the model has not taken yet.
+    void CommitPercent();
     void FocusField(TaskField field);
     CItemKey ReminderKey();
     void ReleaseReminderWindow();
@@ -91,6 +93,7 @@ class CEditTaskDlg : public CDialogEx
     bool m_loaded = false;
     bool m_holdsReminder = false; // the task's reminder window is held disabled meanwhile
     bool m_filling = false;
+    bool m_dueRefused = false; // a due date before the start was refused and taken back
 
     CNotesEdit *m_subject = nullptr;
     QComboBox *m_type = nullptr;

@@ -222,6 +222,7 @@ void CTaskEditorModel::SetCompleted()
         m_reminderWasOn = f.reminderOn || m_reminderWasOn;
     f.status = CTaskItem::StatusCompleted;
     f.percent = 100;
+    f.percentBad = false;
     if (!Usable(f.completion))
         f.completion = GetTodayOrNow();
     f.reminderOn = false;
@@ -255,12 +256,36 @@ void CTaskEditorModel::ChooseStatus(int status)
 
 void CTaskEditorModel::ChoosePercentEntry(int entry)
 {
+    ApplyPercent(std::clamp(entry, 0, 4) * 25);
+}
+
+bool CTaskEditorModel::TypePercent(const QString &text)
+{
+    QString digits = text.trimmed();
+    if (digits.endsWith(u'%'))
+        digits = digits.chopped(1).trimmed();
+    bool number = !digits.isEmpty();
+    for (const QChar c : digits)
+        number = number && c >= u'0' && c <= u'9';
+    const int percent = number && digits.size() <= 3 ? digits.toInt() : -1;
+    if (percent < 0 || percent > 100) {
+        m_form.percentBad = true;
+        m_modified = true;
+        return false;
+    }
+    ApplyPercent(percent);
+    return true;
+}
+
+void CTaskEditorModel::ApplyPercent(int percent)
+{
     m_modified = true;
-    if (entry >= 4) {
+    m_form.percentBad = false;
+    if (percent >= 100) {
         SetCompleted();
         return;
     }
-    m_form.percent = std::max(0, entry) * 25;
+    m_form.percent = percent;
     if (m_form.completed) {
         SetNotCompleted();
     } else if (m_form.status == CTaskItem::StatusNotStarted && m_form.percent > 0) {
@@ -297,7 +322,10 @@ bool CTaskEditorModel::SetDueDate(const CDateTime &date)
     }
     const CDateTime day = date.DatePart();
     if (!f.hasStart) {
+        // The start field shows the due date while it holds none: a start ticked later moves
+        // from there.
         f.start = day;
+        m_lastStart = day;
     } else if (f.start.IsValid() && day < f.start) {
         f.due = m_lastDue;
         ShowWarningText(EditingText(EditText::DueBeforeStart));
@@ -335,7 +363,9 @@ void CTaskEditorModel::SetStartDate(const CDateTime &date)
         return;
     }
     if (!f.hasDue) {
+        // A start date is kept only with a due date: the start gives the due date too.
         f.due = day;
+        f.hasDue = true;
         if (!f.reminderOn && f.reminder.IsValid())
             f.reminder = OnDayAt(day, f.reminder);
     } else if (m_lastStart.IsValid() && f.due.IsValid()) {

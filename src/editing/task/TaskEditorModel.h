@@ -26,8 +26,9 @@ struct TaskForm
     QString notes;
     QString categories;
     int priority = 2;
-    int status = 0;  // 0 Not Started .. 4 Postponed
-    int percent = 0; // 0..100; the combo offers 0, 25, 50, 75 and 100
+    int status = 0;          // 0 Not Started .. 4 Postponed
+    int percent = 0;         // 0..100; the combo offers 0, 25, 50, 75 and 100
+    bool percentBad = false; // the percent field holds text that is no percentage
     bool completed = false;
     CDateTime due;
     bool hasDue = false;
@@ -129,6 +130,9 @@ class CTaskEditorModel
     void ChooseStatus(int status);
     // A percent entry: 0 for 0% .. 4 for 100%.
     void ChoosePercentEntry(int entry);
+    // Text typed into the percent field: a whole number from 0 to 100 with or without "%"
+    // couples as a chosen entry does; anything else is kept as refused for OK to report.
+    bool TypePercent(const QString &text);
     // The completion field changed: a date completes (or moves the completion date), none
     // undoes the completion.
     void SetCompletionDate(const CDateTime &date, bool none);
@@ -171,6 +175,7 @@ class CTaskEditorModel
 
   private:
     void Fill();
+    void ApplyPercent(int percent);
     CDateTime ReminderBase() const;
 
     std::unique_ptr<CItemRef> m_holder;

@@ -65,6 +65,8 @@ bool CTaskSave::GatherFromControls(bool sizeAndReminder, const QSize &editorSize
         return Fail(TaskField::ReminderDate, EditText::InvalidDate);
     if (readReminder && f.reminderTimeBad)
         return Fail(TaskField::ReminderTime, EditText::InvalidTime);
+    if (f.percentBad && m_model.GetControlState().percentEnabled)
+        return Fail(TaskField::Percent, EditText::PercentNotValid);
     if (!ValidateDates())
         return false;
     CTaskItem &task = m_model.GetTask();

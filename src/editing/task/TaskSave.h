@@ -23,6 +23,7 @@ enum class TaskField
     CompletionDate,
     ReminderDate,
     ReminderTime,
+    Percent,
 };
 
 enum class TaskSaveResult

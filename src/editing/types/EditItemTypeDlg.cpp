@@ -9,7 +9,6 @@
 #include "editing/base/TextLengthValidator.h"
 #include "editing/types/ChangeIconDlg.h"
 #include "toolkit/controls/ColorButton.h"
-#include "toolkit/controls/DurationComboBox.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
 #include <QCheckBox>
@@ -362,13 +361,12 @@ void CEditItemTypeDlg::accept()
     }
     CEditorFields::CommitText(m_lead);
     CDateSpan lead;
-    if (!CEditorFields::GetDuration(m_lead, lead)) {
+    if (const int problem = CEditorFields::DurationProblem(m_lead)) {
         m_lead->setFocus();
-        const auto *box = qobject_cast<const CDurationComboBox *>(m_lead);
-        const bool tooLong = box && box->Model().State() == CDurationComboModel::kTooLong;
-        ShowWarningText(EditingText(tooLong ? EditText::ShorterDuration : EditText::DurationNotValid), this);
+        ShowWarningText(EditingText(problem), this);
         return;
     }
+    CEditorFields::GetDuration(m_lead, lead);
     ItemTypeChecks checks;
     checks.ownColors = m_ownColors->isChecked();
     checks.ownFont = m_ownFont->isChecked();

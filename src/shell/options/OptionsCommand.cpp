@@ -5,11 +5,11 @@
 #include "core/system/ProgramPaths.h"
 #include "editing/lists/NamedListDlg.h"
 #include "editing/types/EditItemTypeDlg.h"
-#include "shell/tray/MainFrame.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/options/MainWndOptionsTarget.h"
 #include "shell/options/OptionsDlg.h"
 #include "shell/reminders/SetupSoundDlg.h"
+#include "shell/tray/MainFrame.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QApplication>
@@ -28,8 +28,7 @@ bool EditItemTypeInDialog(QWidget *parent, ItemTypeEditRequest &request, const I
     QStringList names;
     for (const auto &type : types)
         names << (type ? type->GetName() : QString());
-    CEditItemTypeDlg dialog(names, request.type, request.index, request.smallIcon, request.largeIcon,
-                            parent);
+    CEditItemTypeDlg dialog(names, request.type, request.index, request.smallIcon, request.largeIcon, parent);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     request.type = dialog.GetItemType();
@@ -65,7 +64,7 @@ OptionsEnvironment MakeOptionsEnvironment(CCalendarDocument &document, CMainFram
             if (!document.IsOpen())
                 return;
             CNamedListDlg dialog(CNamedListEditor::Kind::Locations, document.GetLocationList(),
-                                 document.GetDataFile(), parent);
+                                 document.GetDataFile(), parent, document.IsReadOnly());
             dialog.exec();
         };
     const QScreen *screen = QGuiApplication::primaryScreen();

@@ -3,6 +3,7 @@
 #include "EventSaveFixture.h"
 
 #include "../DialogRenders.h"
+#include "../DialogTyping.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/ItemTypeList.h"
@@ -14,7 +15,6 @@
 #include "editing/event/EventRecurrenceDlg.h"
 #include "toolkit/drawing/ImagePixelsQt.h"
 
-#include <QRadioButton>
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QCheckBox>
@@ -26,45 +26,13 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QStackedWidget>
 #include <QTest>
 #include <QTimer>
 
 namespace event_save_test {
 namespace {
-
-void TypeText(QWidget *target, const QString &text)
-{
-    target->setFocus();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(target, &press);
-        QKeyEvent release(QEvent::KeyRelease, 0, Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(target, &release);
-    }
-}
-
-// Replaces an editable combo's text by typing; the field is not left.
-void TypeInto(QComboBox *combo, const QString &text)
-{
-    ASSERT_NE(combo, nullptr);
-    combo->setFocus();
-    combo->lineEdit()->selectAll();
-    for (const QChar c : text) {
-        QKeyEvent press(QEvent::KeyPress, c.unicode(), Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(combo, &press);
-        QKeyEvent release(QEvent::KeyRelease, c.unicode(), Qt::NoModifier, QString(c));
-        QCoreApplication::sendEvent(combo, &release);
-    }
-}
-
-// Replaces an editable combo's text by typing, then leaves the field with Tab.
-void TypeOver(QComboBox *combo, const QString &text)
-{
-    TypeInto(combo, text);
-    QFocusEvent leave(QEvent::FocusOut, Qt::TabFocusReason);
-    QCoreApplication::sendEvent(combo, &leave);
-}
 
 class EditEventDlgTest : public EventSaveFixture
 {
@@ -136,7 +104,8 @@ TEST_F(EditEventDlgTest, EnterAfterTheRecurrenceDialogIsOk)
     int opened = 0;
     const auto acceptRecurrence = [&opened] {
         for (QWidget *w : QApplication::topLevelWidgets()) {
-            if (auto *recurrence = qobject_cast<CEventRecurrenceDlg *>(w); recurrence && recurrence->isVisible()) {
+            if (auto *recurrence = qobject_cast<CEventRecurrenceDlg *>(w);
+                recurrence && recurrence->isVisible()) {
                 ++opened;
                 QTest::keyClick(recurrence, Qt::Key_Return);
                 return;
@@ -404,7 +373,9 @@ TEST_F(EditEventDlgTest, TypeChoicesShowEachTypesIconAndColours)
     EXPECT_FALSE(combo->itemData(0, Qt::BackgroundRole).isValid()) << "no colours of its own";
 
     // The window shows the icons of the event's type, small and large, and follows a new choice.
-    auto iconColour = [&](int size) { return dialog.windowIcon().pixmap(size, size).toImage().pixelColor(size / 2, size / 2).rgb(); };
+    auto iconColour = [&](int size) {
+        return dialog.windowIcon().pixmap(size, size).toImage().pixelColor(size / 2, size / 2).rgb();
+    };
     for (const int chosen : {0, 1}) {
         combo->setCurrentIndex(chosen);
         emit combo->activated(chosen);

@@ -114,6 +114,8 @@ TEST(ListDialogsTest, Renders)
         locations.OnAdd();
     }
     RenderDialog(locations, "location_list");
+    CNamedListDlg readOnly(CNamedListEditor::Kind::Locations, places, file, nullptr, true);
+    RenderDialog(readOnly, "location_list_read_only");
 }
 
 } // namespace

@@ -129,7 +129,8 @@ TEST_F(TaskEditorModelTest, StartWithoutDueDateTakesTheDueField)
     EXPECT_EQ(model.GetForm().reminder, At(2024, 5, 1, 12, 0)) << "the due day at noon";
     model.SetStartDate(At(2024, 5, 3));
     EXPECT_EQ(model.GetForm().due, At(2024, 5, 3));
-    EXPECT_FALSE(model.GetForm().hasDue);
+    EXPECT_TRUE(model.GetForm().hasDue) << "a start is kept only with a due date, so it gives one";
+    EXPECT_TRUE(model.GetForm().hasStart);
 }
 
 TEST_F(TaskEditorModelTest, SignedSpansOfTheReminderField)

@@ -226,7 +226,7 @@ TEST_F(TaskSaveTest, FormRulesOnOk)
     ASSERT_TRUE(model.Load());
     model.SetSubject(QStringLiteral("Pay rent"));
     model.SetNotes(QStringLiteral("by card"));
-    model.SetStartDate(At(2024, 3, 20)); // a start without a due date is not kept
+    model.SetStartDate(At(2024, 3, 20)); // a start without a due date gives the due date
     model.ChoosePercentEntry(4);
     model.SetReminderOn(true); // checked again on a completed task
     FaultyTaskStore store(m_doc);
@@ -234,8 +234,9 @@ TEST_F(TaskSaveTest, FormRulesOnOk)
     EXPECT_EQ(m_messages.LastText(), EditingText(EditText::CompletedReminderOff));
     CTaskItem t(model.GetHolder().GetRecordId());
     ASSERT_EQ(m_doc.LoadTask(t), S_OK);
-    EXPECT_FALSE(t.HasDueDate());
-    EXPECT_FALSE(t.HasStartDate());
+    EXPECT_EQ(t.GetDueDate().DatePart(), At(2024, 3, 20));
+    EXPECT_EQ(t.GetStartDate().DatePart(), At(2024, 3, 20));
+    EXPECT_TRUE(t.HasDueDate() && t.HasStartDate());
     EXPECT_FALSE(t.HasFlag(CCalendarItem::FlagReminder));
     EXPECT_TRUE(t.IsCompleted());
     EXPECT_EQ(t.GetNotes(), QStringLiteral("by card\r\n"));

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "common/FakeMessagePort.h"
+#include "common/ModalDialog.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
 #include "containers/mainbase/MainBasePointers.h"
@@ -28,29 +29,6 @@
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
-
-// Runs `open` and, once a modal dialog of type T stands, `act` on it; a dialog `act` leaves
-// open is cancelled. False when no such dialog came. Dialogs without a meta-object of their
-// own are found too.
-template <typename T> bool WithModal(const std::function<void()> &open, const std::function<void(T &)> &act)
-{
-    bool seen = false;
-    QTimer timer;
-    timer.setInterval(10);
-    QObject::connect(&timer, &QTimer::timeout, [&] {
-        if (auto *dialog = dynamic_cast<T *>(QApplication::activeModalWidget())) {
-            timer.stop();
-            seen = true;
-            act(*dialog);
-            if (dialog->isVisible())
-                dialog->reject();
-        }
-    });
-    timer.start();
-    open();
-    timer.stop();
-    return seen;
-}
 
 // Clicks the first entry drawn in the view whose subject matches, looking from the last entry
 // when `lastFirst`, as a person picks an item; true when it ends up selected.
@@ -88,8 +66,9 @@ class MainWndFixture : public testing::Test
         for (const char *section : {"Day", "MDay", "Week", "Month"})
             WriteProfileInt(QString::fromLatin1(section), QStringLiteral("SSP"), 1);
         m_path = m_dir.filePath(QStringLiteral("calendar.qv0"));
-        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Personal Calendar"), QString()),
-                  S_OK);
+        ASSERT_EQ(
+            CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Personal Calendar"), QString()),
+            S_OK);
         ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
         // As the program does: the item types and the open file are the application's.
         m_doc.RegisterAsApplicationDocument();
@@ -151,7 +130,8 @@ class MainWndFixture : public testing::Test
 
     // Runs `open` and, once a modal dialog of type T stands, `act` on it; a dialog `act` leaves
     // open is cancelled. False when no such dialog came.
-    template <typename T> static bool WithDialog(const std::function<void()> &open, const std::function<void(T &)> &act)
+    template <typename T>
+    static bool WithDialog(const std::function<void()> &open, const std::function<void(T &)> &act)
     {
         return WithModal<T>(open, act);
     }

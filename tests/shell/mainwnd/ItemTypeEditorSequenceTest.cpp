@@ -1,0 +1,156 @@
+// The item type editor and Change Icon as a person reaches them: Options, Item Types, Edit...,
+// each control set, then each other control in turn, OK in the editor and in Options, the file
+// opened again and the editor opened again on the type showing what was set; a name and a
+// reminder that are none refused with their message and the focus on them; Cancel changing
+// nothing.
+#include "MainWndFixture.h"
+
+#include "common/QtPrinters.h"
+#include "editing/base/EditingStrings.h"
+#include "editing/types/ItemTypeSettings.h"
+#include "shell/options/OptionsCommand.h"
+#include "shell/options/OptionsDlg.h"
+#include "shell/options/OptionsItemTypesPage.h"
+
+#include <QListWidget>
+
+namespace {
+
+using namespace item_type_sequence;
+
+class ItemTypeEditorSequenceTest : public MainWndFixture
+{
+  protected:
+    void SetUp() override
+    {
+        MainWndFixture::SetUp();
+        OpenWindow();
+        m_name = m_doc.GetItemTypes().GetType(1)->GetName();
+    }
+    // Options, Item Types, the type named m_name, Edit...: `act` in the editor; then `finish` in Options
+    // (OK when none is given). False when a dialog did not come.
+    bool InEditor(const std::function<void(Dlg &)> &act,
+                  const std::function<void(COptionsDlg &)> &finish = nullptr)
+    {
+        bool editorSeen = false;
+        const bool optionsSeen =
+            WithDialog<COptionsDlg>([&] { RunOptionsCommand(m_doc, *m_frame); },
+                                    [&](COptionsDlg &options) {
+                                        COptionsItemTypesPage *page = options.ItemTypesPage();
+                                        const auto rows = page->List()->findItems(m_name, Qt::MatchExactly);
+                                        if (rows.size() != 1)
+                                            return;
+                                        page->List()->setCurrentItem(rows.first());
+                                        editorSeen =
+                                            WithDialog<Dlg>([&] { page->EditButton()->click(); }, act);
+                                        if (finish)
+                                            finish(options);
+                                        else
+                                            options.OkButton()->click();
+                                    });
+        return optionsSeen && editorSeen;
+    }
+    StoredType Stored()
+    {
+        m_doc.CloseCalendarFile();
+        EXPECT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
+        StoredType t;
+        const int index = std::max(0, m_doc.GetItemTypes().FindType(m_name));
+        EXPECT_EQ(m_doc.GetItemTypes().GetType(index)->GetName(), m_name);
+        t.type = *m_doc.GetItemTypes().GetType(index);
+        ImagePixels large;
+        EXPECT_TRUE(m_doc.GetItemTypes().GetTypeIcons(index, large, t.small));
+        t.dpi = Window()->logicalDpiY();
+        return t;
+    }
+
+    QString m_name; // of the type edited
+};
+
+// Every control set in turn from the Options dialog, whose OK stores the type: the file holds
+// each, and the editor opened again shows each.
+TEST_F(ItemTypeEditorSequenceTest, EveryControlSetFromOptionsReachesTheFile)
+{
+    const std::vector<TypeSetting> settings = Settings(m_doc.GetItemTypes().GetType(1)->GetFlags());
+    bool closed = false;
+    ASSERT_TRUE(InEditor([&](Dlg &d) {
+        for (const TypeSetting &s : settings)
+            s.set(d);
+        Ok(d);
+        closed = !d.isVisible();
+    }));
+    ASSERT_TRUE(closed) << m_messages.LastText().toStdString();
+    m_name = QStringLiteral("Garden");
+    const StoredType t = Stored();
+    for (const TypeSetting &s : settings) {
+        SCOPED_TRACE(s.name);
+        s.stored(t);
+    }
+    ASSERT_TRUE(InEditor(
+        [&](Dlg &d) {
+            for (const TypeSetting &s : settings) {
+                SCOPED_TRACE(s.name);
+                s.shown(d);
+            }
+        },
+        [](COptionsDlg &options) { options.reject(); }));
+}
+
+TEST_F(ItemTypeEditorSequenceTest, ANameOrAReminderThatIsNoneIsRefused)
+{
+    struct Wrong
+    {
+        const char *name;
+        std::function<void(Dlg &)> type;
+        int message;
+        const char *focus;
+    };
+    const Wrong wrongs[] = {
+        {"blank name", [](Dlg &d) { Type(d, "name", QStringLiteral("   ")); }, EditText::TypeNameMissing,
+         "name"},
+        {"another type's name",
+         [this](Dlg &d) { Type(d, "name", m_doc.GetItemTypes().GetType(0)->GetName().toUpper()); },
+         EditText::TypeNameTaken, "name"},
+        {"reminder zzz", [](Dlg &d) { TypeInCombo(d, "reminderLead", QStringLiteral("zzz")); },
+         EditText::DurationNotValid, "reminderLead"},
+        {"reminder 99999 days", [](Dlg &d) { TypeInCombo(d, "reminderLead", QStringLiteral("99999 days")); },
+         EditText::ShorterDuration, "reminderLead"},
+    };
+    const QString name = m_name;
+    for (const Wrong &w : wrongs) {
+        SCOPED_TRACE(w.name);
+        ASSERT_TRUE(InEditor(
+            [&](Dlg &d) {
+                QApplication::setActiveWindow(&d);
+                w.type(d);
+                m_messages.shown.clear();
+                Ok(d);
+                EXPECT_TRUE(d.isVisible());
+                ASSERT_EQ(m_messages.shown.size(), 1);
+                EXPECT_EQ(m_messages.LastText(), EditingText(w.message));
+                EXPECT_TRUE(FocusOn(d, w.focus)) << "focus on " << FocusName();
+                d.reject();
+            },
+            [](COptionsDlg &options) { options.reject(); }));
+        EXPECT_EQ(Stored().type.GetName(), name);
+    }
+}
+
+TEST_F(ItemTypeEditorSequenceTest, CancelChangesNothing)
+{
+    const CItemType before = *m_doc.GetItemTypes().GetType(1);
+    ImagePixels large, small;
+    ASSERT_TRUE(m_doc.GetItemTypes().GetTypeIcons(1, large, small));
+    ASSERT_TRUE(InEditor([&](Dlg &d) {
+        for (const TypeSetting &s : Settings(before.GetFlags()))
+            s.set(d);
+        d.reject();
+    }));
+    const StoredType after = Stored();
+    EXPECT_EQ(after.type.GetName(), before.GetName());
+    EXPECT_EQ(after.type.GetFlags(), before.GetFlags());
+    EXPECT_EQ(after.type.GetReminderLead(), before.GetReminderLead());
+    EXPECT_EQ(after.small, small);
+}
+
+} // namespace
