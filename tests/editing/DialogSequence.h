@@ -6,16 +6,20 @@
 
 #include "DialogTyping.h"
 #include "core/dates/DateTime.h"
+#include "core/items/CalendarItem.h"
 #include "editing/base/EditorFields.h"
+#include "editing/base/NotesEdit.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
 #include <QDateEdit>
 #include <QLineEdit>
+#include <QTest>
 #include <functional>
 #include <gtest/gtest.h>
 #include <string>
@@ -134,6 +138,53 @@ template <typename Dialog, typename Stored> struct Setting
     std::function<void(const Stored &)> stored;
     std::function<void(Dialog &)> shown;
 };
+
+// Triggers a toolbar action of an editor by its object name.
+inline void Toggle(QWidget &dialog, const char *action)
+{
+    if (auto *a = Child<QAction>(dialog, action))
+        a->trigger();
+}
+
+// The settings every item editor shares: notes, categories, hidden and locked. `Stored` is the
+// item the editor saves (an event or a task).
+template <typename Dialog, typename Stored>
+void AddItemSettings(std::vector<Setting<Dialog, Stored>> &s, const QString &notes)
+{
+    s.push_back({"notes",
+                 0,
+                 {},
+                 [notes](Dialog &d) { TypeText(Child<CNotesEdit>(d, "notes"), notes); },
+                 [notes](const Stored &item) { EXPECT_TRUE(item.GetNotes().startsWith(notes)); },
+                 [notes](Dialog &d) {
+                     EXPECT_TRUE(Child<CNotesEdit>(d, "notes")->GetStoredText().startsWith(notes));
+                 }});
+    s.push_back(
+        {"categories",
+         0,
+         {},
+         [](Dialog &d) {
+             auto *edit = Child<QLineEdit>(d, "categories");
+             edit->setFocus();
+             QTest::keyClicks(edit, QStringLiteral("Personal; Business"));
+         },
+         [](const Stored &item) { EXPECT_EQ(item.GetCategories(), QStringLiteral("Business, Personal")); },
+         [](Dialog &d) {
+             EXPECT_EQ(Child<QLineEdit>(d, "categories")->text(), QStringLiteral("Business, Personal"));
+         }});
+    s.push_back({"hidden",
+                 0,
+                 {},
+                 [](Dialog &d) { Toggle(d, "hidden"); },
+                 [](const Stored &item) { EXPECT_TRUE(item.HasFlag(CCalendarItem::FlagHidden)); },
+                 [](Dialog &d) { EXPECT_TRUE(Child<QAction>(d, "hidden")->isChecked()); }});
+    s.push_back({"locked",
+                 0,
+                 {},
+                 [](Dialog &d) { Toggle(d, "locked"); },
+                 [](const Stored &item) { EXPECT_TRUE(item.HasFlag(CCalendarItem::FlagLocked)); },
+                 [](Dialog &d) { EXPECT_TRUE(Child<QAction>(d, "locked")->isChecked()); }});
+}
 
 template <typename S> bool Undoes(const S &earlier, const S &later)
 {

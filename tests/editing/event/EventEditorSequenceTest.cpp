@@ -28,12 +28,6 @@ using namespace dialog_sequence;
 using Dlg = CEditEventDlg;
 using EditorSetting = Setting<Dlg, CEventItem>;
 
-void Toggle(QWidget &dialog, const char *action)
-{
-    if (auto *a = Child<QAction>(dialog, action))
-        a->trigger();
-}
-
 CDateTime TimeOfDay(const CDateTime &t)
 {
     return Clock(t.GetHour(), t.GetMinute());
@@ -140,43 +134,7 @@ std::vector<EditorSetting> Settings()
                  },
                  [](const CEventItem &e) { EXPECT_TRUE(e.HasFlag(CEventEditorModel::FlagTopmost)); },
                  [](Dlg &d) { EXPECT_TRUE(Child<QAction>(d, "topmost")->isChecked()); }});
-    s.push_back({"notes",
-                 0,
-                 {},
-                 [](Dlg &d) { TypeText(Child<CNotesEdit>(d, "notes"), QStringLiteral("Bring the slides")); },
-                 [](const CEventItem &e) {
-                     EXPECT_TRUE(e.GetNotes().startsWith(QStringLiteral("Bring the slides")));
-                 },
-                 [](Dlg &d) {
-                     EXPECT_TRUE(Child<CNotesEdit>(d, "notes")
-                                     ->GetStoredText()
-                                     .startsWith(QStringLiteral("Bring the slides")));
-                 }});
-    s.push_back(
-        {"categories",
-         0,
-         {},
-         [](Dlg &d) {
-             auto *edit = Child<QLineEdit>(d, "categories");
-             edit->setFocus();
-             QTest::keyClicks(edit, QStringLiteral("Personal; Business"));
-         },
-         [](const CEventItem &e) { EXPECT_EQ(e.GetCategories(), QStringLiteral("Business, Personal")); },
-         [](Dlg &d) {
-             EXPECT_EQ(Child<QLineEdit>(d, "categories")->text(), QStringLiteral("Business, Personal"));
-         }});
-    s.push_back({"hidden",
-                 0,
-                 {},
-                 [](Dlg &d) { Toggle(d, "hidden"); },
-                 [](const CEventItem &e) { EXPECT_TRUE(e.HasFlag(CCalendarItem::FlagHidden)); },
-                 [](Dlg &d) { EXPECT_TRUE(Child<QAction>(d, "hidden")->isChecked()); }});
-    s.push_back({"locked",
-                 0,
-                 {},
-                 [](Dlg &d) { Toggle(d, "locked"); },
-                 [](const CEventItem &e) { EXPECT_TRUE(e.HasFlag(CCalendarItem::FlagLocked)); },
-                 [](Dlg &d) { EXPECT_TRUE(Child<QAction>(d, "locked")->isChecked()); }});
+    AddItemSettings(s, QStringLiteral("Bring the slides"));
     // A series shows its pattern in place of the times, which it takes along; a daily one is
     // refused for an event longer than a day.
     s.push_back({"daily recurrence",

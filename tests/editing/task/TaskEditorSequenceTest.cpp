@@ -39,12 +39,6 @@ bool HasDate(QWidget &dialog, const char *field, const CDateTime &date)
            CEditorFields::GetDate(picker) == date;
 }
 
-void Toggle(QWidget &dialog, const char *action)
-{
-    if (auto *a = Child<QAction>(dialog, action))
-        a->trigger();
-}
-
 using TaskSetting = Setting<Dlg, CTaskItem>;
 
 std::vector<TaskSetting> Settings()
@@ -148,44 +142,7 @@ std::vector<TaskSetting> Settings()
                      EXPECT_EQ(CEditorFields::GetTime(Child<QWidget>(d, "reminderTime")),
                                CDateTime(1899, 12, 30, 8, 30, 0));
                  }});
-    s.push_back(
-        {"notes",
-         0,
-         {},
-         [](Dlg &d) { TypeText(Child<CNotesEdit>(d, "notes"), QStringLiteral("Forms in the drawer")); },
-         [](const CTaskItem &t) {
-             EXPECT_TRUE(t.GetNotes().startsWith(QStringLiteral("Forms in the drawer")));
-         },
-         [](Dlg &d) {
-             EXPECT_TRUE(Child<CNotesEdit>(d, "notes")
-                             ->GetStoredText()
-                             .startsWith(QStringLiteral("Forms in the drawer")));
-         }});
-    s.push_back(
-        {"categories",
-         0,
-         {},
-         [](Dlg &d) {
-             auto *edit = Child<QLineEdit>(d, "categories");
-             edit->setFocus();
-             QTest::keyClicks(edit, QStringLiteral("Personal; Business"));
-         },
-         [](const CTaskItem &t) { EXPECT_EQ(t.GetCategories(), QStringLiteral("Business, Personal")); },
-         [](Dlg &d) {
-             EXPECT_EQ(Child<QLineEdit>(d, "categories")->text(), QStringLiteral("Business, Personal"));
-         }});
-    s.push_back({"hidden",
-                 0,
-                 {},
-                 [](Dlg &d) { Toggle(d, "hidden"); },
-                 [](const CTaskItem &t) { EXPECT_TRUE(t.HasFlag(CCalendarItem::FlagHidden)); },
-                 [](Dlg &d) { EXPECT_TRUE(Child<QAction>(d, "hidden")->isChecked()); }});
-    s.push_back({"locked",
-                 0,
-                 {},
-                 [](Dlg &d) { Toggle(d, "locked"); },
-                 [](const CTaskItem &t) { EXPECT_TRUE(t.HasFlag(CCalendarItem::FlagLocked)); },
-                 [](Dlg &d) { EXPECT_TRUE(Child<QAction>(d, "locked")->isChecked()); }});
+    AddItemSettings(s, QStringLiteral("Forms in the drawer"));
     return s;
 }
 
