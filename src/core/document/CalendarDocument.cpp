@@ -193,15 +193,25 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         CloseCalendarFile();
         return hr;
     }
-    WriteProfileString(ConstName::Common, ConstName::L0, filePath);
+    // The way it was asked for: a file that fell back to read-only because another program
+    // held it is tried read-write again next time.
+    RememberLastFile(filePath, readOnly);
     ReportResetLists();
     return S_OK;
 }
 
 HRESULT CCalendarDocument::OpenLastCalendarFile(bool shiftHeld)
 {
-    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
+    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 ||
+                          GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
     return OpenCalendarFile(QString(), QString(), nullptr, true, readOnly, false);
+}
+
+void CCalendarDocument::RememberLastFile(const QString &path, bool readOnly)
+{
+    WriteProfileString(ConstName::Common, ConstName::L0, path);
+    WriteProfileInt(ConstName::Common, ConstName::LRO, readOnly ? 1 : 0);
+    CProfile::Instance().Sync();
 }
 
 HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &password, const CCipher *key,
@@ -639,8 +649,8 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         CEventItem event(recordId);
         const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
         HRESULT read = !exceptionsOnly ? S_FALSE
-                                       : CDataFile::EventRemindersOfStored(recordId, record, key,
-                                                                           summary.GetExceptionCount(), room, event);
+                                       : CDataFile::EventRemindersOfStored(
+                                             recordId, record, key, summary.GetExceptionCount(), room, event);
         if (read == S_OK) {
             verdict.idKnown = true;
         } else {
@@ -808,7 +818,8 @@ void CCalendarDocument::CheckFileAtItsPath()
     // One question for the steps of one change (an edited occurrence is a store and a delete):
     // declined, it comes again with a change a minute later.
     const CDateTime now = GetNow();
-    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked && now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
+    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked &&
+        now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
         return;
     m_lostFileAsked = now;
     m_askingWhereToSave = true;
@@ -825,7 +836,7 @@ void CCalendarDocument::CheckFileAtItsPath()
         const HRESULT hr = m_file.MoveTo(path);
         if (hr == S_OK) {
             m_lostFileAsked = CDateTime(0.0);
-            WriteProfileString(ConstName::Common, ConstName::L0, path);
+            RememberLastFile(path, false);
             m_shell->DataFileMovedTo(path);
             if (m_mainWindow)
                 m_mainWindow->UpdateTitle();
@@ -1058,9 +1069,7 @@ HRESULT CCalendarDocument::DeleteTaskOccurrence(std::uint32_t recordId, bool clo
     if (!task.IsRecurring() || task.HasFlag(CTaskItem::TF_SERIES_CLOSED))
         return DeleteTask(recordId, keep, closeWindow);
     CDateTime next;
-    if (!task.GetNextDueDate(
-            GetTodayOrNow(), next) ||
-        HasEndBefore(task, next))
+    if (!task.GetNextDueDate(GetTodayOrNow(), next) || HasEndBefore(task, next))
         return DeleteTask(recordId, keep, closeWindow);
     task.MoveToDueDate(next);
     hr = StoreTask(task, closeWindow);
