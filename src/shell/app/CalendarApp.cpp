@@ -5,6 +5,7 @@
 
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/items/ItemRef.h"
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
@@ -16,35 +17,35 @@
 #include "exchange/backup/dialogs/BackupFileChooser.h"
 #include "output/web/WebPublishOptions.h"
 #include "shell/app/AboutDlg.h"
+#include "shell/app/EndSignalWatcher.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/app/KeyboardPage.h"
-#include "views/drawing/ItemTypeArtResources.h"
-#include "shell/tray/MainFrame.h"
-#include "shell/mainwnd/MainWnd.h"
 #include "shell/app/LogindWatcher.h"
 #include "shell/app/MessageBoxPort.h"
 #include "shell/app/ProgramHelp.h"
 #include "shell/app/SessionLending.h"
-#include "shell/mainwnd/ShellCommands.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/datafile/RecentFileList.h"
-#include "shell/tray/TrayArt.h"
-#include "shell/tray/TrayRules.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/tray/TrayArt.h"
+#include "shell/tray/TrayRules.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/controls/LinkOpener.h"
 #include "toolkit/menus/MenuLookStyle.h"
-#include "core/items/ItemRef.h"
+#include "views/drawing/ItemTypeArtResources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
 #include <QMessageBox>
 #include <QUrl>
 #include <malloc.h>
+#include <utility>
 
 bool HasDisplay()
 {
@@ -70,6 +71,8 @@ CCalendarApp::~CCalendarApp()
         m_document.SetTimerPort(nullptr);
         m_document.SetPasswordPrompt(nullptr);
     }
+    if (qApp)
+        qApp->removeEventFilter(this);
     SetMainWindowCloser(nullptr);
     SetDefaultOwnerProvider(nullptr);
     delete m_frame;
@@ -84,7 +87,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (!m_instance->BecomeFirst()) {
         // A later copy: hand the request to the running one and end.
         QString request = QString::fromLatin1(CSingleInstance::kRestore);
-        if (line.switchGiven == CommandLine::Switch::Quit || line.switchGiven == CommandLine::Switch::Uninstall)
+        if (line.switchGiven == CommandLine::Switch::Quit ||
+            line.switchGiven == CommandLine::Switch::Uninstall)
             request = QString::fromLatin1(CSingleInstance::kQuit);
         else if (!line.openPath.isEmpty())
             request = QString::fromLatin1(CSingleInstance::kOpenPrefix) + line.openPath;
@@ -134,15 +138,20 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
         m_exitCode = kFailedExitStatus;
         return false;
     }
-    connect(m_frame, &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_frame->SetTearDownByOwner(true);
+    connect(m_frame, &CMainFrame::Closed, this, &CCalendarApp::OnFrameClosed);
     // A failure the program cannot go on after ends it as Exit does, once its box is answered,
     // and the process tells whoever started it that it failed.
     SetMainWindowCloser([this] {
         if (GetExitCode() != S_OK)
             m_exitCode = kFailedExitStatus;
         if (m_frame)
-            m_frame->Close();
+            m_frame->EndOnRequest();
     });
+    // The end of the session, a kill, the terminal closing: ended as -quit ends it.
+    qApp->installEventFilter(this);
+    connect(new CEndSignalWatcher(this), &CEndSignalWatcher::EndRequested, m_frame,
+            &CMainFrame::EndOnRequest);
     // A box given no owner stands over what the person works in: a modal dialog, else the main
     // window while it shows, else an editor opened from the tray; otherwise it stands alone.
     SetDefaultOwnerProvider([this]() -> QObject * {
@@ -160,8 +169,9 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
-        connect(watcher, &CLogindWatcher::SessionLeft, this,
-                [this] { m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy()); });
+        connect(watcher, &CLogindWatcher::SessionLeft, this, [this] {
+            m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy());
+        });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {
             if (m_lending->OnSessionBack() == S_OK && m_frame->GetMainWnd())
                 m_frame->GetMainWnd()->RefreshViews(true, true);
@@ -198,36 +208,89 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     }
     if (!line.openPath.isEmpty())
         OnOpenRequest(line.openPath);
-    else if (show)
+    else if (show && !m_frame->IsClosing())
         m_frame->Restore();
     m_starting = false;
+    // Asked to end while it started (a box of the start was up): it ends here, as it would
+    // have once its loop ran.
+    if (m_frame->IsClosing()) {
+        m_frame->TearDown();
+        return false;
+    }
     if (!m_frame->GetMainWnd())
         malloc_trim(0); // sitting in the tray: give memory back
     return true;
 }
 
+int CCalendarApp::Run()
+{
+    m_inLoop = true;
+    int rc = QApplication::exec();
+    m_inLoop = false;
+    m_frame->TearDown();
+    // A failure that ended the program ended the loop as Exit does.
+    if (rc == 0)
+        rc = m_exitCode;
+    return rc;
+}
+
+void CCalendarApp::OnFrameClosed()
+{
+    m_waitingRequests.clear();
+    m_waitingRetry.stop();
+    if (m_inLoop)
+        QCoreApplication::exit(0); // Run lets go of the windows once every loop has returned
+    else if (!m_starting)
+        m_frame->TearDown(); // no loop of the program runs: nothing of it is on the way
+}
+
+bool CCalendarApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the program ends its own way, the loop returns without it as well.
+    if (watched == qApp && event->type() == QEvent::Quit && m_frame) {
+        m_frame->EndOnRequest();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void CCalendarApp::OnInstanceRequest(const QString &request)
 {
-    // A later copy's request that comes while a dialog or a box waits for the person, or an
-    // import runs, would be lost under them: it waits, in order, and is carried out after.
+    if (m_frame->IsClosing())
+        return;
+    // -quit ends the program whatever is up: a box or a dialog closes as Cancel.
+    if (request == QLatin1String(CSingleInstance::kQuit)) {
+        m_frame->EndOnRequest();
+        return;
+    }
+    // Any other request that comes while a dialog or a box waits for the person, or an import
+    // runs, would be lost under them: it waits, in order, and is carried out after. What holds
+    // the program comes forward meanwhile; no window opens under it.
     if (QApplication::activeModalWidget() || CAppBusy::IsBusy() || !m_waitingRequests.isEmpty()) {
         m_waitingRequests << request;
         if (!m_waitingRetry.isActive())
             m_waitingRetry.start();
-        m_frame->Restore();
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        } else {
+            BringProgramToFront(nullptr);
+        }
         return;
     }
-    if (request == QLatin1String(CSingleInstance::kQuit))
-        m_frame->Close();
-    else if (request.startsWith(QLatin1String(CSingleInstance::kOpenPrefix)))
+    if (request.startsWith(QLatin1String(CSingleInstance::kOpenPrefix))) {
         OnOpenRequest(request.mid(int(qstrlen(CSingleInstance::kOpenPrefix))));
-    else
-        m_frame->Restore();
+        return;
+    }
+    // As a click on the tray icon: what the person works in comes forward, and the main window
+    // opens unless an editor runs without it.
+    BringProgramToFront(nullptr);
+    m_frame->RunCommand(ShellCmd::Restore);
 }
 
 void CCalendarApp::RunWaitingRequests()
 {
-    while (!m_waitingRequests.isEmpty()) {
+    while (!m_waitingRequests.isEmpty() && !m_frame->IsClosing()) {
         if (QApplication::activeModalWidget() || CAppBusy::IsBusy())
             return; // the timer tries again
         const QString request = m_waitingRequests.takeFirst();
@@ -254,7 +317,8 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
         // shows how.
         ShowMessageBox(GetMainActivePopup(), true,
                        QStringLiteral("You need to import the Holiday file into the program. Click Help."),
-                       MessageIcon::Information, MessageButtons::Ok, 1, false, CProgramHelp::HolidayImportTopic);
+                       MessageIcon::Information, MessageButtons::Ok, 1, false,
+                       CProgramHelp::HolidayImportTopic);
         return true;
     }
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
@@ -262,6 +326,9 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
         return true;
     m_document.HandleSessionError(1);
     const HRESULT hr = m_document.OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    // Asked to end under the open's own boxes: what is left goes with the program.
+    if (m_frame->IsClosing())
+        return true;
     CMainWnd *window = m_frame->GetMainWnd();
     if (hr == S_OK && window)
         window->AddRecentFile(path);

@@ -5,34 +5,34 @@
 
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/items/TaskItem.h"
+#include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
-#include "core/items/EventItem.h"
-#include "core/items/ItemRef.h"
-#include "core/system/AppSettings.h"
-#include "editing/event/DocumentEventStore.h"
-#include "editing/task/DocumentTaskStore.h"
-#include "editing/task/EditTaskDlg.h"
-#include "core/items/TaskItem.h"
+#include "core/system/ReadingOrder.h"
 #include "editing/base/DialogEx.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/PrintPort.h"
+#include "editing/event/DocumentEventStore.h"
 #include "editing/event/EditEventDlg.h"
+#include "editing/task/DocumentTaskStore.h"
+#include "editing/task/EditTaskDlg.h"
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/reminders/ReminderWindows.h"
 #include "shell/tray/DayWatch.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/tray/TrayNoticeDlg.h"
 #include "shell/tray/X11HotKeyGrabber.h"
-#include "core/system/ReadingOrder.h"
 #include "toolkit/bars/TipWnd.h"
 #include "views/drawing/ItemTypeIconSource.h"
 #include "views/drawing/ItemTypeMenus.h"
 #include "views/drawing/TypeIconDrawing.h"
-#include "shell/reminders/ReminderWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -98,6 +98,9 @@ CMainFrame::CMainFrame(CCalendarDocument &document, QObject *parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The window it made goes with it, before the reminder windows and the printing hooks it
+    // uses; the document and its file are the owner's.
+    delete m_mainWnd;
     SetPrintJobPort({});
     CPrintJobRunner::SetStyleSetup({});
     CPrintJobRunner::SetPreviewStarter({});
@@ -210,8 +213,9 @@ void CMainFrame::BuildTrayMenu()
 void CMainFrame::PrepareTrayMenu()
 {
     // The item-type lists of New Event and New Recurring Event follow the open file.
-    for (const auto &[name, first] : {std::pair{QStringLiteral("newEventMenu"), ShellCmd::NewEventFirst},
-                                      std::pair{QStringLiteral("newRecurringMenu"), ShellCmd::NewRecurringFirst}}) {
+    for (const auto &[name, first] :
+         {std::pair{QStringLiteral("newEventMenu"), ShellCmd::NewEventFirst},
+          std::pair{QStringLiteral("newRecurringMenu"), ShellCmd::NewRecurringFirst}}) {
         QMenu *sub = m_trayMenu->findChild<QMenu *>(name);
         if (!sub)
             continue;
@@ -219,7 +223,8 @@ void CMainFrame::PrepareTrayMenu()
         if (m_document.IsOpen()) {
             CItemTypeList &types = m_document.GetItemTypes();
             for (int i = 0; i < types.GetTypeCount() && i < 100; ++i) {
-                QAction *action = sub->addAction(MenuIconOfType(i), MenuTextFromName(types.GetType(i)->GetName()));
+                QAction *action =
+                    sub->addAction(MenuIconOfType(i), MenuTextFromName(types.GetType(i)->GetName()));
                 action->setData(first + i);
                 const int id = first + i;
                 connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
@@ -340,7 +345,8 @@ void CMainFrame::UpdateTrayIcon()
     if (!m_tray)
         return;
     m_tray->setIcon(MakeTrayIcon(CurrentTrayIcon()));
-    QString tip = m_document.IsOpen() ? m_document.GetMainWindowTitle() : GetConstString(ConstName::ProgramName);
+    QString tip =
+        m_document.IsOpen() ? m_document.GetMainWindowTitle() : GetConstString(ConstName::ProgramName);
     m_tray->setToolTip(tip.left(63));
 }
 
@@ -386,22 +392,22 @@ void CMainFrame::NewEvent(int id)
     const CItemType *itemType = type >= 0 && type < types.GetTypeCount() ? types.GetType(type) : nullptr;
     const AppSettings &settings = ProgramSettings();
     // The program's clock, which tests set, rather than the system's directly.
-    const NewEventPlan plan = PlanNewEvent(GetNow(),
-                                           itemType ? itemType->GetName() : QString(), settings.newEventsAllDay != 0,
-                                           settings.defaultDurationMinutes, settings.newItemsWithoutReminder != 0);
+    const NewEventPlan plan =
+        PlanNewEvent(GetNow(), itemType ? itemType->GetName() : QString(), settings.newEventsAllDay != 0,
+                     settings.defaultDurationMinutes, settings.newItemsWithoutReminder != 0);
     event->SetStart(plan.start);
     event->SetDuration(CDateSpan(0, 0, plan.durationMinutes, 0));
     if (plan.reminderOn)
         event->SetFlag(CCalendarItem::FlagReminder, true);
-    if (!m_eventStore)
-    {
+    if (!m_eventStore) {
         m_eventStore = std::make_unique<CDocumentEventStore>(m_document);
         m_eventStore->SetWindowSource(MainWindowSink);
     }
-    const EventEditorContext context{m_eventStore.get(), &m_document.GetMasterList(), &m_document.GetDataFile()};
+    const EventEditorContext context{m_eventStore.get(), &m_document.GetMasterList(),
+                                     &m_document.GetDataFile()};
     QWidget *parent = m_mainWnd && m_mainWnd->isVisible() ? m_mainWnd.data() : nullptr;
-    CEditEventDlg::OpenEventEditor(std::move(holder), context, parent, id >= ShellCmd::NewRecurringFirst, false,
-                                   false, false);
+    CEditEventDlg::OpenEventEditor(std::move(holder), context, parent, id >= ShellCmd::NewRecurringFirst,
+                                   false, false, false);
 }
 
 void CMainFrame::NewTask()
@@ -413,8 +419,7 @@ void CMainFrame::NewTask()
     task->SetItemType(m_document.GetItemTypes().GetDefaultTaskType());
     if (!ProgramSettings().newItemsWithoutReminder)
         task->SetFlag(CCalendarItem::FlagReminder, true);
-    if (!m_taskStore)
-    {
+    if (!m_taskStore) {
         m_taskStore = std::make_unique<CDocumentTaskStore>(m_document);
         m_taskStore->SetWindowSource(MainWindowSink);
     }
@@ -493,6 +498,57 @@ void CMainFrame::Restore()
     }
 }
 
+namespace {
+// Popup menus close, and the modal boxes and dialogs close as Cancel, innermost first, and so
+// does a dialog that runs without the main window: done() skips the questions their own Cancel
+// may ask. Their callers go on once their loops return, with Cancel for an answer.
+void CancelWhatIsUp()
+{
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            break;
+    }
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->hide();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    if (QDialog *alone = CDialogEx::GetCurrentDialog(); alone && alone->isVisible())
+        alone->done(QDialog::Rejected);
+}
+
+// While the program ends, a box or dialog that opens closes as Cancel once its loop runs:
+// code that goes on after a cancelled one may open another before it returns.
+class CCancelNewDialogs : public QObject
+{
+  public:
+    explicit CCancelNewDialogs(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~CCancelNewDialogs() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal())
+                QMetaObject::invokeMethod(
+                    dialog, [dialog] { dialog->done(QDialog::Rejected); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
 bool CMainFrame::Close()
 {
     if (m_closing)
@@ -510,19 +566,57 @@ bool CMainFrame::Close()
         });
         return true;
     }
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        // An editor or another modal dialog is running: ending now would drop its changes and
-        // let its OK write to a closed file. Show it instead.
-        modal->raise();
-        modal->activateWindow();
-        QApplication::beep();
-        return false;
+    if (!m_endRequested) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            // An editor or another modal dialog is running: ending now would drop its changes and
+            // let its OK write to a closed file. Show it instead.
+            modal->raise();
+            modal->activateWindow();
+            QApplication::beep();
+            return false;
+        }
+        // An editor that runs without the main window goes first, by its own Cancel path (which
+        // may ask whether to keep its changes), before the file it writes to closes.
+        if (QPointer<QDialog> dialog = CDialogEx::GetCurrentDialog()) {
+            dialog->reject();
+            if (dialog && dialog->isVisible())
+                return false; // the person went back to it
+        }
     }
     m_closing = true;
-    // An editor that runs without the main window goes first, by its own Cancel path, before
-    // the file it writes to closes.
-    if (QDialog *dialog = CDialogEx::GetCurrentDialog())
-        dialog->reject();
+    m_hotKeys->ReleaseAll();
+    // Nothing comes due any more while the program winds down.
+    m_document.KillReminderTimers();
+    emit Closed();
+    if (!m_tearDownByOwner)
+        TearDown();
+    return true;
+}
+
+void CMainFrame::EndOnRequest()
+{
+    if (m_closing)
+        return;
+    if (!m_endRequested) {
+        m_endRequested = true;
+        new CCancelNewDialogs(this);
+    }
+    CancelWhatIsUp();
+    Close();
+}
+
+void CMainFrame::TearDown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    m_closing = true;
+    if (QDialog *dialog = CDialogEx::GetCurrentDialog()) {
+        dialog->done(QDialog::Rejected);
+        // A modeless one deletes itself later, which nothing runs to any more.
+        if (auto *alone = qobject_cast<CDialogEx *>(dialog); alone && alone->IsModeless())
+            delete alone;
+    }
     m_hotKeys->ReleaseAll();
     if (m_mainWnd) {
         m_mainWnd->CloseForExit();
@@ -532,8 +626,6 @@ bool CMainFrame::Close()
     m_document.CloseCalendarFile();
     if (m_tray)
         m_tray->hide();
-    emit Closed();
-    return true;
 }
 
 void CMainFrame::OnHotKey(int id)
@@ -556,7 +648,7 @@ void CMainFrame::OnHotKey(int id)
     case HotKeyId::MinimiseReminders:
         if (m_document.IsOpen())
             RunCommand(m_document.FindReminderWindow(0, false, true) ? ShellCmd::MinimiseAllReminders
-                                                                               : ShellCmd::RestoreAllReminders);
+                                                                     : ShellCmd::RestoreAllReminders);
         break;
     case HotKeyId::StopSounds:
         if (m_document.IsOpen())
@@ -666,7 +758,7 @@ void CMainFrame::OnDayChanged()
 
 void CMainFrame::ShowTrayNotice()
 {
-    if (!m_tray || !CTrayNoticeDlg::IsWanted())
+    if (m_closing || !m_tray || !CTrayNoticeDlg::IsWanted())
         return;
     CTrayNoticeDlg notice;
     notice.exec();

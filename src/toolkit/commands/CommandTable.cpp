@@ -3,9 +3,9 @@
 
 #include "toolkit/commands/CommandRouter.h"
 
-#include <algorithm>
 #include <QAction>
 #include <QCoreApplication>
+#include <algorithm>
 
 CommandStrings SplitCommandString(const QString &text)
 {
@@ -30,10 +30,23 @@ CCommandTable::CCommandTable(CCommandRouter &router, QObject *parent) : QObject(
 
 CCommandTable::~CCommandTable() = default;
 
+namespace {
+CCommandTable *g_table = nullptr;
+}
+
 CCommandTable &CCommandTable::Instance()
 {
-    static CCommandTable *table = new CCommandTable(CCommandRouter::Instance(), qApp);
-    return *table;
+    if (!g_table) {
+        g_table = new CCommandTable(CCommandRouter::Instance());
+        // The actions, with their icons and the images, go while the application still exists:
+        // after it, the windows' last traces and the caches their icons and fonts come from are
+        // gone.
+        qAddPostRoutine([] {
+            delete g_table;
+            g_table = nullptr;
+        });
+    }
+    return *g_table;
 }
 
 void CCommandTable::Add(int id, const QString &text, const QString &strings, const QKeySequence &accelerator)
@@ -48,7 +61,8 @@ void CCommandTable::Add(int id, const QString &text, const QString &strings, con
 QList<CommandInfo> CCommandTable::Commands() const
 {
     QList<CommandInfo> commands = m_commands.values();
-    std::sort(commands.begin(), commands.end(), [](const CommandInfo &a, const CommandInfo &b) { return a.id < b.id; });
+    std::sort(commands.begin(), commands.end(),
+              [](const CommandInfo &a, const CommandInfo &b) { return a.id < b.id; });
     return commands;
 }
 
