@@ -263,10 +263,12 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
         m_frame->EndOnRequest();
         return;
     }
-    // Any other request that comes while a dialog or a box waits for the person, or an import
-    // runs, would be lost under them: it waits, in order, and is carried out after. What holds
-    // the program comes forward meanwhile; no window opens under it.
-    if (QApplication::activeModalWidget() || CAppBusy::IsBusy() || !m_waitingRequests.isEmpty()) {
+    // Any other request that comes while a dialog or a box waits for the person (an editor
+    // opened from the tray among them), or an import runs, would be lost under them or pull the
+    // file away from them: it waits, in order, and is carried out after. What holds the program
+    // comes forward meanwhile; no window opens under it.
+    if (QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy() ||
+        !m_waitingRequests.isEmpty()) {
         m_waitingRequests << request;
         if (!m_waitingRetry.isActive())
             m_waitingRetry.start();
@@ -291,7 +293,7 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
 void CCalendarApp::RunWaitingRequests()
 {
     while (!m_waitingRequests.isEmpty() && !m_frame->IsClosing()) {
-        if (QApplication::activeModalWidget() || CAppBusy::IsBusy())
+        if (QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy())
             return; // the timer tries again
         const QString request = m_waitingRequests.takeFirst();
         // Those behind it still wait while this one runs (it may show a box of its own).

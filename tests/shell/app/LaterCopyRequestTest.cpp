@@ -4,7 +4,9 @@
 // window opens under the box meanwhile.
 #include "AppStartFixture.h"
 
+#include "editing/base/DialogEx.h"
 #include "shell/app/SingleInstance.h"
+#include "shell/tray/HotKeySet.h"
 
 #include <QApplication>
 #include <QDeadlineTimer>
@@ -45,6 +47,18 @@ class LaterCopyRequestTest : public AppStartFixture
             });
         });
         return box.exec();
+    }
+
+    // A later copy's lines, sent while nothing holds the program's loop.
+    void Send(const QByteArray &lines)
+    {
+        QLocalSocket peer;
+        peer.connectToServer(ServerName());
+        ASSERT_TRUE(peer.waitForConnected(3000));
+        peer.write(lines);
+        ASSERT_TRUE(peer.waitForBytesWritten(3000));
+        for (int i = 0; i < 20; ++i) // it arrives
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
     }
 
     static bool SpinUntil(const std::function<bool()> &done)
@@ -93,6 +107,33 @@ TEST_F(LaterCopyRequestTest, ARestoreUnderABoxOpensTheWindowOnlyAfterIt)
               QDialog::Accepted);
     EXPECT_FALSE(windowUnderTheBox);
     EXPECT_TRUE(SpinUntil([&] { return Window() && Window()->isVisible(); }));
+    CMainFrame::SetTrayHostProbe({});
+}
+
+// An editor opened from the tray runs without the main window: a file another copy hands over
+// waits for it, rather than opening under it (its OK would go to the other file), and no window
+// opens meanwhile.
+TEST_F(LaterCopyRequestTest, AnOpenRequestWaitsForAnEditorOpenedFromTheTray)
+{
+    CMainFrame::SetTrayHostProbe([] { return true; });
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), 1);
+    Start({});
+    ASSERT_TRUE(m_app->Document().IsOpen());
+    ASSERT_EQ(Window(), nullptr);
+    const QString first = m_app->Document().GetDataFile().GetPath();
+    const QString other = m_dir.filePath(QStringLiteral("other.qv0"));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(other, QStringLiteral("Other"), QString()), S_OK);
+    m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+    QPointer<QDialog> editor = CDialogEx::GetCurrentDialog();
+    ASSERT_TRUE(editor && editor->isVisible());
+
+    Send(QByteArray(CSingleInstance::kOpenPrefix) + other.toUtf8() + '\n');
+    EXPECT_EQ(m_app->Document().GetDataFile().GetPath(), first);
+    EXPECT_EQ(Window(), nullptr);
+    editor->reject();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); // as the loop would
+    EXPECT_TRUE(SpinUntil([&] { return m_app->Document().GetDataFile().GetPath() == other; }));
+    EXPECT_NE(Window(), nullptr);
     CMainFrame::SetTrayHostProbe({});
 }
 
