@@ -3,8 +3,9 @@
 // and what waits while such an editor runs. Driven through the real application, its hidden
 // frame, its tray menu and its main window.
 #include "AppStartFixture.h"
-#include "editing/base/DialogEx.h"
 #include "core/system/ReadingOrder.h"
+#include "editing/base/DialogEx.h"
+#include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
 #include "shell/app/ProgramHelp.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QUrlQuery>
@@ -74,7 +76,8 @@ class AppCommandsTest : public AppStartFixture
     {
         QList<QDialog *> editors;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
+            if (widget->isVisible() &&
+                (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
                 editors << static_cast<QDialog *>(widget);
         return editors;
     }
@@ -100,8 +103,8 @@ TEST_F(AppCommandsTest, LinksOfTheHelpMenuOpenTheirPagesAndMails)
     struct Case
     {
         int id;
-        const char *url;     // without the query
-        const char *query;   // the page's version, or the mail's subject
+        const char *url;   // without the query
+        const char *query; // the page's version, or the mail's subject
     };
     const Case cases[] = {
         {ShellCmd::Web, "https://www.tessivo.example/index.html", "src=qv-main&version=4.0r"},
@@ -190,6 +193,45 @@ TEST_F(AppCommandsTest, AnEditorOnItsOwnHoldsTheTrayCommandsUntilItCloses)
         EXPECT_TRUE(m_app->Frame().CommandState(id).enabled) << id;
 }
 
+// Exit from the tray while an editor opened there holds typed changes: the editor asks whether
+// to keep them first. Cancel goes back to the editor and the program runs on; Yes stores the
+// event and the program ends.
+TEST_F(AppCommandsTest, TrayExitUnderAnEditorWithChangesAsksAndCancelKeepsTheProgram)
+{
+    StartInTray();
+    m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+    ASSERT_EQ(OpenEditors().size(), 1);
+    QPointer<QDialog> editor = OpenEditors()[0];
+    auto *subject = editor->findChild<CNotesEdit *>(QStringLiteral("subject"));
+    ASSERT_NE(subject, nullptr);
+    subject->setFocus();
+    for (const QChar c : QStringLiteral("Dentist")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(subject, &press);
+    }
+    int before = 0;
+    ASSERT_EQ(m_app->Document().CountItemsOfKind(1, before), S_OK);
+
+    m_messages.shown.clear();
+    m_messages.answer = MessageResult::Cancel;
+    TrayEntry(ShellCmd::Exit)->trigger();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains(QLatin1String("save changes")));
+    EXPECT_TRUE(editor && editor->isVisible());
+    EXPECT_FALSE(m_app->Frame().IsClosing());
+    ASSERT_TRUE(m_app->Document().IsOpen());
+
+    m_messages.answer = MessageResult::Yes;
+    TrayEntry(ShellCmd::Exit)->trigger();
+    EXPECT_TRUE(m_app->Frame().IsClosing());
+    EXPECT_FALSE(m_app->Document().IsOpen());
+    ASSERT_EQ(m_app->Document().OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
+    int after = 0;
+    ASSERT_EQ(m_app->Document().CountItemsOfKind(1, after), S_OK);
+    EXPECT_EQ(after, before + 1);
+    m_app->Document().CloseCalendarFile();
+}
+
 // Help > Keyboard Shortcuts opens a page that lists every key of the program's commands, with
 // the command's name and what it does; an installed help's own page is taken when it has one.
 TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
@@ -231,7 +273,8 @@ TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
         EXPECT_TRUE(html.contains(QStringLiteral("<kbd>%1</kbd>").arg(key))) << qPrintable(key);
     }
     EXPECT_GT(keys, 0);
-    EXPECT_TRUE(html.contains(QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
 
     // With a help installed that has the page, that page opens.
     const QString install = m_dir.filePath(QStringLiteral("install"));
