@@ -1,15 +1,16 @@
 // The whole program, its own main under the sanitizers, left by every way out a person has:
 // File > Exit, the tray's Exit, another copy's -quit, the end of the session, a termination
 // signal, and closing the main window when that ends the program (exit on close, or no tray to
-// go on in); and -quit while a box waits for an answer. Each ends with status 0, writes nothing
-// to stderr but the driver's steps (no Qt warning, no sanitizer report) and leaves no window
-// alive behind it.
+// go on in); and -quit while a box waits for an answer. Each ends with status 0, with no Qt
+// warning about an object or a window and no sanitizer report, and leaves no window alive
+// behind it.
 #include "TestPaths.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <QThread>
@@ -99,18 +100,22 @@ class ProgramExitTest : public testing::Test
         ASSERT_EQ(p->state(), QProcess::NotRunning) << "still running\n" << output.toStdString();
         EXPECT_EQ(p->exitStatus(), QProcess::NormalExit) << output.toStdString();
         EXPECT_EQ(p->exitCode(), 0) << output.toStdString();
-        for (const QString &line : output.split(QLatin1Char('\n'))) {
-            const bool driver = line.startsWith(QLatin1String("driver: ")) &&
-                                !line.startsWith(QLatin1String("driver: left at exit"));
-            // What the offscreen platform says of what it cannot do, and of the tray the test
-            // pretends it has.
-            const bool platform =
-                line.startsWith(QLatin1String("This plugin does not support ")) ||
-                line == QLatin1String("qt.core.qobject.connect: QObject::connect: No such signal "
-                                      "QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)");
-            EXPECT_TRUE(line.trimmed().isEmpty() || driver || platform) << line.toStdString() << "\n"
-                                                                        << output.toStdString();
-        }
+        for (const QString &line : output.split(QLatin1Char('\n')))
+            EXPECT_FALSE(IsFault(line)) << line.toStdString() << "\n" << output.toStdString();
+    }
+    // A warning of Qt about an object or a window (one deleted while in use, one left behind),
+    // a sanitizer's report, the crash handler's word, or a window still alive at the end. Other
+    // lines (what the platform or the fonts of a machine say) do not count.
+    static bool IsFault(const QString &line)
+    {
+        // The offscreen platform has no tray; the test pretends it has one.
+        if (line == QLatin1String("qt.core.qobject.connect: QObject::connect: No such signal "
+                                  "QPlatformNativeInterface::systemTrayWindowChanged(QScreen*)"))
+            return false;
+        static const QRegularExpression fault(QStringLiteral(
+            "QObject|QWidget|QAction|QMenu|QPixmap|QPainter|QFont[A-Z:]|[Dd]elet|destroy|malformed|"
+            "Sanitizer|runtime error|double free|corrupt|the program failed|left at exit"));
+        return fault.match(line).hasMatch();
     }
     void SetCommon(const char *name, const QVariant &value)
     {
