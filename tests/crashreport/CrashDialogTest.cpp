@@ -73,8 +73,7 @@ TEST(CrashMailTest, ComposerArgumentsCarryTheReportAsAttachment)
     const QStringList arguments = CCrashMail::XdgEmailArguments(message);
     const QString body = arguments.at(arguments.indexOf(QStringLiteral("--body")) + 1);
     EXPECT_FALSE(body.contains(QLatin1Char('\r')));
-    EXPECT_TRUE(body.endsWith(QStringLiteral(
-        "error):\n*************************************************************\n\nfirst\nsecond")));
+    EXPECT_TRUE(body.endsWith(QStringLiteral("error):\n*************************************************************\n\nfirst\nsecond")));
 }
 
 // Once the details dialog's modal run has started: `act` on it, then its own Close button.
@@ -332,10 +331,9 @@ class XdgMailLauncherTest : public ::testing::Test
     {
         ASSERT_TRUE(m_dir.isValid());
         m_record = m_dir.filePath(QStringLiteral("args.txt"));
-        m_email = Script(
-            QStringLiteral("xdg-email"),
-            QStringLiteral("for a in \"$@\"; do printf '%s|' \"$a\" >> '%1'; done\nexit ${XDG_TEST_RC:-0}\n")
-                .arg(m_record));
+        m_email = Script(QStringLiteral("xdg-email"),
+                         QStringLiteral("for a in \"$@\"; do printf '%s|' \"$a\" >> '%1'; done\nexit ${XDG_TEST_RC:-0}\n")
+                             .arg(m_record));
         m_mime = Script(QStringLiteral("xdg-mime"), QStringLiteral("echo \"$XDG_TEST_HANDLER\"\n"));
         m_oldDataHome = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", m_dir.filePath(QStringLiteral("data")).toUtf8());
@@ -365,8 +363,8 @@ class XdgMailLauncherTest : public ::testing::Test
     {
         QFile file(path);
         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nCategories=" +
-                   categories + "\n\n[Desktop Action New]\nName=Other\nCategories=Email;\n");
+        file.write(QByteArray("[Desktop Entry]\nType=Application\nName=") + name + "\nCategories=" + categories +
+                   "\n\n[Desktop Action New]\nName=Other\nCategories=Email;\n");
     }
     QByteArray Recorded()
     {
@@ -408,10 +406,9 @@ TEST_F(XdgMailLauncherTest, OnlyAMailComposerCountsAsSent)
         EXPECT_EQ(launcher.Send(m_message, composer), c.sent);
         EXPECT_EQ(composer, QString::fromLatin1(c.composer));
         // The body's lines end in LF once: the mailto: link adds the CR itself.
-        EXPECT_EQ(Recorded(), c.sent
-                                  ? QByteArray("--utf8|--subject|[Bug Report] x|--body|line one\nline two\n|"
-                                               "--attach|/r/report.txt|support@tessivo.example|")
-                                  : QByteArray());
+        EXPECT_EQ(Recorded(), c.sent ? QByteArray("--utf8|--subject|[Bug Report] x|--body|line one\nline two\n|"
+                                                  "--attach|/r/report.txt|support@tessivo.example|")
+                                     : QByteArray());
     }
 
     qputenv("XDG_TEST_HANDLER", "composer.desktop");
@@ -420,10 +417,8 @@ TEST_F(XdgMailLauncherTest, OnlyAMailComposerCountsAsSent)
     qputenv("XDG_TEST_RC", "3");
     EXPECT_FALSE(launcher.Send(m_message, composer));
     qunsetenv("XDG_TEST_RC");
-    EXPECT_FALSE(
-        CXdgMailLauncher(m_dir.filePath(QStringLiteral("missing")), m_mime).Send(m_message, composer));
-    EXPECT_FALSE(
-        CXdgMailLauncher(m_email, m_dir.filePath(QStringLiteral("missing"))).Send(m_message, composer));
+    EXPECT_FALSE(CXdgMailLauncher(m_dir.filePath(QStringLiteral("missing")), m_mime).Send(m_message, composer));
+    EXPECT_FALSE(CXdgMailLauncher(m_email, m_dir.filePath(QStringLiteral("missing"))).Send(m_message, composer));
     CrashMailMessage noAddress = m_message;
     noAddress.address.clear();
     EXPECT_FALSE(launcher.Send(noAddress, composer));
@@ -461,12 +456,11 @@ TEST_F(XdgMailLauncherTest, SendReportNamesTheReportsFileEitherWay)
     EXPECT_TRUE(Recorded().contains("--attach"));
     ASSERT_EQ(messages.shown.size(), 2);
     EXPECT_EQ(messages.shown[1].icon, MessageIcon::Information);
-    EXPECT_EQ(
-        messages.LastText(),
-        QStringLiteral("The error report is in a new mail to support@tessivo.example in Letters. Please "
-                       "send it from there.\r\n\r\nThe report is the file\r\n\r\n'%1'\r\n\r\nShould the "
-                       "mail not carry it, please attach it or send it to support@tessivo.example yourself.")
-            .arg(request.reportPath));
+    EXPECT_EQ(messages.LastText(),
+              QStringLiteral("The error report is in a new mail to support@tessivo.example in Letters. Please "
+                             "send it from there.\r\n\r\nThe report is the file\r\n\r\n'%1'\r\n\r\nShould the "
+                             "mail not carry it, please attach it or send it to support@tessivo.example yourself.")
+                  .arg(request.reportPath));
 }
 
 } // namespace

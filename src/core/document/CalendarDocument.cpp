@@ -649,8 +649,8 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         CEventItem event(recordId);
         const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
         HRESULT read = !exceptionsOnly ? S_FALSE
-                                       : CDataFile::EventRemindersOfStored(
-                                             recordId, record, key, summary.GetExceptionCount(), room, event);
+                                       : CDataFile::EventRemindersOfStored(recordId, record, key,
+                                                                           summary.GetExceptionCount(), room, event);
         if (read == S_OK) {
             verdict.idKnown = true;
         } else {
@@ -818,8 +818,7 @@ void CCalendarDocument::CheckFileAtItsPath()
     // One question for the steps of one change (an edited occurrence is a store and a delete):
     // declined, it comes again with a change a minute later.
     const CDateTime now = GetNow();
-    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked &&
-        now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
+    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked && now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
         return;
     m_lostFileAsked = now;
     m_askingWhereToSave = true;
@@ -1069,7 +1068,9 @@ HRESULT CCalendarDocument::DeleteTaskOccurrence(std::uint32_t recordId, bool clo
     if (!task.IsRecurring() || task.HasFlag(CTaskItem::TF_SERIES_CLOSED))
         return DeleteTask(recordId, keep, closeWindow);
     CDateTime next;
-    if (!task.GetNextDueDate(GetTodayOrNow(), next) || HasEndBefore(task, next))
+    if (!task.GetNextDueDate(
+            GetTodayOrNow(), next) ||
+        HasEndBefore(task, next))
         return DeleteTask(recordId, keep, closeWindow);
     task.MoveToDueDate(next);
     hr = StoreTask(task, closeWindow);

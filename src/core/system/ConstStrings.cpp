@@ -321,3 +321,4 @@ QString GetConstString(int index)
 {
     return QString::fromUtf8(GetConstStringUtf8(index));
 }
+

@@ -12,20 +12,18 @@
 #include "core/system/Profile.h"
 #include "editing/base/DialogEx.h"
 #include "output/print/PrintJobRunner.h"
-#include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/BackupCommands.h"
 #include "shell/mainwnd/CentralArea.h"
 #include "shell/mainwnd/CommandArt.h"
-#include "shell/mainwnd/ImportExportCommand.h"
+#include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/MainCommands.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/mainwnd/ImportExportCommand.h"
 #include "shell/mainwnd/MainWndLayout.h"
-#include "shell/mainwnd/PrintCommands.h"
-#include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/mainwnd/WebPageCommand.h"
-#include "shell/reminders/ReminderWindows.h"
-#include "shell/tray/MainFrame.h"
 #include "shell/tray/TrayArt.h"
+#include "shell/reminders/ReminderWindows.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/FlatReBar.h"
 #include "toolkit/bars/ItemsStatusBar.h"
@@ -33,6 +31,8 @@
 #include "toolkit/bars/ToolBarEx.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
+#include "shell/mainwnd/PrintCommands.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/style/MenuLook.h"
@@ -66,43 +66,31 @@ struct ViewCommand
 };
 
 constexpr ViewCommand kViewCommands[] = {
-    {ShellCmd::ViewDay, 1},       {ShellCmd::ViewMultiDay, 2}, {ShellCmd::ViewWorkWeek, 2},
-    {ShellCmd::ViewWeek, 3},      {ShellCmd::ViewMonth, 4},    {ShellCmd::ViewYear, 5},
-    {ShellCmd::ViewEventList, 6}, {ShellCmd::ViewTasks, 7},
+    {ShellCmd::ViewDay, 1},   {ShellCmd::ViewMultiDay, 2},  {ShellCmd::ViewWorkWeek, 2}, {ShellCmd::ViewWeek, 3},
+    {ShellCmd::ViewMonth, 4}, {ShellCmd::ViewYear, 5},      {ShellCmd::ViewEventList, 6}, {ShellCmd::ViewTasks, 7},
 };
 
 // The toolbar's buttons (0: a separator).
 const QList<int> kToolbarCommands = {
-    ShellCmd::NewEventDefault,
-    ShellCmd::NewTask,
-    0,
-    ShellCmd::ViewDay,
-    ShellCmd::ViewWorkWeek,
-    ShellCmd::ViewWeek,
-    ShellCmd::ViewMonth,
-    ShellCmd::ViewYear,
-    ShellCmd::ViewEventList,
-    ShellCmd::ViewTasks,
-    0,
-    ShellCmd::Find,
-    0,
-    ShellCmd::PrintPreview,
-    ShellCmd::Print,
+    ShellCmd::NewEventDefault, ShellCmd::NewTask, 0,
+    ShellCmd::ViewDay, ShellCmd::ViewWorkWeek, ShellCmd::ViewWeek, ShellCmd::ViewMonth, ShellCmd::ViewYear,
+    ShellCmd::ViewEventList, ShellCmd::ViewTasks, 0,
+    ShellCmd::Find, 0,
+    ShellCmd::PrintPreview, ShellCmd::Print,
 };
 
 // The buttons of the small bar that floats while full screen is on.
-const QList<int> kFullScreenBarCommands = {
-    ShellCmd::ViewDay,   ShellCmd::ViewWorkWeek, ShellCmd::ViewWeek, ShellCmd::ViewMonth, 0,
-    ShellCmd::FullScreen};
+const QList<int> kFullScreenBarCommands = {ShellCmd::ViewDay, ShellCmd::ViewWorkWeek, ShellCmd::ViewWeek,
+                                           ShellCmd::ViewMonth, 0, ShellCmd::FullScreen};
 
 // Every command with an accelerator: they work while the menu bar is hidden too.
 const QList<int> kAccelerators = {
-    ShellCmd::FileNew,        ShellCmd::FileOpen,        ShellCmd::Print,           ShellCmd::Cut,
-    ShellCmd::Copy,           ShellCmd::Paste,           ShellCmd::Delete,          ShellCmd::Find,
-    ShellCmd::ViewDay,        ShellCmd::ViewWorkWeek,    ShellCmd::ViewMonth,       ShellCmd::NavigatorBar,
-    ShellCmd::DetailsPane,    ShellCmd::FullScreen,      ShellCmd::GoToDate,        ShellCmd::Refresh,
-    ShellCmd::HelpTopics,     ShellCmd::ViewKeyZoomDay,  ShellCmd::ViewKeyBack,     ShellCmd::ViewKeyForward,
-    ShellCmd::ViewKeyDetails, ShellCmd::ViewKeyNextPane, ShellCmd::ViewKeyPrevPane,
+    ShellCmd::FileNew,     ShellCmd::FileOpen,     ShellCmd::Print,     ShellCmd::Cut,     ShellCmd::Copy,
+    ShellCmd::Paste,       ShellCmd::Delete,       ShellCmd::Find,      ShellCmd::ViewDay, ShellCmd::ViewWorkWeek,
+    ShellCmd::ViewMonth,   ShellCmd::NavigatorBar, ShellCmd::DetailsPane, ShellCmd::FullScreen,
+    ShellCmd::GoToDate,    ShellCmd::Refresh,      ShellCmd::HelpTopics,
+    ShellCmd::ViewKeyZoomDay, ShellCmd::ViewKeyBack, ShellCmd::ViewKeyForward, ShellCmd::ViewKeyDetails,
+    ShellCmd::ViewKeyNextPane, ShellCmd::ViewKeyPrevPane,
 };
 
 // The handheld synchronisation modules: none exists on this platform.
@@ -153,8 +141,8 @@ void BringProgramToFront(QWidget *window)
         target->showNormal();
     // The window's last active pop-up: a dialog of its own that is showing.
     QWidget *front = target;
-    if (QWidget *modal = QApplication::activeModalWidget();
-        modal && modal->parentWidget() && modal->parentWidget()->window() == target)
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->parentWidget() &&
+                                                           modal->parentWidget()->window() == target)
         front = modal;
     front->raise();
     front->activateWindow();
@@ -214,10 +202,9 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     Table().Router().SetApplicationTarget(&m_frame.RouteTail());
 
     m_recent.ReadList(CProfile::Instance());
-    m_fileCommands = std::make_unique<CDataFileCommands>(
-        m_document, m_recent, [this] { DataFileChanged(); }, this);
-    m_backupCommands = std::make_unique<CBackupCommands>(
-        m_document, *m_fileCommands, [this] { DataFileChanged(); }, this);
+    m_fileCommands = std::make_unique<CDataFileCommands>(m_document, m_recent, [this] { DataFileChanged(); }, this);
+    m_backupCommands =
+        std::make_unique<CBackupCommands>(m_document, *m_fileCommands, [this] { DataFileChanged(); }, this);
     m_fileCommands->SetBackUp([this](QWidget *parent) { return m_backupCommands->BackUp(parent); });
     // The views read the switch program-wide.
     CViewContainer::SetShowingHiddenItems(GetProfileInt(Common(), QStringLiteral("SHE"), 0) != 0);
@@ -227,11 +214,10 @@ CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)
     BuildBars();
     LoadFrame(GetConstString(ConstName::ProgramName), kAccelerators);
 
-    const StartView start =
-        ChooseStartView(GetProfileInt(Common(), QStringLiteral("SView"), 0),
-                        GetProfileInt(Common(), QStringLiteral("LView"), 1),
-                        GetProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), 5),
-                        GetProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), 0) != 0);
+    const StartView start = ChooseStartView(GetProfileInt(Common(), QStringLiteral("SView"), 0),
+                                            GetProfileInt(Common(), QStringLiteral("LView"), 1),
+                                            GetProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), 5),
+                                            GetProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), 0) != 0);
     // Sized as it will be shown before the start view loads: the side pane then knows its
     // months, and the load marks their busy days in its own pass instead of a walk at show.
     RestoreSize();
@@ -333,9 +319,9 @@ void CMainWnd::BuildMenus()
     addAll(go, {GoToToday, GoToDate, 0, Previous, Next, 0, Refresh});
 
     // The fifth menu holds the handheld modules that are installed, and goes when none is.
-    const std::vector<int> sync =
-        SyncMenuCommands(IsSyncModuleInstalled(SyncPocketPc), IsSyncModuleInstalled(SyncSmartphone),
-                         IsSyncModuleInstalled(PalmSettings));
+    const std::vector<int> sync = SyncMenuCommands(IsSyncModuleInstalled(SyncPocketPc),
+                                                   IsSyncModuleInstalled(SyncSmartphone),
+                                                   IsSyncModuleInstalled(PalmSettings));
     if (!sync.empty()) {
         CMenuEx *syncMenu = bar->AddMenu(QStringLiteral("&Synchronize"));
         for (int id : sync)
@@ -426,8 +412,7 @@ void CMainWnd::PrepareEditMenu()
             types << list.GetType(i)->GetName();
         defaultType = list.GetDefaultEventType();
     }
-    FillNamedCommands(m_newEventMenu, ShellCmd::NewEventFirst, types, tr("Creates a new %1 event."),
-                      defaultType);
+    FillNamedCommands(m_newEventMenu, ShellCmd::NewEventFirst, types, tr("Creates a new %1 event."), defaultType);
     FillNamedCommands(m_newRecurringMenu, ShellCmd::NewRecurringFirst, types,
                       tr("Creates a new recurring %1 event."));
     FillNamedCommands(m_changeTypeMenu, ShellCmd::ChangeTypeFirst, types,
@@ -496,8 +481,7 @@ void CMainWnd::FillFilterMenu(CMenuEx *menu)
     for (int i = 0; i < filters.size() && i < ShellCmd::ListRangeSize; ++i) {
         QString text = filters[i];
         text.replace(QLatin1Char('&'), QStringLiteral("&&"));
-        Table().Add(ShellCmd::SavedFilterFirst + i, text,
-                    tr("Applies the saved filter %1.\n%1").arg(filters[i]));
+        Table().Add(ShellCmd::SavedFilterFirst + i, text, tr("Applies the saved filter %1.\n%1").arg(filters[i]));
         menu->InsertCommandBefore(ShellCmd::ShowAll, ShellCmd::SavedFilterFirst + i);
     }
     // "Include Past Items" and the separator after it belong to the Event List.
@@ -548,8 +532,7 @@ void CMainWnd::BuildBars()
     m_infoBar->setObjectName(QStringLiteral("infoBar"));
     m_infoBar->setMinimumHeight(34);
     m_infoBar->SetToolButtonText(QString()); // no filter button while no view applies one
-    connect(m_infoBar, &CCaptionBar::filterMenuAboutToShow, this,
-            [this](CMenuEx *menu) { FillFilterMenu(menu); });
+    connect(m_infoBar, &CCaptionBar::filterMenuAboutToShow, this, [this](CMenuEx *menu) { FillFilterMenu(menu); });
 
     m_statusBar = new CItemsStatusBar(this);
     setStatusBar(m_statusBar);
@@ -572,8 +555,7 @@ void CMainWnd::BuildBars()
     setCentralWidget(client);
     // The preview takes the place of the bars, the panes and the menu bar.
     m_printPreview = std::make_unique<CPrintPreviewMode>(
-        *this, *column, column->count(),
-        std::vector<QWidget *>{MenuBar(), m_rebar, m_infoBar, m_central->Widget()});
+        *this, *column, column->count(), std::vector<QWidget *>{MenuBar(), m_rebar, m_infoBar, m_central->Widget()});
     m_printCommands->SetPreviewMode(m_printPreview.get());
 }
 
@@ -666,9 +648,7 @@ bool CMainWnd::OnCommand(int id)
         m_fileCommands->OnProperties();
         return true;
     case ImportExport:
-        CImportExportCommand(
-            m_document, [this] { RefreshViews(true, true); }, this)
-            .Run();
+        CImportExportCommand(m_document, [this] { RefreshViews(true, true); }, this).Run();
         return true;
     case BackUp:
         m_backupCommands->OnBackUp();
@@ -762,16 +742,13 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         QString filterName;
         const bool active = open && m_central->ActiveFilter(filterKind, filterName);
         ui.Enable(active);
-        const QString entry =
-            Table().Action(id) ? Table().Action(id)->text().replace(QStringLiteral("&&"), QStringLiteral("&"))
-                               : QString();
+        const QString entry = Table().Action(id) ? Table().Action(id)->text().replace(QStringLiteral("&&"), QStringLiteral("&")) : QString();
         const int entryKind = id >= SavedFilterFirst      ? CActiveFilter::KindSavedFilter
                               : id >= FilterCategoryFirst ? CActiveFilter::KindCategory
                                                           : CActiveFilter::KindItemType;
         ui.SetCheck(active && filterKind == entryKind &&
-                    (entryKind == CActiveFilter::KindSavedFilter
-                         ? filterName.compare(entry, Qt::CaseInsensitive) == 0
-                         : filterName == entry));
+                    (entryKind == CActiveFilter::KindSavedFilter ? filterName.compare(entry, Qt::CaseInsensitive) == 0
+                                                                 : filterName == entry));
         return true;
     }
     for (const ViewCommand &v : kViewCommands)
@@ -912,8 +889,7 @@ void CMainWnd::UpdateInfoBar()
         m_infoBar->SetTitle(caption);
     else if (IsCalendarKind(kind)) {
         FollowMultiDayView();
-        m_infoBar->SetTitle(
-            ViewCaption(kind, m_multiDays, m_workWeek, GetToday().ToQDateTime().date(), QLocale()));
+        m_infoBar->SetTitle(ViewCaption(kind, m_multiDays, m_workWeek, GetToday().ToQDateTime().date(), QLocale()));
     }
 }
 
@@ -956,8 +932,7 @@ void CMainWnd::AddRecentFile(const QString &path)
 
 void CMainWnd::UpdateTitle()
 {
-    setWindowTitle(m_document.IsOpen() ? m_document.GetMainWindowTitle()
-                                       : GetConstString(ConstName::ProgramName));
+    setWindowTitle(m_document.IsOpen() ? m_document.GetMainWindowTitle() : GetConstString(ConstName::ProgramName));
     UpdateInfoBar();
     m_frame.UpdateTrayIcon();
 }
@@ -974,8 +949,7 @@ void CMainWnd::NotifyItemRescheduled(const CCalendarItem &item, const CDateTime 
     UpdateItemCount();
 }
 
-void CMainWnd::NotifyItemChanged(std::uint32_t recordId, const CDateTime &occurrence, bool oneOccurrence,
-                                 bool)
+void CMainWnd::NotifyItemChanged(std::uint32_t recordId, const CDateTime &occurrence, bool oneOccurrence, bool)
 {
     m_central->ItemRemoved(recordId, occurrence, oneOccurrence);
     UpdateItemCount();
@@ -1046,10 +1020,10 @@ void CMainWnd::SaveLayout()
     // Full screen (the session ending under it) is saved as the window was before it: the next
     // start shows that window with its bars.
     const bool toolbar = m_fullScreen ? (m_fullScreenState & FullScreenState::Toolbar) != 0 : ToolbarShown();
-    const bool infoBar =
-        m_fullScreen ? (m_fullScreenState & FullScreenState::InfoBar) != 0 : m_infoBar->isVisibleTo(this);
-    const bool statusBar =
-        m_fullScreen ? (m_fullScreenState & FullScreenState::StatusBar) != 0 : m_statusBar->isVisibleTo(this);
+    const bool infoBar = m_fullScreen ? (m_fullScreenState & FullScreenState::InfoBar) != 0
+                                      : m_infoBar->isVisibleTo(this);
+    const bool statusBar = m_fullScreen ? (m_fullScreenState & FullScreenState::StatusBar) != 0
+                                        : m_statusBar->isVisibleTo(this);
     WriteProfileBinary(Common(), GetConstString(ConstName::Data1),
                        m_fullScreen ? m_geometryBeforeFullScreen : saveGeometry());
     WriteProfileInt(Common(), QStringLiteral("LView"), m_central->ActiveViewKind());
@@ -1155,8 +1129,7 @@ void CMainWnd::closeEvent(QCloseEvent *event)
     }
     SetFullScreen(false);
     SaveLayout();
-    const bool exitOnClose =
-        GetProfileInt(Common(), GetConstString(ConstName::MWMX), 0) != 0 && !m_closedByMinimise;
+    const bool exitOnClose = GetProfileInt(Common(), GetConstString(ConstName::MWMX), 0) != 0 && !m_closedByMinimise;
     // Without a tray there is nothing to come back from: closing ends the program.
     if (m_frame.NoHide() || exitOnClose || !m_frame.HasTrayIcon()) {
         event->ignore();

@@ -5,34 +5,34 @@
 
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
-#include "core/items/EventItem.h"
-#include "core/items/ItemRef.h"
-#include "core/items/TaskItem.h"
-#include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
-#include "core/system/ReadingOrder.h"
+#include "core/items/EventItem.h"
+#include "core/items/ItemRef.h"
+#include "core/system/AppSettings.h"
+#include "editing/event/DocumentEventStore.h"
+#include "editing/task/DocumentTaskStore.h"
+#include "editing/task/EditTaskDlg.h"
+#include "core/items/TaskItem.h"
 #include "editing/base/DialogEx.h"
 #include "editing/base/ItemKey.h"
 #include "editing/base/PrintPort.h"
-#include "editing/event/DocumentEventStore.h"
 #include "editing/event/EditEventDlg.h"
-#include "editing/task/DocumentTaskStore.h"
-#include "editing/task/EditTaskDlg.h"
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
-#include "shell/reminders/ReminderWindows.h"
 #include "shell/tray/DayWatch.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/tray/TrayNoticeDlg.h"
 #include "shell/tray/X11HotKeyGrabber.h"
+#include "core/system/ReadingOrder.h"
 #include "toolkit/bars/TipWnd.h"
 #include "views/drawing/ItemTypeIconSource.h"
 #include "views/drawing/ItemTypeMenus.h"
 #include "views/drawing/TypeIconDrawing.h"
+#include "shell/reminders/ReminderWindows.h"
 
 #include <QAction>
 #include <QApplication>
@@ -213,9 +213,8 @@ void CMainFrame::BuildTrayMenu()
 void CMainFrame::PrepareTrayMenu()
 {
     // The item-type lists of New Event and New Recurring Event follow the open file.
-    for (const auto &[name, first] :
-         {std::pair{QStringLiteral("newEventMenu"), ShellCmd::NewEventFirst},
-          std::pair{QStringLiteral("newRecurringMenu"), ShellCmd::NewRecurringFirst}}) {
+    for (const auto &[name, first] : {std::pair{QStringLiteral("newEventMenu"), ShellCmd::NewEventFirst},
+                                      std::pair{QStringLiteral("newRecurringMenu"), ShellCmd::NewRecurringFirst}}) {
         QMenu *sub = m_trayMenu->findChild<QMenu *>(name);
         if (!sub)
             continue;
@@ -223,8 +222,7 @@ void CMainFrame::PrepareTrayMenu()
         if (m_document.IsOpen()) {
             CItemTypeList &types = m_document.GetItemTypes();
             for (int i = 0; i < types.GetTypeCount() && i < 100; ++i) {
-                QAction *action =
-                    sub->addAction(MenuIconOfType(i), MenuTextFromName(types.GetType(i)->GetName()));
+                QAction *action = sub->addAction(MenuIconOfType(i), MenuTextFromName(types.GetType(i)->GetName()));
                 action->setData(first + i);
                 const int id = first + i;
                 connect(action, &QAction::triggered, this, [this, id] { RunCommand(id); });
@@ -345,8 +343,7 @@ void CMainFrame::UpdateTrayIcon()
     if (!m_tray)
         return;
     m_tray->setIcon(MakeTrayIcon(CurrentTrayIcon()));
-    QString tip =
-        m_document.IsOpen() ? m_document.GetMainWindowTitle() : GetConstString(ConstName::ProgramName);
+    QString tip = m_document.IsOpen() ? m_document.GetMainWindowTitle() : GetConstString(ConstName::ProgramName);
     m_tray->setToolTip(tip.left(63));
 }
 
@@ -392,22 +389,22 @@ void CMainFrame::NewEvent(int id)
     const CItemType *itemType = type >= 0 && type < types.GetTypeCount() ? types.GetType(type) : nullptr;
     const AppSettings &settings = ProgramSettings();
     // The program's clock, which tests set, rather than the system's directly.
-    const NewEventPlan plan =
-        PlanNewEvent(GetNow(), itemType ? itemType->GetName() : QString(), settings.newEventsAllDay != 0,
-                     settings.defaultDurationMinutes, settings.newItemsWithoutReminder != 0);
+    const NewEventPlan plan = PlanNewEvent(GetNow(),
+                                           itemType ? itemType->GetName() : QString(), settings.newEventsAllDay != 0,
+                                           settings.defaultDurationMinutes, settings.newItemsWithoutReminder != 0);
     event->SetStart(plan.start);
     event->SetDuration(CDateSpan(0, 0, plan.durationMinutes, 0));
     if (plan.reminderOn)
         event->SetFlag(CCalendarItem::FlagReminder, true);
-    if (!m_eventStore) {
+    if (!m_eventStore)
+    {
         m_eventStore = std::make_unique<CDocumentEventStore>(m_document);
         m_eventStore->SetWindowSource(MainWindowSink);
     }
-    const EventEditorContext context{m_eventStore.get(), &m_document.GetMasterList(),
-                                     &m_document.GetDataFile()};
+    const EventEditorContext context{m_eventStore.get(), &m_document.GetMasterList(), &m_document.GetDataFile()};
     QWidget *parent = m_mainWnd && m_mainWnd->isVisible() ? m_mainWnd.data() : nullptr;
-    CEditEventDlg::OpenEventEditor(std::move(holder), context, parent, id >= ShellCmd::NewRecurringFirst,
-                                   false, false, false);
+    CEditEventDlg::OpenEventEditor(std::move(holder), context, parent, id >= ShellCmd::NewRecurringFirst, false,
+                                   false, false);
 }
 
 void CMainFrame::NewTask()
@@ -419,7 +416,8 @@ void CMainFrame::NewTask()
     task->SetItemType(m_document.GetItemTypes().GetDefaultTaskType());
     if (!ProgramSettings().newItemsWithoutReminder)
         task->SetFlag(CCalendarItem::FlagReminder, true);
-    if (!m_taskStore) {
+    if (!m_taskStore)
+    {
         m_taskStore = std::make_unique<CDocumentTaskStore>(m_document);
         m_taskStore->SetWindowSource(MainWindowSink);
     }
@@ -648,7 +646,7 @@ void CMainFrame::OnHotKey(int id)
     case HotKeyId::MinimiseReminders:
         if (m_document.IsOpen())
             RunCommand(m_document.FindReminderWindow(0, false, true) ? ShellCmd::MinimiseAllReminders
-                                                                     : ShellCmd::RestoreAllReminders);
+                                                                               : ShellCmd::RestoreAllReminders);
         break;
     case HotKeyId::StopSounds:
         if (m_document.IsOpen())

@@ -3,9 +3,9 @@
 
 #include "toolkit/commands/CommandRouter.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QCoreApplication>
-#include <algorithm>
 
 CommandStrings SplitCommandString(const QString &text)
 {
@@ -61,8 +61,7 @@ void CCommandTable::Add(int id, const QString &text, const QString &strings, con
 QList<CommandInfo> CCommandTable::Commands() const
 {
     QList<CommandInfo> commands = m_commands.values();
-    std::sort(commands.begin(), commands.end(),
-              [](const CommandInfo &a, const CommandInfo &b) { return a.id < b.id; });
+    std::sort(commands.begin(), commands.end(), [](const CommandInfo &a, const CommandInfo &b) { return a.id < b.id; });
     return commands;
 }
 

@@ -3,8 +3,8 @@
 // and what waits while such an editor runs. Driven through the real application, its hidden
 // frame, its tray menu and its main window.
 #include "AppStartFixture.h"
-#include "core/system/ReadingOrder.h"
 #include "editing/base/DialogEx.h"
+#include "core/system/ReadingOrder.h"
 #include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
@@ -76,8 +76,7 @@ class AppCommandsTest : public AppStartFixture
     {
         QList<QDialog *> editors;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() &&
-                (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
+            if (widget->isVisible() && (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
                 editors << static_cast<QDialog *>(widget);
         return editors;
     }
@@ -103,8 +102,8 @@ TEST_F(AppCommandsTest, LinksOfTheHelpMenuOpenTheirPagesAndMails)
     struct Case
     {
         int id;
-        const char *url;   // without the query
-        const char *query; // the page's version, or the mail's subject
+        const char *url;     // without the query
+        const char *query;   // the page's version, or the mail's subject
     };
     const Case cases[] = {
         {ShellCmd::Web, "https://www.tessivo.example/index.html", "src=qv-main&version=4.0r"},
@@ -273,8 +272,7 @@ TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
         EXPECT_TRUE(html.contains(QStringLiteral("<kbd>%1</kbd>").arg(key))) << qPrintable(key);
     }
     EXPECT_GT(keys, 0);
-    EXPECT_TRUE(html.contains(
-        QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
+    EXPECT_TRUE(html.contains(QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
 
     // With a help installed that has the page, that page opens.
     const QString install = m_dir.filePath(QStringLiteral("install"));
