@@ -62,10 +62,7 @@ int main(int argc, char **argv)
         CCalendarApp app;
         if (!app.InitInstance(QApplication::arguments().mid(1)))
             return app.ExitCode();
-        rc = QApplication::exec();
-        // A failure that ended the program ended the loop as Exit does.
-        if (rc == 0)
-            rc = app.ExitCode();
+        rc = app.Run();
     }
     return rc;
 }

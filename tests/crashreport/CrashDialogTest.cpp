@@ -14,11 +14,13 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QFontDatabase>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <algorithm>
 #include <functional>
 #include <gtest/gtest.h>
 
@@ -308,7 +310,14 @@ TEST(CrashDialogRenderTest, CrashAndDetailsDialogs)
     const QImage crash = Render(dialog, "crash_dialog");
     EXPECT_FALSE(crash.isNull());
     CCrashDetailsDlg details(QStringLiteral("Tessivo"), report);
-    EXPECT_TRUE(QFontInfo(details.findChild<QPlainTextEdit *>()->font()).fixedPitch());
+    // In a fixed-pitch face whatever fonts the system has, as long as it has one.
+    const QStringList families = QFontDatabase::families();
+    const bool anyFixed = std::any_of(families.cbegin(), families.cend(), [](const QString &family) {
+        return QFontDatabase::isFixedPitch(family);
+    });
+    const QFontInfo shown(details.findChild<QPlainTextEdit *>()->font());
+    if (anyFixed)
+        EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
     EXPECT_FALSE(Render(details, "crash_details_dialog").isNull());
 }
 

@@ -193,15 +193,25 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         CloseCalendarFile();
         return hr;
     }
-    WriteProfileString(ConstName::Common, ConstName::L0, filePath);
+    // The way it was asked for: a file that fell back to read-only because another program
+    // held it is tried read-write again next time.
+    RememberLastFile(filePath, readOnly);
     ReportResetLists();
     return S_OK;
 }
 
 HRESULT CCalendarDocument::OpenLastCalendarFile(bool shiftHeld)
 {
-    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
+    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 ||
+                          GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
     return OpenCalendarFile(QString(), QString(), nullptr, true, readOnly, false);
+}
+
+void CCalendarDocument::RememberLastFile(const QString &path, bool readOnly)
+{
+    WriteProfileString(ConstName::Common, ConstName::L0, path);
+    WriteProfileInt(ConstName::Common, ConstName::LRO, readOnly ? 1 : 0);
+    CProfile::Instance().Sync();
 }
 
 HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &password, const CCipher *key,
@@ -825,7 +835,7 @@ void CCalendarDocument::CheckFileAtItsPath()
         const HRESULT hr = m_file.MoveTo(path);
         if (hr == S_OK) {
             m_lostFileAsked = CDateTime(0.0);
-            WriteProfileString(ConstName::Common, ConstName::L0, path);
+            RememberLastFile(path, false);
             m_shell->DataFileMovedTo(path);
             if (m_mainWindow)
                 m_mainWindow->UpdateTitle();

@@ -84,8 +84,12 @@ class CCalendarDocument
     HRESULT OpenCalendarFile(const QString &path, const QString &password = QString(),
                              const CCipher *key = nullptr, bool prompt = true, bool readOnly = false,
                              bool silentConversion = false);
-    // The last file, read-only when Shift is held (the caller tells) or "OROA" is set.
+    // The last file, read-only when Shift is held (the caller tells), "OROA" is set or it was
+    // opened read-only the last time.
     HRESULT OpenLastCalendarFile(bool shiftHeld);
+    // The settings' last file and the way it was opened ("L0", "LRO"), kept on disk at once:
+    // the next start opens it the same way, after an exit or a crash.
+    static void RememberLastFile(const QString &path, bool readOnly);
     void CloseCalendarFile();
     // Deletes any file at the path and creates a new data file there.
     static HRESULT CreateFreshDataFile(const QString &path, const QString &title, const QString &password);

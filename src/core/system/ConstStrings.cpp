@@ -71,7 +71,7 @@ constexpr const char *kNames[] = {
     /*  60 */ "SoundE",
     /*  61 */ "Item%d",
     /*  62 */ "Data1",
-    /*  63 */ "", // not used
+    /*  63 */ "LRO",
     /*  64 */ "RTL",
     /*  65 */ "KRS",
     /*  66 */ "HMW",

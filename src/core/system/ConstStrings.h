@@ -55,6 +55,8 @@ inline constexpr int RE = 56;
 inline constexpr int RFC = 57;
 inline constexpr int A3S = 58;
 inline constexpr int L0 = 59;
+// 1 when the last data file was opened read-only: it opens read-only again at the next start.
+inline constexpr int LRO = 63;
 inline constexpr int SoundE = 60;
 inline constexpr int ItemN = 61; // "Item%d"
 inline constexpr int Data1 = 62;

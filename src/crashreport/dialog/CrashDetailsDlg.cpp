@@ -2,6 +2,7 @@
 #include "crashreport/dialog/CrashDetailsDlg.h"
 
 #include <QFontDatabase>
+#include <QFontInfo>
 #include <QHBoxLayout>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -15,13 +16,7 @@ CCrashDetailsDlg::CCrashDetailsDlg(const QString &productName, const QString &re
     m_text->setObjectName(QStringLiteral("report"));
     m_text->setReadOnly(true);
     m_text->setLineWrapMode(QPlainTextEdit::NoWrap);
-    QFont font(QStringLiteral("Courier New"));
-    font.setStyleHint(QFont::TypeWriter);
-    font.setFixedPitch(true);
-    if (!QFontInfo(font).fixedPitch())
-        font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    font.setPointSizeF(this->font().pointSizeF());
-    m_text->setFont(font);
+    m_text->setFont(ReportFont(font().pointSizeF()));
     // The report is written with "\r\n" line ends; the editor wants bare line feeds.
     QString text = reportText;
     text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
@@ -43,6 +38,30 @@ CCrashDetailsDlg::CCrashDetailsDlg(const QString &productName, const QString &re
     layout->addWidget(m_text, 1);
     layout->addLayout(buttons);
     resize(680, 480);
+}
+
+QFont CCrashDetailsDlg::ReportFont(qreal pointSize)
+{
+    QFont wanted(QStringLiteral("Courier New"));
+    wanted.setStyleHint(QFont::TypeWriter);
+    wanted.setFixedPitch(true);
+    wanted.setPointSizeF(pointSize);
+    // A face is matched by name and hint, and the match may be a proportional face that only
+    // calls itself monospaced: what counts is what the font the system resolves reports.
+    QFont system = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    system.setPointSizeF(pointSize);
+    for (const QFont &font : {wanted, system})
+        if (QFontInfo(font).fixedPitch())
+            return font;
+    for (const QString &family : QFontDatabase::families()) {
+        if (!QFontDatabase::isFixedPitch(family))
+            continue;
+        QFont font(family);
+        font.setPointSizeF(pointSize);
+        if (QFontInfo(font).fixedPitch())
+            return font;
+    }
+    return wanted;
 }
 
 QString CCrashDetailsDlg::ReportText() const

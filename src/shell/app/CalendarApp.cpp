@@ -16,6 +16,7 @@
 #include "exchange/backup/dialogs/BackupFileChooser.h"
 #include "output/web/WebPublishOptions.h"
 #include "shell/app/AboutDlg.h"
+#include "shell/app/EndSignalWatcher.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/app/KeyboardPage.h"
 #include "views/drawing/ItemTypeArtResources.h"
@@ -70,6 +71,8 @@ CCalendarApp::~CCalendarApp()
         m_document.SetTimerPort(nullptr);
         m_document.SetPasswordPrompt(nullptr);
     }
+    if (qApp)
+        qApp->removeEventFilter(this);
     SetMainWindowCloser(nullptr);
     SetDefaultOwnerProvider(nullptr);
     delete m_frame;
@@ -134,15 +137,20 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
         m_exitCode = kFailedExitStatus;
         return false;
     }
-    connect(m_frame, &CMainFrame::Closed, qApp, &QCoreApplication::quit, Qt::QueuedConnection);
+    m_frame->SetTearDownByOwner(true);
+    connect(m_frame, &CMainFrame::Closed, this, &CCalendarApp::OnFrameClosed);
     // A failure the program cannot go on after ends it as Exit does, once its box is answered,
     // and the process tells whoever started it that it failed.
     SetMainWindowCloser([this] {
         if (GetExitCode() != S_OK)
             m_exitCode = kFailedExitStatus;
         if (m_frame)
-            m_frame->Close();
+            m_frame->EndOnRequest();
     });
+    // The end of the session, a kill, the terminal closing: ended as -quit ends it.
+    qApp->installEventFilter(this);
+    connect(new CEndSignalWatcher(this), &CEndSignalWatcher::EndRequested, m_frame,
+            &CMainFrame::EndOnRequest);
     // A box given no owner stands over what the person works in: a modal dialog, else the main
     // window while it shows, else an editor opened from the tray; otherwise it stands alone.
     SetDefaultOwnerProvider([this]() -> QObject * {
@@ -198,37 +206,92 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     }
     if (!line.openPath.isEmpty())
         OnOpenRequest(line.openPath);
-    else if (show)
+    else if (show && !m_frame->IsClosing())
         m_frame->Restore();
     m_starting = false;
+    // Asked to end while it started (a box of the start was up): it ends here, as it would
+    // have once its loop ran.
+    if (m_frame->IsClosing()) {
+        m_frame->TearDown();
+        return false;
+    }
     if (!m_frame->GetMainWnd())
         malloc_trim(0); // sitting in the tray: give memory back
     return true;
 }
 
+int CCalendarApp::Run()
+{
+    m_inLoop = true;
+    int rc = QApplication::exec();
+    m_inLoop = false;
+    m_frame->TearDown();
+    // A failure that ended the program ended the loop as Exit does.
+    if (rc == 0)
+        rc = m_exitCode;
+    return rc;
+}
+
+void CCalendarApp::OnFrameClosed()
+{
+    m_waitingRequests.clear();
+    m_waitingRetry.stop();
+    if (m_inLoop)
+        QCoreApplication::exit(0); // Run lets go of the windows once every loop has returned
+    else if (!m_starting)
+        m_frame->TearDown(); // no loop of the program runs: nothing of it is on the way
+}
+
+bool CCalendarApp::eventFilter(QObject *watched, QEvent *event)
+{
+    // Once the program ends its own way, the loop returns without it as well.
+    if (watched == qApp && event->type() == QEvent::Quit && m_frame) {
+        m_frame->EndOnRequest();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
 void CCalendarApp::OnInstanceRequest(const QString &request)
 {
-    // A later copy's request that comes while a dialog or a box waits for the person, or an
-    // import runs, would be lost under them: it waits, in order, and is carried out after.
-    if (QApplication::activeModalWidget() || CAppBusy::IsBusy() || !m_waitingRequests.isEmpty()) {
+    if (m_frame->IsClosing())
+        return;
+    // -quit ends the program whatever is up: a box or a dialog closes as Cancel.
+    if (request == QLatin1String(CSingleInstance::kQuit)) {
+        m_frame->EndOnRequest();
+        return;
+    }
+    // Any other request that comes while a dialog or a box waits for the person (an editor
+    // opened from the tray among them), or an import runs, would be lost under them or pull the
+    // file away from them: it waits, in order, and is carried out after. What holds the program
+    // comes forward meanwhile; no window opens under it.
+    if (QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy() ||
+        !m_waitingRequests.isEmpty()) {
         m_waitingRequests << request;
         if (!m_waitingRetry.isActive())
             m_waitingRetry.start();
-        m_frame->Restore();
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            modal->raise();
+            modal->activateWindow();
+        } else {
+            BringProgramToFront(nullptr);
+        }
         return;
     }
-    if (request == QLatin1String(CSingleInstance::kQuit))
-        m_frame->Close();
-    else if (request.startsWith(QLatin1String(CSingleInstance::kOpenPrefix)))
+    if (request.startsWith(QLatin1String(CSingleInstance::kOpenPrefix))) {
         OnOpenRequest(request.mid(int(qstrlen(CSingleInstance::kOpenPrefix))));
-    else
-        m_frame->Restore();
+        return;
+    }
+    // As a click on the tray icon: what the person works in comes forward, and the main window
+    // opens unless an editor runs without it.
+    BringProgramToFront(nullptr);
+    m_frame->RunCommand(ShellCmd::Restore);
 }
 
 void CCalendarApp::RunWaitingRequests()
 {
-    while (!m_waitingRequests.isEmpty()) {
-        if (QApplication::activeModalWidget() || CAppBusy::IsBusy())
+    while (!m_waitingRequests.isEmpty() && !m_frame->IsClosing()) {
+        if (QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy())
             return; // the timer tries again
         const QString request = m_waitingRequests.takeFirst();
         // Those behind it still wait while this one runs (it may show a box of its own).
@@ -262,6 +325,9 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
         return true;
     m_document.HandleSessionError(1);
     const HRESULT hr = m_document.OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    // Asked to end under the open's own boxes: what is left goes with the program.
+    if (m_frame->IsClosing())
+        return true;
     CMainWnd *window = m_frame->GetMainWnd();
     if (hr == S_OK && window)
         window->AddRecentFile(path);

@@ -36,8 +36,12 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     // the program could not go on after (QuitWithCode).
     static constexpr int kFailedExitStatus = 1;
 
-    // True to run the event loop; false to end at once with ExitCode.
+    // True to run the event loop; false to end at once with ExitCode (also when the program was
+    // asked to end while it started).
     bool InitInstance(const QStringList &arguments);
+    // Runs the event loop until the program ends, then lets go of its windows and its file;
+    // the process's exit status.
+    int Run();
     // 0, or the failure's status once start-up or the run failed.
     int ExitCode() const { return m_exitCode; }
 
@@ -62,7 +66,13 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI &ui) override;
 
+  protected:
+    // The session manager's last word (the end of the session) ends the program as -quit does.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
+    // The frame has ended the program: the loop returns, and the windows go once it has.
+    void OnFrameClosed();
     void OpenLink(const QString &url);
     // The web page or mail address a link command opens.
     static QString LinkOfCommand(int id);
@@ -78,6 +88,7 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     std::unique_ptr<CSessionLending> m_lending;
     CMainFrame *m_frame = nullptr;
     bool m_starting = false;
+    bool m_inLoop = false;
     int m_exitCode = 0;
     QStringList m_waitingRequests;
     QTimer m_waitingRetry;

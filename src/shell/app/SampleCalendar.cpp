@@ -133,12 +133,13 @@ bool CreateSampleDataFile(const QString &path, const QString &title, const CDate
     // Filling the sample opens it, and an open takes the place of the person's last file: that
     // stays what it was (an update may make the sample again beside the person's own file).
     const QString lastFile = GetProfileString(ConstName::Common, ConstName::L0);
+    const bool lastReadOnly = GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
     CCalendarDocument document;
     if (document.OpenCalendarFile(path, QString(), nullptr, false) == S_OK) {
         FillSampleCalendar(document, today);
         document.CloseCalendarFile();
     } // else the empty file stays; the program opens it like any other
     if (!lastFile.isEmpty())
-        WriteProfileString(ConstName::Common, ConstName::L0, lastFile);
+        CCalendarDocument::RememberLastFile(lastFile, lastReadOnly);
     return true;
 }

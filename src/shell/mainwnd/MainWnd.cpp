@@ -1104,6 +1104,8 @@ void CMainWnd::DestroyFullScreenBar()
 
 void CMainWnd::CloseForExit()
 {
+    if (m_exiting)
+        return;
     m_exiting = true;
     // The layout saved is the panes', never the preview's.
     m_printPreview->End();

@@ -49,7 +49,7 @@ std::function<void(QWindow *)> &SystemMove()
     return move;
 }
 
-QColor ToQColor(COLORREF c)
+QColor SolidColor(COLORREF c)
 {
     return QColor(ColorRed(c), ColorGreen(c), ColorBlue(c));
 }
@@ -272,9 +272,9 @@ void CReminderDlg::ApplyColors()
     const COLORREF text = m_content.textColor;
     QPalette p = QPalette();
     if (own) {
-        p.setColor(QPalette::Window, ToQColor(back));
-        p.setColor(QPalette::WindowText, ToQColor(text));
-        p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(m_content.shadowColor));
+        p.setColor(QPalette::Window, SolidColor(back));
+        p.setColor(QPalette::WindowText, SolidColor(text));
+        p.setColor(QPalette::Disabled, QPalette::WindowText, SolidColor(m_content.shadowColor));
     }
     setPalette(p);
     setAutoFillBackground(true);
@@ -298,8 +298,8 @@ void CReminderDlg::ApplyColors()
         m_upperLine->ResetColors();
         m_lowerLine->ResetColors();
     }
-    m_subject->SetColors(own, ToQColor(text), ToQColor(back));
-    m_notes->SetColors(own, ToQColor(text), ToQColor(back));
+    m_subject->SetColors(own, SolidColor(text), SolidColor(back));
+    m_notes->SetColors(own, SolidColor(text), SolidColor(back));
     update();
 }
 
@@ -849,14 +849,14 @@ void CReminderDlg::ToggleTopmost()
 QColor CReminderDlg::BandFill() const
 {
     if (m_content.ownColors)
-        return ToQColor(m_active ? m_content.textColor : m_content.shadowColor);
+        return SolidColor(m_active ? m_content.textColor : m_content.shadowColor);
     return palette().color(m_active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
 }
 
 QColor CReminderDlg::BandTextColour() const
 {
     if (m_content.ownColors)
-        return ToQColor(m_active ? m_content.backColor : m_content.textColor);
+        return SolidColor(m_active ? m_content.backColor : m_content.textColor);
     return palette().color(m_active ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
 }
 
@@ -864,9 +864,9 @@ void CReminderDlg::PaintFrame(QPainter &painter)
 {
     const QColor back = palette().color(QPalette::Window);
     const QColor highlight =
-        m_content.ownColors ? ToQColor(m_content.highlightColor) : palette().color(QPalette::Light);
+        m_content.ownColors ? SolidColor(m_content.highlightColor) : palette().color(QPalette::Light);
     const QColor shadow =
-        m_content.ownColors ? ToQColor(m_content.shadowColor) : palette().color(QPalette::Dark);
+        m_content.ownColors ? SolidColor(m_content.shadowColor) : palette().color(QPalette::Dark);
     const QRect r = rect();
     painter.fillRect(r, back);
     // The outer line in the frame colour, the next raised in the highlight and shadow.

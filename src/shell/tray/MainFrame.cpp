@@ -98,6 +98,9 @@ CMainFrame::CMainFrame(CCalendarDocument &document, QObject *parent)
 
 CMainFrame::~CMainFrame()
 {
+    // The window it made goes with it, before the reminder windows and the printing hooks it
+    // uses; the document and its file are the owner's.
+    delete m_mainWnd;
     SetPrintJobPort({});
     CPrintJobRunner::SetStyleSetup({});
     CPrintJobRunner::SetPreviewStarter({});
@@ -493,6 +496,57 @@ void CMainFrame::Restore()
     }
 }
 
+namespace {
+// Popup menus close, and the modal boxes and dialogs close as Cancel, innermost first, and so
+// does a dialog that runs without the main window: done() skips the questions their own Cancel
+// may ask. Their callers go on once their loops return, with Cancel for an answer.
+void CancelWhatIsUp()
+{
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *popup = QApplication::activePopupWidget();
+        if (!popup)
+            break;
+        popup->close();
+        if (QApplication::activePopupWidget() == popup)
+            break;
+    }
+    for (int guard = 0; guard < 64; ++guard) {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal)
+            break;
+        if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->done(QDialog::Rejected);
+        else
+            modal->hide();
+        if (QApplication::activeModalWidget() == modal)
+            break;
+    }
+    if (QDialog *alone = CDialogEx::GetCurrentDialog(); alone && alone->isVisible())
+        alone->done(QDialog::Rejected);
+}
+
+// While the program ends, a box or dialog that opens closes as Cancel once its loop runs:
+// code that goes on after a cancelled one may open another before it returns.
+class CCancelNewDialogs : public QObject
+{
+  public:
+    explicit CCancelNewDialogs(QObject *parent) : QObject(parent) { qApp->installEventFilter(this); }
+    ~CCancelNewDialogs() override
+    {
+        if (qApp)
+            qApp->removeEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *dialog = qobject_cast<QDialog *>(watched); dialog && dialog->isModal())
+                QMetaObject::invokeMethod(
+                    dialog, [dialog] { dialog->done(QDialog::Rejected); }, Qt::QueuedConnection);
+        return QObject::eventFilter(watched, event);
+    }
+};
+} // namespace
+
 bool CMainFrame::Close()
 {
     if (m_closing)
@@ -510,19 +564,57 @@ bool CMainFrame::Close()
         });
         return true;
     }
-    if (QWidget *modal = QApplication::activeModalWidget()) {
-        // An editor or another modal dialog is running: ending now would drop its changes and
-        // let its OK write to a closed file. Show it instead.
-        modal->raise();
-        modal->activateWindow();
-        QApplication::beep();
-        return false;
+    if (!m_endRequested) {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            // An editor or another modal dialog is running: ending now would drop its changes and
+            // let its OK write to a closed file. Show it instead.
+            modal->raise();
+            modal->activateWindow();
+            QApplication::beep();
+            return false;
+        }
+        // An editor that runs without the main window goes first, by its own Cancel path (which
+        // may ask whether to keep its changes), before the file it writes to closes.
+        if (QPointer<QDialog> dialog = CDialogEx::GetCurrentDialog()) {
+            dialog->reject();
+            if (dialog && dialog->isVisible())
+                return false; // the person went back to it
+        }
     }
     m_closing = true;
-    // An editor that runs without the main window goes first, by its own Cancel path, before
-    // the file it writes to closes.
-    if (QDialog *dialog = CDialogEx::GetCurrentDialog())
-        dialog->reject();
+    m_hotKeys->ReleaseAll();
+    // Nothing comes due any more while the program winds down.
+    m_document.KillReminderTimers();
+    emit Closed();
+    if (!m_tearDownByOwner)
+        TearDown();
+    return true;
+}
+
+void CMainFrame::EndOnRequest()
+{
+    if (m_closing)
+        return;
+    if (!m_endRequested) {
+        m_endRequested = true;
+        new CCancelNewDialogs(this);
+    }
+    CancelWhatIsUp();
+    Close();
+}
+
+void CMainFrame::TearDown()
+{
+    if (m_tornDown)
+        return;
+    m_tornDown = true;
+    m_closing = true;
+    if (QDialog *dialog = CDialogEx::GetCurrentDialog()) {
+        dialog->done(QDialog::Rejected);
+        // A modeless one deletes itself later, which nothing runs to any more.
+        if (auto *alone = qobject_cast<CDialogEx *>(dialog); alone && alone->IsModeless())
+            delete alone;
+    }
     m_hotKeys->ReleaseAll();
     if (m_mainWnd) {
         m_mainWnd->CloseForExit();
@@ -532,8 +624,6 @@ bool CMainFrame::Close()
     m_document.CloseCalendarFile();
     if (m_tray)
         m_tray->hide();
-    emit Closed();
-    return true;
 }
 
 void CMainFrame::OnHotKey(int id)
@@ -666,7 +756,7 @@ void CMainFrame::OnDayChanged()
 
 void CMainFrame::ShowTrayNotice()
 {
-    if (!m_tray || !CTrayNoticeDlg::IsWanted())
+    if (m_closing || !m_tray || !CTrayNoticeDlg::IsWanted())
         return;
     CTrayNoticeDlg notice;
     notice.exec();

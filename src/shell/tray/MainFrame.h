@@ -73,9 +73,24 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     // gives the printed view.
     void DoPrintJob(bool direct, const CItemKeyArray &keys);
 
-    // Ends the program: refused (false) while a modal dialog runs, so that an editor's
-    // changes are never dropped under it and nothing writes to a closed file.
+    // Ends the program as the person's Exit does: refused (false) while a modal dialog runs, so
+    // that an editor's changes are never dropped under it and nothing writes to a closed file,
+    // and while an editor that runs without the main window is kept open by the person's answer
+    // to its own Cancel.
     bool Close();
+    // Ends the program on a request from outside its windows (another copy's -quit, the end of
+    // the session, a termination signal) or after a failure it cannot go on after: whatever
+    // menu, box or dialog is up closes as Cancel, without the questions its Cancel may ask, and
+    // the program ends as Exit does.
+    void EndOnRequest();
+    bool IsClosing() const { return m_closing; }
+    // The owner of the event loop ends it on Closed and calls TearDown once the loop has
+    // returned, so that no window is deleted under code of its own still running (a menu's key
+    // handler, a box's caller). Without one, Close tears down at once.
+    void SetTearDownByOwner(bool on) { m_tearDownByOwner = on; }
+    // What ending leaves behind goes: editors without the main window, the main window (its
+    // layout saved), the hot keys, the reminder timers, the data file and the tray icon.
+    void TearDown();
 
     // "nohide": closing the main window ends the program.
     void SetNoHide(bool on) { m_noHide = on; }
@@ -149,6 +164,9 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     QString m_startupPath;
     bool m_remindersOn = true;
     bool m_closing = false;
+    bool m_endRequested = false;
+    bool m_tearDownByOwner = false;
+    bool m_tornDown = false;
     bool m_noHide = false;
     CHourWatch m_hourWatch;
     CDayWatch *m_dayWatch = nullptr;

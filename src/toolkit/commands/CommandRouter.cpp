@@ -26,10 +26,22 @@ CCommandRouter::~CCommandRouter()
         disconnect(window, nullptr, this, nullptr);
 }
 
+namespace {
+CCommandRouter *g_router = nullptr;
+}
+
 CCommandRouter &CCommandRouter::Instance()
 {
-    static CCommandRouter *router = new CCommandRouter(qApp);
-    return *router;
+    if (!g_router) {
+        g_router = new CCommandRouter;
+        // Goes while the application still exists, after the command table (routines run last
+        // registered first), which routes through it.
+        qAddPostRoutine([] {
+            delete g_router;
+            g_router = nullptr;
+        });
+    }
+    return *g_router;
 }
 
 void CCommandRouter::RegisterTarget(QWidget *window, ICommandTarget *target)

@@ -30,10 +30,23 @@ CCommandTable::CCommandTable(CCommandRouter &router, QObject *parent) : QObject(
 
 CCommandTable::~CCommandTable() = default;
 
+namespace {
+CCommandTable *g_table = nullptr;
+}
+
 CCommandTable &CCommandTable::Instance()
 {
-    static CCommandTable *table = new CCommandTable(CCommandRouter::Instance(), qApp);
-    return *table;
+    if (!g_table) {
+        g_table = new CCommandTable(CCommandRouter::Instance());
+        // The actions, with their icons and the images, go while the application still exists:
+        // after it, the windows' last traces and the caches their icons and fonts come from are
+        // gone.
+        qAddPostRoutine([] {
+            delete g_table;
+            g_table = nullptr;
+        });
+    }
+    return *g_table;
 }
 
 void CCommandTable::Add(int id, const QString &text, const QString &strings, const QKeySequence &accelerator)

@@ -5,6 +5,7 @@
 #include "AppStartFixture.h"
 #include "editing/base/DialogEx.h"
 #include "core/system/ReadingOrder.h"
+#include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
 #include "shell/app/ProgramHelp.h"
@@ -18,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPointer>
 #include <QUrlQuery>
@@ -188,6 +190,45 @@ TEST_F(AppCommandsTest, AnEditorOnItsOwnHoldsTheTrayCommandsUntilItCloses)
     ASSERT_FALSE(editor);
     for (int id : held)
         EXPECT_TRUE(m_app->Frame().CommandState(id).enabled) << id;
+}
+
+// Exit from the tray while an editor opened there holds typed changes: the editor asks whether
+// to keep them first. Cancel goes back to the editor and the program runs on; Yes stores the
+// event and the program ends.
+TEST_F(AppCommandsTest, TrayExitUnderAnEditorWithChangesAsksAndCancelKeepsTheProgram)
+{
+    StartInTray();
+    m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+    ASSERT_EQ(OpenEditors().size(), 1);
+    QPointer<QDialog> editor = OpenEditors()[0];
+    auto *subject = editor->findChild<CNotesEdit *>(QStringLiteral("subject"));
+    ASSERT_NE(subject, nullptr);
+    subject->setFocus();
+    for (const QChar c : QStringLiteral("Dentist")) {
+        QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QCoreApplication::sendEvent(subject, &press);
+    }
+    int before = 0;
+    ASSERT_EQ(m_app->Document().CountItemsOfKind(1, before), S_OK);
+
+    m_messages.shown.clear();
+    m_messages.answer = MessageResult::Cancel;
+    TrayEntry(ShellCmd::Exit)->trigger();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains(QLatin1String("save changes")));
+    EXPECT_TRUE(editor && editor->isVisible());
+    EXPECT_FALSE(m_app->Frame().IsClosing());
+    ASSERT_TRUE(m_app->Document().IsOpen());
+
+    m_messages.answer = MessageResult::Yes;
+    TrayEntry(ShellCmd::Exit)->trigger();
+    EXPECT_TRUE(m_app->Frame().IsClosing());
+    EXPECT_FALSE(m_app->Document().IsOpen());
+    ASSERT_EQ(m_app->Document().OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
+    int after = 0;
+    ASSERT_EQ(m_app->Document().CountItemsOfKind(1, after), S_OK);
+    EXPECT_EQ(after, before + 1);
+    m_app->Document().CloseCalendarFile();
 }
 
 // Help > Keyboard Shortcuts opens a page that lists every key of the program's commands, with

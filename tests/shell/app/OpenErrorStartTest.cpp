@@ -282,7 +282,9 @@ TEST_F(OpenErrorStartTest, EachKindOfBadFileIsLeftAsItWasOnEveryWayInReadWriteAn
         WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), way.readOnly ? 1 : 0);
         WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), 0);
         if (way.lastFile) {
+            // Left by a run that had it open read-write ("OROA" asks for read-only here).
             WriteProfileString(QStringLiteral("Common"), QStringLiteral("L0"), path);
+            WriteProfileInt(QStringLiteral("Common"), QStringLiteral("LRO"), 0);
             Start({});
         } else {
             Start({path});
