@@ -110,6 +110,17 @@ TEST_F(PreviewStatesTest, DeleteAndCutWhileThePreviewShowsLeaveTheHiddenItemAlon
         {"Ctrl+X", Qt::Key_X, Qt::ControlModifier, true},
     };
     CCommandRouter &router = CCommandTable::Instance().Router();
+    // A window a command opens from behind the preview is counted and closed.
+    int dialogs = 0;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&dialogs] {
+        if (QWidget *modal = QApplication::activeModalWidget()) {
+            ++dialogs;
+            modal->close();
+        }
+    });
+    closer.start();
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         ProgramSettings().confirmDelete = c.ask ? 1 : 0;
@@ -132,6 +143,7 @@ TEST_F(PreviewStatesTest, DeleteAndCutWhileThePreviewShowsLeaveTheHiddenItemAlon
         }
         EXPECT_EQ(EventsCalled(QStringLiteral("Dentist")), 1);
         EXPECT_TRUE(QGuiApplication::clipboard()->text().isEmpty());
+        EXPECT_EQ(dialogs, 0);
         // The preview's own commands still run from the same route.
         EXPECT_TRUE(router.Update(ShellCmd::Print).enabled);
         EXPECT_TRUE(router.Update(CPrintPreviewBar::CmdClose).enabled);
