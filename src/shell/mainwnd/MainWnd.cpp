@@ -650,8 +650,7 @@ bool CMainWnd::OnCommand(int id)
         m_fileCommands->OnOpen();
         return true;
     case FileClose:
-        if (!m_fullScreen)
-            m_fileCommands->OnClose();
+        m_fileCommands->OnClose();
         return true;
     case Rename:
         m_fileCommands->OnRename();
@@ -786,6 +785,9 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(true);
         return true;
     case FileClose:
+        // Full screen keeps its file: closing would leave an empty screen without a menu.
+        ui.Enable(open && !m_fullScreen);
+        return true;
     case Properties:
     case ImportExport:
         ui.Enable(open);

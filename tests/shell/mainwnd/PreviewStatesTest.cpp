@@ -72,7 +72,8 @@ class PreviewStatesTest : public MainWndFixture
     Bars Shown() const
     {
         CMainWnd *w = Window();
-        return {w->MenuBar()->isVisibleTo(w), w->findChild<QWidget *>(QStringLiteral("reBar"))->isVisibleTo(w),
+        return {w->MenuBar()->isVisibleTo(w),
+                w->findChild<QWidget *>(QStringLiteral("reBar"))->isVisibleTo(w),
                 w->InfoBar()->isVisibleTo(w), w->StatusBar()->isVisibleTo(w)};
     }
     Bars Stored() const
