@@ -558,6 +558,11 @@ void CMainWnd::BuildBars()
         *this, Table().Router(), *column, column->count(),
         std::vector<QWidget *>{MenuBar(), m_rebar, m_infoBar, m_central->Widget()});
     m_printCommands->SetPreviewMode(m_printPreview.get());
+    // The small full-screen bar makes way for the preview too: it would cover the preview's own bar.
+    connect(m_printPreview.get(), &CPrintPreviewMode::activeChanged, this, [this](bool active) {
+        if (m_fullScreenBar)
+            m_fullScreenBar->setVisible(!active);
+    });
 }
 
 bool CMainWnd::BarShown(QWidget *bar) const
@@ -1104,7 +1109,8 @@ void CMainWnd::CreateFullScreenBar()
         screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect();
     bar->move(PlaceFullScreenBar(GetProfileInt(Common(), QStringLiteral("FSxy"), 0), work));
-    bar->show();
+    if (!m_printPreview->IsActive())
+        bar->show();
     m_fullScreenBar = bar;
 }
 

@@ -80,6 +80,7 @@ void CPrintPreviewMode::Start(const PrintJobContext &context)
     m_view->show();
     m_view->setFocus();
     m_router.SetCover(&m_window, this);
+    emit activeChanged(true);
     connect(m_view, &CPrintPreviewView::closeRequested, this, [this] {
         // Out of the bar's own signal first: the view goes with the preview.
         QTimer::singleShot(0, this, [this] { End(); });
@@ -111,6 +112,7 @@ void CPrintPreviewMode::End()
     if (m_focus && m_focus->isVisible())
         m_focus->setFocus();
     m_focus.clear();
+    emit activeChanged(false);
 }
 
 bool CPrintPreviewMode::MakesWay(QWidget *widget) const

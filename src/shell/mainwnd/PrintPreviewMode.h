@@ -51,6 +51,10 @@ class CPrintPreviewMode : public QObject, public ICommandTarget
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI &ui) override;
 
+  signals:
+    // The preview came or went.
+    void activeChanged(bool active);
+
   private:
     bool MakesWay(QWidget *widget) const;
 

@@ -192,10 +192,15 @@ TEST_F(PreviewStatesTest, FullScreenAroundThePreviewGivesEveryBarBack)
         SCOPED_TRACE(c.name);
         for (const auto &step : c.steps) {
             step();
-            // The preview keeps the window to itself whatever full screen does.
+            // The preview keeps the window to itself whatever full screen does: the small
+            // full-screen bar would cover its Print and Setup.
+            const QWidget *small = Window()->findChild<QWidget *>(QStringLiteral("fullScreenBar"));
             if (Mode().IsActive()) {
                 const Bars during = Shown();
                 EXPECT_FALSE(during.menu || during.toolbar || during.info);
+                EXPECT_FALSE(small && small->isVisible());
+            } else {
+                EXPECT_EQ(small && small->isVisible(), Window()->IsFullScreenOn());
             }
         }
         EXPECT_FALSE(Window()->IsFullScreenOn());
