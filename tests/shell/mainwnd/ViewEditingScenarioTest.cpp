@@ -353,7 +353,7 @@ TEST_F(ViewEditingScenarioTest, TheViewShowsNoTipsUnderAnOpenZoomDayList)
 namespace {
 // Ctrl+C, Ctrl+V on a row of the Event List: the copy joins the list and the row chosen before
 // is still the chosen one, alone; Down goes on from it to the next row.
-TEST_F(ViewEditingScenarioTest, APasteInTheEventListChoosesThePastedRow)
+TEST_F(ViewEditingScenarioTest, APasteInTheEventListKeepsTheChosenRow)
 {
     for (const auto &[subject, day] :
          {std::pair{"Alpha", 14}, std::pair{"Bravo", 15}, std::pair{"Charlie", 16}}) {
