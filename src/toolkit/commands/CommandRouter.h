@@ -39,7 +39,6 @@ class CCommandRouter : public QObject
     // Whoever sets a cover removes it before the cover or the window goes.
     void SetCover(QWidget *window, ICommandTarget *cover);
     void RemoveCover(QWidget *window);
-    bool IsCovered(QWidget *window) const { return m_covers.contains(window); }
 
     // The route from a widget (the focus widget, else the active window, when null).
     QList<ICommandTarget *> Route(QWidget *start = nullptr) const;
