@@ -281,6 +281,10 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     static bool SelectAddedItems();
     // The view's selected entries, one copy per selected occurrence.
     CDisplayItemList SelectedEntries() const;
+    // Whether an entry of that kind (an event or a task) is among the view's chosen ones.
+    bool SelectionHoldsKind(int kind) const;
+    // The days chosen in the view: its marked days, else the focused entry's day.
+    static int ChosenDayCount(const CCalendarViewCtrl &view);
     static EntryList Pointers(const CDisplayItemList &entries);
     // Reports a failed reload or hands it to the session error handling.
     void AfterReload(HRESULT result, bool repaintNavigator);

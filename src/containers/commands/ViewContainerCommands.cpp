@@ -1036,6 +1036,25 @@ bool CViewContainer::OnContainerCommand(int id)
     }
 }
 
+int CViewContainer::ChosenDayCount(const CCalendarViewCtrl &view)
+{
+    // Without a marked day the focused entry's day is the chosen one, as GetFocusedDay takes it.
+    const int marked = view.GetSelectedCellCount();
+    return marked == 0 && view.GetEntry(view.GetFocusedEntry()) ? 1 : marked;
+}
+
+bool CViewContainer::SelectionHoldsKind(int kind) const
+{
+    const CCalendarViewCtrl *view = GetViewCtrl();
+    for (int i = 0; view && i < view->GetEntryCount(); ++i) {
+        const CDisplayItem *e = view->GetEntry(i);
+        if (e->HasState(CDisplayItem::StateSelected) && !e->HasState(CDisplayItem::StateRemoved) &&
+            e->GetKind() == kind)
+            return true;
+    }
+    return false;
+}
+
 bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
 {
     const CContainerContext &ctx = Context();
@@ -1074,8 +1093,7 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     case ContainerCmd::DayView: {
         const CDateTime current = GetNavigatorDay();
-        ui.Enable(view &&
-                  (view->GetSelectedCellCount() == 1 || (current.IsValid() && current.Value() != 0.0)));
+        ui.Enable(view && (ChosenDayCount(*view) == 1 || (current.IsValid() && current.Value() != 0.0)));
         return true;
     }
     case ContainerCmd::OpenItem:
@@ -1084,8 +1102,11 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     case ContainerCmd::Delete:
     case ContainerCmd::Cut:
-    case ContainerCmd::CompleteTasks:
         ui.Enable(selected > 0 && writable);
+        return true;
+    case ContainerCmd::CompleteTasks:
+        // Only tasks complete: chosen events alone leave it nothing to do.
+        ui.Enable(writable && SelectionHoldsKind(CDisplayItem::KindTask));
         return true;
     case ContainerCmd::PrintMemo:
     case ContainerCmd::Copy:
@@ -1098,7 +1119,7 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         if (m_kind == ViewKind::Day || m_kind == ViewKind::MultiDay)
             ui.Enable(true);
         else if (m_kind >= ViewKind::Week && m_kind <= ViewKind::Year)
-            ui.Enable(view && view->GetSelectedCellCount() == 1);
+            ui.Enable(view && ChosenDayCount(*view) == 1);
         else
             ui.Enable(false);
         return true;
@@ -1118,6 +1139,10 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
         return true;
     case ContainerCmd::ConvertToTask:
     case ContainerCmd::ConvertToEvent:
+        // Each converts the entries of the other kind among those chosen.
+        ui.Enable(writable && SelectionHoldsKind(id == ContainerCmd::ConvertToTask ? CDisplayItem::KindEvent
+                                                                                   : CDisplayItem::KindTask));
+        return true;
     case ContainerCmd::Lock:
     case ContainerCmd::Unlock:
         ui.Enable(selected > 0 && writable);

@@ -311,6 +311,8 @@ bool CTaskPad::OnCommand(int id)
             c->SetItemsLocked(Pointers(copies), id == ContainerCmd::Lock, true, true, m_window);
         return true;
     }
+    case ContainerCmd::ConvertToTask: // grey here (see the update)
+        return true;
     case CmdCustomize:
         Customize();
         return true;
@@ -365,6 +367,11 @@ bool CTaskPad::OnUpdateCommand(int id, CCmdUI &ui)
     case ContainerCmd::Lock:
     case ContainerCmd::Unlock:
         ui.Enable(selected && writable);
+        return true;
+    case ContainerCmd::ConvertToTask:
+        // Its rows are tasks already; the view's chosen events are not what the person has in hand
+        // while the keyboard is here.
+        ui.Enable(false);
         return true;
     case ContainerCmd::Paste: {
         const QClipboard *clipboard = QGuiApplication::clipboard();

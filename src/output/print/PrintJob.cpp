@@ -226,6 +226,11 @@ CPrintJob::Result CPrintJob::Run()
     return result;
 }
 
+QString CPrintJob::NothingToPrintText()
+{
+    return QStringLiteral("There is nothing to print.");
+}
+
 QString CPrintJob::Message(Result result) const
 {
     const QString file = QDir::toNativeSeparators(m_target);
@@ -234,7 +239,7 @@ QString CPrintJob::Message(Result result) const
     case Result::Cancelled:
         return {};
     case Result::NothingToPrint:
-        return QStringLiteral("There is nothing to print.");
+        return NothingToPrintText();
     case Result::StartFailed:
         if (!file.isEmpty() || m_printer.outputFormat() == QPrinter::PdfFormat)
             return QStringLiteral("Could not start print job.\n\nThe file \"%1\" cannot be written.")

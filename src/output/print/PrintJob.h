@@ -71,6 +71,8 @@ class CPrintJob
     int PrintedPages() const { return m_printed; }
     // The message for a result that is not a success or a cancel; empty for those.
     QString Message(Result result) const;
+    // What a job with no page to print says.
+    static QString NothingToPrintText();
 
   private:
     struct Layout

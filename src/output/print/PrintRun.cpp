@@ -25,6 +25,7 @@
 #include "views/list/ItemListCtrl.h"
 
 #include <QLocale>
+#include <algorithm>
 #include <cstdlib>
 
 PrintRequest &CurrentPrintRequest()
@@ -161,6 +162,11 @@ bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &erro
     for (CCalendarViewCtrl *view : {first, second != first ? second : nullptr}) {
         if (!view)
             continue;
+        if (view->GetEntryCount() == 0) {
+            // What such a view selects is its chosen days.
+            CollectChosenDays(*view, shown);
+            continue;
+        }
         if (selectedOnly) {
             view->GetSelectedItems(shown);
         } else {
@@ -190,6 +196,26 @@ bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &erro
         return false;
     }
     return true;
+}
+
+void CPrintRun::CollectChosenDays(const CCalendarViewCtrl &view, CDisplayItemList &out)
+{
+    int first = view.GetAnchorCell(), last = view.GetCurrentCell();
+    if (first < 0)
+        first = last;
+    if (first > last)
+        std::swap(first, last);
+    for (int cell = std::max(first, 0); cell <= last; ++cell) {
+        CCalendarViewCtrl::EntryList day;
+        view.CopyEntriesForCell(day, cell);
+        for (const auto &e : day) {
+            bool seen = false;
+            for (const auto &had : out)
+                seen = seen || had->IsSame(*e);
+            if (!seen)
+                out.push_back(e);
+        }
+    }
 }
 
 void CPrintRun::TasksShown(bool &withTasks, bool &withCompleted) const
@@ -258,9 +284,14 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
         return PrepareCalendar(request, error);
     if (m_styleId == kStyleMemo) {
         m_view = std::make_unique<CDetailsPrintCtrl>();
-        if (keys && keys->GetSize() > 0)
-            return CollectFromKeys(*keys, error);
-        return CollectFromView(selectedOnly, true, error);
+        const bool collected = keys && keys->GetSize() > 0 ? CollectFromKeys(*keys, error)
+                                                           : CollectFromView(selectedOnly, true, error);
+        // A memo of no item would be a page with its header and footer alone.
+        if (collected && m_view->GetEntryCount() == 0) {
+            error = CPrintJob::NothingToPrintText();
+            return false;
+        }
+        return collected;
     }
     if (m_styleId == kStyleDetails) {
         m_view = std::make_unique<CDetailsPrintCtrl>();

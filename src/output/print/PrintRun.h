@@ -15,6 +15,7 @@ class CCalendarPrintPages;
 class CCalendarViewCtrl;
 class CDayPrintPages;
 class CDisplayItem;
+class CDisplayItemList;
 class CItemKeyArray;
 class CViewContainer;
 class IContainerDocument;
@@ -59,6 +60,9 @@ class CPrintRun
   private:
     bool CollectFromKeys(const CItemKeyArray &keys, QString &error);
     bool CollectFromView(bool selectedOnly, bool fullNotes, QString &error);
+    // The items of the days chosen in a view that keeps its items by day rather than as
+    // entries (the Year view), each occurrence once.
+    static void CollectChosenDays(const CCalendarViewCtrl &view, CDisplayItemList &out);
     bool CollectRange(const PrintRequest &request, QString &error);
     // Whether the run prints tasks with a due date, and completed ones.
     void TasksShown(bool &withTasks, bool &withCompleted) const;

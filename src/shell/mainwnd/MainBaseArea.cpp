@@ -7,9 +7,9 @@
 #include "containers/customize/CustomizeDateNavigatorDlg.h"
 #include "containers/customize/CustomizeListViewDlg.h"
 #include "containers/customize/CustomizeYearViewDlg.h"
+#include "containers/lists/SearchContainer.h"
 #include "containers/mainbase/MainBaseWnd.h"
 #include "containers/mainbase/ViewContainerFactory.h"
-#include "containers/lists/SearchContainer.h"
 #include "containers/tasks/TaskListWnd.h"
 #include "containers/tasks/TaskPad.h"
 #include "containers/tasks/TaskPadCtrl.h"
@@ -17,17 +17,18 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
-#include "core/lists/MasterList.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/MasterList.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "editing/base/ReminderWindowsGate.h"
-#include "editing/filters/FilterListDlg.h"
 #include "editing/event/DocumentEventStore.h"
+#include "editing/filters/FilterListDlg.h"
 #include "editing/properties/PropertiesDlg.h"
 #include "editing/task/DocumentTaskStore.h"
 #include "editing/task/EditTaskDlg.h"
+#include "shell/mainwnd/MainWnd.h"
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/commands/CommandRouter.h"
@@ -36,11 +37,14 @@
 #include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/DragState.h"
+#include "views/base/ViewContextMenus.h"
 #include "views/list/ItemListCtrl.h"
 #include "views/zoom/DayZoomList.h"
-#include "shell/mainwnd/MainWnd.h"
 
+#include <QAction>
 #include <QLabel>
+#include <QMenu>
+#include <QPointer>
 #include <QStackedLayout>
 
 ICentralArea *MakeCentralArea(CCalendarDocument &document, const CentralAreaParts &parts, QWidget *parent)
@@ -560,7 +564,44 @@ int CMainBaseArea::OnNavigatorNotify(const NavigatorNotification &note)
         const int effect = note.reason == CDateNavigatorWnd::kDropCopy ? kDropEffectCopy : kDropEffectMove;
         return container->MoveItems(nullptr, true, effect, *drag, note.date.DatePart()) ? 1 : 0;
     }
+    case 5: // the right button on a day
+        return ShowNavigatorDayMenu(note) ? 1 : 0;
     default:
         return 0;
     }
+}
+
+bool CMainBaseArea::ShowNavigatorDayMenu(const NavigatorNotification &note)
+{
+    QPointer<CDateNavigatorWnd> navigator = m_base && m_base->Bar() ? m_base->Bar()->Navigator() : nullptr;
+    CMainWnd *window = CMainWnd::Instance();
+    if (!navigator || !window || !m_document.IsOpen() || !note.date.IsValid())
+        return false;
+    m_pickedDate = note.date.DatePart();
+    navigator->RedrawCell(note.index, true);
+    MenuState state;
+    state.readOnly = m_document.IsReadOnly();
+    state.viewKind = ActiveViewKind();
+    QMenu menu;
+    BuildContextMenu(menu, MenuNavigatorDay, state, nullptr);
+    // The commands go through the window's route: what it greys is grey here too.
+    for (QAction *action : menu.actions()) {
+        if (action->isSeparator())
+            continue;
+        const CCmdUI ui = window->CommandState(action->data().toInt());
+        action->setEnabled(action->isEnabled() && ui.enabled);
+        action->setCheckable(ui.checked);
+        action->setChecked(ui.checked);
+    }
+    const QAction *chosen = menu.exec(note.point);
+    const int command = chosen ? chosen->data().toInt() : 0;
+    if (navigator)
+        navigator->RedrawCell(-1, false);
+    QPointer<CMainBaseArea> self = this;
+    if (command != 0)
+        if (CMainWnd *live = CMainWnd::Instance())
+            live->RunCommand(command);
+    if (self)
+        m_pickedDate = CDateTime::Null();
+    return true;
 }

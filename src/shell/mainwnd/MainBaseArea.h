@@ -91,6 +91,10 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
 
   private:
     int OnNavigatorNotify(const NavigatorNotification &note);
+    // The menu of a day right-clicked in the Date Navigator, the day framed and taken as the
+    // program's current date while it is open and while its command runs. False when there is
+    // none to show.
+    bool ShowNavigatorDayMenu(const NavigatorNotification &note);
     void ShowHint();
     void ResolveOtherFilters();
 

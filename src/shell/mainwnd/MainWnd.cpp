@@ -555,19 +555,39 @@ void CMainWnd::BuildBars()
     setCentralWidget(client);
     // The preview takes the place of the bars, the panes and the menu bar.
     m_printPreview = std::make_unique<CPrintPreviewMode>(
-        *this, *column, column->count(), std::vector<QWidget *>{MenuBar(), m_rebar, m_infoBar, m_central->Widget()});
+        *this, Table().Router(), *column, column->count(),
+        std::vector<QWidget *>{MenuBar(), m_rebar, m_infoBar, m_central->Widget()});
     m_printCommands->SetPreviewMode(m_printPreview.get());
+    // The small full-screen bar makes way for the preview too: it would cover the preview's own bar.
+    connect(m_printPreview.get(), &CPrintPreviewMode::activeChanged, this, [this](bool active) {
+        if (m_fullScreenBar)
+            m_fullScreenBar->setVisible(!active);
+    });
+}
+
+bool CMainWnd::BarShown(QWidget *bar) const
+{
+    // A bar the preview hides shows again when it ends: that is what counts as shown.
+    return m_printPreview ? m_printPreview->IsShown(bar) : bar->isVisibleTo(const_cast<CMainWnd *>(this));
+}
+
+void CMainWnd::ShowBar(QWidget *bar, bool on)
+{
+    if (m_printPreview)
+        m_printPreview->SetShown(bar, on);
+    else
+        bar->setVisible(on);
 }
 
 bool CMainWnd::ToolbarShown() const
 {
-    return m_rebar->isVisibleTo(const_cast<CMainWnd *>(this));
+    return BarShown(m_rebar);
 }
 
 void CMainWnd::SetToolbarShown(bool on)
 {
     // The toolbar command shows or hides the whole rebar with both its bands.
-    m_rebar->setVisible(on);
+    ShowBar(m_rebar, on);
 }
 
 // ---- Commands ----
@@ -635,8 +655,7 @@ bool CMainWnd::OnCommand(int id)
         m_fileCommands->OnOpen();
         return true;
     case FileClose:
-        if (!m_fullScreen)
-            m_fileCommands->OnClose();
+        m_fileCommands->OnClose();
         return true;
     case Rename:
         m_fileCommands->OnRename();
@@ -683,10 +702,10 @@ bool CMainWnd::OnCommand(int id)
         SetToolbarShown(!ToolbarShown());
         return true;
     case ToggleInfoBar:
-        m_infoBar->setVisible(!m_infoBar->isVisibleTo(this));
+        ShowBar(m_infoBar, !BarShown(m_infoBar));
         return true;
     case ToggleStatusBar:
-        m_statusBar->setVisible(!m_statusBar->isVisibleTo(this));
+        ShowBar(m_statusBar, !BarShown(m_statusBar));
         return true;
     case FullScreen:
         SetFullScreen(!m_fullScreen);
@@ -771,6 +790,9 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(true);
         return true;
     case FileClose:
+        // Full screen keeps its file: closing would leave an empty screen without a menu.
+        ui.Enable(open && !m_fullScreen);
+        return true;
     case Properties:
     case ImportExport:
         ui.Enable(open);
@@ -827,11 +849,11 @@ bool CMainWnd::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(!m_fullScreen);
         return true;
     case ToggleInfoBar:
-        ui.SetCheck(m_infoBar->isVisibleTo(this));
+        ui.SetCheck(BarShown(m_infoBar));
         ui.Enable(!m_fullScreen);
         return true;
     case ToggleStatusBar:
-        ui.SetCheck(m_statusBar->isVisibleTo(this));
+        ui.SetCheck(BarShown(m_statusBar));
         ui.Enable(!m_fullScreen);
         return true;
     case FullScreen:
@@ -1020,10 +1042,10 @@ void CMainWnd::SaveLayout()
     // Full screen (the session ending under it) is saved as the window was before it: the next
     // start shows that window with its bars.
     const bool toolbar = m_fullScreen ? (m_fullScreenState & FullScreenState::Toolbar) != 0 : ToolbarShown();
-    const bool infoBar = m_fullScreen ? (m_fullScreenState & FullScreenState::InfoBar) != 0
-                                      : m_infoBar->isVisibleTo(this);
-    const bool statusBar = m_fullScreen ? (m_fullScreenState & FullScreenState::StatusBar) != 0
-                                        : m_statusBar->isVisibleTo(this);
+    const bool infoBar =
+        m_fullScreen ? (m_fullScreenState & FullScreenState::InfoBar) != 0 : BarShown(m_infoBar);
+    const bool statusBar =
+        m_fullScreen ? (m_fullScreenState & FullScreenState::StatusBar) != 0 : BarShown(m_statusBar);
     WriteProfileBinary(Common(), GetConstString(ConstName::Data1),
                        m_fullScreen ? m_geometryBeforeFullScreen : saveGeometry());
     WriteProfileInt(Common(), QStringLiteral("LView"), m_central->ActiveViewKind());
@@ -1045,14 +1067,15 @@ void CMainWnd::SetFullScreen(bool on)
     if (on == m_fullScreen)
         return;
     if (on) {
-        m_fullScreenState = SaveFullScreenState(isMaximized(), ToolbarShown(), m_infoBar->isVisibleTo(this),
-                                                m_statusBar->isVisibleTo(this));
+        // The bars as the person left them, also those a print preview hides for its own time.
+        m_fullScreenState =
+            SaveFullScreenState(isMaximized(), ToolbarShown(), BarShown(m_infoBar), BarShown(m_statusBar));
         m_savedGeometry = geometry();
         m_geometryBeforeFullScreen = saveGeometry();
         SetToolbarShown(false);
-        m_infoBar->hide();
-        m_statusBar->hide();
-        MenuBar()->hide();
+        ShowBar(m_infoBar, false);
+        ShowBar(m_statusBar, false);
+        ShowBar(MenuBar(), false);
         showFullScreen();
         CreateFullScreenBar();
         m_fullScreen = true;
@@ -1060,9 +1083,9 @@ void CMainWnd::SetFullScreen(bool on)
     }
     DestroyFullScreenBar();
     SetToolbarShown(m_fullScreenState & FullScreenState::Toolbar);
-    m_infoBar->setVisible(m_fullScreenState & FullScreenState::InfoBar);
-    m_statusBar->setVisible(m_fullScreenState & FullScreenState::StatusBar);
-    MenuBar()->show();
+    ShowBar(m_infoBar, m_fullScreenState & FullScreenState::InfoBar);
+    ShowBar(m_statusBar, m_fullScreenState & FullScreenState::StatusBar);
+    ShowBar(MenuBar(), true);
     if (m_fullScreenState & FullScreenState::Maximised)
         showMaximized();
     else {
@@ -1086,7 +1109,8 @@ void CMainWnd::CreateFullScreenBar()
         screen = QGuiApplication::primaryScreen();
     const QRect work = screen ? screen->availableGeometry() : QRect();
     bar->move(PlaceFullScreenBar(GetProfileInt(Common(), QStringLiteral("FSxy"), 0), work));
-    bar->show();
+    if (!m_printPreview->IsActive())
+        bar->show();
     m_fullScreenBar = bar;
 }
 

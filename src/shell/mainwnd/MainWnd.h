@@ -115,6 +115,9 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     void UpdateInfoBar();
     void UpdateItemCount();
     void DataFileChanged();
+    // Whether a bar shows, or shows again once a print preview ends; and showing or hiding it so.
+    bool BarShown(QWidget *bar) const;
+    void ShowBar(QWidget *bar, bool on);
     bool ToolbarShown() const;
     void SetToolbarShown(bool on);
     void CreateFullScreenBar();

@@ -6,8 +6,6 @@
 #include "core/system/Messages.h"
 #include "editing/base/ItemKey.h"
 #include "output/print/PrintJobRunner.h"
-#include "output/print/PrintPreviewBar.h"
-#include "output/print/PrintPreviewView.h"
 #include "output/print/PrintRequest.h"
 #include "output/print/PrintRun.h"
 #include "output/print/PrintStyleDlg.h"
@@ -56,12 +54,6 @@ int PageSetupStyle(int id)
     }
 }
 
-bool IsPreviewBarCommand(int id)
-{
-    return (id >= CPrintPreviewBar::CmdClose && id <= CPrintPreviewBar::CmdZoomOut) ||
-           id == CPrintPreviewBar::CmdSetup;
-}
-
 bool IsListKind(int kind)
 {
     return kind >= 6 && kind <= 8;
@@ -103,8 +95,7 @@ int CPrintCommands::PreviewStyle(int id)
 
 bool CPrintCommands::Handles(int id) const
 {
-    if (IsPreviewBarCommand(id))
-        return m_preview && m_preview->IsActive();
+    // While the preview shows, its own commands and Print are its (the route's cover).
     return id == ShellCmd::Print || id == ShellCmd::PrintPreview || id == ShellCmd::PrintPreviewRun ||
            PageSetupStyle(id) != 0 || PreviewStyle(id) != 0;
 }
@@ -113,15 +104,8 @@ bool CPrintCommands::OnCommand(int id)
 {
     if (!Handles(id))
         return false;
-    CPrintPreviewView *view = m_preview && m_preview->IsActive() ? m_preview->View() : nullptr;
-    if (view && IsPreviewBarCommand(id))
-        return view->OnCommand(id);
     if (id == ShellCmd::Print) {
-        // Print while the preview shows prints what it shows.
-        if (view)
-            view->OnCommand(CPrintPreviewBar::CmdPrint);
-        else
-            OnPrint();
+        OnPrint();
         return true;
     }
     if (id == ShellCmd::PrintPreview) {
@@ -147,10 +131,6 @@ bool CPrintCommands::OnUpdate(int id, CCmdUI &ui) const
 {
     if (!Handles(id))
         return false;
-    if (IsPreviewBarCommand(id)) {
-        ui.Enable(m_preview->View()->IsCommandEnabled(id));
-        return true;
-    }
     bool enable = m_document.GetDataFile().IsOpen() && !CPrintJobRunner::IsRunning();
     if (id == ShellCmd::PrintPreview || id == ShellCmd::PrintPreviewRun || PreviewStyle(id) != 0)
         enable = enable && m_preview != nullptr;

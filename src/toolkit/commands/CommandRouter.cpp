@@ -58,6 +58,22 @@ void CCommandRouter::UnregisterTarget(QWidget *window)
     m_targets.remove(window);
 }
 
+void CCommandRouter::SetCover(QWidget *window, ICommandTarget *cover)
+{
+    if (!window || !cover)
+        return;
+    m_covers.insert(window, cover);
+    // What the bars offer changes with it.
+    if (!m_bars.isEmpty())
+        m_idle.start();
+}
+
+void CCommandRouter::RemoveCover(QWidget *window)
+{
+    if (m_covers.remove(window) && !m_bars.isEmpty())
+        m_idle.start();
+}
+
 QList<ICommandTarget *> CCommandRouter::Route(QWidget *start) const
 {
     if (!start)
@@ -72,15 +88,40 @@ QList<ICommandTarget *> CCommandRouter::Route(QWidget *start) const
     QList<ICommandTarget *> route;
     bool passedMain = false;
     for (QWidget *w = start; w; w = w->parentWidget()) {
+        // The links met so far lie behind the cover.
+        if (ICommandTarget *cover = m_covers.value(w))
+            return {cover};
         if (ICommandTarget *target = m_targets.value(w))
             route.append(target);
         if (w == m_mainWindow)
             passedMain = true;
     }
     if (!passedMain && m_mainWindow) {
+        if (ICommandTarget *cover = m_covers.value(m_mainWindow.data())) {
+            route.append(cover);
+            return route;
+        }
         if (ICommandTarget *target = m_targets.value(m_mainWindow.data()))
             route.append(target);
     }
+    if (m_application)
+        route.append(m_application);
+    return route;
+}
+
+QList<ICommandTarget *> CCommandRouter::RouteBehind(QWidget *window) const
+{
+    QList<ICommandTarget *> route;
+    bool passedMain = false;
+    for (QWidget *w = window; w; w = w->parentWidget()) {
+        if (ICommandTarget *target = m_targets.value(w))
+            route.append(target);
+        if (w == m_mainWindow)
+            passedMain = true;
+    }
+    if (!passedMain && m_mainWindow)
+        if (ICommandTarget *target = m_targets.value(m_mainWindow.data()))
+            route.append(target);
     if (m_application)
         route.append(m_application);
     return route;

@@ -33,8 +33,18 @@ class CCommandRouter : public QObject
     void RegisterTarget(QWidget *window, ICommandTarget *target);
     void UnregisterTarget(QWidget *window);
 
+    // A target that stands in front of a window and all it holds while it shows (a print preview
+    // in place of the main window's panes): a route that reaches the window is the cover's alone,
+    // so nothing reaches what it hides; the cover passes on what it lets through (RouteBehind).
+    // Whoever sets a cover removes it before the cover or the window goes.
+    void SetCover(QWidget *window, ICommandTarget *cover);
+    void RemoveCover(QWidget *window);
+
     // The route from a widget (the focus widget, else the active window, when null).
     QList<ICommandTarget *> Route(QWidget *start = nullptr) const;
+    // The route from a window as it runs without its cover: the window, the main window, the
+    // application.
+    QList<ICommandTarget *> RouteBehind(QWidget *window) const;
 
     // The state the route reports for a command; a command no target handles is disabled.
     CCmdUI Update(int id) const;
@@ -64,6 +74,7 @@ class CCommandRouter : public QObject
     QPointer<QWidget> m_mainWindow;
     ICommandTarget *m_application = nullptr;
     QHash<QWidget *, ICommandTarget *> m_targets;
+    QHash<QWidget *, ICommandTarget *> m_covers;
     QSet<QObject *> m_menus;
     QList<QPointer<QWidget>> m_bars;
     QList<QPointer<QAction>> m_accelerators;

@@ -721,13 +721,14 @@ void CDateNavigator::OnCaptureLost()
     Highlight(m_focusCell, true);
 }
 
-void CDateNavigator::OnRButtonDown(const QPoint &point)
+int CDateNavigator::OnRButtonDown(const QPoint &point)
 {
     int cell = -1;
     if (HitTest(point, &cell) != HitDay || !m_host)
-        return;
+        return 0;
     const QRect r = GetCellRect(cell);
-    Notify(NotifyRightClick, 0, cell, m_host->ToScreen(QPoint(r.left(), r.top() + r.height())), CellDate(cell));
+    return Notify(NotifyRightClick, 0, cell, m_host->ToScreen(QPoint(r.left(), r.top() + r.height())),
+                  CellDate(cell));
 }
 
 void CDateNavigator::OnSetCursor(const QPoint &point)

@@ -194,7 +194,8 @@ class CDateNavigator
     int HitTest(const QPoint &point, int *cellIndex = nullptr) const;
     void OnLButtonDown(const QPoint &point);
     void OnLButtonUp(const QPoint &point);
-    void OnRButtonDown(const QPoint &point);
+    // The owner's answer to the day's notification (5); 0 off the days.
+    int OnRButtonDown(const QPoint &point);
     void OnMouseMove(const QPoint &point);
     void OnTimer(int id);
     // Sets the cursor for the point; the arrow outside the months.

@@ -121,10 +121,9 @@ void CDateNavigatorWnd::TakeSize()
 void CDateNavigatorWnd::mousePressEvent(QMouseEvent *event)
 {
     const QPoint p = m_host.ToEngine(event->position().toPoint());
+    // The right button's day menu comes with the context-menu event that follows the press.
     if (event->button() == Qt::LeftButton)
         m_engine.OnLButtonDown(p);
-    else if (event->button() == Qt::RightButton)
-        m_engine.OnRButtonDown(p);
 }
 
 void CDateNavigatorWnd::mouseDoubleClickEvent(QMouseEvent *event)
@@ -149,6 +148,11 @@ void CDateNavigatorWnd::mouseMoveEvent(QMouseEvent *event)
 
 void CDateNavigatorWnd::contextMenuEvent(QContextMenuEvent *event)
 {
+    // A day clicked with the right button has its own menu, which the owner shows; the window's
+    // menu is for the rest of it and the menu key.
+    if (event->reason() == QContextMenuEvent::Mouse &&
+        m_engine.OnRButtonDown(m_host.ToEngine(event->pos())) != 0)
+        return;
     QMenu menu(this);
     menu.addAction(QStringLiteral("&Show TaskPad"))->setData(kCmdShowTaskPad);
     menu.addSeparator();

@@ -27,8 +27,8 @@ class CDateNavigatorWnd : public QWidget, public IDateNavigatorSink
     explicit CDateNavigatorWnd(QWidget *parent = nullptr);
     ~CDateNavigatorWnd() override;
 
-    // The owner answers the notifications (codes 1 to 5); commands of the context menu go to
-    // the command handler.
+    // The owner answers the notifications (codes 1 to 5; a nonzero answer to 5 means it showed
+    // the day's menu); commands of the window's own context menu go to the command handler.
     void SetOwner(CNavigatorWidgetHost::Owner owner) { m_host.SetOwner(std::move(owner)); }
     void SetCommandHandler(std::function<void(int)> handler) { m_onCommand = std::move(handler); }
     // The owner's state of a command of the context menu (enabled, checked), asked as the menu

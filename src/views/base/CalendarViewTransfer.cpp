@@ -191,7 +191,8 @@ HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const QPoint &)
     CDateTime focusOccurrence;
     const bool list = IsListView(m_viewKind);
     if (list) {
-        if (const CDisplayItem *e = GetEntry(m_currentCell)) {
+        // A list's current row is its focused entry.
+        if (const CDisplayItem *e = GetEntry(m_focusedEntry)) {
             focusRecord = e->GetItemRef();
             focusOccurrence = e->GetOccurrenceDate();
         }
@@ -204,14 +205,16 @@ HRESULT CCalendarViewCtrl::PasteItems(const QMimeData &data, const QPoint &)
     m_container->Refresh();
     if (paste.OfferedToTaskPad())
         m_container->RefreshTaskPad();
-    NotifyContainer(kNotifySelectionChanged);
     if (list && focusRecord != 0) {
         const int row = FindEntry(focusRecord, focusOccurrence);
         if (row >= 0) {
+            // The reload chose no row: the row is the chosen one again, and the keys go on from it.
             SetCurrentCell(row);
+            SelectOnly(row);
             EnsureCellVisible(row);
         }
     }
+    NotifyContainer(kNotifySelectionChanged);
     return hr;
 }
 

@@ -10,6 +10,7 @@ namespace {
 constexpr int kTimeGrid = 1;
 constexpr int kBanner = 2;
 constexpr int kList = 6;
+constexpr int kTaskList = 7; // the Tasks view's list: a list like the others
 
 CDateSpan DefaultDuration(int minutes)
 {
@@ -92,6 +93,7 @@ NewEventTimes ComputeNewEventTimes(const NewEventRequest &r)
         }
         break;
     case kList:
+    case kTaskList:
         if (!given)
             t.start = AtNextHalfHour(t.start, r.now);
         t.duration = byDefault;

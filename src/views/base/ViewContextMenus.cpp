@@ -39,6 +39,9 @@ enum MenuText
     TextProperties = 20717,
     TextMarkComplete = 20718,
     TextCustomizeView = 20719,
+    TextDayView = 20720,
+    TextShowTaskPad = 20721,
+    TextCustomizeNavigator = 20722,
     TextUndefinedType = 59311,
 };
 
@@ -76,6 +79,19 @@ constexpr ContextMenuEntry kYearMenu[] = {
     {kCmdGoToDate, TextGoToDate, E::Dated},
     kSeparator,
     {kCmdCustomizeView, TextCustomizeView, E::Always},
+};
+
+// A day of the Date Navigator, the program's current date while the menu is open; the
+// navigator's own entries follow, as most of it is days.
+constexpr ContextMenuEntry kNavigatorDayMenu[] = {
+    {kCmdNewEventOfDay, TextNewEvent, E::Writable},
+    {kCmdNewRecurringEvent, TextNewRecurringEvent, E::Writable},
+    {kCmdNewTaskForDays, TextNewTask, E::Writable},
+    kSeparator,
+    {kCmdDayViewOfDay, TextDayView, E::Always},
+    kSeparator,
+    {kCmdShowTaskPad, TextShowTaskPad, E::Always},
+    {kCmdCustomizeNavigator, TextCustomizeNavigator, E::Always},
 };
 
 constexpr ContextMenuEntry kEventMenu[] = {
@@ -126,6 +142,8 @@ std::span<const ContextMenuEntry> ContextMenuEntries(int menuKind)
         return kCellsMenu;
     case MenuYear:
         return kYearMenu;
+    case MenuNavigatorDay:
+        return kNavigatorDayMenu;
     case MenuEvent:
         return kEventMenu;
     case MenuEventWithTypes:

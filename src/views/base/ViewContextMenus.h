@@ -15,16 +15,20 @@ class QMimeData;
 inline constexpr int kCmdGoToToday = 32805;
 inline constexpr int kCmdGoToDate = 32806;
 inline constexpr int kCmdCustomizeView = 32808;
+inline constexpr int kCmdDayViewOfDay = 32812;
 inline constexpr int kCmdPrintItems = 32810;
 inline constexpr int kCmdDeleteItems = 32811;
 inline constexpr int kCmdItemProperties = 32817;
 inline constexpr int kCmdNewRecurringEvent = 33123;
+inline constexpr int kCmdNewEventOfDay = 33022;
 inline constexpr int kCmdSetItemType = 33223; // + item type index, up to 33322
 inline constexpr int kCmdSetItemTypeLast = 33322;
 inline constexpr int kCmdCompleteTasks = 34751;
 inline constexpr int kCmdConvertToTask = 34777;
 inline constexpr int kCmdLockItems = 34847;
 inline constexpr int kCmdUnlockItems = 34848;
+inline constexpr int kCmdShowTaskPad = 34789;
+inline constexpr int kCmdCustomizeNavigator = 34744;
 inline constexpr int kCmdNewTaskForDays = 34854;
 inline constexpr int kCmdConvertToEvent = 34858;
 inline constexpr int kCmdCopy = 57634;
@@ -34,15 +38,16 @@ inline constexpr int kCmdPaste = 57637;
 // The menu kinds GetContextMenuIndex and the item-type menu setting choose from.
 enum ViewMenuKind
 {
-    MenuTimeGridCell = 1,  // an empty time slot of a one-column day grid
-    MenuTimeGridCells = 2, // ... of a grid of several days
+    MenuTimeGridCell = 1,   // an empty time slot of a one-column day grid
+    MenuTimeGridCells = 2,  // ... of a grid of several days
     MenuCells = 3,          // no entry under the point
     MenuEvent = 4,          // an event (or a mixed selection) selected
     MenuEventWithTypes = 5, // the same with the item types first
     MenuTask = 9,           // the first selected entry is a task
     MenuTaskWithTypes = 10,
-    MenuMonthCells = 14, // the month view's empty cells: the cells menu
-    MenuYear = 18,       // the Year view off its day cells (a month's caption, the margins)
+    MenuNavigatorDay = 12, // a day of the Date Navigator: new items on it, its Day view
+    MenuMonthCells = 14,   // the month view's empty cells: the cells menu
+    MenuYear = 18,         // the Year view off its day cells (a month's caption, the margins)
 };
 
 // When an entry of a menu is enabled.

@@ -428,6 +428,12 @@ bool CDayZoomList::eventFilter(QObject *watched, QEvent *event)
             RunScope scope(*this);
             if (m_model.OnKey(key->key(), ViewModifiers(key->modifiers())))
                 return true;
+            // A letter, digit or mark without Ctrl does nothing here: the list must not jump
+            // to a row that starts with it.
+            const QString text = key->text();
+            if (!text.isEmpty() && text.at(0).isPrint() && !text.at(0).isSpace() &&
+                !(key->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)))
+                return true;
         } else if (event->type() == QEvent::ContextMenu &&
                    static_cast<QContextMenuEvent *>(event)->reason() == QContextMenuEvent::Keyboard) {
             ShowContextMenu(KeyboardMenuPos());

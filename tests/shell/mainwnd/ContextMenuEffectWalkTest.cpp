@@ -707,7 +707,8 @@ TEST_F(ContextMenuEffectWalkTest, EveryContextMenuEntryActsOrIsGreyByItsRules)
                           return cell >= 0;
                       },
                       {},
-                      {}});
+                      // The Day view shows that day already.
+                      {QStringLiteral("&Day View")}});
 
     // The Zoom Day list of the Week view's day: an item, and the empty rows below.
     auto zoomPlace = [this](const QString &name, const QString &subject, const QSet<QString> &grey,

@@ -267,4 +267,29 @@ TEST_F(MainWndItemsTest, NewItemsTakeTheDefaultTypeAndReminder)
     }
 }
 
+// New Event from the toolbar in the views without a time of their own (no cell chosen, or a
+// list) begins at the next half hour of today, the Tasks view's too, with the default length.
+TEST_F(MainWndItemsTest, NewEventWithoutAChosenTimeBeginsAtTheNextHalfHour)
+{
+    const CDateTime now(2026, 12, 12, 10, 10, 0);
+    SetNowProvider([now] { return now; });
+    UpdateToday();
+    ProgramSettings().defaultDurationMinutes = 30;
+    OpenWindow();
+    for (const int view : {ShellCmd::ViewEventList, ShellCmd::ViewTasks}) {
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(Window()->RunCommand(view));
+        CDateTime start;
+        double minutes = 0;
+        ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
+                                              [&](CEditEventDlg &d) {
+                                                  start = d.GetModel().GetEvent().GetStart();
+                                                  minutes =
+                                                      d.GetModel().GetEvent().GetDuration().GetTotalMinutes();
+                                              }));
+        EXPECT_EQ(start, CDateTime(2026, 12, 12, 10, 30, 0));
+        EXPECT_NEAR(minutes, 30.0, 1e-6);
+    }
+}
+
 } // namespace

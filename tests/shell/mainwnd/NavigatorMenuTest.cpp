@@ -6,7 +6,10 @@
 #include "containers/tasks/TaskListWnd.h"
 #include "containers/tasks/TaskPad.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "editing/event/EditEventDlg.h"
+#include "editing/task/EditTaskDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
@@ -17,6 +20,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTest>
 
 namespace {
 
@@ -153,6 +157,126 @@ TEST_F(NavigatorMenuTest, ShowTaskPadIsCheckedWhileTheTaskPadShows)
     // Chosen while unchecked, it shows the TaskPad.
     EXPECT_TRUE(Choose(QStringLiteral("&Show TaskPad")).isEmpty());
     EXPECT_TRUE(Bar()->IsTaskPadShown());
+}
+
+// A right click on a day of the navigator, as the desktop delivers it (the press, then the
+// context-menu event): the day's own menu opens with the day framed; its entries make a new
+// event or task on that day or show it in the Day view, and once it closes the frame is gone and
+// the day is no longer the program's current date.
+TEST_F(NavigatorMenuTest, ARightClickOnADayOffersThatDaysMenu)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    Active()->GoToDate(1, m_today);
+    CCommandTable::Instance().Router().UpdateBars();
+    if (!Window()->CommandState(ShellCmd::NavigatorBar).checked) {
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::NavigatorBar));
+    }
+    QApplication::processEvents();
+    CDateNavigatorWnd *navigator = Bar()->Navigator();
+    ASSERT_TRUE(navigator->isVisible());
+    const CDateTime day(2026, 12, 29); // a Tuesday of the week after next
+    const int cell = navigator->Engine().DateToCell(day);
+    ASSERT_GE(cell, 0);
+    const QPoint at = navigator->Engine().GetCellRect(cell).center() +
+                      QPoint(CDateNavigatorWnd::kFrame, CDateNavigatorWnd::kFrame);
+
+    // Right-clicks the day and picks `text`; what the menu offered, and whether the day was
+    // framed while it stood.
+    struct Seen
+    {
+        QStringList entries;
+        bool framed = false;
+        int menus = 0;
+    };
+    const auto rightClick = [&](const QString &text, const std::function<void(QWidget *)> &onDialog) {
+        Seen seen;
+        bool chosen = false;
+        QTimer timer;
+        timer.setInterval(5);
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            if (QWidget *modal = QApplication::activeModalWidget()) {
+                if (onDialog)
+                    onDialog(modal);
+                if (modal->isVisible())
+                    modal->close();
+                return;
+            }
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu || chosen)
+                return;
+            ++seen.menus;
+            seen.framed = navigator->GetDropCell() == cell;
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    seen.entries << a->text();
+            for (QAction *a : menu->actions())
+                if (a->text() == text && a->isEnabled()) {
+                    chosen = true;
+                    menu->setActiveAction(a);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                    return;
+                }
+            menu->close();
+        });
+        timer.start();
+        QApplication::setActiveWindow(Window());
+        QTest::mousePress(navigator, Qt::RightButton, {}, at);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, at, navigator->mapToGlobal(at));
+        QApplication::sendEvent(navigator, &event);
+        QTest::mouseRelease(navigator, Qt::RightButton, {}, at);
+        QApplication::processEvents();
+        timer.stop();
+        EXPECT_EQ(navigator->GetDropCell(), -1) << "the frame stayed";
+        EXPECT_FALSE(Area()->GetCurrentDate().IsValid() && Area()->GetCurrentDate().Value() != 0.0)
+            << "the day stayed the current date";
+        return seen;
+    };
+
+    CDateTime eventStart;
+    Seen seen = rightClick(QStringLiteral("New &Event"), [&](QWidget *modal) {
+        if (auto *editor = dynamic_cast<CEditEventDlg *>(modal))
+            eventStart = editor->GetModel().GetEvent().GetStart();
+    });
+    EXPECT_EQ(seen.menus, 1);
+    EXPECT_TRUE(seen.framed);
+    EXPECT_EQ(seen.entries,
+              (QStringList{QStringLiteral("New &Event"), QStringLiteral("New Re&curring Event"),
+                           QStringLiteral("New &Task"), QStringLiteral("&Day View"),
+                           QStringLiteral("&Show TaskPad"), QStringLiteral("Customize Date &Navigator...")}));
+    // The clock stands at 10:00: the event starts then, on the day clicked.
+    EXPECT_EQ(eventStart, CDateTime(2026, 12, 29, 10, 0, 0));
+
+    CDateTime due;
+    rightClick(QStringLiteral("New &Task"), [&](QWidget *modal) {
+        if (auto *editor = dynamic_cast<CEditTaskDlg *>(modal))
+            due = editor->GetModel().GetTask().GetDueDate();
+    });
+    EXPECT_EQ(due.DatePart(), day);
+
+    rightClick(QStringLiteral("&Day View"), {});
+    EXPECT_EQ(Window()->CentralArea().ActiveViewKind(), 1);
+    EXPECT_EQ(Active()->GetViewCtrl()->GetDayDate(0).DatePart(), day);
+
+    // Off the days (the month's title) the navigator's own menu opens.
+    const QPoint title(navigator->width() / 2, CDateNavigatorWnd::kFrame + 4);
+    QStringList general;
+    QTimer timer;
+    timer.setInterval(5);
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        if (auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())) {
+            for (QAction *a : menu->actions())
+                if (!a->isSeparator())
+                    general << a->text();
+            menu->close();
+        }
+    });
+    timer.start();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, title, navigator->mapToGlobal(title));
+    QApplication::sendEvent(navigator, &event);
+    timer.stop();
+    EXPECT_EQ(general,
+              (QStringList{QStringLiteral("&Show TaskPad"), QStringLiteral("Customize Date &Navigator...")}));
 }
 
 } // namespace

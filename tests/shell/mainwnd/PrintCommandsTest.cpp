@@ -8,12 +8,13 @@
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
 #include "containers/base/ViewContainer.h"
-#include "containers/tasks/TaskPad.h"
 #include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPad.h"
 #include "containers/tasks/TaskPadCtrl.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/EventItem.h"
 #include "editing/base/ItemKey.h"
 #include "editing/event/EditEventDlg.h"
 #include "output/print/FakePrintProgress.h"
@@ -415,4 +416,48 @@ TEST_F(PrintCommandsTest, SampleCalendarDetailsLookLikeAPrintedPage)
     int words = 0;
     EXPECT_EQ(PdfPages::WordsOutsideTheirPage(m_pdf, words), 0);
     EXPECT_GT(words, 20);
+}
+
+// The Year view lists no items of its own: a Memo printed from it holds the items of the day it
+// has chosen, and on a day without items nothing prints and the person is told so.
+TEST_F(PrintCommandsTest, MemoFromTheYearViewPrintsTheChosenDay)
+{
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewYear));
+    CViewContainer *year = Window()->PrintContainer();
+    ASSERT_NE(year, nullptr);
+    const CDateTime day(m_today.Value() + 2);
+    year->GoToDate(1, day);
+    // The events that begin on the day, and some that lie wholly on other days.
+    QStringList onTheDay, elsewhere;
+    m_doc.EnumAllEvents([&](std::uint32_t id) {
+        CEventItem e(id);
+        if (m_doc.LoadEvent(e) != S_OK)
+            return S_OK;
+        const CDateTime start = e.GetStart().DatePart();
+        const CDateTime end = (e.GetStart() + e.GetDuration()).DatePart();
+        if (start == day)
+            onTheDay << e.GetSubject().left(6);
+        else if (end < day || start > day)
+            elsewhere << e.GetSubject().left(6);
+        return S_OK;
+    });
+    ASSERT_FALSE(onTheDay.isEmpty());
+    m_style = 64;
+    const QString text = PrintToPdf(QStringLiteral("memo_year_day"));
+    EXPECT_EQ(m_offered.contains(QStringLiteral("Memo")), true);
+    ASSERT_FALSE(text.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\f')), CPrintJobRunner::LastCountedPages());
+    for (const QString &subject : onTheDay)
+        EXPECT_TRUE(text.contains(subject)) << subject.toStdString();
+    for (const QString &subject : elsewhere.mid(0, 50))
+        EXPECT_FALSE(text.contains(subject)) << subject.toStdString();
+
+    // A day far from the busy month holds nothing.
+    year->GoToDate(1, CDateTime(m_today.Value() + 200));
+    m_messages.shown.clear();
+    m_pdf = m_dir.filePath(QStringLiteral("memo_year_empty.pdf"));
+    EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
+    EXPECT_FALSE(QFile::exists(m_pdf));
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.LastText(), QStringLiteral("There is nothing to print."));
 }

@@ -12,6 +12,7 @@
 #include "output/print/PrintPreviewView.h"
 #include "output/print/PrintRequest.h"
 #include "output/print/PrintStyleDlg.h"
+#include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/MainWndFixture.h"
 #include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
@@ -148,12 +149,12 @@ TEST_F(PrintPreviewTest, TakesThePlaceOfThePanesOnceAndCloseBringsThemBack)
     EXPECT_EQ(View()->CurrentPage(), 1);
     SaveRender(QStringLiteral("shell_print_preview_table"));
 
-    // A second Print Preview while one runs changes nothing.
+    // A second Print Preview while one runs is grey and changes nothing.
     CPrintPreviewView *first = View();
     const int held = GetReminderWindowsHoldNesting();
     const std::size_t calls = m_reminderCalls.size();
-    EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
-    EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreviewRun));
+    EXPECT_FALSE(Window()->RunCommand(ShellCmd::PrintPreview));
+    EXPECT_FALSE(Window()->RunCommand(ShellCmd::PrintPreviewRun));
     Settle();
     EXPECT_EQ(View(), first);
     EXPECT_EQ(View()->PageCount(), pages);
@@ -496,7 +497,10 @@ TEST_F(PrintPreviewTest, AJobThatCannotStartLeavesNoPreviewBehind)
 TEST_F(PrintPreviewTest, ClosingTheFileOrTheWindowEndsThePreview)
 {
     OpenPreview();
-    ASSERT_TRUE(Window()->RunCommand(ShellCmd::FileClose));
+    // File, Close is grey while the preview shows; the file closing all the same (the session
+    // ending under it) ends the preview.
+    EXPECT_FALSE(Window()->CommandState(ShellCmd::FileClose).enabled);
+    Window()->FileCommands().OnClose();
     Settle();
     EXPECT_FALSE(Mode().IsActive());
     EXPECT_TRUE(RemindersEnabled());

@@ -349,3 +349,36 @@ TEST_F(ViewEditingScenarioTest, TheViewShowsNoTipsUnderAnOpenZoomDayList)
 }
 
 } // namespace
+
+namespace {
+// Ctrl+C, Ctrl+V on a row of the Event List: the copy joins the list and the row chosen before
+// is still the chosen one, alone; Down goes on from it to the next row.
+TEST_F(ViewEditingScenarioTest, APasteInTheEventListKeepsTheChosenRow)
+{
+    for (const auto &[subject, day] :
+         {std::pair{"Alpha", 14}, std::pair{"Bravo", 15}, std::pair{"Charlie", 16}}) {
+        CEventItem event;
+        event.SetSubject(QString::fromLatin1(subject));
+        event.SetStart(CDateTime(2026, 12, day, 9, 0));
+        event.SetDuration(CDateSpan::FromMinutes(30));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    }
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));
+    CCalendarViewCtrl &list = *View();
+    ASSERT_TRUE(Select(list, QStringLiteral("Bravo")));
+    const std::uint32_t original = list.GetEntry(list.GetFocusedEntry())->GetItemRef();
+    FocusView(list);
+    Press(Qt::Key_C, Qt::ControlModifier);
+    Press(Qt::Key_V, Qt::ControlModifier);
+    ASSERT_EQ(list.GetEntryCount(), 4);
+    const int focused = list.GetFocusedEntry();
+    ASSERT_GE(focused, 0) << "no row chosen after the paste";
+    EXPECT_EQ(list.GetEntry(focused)->GetItemRef(), original);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+    EXPECT_TRUE(list.GetEntry(focused)->HasState(CDisplayItem::StateSelected));
+    Press(Qt::Key_Down);
+    ASSERT_EQ(list.GetFocusedEntry(), focused + 1);
+    EXPECT_EQ(list.GetSelectedCount(), 1);
+}
+} // namespace

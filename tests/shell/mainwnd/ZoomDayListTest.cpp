@@ -410,3 +410,29 @@ TEST_F(ZoomDayListTest, RightButtonChoosesTheRowsAndEachRowHasItsTip)
 }
 
 } // namespace
+
+namespace {
+// Keys on the list: a letter, a digit or a mark without Ctrl moves nothing, as C without Ctrl
+// copies nothing; the arrows still move from row to row.
+TEST_F(ZoomDayListTest, ALetterWithoutCtrlLeavesTheChosenRow)
+{
+    StoreEvent(QStringLiteral("Alpha"), 9);
+    StoreEvent(QStringLiteral("Bravo"), 10);
+    StoreEvent(QStringLiteral("Charlie"), 11);
+    CDayZoomList *zoom = OpenZoom();
+    ASSERT_NE(zoom, nullptr);
+    SelectOnly(*zoom, QStringLiteral("Alpha"));
+    QListWidget *rows = zoom->GetList();
+    const int first = rows->currentRow();
+    ASSERT_EQ(zoom->GetModel().GetRow(first)->GetSubject(), QStringLiteral("Alpha"));
+    for (const Qt::Key key : {Qt::Key_B, Qt::Key_C, Qt::Key_1, Qt::Key_Period}) {
+        QTest::keyClick(rows, key);
+        QApplication::processEvents();
+        ASSERT_EQ(CDayZoomList::Current(), zoom);
+        EXPECT_EQ(rows->currentRow(), first) << key;
+        EXPECT_EQ(rows->selectedItems().size(), 1) << key;
+    }
+    QTest::keyClick(rows, Qt::Key_Down);
+    EXPECT_EQ(zoom->GetModel().GetRow(rows->currentRow())->GetSubject(), QStringLiteral("Bravo"));
+}
+} // namespace
