@@ -297,6 +297,11 @@ bool IsUnreadableList(HRESULT hr)
 
 } // namespace
 
+bool CCalendarDocument::IsUnreadableListResult(HRESULT hr)
+{
+    return IsUnreadableList(hr);
+}
+
 HRESULT CCalendarDocument::LoadLists()
 {
     // A reader finds no data in lists that no writer has stored yet: those start out as a

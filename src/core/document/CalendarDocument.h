@@ -174,6 +174,9 @@ class CCalendarDocument
     // Load results that concern one record only (damaged or vanished): such an item is passed
     // over by the walks at open and in the reminder cycle, and the rest go on.
     static bool IsUnreadableRecord(HRESULT hr);
+    // Load results of a list whose stored bytes say nothing readable (as against a failing disk
+    // or lack of memory): the open keeps those bytes aside and makes the list anew.
+    static bool IsUnreadableListResult(HRESULT hr);
 
     // ---- Reminder queue ----
 

@@ -96,7 +96,7 @@ QString CFileReplace::TemporaryPathFor(const QString &target)
     return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".partial"));
 }
 
-HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &target)
+HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &target, bool keepOwnMode)
 {
     struct stat from;
     if (!StatOf(target, from))
@@ -105,16 +105,16 @@ HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &ta
     if (fd < 0)
         return Failure(errno);
     ChangeOwner(fd, from);
-    const int rc = ::fchmod(fd, from.st_mode & 07777);
+    const int rc = keepOwnMode ? 0 : ::fchmod(fd, from.st_mode & 07777);
     const int err = errno;
     ::close(fd);
     return rc == 0 ? S_OK : Failure(err);
 }
 
-HRESULT CFileReplace::Replace(const QString &temporary, const QString &target)
+HRESULT CFileReplace::Replace(const QString &temporary, const QString &target, bool keepOwnMode)
 {
     const QString final = FinalPath(target);
-    HRESULT hr = TakeAttributes(temporary, final);
+    HRESULT hr = TakeAttributes(temporary, final, keepOwnMode);
     if (hr == S_OK) {
         const int fd = ::open(Native(temporary).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {
