@@ -79,7 +79,7 @@ TEST(ArchiveRulesTest, EventsThatEndedBeforeTheCutOffMove)
     };
     for (const bool deleted : {false, true}) {
         CRecurrenceException *moved =
-            cases[deleted ? 12 : 11].event.GetException(CDateTime(2023, 9, 26, 9, 0), true);
+            cases[deleted ? 12 : 11].event.GetException(CDateTime(2023, 9, 12, 9, 0), true);
         moved->newStart = CDateTime(2024, 6, 20, 9, 0);
         moved->SetDeleted(deleted);
     }
