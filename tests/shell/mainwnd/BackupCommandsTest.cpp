@@ -27,6 +27,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -439,8 +440,8 @@ TEST_F(BackupCommandsTest, ARefusedRestoreLeavesNoWizardBehind)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (dynamic_cast<CRestoreSheet *>(w))
-                ADD_FAILURE() << "a Restore Backup wizard is still alive, visible " << w->isVisible() << ", modal "
-                              << w->isModal() << " after " << steps.join(' ').toStdString();
+                ADD_FAILURE() << "a Restore Backup wizard is still alive, visible " << w->isVisible()
+                              << ", modal " << w->isModal() << " after " << steps.join(' ').toStdString();
         ASSERT_TRUE(m_doc.IsOpen());
         EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
     }
@@ -821,6 +822,106 @@ TEST_F(ArchiveCommandTest, ARefusedArchiveNamesTheFileAndSaysWhy)
             EXPECT_TRUE(text.contains(part)) << text.toStdString();
         EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
     }
+}
+
+// The Archive dialog in sequence: each control set, OK, and the next Archive shows what was set;
+// a dialog set otherwise and cancelled changes nothing of that; Back Up's next proposal lies in
+// the folder of the last backup, and a cancelled Back Up leaves the proposal as it was.
+TEST_F(ArchiveCommandTest, TheDialogsShowWhatTheLastRunTookAndNothingOfACancel)
+{
+    struct Shown
+    {
+        QString path;
+        CDateTime cutOff;
+        bool locked = false;
+    };
+    const auto look = [&] {
+        Shown shown;
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *archiveDlg = dynamic_cast<CArchiveDlg *>(&dialog);
+            EXPECT_NE(archiveDlg, nullptr);
+            shown.path = archiveDlg->PathEdit()->text();
+            archiveDlg->DatePicker()->GetDateTime(shown.cutOff);
+            shown.locked = archiveDlg->LockedBox()->isChecked();
+            return int(QDialog::Rejected);
+        });
+        Window()->RunCommand(ShellCmd::Archive);
+        return shown;
+    };
+    const auto set = [&](const Shown &to, bool ok) {
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *archiveDlg = dynamic_cast<CArchiveDlg *>(&dialog);
+            EXPECT_NE(archiveDlg, nullptr);
+            archiveDlg->PathEdit()->setText(to.path);
+            archiveDlg->DatePicker()->SetDateTime(to.cutOff);
+            archiveDlg->LockedBox()->setChecked(to.locked);
+            if (!ok)
+                return int(QDialog::Rejected);
+            dialog.accept();
+            return dialog.result();
+        });
+        Window()->RunCommand(ShellCmd::Archive);
+    };
+    const Shown first = look();
+    EXPECT_EQ(first.path, Archive());
+    EXPECT_EQ(first.cutOff, CDateTime(2024, 6, 9));
+    EXPECT_FALSE(first.locked);
+
+    const struct
+    {
+        const char *what;
+        Shown set;
+        bool ok;
+    } steps[] = {
+        {"another file, an earlier cut-off, locked items",
+         {m_dir.filePath("old/items.qv0"), CDateTime(2024, 5, 1), true},
+         true},
+        {"all three changed and cancelled",
+         {m_dir.filePath("other.qv0"), CDateTime(2024, 7, 1), false},
+         false},
+        {"back to the first file, locked items off", {Archive(), CDateTime(2024, 6, 30), false}, true},
+    };
+    QDir().mkpath(m_dir.filePath("old"));
+    Shown expected = first;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        m_messages.shown.clear();
+        set(step.set, step.ok);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+        if (step.ok)
+            expected = step.set;
+        const Shown now = look();
+        EXPECT_EQ(now.path, expected.path);
+        EXPECT_EQ(now.cutOff, expected.cutOff);
+        EXPECT_EQ(now.locked, expected.locked);
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("other.qv0")));
+
+    // Back Up: the proposal follows the last backup's folder, not a cancelled one.
+    QDir().mkpath(m_dir.filePath("safe"));
+    QDir().mkpath(m_dir.filePath("elsewhere"));
+    for (const auto &[folder, ok] :
+         {std::pair{QStringLiteral("safe"), true}, std::pair{QStringLiteral("elsewhere"), false}}) {
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog);
+            EXPECT_NE(backupDlg, nullptr);
+            backupDlg->PathEdit()->setText(m_dir.filePath(folder + "/copy"));
+            if (!ok)
+                return int(QDialog::Rejected);
+            dialog.accept();
+            return dialog.result();
+        });
+        Window()->RunCommand(ShellCmd::BackUp);
+    }
+    QString proposed;
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        proposed = dynamic_cast<CBackupDlg &>(dialog).PathEdit()->text();
+        return int(QDialog::Rejected);
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    EXPECT_EQ(proposed, m_dir.filePath("safe/calendar-(2024-07-09-0805).qbf"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("safe/copy.qbf")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("elsewhere/copy.qbf")));
 }
 
 } // namespace
