@@ -792,8 +792,10 @@ bool CCalendarDocument::RefusesChangesAfterWriteFailure() const
 
 bool CCalendarDocument::ReportWriteFailure(QObject *owner, HRESULT code, const QString &lead)
 {
-    // The refusal itself, or the failure of the disk that caused it (a system error, a failed sync).
-    if (!RefusesChangesAfterWriteFailure() || (code != QV_E_DAMAGED && IsOwnCode(code) && code != QV_E_2D))
+    // The refusal itself, or the failure of the disk that caused it (a system error, a failed sync);
+    // never a close that is no failure, nor a lack of memory.
+    if (code == S_OK || code == S_FALSE || code == E_OUT_OF_MEMORY || !RefusesChangesAfterWriteFailure() ||
+        (code != QV_E_DAMAGED && IsOwnCode(code) && code != QV_E_2D))
         return false;
     QString reason = IsOwnCode(code) ? QString() : KnownCodeText(code);
     if (reason.isEmpty())

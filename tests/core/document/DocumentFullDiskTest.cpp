@@ -182,4 +182,20 @@ TEST_F(DocumentFullDisk, AFileThatRefusesChangesIsNamedAndOpensAgainWhenAsked)
     }
 }
 
+// Closing the calendar that refuses changes (to open another file, to restore a backup) closes
+// it without a word, as any close does.
+TEST_F(DocumentFullDisk, AFileThatRefusesChangesClosesQuietly)
+{
+    CreateAndOpen();
+    {
+        FailingSyncs failing(m_doc.GetDataFile());
+        ASSERT_NE(Store(QStringLiteral("Under way")), S_OK);
+    }
+    ASSERT_EQ(Store(QStringLiteral("Refused")), QV_E_DAMAGED);
+    m_messages.shown.clear();
+    m_doc.HandleSessionError(S_FALSE);
+    EXPECT_FALSE(m_doc.IsOpen());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
 } // namespace
