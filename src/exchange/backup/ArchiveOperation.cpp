@@ -65,8 +65,8 @@ HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &n
         if (hr == S_OK)
             hr = closed;
     }
-    // No more readable than the calendar its items come from, also where it replaces a file of
-    // another kind (the person agreed to that): that file's mode was for what it held.
+    // No more readable than the calendar its items come from, nor than a file of another kind it
+    // replaces (the person agreed to that), whose mode was for what that file held.
     if (hr == S_OK)
         hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
     if (hr == S_OK)

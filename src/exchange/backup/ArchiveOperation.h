@@ -40,8 +40,8 @@ class CArchiveOperation
 
     // A new archive gets the open file's password and key (items never leave an enciphered
     // file for an open one unless the person agrees), its own creation time and the title
-    // "Archive : <title>"; one that replaces a file of another kind takes the calendar's mode. Moved
-    // items get new ids there; in the open file they are deleted through the document, or
+    // "Archive : <title>", and is no more readable than the calendar or a file of another kind
+    // it replaces. Moved items get new ids there; in the open file they are deleted through the document, or
     // left as deleted records when they carry a keep-deleted mark. An item whose copy the
     // archive already holds under its unique id is not copied again: that copy is overwritten
     // when the item changed since, and the item is deleted from the open file like any other.

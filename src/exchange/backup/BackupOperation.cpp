@@ -143,7 +143,7 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
         hr = E_OUT_OF_MEMORY;
     }
     // A new backup is no more readable than the calendar; one it replaces keeps its own mode,
-    // unless it was a file of another kind, whose mode was for what that file held.
+    // and a file of another kind (its mode was for what it held) lends it no more than it has.
     if (hr == S_OK)
         hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
     if (hr == S_OK)

@@ -165,7 +165,7 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
     if (hr == S_OK)
         hr = closed;
     // A new file is no more readable than the calendar; one it replaces keeps its own mode,
-    // unless it was a file of another kind, whose mode was for what that file held.
+    // and a file of another kind (its mode was for what it held) lends it no more than it has.
     if (hr == S_OK)
         hr = CFileReplace::TakeAttributes(temp, source.GetPath());
     if (hr == S_OK)
