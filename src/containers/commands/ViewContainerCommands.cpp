@@ -687,8 +687,9 @@ void CViewContainer::CompleteTasks(const EntryList &entries, QWidget *parent)
         holder.GetTask()->SetRecordId(id);
         const HRESULT hr = m_document->CompleteTask(holder);
         if (hr != S_OK) {
-            ReportError(hr, nullptr);
-            continue;
+            // One report: the tasks after it would fail alike (a full disk, a file gone).
+            ReportError(hr, parent);
+            break;
         }
         RemoveItemFromViews(id, nullptr, false);
         auto task = std::make_unique<CTaskItem>(id);

@@ -5,6 +5,7 @@
 #include "containers/base/ViewKinds.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/system/Messages.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/CustomWnd.h"
 
@@ -12,6 +13,7 @@
 #include <QGuiApplication>
 #include <QMimeData>
 #include <exception>
+#include <new>
 
 bool CViewContainer::CopyToClipboard()
 {
@@ -57,19 +59,24 @@ void CViewContainer::PasteFromClipboard()
     CCalendarViewCtrl *view = GetViewCtrl();
     if (!view || IsDataReadOnly())
         return;
+    HRESULT hr = QV_E_REFUSED;
     try {
         const QClipboard *clipboard = QGuiApplication::clipboard();
         const QMimeData *data = clipboard ? clipboard->mimeData() : nullptr;
         if (data) {
-            HRESULT hr = QV_E_REFUSED;
             if (data->hasFormat(TransferFormatMimeType()))
                 hr = view->PasteItems(*data, QPoint(-1, -1));
             if (hr == QV_E_REFUSED && data->hasFormat(QString::fromLatin1(kTextMimeType)))
-                view->PasteText(*data, QPoint(-1, -1));
+                hr = view->PasteText(*data, QPoint(-1, -1));
         }
+    } catch (const std::bad_alloc &) {
+        hr = E_OUT_OF_MEMORY;
     } catch (const std::exception &) {
     }
     UpdateCountPane();
+    // A paste the file did not take is said (what was stored before the failure stays shown).
+    if (Failed(hr))
+        ReportError(hr, this);
 }
 
 bool CViewContainer::CanPaste() const

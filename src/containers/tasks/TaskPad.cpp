@@ -187,8 +187,10 @@ void CTaskPad::Paste()
     if (data->hasFormat(TransferFormatMimeType()))
         hr = m_ctrl.PasteItems(*data, QPoint(-1, -1));
     if (hr == QV_E_REFUSED && data->hasFormat(QString::fromLatin1(kTextMimeType)))
-        m_ctrl.PasteText(*data, QPoint(-1, -1));
+        hr = m_ctrl.PasteText(*data, QPoint(-1, -1));
     ReloadContainer();
+    if (Failed(hr))
+        ReportError(hr, m_window.data());
 }
 
 void CTaskPad::Customize()

@@ -63,8 +63,9 @@ HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &calendar
         return HresultFromSystem(SystemError::SharingViolation);
     // For writing where it can be: the stopped run may have left entries of its archive half
     // made, and only a writer's open clears them. Read-only when someone else writes it or
-    // the file may not be written.
-    HRESULT hr = archive.Open(path, false);
+    // the file may not be written. The writer writes nothing (not even its open's mending)
+    // before the archive is found to be one the calendar's key opens.
+    HRESULT hr = archive.Open(path, false, true);
     if (hr != S_OK)
         hr = archive.Open(path, true);
     if (hr == S_OK)
@@ -73,6 +74,8 @@ HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &calendar
         const std::unique_ptr<CCipher> key = calendar.GetKey();
         hr = key ? archive.CheckPassword(*key) : QV_E_WRONG_PASSWORD;
     }
+    if (hr == S_OK)
+        hr = archive.StartWriting();
     return hr;
 }
 

@@ -134,6 +134,7 @@ CCalendarDocument::~CCalendarDocument()
         g_applicationDocument = nullptr;
         SetDataFileOpenQuery({});
         SetReminderWindowsEnabler({});
+        SetWriteFailureReporter({});
         SetItemTypeCatalog(nullptr);
     }
 }
@@ -142,6 +143,9 @@ void CCalendarDocument::RegisterAsApplicationDocument()
 {
     g_applicationDocument = this;
     SetDataFileOpenQuery([this] { return IsOpen(); });
+    SetWriteFailureReporter([this](QObject *owner, HRESULT code, const QString &lead) {
+        return ReportWriteFailure(owner, code, lead);
+    });
     SetReminderWindowsEnabler([this](bool enable) { EnableReminderWindows(enable); });
     SetItemTypeCatalog(&m_itemTypes);
 }
@@ -302,6 +306,11 @@ bool IsUnreadableList(HRESULT hr)
 }
 
 } // namespace
+
+bool CCalendarDocument::IsUnreadableListResult(HRESULT hr)
+{
+    return IsUnreadableList(hr);
+}
 
 HRESULT CCalendarDocument::LoadLists()
 {
@@ -779,8 +788,60 @@ void CCalendarDocument::CloseAfterError(HRESULT code)
 
 HRESULT CCalendarDocument::HandleSessionError(HRESULT code)
 {
+    // A file that only refuses changes after a failed write is opened again, not closed.
+    if (ReportWriteFailure(nullptr, code))
+        return code;
     CloseAfterError(code);
     return ReportError(code);
+}
+
+bool CCalendarDocument::RefusesChangesAfterWriteFailure() const
+{
+    return m_open && !m_file.IsReadOnly() && m_file.GetStorageFile().GetStickyError() != S_OK;
+}
+
+bool CCalendarDocument::ReportWriteFailure(QObject *owner, HRESULT code, const QString &lead)
+{
+    // The refusal itself, or the failure of the disk that caused it (a system error, a failed sync);
+    // never a close that is no failure, nor a lack of memory.
+    if (code == S_OK || code == S_FALSE || code == E_OUT_OF_MEMORY || !RefusesChangesAfterWriteFailure() ||
+        (code != QV_E_DAMAGED && IsOwnCode(code) && code != QV_E_2D))
+        return false;
+    QString reason = IsOwnCode(code) ? QString() : KnownCodeText(code);
+    if (reason.isEmpty())
+        reason = QStringLiteral("The disk may be full, removed or failing.");
+    QString text =
+        QStringLiteral("Tessivo could not finish writing to the data file \"%1\". %2 To keep what "
+                       "the file holds whole, nothing more is saved to it until it is opened again.")
+            .arg(QDir::toNativeSeparators(m_file.GetPath()), reason);
+    if (!lead.isEmpty())
+        text = lead + QStringLiteral("\n\n") + text;
+    if (m_file.InBatch()) {
+        // A command that writes many items is still under way: the file cannot open again under it.
+        ShowErrorTextModal(text + QStringLiteral("\n\nThe command stops here. At your next change Tessivo "
+                                                 "offers to open the data file again."),
+                           owner);
+        return true;
+    }
+    text += QStringLiteral("\n\nOpen the data file again now? What was saved before is kept; a change that "
+                           "was not saved can then be made again.");
+    if (ShowMessageBox(owner ? owner : GetMainActivePopup(), true, text, MessageIcon::Warning,
+                       MessageButtons::YesNo) == MessageResult::Yes)
+        ReopenAfterWriteFailure();
+    return true;
+}
+
+HRESULT CCalendarDocument::ReopenAfterWriteFailure()
+{
+    const QString path = m_file.GetPath();
+    const HRESULT hr = m_file.Reopen();
+    if (hr != S_OK) {
+        HandleOpenError(path, hr);
+        return hr;
+    }
+    if (m_mainWindow)
+        m_mainWindow->RefreshViews(true, false);
+    return S_OK;
 }
 
 HRESULT CCalendarDocument::HandleOpenError(const QString &path, HRESULT code)

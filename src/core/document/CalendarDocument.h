@@ -34,6 +34,7 @@ class IReminderWindow;
 class IReminderWindowHost;
 class ITimerPort;
 class ITipWindowSink;
+class QObject;
 
 // String id of the warning that a file with a broken block chain opens read-only.
 inline constexpr int IDS_DAMAGED_OPENS_READ_ONLY = 61901;
@@ -164,9 +165,22 @@ class CCalendarDocument
     // The same after a failed open of the file at `path`: the message names the file, says what
     // is wrong with it and what to do.
     HRESULT HandleOpenError(const QString &path, HRESULT code);
+    // A write failed inside the open file and it refuses every change since: names the file,
+    // says why (the code's reason) and offers to open it again (ReopenAfterWriteFailure). False
+    // when the open file is not in that state or the code is no failure of a write. `lead`, when
+    // given, says first what was not done.
+    bool ReportWriteFailure(QObject *owner, HRESULT code, const QString &lead = QString());
+    // Opens the file again in place with its key, so that changes are saved again; the views show
+    // what the file holds. A file that does not open again is closed and named in the message.
+    HRESULT ReopenAfterWriteFailure();
+    // Whether the open file refuses every change after a write that failed inside it.
+    bool RefusesChangesAfterWriteFailure() const;
     // Load results that concern one record only (damaged or vanished): such an item is passed
     // over by the walks at open and in the reminder cycle, and the rest go on.
     static bool IsUnreadableRecord(HRESULT hr);
+    // Load results of a list whose stored bytes say nothing readable (as against a failing disk
+    // or lack of memory): the open keeps those bytes aside and makes the list anew.
+    static bool IsUnreadableListResult(HRESULT hr);
 
     // ---- Reminder queue ----
 

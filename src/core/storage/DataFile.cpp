@@ -369,6 +369,27 @@ HRESULT CDataFile::Close()
     return m_storage.Close();
 }
 
+HRESULT CDataFile::Reopen()
+{
+    if (!IsOpen() || IsReadOnly())
+        return IsOpen() ? kAccessDenied : kNotOpen;
+    if (InBatch())
+        return QV_E_INTERNAL; // a batch's held-back writes would be lost
+    const QString path = m_path;
+    const std::unique_ptr<CCipher> key = GetKey();
+    // As an open that accepts the file: nothing is written before its version and key are known.
+    HRESULT hr = Open(path, false, true);
+    if (hr == S_OK)
+        hr = Validate();
+    if (hr == S_OK && m_passwordState == PasswordRequired)
+        hr = key ? CheckPassword(*key) : QV_E_WRONG_PASSWORD;
+    if (hr == S_OK)
+        hr = StartWriting();
+    if (hr != S_OK)
+        Close();
+    return hr;
+}
+
 HRESULT CDataFile::CheckPassword(const QString &password)
 {
     const HRESULT hr = m_storage.CheckPassword(password);

@@ -125,6 +125,10 @@ class CDataFile : public IFixedObjectStore
     // file of the current format also gets the slots of an interrupted first save settled.
     HRESULT Validate();
     HRESULT Close();
+    // Opens the open file again in place, read-write with the key it has: ends the state a write
+    // that failed inside the file leaves (every change refused), as the open's mending finishes
+    // or undoes the change it cut off. A failure leaves the file closed.
+    HRESULT Reopen();
 
     HRESULT CheckPassword(const QString &password);
     HRESULT CheckPassword(const CCipher &key);
@@ -321,6 +325,7 @@ class CDataFile : public IFixedObjectStore
 
     // The engine underneath (backup, tests).
     CStorageFile &GetStorageFile() { return m_storage; }
+    const CStorageFile &GetStorageFile() const { return m_storage; }
 
   private:
     struct SlotArray

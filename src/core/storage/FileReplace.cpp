@@ -96,7 +96,7 @@ QString CFileReplace::TemporaryPathFor(const QString &target)
     return info.absoluteDir().filePath(QLatin1Char('.') + info.fileName() + QStringLiteral(".partial"));
 }
 
-HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &target)
+HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &target, bool narrowMode)
 {
     struct stat from;
     if (!StatOf(target, from))
@@ -104,17 +104,24 @@ HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &ta
     const int fd = ::open(Native(temporary).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return Failure(errno);
+    struct stat own;
+    if (narrowMode && ::fstat(fd, &own) != 0) {
+        const int err = errno;
+        ::close(fd);
+        return Failure(err);
+    }
     ChangeOwner(fd, from);
-    const int rc = ::fchmod(fd, from.st_mode & 07777);
+    const mode_t mode = narrowMode ? (own.st_mode & from.st_mode) : from.st_mode;
+    const int rc = ::fchmod(fd, mode & 07777);
     const int err = errno;
     ::close(fd);
     return rc == 0 ? S_OK : Failure(err);
 }
 
-HRESULT CFileReplace::Replace(const QString &temporary, const QString &target)
+HRESULT CFileReplace::Replace(const QString &temporary, const QString &target, bool narrowMode)
 {
     const QString final = FinalPath(target);
-    HRESULT hr = TakeAttributes(temporary, final);
+    HRESULT hr = TakeAttributes(temporary, final, narrowMode);
     if (hr == S_OK) {
         const int fd = ::open(Native(temporary).constData(), O_RDONLY | O_CLOEXEC);
         if (fd < 0) {

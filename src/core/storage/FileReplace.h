@@ -25,11 +25,13 @@ class CFileReplace
     // Gives the file at `temporary` the mode (st_mode & 07777), owner and group of the file
     // `target` names, when there is one. An owner or group this process may not give (a user who
     // is not root) is left as it is.
-    static HRESULT TakeAttributes(const QString &temporary, const QString &target);
+    static HRESULT TakeAttributes(const QString &temporary, const QString &target, bool narrowMode = false);
     // The attributes as above, then syncs `temporary`, renames it over the final file of
     // `target` and syncs the folder. On failure the target is as it was and `temporary` is left
-    // where it is (it may be the only copy of something).
-    static HRESULT Replace(const QString &temporary, const QString &target);
+    // where it is (it may be the only copy of something). With narrowMode the new file takes only
+    // what its own mode and the replaced file's both allow: it replaces a file of another kind,
+    // whose mode was chosen for what that file held, and is no more readable than either.
+    static HRESULT Replace(const QString &temporary, const QString &target, bool narrowMode = false);
     // The whole of `bytes` as the new content of `target`, through a temporary file and Replace.
     static HRESULT WriteWhole(const QString &target, const QByteArray &bytes);
     // Writes all `size` bytes to the descriptor, going on after interruptions; false with errno

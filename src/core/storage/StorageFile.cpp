@@ -650,12 +650,15 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
         offset += static_cast<std::uint64_t>(n);
         length -= static_cast<std::size_t>(n);
     }
-    if (hr != S_OK && m_updating)
+    const std::uint64_t writeStart = offset - (length0 - length);
+    // A failed write past the end of used space (a block appended before the end moves over it,
+    // the reserve of zeros after it: what a full disk refuses) leaves the chain as it was: that
+    // change fails and the next may succeed. Inside it, the chain's bytes are no longer known.
+    if (hr != S_OK && m_updating && writeStart < EndOfUsedSpace())
         m_stickyError = QV_E_DAMAGED;
     m_fileSize = std::max(m_fileSize, offset);
     // Bytes read ahead (records and entries) take what was written over them; after a failed
     // write they are dropped, as the file's bytes are then unknown.
-    const std::uint64_t writeStart = offset - (length0 - length);
     const auto absorb = [&](std::uint64_t copyStart, std::vector<std::uint8_t> &copy) {
         const std::uint64_t copyEnd = copyStart + copy.size();
         if (copy.empty() || writeStart >= copyEnd || offset <= copyStart)

@@ -16,6 +16,7 @@ std::function<void(bool)> g_enableReminderWindows;
 int g_reminderHoldNesting = 0;
 std::function<QObject *()> g_defaultOwner;
 std::function<void()> g_closeMainWindow;
+std::function<bool(QObject *, HRESULT, const QString &)> g_writeFailureReporter;
 int g_messageBoxNesting = 0;
 HRESULT g_exitCode = S_OK;
 
@@ -55,6 +56,9 @@ constexpr OwnText kOwnTexts[] = {
     {0x80040525, "The data file is full.\nPlease delete unused events."},
     {0x80040526, "The data file is corrupted."},
     {0x80040527, "Unexpected data file format."},
+    {0x8004052C, "The data file could not be written completely. To keep what it holds whole, "
+                 "nothing more is saved to it until it is opened again."},
+    {0x8004052D, "The data file could not be written to the disk: the disk may be full, removed or failing."},
     {0x8004052E, "You have already tried to convert the data file to the new format.\n"
                  "The process was not successfull.\n\nPlease contact %s"},
     {0x80040530, "The \"vadov.dll\" file could not be found.\nReinstall software."},
@@ -160,6 +164,16 @@ void SetDefaultOwnerProvider(std::function<QObject *()> provider)
 void SetMainWindowCloser(std::function<void()> close)
 {
     g_closeMainWindow = std::move(close);
+}
+void SetWriteFailureReporter(std::function<bool(QObject *owner, HRESULT code, const QString &lead)> report)
+{
+    g_writeFailureReporter = std::move(report);
+}
+
+bool ReportWriteFailure(HRESULT code, QObject *owner, const QString &lead)
+{
+    return code != S_OK && code != S_FALSE && g_writeFailureReporter &&
+           g_writeFailureReporter(owner, code, lead);
 }
 
 bool IsDataFileOpen()
@@ -343,6 +357,8 @@ int GetMessageBoxNesting()
 
 HRESULT ReportError(HRESULT code, QObject *owner, bool disableReminders)
 {
+    if (ReportWriteFailure(code, owner))
+        return code;
     QString text = ErrorCodeToText(code);
     if (text.isEmpty())
         return code;

@@ -25,6 +25,14 @@ void SetReminderWindowsEnabler(std::function<void(bool enable)> enable);
 void SetDefaultOwnerProvider(std::function<QObject *()> provider);
 void SetMainWindowCloser(std::function<void()> close);
 
+// Who reports a write that failed inside the open data file and left it refusing every change
+// (the document: it names the file, gives the code's reason and offers to open it again); it
+// answers whether it did. Unset, or when it did not, the code's own text shows.
+// `lead` says what was not done ("The task was not saved."), or is empty.
+void SetWriteFailureReporter(std::function<bool(QObject *owner, HRESULT code, const QString &lead)> report);
+// Hands a failure to that reporter; true when it reported it (ReportError does so first).
+bool ReportWriteFailure(HRESULT code, QObject *owner = nullptr, const QString &lead = QString());
+
 bool IsDataFileOpen();
 void EnableReminderWindows(bool enable);
 

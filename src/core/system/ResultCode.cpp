@@ -17,7 +17,9 @@ std::uint32_t SystemCodeFromErrno(int err)
     case ENOMEM: return SystemError::NotEnoughMemory;
     case EEXIST: return SystemError::FileExists;
     case ENOSPC:
-    case EDQUOT: return SystemError::DiskFull;
+    case EDQUOT:
+    case EFBIG:
+        return SystemError::DiskFull; // the file may grow no further there
     case EINVAL: return SystemError::InvalidParameter;
     case EAGAIN: return SystemError::LockViolation;
     case EBUSY:

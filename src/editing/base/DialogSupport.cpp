@@ -87,6 +87,9 @@ int RunModalDialog(QDialog &dialog)
 void ReportNotDone(int textId, HRESULT code, QObject *owner)
 {
     QString text = EditingText(textId);
+    // A file that refuses changes after a failed write is named, with the offer to open it again.
+    if (ReportWriteFailure(code, owner, text))
+        return;
     if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
         text += QStringLiteral("\n\n") + reason;
     ShowErrorTextModal(text, owner);

@@ -65,18 +65,20 @@ HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &n
         if (hr == S_OK)
             hr = closed;
     }
-    // No more readable than the calendar its items come from.
+    // No more readable than the calendar its items come from, nor than a file of another kind it
+    // replaces (the person agreed to that), whose mode was for what that file held.
     if (hr == S_OK)
         hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
     if (hr == S_OK)
-        hr = CFileReplace::Replace(temporary, path);
+        hr = CFileReplace::Replace(temporary, path, true);
     if (hr != S_OK)
         QFile::remove(temporary);
     return hr;
 }
 
 HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &source,
-                    const CArchiveOperation::PasswordAsk &askPassword)
+                    const CArchiveOperation::PasswordAsk &askPassword,
+                    const CArchiveOperation::UnprotectedAsk &askUnprotected)
 {
     // Nothing is written to an archive that is then refused (its version, its password).
     HRESULT hr = archive.Open(path, false, true);
@@ -87,11 +89,28 @@ HRESULT OpenArchive(CDataFile &archive, const QString &path, CDataFile &source,
         if (!key || archive.CheckPassword(*key) != S_OK)
             hr = askPassword ? askPassword(archive) : QV_E_WRONG_PASSWORD;
     }
+    // Items of a protected calendar go into a file anyone may read only when the person says so.
+    if (hr == S_OK && archive.GetPasswordState() == CDataFile::PasswordNone &&
+        source.GetPasswordState() == CDataFile::PasswordRequired && !(askUnprotected && askUnprotected(path)))
+        hr = QV_E_CANCELLED;
     if (hr == S_OK)
         hr = archive.StartWriting();
     if (hr != S_OK && archive.IsOpen())
         archive.Close();
     return hr;
+}
+
+// A list of the archive whose bytes do not read is set aside in the archive as they are (a
+// backup of the archive takes them along) and made anew from the calendar's, as the calendar's
+// own open does with its lists. False when the bytes do not even read as a block: they stay
+// where they are, and the archive keeps the list it has.
+bool SetAsideUnreadableList(CDataFile &archive, int id, HRESULT &hr)
+{
+    hr = archive.KeepUnreadableObject(id);
+    const bool kept = hr == S_OK;
+    if (hr == S_FALSE || CCalendarDocument::IsUnreadableListResult(hr))
+        hr = S_OK;
+    return kept;
 }
 
 // The open file's item types overwrite the archive's of the same name; new ones come with
@@ -100,6 +119,13 @@ HRESULT MergeItemTypes(CDataFile &archive, const CItemTypeList &types)
 {
     CItemTypeList merged;
     HRESULT hr = merged.Load(archive);
+    if (CCalendarDocument::IsUnreadableListResult(hr) || (hr == S_OK && merged.FiltersUnreadable())) {
+        const bool typesRead = hr == S_OK; // only the saved filters are lost
+        if (!SetAsideUnreadableList(archive, kFixedItemTypes, hr))
+            return hr;
+        if (!typesRead)
+            hr = merged.CreatePredefinedTypes();
+    }
     if (hr != S_OK)
         return hr;
     for (int i = 0; i < types.GetTypeCount(); ++i) {
@@ -130,6 +156,11 @@ HRESULT MergeMasterList(CDataFile &archive, const CMasterList &names)
 {
     CMasterList merged;
     HRESULT hr = merged.Load(archive);
+    if (CCalendarDocument::IsUnreadableListResult(hr)) {
+        merged.RemoveAll();
+        if (!SetAsideUnreadableList(archive, kFixedMasterCategories, hr))
+            return hr;
+    }
     if (hr != S_OK)
         return hr;
     for (int i = 0; i < names.GetCount(); ++i)
@@ -288,6 +319,7 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
 
     CArchiveRun run;
     run.archivePath = path;
+    bool noted = false;
     HRESULT hr = S_OK;
     try {
         if (!QFile::exists(path) || request.replaceExisting)
@@ -295,15 +327,17 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
         if (hr != S_OK)
             return hr;
         CDataFile archive;
-        hr = OpenArchive(archive, path, source, askPassword);
+        hr = OpenArchive(archive, path, source, askPassword, request.askUnprotected);
         if (hr != S_OK)
             return hr;
         hr = ListDueItems(source, request, run.items);
         // The calendar notes the run before the archive can hold any copy (a batch may commit
         // early when the archive's collections grow): should the run stop before its deletes
         // are done, the calendar's next read-write open finishes them.
-        if (hr == S_OK && !run.items.empty())
+        if (hr == S_OK && !run.items.empty()) {
+            noted = true;
             hr = run.Record(source);
+        }
         if (hr == S_OK) {
             CBulkWrite batch(archive);
             hr = CopyArchivedItems(source, archive, run.items);
@@ -318,17 +352,22 @@ HRESULT CArchiveOperation::ArchiveItems(CCalendarDocument &document, const Reque
         const HRESULT closed = archive.Close();
         if (hr == S_OK)
             hr = closed;
-        if (hr != S_OK)
-            return hr; // the note stays: the next open deletes what the archive holds
-        // The archive holds the items now: the next run is offered the same archive and
-        // cut-off, so that it finishes this one should the deletes below not all be done.
-        RememberRun(source, request);
-
-        hr = CArchiveRun::DeleteMoved(document, run.items, counts);
-        if (hr == S_OK && !run.items.empty())
-            hr = CArchiveRun::Clear(source);
+        if (hr == S_OK) {
+            // The archive holds the items now: the next run is offered the same archive and
+            // cut-off, so that it finishes this one should the deletes below not all be done.
+            RememberRun(source, request);
+            hr = CArchiveRun::DeleteMoved(document, run.items, counts);
+        }
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
+    }
+    // The note is for a run that was stopped (the program ended under it), never for one that
+    // reports a failure: what it moved stays moved, what it did not stays in the calendar (any
+    // copy the archive holds already is found by the next run, by the unique ids).
+    if (noted) {
+        const HRESULT cleared = CArchiveRun::Clear(source);
+        if (hr == S_OK)
+            hr = cleared;
     }
     return hr;
 }

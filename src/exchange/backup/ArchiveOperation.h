@@ -20,6 +20,9 @@ class CDataFile;
 class CArchiveOperation
 {
   public:
+    // Asked whether the items of a password-protected calendar may go into the existing archive at
+    // the path, which has no password (anyone who can read the file can read them); true: yes.
+    using UnprotectedAsk = std::function<bool(const QString &archivePath)>;
     struct Request
     {
         QString archivePath;
@@ -28,14 +31,17 @@ class CArchiveOperation
         bool archiveLocked = false;
         // The file at the path is no archive and the person agreed to replace it with a new one.
         bool replaceExisting = false;
+        // Unset, such an archive is refused (0x80040502) before anything is written to it.
+        UnprotectedAsk askUnprotected;
     };
     // Asked for the password of an existing archive that the open file's key does not open;
     // 0 once it is accepted, 0x8004050F when the person gave up.
     using PasswordAsk = std::function<HRESULT(CDataFile &archive)>;
 
     // A new archive gets the open file's password and key (items never leave an enciphered
-    // file for an open one), its own creation time and the title "Archive : <title>". Moved
-    // items get new ids there; in the open file they are deleted through the document, or
+    // file for an open one unless the person agrees), its own creation time and the title
+    // "Archive : <title>", and is no more readable than the calendar or a file of another kind
+    // it replaces. Moved items get new ids there; in the open file they are deleted through the document, or
     // left as deleted records when they carry a keep-deleted mark. An item whose copy the
     // archive already holds under its unique id is not copied again: that copy is overwritten
     // when the item changed since, and the item is deleted from the open file like any other.

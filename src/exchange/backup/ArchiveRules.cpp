@@ -25,6 +25,11 @@ bool CArchiveRules::IsEventToArchive(const CEventItem &event, const CDateTime &c
     // A series without an end goes on for ever.
     if (!event.GetPattern().HasEndDate() || !(event.GetPatternEnd() < cutOff))
         return false;
+    // An occurrence moved to a later date keeps the whole series (with its reminders) in the
+    // calendar until that occurrence too has ended before the cut-off.
+    for (const CRecurrenceException &exception : event.GetExceptions())
+        if (!exception.IsDeleted() && !(exception.GetEnd() < cutOff))
+            return false;
     CDateTime from = today;
     if (event.GetPatternEnd() < today) {
         const CDateTime start = event.GetStart();

@@ -12,6 +12,7 @@
 #include "core/storage/SameFile.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/BackupPaths.h"
+#include "exchange/backup/dialogs/TargetFile.h"
 
 #include <QFile>
 #include <new>
@@ -141,11 +142,13 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
-    // A new backup is no more readable than the calendar; one it replaces keeps its own mode.
+    // A new backup is no more readable than the calendar; one it replaces keeps its own mode,
+    // and a file of another kind (its mode was for what it held) lends it no more than it has.
     if (hr == S_OK)
         hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
     if (hr == S_OK)
-        hr = CFileReplace::Replace(temporary, backupPath);
+        hr = CFileReplace::Replace(temporary, backupPath,
+                                   CTargetFile::Inspect(backupPath).kind == CTargetFile::Kind::Foreign);
     if (hr != S_OK) {
         QFile::remove(temporary);
         return hr;

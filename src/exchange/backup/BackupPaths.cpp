@@ -4,6 +4,7 @@
 #include "core/storage/SameFile.h"
 #include "exchange/backup/FileSafety.h"
 
+#include <QDir>
 #include <cstring>
 
 namespace {
@@ -90,13 +91,18 @@ CBackupPaths::Check CBackupPaths::CheckRestoreDestination(const QString &typed, 
     return Check::Ok;
 }
 
-QString CBackupPaths::CheckText(Check check)
+QString CBackupPaths::CheckText(Check check, const QString &path)
 {
     switch (check) {
     case Check::NeedFileName:
         return QStringLiteral("Please enter a file name.");
     case Check::SameAsOpenFile:
-        return QStringLiteral("Please enter another file name.");
+        if (path.isEmpty())
+            return QStringLiteral("Please enter another file name.");
+        return QStringLiteral(
+                   "Please enter another file name.\n\n'%1' is the data file that is open now: its "
+                   "items cannot go into the file they come from.")
+            .arg(QDir::toNativeSeparators(path));
     case Check::SameAsSource:
         return QStringLiteral("You cannot restore a file to itself.");
     case Check::Ok:

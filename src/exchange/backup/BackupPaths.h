@@ -49,5 +49,6 @@ class CBackupPaths
     // The restore destination: a data file name that is not the backup being restored.
     static Check CheckRestoreDestination(const QString &typed, const QString &backupPath, QString &path);
 
-    static QString CheckText(Check check);
+    // The refusal's text; with the completed path, the open file's refusal says why.
+    static QString CheckText(Check check, const QString &path = QString());
 };

@@ -12,6 +12,7 @@
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/SameFile.h"
 #include "core/storage/StorageFile.h"
+#include "exchange/backup/dialogs/TargetFile.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -163,11 +164,14 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
     const HRESULT closed = target.IsOpen() ? target.Close() : S_OK;
     if (hr == S_OK)
         hr = closed;
-    // A new file is no more readable than the calendar; one it replaces keeps its own mode.
+    // A new file is no more readable than the calendar; one it replaces keeps its own mode,
+    // and a file of another kind (its mode was for what it held) lends it no more than it has.
     if (hr == S_OK)
         hr = CFileReplace::TakeAttributes(temp, source.GetPath());
     if (hr == S_OK)
-        hr = CFileReplace::Replace(temp, info.absoluteFilePath());
+        hr = CFileReplace::Replace(temp, info.absoluteFilePath(),
+                                   CTargetFile::Inspect(info.absoluteFilePath()).kind ==
+                                       CTargetFile::Kind::Foreign);
     if (hr != S_OK)
         QFile::remove(temp);
     return hr;

@@ -76,6 +76,16 @@ void CWebPublishDlg::accept()
             return;
         }
     } else {
+        // A folder typed that is not there yet is made: the pages go into it.
+        const QString folder = QFileInfo(path).absolutePath();
+        if (!QFileInfo(folder).isDir() && !QDir().mkpath(folder)) {
+            ShowErrorText(
+                QStringLiteral("%1 cannot be created: the folder %2 does not exist and cannot be made.")
+                    .arg(QDir::toNativeSeparators(path), QDir::toNativeSeparators(folder)),
+                this);
+            BackToFileName();
+            return;
+        }
         QFile file(path);
         if (!file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
             ShowErrorText(QStringLiteral("%1 cannot be created:\n%2")

@@ -117,8 +117,7 @@ void CBackupCommands::OnArchive()
     if (Run(dialog) != QDialog::Accepted)
         return;
     const HRESULT hr = dialog.DoArchive();
-    if (hr != S_OK)
-        ReportError(hr, m_parent);
+    CArchiveDlg::ReportFailure(hr, dialog.GetPath(), m_parent);
     // Even a run that stopped part-way may have moved items.
     m_document.RescanReminders();
     m_changed();

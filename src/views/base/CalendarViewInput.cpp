@@ -847,8 +847,12 @@ int CCalendarViewCtrl::OnDropEx(const QMimeData *data, int effect, const QPoint 
         }
         InvalidateAll();
     } else {
-        if (const HRESULT pasted = PasteFromDrop(data, point); pasted != S_OK && pasted != S_FALSE)
+        if (const HRESULT pasted = PasteFromDrop(data, point); pasted != S_OK && pasted != S_FALSE) {
             m_lastDropEffect = effect = kDropEffectNone;
+            // A drop the file did not take is said; one of no format a view takes is only refused.
+            if (pasted != QV_E_REFUSED && m_host)
+                m_host->ReportError(pasted);
+        }
     }
     m_anchorCell = m_currentCell;
     if (source)

@@ -601,8 +601,11 @@ void CDayZoomModel::MarkComplete()
             // Completing only: a task completed since the list was filled stays completed.
             if (hr == S_OK && ref.GetTask() && !ref.GetTask()->IsCompleted())
                 hr = doc->ToggleTaskCompleted(ref);
-            if (Failed(hr))
+            if (Failed(hr)) {
+                // One report: the rows after it would fail alike.
                 ReportError(hr, m_host ? m_host->MessageOwner() : nullptr);
+                break;
+            }
         }
     }
     if (!any)

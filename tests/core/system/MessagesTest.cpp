@@ -50,7 +50,7 @@ TEST_F(MessagesTest, EveryOwnCodeInTheCoreRangeHasItsText)
     const QSet<HRESULT> silent = {0x80040502, 0x80040503, 0x80040504, 0x8004050B, 0x8004050F, 0x80040517};
     const QSet<HRESULT> named = {0x80040509, 0x8004050A, 0x8004050C, 0x8004050D, 0x8004050E, 0x80040513,
                                  0x80040514, 0x80040520, 0x80040521, 0x80040522, 0x80040523, 0x80040524,
-                                 0x80040525, 0x80040526, 0x80040527, 0x8004052E};
+                                 0x80040525, 0x80040526, 0x80040527, 0x8004052C, 0x8004052D, 0x8004052E};
     for (HRESULT code = 0x80040502; code <= 0x8004052E; ++code) {
         const int beepsBefore = port.beeps;
         const QString text = ErrorCodeToText(code);

@@ -72,7 +72,17 @@ TEST(ArchiveRulesTest, EventsThatEndedBeforeTheCutOffMove)
          Single(CDateTime(2023, 5, 1, 10, 0), hour, CCalendarItem::FlagLocked), true, true},
         {"marked deleted", Single(CDateTime(2023, 5, 1, 10, 0), hour, CCalendarItem::FlagDeleted), true,
          false},
+        {"series ended, one occurrence moved past the cut-off",
+         Weekly(CDateTime(2023, 1, 3, 9, 0), Recur::Tuesday, CDateTime(2023, 9, 30)), false, false},
+        {"series ended, one occurrence moved past the cut-off and deleted",
+         Weekly(CDateTime(2023, 1, 3, 9, 0), Recur::Tuesday, CDateTime(2023, 9, 30)), false, true},
     };
+    for (const bool deleted : {false, true}) {
+        CRecurrenceException *moved =
+            cases[deleted ? 12 : 11].event.GetException(CDateTime(2023, 9, 12, 9, 0), true);
+        moved->newStart = CDateTime(2024, 6, 20, 9, 0);
+        moved->SetDeleted(deleted);
+    }
     // The Friday series ends on 2024-05-31, whose last occurrence ends on 1 June at 01:30.
     cases[7].event.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Friday | Recur::HasEndDate, 1, 0,
                                  CDateTime(2024, 1, 5, 23, 30), CDateTime(2024, 5, 31));
@@ -552,6 +562,39 @@ TEST_F(StoppedArchiveTest, TheNextReadWriteOpenFinishesTheRun)
         }
         m_doc.CloseCalendarFile();
     }
+}
+
+// An archive the calendar's key does not open (another password), with a change of its own cut
+// off (the program stopped while saving into it): the open that would finish the stopped run
+// writes nothing into it, not even the mending of that change, before the key is checked.
+TEST_F(StoppedArchiveTest, AnArchiveTheKeyDoesNotOpenIsLeftByteForByte)
+{
+    PutBack();
+    const QString pristine = m_dir.filePath("other.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(pristine, "Other", "different"), S_OK);
+    const QByteArray fresh = storage_test::ReadWholeFile(pristine);
+    bool cutOff = false; // a stop that left the change's record in the version block
+    for (long writes = 1; writes < 40 && !cutOff; ++writes) {
+        QFile::remove(m_archive);
+        ASSERT_TRUE(QFile::copy(pristine, m_archive));
+        CDataFile other;
+        ASSERT_EQ(other.Open(m_archive, false), S_OK);
+        ASSERT_EQ(other.Validate(), S_OK);
+        ASSERT_EQ(other.CheckPassword(QStringLiteral("different")), S_OK);
+        CEventItem event = Single(CDateTime(2024, 2, 1, 9, 0), CDateSpan(0, 1, 0, 0));
+        CStorageFile::SetWriteLimitForTesting(writes);
+        other.SaveEvent(event);
+        other.Close();
+        CStorageFile::SetWriteLimitForTesting(-1);
+        const QByteArray now = storage_test::ReadWholeFile(m_archive);
+        cutOff = now.mid(StorageLayout::VersionBlockOffset, 32) !=
+                 fresh.mid(StorageLayout::VersionBlockOffset, 32);
+    }
+    ASSERT_TRUE(cutOff) << "no stop left a change record: the test shows nothing";
+    const QByteArray before = storage_test::ReadWholeFile(m_archive);
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+    EXPECT_TRUE(NotesARun(m_doc.GetDataFile()));
+    EXPECT_TRUE(storage_test::ReadWholeFile(m_archive) == before) << "the archive was written";
 }
 
 // A reader's open finishes nothing: it leaves the note and every item as they are.

@@ -87,7 +87,10 @@ TEST_F(BackupDialogsTest, BackUpProposesANameAndRefusesTheOpenFile)
         EXPECT_EQ(dialog.result(), QDialog::Rejected) << c.typed.toStdString();
         ASSERT_EQ(m_messages.shown.size(), 1) << c.typed.toStdString();
         if (c.message != "any error") {
-            EXPECT_EQ(m_messages.LastText(), c.message);
+            // The refusal of the open file says which file and why.
+            EXPECT_TRUE(m_messages.LastText().startsWith(c.message)) << m_messages.LastText().toStdString();
+            if (c.message == "Please enter another file name.")
+                EXPECT_TRUE(m_messages.LastText().contains("is the data file that is open now"));
         }
     }
     dialog.PathEdit()->setText(m_dir.filePath("today"));
@@ -125,7 +128,8 @@ TEST_F(BackupDialogsTest, ArchiveStartsFromTheRememberedRunOrADefault)
         Render(dialog, "archive-dialog");
         dialog.PathEdit()->setText(m_dir.path() + "/../" + QDir(m_dir.path()).dirName() + "/home");
         dialog.accept();
-        EXPECT_EQ(m_messages.LastText(), "Please enter another file name.");
+        EXPECT_TRUE(m_messages.LastText().startsWith("Please enter another file name.\n\n"))
+            << m_messages.LastText().toStdString();
         EXPECT_EQ(dialog.result(), QDialog::Rejected);
         dialog.PathEdit()->setText(m_dir.filePath("old"));
         dialog.LockedBox()->setChecked(true);

@@ -11,6 +11,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -97,6 +98,39 @@ TEST_F(BackupOperationTest, AFailedBackupLeavesTheEarlierBackupWhole)
     EXPECT_NE(CBackupOperation::BackupDataFile(target, m_source, {}, CDateTime(2024, 8, 1)), S_OK);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), earlier);
+}
+
+// A backup that replaces a file keeps that file's owner and group; its mode too when it was a data
+// file (a backup the person made readable to others stays so), but one that replaces a file of
+// another kind is as private as the calendar: that file's mode was for what it held.
+TEST_F(BackupOperationTest, AReplacedFileOfAnotherKindTakesTheCalendarsMode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+    const QString earlier = m_dir.filePath("earlier.qbf");
+    ASSERT_EQ(CBackupOperation::BackupDataFile(earlier, m_source, {}, CDateTime(2024, 7, 1)), S_OK);
+    const QString notes = m_dir.filePath("notes.qbf");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\n");
+    }
+    const struct
+    {
+        QString path;
+        mode_t before;
+        mode_t after;
+    } cases[] = {
+        {notes, 0644, 0600},
+        {earlier, 0640, 0640},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(c.path).constData(), c.before), 0);
+        ASSERT_EQ(CBackupOperation::BackupDataFile(c.path, m_source, {}, CDateTime(2024, 8, 1)), S_OK);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
 }
 
 } // namespace

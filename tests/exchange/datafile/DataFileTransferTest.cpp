@@ -20,6 +20,7 @@
 
 #include <QFile>
 #include <cstring>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -189,6 +190,40 @@ TEST_F(DataFileTransferTest, ATargetIsReplacedOnlyOnceComplete)
     ASSERT_TRUE(QFile::link(m_path, TempPath("alias.qv0")));
     EXPECT_EQ(Copy(TempPath("alias.qv0"), options), kOpenFileRefused);
     EXPECT_EQ(Events(m_doc.GetDataFile()).size(), 2);
+}
+
+// An export that replaces a file of another kind is as private as the calendar; one that replaces
+// a data file keeps that file's mode.
+TEST_F(DataFileTransferTest, AReplacedFileOfAnotherKindTakesTheCalendarsMode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+    NewDataFileCopyOptions options;
+    options.title = "New";
+    const QString earlier = TempPath("earlier.qv0");
+    ASSERT_EQ(Copy(earlier, options), S_OK);
+    const QString notes = TempPath("notes.qv0");
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write("shopping list\n");
+    }
+    const struct
+    {
+        QString path;
+        mode_t before;
+        mode_t after;
+    } cases[] = {
+        {notes, 0644, 0600},
+        {earlier, 0640, 0640},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        ASSERT_EQ(::chmod(QFile::encodeName(c.path).constData(), c.before), 0);
+        ASSERT_EQ(Copy(c.path, options), S_OK);
+        struct stat st;
+        ASSERT_EQ(::stat(QFile::encodeName(c.path).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, c.after);
+    }
 }
 
 TEST_F(DataFileTransferTest, ImportFromAnotherFileByContentKey)

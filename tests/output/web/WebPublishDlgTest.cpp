@@ -120,6 +120,35 @@ TEST_F(WebPublishDlgTest, AnExistingFileIsReplacedOnlyWhenTheUserSaysSo)
     EXPECT_EQ(dialog.result(), QDialog::Accepted);
 }
 
+// A folder typed that is not there yet is made; one that cannot be made (a file stands in its
+// way) is named, and the dialog stays on the file name.
+TEST_F(WebPublishDlgTest, AMissingFolderIsMadeOrNamed)
+{
+    {
+        CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+        const QString target = m_dir.filePath("new/deeper/cal.html");
+        dialog.GeneralPage()->fileName->setText(target);
+        dialog.accept();
+        EXPECT_EQ(dialog.result(), QDialog::Accepted);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+        EXPECT_TRUE(QFile::exists(target));
+    }
+    QFile blocker(m_dir.filePath("plain"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));
+    const QString target = m_dir.filePath("plain/sub/cal.html");
+    dialog.GeneralPage()->fileName->setText(target);
+    dialog.Sheet()->SetActivePage(2);
+    dialog.accept();
+    EXPECT_NE(dialog.result(), QDialog::Accepted);
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains(QDir::toNativeSeparators(m_dir.filePath("plain/sub"))))
+        << m_messages.LastText().toStdString();
+    EXPECT_TRUE(m_messages.LastText().contains("does not exist")) << m_messages.LastText().toStdString();
+    EXPECT_EQ(dialog.Sheet()->GetActivePage(), dialog.GeneralPage());
+}
+
 TEST_F(WebPublishDlgTest, TheOpenDataFileIsNeverTheOutput)
 {
     CWebPublishDlg dialog(m_doc, CDateTime(2026, 6, 15));

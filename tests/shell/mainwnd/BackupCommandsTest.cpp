@@ -9,7 +9,10 @@
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FixedObjectStore.h"
 #include "editing/datafile/PasswordPromptDlg.h"
 #include "exchange/backup/dialogs/ArchiveDlg.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
@@ -20,9 +23,11 @@
 #include "shell/tray/MainFrame.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/menus/MenuEx.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
@@ -30,8 +35,11 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
+#include <csignal>
 #include <gtest/gtest.h>
 #include <map>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -432,8 +440,8 @@ TEST_F(BackupCommandsTest, ARefusedRestoreLeavesNoWizardBehind)
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         for (QWidget *w : QApplication::topLevelWidgets())
             if (dynamic_cast<CRestoreSheet *>(w))
-                ADD_FAILURE() << "a Restore Backup wizard is still alive, visible " << w->isVisible() << ", modal "
-                              << w->isModal() << " after " << steps.join(' ').toStdString();
+                ADD_FAILURE() << "a Restore Backup wizard is still alive, visible " << w->isVisible()
+                              << ", modal " << w->isModal() << " after " << steps.join(' ').toStdString();
         ASSERT_TRUE(m_doc.IsOpen());
         EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
     }
@@ -531,6 +539,389 @@ TEST_F(BackupCommandsTest, ACancelledBackupPasswordLeavesNoWizardAndChangesNothi
     EXPECT_EQ(QDir(m_dir.path()).entryList(QDir::Files, QDir::Name), files) << "no file came or went";
     for (const auto &[name, content] : before)
         EXPECT_EQ(bytes(m_dir.filePath(name)), content) << name.toStdString();
+}
+
+// Archive as a person runs it from the File menu: the dialog accepted with the cut-off it is
+// given (the remembered path and "Archive locked items" as they stand).
+class ArchiveCommandTest : public BackupCommandsTest
+{
+  protected:
+    QString Archive() const { return m_dir.filePath("calendar_archive.qv0"); }
+    void RunArchive(const CDateTime &cutOff = CDateTime(), const QString &path = QString())
+    {
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *archiveDlg = dynamic_cast<CArchiveDlg *>(&dialog);
+            EXPECT_NE(archiveDlg, nullptr);
+            if (archiveDlg && cutOff.IsValid() && cutOff.Value() != 0.0)
+                archiveDlg->DatePicker()->SetDateTime(cutOff);
+            if (archiveDlg && !path.isEmpty())
+                archiveDlg->PathEdit()->setText(path);
+            dialog.accept();
+            return dialog.result();
+        });
+        Window()->RunCommand(ShellCmd::Archive);
+    }
+    // The events of a data file by subject, as the file holds them (deleted-marked ones left out).
+    static QMap<QString, CEventItem> EventsOf(CDataFile &file)
+    {
+        QMap<QString, CEventItem> events;
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) == S_OK && !event.HasFlag(CCalendarItem::FlagDeleted))
+                events.insert(event.GetSubject(), event);
+            return S_OK;
+        });
+        return events;
+    }
+    static QMap<QString, CEventItem> EventsIn(const QString &path, const QString &password = QString())
+    {
+        CDataFile file;
+        if (file.Open(path, true) != S_OK || file.Validate() != S_OK)
+            return {};
+        if (file.GetPasswordState() == CDataFile::PasswordRequired && file.CheckPassword(password) != S_OK)
+            return {};
+        return EventsOf(file);
+    }
+    static QByteArray Bytes(const QString &path)
+    {
+        QFile file(path);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+};
+
+// A finished weekly course whose 23 November session was moved to 11 January: on 15 December an
+// archive of what is older than 10 December leaves the course, with the January session and its
+// reminder, in the calendar; the party of April goes.
+TEST_F(ArchiveCommandTest, ASeriesStaysWhileAMovedOccurrenceEndsAfterTheCutOff)
+{
+    SetNowProvider([] { return CDateTime(2024, 12, 15, 9, 0); });
+    CEventItem course;
+    course.SetSubject("Pottery course");
+    course.SetStart(CDateTime(2024, 10, 5, 10, 0));
+    course.SetDuration(CDateSpan(0, 2, 0, 0));
+    course.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Saturday | Recur::HasEndDate, 1, 0,
+                         CDateTime(2024, 10, 5, 10, 0), CDateTime(2024, 11, 30));
+    course.SetReminder(true, CDateSpan(0, 0, 30, 0));
+    const CDateTime session(2024, 11, 23, 10, 0);
+    const CDateTime january(2025, 1, 11, 10, 0);
+    course.GetException(session, true)->newStart = january;
+    ASSERT_EQ(m_doc.StoreEvent(course, true), S_OK);
+
+    RunArchive(CDateTime(2024, 12, 10));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    const QMap<QString, CEventItem> kept = EventsOf(m_doc.GetDataFile());
+    ASSERT_TRUE(kept.contains("Pottery course")) << QStringList(kept.keys()).join(", ").toStdString();
+    EXPECT_FALSE(kept.contains("Spring party"));
+    CEventItem stays = kept["Pottery course"];
+    const CRecurrenceException *moved = stays.GetException(session, false);
+    ASSERT_NE(moved, nullptr);
+    EXPECT_EQ(moved->newStart, january);
+    EXPECT_TRUE(stays.HasFlag(CCalendarItem::FlagReminder));
+    const QMap<QString, CEventItem> archived = EventsIn(Archive());
+    EXPECT_TRUE(archived.contains("Spring party"));
+    EXPECT_FALSE(archived.contains("Pottery course"));
+}
+
+// An archive whose item-type list does not read: the run sets the list's bytes aside in the
+// archive and makes the list anew, as the calendar's own open does, and moves the items. The
+// calendar's next open changes nothing more.
+TEST_F(ArchiveCommandTest, AnArchiveWhoseItemTypesDoNotReadTakesTheRun)
+{
+    RunArchive();
+    ASSERT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    QByteArray damaged(12 + 96, 'n');
+    const std::uint32_t header[3] = {0x12345678, std::uint32_t(damaged.size()), 12};
+    std::memcpy(damaged.data(), header, sizeof header);
+    QByteArray stored; // the list's bytes as they lie in the archive
+    std::uint32_t usable = 0;
+    {
+        CDataFile archive;
+        ASSERT_EQ(archive.Open(Archive(), false), S_OK);
+        ASSERT_EQ(archive.Validate(), S_OK);
+        ASSERT_EQ(archive.WriteFixedObject(kFixedItemTypes, damaged), S_OK);
+        CItemTypeList unreadable;
+        ASSERT_NE(unreadable.Load(archive), S_OK);
+        ASSERT_EQ(archive.GetStorageFile().ReadObjectData(kFixedItemTypes, -1, stored, usable), S_OK);
+    }
+    Add("Summer party", CDateTime(2024, 5, 18, 19, 0));
+
+    RunArchive();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Team meeting"}));
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(Archive(), true), S_OK);
+    ASSERT_EQ(archive.Validate(), S_OK);
+    EXPECT_EQ(QStringList(EventsOf(archive).keys()), (QStringList{"Spring party", "Summer party"}));
+    CItemTypeList types;
+    ASSERT_EQ(types.Load(archive), S_OK);
+    EXPECT_EQ(types.GetTypeCount(), m_doc.GetItemTypes().GetTypeCount());
+    QByteArray kept;
+    ASSERT_EQ(archive.GetStorageFile().ReadObjectData(KeptObjectIdOf(kFixedItemTypes), -1, kept, usable),
+              S_OK);
+    EXPECT_TRUE(kept.startsWith(stored)) << "the unreadable bytes are kept";
+    archive.Close();
+
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Team meeting"}));
+}
+
+// The archive's disk fills up while the items are copied: the run says so, naming the archive,
+// and what it did not move stays in the calendar, also after the calendar's next open, which
+// does not finish the failed run. The next run, with room, moves every item once.
+TEST_F(ArchiveCommandTest, ARunThatFailedIsNotFinishedByTheNextOpen)
+{
+    // An archive already large (an earlier calendar's items), beside a small calendar.
+    {
+        CDataFile archive;
+        ASSERT_EQ(archive.Create(Archive(), "Archive : Personal Calendar", ""), S_OK);
+        ASSERT_EQ(archive.Open(Archive(), false), S_OK);
+        ASSERT_EQ(archive.Validate(), S_OK);
+        for (int i = 0; i < 120; ++i) {
+            CEventItem old;
+            old.SetSubject(QStringLiteral("Earlier %1").arg(i));
+            old.SetNotes(QString(8000, u'e'));
+            old.SetStart(CDateTime(2020, 1, 1, 9, 0));
+            old.SetDuration(CDateSpan(0, 1, 0, 0));
+            ASSERT_EQ(archive.SaveEvent(old), S_OK);
+        }
+    }
+    for (int i = 0; i < 60; ++i) {
+        CEventItem old;
+        old.SetSubject(QStringLiteral("Old %1").arg(i, 2, 10, QLatin1Char('0')));
+        old.SetNotes(QString(6000, u'o'));
+        old.SetStart(CDateTime(2024, 3, 1, 9, 0));
+        old.SetDuration(CDateSpan(0, 1, 0, 0));
+        ASSERT_EQ(m_doc.StoreEvent(old, true), S_OK);
+    }
+    const QStringList before = Subjects();
+    const qint64 calendarSize = QFileInfo(m_path).size();
+    const qint64 archiveSize = QFileInfo(Archive()).size();
+    ASSERT_LT(calendarSize + 65536, archiveSize);
+
+    // Files may grow no further than a little past the archive's size: its copies find no room.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(archiveSize + 4096);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    RunArchive();
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains(QDir::toNativeSeparators(Archive())))
+        << m_messages.LastText().toStdString();
+    EXPECT_TRUE(m_messages.LastText().contains("There is not enough space on the disk."))
+        << m_messages.LastText().toStdString();
+    const QStringList afterFailure = Subjects();
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+    EXPECT_EQ(Subjects(), afterFailure) << "the next open finishes no failed run";
+    // Nothing is lost: what left the calendar is in the archive.
+    const QMap<QString, CEventItem> archived = EventsIn(Archive());
+    for (const QString &subject : before)
+        EXPECT_TRUE(afterFailure.contains(subject) || archived.contains(subject)) << subject.toStdString();
+
+    m_messages.shown.clear();
+    RunArchive();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Team meeting"}));
+    CDataFile archive;
+    ASSERT_EQ(archive.Open(Archive(), true), S_OK);
+    ASSERT_EQ(archive.Validate(), S_OK);
+    int copies = 0;
+    archive.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (archive.LoadEvent(event) == S_OK && event.GetSubject().startsWith("Old "))
+            ++copies;
+        return S_OK;
+    });
+    EXPECT_EQ(copies, 60) << "each item once";
+}
+
+// A password-protected calendar and an archive without one: the run asks first, and No leaves
+// both files as they were; Yes moves the items.
+TEST_F(ArchiveCommandTest, AProtectedCalendarAsksBeforeItsItemsGoIntoAnOpenArchive)
+{
+    const QString locked = m_dir.filePath("locked.qv0");
+    const QString archive = m_dir.filePath("open-archive.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(locked, "Locked Calendar", "open sesame"), S_OK);
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(archive, "Open archive", ""), S_OK);
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(locked, "open sesame", nullptr, false), S_OK);
+    Add("Old secret", CDateTime(2024, 3, 1, 9, 0));
+    m_messages.shown.clear();
+
+    for (const int answer : {MessageResult::No, MessageResult::Yes}) {
+        SCOPED_TRACE(answer == MessageResult::Yes ? "yes" : "no");
+        const QByteArray archiveBefore = Bytes(archive);
+        m_messages.shown.clear();
+        m_messages.answer = answer;
+        RunArchive(CDateTime(), archive);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        EXPECT_TRUE(m_messages.LastText().contains(QDir::toNativeSeparators(archive)))
+            << m_messages.LastText().toStdString();
+        EXPECT_TRUE(m_messages.LastText().contains("no password")) << m_messages.LastText().toStdString();
+        EXPECT_EQ(m_messages.shown.last().buttons, MessageButtons::YesNo);
+        EXPECT_EQ(m_messages.shown.last().defaultButton, 1) << "No is the default";
+        if (answer == MessageResult::No) {
+            EXPECT_EQ(Subjects(), QStringList{"Old secret"});
+            EXPECT_EQ(Bytes(archive), archiveBefore);
+        } else {
+            EXPECT_TRUE(Subjects().isEmpty()) << Subjects().join(", ").toStdString();
+            EXPECT_TRUE(EventsIn(archive).contains("Old secret"));
+        }
+    }
+}
+
+// A new archive that replaces a file of another kind (the person agreed) is as private as the
+// calendar, not as readable as the file it replaced.
+TEST_F(ArchiveCommandTest, AnArchiveThatReplacesAnotherFileTakesTheCalendarsMode)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0600), 0);
+    QFile notes(Archive());
+    ASSERT_TRUE(notes.open(QIODevice::WriteOnly));
+    notes.write("shopping list\n");
+    notes.close();
+    ASSERT_EQ(::chmod(QFile::encodeName(Archive()).constData(), 0644), 0);
+    m_messages.answer = MessageResult::Yes; // replace it with a new archive
+    RunArchive();
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.LastText().contains("is not a Tessivo data file"))
+        << m_messages.LastText().toStdString();
+    EXPECT_TRUE(EventsIn(Archive()).contains("Spring party"));
+    struct stat st;
+    ASSERT_EQ(::stat(QFile::encodeName(Archive()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
+}
+
+// What keeps an archive from being written is said with the file's name and the reason.
+TEST_F(ArchiveCommandTest, ARefusedArchiveNamesTheFileAndSaysWhy)
+{
+    const struct
+    {
+        const char *what;
+        QString path;
+        QStringList says;
+    } cases[] = {
+        {"the open data file",
+         m_path,
+         {"Please enter another file name.", "is the data file that is open now"}},
+        {"a folder nobody may write in", "/sys/tessivo-archive.qv0", {"Access is denied."}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.shown.clear();
+        RunArchive(CDateTime(), c.path);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        const QString text = m_messages.LastText();
+        EXPECT_TRUE(text.contains(QDir::toNativeSeparators(c.path))) << text.toStdString();
+        for (const QString &part : c.says)
+            EXPECT_TRUE(text.contains(part)) << text.toStdString();
+        EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
+    }
+}
+
+// The Archive dialog in sequence: each control set, OK, and the next Archive shows what was set;
+// a dialog set otherwise and cancelled changes nothing of that; Back Up's next proposal lies in
+// the folder of the last backup, and a cancelled Back Up leaves the proposal as it was.
+TEST_F(ArchiveCommandTest, TheDialogsShowWhatTheLastRunTookAndNothingOfACancel)
+{
+    struct Shown
+    {
+        QString path;
+        CDateTime cutOff;
+        bool locked = false;
+    };
+    const auto look = [&] {
+        Shown shown;
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *archiveDlg = dynamic_cast<CArchiveDlg *>(&dialog);
+            EXPECT_NE(archiveDlg, nullptr);
+            shown.path = archiveDlg->PathEdit()->text();
+            archiveDlg->DatePicker()->GetDateTime(shown.cutOff);
+            shown.locked = archiveDlg->LockedBox()->isChecked();
+            return int(QDialog::Rejected);
+        });
+        Window()->RunCommand(ShellCmd::Archive);
+        return shown;
+    };
+    const auto set = [&](const Shown &to, bool ok) {
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *archiveDlg = dynamic_cast<CArchiveDlg *>(&dialog);
+            EXPECT_NE(archiveDlg, nullptr);
+            archiveDlg->PathEdit()->setText(to.path);
+            archiveDlg->DatePicker()->SetDateTime(to.cutOff);
+            archiveDlg->LockedBox()->setChecked(to.locked);
+            if (!ok)
+                return int(QDialog::Rejected);
+            dialog.accept();
+            return dialog.result();
+        });
+        Window()->RunCommand(ShellCmd::Archive);
+    };
+    const Shown first = look();
+    EXPECT_EQ(first.path, Archive());
+    EXPECT_EQ(first.cutOff, CDateTime(2024, 6, 9));
+    EXPECT_FALSE(first.locked);
+
+    const struct
+    {
+        const char *what;
+        Shown set;
+        bool ok;
+    } steps[] = {
+        {"another file, an earlier cut-off, locked items",
+         {m_dir.filePath("old/items.qv0"), CDateTime(2024, 5, 1), true},
+         true},
+        {"all three changed and cancelled",
+         {m_dir.filePath("other.qv0"), CDateTime(2024, 7, 1), false},
+         false},
+        {"back to the first file, locked items off", {Archive(), CDateTime(2024, 6, 30), false}, true},
+    };
+    QDir().mkpath(m_dir.filePath("old"));
+    Shown expected = first;
+    for (const auto &step : steps) {
+        SCOPED_TRACE(step.what);
+        m_messages.shown.clear();
+        set(step.set, step.ok);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+        if (step.ok)
+            expected = step.set;
+        const Shown now = look();
+        EXPECT_EQ(now.path, expected.path);
+        EXPECT_EQ(now.cutOff, expected.cutOff);
+        EXPECT_EQ(now.locked, expected.locked);
+    }
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("other.qv0")));
+
+    // Back Up: the proposal follows the last backup's folder, not a cancelled one.
+    QDir().mkpath(m_dir.filePath("safe"));
+    QDir().mkpath(m_dir.filePath("elsewhere"));
+    for (const auto &[folder, ok] :
+         {std::pair{QStringLiteral("safe"), true}, std::pair{QStringLiteral("elsewhere"), false}}) {
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto *backupDlg = dynamic_cast<CBackupDlg *>(&dialog);
+            EXPECT_NE(backupDlg, nullptr);
+            backupDlg->PathEdit()->setText(m_dir.filePath(folder + "/copy"));
+            if (!ok)
+                return int(QDialog::Rejected);
+            dialog.accept();
+            return dialog.result();
+        });
+        Window()->RunCommand(ShellCmd::BackUp);
+    }
+    QString proposed;
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        proposed = dynamic_cast<CBackupDlg &>(dialog).PathEdit()->text();
+        return int(QDialog::Rejected);
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    EXPECT_EQ(proposed, m_dir.filePath("safe/calendar-(2024-07-09-0805).qbf"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("safe/copy.qbf")));
+    EXPECT_FALSE(QFile::exists(m_dir.filePath("elsewhere/copy.qbf")));
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -99,7 +100,7 @@ void CArchiveDlg::accept()
                                   m_document.GetDataFile().GetPath(), path);
     if (check != CBackupPaths::Check::Ok) {
         m_edit->setFocus();
-        ShowWarningText(CBackupPaths::CheckText(check), this);
+        ShowWarningText(CBackupPaths::CheckText(check, path), this);
         return;
     }
     CDateTime cutOff;
@@ -110,7 +111,7 @@ void CArchiveDlg::accept()
     }
     if (const HRESULT hr = CheckWritableTarget(path); hr != S_OK) {
         m_edit->setFocus();
-        ReportError(hr, this);
+        ShowErrorTextModal(UnwritableTargetText(path, hr), this);
         return;
     }
     // An archive grows run by run; a file that cannot take the items is named with what it is,
@@ -144,8 +145,37 @@ HRESULT CArchiveDlg::DoArchive()
                    ? S_OK
                    : QV_E_WRONG_PASSWORD;
     };
+    request.askUnprotected = [owner](const QString &path) {
+        QGuiApplication::restoreOverrideCursor();
+        const int answer = ShowMessageBox(
+            owner, true,
+            QStringLiteral(
+                "The archive '%1' has no password, while this calendar is protected by one: anyone "
+                "who can read that file can read the items archived into it.\n\n"
+                "Do you want to archive into it all the same?")
+                .arg(QDir::toNativeSeparators(path)),
+            MessageIcon::Warning, MessageButtons::YesNo, 1);
+        QGuiApplication::setOverrideCursor(Qt::WaitCursor);
+        return answer == MessageResult::Yes;
+    };
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     const HRESULT hr = CArchiveOperation::ArchiveItems(m_document, request, askPassword);
     QGuiApplication::restoreOverrideCursor();
     return hr;
+}
+
+void CArchiveDlg::ReportFailure(HRESULT code, const QString &archivePath, QWidget *owner)
+{
+    if (code == S_OK || IsQuietCode(code))
+        return;
+    // The calendar's own file that refuses changes after a failed write says so itself.
+    const QString lead =
+        QStringLiteral("Archive into '%1' did not finish.").arg(QDir::toNativeSeparators(archivePath));
+    if (ReportWriteFailure(code, owner, lead))
+        return;
+    QString text = lead;
+    if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    text += QStringLiteral("\n\nThe items it did not move are still in the calendar.");
+    ShowErrorTextModal(text, owner);
 }

@@ -34,6 +34,8 @@ class CArchiveDlg : public QDialog
     void OnBrowse();
     void accept() override;
     HRESULT DoArchive();
+    // A run that failed: names the archive, says why, and that what was not moved stays.
+    static void ReportFailure(HRESULT code, const QString &archivePath, QWidget *owner);
 
   private:
     CCalendarDocument &m_document;

@@ -11,6 +11,7 @@
 #include "exchange/backup/dialogs/TargetFile.h"
 
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGuiApplication>
@@ -35,6 +36,21 @@ HRESULT CheckWritableTarget(const QString &path)
     if (::access(QFile::encodeName(probe).constData(), W_OK) != 0)
         return HresultFromErrno(errno);
     return S_OK;
+}
+
+QString UnwritableTargetText(const QString &path, HRESULT code)
+{
+    const QFileInfo info(path);
+    const QString file = QDir::toNativeSeparators(info.absoluteFilePath());
+    const QString folder = QDir::toNativeSeparators(info.absolutePath());
+    if (code == HresultFromSystem(SystemError::PathNotFound))
+        return QStringLiteral("'%1' cannot be made: the folder '%2' does not exist.").arg(file, folder);
+    const QString reason = ErrorCodeToText(code);
+    if (info.exists())
+        return QStringLiteral("'%1' cannot be written.\n\n%2").arg(file, reason);
+    return QStringLiteral(
+               "'%1' cannot be made in the folder '%2'.\n\n%3\n\nChoose a folder you may write to.")
+        .arg(file, folder, reason);
 }
 
 CBackupDlg::CBackupDlg(CDataFile &file, const CBackupOperation::Lists &lists, QWidget *parent)
@@ -80,12 +96,12 @@ void CBackupDlg::accept()
         m_edit->text(), QLatin1String(CBackupPaths::BackupExtension), m_file.GetPath(), path);
     if (check != CBackupPaths::Check::Ok) {
         m_edit->setFocus();
-        ShowWarningText(CBackupPaths::CheckText(check), this);
+        ShowWarningText(CBackupPaths::CheckText(check, path), this);
         return;
     }
     if (const HRESULT hr = CheckWritableTarget(path); hr != S_OK) {
         m_edit->setFocus();
-        ReportError(hr, this);
+        ShowErrorTextModal(UnwritableTargetText(path, hr), this);
         return;
     }
     if (const CTargetFile::Finding existing = CTargetFile::Inspect(path);

@@ -38,3 +38,5 @@ class CBackupDlg : public QDialog
 // Whether a file can be written at the path without touching what is there now: an existing
 // file must be writable, a new one needs a writable folder. 0 or the reason as a code.
 HRESULT CheckWritableTarget(const QString &path);
+// What that check's code means for the file at the path, naming the file or its folder.
+QString UnwritableTargetText(const QString &path, HRESULT code);
