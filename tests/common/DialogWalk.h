@@ -11,6 +11,7 @@
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QComboBox>
+#include <QDateTimeEdit>
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLabel>
@@ -238,7 +239,8 @@ struct Step
     QStringList mayMove;
 };
 
-// The plain change of a control's kind; false when it has none.
+// The plain change of a control's kind (a box clicked, the next entry of a choice, a number or
+// date one up); false when it has none.
 inline bool PlainChange(QWidget *control)
 {
     if (auto *button = qobject_cast<QAbstractButton *>(control); button && button->isCheckable()) {
@@ -247,6 +249,17 @@ inline bool PlainChange(QWidget *control)
     }
     if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->count() > 1) {
         ChooseNext(combo);
+        return true;
+    }
+    if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {
+        // The arrow key steps the part of a date the cursor is in; in a field not yet entered,
+        // its first part.
+        const QString before = spin->text();
+        if (auto *date = qobject_cast<QDateTimeEdit *>(spin); date && date->currentSectionIndex() < 0)
+            date->setCurrentSectionIndex(0);
+        Key(spin, Qt::Key_Up);
+        if (spin->text() == before) // at the top of its range: one down
+            Key(spin, Qt::Key_Down);
         return true;
     }
     return false;
