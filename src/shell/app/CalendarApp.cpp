@@ -5,6 +5,7 @@
 
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/items/ItemRef.h"
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
@@ -18,33 +19,32 @@
 #include "shell/app/AboutDlg.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/app/KeyboardPage.h"
-#include "views/drawing/ItemTypeArtResources.h"
-#include "shell/tray/MainFrame.h"
-#include "shell/mainwnd/MainWnd.h"
 #include "shell/app/LogindWatcher.h"
 #include "shell/app/MessageBoxPort.h"
 #include "shell/app/ProgramHelp.h"
 #include "shell/app/SessionLending.h"
-#include "shell/mainwnd/ShellCommands.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/datafile/RecentFileList.h"
-#include "shell/tray/TrayArt.h"
-#include "shell/tray/TrayRules.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/tray/TrayArt.h"
+#include "shell/tray/TrayRules.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/controls/LinkOpener.h"
 #include "toolkit/menus/MenuLookStyle.h"
-#include "core/items/ItemRef.h"
+#include "views/drawing/ItemTypeArtResources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
 #include <QMessageBox>
 #include <QUrl>
 #include <malloc.h>
+#include <utility>
 
 bool HasDisplay()
 {
@@ -84,7 +84,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (!m_instance->BecomeFirst()) {
         // A later copy: hand the request to the running one and end.
         QString request = QString::fromLatin1(CSingleInstance::kRestore);
-        if (line.switchGiven == CommandLine::Switch::Quit || line.switchGiven == CommandLine::Switch::Uninstall)
+        if (line.switchGiven == CommandLine::Switch::Quit ||
+            line.switchGiven == CommandLine::Switch::Uninstall)
             request = QString::fromLatin1(CSingleInstance::kQuit);
         else if (!line.openPath.isEmpty())
             request = QString::fromLatin1(CSingleInstance::kOpenPrefix) + line.openPath;
@@ -160,8 +161,9 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
-        connect(watcher, &CLogindWatcher::SessionLeft, this,
-                [this] { m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy()); });
+        connect(watcher, &CLogindWatcher::SessionLeft, this, [this] {
+            m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy());
+        });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {
             if (m_lending->OnSessionBack() == S_OK && m_frame->GetMainWnd())
                 m_frame->GetMainWnd()->RefreshViews(true, true);
@@ -206,15 +208,30 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     return true;
 }
 
+namespace {
+// A dialog or a box waits for the person: modal, or one that runs on its own from the tray
+// (Options, an editor) over the open file; or an import runs.
+bool PersonIsBusy()
+{
+    return QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy();
+}
+} // namespace
+
 void CCalendarApp::OnInstanceRequest(const QString &request)
 {
     // A later copy's request that comes while a dialog or a box waits for the person, or an
-    // import runs, would be lost under them: it waits, in order, and is carried out after.
-    if (QApplication::activeModalWidget() || CAppBusy::IsBusy() || !m_waitingRequests.isEmpty()) {
+    // import runs, would be lost under them, or would pull the file from under a dialog that
+    // writes to it: it waits, in order, and is carried out after.
+    if (PersonIsBusy() || !m_waitingRequests.isEmpty()) {
         m_waitingRequests << request;
         if (!m_waitingRetry.isActive())
             m_waitingRetry.start();
-        m_frame->Restore();
+        // What waits for the person comes forward; a dialog on its own keeps the main window
+        // away, as the tray does.
+        if (CMainFrame::DialogRunsAlone())
+            BringProgramToFront(nullptr);
+        else
+            m_frame->Restore();
         return;
     }
     if (request == QLatin1String(CSingleInstance::kQuit))
@@ -228,7 +245,7 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
 void CCalendarApp::RunWaitingRequests()
 {
     while (!m_waitingRequests.isEmpty()) {
-        if (QApplication::activeModalWidget() || CAppBusy::IsBusy())
+        if (PersonIsBusy())
             return; // the timer tries again
         const QString request = m_waitingRequests.takeFirst();
         // Those behind it still wait while this one runs (it may show a box of its own).
@@ -241,10 +258,13 @@ void CCalendarApp::RunWaitingRequests()
 
 bool CCalendarApp::OnOpenRequest(const QString &path)
 {
-    if (QApplication::activeModalWidget() || m_lending->IsLent() || CAppBusy::IsBusy()) {
+    if (PersonIsBusy() || m_lending->IsLent()) {
         // A dialog or an import is running (opening another file under it would pull the file
         // away), or the file is lent while the session is away.
-        m_frame->Restore();
+        if (CMainFrame::DialogRunsAlone())
+            BringProgramToFront(nullptr);
+        else
+            m_frame->Restore();
         QApplication::beep();
         return false;
     }
@@ -254,7 +274,8 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
         // shows how.
         ShowMessageBox(GetMainActivePopup(), true,
                        QStringLiteral("You need to import the Holiday file into the program. Click Help."),
-                       MessageIcon::Information, MessageButtons::Ok, 1, false, CProgramHelp::HolidayImportTopic);
+                       MessageIcon::Information, MessageButtons::Ok, 1, false,
+                       CProgramHelp::HolidayImportTopic);
         return true;
     }
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
