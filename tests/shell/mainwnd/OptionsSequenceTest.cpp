@@ -7,6 +7,7 @@
 #include "common/DialogWalk.h"
 #include "core/system/AppSettings.h"
 #include "shell/app/FirstRunDefaults.h"
+#include "shell/options/ItemTypeBlobs.h"
 #include "shell/options/OptionsAdvancedPage.h"
 #include "shell/options/OptionsColorsPage.h"
 #include "shell/options/OptionsCommand.h"
@@ -16,7 +17,9 @@
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 
+#include <QCheckBox>
 #include <QListWidget>
+#include <QTest>
 
 namespace {
 
@@ -265,4 +268,45 @@ TEST_F(OptionsSequenceTest, WrongTimesAreRefusedOnTheirField)
             EXPECT_EQ(ProgramSettings().workStart, workStart);
         }
     }
+}
+
+// Over a calendar opened read-only the item types cannot be changed: every button that would
+// change them is grey and a double-click edits nothing; the other pages still take their
+// choices, and OK leaves the file as it was.
+TEST_F(OptionsSequenceTest, AReadOnlyCalendarKeepsItsItemTypes)
+{
+    delete Window();
+    m_frame.reset();
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+    ASSERT_TRUE(m_doc.IsReadOnly());
+    OpenWindow();
+    const QByteArray before = StoredItemTypesBlob(m_doc);
+    int editorRuns = 0;
+    SetOptionsItemTypeEditor([&](QWidget *, ItemTypeEditRequest &, const ItemTypeArray &) {
+        ++editorRuns;
+        return true;
+    });
+    QStringList enabled;
+    Open(
+        [&](COptionsDlg &dialog) {
+            ASSERT_TRUE(dialog.Sheet()->SetActivePage(1));
+            COptionsItemTypesPage &page = *dialog.ItemTypesPage();
+            for (QPushButton *b : page.findChildren<QPushButton *>())
+                if (b->isEnabled())
+                    enabled << Plain(b->text());
+            QListWidget *list = page.List();
+            const QPoint at = list->visualItemRect(list->item(0)).center();
+            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            page.GradientBox()->click();
+            ASSERT_TRUE(dialog.Sheet()->SetActivePage(2));
+            dialog.ColorsPage()->LargeIconsBox()->click();
+        },
+        true);
+    SetOptionsItemTypeEditor({});
+    EXPECT_TRUE(enabled.isEmpty()) << enabled.join(QStringLiteral(", ")).toStdString();
+    EXPECT_EQ(editorRuns, 0);
+    EXPECT_EQ(StoredItemTypesBlob(m_doc), before);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("TLI"), 1), 0);
 }
