@@ -198,3 +198,35 @@ TEST_F(PrintOptionsSequenceTest, WrongTimesAreRefusedOnTheirField)
 }
 
 } // namespace
+
+// Over a calendar opened read-only the header and footer texts, kept in the file, are grey and
+// so are the fields they could take; the style's other choices are the person's and are kept.
+TEST_F(PrintOptionsSequenceTest, AReadOnlyCalendarKeepsItsTextsAndTakesTheOtherChoices)
+{
+    delete Window();
+    m_frame.reset();
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+    ASSERT_TRUE(m_doc.IsReadOnly());
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
+    const Style &month = kStyles[3];
+    QStringList enabledTexts;
+    const Shown set = Open(
+        month,
+        [&](CPrintStyleDlg &dialog) {
+            for (const Control &c : Controls(dialog))
+                if (qobject_cast<QLineEdit *>(c.widget) && c.widget->isEnabled())
+                    enabledTexts << c.name;
+            for (QPushButton *b : dialog.findChildren<QPushButton *>())
+                if (b->toolTip().startsWith(QStringLiteral("Insert")) && b->isEnabled())
+                    enabledTexts << b->toolTip();
+            Find<QAbstractButton>(dialog, QStringLiteral("Print on two pages"))->click();
+        },
+        true);
+    EXPECT_TRUE(enabledTexts.isEmpty()) << enabledTexts.join(QStringLiteral(", ")).toStdString();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_EQ(set.value(QStringLiteral("Print on two pages")), QStringLiteral("on"));
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Printing\\Month"), QStringLiteral("P2"), 0), 1);
+    EXPECT_EQ(Differences(set, Open(month, nullptr, false)), QStringList());
+}
