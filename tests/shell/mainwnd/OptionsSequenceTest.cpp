@@ -6,6 +6,7 @@
 
 #include "common/DialogWalk.h"
 #include "core/system/AppSettings.h"
+#include "editing/types/EditItemTypeDlg.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/options/ItemTypeBlobs.h"
 #include "shell/options/OptionsAdvancedPage.h"
@@ -282,11 +283,7 @@ TEST_F(OptionsSequenceTest, AReadOnlyCalendarKeepsItsItemTypes)
     ASSERT_TRUE(m_doc.IsReadOnly());
     OpenWindow();
     const QByteArray before = StoredItemTypesBlob(m_doc);
-    int editorRuns = 0;
-    SetOptionsItemTypeEditor([&](QWidget *, ItemTypeEditRequest &, const ItemTypeArray &) {
-        ++editorRuns;
-        return true;
-    });
+    bool editorCame = false;
     QStringList enabled;
     Open(
         [&](COptionsDlg &dialog) {
@@ -297,15 +294,16 @@ TEST_F(OptionsSequenceTest, AReadOnlyCalendarKeepsItsItemTypes)
                     enabled << Plain(b->text());
             QListWidget *list = page.List();
             const QPoint at = list->visualItemRect(list->item(0)).center();
-            QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at);
+            editorCame = WithModal<CEditItemTypeDlg>(
+                [&] { QTest::mouseDClick(list->viewport(), Qt::LeftButton, Qt::NoModifier, at); },
+                [](CEditItemTypeDlg &editor) { editor.reject(); });
             page.GradientBox()->click();
             ASSERT_TRUE(dialog.Sheet()->SetActivePage(2));
             dialog.ColorsPage()->LargeIconsBox()->click();
         },
         true);
-    SetOptionsItemTypeEditor({});
     EXPECT_TRUE(enabled.isEmpty()) << enabled.join(QStringLiteral(", ")).toStdString();
-    EXPECT_EQ(editorRuns, 0);
+    EXPECT_FALSE(editorCame);
     EXPECT_EQ(StoredItemTypesBlob(m_doc), before);
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
     EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("TLI"), 1), 0);
