@@ -46,6 +46,15 @@
 #include <malloc.h>
 #include <utility>
 
+namespace {
+// A dialog or a box waits for the person: modal, or one that runs on its own from the tray
+// (Options, an editor) over the open file; or an import runs.
+bool PersonIsBusy()
+{
+    return QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy();
+}
+} // namespace
+
 bool HasDisplay()
 {
     const QString platform = qEnvironmentVariable("QT_QPA_PLATFORM");
@@ -161,9 +170,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
-        connect(watcher, &CLogindWatcher::SessionLeft, this, [this] {
-            m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy());
-        });
+        connect(watcher, &CLogindWatcher::SessionLeft, this,
+                [this] { m_lending->OnSessionLeft(PersonIsBusy()); });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {
             if (m_lending->OnSessionBack() == S_OK && m_frame->GetMainWnd())
                 m_frame->GetMainWnd()->RefreshViews(true, true);
@@ -207,15 +215,6 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
         malloc_trim(0); // sitting in the tray: give memory back
     return true;
 }
-
-namespace {
-// A dialog or a box waits for the person: modal, or one that runs on its own from the tray
-// (Options, an editor) over the open file; or an import runs.
-bool PersonIsBusy()
-{
-    return QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy();
-}
-} // namespace
 
 void CCalendarApp::OnInstanceRequest(const QString &request)
 {

@@ -8,6 +8,7 @@
 #include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
+#include "shell/app/LogindWatcher.h"
 #include "shell/app/ProgramHelp.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/mainwnd/ShellCommands.h"
@@ -339,4 +340,35 @@ TEST_F(AppCommandsTest, ALaterCopysOpenWaitsForADialogOnItsOwn)
         first.CloseCalendarFile();
         ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Home"), QString()), S_OK);
     }
+}
+
+// The desktop session left while Options runs on its own from the tray: the file stays open
+// under it, as under a modal dialog, so that its OK reaches the file.
+TEST_F(AppCommandsTest, ASessionLeftUnderOptionsOnItsOwnKeepsTheFile)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("UFUS"), 1);
+    StartInTray();
+    auto *watcher = m_app->findChild<CLogindWatcher *>();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(m_app->Frame().RunCommand(ShellCmd::Options));
+    QPointer<COptionsDlg> options = qobject_cast<COptionsDlg *>(CDialogEx::GetCurrentDialog());
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(options->Sheet()->SetActivePage(1));
+    COptionsItemTypesPage &types = *options->ItemTypesPage();
+    types.List()->setCurrentRow(types.Model().FindPosition(QStringLiteral("Travel")));
+    m_messages.answer = MessageResult::Yes;
+    types.DeleteButton()->click();
+
+    emit watcher->SessionLeft();
+    EXPECT_TRUE(m_app->Document().IsOpen());
+    options->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit watcher->SessionBack();
+    ASSERT_TRUE(m_app->Document().IsOpen());
+    EXPECT_EQ(m_app->Document().GetItemTypes().FindType(QStringLiteral("Travel")), -1);
+    Stop();
+    CCalendarDocument file;
+    ASSERT_EQ(file.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+    EXPECT_EQ(file.GetItemTypes().FindType(QStringLiteral("Travel")), -1);
+    file.CloseCalendarFile();
 }
