@@ -78,6 +78,8 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     for (int c = 0; c < 3; ++c)
         grid->addWidget(new QLabel(cols[c], textsBox), 0, c + 1);
     const CPrintStyle &t = m_options.texts;
+    const char *textNames[6] = {"headerLeft", "headerCenter", "headerRight",
+                                "footerLeft", "footerCenter", "footerRight"};
     const QString values[6] = {t.headerLeft, t.headerCenter, t.headerRight,
                                t.footerLeft, t.footerCenter, t.footerRight};
     for (int i = 0; i < 6; ++i) {
@@ -89,6 +91,7 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
             grid->addWidget(label, 1 + i / 3, 0);
         }
         m_texts[i] = new QLineEdit(values[i], textsBox);
+        m_texts[i]->setObjectName(QLatin1String(textNames[i]));
         m_texts[i]->setEnabled(!readOnly);
         m_texts[i]->installEventFilter(this);
         grid->addWidget(m_texts[i], 1 + i / 3, 1 + i % 3);
@@ -123,9 +126,11 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     // Letters no option of any style takes ("Mo&de:", "Prin&t:" and "Print from&:" are theirs).
     const QString fontNames[] = {QStringLiteral("&Header font..."), QStringLiteral("Heading f&ont..."),
                                  QStringLiteral("Te&xt font..."), QStringLiteral("&Footer font...")};
+    const char *sampleNames[] = {"headerFont", "headingFont", "textFont", "footerFont"};
     for (int i = 0; i < 4; ++i) {
         m_fontButtons[i] = new QPushButton(fontNames[i], fontsBox);
         m_fontSamples[i] = new QLabel(fontsBox);
+        m_fontSamples[i]->setObjectName(QLatin1String(sampleNames[i]));
         fontGrid->addWidget(m_fontButtons[i], i, 0);
         fontGrid->addWidget(m_fontSamples[i], i, 1);
         connect(m_fontButtons[i], &QPushButton::clicked, this, [this, i] { ChooseFont(i); });
@@ -328,7 +333,9 @@ void CPrintStyleDlg::InsertField(const QString &field)
 QString CPrintStyleDlg::FontText(const LogFont &font) const
 {
     // The family the text is drawn in: a face this system lacks is named as its stand-in.
-    return QStringLiteral("%1 (%2 pt.)").arg(QFontInfo(PrintFontOf(font)).family()).arg(std::abs(font.height));
+    return QStringLiteral("%1 (%2 pt.)")
+        .arg(QFontInfo(PrintFontOf(font)).family())
+        .arg(std::abs(font.height));
 }
 
 void CPrintStyleDlg::Gather()

@@ -47,8 +47,10 @@ HRESULT CHtmlCalendarWriter::LoadSettings(const CProfile &profile, const CWebPub
     } else if (const HRESULT hr = m_options.LoadFromDataFile(m_document.GetDataFile()); hr != S_OK) {
         return hr;
     }
-    m_settings.pageWidth =
-        m_options.useFixedWidth ? std::clamp<int>(int(m_options.pageWidth), 420, 10000) : 0;
+    m_settings.pageWidth = m_options.useFixedWidth
+                               ? std::clamp<int>(int(m_options.pageWidth), CWebPublishOptions::kMinPageWidth,
+                                                 CWebPublishOptions::kMaxPageWidth)
+                               : 0;
     m_settings.fontFamily = CHtmlPageGenerator::FontFamily(m_options.fontName);
     const QString web = QStringLiteral("Web");
     // Pages are UTF-8 unless the user names another charset.

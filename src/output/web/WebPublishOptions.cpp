@@ -78,7 +78,8 @@ void CWebPublishOptions::LoadFromProfile(const CProfile &profile)
     const int align = profile.GetInt(web, QStringLiteral("AD"), 2);
     dateAlignment = std::uint8_t(align < 0 || align > 1 ? 2 : align);
     useFixedWidth = u8("F5", 0);
-    pageWidth = std::uint32_t(std::clamp(profile.GetInt(web, QStringLiteral("F6"), 0), 420, 10000));
+    pageWidth =
+        std::uint32_t(std::clamp(profile.GetInt(web, QStringLiteral("F6"), 0), kMinPageWidth, kMaxPageWidth));
     headHtml = profile.GetString(web, QStringLiteral("F4"));
     headerHtml = profile.GetString(web, QStringLiteral("HR"));
     footerHtml = profile.GetString(web, QStringLiteral("FR"));

@@ -22,6 +22,10 @@ class CWebPublishOptions
     static constexpr std::uint32_t kVersionTasks = 0x00030100;
     static constexpr std::uint32_t kVersionEndTime = 0x00030600;
     static constexpr std::uint32_t kVersionWeekdays = 0x00030700;
+    // The widths a fixed page is published at, in pixels: the page offers no narrower one, so
+    // that what it takes is what the pages get.
+    static constexpr int kMinPageWidth = 420;
+    static constexpr int kMaxPageWidth = 10000;
 
     CWebPublishOptions() = default;
     virtual ~CWebPublishOptions() = default;

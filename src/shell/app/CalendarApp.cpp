@@ -5,6 +5,7 @@
 
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/items/ItemRef.h"
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
@@ -19,33 +20,41 @@
 #include "shell/app/EndSignalWatcher.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/app/KeyboardPage.h"
-#include "views/drawing/ItemTypeArtResources.h"
-#include "shell/tray/MainFrame.h"
-#include "shell/mainwnd/MainWnd.h"
 #include "shell/app/LogindWatcher.h"
 #include "shell/app/MessageBoxPort.h"
 #include "shell/app/ProgramHelp.h"
 #include "shell/app/SessionLending.h"
-#include "shell/mainwnd/ShellCommands.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/datafile/RecentFileList.h"
-#include "shell/tray/TrayArt.h"
-#include "shell/tray/TrayRules.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/tray/TrayArt.h"
+#include "shell/tray/TrayRules.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/controls/LinkOpener.h"
 #include "toolkit/menus/MenuLookStyle.h"
-#include "core/items/ItemRef.h"
+#include "views/drawing/ItemTypeArtResources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
 #include <QMessageBox>
 #include <QUrl>
 #include <malloc.h>
+#include <utility>
+
+namespace {
+// A dialog or a box waits for the person: modal, or one that runs on its own from the tray
+// (Options, an editor) over the open file; or an import runs.
+bool PersonIsBusy()
+{
+    return QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy();
+}
+} // namespace
 
 bool HasDisplay()
 {
@@ -87,7 +96,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (!m_instance->BecomeFirst()) {
         // A later copy: hand the request to the running one and end.
         QString request = QString::fromLatin1(CSingleInstance::kRestore);
-        if (line.switchGiven == CommandLine::Switch::Quit || line.switchGiven == CommandLine::Switch::Uninstall)
+        if (line.switchGiven == CommandLine::Switch::Quit ||
+            line.switchGiven == CommandLine::Switch::Uninstall)
             request = QString::fromLatin1(CSingleInstance::kQuit);
         else if (!line.openPath.isEmpty())
             request = QString::fromLatin1(CSingleInstance::kOpenPrefix) + line.openPath;
@@ -169,7 +179,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
         connect(watcher, &CLogindWatcher::SessionLeft, this,
-                [this] { m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy()); });
+                [this] { m_lending->OnSessionLeft(PersonIsBusy()); });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {
             if (m_lending->OnSessionBack() == S_OK && m_frame->GetMainWnd())
                 m_frame->GetMainWnd()->RefreshViews(true, true);
@@ -265,8 +275,7 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
     // opened from the tray among them), or an import runs, would be lost under them or pull the
     // file away from them: it waits, in order, and is carried out after. What holds the program
     // comes forward meanwhile; no window opens under it.
-    if (QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy() ||
-        !m_waitingRequests.isEmpty()) {
+    if (PersonIsBusy() || !m_waitingRequests.isEmpty()) {
         m_waitingRequests << request;
         if (!m_waitingRetry.isActive())
             m_waitingRetry.start();
@@ -291,7 +300,7 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
 void CCalendarApp::RunWaitingRequests()
 {
     while (!m_waitingRequests.isEmpty() && !m_frame->IsClosing()) {
-        if (QApplication::activeModalWidget() || CMainFrame::DialogRunsAlone() || CAppBusy::IsBusy())
+        if (PersonIsBusy())
             return; // the timer tries again
         const QString request = m_waitingRequests.takeFirst();
         // Those behind it still wait while this one runs (it may show a box of its own).
@@ -304,10 +313,13 @@ void CCalendarApp::RunWaitingRequests()
 
 bool CCalendarApp::OnOpenRequest(const QString &path)
 {
-    if (QApplication::activeModalWidget() || m_lending->IsLent() || CAppBusy::IsBusy()) {
+    if (PersonIsBusy() || m_lending->IsLent()) {
         // A dialog or an import is running (opening another file under it would pull the file
         // away), or the file is lent while the session is away.
-        m_frame->Restore();
+        if (CMainFrame::DialogRunsAlone())
+            BringProgramToFront(nullptr);
+        else
+            m_frame->Restore();
         QApplication::beep();
         return false;
     }
@@ -317,7 +329,8 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
         // shows how.
         ShowMessageBox(GetMainActivePopup(), true,
                        QStringLiteral("You need to import the Holiday file into the program. Click Help."),
-                       MessageIcon::Information, MessageButtons::Ok, 1, false, CProgramHelp::HolidayImportTopic);
+                       MessageIcon::Information, MessageButtons::Ok, 1, false,
+                       CProgramHelp::HolidayImportTopic);
         return true;
     }
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;

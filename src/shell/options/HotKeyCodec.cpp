@@ -69,7 +69,9 @@ std::uint16_t CHotKeyCodec::FromKey(int qtKey, Qt::KeyboardModifiers modifiers)
 
 std::uint16_t CHotKeyCodec::WithDefaultModifiers(std::uint16_t word)
 {
-    if (word == 0 || (word & (kShift | kControl | kAlt)) != 0)
+    // Shift alone is typing too (a capital letter): taken from every program, it would reach
+    // none of them.
+    if (word == 0 || (word & (kControl | kAlt)) != 0)
         return word;
     return std::uint16_t(word | kControl | kAlt);
 }

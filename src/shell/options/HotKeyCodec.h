@@ -17,7 +17,7 @@ class CHotKeyCodec
 
     // The word of a pressed key; 0 for a key that has no virtual-key code (or a bare modifier).
     static std::uint16_t FromKey(int qtKey, Qt::KeyboardModifiers modifiers);
-    // The hot-key control's rule: a key pressed without any modifier gets Ctrl+Alt.
+    // The hot-key control's rule: a key pressed without Ctrl or Alt gets them both.
     static std::uint16_t WithDefaultModifiers(std::uint16_t word);
     // "Ctrl+Alt+T" and the like; "None" for 0.
     static QString ToText(std::uint16_t word);

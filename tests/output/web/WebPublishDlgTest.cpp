@@ -287,7 +287,8 @@ TEST_F(WebPublishDlgTest, ATooLongPageTitleIsRefusedNotCut)
     dialog.accept();
     EXPECT_NE(dialog.result(), QDialog::Accepted);
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_TRUE(m_messages.LastText().startsWith("The page title is 271 characters long; it may have at most 255."))
+    EXPECT_TRUE(
+        m_messages.LastText().startsWith("The page title is 271 characters long; it may have at most 255."))
         << m_messages.LastText().toStdString();
     EXPECT_EQ(html->title->text(), pasted);
     EXPECT_EQ(dialog.Sheet()->GetActivePage(), html);
@@ -361,7 +362,8 @@ TEST_F(WebPublishDlgTest, EachPageGivesEachLetterToOneControl)
             if (l->buddy()) {
                 take(l, l->text());
             } else if (l->isVisible()) {
-                EXPECT_TRUE(mnemonic(l->text()).isNull()) << "a letter that leads nowhere: " << l->text().toStdString();
+                EXPECT_TRUE(mnemonic(l->text()).isNull())
+                    << "a letter that leads nowhere: " << l->text().toStdString();
             }
         }
         EXPECT_GE(owners.size(), 3) << i;
@@ -399,7 +401,8 @@ TEST_F(WebPublishDlgTest, GeneralPageRules)
     });
     g->fileName->setText(QString());
     g->browse->click();
-    EXPECT_EQ(start, QFileInfo(CWebGeneralModel::DefaultOutputPath()).path()) << "an empty name starts in Web";
+    EXPECT_EQ(start, QFileInfo(CWebGeneralModel::DefaultOutputPath()).path())
+        << "an empty name starts in Web";
     EXPECT_EQ(g->OutputPath(), "/srv/chosen.html");
     // A name whose folder is gone is offered without a start folder; cancelling keeps the name.
     g->fileName->setText("/no/such/folder/page.html");
@@ -468,10 +471,12 @@ TEST_F(WebPublishDlgTest, ColorsPreviewNamesTheFirstTwoDaysOfThePersonsWeek)
     const LocaleDateData &names = GetLocaleDateData(); // 0 Sunday .. 6 Saturday
 
     SetFirstDayOfWeek(6); // Sunday
-    EXPECT_EQ(CWebColorsModel::PreviewDayNames(), (std::array<QString, 2>{names.dayNames[0], names.dayNames[1]}));
+    EXPECT_EQ(CWebColorsModel::PreviewDayNames(),
+              (std::array<QString, 2>{names.dayNames[0], names.dayNames[1]}));
     const QImage sundayFirst = header();
     SetFirstDayOfWeek(0); // Monday
-    EXPECT_EQ(CWebColorsModel::PreviewDayNames(), (std::array<QString, 2>{names.dayNames[1], names.dayNames[2]}));
+    EXPECT_EQ(CWebColorsModel::PreviewDayNames(),
+              (std::array<QString, 2>{names.dayNames[1], names.dayNames[2]}));
     EXPECT_NE(header(), sundayFirst);
     SetFirstDayOfWeek(saved);
 }
@@ -559,8 +564,11 @@ TEST_F(WebPublishDlgTest, ItemsAndHtmlPages)
     html->fixedWidth->setChecked(true);
     html->width->setText("200");
     EXPECT_FALSE(html->OnKillActive());
-    EXPECT_EQ(m_messages.LastText(), "Please enter an integer between 350 and 10000.");
+    EXPECT_EQ(m_messages.LastText(), "Please enter an integer between 420 and 10000.");
+    // Narrower than the pages are ever published.
     html->width->setText("360");
+    EXPECT_FALSE(html->OnKillActive());
+    html->width->setText("420");
     EXPECT_TRUE(html->OnKillActive());
     html->SetFontChooser([](const QFont &, QWidget *) {
         QFont f("DejaVu Serif");
@@ -571,7 +579,7 @@ TEST_F(WebPublishDlgTest, ItemsAndHtmlPages)
     });
     html->chooseFont->click();
     html->Store();
-    EXPECT_EQ(dialog.Options().pageWidth, 360u);
+    EXPECT_EQ(dialog.Options().pageWidth, 420u);
     EXPECT_EQ(dialog.Options().fontBold, 0);
     EXPECT_EQ(dialog.Options().fontItalic, 1);
     EXPECT_EQ(dialog.Options().fixedFontSize, 14);

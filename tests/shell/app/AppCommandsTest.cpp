@@ -3,25 +3,33 @@
 // and what waits while such an editor runs. Driven through the real application, its hidden
 // frame, its tray menu and its main window.
 #include "AppStartFixture.h"
-#include "editing/base/DialogEx.h"
 #include "core/system/ReadingOrder.h"
+#include "editing/base/DialogEx.h"
 #include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/task/EditTaskDlg.h"
+#include "shell/app/LogindWatcher.h"
 #include "shell/app/ProgramHelp.h"
+#include "shell/app/SingleInstance.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/options/OptionsDlg.h"
+#include "shell/options/OptionsItemTypesPage.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/controls/LinkOpener.h"
 #include "toolkit/menus/MenuEx.h"
+#include "toolkit/sheets/PropertySheetBase.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
+#include <QPushButton>
 #include <QUrlQuery>
 
 namespace {
@@ -76,7 +84,8 @@ class AppCommandsTest : public AppStartFixture
     {
         QList<QDialog *> editors;
         for (QWidget *widget : QApplication::topLevelWidgets())
-            if (widget->isVisible() && (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
+            if (widget->isVisible() &&
+                (qobject_cast<CEditEventDlg *>(widget) || qobject_cast<CEditTaskDlg *>(widget)))
                 editors << static_cast<QDialog *>(widget);
         return editors;
     }
@@ -102,8 +111,8 @@ TEST_F(AppCommandsTest, LinksOfTheHelpMenuOpenTheirPagesAndMails)
     struct Case
     {
         int id;
-        const char *url;     // without the query
-        const char *query;   // the page's version, or the mail's subject
+        const char *url;   // without the query
+        const char *query; // the page's version, or the mail's subject
     };
     const Case cases[] = {
         {ShellCmd::Web, "https://www.tessivo.example/index.html", "src=qv-main&version=4.0r"},
@@ -272,7 +281,8 @@ TEST_F(AppCommandsTest, KeyboardShortcutsOpenAPageOfTheKeysOfTheCommands)
         EXPECT_TRUE(html.contains(QStringLiteral("<kbd>%1</kbd>").arg(key))) << qPrintable(key);
     }
     EXPECT_GT(keys, 0);
-    EXPECT_TRUE(html.contains(QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
+    EXPECT_TRUE(html.contains(
+        QStringLiteral("<td><kbd>Ctrl+N</kbd></td><td>New</td><td>Creates a new data file.</td>")));
 
     // With a help installed that has the page, that page opens.
     const QString install = m_dir.filePath(QStringLiteral("install"));
@@ -306,3 +316,99 @@ TEST_F(AppCommandsTest, StoredRightToLeftReadingHoldsFromTheStart)
 }
 
 } // namespace
+
+int Events(CCalendarDocument &document)
+{
+    int count = -1;
+    EXPECT_EQ(document.GetDataFile().CountItems(CCalendarItem::KindEvent, count), S_OK);
+    return count;
+}
+
+// Options, or a new event's editor, from the tray runs on its own over the open file. A later
+// copy's request to open another file waits until it closes: its OK writes into the file it was
+// opened on, and the other file is opened after it, as it was; the main window comes up then.
+TEST_F(AppCommandsTest, ALaterCopysOpenWaitsForADialogOnItsOwn)
+{
+    for (const bool editor : {false, true}) {
+        SCOPED_TRACE(editor ? "editor" : "options");
+        StartInTray();
+        const QString other = m_dir.filePath(QStringLiteral("other.qv0"));
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(other, QStringLiteral("Other"), QString()), S_OK);
+        QPointer<QDialog> alone;
+        if (editor) {
+            m_app->Frame().OnHotKey(HotKeyId::NewEvent);
+            ASSERT_EQ(OpenEditors().size(), 1);
+            alone = OpenEditors()[0];
+            auto *subject = alone->findChild<CNotesEdit *>(QStringLiteral("subject"));
+            ASSERT_NE(subject, nullptr);
+            subject->setPlainText(QStringLiteral("Dentist"));
+        } else {
+            ASSERT_TRUE(m_app->Frame().RunCommand(ShellCmd::Options));
+            auto *options = qobject_cast<COptionsDlg *>(CDialogEx::GetCurrentDialog());
+            ASSERT_NE(options, nullptr);
+            alone = options;
+            ASSERT_TRUE(options->Sheet()->SetActivePage(1));
+            COptionsItemTypesPage &types = *options->ItemTypesPage();
+            types.List()->setCurrentRow(types.Model().FindPosition(QStringLiteral("Travel")));
+            m_messages.answer = MessageResult::Yes;
+            types.DeleteButton()->click();
+        }
+
+        m_app->OnInstanceRequest(QString::fromLatin1(CSingleInstance::kOpenPrefix) + other);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(m_app->Document().GetDataFile().GetPath(), m_path);
+        EXPECT_EQ(Window(), nullptr);
+        ASSERT_TRUE(alone);
+        alone->accept();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QDeadlineTimer deadline(5000);
+        while (m_app->Document().GetDataFile().GetPath() != other && !deadline.hasExpired())
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+        EXPECT_EQ(m_app->Document().GetDataFile().GetPath(), other);
+        EXPECT_GE(m_app->Document().GetItemTypes().FindType(QStringLiteral("Travel")), 0);
+        EXPECT_EQ(Events(m_app->Document()), 0);
+        ASSERT_NE(Window(), nullptr);
+        EXPECT_TRUE(Window()->isVisible());
+        Stop();
+
+        CCalendarDocument first;
+        ASSERT_EQ(first.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+        if (editor)
+            EXPECT_EQ(Events(first), 1);
+        else
+            EXPECT_EQ(first.GetItemTypes().FindType(QStringLiteral("Travel")), -1);
+        first.CloseCalendarFile();
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Home"), QString()), S_OK);
+    }
+}
+
+// The desktop session left while Options runs on its own from the tray: the file stays open
+// under it, as under a modal dialog, so that its OK reaches the file.
+TEST_F(AppCommandsTest, ASessionLeftUnderOptionsOnItsOwnKeepsTheFile)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("UFUS"), 1);
+    StartInTray();
+    auto *watcher = m_app->findChild<CLogindWatcher *>();
+    ASSERT_NE(watcher, nullptr);
+    ASSERT_TRUE(m_app->Frame().RunCommand(ShellCmd::Options));
+    QPointer<COptionsDlg> options = qobject_cast<COptionsDlg *>(CDialogEx::GetCurrentDialog());
+    ASSERT_TRUE(options);
+    ASSERT_TRUE(options->Sheet()->SetActivePage(1));
+    COptionsItemTypesPage &types = *options->ItemTypesPage();
+    types.List()->setCurrentRow(types.Model().FindPosition(QStringLiteral("Travel")));
+    m_messages.answer = MessageResult::Yes;
+    types.DeleteButton()->click();
+
+    emit watcher->SessionLeft();
+    EXPECT_TRUE(m_app->Document().IsOpen());
+    options->accept();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    emit watcher->SessionBack();
+    ASSERT_TRUE(m_app->Document().IsOpen());
+    EXPECT_EQ(m_app->Document().GetItemTypes().FindType(QStringLiteral("Travel")), -1);
+    Stop();
+    CCalendarDocument file;
+    ASSERT_EQ(file.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
+    EXPECT_EQ(file.GetItemTypes().FindType(QStringLiteral("Travel")), -1);
+    file.CloseCalendarFile();
+}

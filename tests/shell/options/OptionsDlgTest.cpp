@@ -1,6 +1,7 @@
 // The Options dialog offscreen on a temporary data file and settings: its renders, the work
 // week reaching the views, the item types reaching the file and the views, a hot key change,
 // the Advanced tree, and a refused item-type store.
+#include "shell/options/OptionsDlg.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/dates/WeekRules.h"
@@ -8,23 +9,22 @@
 #include "core/storage/FixedObjectStore.h"
 #include "core/system/AppSettings.h"
 #include "core/system/Profile.h"
+#include "editing/base/SheetHostDlg.h"
 #include "shell/app/FirstRunDefaults.h"
-#include "shell/tray/HotKeySet.h"
-#include "toolkit/sheets/PropertySheetBase.h"
 #include "shell/options/HotKeyCodec.h"
 #include "shell/options/HotKeyEdit.h"
 #include "shell/options/ItemTypeBlobs.h"
 #include "shell/options/OptionsAdvancedPage.h"
 #include "shell/options/OptionsColorsPage.h"
-#include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsGeneralPage.h"
 #include "shell/options/OptionsItemTypesPage.h"
 #include "shell/options/OptionsOtherPage.h"
 #include "shell/options/OptionsTarget.h"
-#include "editing/base/SheetHostDlg.h"
+#include "shell/tray/HotKeySet.h"
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/controls/TreeOptionsCtrl.h"
+#include "toolkit/sheets/PropertySheetBase.h"
 #include "views/drawing/ItemTypeArtResources.h"
 #include "views/month/MonthGridModel.h"
 #include "views/year/YearGridModel.h"
@@ -274,6 +274,40 @@ TEST_F(OptionsDlgTest, AHotKeyChangeReleasesTheOldKey)
     dialog.accept();
     EXPECT_EQ(m_grabber.log, QStringList({"release 127 84", "grab 127 69"}));
     EXPECT_EQ(GetProfileInt("Common", "HKNE", 0), CHotKeyCodec::kControl | CHotKeyCodec::kAlt | 'E');
+}
+
+// A key the desktop types with (a letter, a letter with Shift, a function key alone or with Shift)
+// is never taken from every other program: Ctrl+Alt is added to it; a key with Ctrl or Alt is
+// taken as pressed.
+TEST_F(OptionsDlgTest, AKeyTypedAloneOrWithShiftGetsCtrlAlt)
+{
+    using C = CHotKeyCodec;
+    struct Case
+    {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+        std::uint16_t word;
+    };
+    const Case cases[] = {
+        {Qt::Key_E, Qt::NoModifier, C::kControl | C::kAlt | 'E'},
+        {Qt::Key_E, Qt::ShiftModifier, C::kShift | C::kControl | C::kAlt | 'E'},
+        {Qt::Key_F5, Qt::NoModifier, C::kControl | C::kAlt | 0x74},
+        {Qt::Key_F5, Qt::ShiftModifier, C::kShift | C::kControl | C::kAlt | 0x74},
+        {Qt::Key_E, Qt::ControlModifier, C::kControl | 'E'},
+        {Qt::Key_E, Qt::AltModifier | Qt::ShiftModifier, C::kAlt | C::kShift | 'E'},
+        {Qt::Key_E, Qt::ControlModifier | Qt::ShiftModifier, C::kControl | C::kShift | 'E'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.word);
+        COptionsDlg dialog(Environment());
+        dialog.show();
+        CHotKeyEdit *field = dialog.GeneralPage()->HotKeyEdits()[1];
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(field, &press);
+        EXPECT_EQ(field->text(), CHotKeyCodec::ToText(c.word));
+        dialog.accept();
+        EXPECT_EQ(GetProfileInt("Common", "HKNE", 0), c.word);
+    }
 }
 
 TEST_F(OptionsDlgTest, ItemTypesCreatedEditedDeletedAndRestoredReachTheFileAndTheViews)

@@ -5,11 +5,11 @@
 #include "core/system/AppSettings.h"
 #include "core/system/Profile.h"
 #include "shell/app/FirstRunDefaults.h"
-#include "shell/tray/HotKeySet.h"
 #include "shell/options/HotKeyCodec.h"
 #include "shell/options/OptionsAdvancedModel.h"
 #include "shell/options/OptionsColorsModel.h"
 #include "shell/options/OptionsGeneralModel.h"
+#include "shell/tray/HotKeySet.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -241,7 +241,8 @@ TEST(HotKeyCodecTest, KeysBecomeWordsAndTexts)
     for (const Case &c : cases)
         EXPECT_EQ(CHotKeyCodec::FromKey(c.key, c.modifiers), c.word) << c.key;
     EXPECT_EQ(CHotKeyCodec::WithDefaultModifiers(0x0054), 0x0654); // bare T gets Ctrl+Alt
-    EXPECT_EQ(CHotKeyCodec::WithDefaultModifiers(0x0154), 0x0154);
+    EXPECT_EQ(CHotKeyCodec::WithDefaultModifiers(0x0154), 0x0754); // Shift alone too
+    EXPECT_EQ(CHotKeyCodec::WithDefaultModifiers(0x0354), 0x0354);
     EXPECT_EQ(CHotKeyCodec::WithDefaultModifiers(0), 0);
     EXPECT_EQ(CHotKeyCodec::ToText(0), QStringLiteral("None"));
     EXPECT_EQ(CHotKeyCodec::ToText(0x0654), QStringLiteral("Ctrl+Alt+T"));

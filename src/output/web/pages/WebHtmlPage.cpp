@@ -101,7 +101,8 @@ CWebHtmlPage::CWebHtmlPage(CWebPublishOptions &options, QWidget *parent)
     size->setText(QString::number(m_points));
     alignment->setCurrentIndex(std::min<int>(o.dateAlignment, 2));
     fixedWidth->setChecked(o.useFixedWidth);
-    width->setText(QString::number(std::clamp<int>(int(o.pageWidth), 420, 10000)));
+    width->setText(QString::number(std::clamp<int>(int(o.pageWidth), CWebPublishOptions::kMinPageWidth,
+                                                   CWebPublishOptions::kMaxPageWidth)));
     width->setEnabled(o.useFixedWidth);
     head->setPlainText(o.headHtml);
     header->setPlainText(o.headerHtml);
@@ -144,8 +145,11 @@ bool CWebHtmlPage::OnKillActive()
     if (fixedWidth->isChecked()) {
         bool ok = false;
         const int w = width->text().toInt(&ok);
-        if (!ok || w < 350 || w > 10000) {
-            ShowWarningText(QStringLiteral("Please enter an integer between 350 and 10000."), this);
+        if (!ok || w < CWebPublishOptions::kMinPageWidth || w > CWebPublishOptions::kMaxPageWidth) {
+            ShowWarningText(QStringLiteral("Please enter an integer between %1 and %2.")
+                                .arg(CWebPublishOptions::kMinPageWidth)
+                                .arg(CWebPublishOptions::kMaxPageWidth),
+                            this);
             width->setFocus();
             return false;
         }
