@@ -7,6 +7,7 @@
 #include "core/document/DateNavigatorSink.h"
 #include "core/document/DocumentShell.h"
 #include "core/document/MainWindowSink.h"
+#include "core/document/OpenDamageReport.h"
 #include "core/document/PasswordPrompt.h"
 #include "core/document/ReminderWindowHost.h"
 #include "core/items/DisplayItem.h"
@@ -32,6 +33,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -59,7 +61,6 @@ constexpr int kConvertQuestion = 59219;
 constexpr int kSecondFormatExtension = 59258;
 constexpr int kLockedAskReadOnly = 59368;
 constexpr int kReadOnlyAskReadOnly = 59369;
-constexpr int kDamagedOpensReadOnly = IDS_DAMAGED_OPENS_READ_ONLY;
 
 CCalendarDocument *g_applicationDocument = nullptr;
 
@@ -160,6 +161,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     if (m_open && IsSameDataFilePath(path, m_file.GetPath()))
         return QV_E_ALREADY_OPEN;
     CloseCalendarFile();
+    // What the open finds damaged is told in one message at its end.
+    m_damagedReadOnly = false;
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
 
     QString filePath = path;
     if (filePath.isEmpty()) {
@@ -177,7 +182,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     // reminder scan has to load whole.
     ScanList scan;
     const bool listed = hr == S_OK && !m_file.IsReadOnly();
-    if (listed)
+    // A reader has no reminders to scan and walks nothing, unless the open found damage already:
+    // then it looks for the records it cannot read as well, so that one message tells it all.
+    const bool checked = hr == S_OK && m_file.IsReadOnly() && (m_damagedReadOnly || !m_resetLists.empty());
+    if (listed || checked)
         hr = FillMissingUniqueIds(scan);
     if (hr != S_OK) {
         CloseCalendarFile();
@@ -194,7 +202,7 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         return hr;
     }
     WriteProfileString(ConstName::Common, ConstName::L0, filePath);
-    ReportResetLists();
+    ReportOpenDamage();
     return S_OK;
 }
 
@@ -254,12 +262,11 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
     } else if (!readOnly) {
         hr = m_file.StartWriting();
         if (hr == QV_E_DAMAGED) {
-            // A broken block chain allows reading only (nothing was written): say so at the
-            // open, not at the first save, and open the file that way, with the key just given.
+            // A broken block chain allows reading only (nothing was written): the open's message
+            // says so, not the first save, and the file opens that way, with the key just given.
             const std::unique_ptr<CCipher> known = m_file.GetKey();
             m_file.Close();
-            ShowWarningText(LoadResString(kDamagedOpensReadOnly)
-                                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+            m_damagedReadOnly = true;
             return OpenFileItself(path, password, known ? known.get() : key, prompt && !known, true,
                                   silentConversion);
         }
@@ -355,36 +362,17 @@ HRESULT CCalendarDocument::ResetUnreadableList(int objectId)
     }
 }
 
-void CCalendarDocument::ReportResetLists()
+void CCalendarDocument::ReportOpenDamage()
 {
-    if (m_resetLists.empty())
-        return;
-    QStringList names;
-    for (const int id : m_resetLists) {
-        switch (id) {
-        case kFixedItemTypes:
-            names.append(LoadResString(IDS_LIST_ITEM_TYPES));
-            break;
-        case kFixedMasterCategories:
-            names.append(LoadResString(IDS_LIST_MASTER_CATEGORIES));
-            break;
-        case kFixedLocations:
-            names.append(LoadResString(IDS_LIST_LOCATIONS));
-            break;
-        default:
-            names.append(LoadResString(IDS_LIST_FILTERS));
-            break;
-        }
-    }
-    QString joined = names.takeLast();
-    if (!names.isEmpty())
-        joined = names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + joined;
-    m_resetLists.clear();
-    QString text = LoadResString(IDS_LISTS_RESET);
-    const qsizetype first = text.indexOf(QStringLiteral("%s"));
-    if (first >= 0)
-        text.replace(first, 2, QDir::toNativeSeparators(m_file.GetPath()));
-    ShowWarningText(text.replace(QStringLiteral("%s"), joined));
+    COpenDamageReport report;
+    report.path = m_file.GetPath();
+    report.resetLists = std::exchange(m_resetLists, {});
+    report.unreadableItems = std::exchange(m_pendingUnreadable, S_OK) != S_OK;
+    for (const std::uint32_t id : m_file.GetLostItems())
+        (id >= DataFileLayout::TaskCollection ? report.lostTasks : report.lostEvents) += 1;
+    report.readOnly = std::exchange(m_damagedReadOnly, false);
+    if (!report.IsEmpty() && !m_quietDamage)
+        ShowWarningText(report.Text());
 }
 
 HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
@@ -496,7 +484,7 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     CBulkWrite bulk(m_file);
     // Once a walk found (or gave) every item its id, the file says so and later walks need not
     // look: what could store an item without one clears that first.
-    scan.checkIds = !m_file.UniqueIdsComplete();
+    scan.checkIds = !m_file.IsReadOnly() && !m_file.UniqueIdsComplete();
     scan.idsWhole = true;
     // The first view opens on today's month or days, with the months around it in the
     // navigator: their events are read from what the walk had in hand.
@@ -576,7 +564,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
                 for (std::size_t i = begin; i < end; ++i) {
                     WalkVerdict &verdict = out[i];
                     ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
-                                  checkIds, verdict);
+                                  checkIds, keepFirst, keepEnd, verdict);
                     // Copied here: the thread reads its next piece into the same room.
                     if (kept && verdict.result == S_OK && verdict.idKnown &&
                         CEventReachIndex::Touches(verdict.reach, keepFirst, keepEnd)) {
@@ -612,7 +600,8 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
 
 void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
                                       const CDataFile::StoredBytes &record, const CCipher &key,
-                                      const CDateTime &horizon, bool checkIds, WalkVerdict &verdict)
+                                      const CDateTime &horizon, bool checkIds, const CDateTime &shownFirst,
+                                      const CDateTime &shownEnd, WalkVerdict &verdict)
 {
     try {
         CItemSummary summary;
@@ -621,12 +610,37 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         if (verdict.result != S_OK)
             return;
         if (kind != CCalendarItem::KindEvent) {
+            // The first view's task lists read every task whole: so does the open, which tells
+            // of one that cannot be read with the rest of what it found.
             verdict.mayRemind = MayHaveTaskReminder(summary);
-            verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
+            thread_local QByteArray taskRoom;
+            CTaskItem task(recordId);
+            const HRESULT read = CDataFile::TaskOfStored(recordId, record, key, taskRoom, task);
+            if (taskRoom.capacity() > 64 * 1024)
+                taskRoom = QByteArray();
+            if (read != S_OK)
+                verdict.result = read;
+            else
+                verdict.idKnown = !checkIds || !task.GetUniqueId().isEmpty();
             return;
         }
         verdict.mayRemind = MayHaveEventReminder(summary, horizon);
         verdict.reach = CEventReachIndex::ReachOf(summary);
+        // The events the first view shows are read whole as well: one of them that cannot be
+        // read is told with the rest of what the open found, not by a second box after it.
+        if (!verdict.mayRemind && CEventReachIndex::Touches(verdict.reach, shownFirst, shownEnd)) {
+            thread_local QByteArray shownRoom;
+            CEventItem event(recordId);
+            const HRESULT read = CDataFile::EventOfStored(recordId, record, key, shownRoom, event);
+            if (shownRoom.capacity() > 64 * 1024)
+                shownRoom = QByteArray();
+            if (read != S_OK) {
+                verdict.result = read;
+                return;
+            }
+            verdict.idKnown = !checkIds || !event.GetUniqueId().isEmpty();
+            return;
+        }
         if (!verdict.mayRemind) {
             verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
             return;
@@ -639,8 +653,8 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         CEventItem event(recordId);
         const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
         HRESULT read = !exceptionsOnly ? S_FALSE
-                                       : CDataFile::EventRemindersOfStored(recordId, record, key,
-                                                                           summary.GetExceptionCount(), room, event);
+                                       : CDataFile::EventRemindersOfStored(
+                                             recordId, record, key, summary.GetExceptionCount(), room, event);
         if (read == S_OK) {
             verdict.idKnown = true;
         } else {
@@ -665,8 +679,10 @@ HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const 
     const bool event = kind == CCalendarItem::KindEvent;
     std::vector<std::uint32_t> &list = event ? scan.events : scan.tasks;
     if (IsUnreadableRecord(verdict.result)) {
-        list.push_back(recordId); // the reminder scan reports it
-        scan.idsWhole = false;
+        list.push_back(recordId); // the reminder scan reports it; a reader's open, which scans
+        scan.idsWhole = false;    // nothing, notes it here
+        if (m_file.IsReadOnly())
+            NoteUnreadable(recordId, verdict.result);
         return S_OK;
     }
     if (verdict.result != S_OK)
@@ -711,6 +727,9 @@ void CCalendarDocument::CloseCalendarFile()
     while (IReminderWindow *window = FindReminderWindow())
         window->Close();
     ClearQueue();
+    // Record ids name other records in the next file.
+    m_unreadableReported.clear();
+    m_pendingUnreadable = S_OK;
     m_horizon = CDateTime(0.0);
     m_resetLists.clear();
     m_itemTypes.RemoveAll();
@@ -779,6 +798,28 @@ HRESULT CCalendarDocument::HandleOpenError(const QString &path, HRESULT code)
     return ReportOpenError(path, code);
 }
 
+HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
+{
+    // What is open now, to be opened again as it was (its key: nobody is asked again).
+    const bool hadFile = m_open;
+    const QString previous = m_file.GetPath();
+    const bool previousReadOnly = m_file.IsReadOnly();
+    const std::unique_ptr<CCipher> previousKey = hadFile ? m_file.GetKey() : nullptr;
+    CloseAfterError(S_FALSE);
+    const HRESULT hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    if (hr == S_OK || !hadFile)
+        return hr;
+    // Refused: the calendar that was open stays the one the person works in. What its open
+    // found damaged was told when it was first opened.
+    m_quietDamage = true;
+    const HRESULT back =
+        OpenCalendarFile(previous, QString(), previousKey.get(), previousKey == nullptr, previousReadOnly);
+    m_quietDamage = false;
+    if (back != S_OK && back != S_FALSE && !IsQuietCode(back))
+        ReportOpenError(previous, back);
+    return hr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and storing
 
@@ -808,7 +849,8 @@ void CCalendarDocument::CheckFileAtItsPath()
     // One question for the steps of one change (an edited occurrence is a store and a delete):
     // declined, it comes again with a change a minute later.
     const CDateTime now = GetNow();
-    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked && now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
+    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked &&
+        now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
         return;
     m_lostFileAsked = now;
     m_askingWhereToSave = true;
@@ -1058,9 +1100,7 @@ HRESULT CCalendarDocument::DeleteTaskOccurrence(std::uint32_t recordId, bool clo
     if (!task.IsRecurring() || task.HasFlag(CTaskItem::TF_SERIES_CLOSED))
         return DeleteTask(recordId, keep, closeWindow);
     CDateTime next;
-    if (!task.GetNextDueDate(
-            GetTodayOrNow(), next) ||
-        HasEndBefore(task, next))
+    if (!task.GetNextDueDate(GetTodayOrNow(), next) || HasEndBefore(task, next))
         return DeleteTask(recordId, keep, closeWindow);
     task.MoveToDueDate(next);
     hr = StoreTask(task, closeWindow);

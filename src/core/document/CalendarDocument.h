@@ -11,6 +11,7 @@
 #include "core/storage/DataFile.h"
 #include "core/system/ResultCode.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
@@ -160,9 +161,17 @@ class CCalendarDocument
     // The same after a failed open of the file at `path`: the message names the file, says what
     // is wrong with it and what to do.
     HRESULT HandleOpenError(const QString &path, HRESULT code);
+    // Opens the file at `path` (read-only when asked) in place of the one open now, as File >
+    // Open does. When it is refused, the calendar that was open is opened again as it was, and
+    // the refusal is returned for the caller to report (ReportOpenError): a file the person
+    // cannot open does not cost the one they work in.
+    HRESULT OpenInstead(const QString &path, bool readOnly);
     // Load results that concern one record only (damaged or vanished): such an item is passed
     // over by the walks at open and in the reminder cycle, and the rest go on.
     static bool IsUnreadableRecord(HRESULT hr);
+    // For the views' loads: a record that cannot be read is passed over (S_OK) and told about
+    // once, after the load; any other result is given back.
+    HRESULT PassOverUnreadable(std::uint32_t recordId, HRESULT hr);
 
     // ---- Reminder queue ----
 
@@ -226,8 +235,11 @@ class CCalendarDocument
     HRESULT LoadLists();
     // A list whose stored bytes could not be read (fixed object id) is set back; see LoadLists.
     HRESULT ResetUnreadableList(int objectId);
-    // Tells the person which lists the open set back.
-    void ReportResetLists();
+    // Tells the person, in one message, what the open found damaged: the lists it set back, the
+    // items it could not read or find, a file it could open read-only only.
+    void ReportOpenDamage();
+    // ReportUnreadable once the program is idle again (after the load that found the records).
+    void ReportUnreadableLater();
     // What a failed operation leaves: no pop-ups, no file, the main window told.
     void CloseAfterError(HRESULT code);
     // The events and tasks whose reminders the scan at open must look at.
@@ -266,11 +278,13 @@ class CCalendarDocument
                         CEventReachIndex &reach);
     // The verdict on a record as stored: its summary, its reach, whether its id is there (taken
     // as there without checkIds, unless the record is read whole anyway) and, for an event whose
-    // reminders its summary leaves open, whether one is pending by the horizon. Touches nothing
-    // but its arguments.
+    // reminders its summary leaves open, whether one is pending by the horizon. An event whose
+    // dates reach from shownFirst to shownEnd is read whole too. Touches nothing but its
+    // arguments.
     static void ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
                               const CDataFile::StoredBytes &record, const CCipher &key,
-                              const CDateTime &horizon, bool checkIds, WalkVerdict &verdict);
+                              const CDateTime &horizon, bool checkIds, const CDateTime &shownFirst,
+                              const CDateTime &shownEnd, WalkVerdict &verdict);
     // Puts a verdict into the lists and the reach, and gives the item its missing unique id.
     HRESULT ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
                          CEventReachIndex &reach);
@@ -308,6 +322,11 @@ class CCalendarDocument
     std::uint64_t m_nextSerial = 1;
     std::set<std::uint32_t> m_unreadableReported;
     HRESULT m_pendingUnreadable = S_OK;
+    bool m_opening = false;         // the open reports what its scan could not read itself
+    bool m_damagedReadOnly = false; // the open could only read the file
+    bool m_quietDamage = false;     // an open again of a file whose damage was told before
+    QObject m_later;                // the context of a report made once the program is idle
+    bool m_reportWaiting = false;
 
     CDataFile m_file;
     bool m_open = false;

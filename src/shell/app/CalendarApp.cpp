@@ -5,9 +5,11 @@
 
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/items/ItemRef.h"
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
+#include "core/system/OpenErrorMessage.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
 #include "core/system/ReadingOrder.h"
@@ -18,33 +20,32 @@
 #include "shell/app/AboutDlg.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/app/KeyboardPage.h"
-#include "views/drawing/ItemTypeArtResources.h"
-#include "shell/tray/MainFrame.h"
-#include "shell/mainwnd/MainWnd.h"
 #include "shell/app/LogindWatcher.h"
 #include "shell/app/MessageBoxPort.h"
 #include "shell/app/ProgramHelp.h"
 #include "shell/app/SessionLending.h"
-#include "shell/mainwnd/ShellCommands.h"
 #include "shell/app/SingleInstance.h"
 #include "shell/datafile/RecentFileList.h"
-#include "shell/tray/TrayArt.h"
-#include "shell/tray/TrayRules.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/reminders/ReminderShell.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "shell/tray/MainFrame.h"
+#include "shell/tray/TrayArt.h"
+#include "shell/tray/TrayRules.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/controls/LinkOpener.h"
 #include "toolkit/menus/MenuLookStyle.h"
-#include "core/items/ItemRef.h"
+#include "views/drawing/ItemTypeArtResources.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <utility>
 #include <QMessageBox>
 #include <QUrl>
 #include <malloc.h>
+#include <utility>
 
 bool HasDisplay()
 {
@@ -84,7 +85,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (!m_instance->BecomeFirst()) {
         // A later copy: hand the request to the running one and end.
         QString request = QString::fromLatin1(CSingleInstance::kRestore);
-        if (line.switchGiven == CommandLine::Switch::Quit || line.switchGiven == CommandLine::Switch::Uninstall)
+        if (line.switchGiven == CommandLine::Switch::Quit ||
+            line.switchGiven == CommandLine::Switch::Uninstall)
             request = QString::fromLatin1(CSingleInstance::kQuit);
         else if (!line.openPath.isEmpty())
             request = QString::fromLatin1(CSingleInstance::kOpenPrefix) + line.openPath;
@@ -160,8 +162,9 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
     if (ProgramSettings().followSessionChanges) {
         auto *watcher = new CLogindWatcher(this);
-        connect(watcher, &CLogindWatcher::SessionLeft, this,
-                [this] { m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy()); });
+        connect(watcher, &CLogindWatcher::SessionLeft, this, [this] {
+            m_lending->OnSessionLeft(QApplication::activeModalWidget() != nullptr || CAppBusy::IsBusy());
+        });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {
             if (m_lending->OnSessionBack() == S_OK && m_frame->GetMainWnd())
                 m_frame->GetMainWnd()->RefreshViews(true, true);
@@ -254,22 +257,26 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
         // shows how.
         ShowMessageBox(GetMainActivePopup(), true,
                        QStringLiteral("You need to import the Holiday file into the program. Click Help."),
-                       MessageIcon::Information, MessageButtons::Ok, 1, false, CProgramHelp::HolidayImportTopic);
+                       MessageIcon::Information, MessageButtons::Ok, 1, false,
+                       CProgramHelp::HolidayImportTopic);
         return true;
     }
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
     if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()))
         return true;
-    m_document.HandleSessionError(1);
-    const HRESULT hr = m_document.OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    // A file that is refused leaves the calendar that was open open.
+    const HRESULT hr = m_document.OpenInstead(path, readOnly);
     CMainWnd *window = m_frame->GetMainWnd();
     if (hr == S_OK && window)
         window->AddRecentFile(path);
-    else if (hr != S_OK && hr != 1 && !IsQuietCode(hr))
+    const bool refused = hr != S_OK && hr != 1 && !IsQuietCode(hr);
+    if (refused && !m_document.IsOpen())
         m_document.HandleOpenError(path, hr);
     if (window)
         window->RefreshViews(true, false);
     m_frame->UpdateTrayIcon();
+    if (refused && m_document.IsOpen())
+        ReportOpenError(path, hr);
     return true;
 }
 
