@@ -371,8 +371,31 @@ void CCalendarDocument::ReportOpenDamage()
     for (const std::uint32_t id : m_file.GetLostItems())
         (id >= DataFileLayout::TaskCollection ? report.lostTasks : report.lostEvents) += 1;
     report.readOnly = std::exchange(m_damagedReadOnly, false);
-    if (!report.IsEmpty() && !m_quietDamage)
+    if (m_quietDamage)
+        return;
+    if (m_holdOpenReport)
+        m_heldOpenReport = std::move(report);
+    else if (!report.IsEmpty())
         ShowWarningText(report.Text());
+}
+
+void CCalendarDocument::HoldOpenReport()
+{
+    m_holdOpenReport = true;
+    m_heldOpenReport.reset();
+}
+
+void CCalendarDocument::ShowHeldOpenReport()
+{
+    m_holdOpenReport = false;
+    std::optional<COpenDamageReport> report = std::exchange(m_heldOpenReport, std::nullopt);
+    if (!m_open || !report)
+        return;
+    // What the first load of the window could not read is told in the same message.
+    if (std::exchange(m_pendingUnreadable, S_OK) != S_OK)
+        report->unreadableItems = true;
+    if (!report->IsEmpty())
+        ShowWarningText(report->Text());
 }
 
 HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)

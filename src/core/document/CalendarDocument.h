@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/document/OpenDamageReport.h"
 #include "core/document/ReminderEntry.h"
 #include "core/lists/CategoryList.h"
 #include "core/lists/ItemTypeList.h"
@@ -16,6 +17,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -166,6 +168,11 @@ class CCalendarDocument
     // the refusal is returned for the caller to report (ReportOpenError): a file the person
     // cannot open does not cost the one they work in.
     HRESULT OpenInstead(const QString &path, bool readOnly);
+    // What the next open finds damaged is kept instead of told, until ShowHeldOpenReport tells
+    // it together with what the window's first load of that file could not read: the caller
+    // holds the report over the open and the refresh of the views that follows it.
+    void HoldOpenReport();
+    void ShowHeldOpenReport();
     // Load results that concern one record only (damaged or vanished): such an item is passed
     // over by the walks at open and in the reminder cycle, and the rest go on.
     static bool IsUnreadableRecord(HRESULT hr);
@@ -325,7 +332,9 @@ class CCalendarDocument
     bool m_opening = false;         // the open reports what its scan could not read itself
     bool m_damagedReadOnly = false; // the open could only read the file
     bool m_quietDamage = false;     // an open again of a file whose damage was told before
-    QObject m_later;                // the context of a report made once the program is idle
+    bool m_holdOpenReport = false;
+    std::optional<COpenDamageReport> m_heldOpenReport;
+    QObject m_later; // the context of a report made once the program is idle
     bool m_reportWaiting = false;
 
     CDataFile m_file;

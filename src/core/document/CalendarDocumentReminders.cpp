@@ -119,7 +119,7 @@ void CCalendarDocument::ReportUnreadableLater()
 {
     // The box waits until the load that met the record is done: a view half loaded is not
     // left under it.
-    if (m_reportWaiting || m_opening)
+    if (m_reportWaiting || m_opening || m_holdOpenReport)
         return;
     m_reportWaiting = true;
     QTimer::singleShot(0, &m_later, [this] {

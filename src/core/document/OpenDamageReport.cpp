@@ -75,10 +75,11 @@ QString COpenDamageReport::Text() const
         return WithFile(IDS_LISTS_RESET, file, JoinedWithAnd(lists));
 
     QStringList found;
-    if (!lists.isEmpty())
-        found.append(JoinedWithAnd(lists) + QStringLiteral(" could not be read"));
+    QStringList unread = lists;
     if (unreadableItems)
-        found.append(QStringLiteral("some of its events or tasks could not be read"));
+        unread.append(QStringLiteral("some of its events or tasks"));
+    if (!unread.isEmpty())
+        found.append(JoinedWithAnd(unread) + QStringLiteral(" could not be read"));
     if (lost) {
         QStringList counts;
         if (lostEvents > 0)

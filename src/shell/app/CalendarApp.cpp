@@ -178,6 +178,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (line.openPath.isEmpty()) {
         const bool shift = QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
         const QString last = GetProfileString(ConstName::Common, ConstName::L0);
+        // What the open finds damaged is told once the window shows what it opened.
+        m_document.HoldOpenReport();
         HRESULT hr = m_document.OpenLastCalendarFile(shift);
         // The last file is no longer there: the person is told which, rather than meeting an
         // empty window.
@@ -203,6 +205,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
         OnOpenRequest(line.openPath);
     else if (show)
         m_frame->Restore();
+    m_document.ShowHeldOpenReport();
     m_starting = false;
     if (!m_frame->GetMainWnd())
         malloc_trim(0); // sitting in the tray: give memory back
@@ -264,7 +267,9 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
     if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()))
         return true;
-    // A file that is refused leaves the calendar that was open open.
+    // A file that is refused leaves the calendar that was open open. What the open finds
+    // damaged is told once the window shows the file.
+    m_document.HoldOpenReport();
     const HRESULT hr = m_document.OpenInstead(path, readOnly);
     CMainWnd *window = m_frame->GetMainWnd();
     if (hr == S_OK && window)
@@ -277,6 +282,7 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     m_frame->UpdateTrayIcon();
     if (refused && m_document.IsOpen())
         ReportOpenError(path, hr);
+    m_document.ShowHeldOpenReport();
     return true;
 }
 

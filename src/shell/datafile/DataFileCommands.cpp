@@ -109,7 +109,9 @@ HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
         m_changed();
         return QV_E_ALREADY_OPEN;
     }
-    // A file that is refused leaves the calendar that was open open.
+    // A file that is refused leaves the calendar that was open open. What the open finds
+    // damaged is told once the window shows the file.
+    m_document.HoldOpenReport();
     const HRESULT hr = m_document.OpenInstead(path, readOnly);
     if (hr == S_OK)
         AddRecent(path);
@@ -121,6 +123,7 @@ HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
             m_document.HandleOpenError(path, hr);
         m_changed();
     }
+    m_document.ShowHeldOpenReport();
     return hr;
 }
 
