@@ -587,7 +587,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
                 for (std::size_t i = begin; i < end; ++i) {
                     WalkVerdict &verdict = out[i];
                     ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
-                                  checkIds, keepFirst, keepEnd, verdict);
+                                  checkIds, verdict);
                     // Copied here: the thread reads its next piece into the same room.
                     if (kept && verdict.result == S_OK && verdict.idKnown &&
                         CEventReachIndex::Touches(verdict.reach, keepFirst, keepEnd)) {
@@ -623,8 +623,7 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
 
 void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
                                       const CDataFile::StoredBytes &record, const CCipher &key,
-                                      const CDateTime &horizon, bool checkIds, const CDateTime &shownFirst,
-                                      const CDateTime &shownEnd, WalkVerdict &verdict)
+                                      const CDateTime &horizon, bool checkIds, WalkVerdict &verdict)
 {
     try {
         CItemSummary summary;
@@ -633,37 +632,12 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         if (verdict.result != S_OK)
             return;
         if (kind != CCalendarItem::KindEvent) {
-            // The first view's task lists read every task whole: so does the open, which tells
-            // of one that cannot be read with the rest of what it found.
             verdict.mayRemind = MayHaveTaskReminder(summary);
-            thread_local QByteArray taskRoom;
-            CTaskItem task(recordId);
-            const HRESULT read = CDataFile::TaskOfStored(recordId, record, key, taskRoom, task);
-            if (taskRoom.capacity() > 64 * 1024)
-                taskRoom = QByteArray();
-            if (read != S_OK)
-                verdict.result = read;
-            else
-                verdict.idKnown = !checkIds || !task.GetUniqueId().isEmpty();
+            verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
             return;
         }
         verdict.mayRemind = MayHaveEventReminder(summary, horizon);
         verdict.reach = CEventReachIndex::ReachOf(summary);
-        // The events the first view shows are read whole as well: one of them that cannot be
-        // read is told with the rest of what the open found, not by a second box after it.
-        if (!verdict.mayRemind && CEventReachIndex::Touches(verdict.reach, shownFirst, shownEnd)) {
-            thread_local QByteArray shownRoom;
-            CEventItem event(recordId);
-            const HRESULT read = CDataFile::EventOfStored(recordId, record, key, shownRoom, event);
-            if (shownRoom.capacity() > 64 * 1024)
-                shownRoom = QByteArray();
-            if (read != S_OK) {
-                verdict.result = read;
-                return;
-            }
-            verdict.idKnown = !checkIds || !event.GetUniqueId().isEmpty();
-            return;
-        }
         if (!verdict.mayRemind) {
             verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);
             return;
@@ -702,8 +676,9 @@ HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const 
     const bool event = kind == CCalendarItem::KindEvent;
     std::vector<std::uint32_t> &list = event ? scan.events : scan.tasks;
     if (IsUnreadableRecord(verdict.result)) {
-        list.push_back(recordId); // the reminder scan reports it; a reader's open, which scans
-        scan.idsWhole = false;    // nothing, notes it here
+        // The reminder scan reports it; a reader's open, which scans nothing, notes it here.
+        list.push_back(recordId);
+        scan.idsWhole = false;
         if (m_file.IsReadOnly())
             NoteUnreadable(recordId, verdict.result);
         return S_OK;

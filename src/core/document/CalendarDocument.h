@@ -285,13 +285,11 @@ class CCalendarDocument
                         CEventReachIndex &reach);
     // The verdict on a record as stored: its summary, its reach, whether its id is there (taken
     // as there without checkIds, unless the record is read whole anyway) and, for an event whose
-    // reminders its summary leaves open, whether one is pending by the horizon. An event whose
-    // dates reach from shownFirst to shownEnd is read whole too. Touches nothing but its
-    // arguments.
+    // reminders its summary leaves open, whether one is pending by the horizon. Touches nothing
+    // but its arguments.
     static void ExamineStored(int kind, std::uint32_t recordId, HRESULT readResult,
                               const CDataFile::StoredBytes &record, const CCipher &key,
-                              const CDateTime &horizon, bool checkIds, const CDateTime &shownFirst,
-                              const CDateTime &shownEnd, WalkVerdict &verdict);
+                              const CDateTime &horizon, bool checkIds, WalkVerdict &verdict);
     // Puts a verdict into the lists and the reach, and gives the item its missing unique id.
     HRESULT ApplyVerdict(int kind, std::uint32_t recordId, const WalkVerdict &verdict, ScanList &scan,
                          CEventReachIndex &reach);

@@ -1,11 +1,11 @@
 // The private clipboard and drag formats: event copies, text, marker and the checked reader.
 #include "core/document/TransferFormat.h"
 
-#include "core/items/EventItem.h"
-#include "core/items/TaskItem.h"
-#include "core/lists/ItemTypeCatalog.h"
 #include "core/storage/ArchiveException.h"
+#include "core/items/EventItem.h"
+#include "core/lists/ItemTypeCatalog.h"
 #include "core/storage/MemoryStream.h"
+#include "core/items/TaskItem.h"
 
 #include <new>
 

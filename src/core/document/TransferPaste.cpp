@@ -2,10 +2,10 @@
 #include "core/document/TransferPaste.h"
 
 #include "core/dates/CalendarDay.h"
-#include "core/document/TransferFormat.h"
 #include "core/items/EventItem.h"
-#include "core/items/TaskItem.h"
 #include "core/system/Messages.h"
+#include "core/items/TaskItem.h"
+#include "core/document/TransferFormat.h"
 
 #include <cmath>
 #include <vector>

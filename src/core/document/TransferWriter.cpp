@@ -1,10 +1,10 @@
 // Writer of the private item format.
 #include "core/document/TransferWriter.h"
 
-#include "core/document/TransferFormat.h"
 #include "core/items/EventItem.h"
-#include "core/items/TaskItem.h"
 #include "core/storage/MemoryStream.h"
+#include "core/items/TaskItem.h"
+#include "core/document/TransferFormat.h"
 
 namespace {
 // The record as the data file stores it: the content padded with zeros to the declared size,

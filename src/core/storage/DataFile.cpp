@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <optional>
 
 using namespace DataFileLayout;
 
@@ -267,24 +268,28 @@ HRESULT CDataFile::MoveTo(const QString &path)
 
 void CDataFile::FreeUnreferencedBlocks()
 {
-    // The ids the collections count as stored: an entry of theirs that lost its present flag
-    // keeps its record.
-    std::vector<std::uint32_t> stored;
-    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
-        QByteArray slotBytes;
-        std::uint32_t usable = 0;
-        if (m_storage.ReadObjectData(collection, -1, slotBytes, usable) != S_OK)
-            continue;
-        const std::uint32_t storedValue = collection == EventCollection ? SlotEvent : SlotTask;
-        const std::uint32_t count = std::min(std::uint32_t(slotBytes.size() / 4), SlotLimit(collection));
-        for (std::uint32_t i = 0; i < count; ++i)
-            if (Get32(slotBytes.constData() + 4 * i) == storedValue)
-                stored.push_back(collection + FirstSlotOffset + i);
-    }
-    m_storage.FreeUnreferencedBlocks(
-        nullptr, &m_dangling,
-        [&stored](std::uint32_t id) { return std::binary_search(stored.begin(), stored.end(), id); },
-        &m_orphans);
+    // The ids the collections count as stored, read when an entry without its present flag is
+    // met: such an entry of theirs keeps its record.
+    std::optional<std::vector<std::uint32_t>> stored;
+    const auto isStored = [this, &stored](std::uint32_t id) {
+        if (!stored) {
+            stored.emplace();
+            for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+                QByteArray slotBytes;
+                std::uint32_t usable = 0;
+                if (m_storage.ReadObjectData(collection, -1, slotBytes, usable) != S_OK)
+                    continue;
+                const std::uint32_t storedValue = collection == EventCollection ? SlotEvent : SlotTask;
+                const std::uint32_t count =
+                    std::min(std::uint32_t(slotBytes.size() / 4), SlotLimit(collection));
+                for (std::uint32_t i = 0; i < count; ++i)
+                    if (Get32(slotBytes.constData() + 4 * i) == storedValue)
+                        stored->push_back(collection + FirstSlotOffset + i);
+            }
+        }
+        return std::binary_search(stored->begin(), stored->end(), id);
+    };
+    m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling, isStored, &m_orphans);
 }
 
 HRESULT CDataFile::SummaryOfBlock(std::uint32_t dataOffset, int kind, CItemSummary &summary)
@@ -1692,11 +1697,8 @@ bool CDataFile::StoredTailShowsId(const StoredBytes &record, const CCipher &key)
     return key.DecryptMostlyZeros(tail, n) && ItemRecord::TailShowsUniqueId(tail, n);
 }
 
-namespace {
-// The item of a stored record, deciphered in `room` with the key and read by `read`.
-template <typename Item>
-HRESULT ItemOfStored(std::uint32_t recordId, const CDataFile::StoredBytes &record, const CCipher &key,
-                     QByteArray &room, Item &item)
+HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
+                                 QByteArray &room, CEventItem &event)
 {
     try {
         room.resize(qsizetype(record.size));
@@ -1708,27 +1710,14 @@ HRESULT ItemOfStored(std::uint32_t recordId, const CDataFile::StoredBytes &recor
         room.truncate(qsizetype(Get32(room.constData() + StorageLayout::RecordUsedLengthOffset)));
         CMemoryStream stream;
         stream.Attach(room.constData(), std::size_t(room.size()));
-        item.Read(stream);
+        event.Read(stream);
     } catch (const CArchiveException &) {
         return QV_E_CORRUPT;
     } catch (const std::bad_alloc &) {
         return E_OUT_OF_MEMORY;
     }
-    item.SetRecordId(recordId);
+    event.SetRecordId(recordId);
     return S_OK;
-}
-} // namespace
-
-HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
-                                 QByteArray &room, CEventItem &event)
-{
-    return ItemOfStored(recordId, record, key, room, event);
-}
-
-HRESULT CDataFile::TaskOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
-                                QByteArray &room, CTaskItem &task)
-{
-    return ItemOfStored(recordId, record, key, room, task);
 }
 
 HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record,

@@ -278,8 +278,6 @@ class CDataFile : public IFixedObjectStore
     // The event whole, as LoadEvent gives it but for the item type index, deciphered in `room`.
     static HRESULT EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
                                  QByteArray &room, CEventItem &event);
-    static HRESULT TaskOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
-                                QByteArray &room, CTaskItem &task);
     // What the event's reminders take (CEventItem::ReadReminderFields), deciphered in `room` only
     // as far as its exceptions reach; its texts are not read. A record that does not read this
     // way gives an error, and its whole read (EventOfStored) tells what is wrong.
