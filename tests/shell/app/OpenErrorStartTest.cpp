@@ -460,6 +460,22 @@ TEST_F(OpenErrorStartTest, ARefusedFileLeavesTheCalendarThatWasOpenOpen)
             EXPECT_EQ(Window()->windowTitle(), title);
             EXPECT_TRUE(StateOf(bad.path) == before) << "the refused file changed";
         }
+
+    // A protected calendar stays open the same way, without its password asked again.
+    int prompts = 0;
+    QObject::disconnect(&canceller, nullptr, nullptr, nullptr);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++prompts;
+            dialog->reject();
+        }
+    });
+    ASSERT_EQ(m_app->Document().OpenCalendarFile(secret, QStringLiteral("pw"), nullptr, false), S_OK);
+    m_messages.shown.clear();
+    ways[0].open(newer);
+    QCoreApplication::processEvents();
+    ExpectToldAbout(newer, "newer version of Tessivo", secret);
+    EXPECT_EQ(prompts, 0);
 }
 
 } // namespace
