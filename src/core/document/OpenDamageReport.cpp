@@ -98,8 +98,12 @@ QString COpenDamageReport::Text() const
     if (!lists.isEmpty())
         now.append(
             QStringLiteral("What could not be read of its lists was set back to what Tessivo starts with: "
-                           "set it up again. The damaged part is kept in the file, so a backup made now "
-                           "still holds it."));
+                           "set it up again."));
+    // A backup copies what reads: one made now holds the damaged lists' bytes, as long as every
+    // item reads and the file takes changes.
+    if (!lists.isEmpty() && !unreadableItems && !readOnly)
+        now.append(
+            QStringLiteral("The damaged part is kept in the file, so a backup made now still holds it."));
     if (unreadableItems)
         now.append(QStringLiteral("The views leave out the events and tasks that could not be read."));
     if (lost)

@@ -18,6 +18,7 @@
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
+#include <QDir>
 #include <libical/ical.h>
 #include <memory>
 
@@ -184,7 +185,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
         text += QStringLiteral("\n%1 calendars of another iCalendar version not imported.")
                     .arg(r.calendarsSkipped);
     if (r.othersNotImported > 0)
-        text += QStringLiteral("\n%1 journal entries and other components not imported.").arg(r.othersNotImported);
+        text += QStringLiteral("\n%1 journal entries and other components not imported.")
+                    .arg(r.othersNotImported);
     const int withProblems = r.notImported + r.importedWithChanges;
     if (withProblems == 0 && r.zonesSetAside == 0 && r.unreadFrom.isEmpty())
         return text + QStringLiteral("\nNo items with errors.");
@@ -194,7 +196,8 @@ QString CImportExportCommand::IcalResultsText(const CIcalImportResult &r)
     if (r.importedWithChanges > 0)
         text += QStringLiteral("\n%1 items imported with changes.").arg(r.importedWithChanges);
     if (r.zonesSetAside > 0)
-        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).").arg(r.zonesSetAside);
+        text += QStringLiteral("\n%1 time zones set aside (more than one file may describe).")
+                    .arg(r.zonesSetAside);
     if (!r.unreadFrom.isEmpty())
         text += QStringLiteral("\n") + r.unreadFrom;
     text += QStringLiteral("\n");
@@ -263,6 +266,14 @@ void CImportExportCommand::Run()
         progress.Finish();
         if (hr != S_OK && hr != QV_E_ICAL_FORMAT2)
             ReportError(hr, m_parent);
+        if (hr == S_OK && engine == CIEFileTypes::DataFile && sheet->GetUnreadableLeftOut() > 0)
+            ShowMessageBox(
+                m_parent, true,
+                QStringLiteral("The new data file '%1' holds everything of the calendar that could be "
+                               "read. %2 of its events and tasks could not be read and were left out.")
+                    .arg(QDir::toNativeSeparators(c.exportPath))
+                    .arg(sheet->GetUnreadableLeftOut()),
+                MessageIcon::Warning);
         // Items an iCalendar file cannot hold are said, never dropped in silence.
         const CIcalExportResult &written = sheet->GetIcalExportResult();
         if (hr == S_OK && engine == CIEFileTypes::ICalendar && written.notWritten > 0)
