@@ -221,6 +221,17 @@ void CDataFileCommands::OnChangePassword()
                            "at its place.\n\nYour data is safe in '%1'. Rename it back to '%2' to use it.")
                 .arg(outcome.dataLeftAt, outcome.dataLeftAt.chopped(4)),
             m_parent);
+    } else if (CCalendarDocument::IsUnreadableRecord(outcome.code) && m_document.IsOpen()) {
+        // The new file would go without what cannot be read: nothing changed, and the person
+        // learns what does work.
+        ShowErrorText(
+            QStringLiteral("The password of the data file '%1' could not be changed: some of its events "
+                           "or tasks cannot be read, and the file is left as it was.\n\n"
+                           "Export what the calendar holds to a new data file with File > Import and "
+                           "Export (the new file can have a password of its own), or bring the calendar "
+                           "back from a backup with File > Restore Backup.")
+                .arg(QDir::toNativeSeparators(m_document.GetDataFile().GetPath())),
+            m_parent);
     } else if (outcome.code != S_OK && outcome.code != QV_E_ALREADY_OPEN) {
         ReportError(outcome.code, m_parent);
     }
