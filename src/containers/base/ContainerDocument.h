@@ -67,6 +67,14 @@ class IContainerDocument
     using ItemTaker = std::function<HRESULT(std::unique_ptr<CItemRef> holder)>;
     HRESULT EnumWholeItems(bool withTasks, const ItemTaker &take);
 
+    // A load's result for one record: a record that cannot be read is passed over (S_OK) and
+    // told about once; anything else is given back. By default nothing is passed over.
+    virtual HRESULT PassOverUnreadable(std::uint32_t recordId, HRESULT hr)
+    {
+        (void)recordId;
+        return hr;
+    }
+
     virtual const CItemTypeList *GetItemTypes() const = 0;
     virtual const CCategoryListBase *GetCategories() const = 0;
 };

@@ -4,8 +4,10 @@
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
-#include "core/storage/DataFile.h"
 #include "core/items/TaskItem.h"
+#include "core/storage/DataFile.h"
+
+#include <new>
 
 bool CDocumentItemPort::IsReadOnly() const
 {
@@ -67,9 +69,11 @@ HRESULT CDocumentItemPort::CompleteTask(CItemRef &holder)
     return m_document.ToggleTaskCompleted(holder, false);
 }
 
+// A record that cannot be read costs the views that item, not the calendar: the walk goes on
+// and the document tells the person once.
 HRESULT CDocumentItemPort::EnumEvents(const RecordVisitor &visit)
 {
-    return m_document.EnumAllEvents(visit);
+    return m_document.EnumAllEvents([&](std::uint32_t id) { return PassOverUnreadable(id, visit(id)); });
 }
 
 void CDocumentItemPort::LetGoOfKeptRecords()
@@ -89,12 +93,28 @@ HRESULT CDocumentItemPort::ReadEventSummary(std::uint32_t recordId, CItemSummary
 
 HRESULT CDocumentItemPort::EnumEventSummaries(const SummaryVisitor &visit)
 {
-    return m_document.GetDataFile().EnumSummaries(CCalendarItem::KindEvent, visit);
+    CDataFile &file = m_document.GetDataFile();
+    CItemSummary summary;
+    return file.EnumEvents([&](std::uint32_t id) {
+        try {
+            HRESULT hr = file.LoadSummary(CCalendarItem::KindEvent, id, summary);
+            if (hr == S_OK)
+                hr = visit(summary);
+            return PassOverUnreadable(id, hr);
+        } catch (const std::bad_alloc &) {
+            return E_OUT_OF_MEMORY;
+        }
+    });
 }
 
 HRESULT CDocumentItemPort::EnumTasks(const RecordVisitor &visit)
 {
-    return m_document.EnumAllTasks(visit);
+    return m_document.EnumAllTasks([&](std::uint32_t id) { return PassOverUnreadable(id, visit(id)); });
+}
+
+HRESULT CDocumentItemPort::PassOverUnreadable(std::uint32_t recordId, HRESULT hr)
+{
+    return m_document.PassOverUnreadable(recordId, hr);
 }
 
 const CItemTypeList *CDocumentItemPort::GetItemTypes() const

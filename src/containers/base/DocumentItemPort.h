@@ -34,6 +34,7 @@ class CDocumentItemPort : public IContainerDocument, public IViewDocument
     HRESULT EnumEvents(const RecordVisitor &visit) override;
     HRESULT EnumEventSummaries(const SummaryVisitor &visit) override;
     HRESULT EnumTasks(const RecordVisitor &visit) override;
+    HRESULT PassOverUnreadable(std::uint32_t recordId, HRESULT hr) override;
     // Serves both ports: the views see the list as their item-type catalog.
     const CItemTypeList *GetItemTypes() const override;
     const CCategoryListBase *GetCategories() const override;

@@ -54,7 +54,8 @@ HRESULT CYearContainer::LoadPeriodItems(bool keepStatus, bool dateGiven, const C
         day = GetToday();
     m_view.SetItemTypes(m_document ? m_document->GetItemTypes() : nullptr);
     m_view.SetDate(day);
-    const HRESULT hr = CanLoadFromSummaries() ? LoadFromSummaries() : CItemLoadingVisitors::LoadScreenEvents(*this);
+    const HRESULT hr =
+        CanLoadFromSummaries() ? LoadFromSummaries() : CItemLoadingVisitors::LoadScreenEvents(*this);
     FinishLoad(keepStatus);
     return hr;
 }
@@ -102,9 +103,9 @@ HRESULT CYearContainer::LoadFromSummaries()
         return S_OK;
     };
     HRESULT hr = dated ? doc->EnumEventSummariesNear(first, end, take) : doc->EnumEventSummaries(take);
-    // A record that a day's colour needed and that could not be read fails the load as a whole
-    // read in the enumeration would.
-    const HRESULT settled = m_view.SettleEntryTypes();
+    // A record that a day's colour needed and that could not be read is passed over as one
+    // read in the enumeration is: its days show busy, without the type's colour.
+    const HRESULT settled = doc->PassOverUnreadable(m_view.GetReadFailureRecord(), m_view.SettleEntryTypes());
     return hr != S_OK ? hr : settled;
 }
 

@@ -7,6 +7,7 @@
 #include "core/document/DateNavigatorSink.h"
 #include "core/document/DocumentShell.h"
 #include "core/document/MainWindowSink.h"
+#include "core/document/OpenDamageReport.h"
 #include "core/document/PasswordPrompt.h"
 #include "core/document/ReminderWindowHost.h"
 #include "core/items/DisplayItem.h"
@@ -32,6 +33,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -59,7 +61,6 @@ constexpr int kConvertQuestion = 59219;
 constexpr int kSecondFormatExtension = 59258;
 constexpr int kLockedAskReadOnly = 59368;
 constexpr int kReadOnlyAskReadOnly = 59369;
-constexpr int kDamagedOpensReadOnly = IDS_DAMAGED_OPENS_READ_ONLY;
 
 CCalendarDocument *g_applicationDocument = nullptr;
 
@@ -164,6 +165,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     if (m_open && IsSameDataFilePath(path, m_file.GetPath()))
         return QV_E_ALREADY_OPEN;
     CloseCalendarFile();
+    // What the open finds damaged is told in one message at its end.
+    m_damagedReadOnly = false;
+    m_opening = true;
+    const auto opened = qScopeGuard([this] { m_opening = false; });
 
     QString filePath = path;
     if (filePath.isEmpty()) {
@@ -181,7 +186,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     // reminder scan has to load whole.
     ScanList scan;
     const bool listed = hr == S_OK && !m_file.IsReadOnly();
-    if (listed)
+    // A reader has no reminders to scan and walks nothing, unless the open found damage already:
+    // then it looks for the records it cannot read as well, so that one message tells it all.
+    const bool checked = hr == S_OK && m_file.IsReadOnly() && (m_damagedReadOnly || !m_resetLists.empty());
+    if (listed || checked)
         hr = FillMissingUniqueIds(scan);
     if (hr != S_OK) {
         CloseCalendarFile();
@@ -200,7 +208,7 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     // The way it was asked for: a file that fell back to read-only because another program
     // held it is tried read-write again next time.
     RememberLastFile(filePath, readOnly);
-    ReportResetLists();
+    ReportOpenDamage();
     return S_OK;
 }
 
@@ -268,12 +276,11 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
     } else if (!readOnly) {
         hr = m_file.StartWriting();
         if (hr == QV_E_DAMAGED) {
-            // A broken block chain allows reading only (nothing was written): say so at the
-            // open, not at the first save, and open the file that way, with the key just given.
+            // A broken block chain allows reading only (nothing was written): the open's message
+            // says so, not the first save, and the file opens that way, with the key just given.
             const std::unique_ptr<CCipher> known = m_file.GetKey();
             m_file.Close();
-            ShowWarningText(LoadResString(kDamagedOpensReadOnly)
-                                .replace(QStringLiteral("%s"), QDir::toNativeSeparators(path)));
+            m_damagedReadOnly = true;
             return OpenFileItself(path, password, known ? known.get() : key, prompt && !known, true,
                                   silentConversion);
         }
@@ -374,36 +381,40 @@ HRESULT CCalendarDocument::ResetUnreadableList(int objectId)
     }
 }
 
-void CCalendarDocument::ReportResetLists()
+void CCalendarDocument::ReportOpenDamage()
 {
-    if (m_resetLists.empty())
+    COpenDamageReport report;
+    report.path = m_file.GetPath();
+    report.resetLists = std::exchange(m_resetLists, {});
+    report.unreadableItems = std::exchange(m_pendingUnreadable, S_OK) != S_OK;
+    for (const std::uint32_t id : m_file.GetLostItems())
+        (id >= DataFileLayout::TaskCollection ? report.lostTasks : report.lostEvents) += 1;
+    report.readOnly = std::exchange(m_damagedReadOnly, false);
+    if (m_quietDamage)
         return;
-    QStringList names;
-    for (const int id : m_resetLists) {
-        switch (id) {
-        case kFixedItemTypes:
-            names.append(LoadResString(IDS_LIST_ITEM_TYPES));
-            break;
-        case kFixedMasterCategories:
-            names.append(LoadResString(IDS_LIST_MASTER_CATEGORIES));
-            break;
-        case kFixedLocations:
-            names.append(LoadResString(IDS_LIST_LOCATIONS));
-            break;
-        default:
-            names.append(LoadResString(IDS_LIST_FILTERS));
-            break;
-        }
-    }
-    QString joined = names.takeLast();
-    if (!names.isEmpty())
-        joined = names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + joined;
-    m_resetLists.clear();
-    QString text = LoadResString(IDS_LISTS_RESET);
-    const qsizetype first = text.indexOf(QStringLiteral("%s"));
-    if (first >= 0)
-        text.replace(first, 2, QDir::toNativeSeparators(m_file.GetPath()));
-    ShowWarningText(text.replace(QStringLiteral("%s"), joined));
+    if (m_holdOpenReport)
+        m_heldOpenReport = std::move(report);
+    else if (!report.IsEmpty())
+        ShowWarningText(report.Text());
+}
+
+void CCalendarDocument::HoldOpenReport()
+{
+    m_holdOpenReport = true;
+    m_heldOpenReport.reset();
+}
+
+void CCalendarDocument::ShowHeldOpenReport()
+{
+    m_holdOpenReport = false;
+    std::optional<COpenDamageReport> report = std::exchange(m_heldOpenReport, std::nullopt);
+    if (!m_open || !report)
+        return;
+    // What the first load of the window could not read is told in the same message.
+    if (std::exchange(m_pendingUnreadable, S_OK) != S_OK)
+        report->unreadableItems = true;
+    if (!report->IsEmpty())
+        ShowWarningText(report->Text());
 }
 
 HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
@@ -515,7 +526,7 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
     CBulkWrite bulk(m_file);
     // Once a walk found (or gave) every item its id, the file says so and later walks need not
     // look: what could store an item without one clears that first.
-    scan.checkIds = !m_file.UniqueIdsComplete();
+    scan.checkIds = !m_file.IsReadOnly() && !m_file.UniqueIdsComplete();
     scan.idsWhole = true;
     // The first view opens on today's month or days, with the months around it in the
     // navigator: their events are read from what the walk had in hand.
@@ -658,8 +669,8 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         CEventItem event(recordId);
         const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
         HRESULT read = !exceptionsOnly ? S_FALSE
-                                       : CDataFile::EventRemindersOfStored(recordId, record, key,
-                                                                           summary.GetExceptionCount(), room, event);
+                                       : CDataFile::EventRemindersOfStored(
+                                             recordId, record, key, summary.GetExceptionCount(), room, event);
         if (read == S_OK) {
             verdict.idKnown = true;
         } else {
@@ -684,8 +695,11 @@ HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const 
     const bool event = kind == CCalendarItem::KindEvent;
     std::vector<std::uint32_t> &list = event ? scan.events : scan.tasks;
     if (IsUnreadableRecord(verdict.result)) {
-        list.push_back(recordId); // the reminder scan reports it
+        // The reminder scan reports it; a reader's open, which scans nothing, notes it here.
+        list.push_back(recordId);
         scan.idsWhole = false;
+        if (m_file.IsReadOnly())
+            NoteUnreadable(recordId, verdict.result);
         return S_OK;
     }
     if (verdict.result != S_OK)
@@ -730,6 +744,9 @@ void CCalendarDocument::CloseCalendarFile()
     while (IReminderWindow *window = FindReminderWindow())
         window->Close();
     ClearQueue();
+    // Record ids name other records in the next file.
+    m_unreadableReported.clear();
+    m_pendingUnreadable = S_OK;
     m_horizon = CDateTime(0.0);
     m_resetLists.clear();
     m_itemTypes.RemoveAll();
@@ -850,6 +867,28 @@ HRESULT CCalendarDocument::HandleOpenError(const QString &path, HRESULT code)
     return ReportOpenError(path, code);
 }
 
+HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
+{
+    // What is open now, to be opened again as it was (its key: nobody is asked again).
+    const bool hadFile = m_open;
+    const QString previous = m_file.GetPath();
+    const bool previousReadOnly = m_file.IsReadOnly();
+    const std::unique_ptr<CCipher> previousKey = hadFile ? m_file.GetKey() : nullptr;
+    CloseAfterError(S_FALSE);
+    const HRESULT hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    if (hr == S_OK || !hadFile)
+        return hr;
+    // Refused: the calendar that was open stays the one the person works in. What its open
+    // found damaged was told when it was first opened.
+    m_quietDamage = true;
+    const HRESULT back =
+        OpenCalendarFile(previous, QString(), previousKey.get(), previousKey == nullptr, previousReadOnly);
+    m_quietDamage = false;
+    if (back != S_OK && back != S_FALSE && !IsQuietCode(back))
+        ReportOpenError(previous, back);
+    return hr;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Loading and storing
 
@@ -879,7 +918,8 @@ void CCalendarDocument::CheckFileAtItsPath()
     // One question for the steps of one change (an edited occurrence is a store and a delete):
     // declined, it comes again with a change a minute later.
     const CDateTime now = GetNow();
-    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked && now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
+    if (m_lostFileAsked.Value() != 0.0 && now >= m_lostFileAsked &&
+        now - m_lostFileAsked < CDateSpan(0, 0, 1, 0))
         return;
     m_lostFileAsked = now;
     m_askingWhereToSave = true;
@@ -1129,9 +1169,7 @@ HRESULT CCalendarDocument::DeleteTaskOccurrence(std::uint32_t recordId, bool clo
     if (!task.IsRecurring() || task.HasFlag(CTaskItem::TF_SERIES_CLOSED))
         return DeleteTask(recordId, keep, closeWindow);
     CDateTime next;
-    if (!task.GetNextDueDate(
-            GetTodayOrNow(), next) ||
-        HasEndBefore(task, next))
+    if (!task.GetNextDueDate(GetTodayOrNow(), next) || HasEndBefore(task, next))
         return DeleteTask(recordId, keep, closeWindow);
     task.MoveToDueDate(next);
     hr = StoreTask(task, closeWindow);

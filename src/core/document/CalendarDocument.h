@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/document/OpenDamageReport.h"
 #include "core/document/ReminderEntry.h"
 #include "core/lists/CategoryList.h"
 #include "core/lists/ItemTypeList.h"
@@ -11,10 +12,12 @@
 #include "core/storage/DataFile.h"
 #include "core/system/ResultCode.h"
 
+#include <QObject>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <set>
 #include <vector>
 
@@ -181,6 +184,19 @@ class CCalendarDocument
     // Load results of a list whose stored bytes say nothing readable (as against a failing disk
     // or lack of memory): the open keeps those bytes aside and makes the list anew.
     static bool IsUnreadableListResult(HRESULT hr);
+    // Opens the file at `path` (read-only when asked) in place of the one open now, as File >
+    // Open does. When it is refused, the calendar that was open is opened again as it was, and
+    // the refusal is returned for the caller to report (ReportOpenError): a file the person
+    // cannot open does not cost the one they work in.
+    HRESULT OpenInstead(const QString &path, bool readOnly);
+    // What the next open finds damaged is kept instead of told, until ShowHeldOpenReport tells
+    // it together with what the window's first load of that file could not read: the caller
+    // holds the report over the open and the refresh of the views that follows it.
+    void HoldOpenReport();
+    void ShowHeldOpenReport();
+    // For the views' loads: a record that cannot be read is passed over (S_OK) and told about
+    // once, after the load; any other result is given back.
+    HRESULT PassOverUnreadable(std::uint32_t recordId, HRESULT hr);
 
     // ---- Reminder queue ----
 
@@ -244,8 +260,11 @@ class CCalendarDocument
     HRESULT LoadLists();
     // A list whose stored bytes could not be read (fixed object id) is set back; see LoadLists.
     HRESULT ResetUnreadableList(int objectId);
-    // Tells the person which lists the open set back.
-    void ReportResetLists();
+    // Tells the person, in one message, what the open found damaged: the lists it set back, the
+    // items it could not read or find, a file it could open read-only only.
+    void ReportOpenDamage();
+    // ReportUnreadable once the program is idle again (after the load that found the records).
+    void ReportUnreadableLater();
     // What a failed operation leaves: no pop-ups, no file, the main window told.
     void CloseAfterError(HRESULT code);
     // The events and tasks whose reminders the scan at open must look at.
@@ -326,6 +345,13 @@ class CCalendarDocument
     std::uint64_t m_nextSerial = 1;
     std::set<std::uint32_t> m_unreadableReported;
     HRESULT m_pendingUnreadable = S_OK;
+    bool m_opening = false;         // the open reports what its scan could not read itself
+    bool m_damagedReadOnly = false; // the open could only read the file
+    bool m_quietDamage = false;     // an open again of a file whose damage was told before
+    bool m_holdOpenReport = false;
+    std::optional<COpenDamageReport> m_heldOpenReport;
+    QObject m_later; // the context of a report made once the program is idle
+    bool m_reportWaiting = false;
 
     CDataFile m_file;
     bool m_open = false;

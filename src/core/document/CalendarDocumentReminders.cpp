@@ -2,21 +2,22 @@
 // reminder windows and their answers (dismiss, complete, snooze).
 #include "core/document/CalendarDocument.h"
 
-#include "core/system/CrashReportFlag.h"
 #include "core/dates/DateRules.h"
+#include "core/document/MainWindowSink.h"
+#include "core/document/ReminderWindowHost.h"
+#include "core/document/TimerPort.h"
+#include "core/document/TipWindowSink.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/ItemSummary.h"
 #include "core/items/RecurrenceBits.h"
-#include "core/document/MainWindowSink.h"
+#include "core/items/TaskItem.h"
+#include "core/system/CrashReportFlag.h"
 #include "core/system/Messages.h"
 #include "core/system/StringTable.h"
-#include "core/document/ReminderWindowHost.h"
-#include "core/items/TaskItem.h"
-#include "core/document/TimerPort.h"
-#include "core/document/TipWindowSink.h"
 
 #include <QDir>
+#include <QTimer>
 #include <algorithm>
 
 namespace {
@@ -43,8 +44,10 @@ bool EndedWithoutWindow(const CEventItem &event, const CDateTime &occurrence, co
 
 bool CCalendarDocument::IsUnreadableRecord(HRESULT hr)
 {
+    // Besides a record that does not read, one whose entry names no block of the file (a
+    // damaged entry or block header).
     return hr == QV_E_CORRUPT || hr == QV_E_BAD_DATA_TYPE || hr == QV_E_DECIPHER_CHECK ||
-           hr == QV_E_ITEM_LOAD || hr == QV_E_NO_ENTRY;
+           hr == QV_E_ITEM_LOAD || hr == QV_E_NO_ENTRY || hr == QV_E_2A || hr == QV_E_BAD_BLOCK;
 }
 
 bool CCalendarDocument::QueueReminder(const CCalendarItem &item)
@@ -102,6 +105,32 @@ void CCalendarDocument::NoteUnreadable(std::uint32_t recordId, HRESULT code)
         m_pendingUnreadable = code;
 }
 
+HRESULT CCalendarDocument::PassOverUnreadable(std::uint32_t recordId, HRESULT hr)
+{
+    if (!IsUnreadableRecord(hr))
+        return hr;
+    NoteUnreadable(recordId, hr);
+    if (m_pendingUnreadable != S_OK)
+        ReportUnreadableLater();
+    return S_OK;
+}
+
+void CCalendarDocument::ReportUnreadableLater()
+{
+    // The box waits until the load that met the record is done: a view half loaded is not
+    // left under it.
+    if (m_reportWaiting || m_opening || m_holdOpenReport)
+        return;
+    m_reportWaiting = true;
+    QTimer::singleShot(0, &m_later, [this] {
+        m_reportWaiting = false;
+        if (m_open)
+            ReportUnreadable();
+        else
+            m_pendingUnreadable = S_OK;
+    });
+}
+
 void CCalendarDocument::ReportUnreadable()
 {
     const HRESULT code = m_pendingUnreadable;
@@ -111,10 +140,9 @@ void CCalendarDocument::ReportUnreadable()
     // What is damaged and what to do; the code is for support only.
     QString text = LoadResString(IDS_ITEMS_UNREADABLE);
     text.replace(QStringLiteral("%s"), QDir::toNativeSeparators(m_file.GetPath()));
-    const QString details =
-        QStringLiteral("File: %1\nResult code: 0x%2")
-            .arg(QDir::toNativeSeparators(m_file.GetPath()),
-                 QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')));
+    const QString details = QStringLiteral("File: %1\nResult code: 0x%2")
+                                .arg(QDir::toNativeSeparators(m_file.GetPath()),
+                                     QString::number(code, 16).toUpper().rightJustified(8, QLatin1Char('0')));
     ++m_timerBoxNesting;
     ShowErrorTextModal(text, nullptr, true, details);
     --m_timerBoxNesting;
@@ -246,7 +274,8 @@ HRESULT CCalendarDocument::ScanRemindersOf(const ScanList *scan)
         m_horizon = oldHorizon;
         return hr;
     }
-    ReportUnreadable();
+    if (!m_opening) // the open tells it with the rest of what it found
+        ReportUnreadable();
     if (m_tipWindow && m_tipWindow->IsVisible())
         m_tipWindow->Refill(m_queue);
     return S_OK;

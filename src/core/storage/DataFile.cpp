@@ -22,6 +22,7 @@
 #include <chrono>
 #include <cstring>
 #include <new>
+#include <optional>
 
 using namespace DataFileLayout;
 
@@ -122,6 +123,8 @@ void CDataFile::ResetState()
     m_eventReach.Clear();
     LetGoOfKeptRecords();
     m_dangling.clear();
+    m_orphans.clear();
+    m_lostItems.clear();
 }
 
 HRESULT CDataFile::RefuseWrites() const
@@ -143,7 +146,9 @@ HRESULT CDataFile::MakeObjects(CStorageFile &file)
 {
     for (const std::uint32_t id : kStandardObjects) {
         std::uint32_t offset = 0;
-        HRESULT hr = file.OpenOrCreateObject(id, offset);
+        HRESULT hr = file.ReclaimEntry(id);
+        if (hr == S_OK)
+            hr = file.OpenOrCreateObject(id, offset);
         if (hr != S_OK)
             return hr;
         if ((hr = file.ReleaseObject(id)) != S_OK)
@@ -218,7 +223,7 @@ HRESULT CDataFile::Open(const QString &path, bool readOnly, bool writeLater)
     // Every block of a data file hangs in the object table, so a block nothing names is one a
     // stopped save left behind. Tidying only: a failure here shows again where it matters.
     if (!m_storage.IsReadOnly() && m_storage.GetStickyError() == S_OK) {
-        m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling);
+        FreeUnreferencedBlocks();
         RepairOnceKeyed();
     }
     m_path = path;
@@ -243,7 +248,7 @@ HRESULT CDataFile::StartWriting()
         return hr;
     if ((hr = MakeObjects(m_storage)) != S_OK)
         return hr;
-    m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling);
+    FreeUnreferencedBlocks();
     RepairOnceKeyed();
     if (m_formatVersion == kCurrentFormatVersion) {
         // As Validate does for a writer: see there.
@@ -261,6 +266,129 @@ HRESULT CDataFile::MoveTo(const QString &path)
     return hr;
 }
 
+void CDataFile::FreeUnreferencedBlocks()
+{
+    // The ids the collections count as stored, read when an entry without its present flag is
+    // met: such an entry of theirs keeps its record.
+    std::optional<std::vector<std::uint32_t>> stored;
+    const auto isStored = [this, &stored](std::uint32_t id) {
+        if (!stored) {
+            stored.emplace();
+            for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+                QByteArray slotBytes;
+                std::uint32_t usable = 0;
+                if (m_storage.ReadObjectData(collection, -1, slotBytes, usable) != S_OK)
+                    continue;
+                const std::uint32_t storedValue = collection == EventCollection ? SlotEvent : SlotTask;
+                const std::uint32_t count =
+                    std::min(std::uint32_t(slotBytes.size() / 4), SlotLimit(collection));
+                for (std::uint32_t i = 0; i < count; ++i)
+                    if (Get32(slotBytes.constData() + 4 * i) == storedValue)
+                        stored->push_back(collection + FirstSlotOffset + i);
+            }
+        }
+        return std::binary_search(stored->begin(), stored->end(), id);
+    };
+    m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling, isStored, &m_orphans);
+}
+
+HRESULT CDataFile::SummaryOfBlock(std::uint32_t dataOffset, int kind, CItemSummary &summary)
+{
+    std::uint32_t usable = 0;
+    HRESULT hr = m_storage.GetBlockDataSize(dataOffset, usable);
+    if (hr != S_OK)
+        return hr;
+    std::uint8_t prefix[SummaryLength];
+    const std::uint32_t length = std::min<std::uint32_t>(usable, SummaryLength);
+    if ((hr = m_storage.ReadAt(dataOffset, prefix, length)) != S_OK)
+        return hr;
+    StoredBytes record;
+    record.data = prefix;
+    record.size = length;
+    return SummaryOfStored(kind, 0, record, summary);
+}
+
+void CDataFile::RelinkLostRecords(std::vector<CStorageFile::DanglingEntry> &dangling)
+{
+    std::vector<std::uint32_t> lost[2]; // the item entries among them, by kind
+    for (const CStorageFile::DanglingEntry &entry : dangling) {
+        std::uint32_t collection = 0;
+        if (CollectionOfId(entry.id, collection) && entry.id != collection)
+            lost[HintIndex(collection)].push_back(entry.id);
+    }
+    if ((lost[0].empty() && lost[1].empty()) || m_orphans.empty())
+        return;
+    // A block nothing names may also hold an older copy of an item that is where its entry
+    // says (the last change before a close leaves one): its stamp is that item's.
+    std::vector<std::uint32_t> liveStamps;
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        const std::vector<std::uint32_t> &gone = lost[HintIndex(collection)];
+        const int kind = collection == EventCollection ? kKindEvent : kKindTask;
+        CItemSummary summary;
+        EnumCollection(collection, [&](std::uint32_t id) {
+            if (std::find(gone.begin(), gone.end(), id) == gone.end() &&
+                LoadSummary(kind, id, summary) == S_OK)
+                liveStamps.push_back(summary.GetDataFileStamp());
+            return S_OK;
+        });
+    }
+    std::sort(liveStamps.begin(), liveStamps.end());
+    struct Found
+    {
+        std::uint32_t offset;
+        int index; // HintIndex of its kind
+    };
+    // The records nothing names, told by their plain part (the rest may be damaged too: such an
+    // item is kept as one that cannot be read, still in the file for a backup).
+    std::vector<Found> found;
+    for (const std::uint32_t offset : m_orphans) {
+        CItemSummary summary;
+        for (const int kind : {kKindEvent, kKindTask}) {
+            if (!lost[kind - 1].empty() && SummaryOfBlock(offset, kind, summary) == S_OK &&
+                !std::binary_search(liveStamps.begin(), liveStamps.end(), summary.GetDataFileStamp())) {
+                found.push_back({offset, kind - 1});
+                break;
+            }
+        }
+    }
+    // Damage to an entry changes a byte or a few of its offset: of the records found, each
+    // entry takes the one whose place differs from what it names in the fewest bytes.
+    const auto differingBytes = [](std::uint32_t a, std::uint32_t b) {
+        int n = 0;
+        for (std::uint32_t d = a ^ b; d != 0; d >>= 8)
+            n += (d & 0xFF) != 0 ? 1 : 0;
+        return n;
+    };
+    std::vector<std::uint32_t> relinked;
+    for (CStorageFile::DanglingEntry &entry : dangling) {
+        std::uint32_t collection = 0;
+        if (!CollectionOfId(entry.id, collection) || entry.id == collection)
+            continue;
+        const int index = HintIndex(collection);
+        auto best = found.end();
+        for (auto it = found.begin(); it != found.end(); ++it) {
+            if (it->index != index)
+                continue;
+            const auto distance = [&](std::uint32_t at) {
+                return std::pair(differingBytes(at, entry.dataOffset),
+                                 at > entry.dataOffset ? at - entry.dataOffset : entry.dataOffset - at);
+            };
+            if (best == found.end() || distance(it->offset) < distance(best->offset))
+                best = it;
+        }
+        if (best == found.end() || m_storage.RelinkDanglingEntry(entry.id, best->offset) != S_OK)
+            continue;
+        relinked.push_back(entry.id);
+        found.erase(best);
+    }
+    dangling.erase(std::remove_if(dangling.begin(), dangling.end(),
+                                  [&](const CStorageFile::DanglingEntry &entry) {
+                                      return std::find(relinked.begin(), relinked.end(), entry.id) !=
+                                             relinked.end();
+                                  }),
+                   dangling.end());
+}
+
 void CDataFile::RepairOnceKeyed()
 {
     // A protected file changes nothing before its key is known; until then nothing is freed
@@ -269,6 +397,8 @@ void CDataFile::RepairOnceKeyed()
         return;
     std::vector<CStorageFile::DanglingEntry> dangling;
     dangling.swap(m_dangling);
+    RelinkLostRecords(dangling);
+    m_orphans.clear();
     if (RepairDanglingEntries(dangling) == S_OK)
         m_storage.FreeUnreferencedBlocks();
 }
@@ -296,11 +426,15 @@ HRESULT CDataFile::RepairDanglingEntries(const std::vector<CStorageFile::Danglin
             return hr;
         ForgetSlotMemo(entry.id);
     }
-    // A record whose block is gone is no item any more.
+    // A record whose block is gone is no item any more; the open says which were lost.
     for (const CStorageFile::DanglingEntry &entry : dangling) {
         std::uint32_t collection = 0;
-        if (CollectionOfId(entry.id, collection))
-            SetSlotValue(entry.id, SlotFree);
+        if (!CollectionOfId(entry.id, collection) || entry.id == collection)
+            continue;
+        std::uint32_t value = SlotFree;
+        if (GetSlotValue(entry.id, value) == S_OK && value != SlotFree)
+            m_lostItems.push_back(entry.id);
+        SetSlotValue(entry.id, SlotFree);
     }
     for (const auto &[collection, bytes] : collections) {
         // A slot counts where its record is there and the slot said so, or where the slot's
@@ -315,6 +449,16 @@ HRESULT CDataFile::RepairDanglingEntries(const std::vector<CStorageFile::Danglin
                 hasData) {
                 slotValues.resize(i + 1, SlotFree);
                 slotValues[i] = storedValue;
+            }
+        }
+        // Past what is left of the array, the object table tells which ids hold a record.
+        const std::uint32_t first = collection + FirstSlotOffset;
+        for (const std::uint32_t id :
+             m_storage.IdsWithData(first + salvaged, first + SlotLimit(collection))) {
+            bool hasData = false;
+            if (HasRecordData(id, hasData) == S_OK && hasData) {
+                slotValues.resize(id - first + 1, SlotFree);
+                slotValues[id - first] = storedValue;
             }
         }
         slotValues.resize(std::max<std::size_t>(slotValues.size(), 1), SlotFree);
@@ -1548,8 +1692,8 @@ bool StoredLengths(const CDataFile::StoredBytes &record, std::uint32_t &used, st
 }
 } // namespace
 
-bool CDataFile::KeepStored(CKeptRecords &kept, const StoredBytes &record, const CCipher &key, std::uint32_t &at,
-                           std::uint32_t &size)
+bool CDataFile::KeepStored(CKeptRecords &kept, const StoredBytes &record, const CCipher &key,
+                           std::uint32_t &at, std::uint32_t &size)
 {
     std::uint32_t prefix = 0;
     if (!StoredLengths(record, size, prefix) || size == 0 || !kept.Put(record.data, size, at))
@@ -1597,8 +1741,9 @@ HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &reco
     return S_OK;
 }
 
-HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
-                                          std::uint32_t exceptionCount, QByteArray &room, CEventItem &event)
+HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record,
+                                          const CCipher &key, std::uint32_t exceptionCount, QByteArray &room,
+                                          CEventItem &event)
 {
     try {
         std::uint32_t used = 0, prefix = 0;

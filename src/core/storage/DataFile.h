@@ -193,6 +193,9 @@ class CDataFile : public IFixedObjectStore
     HRESULT AllocateId(std::uint32_t collection, std::uint32_t &recordId);
     HRESULT SetSlotValue(std::uint32_t recordId, std::uint32_t value);
     HRESULT GetSlotValue(std::uint32_t recordId, std::uint32_t &value);
+    // The record ids of the items a writer's open found damaged beyond keeping (their entries
+    // named no record, and none was found): they are no longer in the file.
+    const std::vector<std::uint32_t> &GetLostItems() const { return m_lostItems; }
     // The record of an object: with maxLength -1 all of it, deciphered and cut to its used
     // length; otherwise its first maxLength bytes (or fewer when the block is smaller) as
     // stored. An object without data gives S_OK and an empty record in a writable file.
@@ -282,8 +285,9 @@ class CDataFile : public IFixedObjectStore
     // What the event's reminders take (CEventItem::ReadReminderFields), deciphered in `room` only
     // as far as its exceptions reach; its texts are not read. A record that does not read this
     // way gives an error, and its whole read (EventOfStored) tells what is wrong.
-    static HRESULT EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
-                                          std::uint32_t exceptionCount, QByteArray &room, CEventItem &event);
+    static HRESULT EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record,
+                                          const CCipher &key, std::uint32_t exceptionCount, QByteArray &room,
+                                          CEventItem &event);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
 
@@ -300,8 +304,8 @@ class CDataFile : public IFixedObjectStore
     CKeptRecords *BeginKeepingRecords(std::size_t capacity);
     // Puts the record in `kept` as a whole read gives it (deciphered, its used length), on any
     // thread; false when it does not decipher or the room is full.
-    static bool KeepStored(CKeptRecords &kept, const StoredBytes &record, const CCipher &key, std::uint32_t &at,
-                           std::uint32_t &size);
+    static bool KeepStored(CKeptRecords &kept, const StoredBytes &record, const CCipher &key,
+                           std::uint32_t &at, std::uint32_t &size);
     void LetGoOfKeptRecords();
     std::size_t KeptRecordCount() const { return m_kept.Count(); }
 
@@ -374,6 +378,14 @@ class CDataFile : public IFixedObjectStore
     HRESULT RepairDanglingEntries(const std::vector<CStorageFile::DanglingEntry> &dangling);
     // The repair above, once the file's key is known.
     void RepairOnceKeyed();
+    // CStorageFile::FreeUnreferencedBlocks for this file's collections, keeping what it finds
+    // dangling and the blocks nothing names.
+    void FreeUnreferencedBlocks();
+    // Entries of items whose offset took damage are pointed at their records again, found among
+    // the blocks nothing names; those relinked leave the list.
+    void RelinkLostRecords(std::vector<CStorageFile::DanglingEntry> &dangling);
+    // The summary of the event or task (kind) whose record is in the block at a data offset.
+    HRESULT SummaryOfBlock(std::uint32_t dataOffset, int kind, CItemSummary &summary);
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
     HRESULT EnumCollection(std::uint32_t collection, const ItemCallback &callback);
     HRESULT HasRecordData(std::uint32_t id, bool &hasData);
@@ -428,6 +440,10 @@ class CDataFile : public IFixedObjectStore
     SlotPiece m_slotPiece[2];
     // Bumped by every slot write, so that an enumeration sees changes its callbacks made.
     std::uint64_t m_slotChanges = 0;
-    // Entries a writer's open found naming a freed block, repaired once the key is known.
+    // Entries a writer's open found naming a freed block, repaired once the key is known, and
+    // the blocks nothing named then.
     std::vector<CStorageFile::DanglingEntry> m_dangling;
+    std::vector<std::uint32_t> m_orphans;
+    // Items whose records the repair could not find.
+    std::vector<std::uint32_t> m_lostItems;
 };

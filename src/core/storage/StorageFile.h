@@ -15,9 +15,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
+
+namespace storage_internal {
+struct ChainWalk;
+}
 
 // Fixed sizes and offsets of the file layout.
 namespace StorageLayout {
@@ -187,6 +192,10 @@ class CStorageFile
     // The data offset of an object as its entry says now. A writer needs no lock for this (only
     // it changes entries); a reader gets a meaningful offset only inside a read batch.
     HRESULT PeekObject(std::uint32_t id, std::uint32_t &dataOffset);
+    // A writer: an object that has existed since the file was made and whose entry still names
+    // its block but lost its present flag (damage: no change clears the flag and keeps the
+    // offset) gets the flag back, so that making the object anew does not give its data away.
+    HRESULT ReclaimEntry(std::uint32_t id);
     // Reads an object's data: at most maxBytes (all of it when negative) of its block, read
     // together with the block header. usable receives the block's data size (0 for an object
     // without data). QV_E_NO_ENTRY for an id without an entry.
@@ -268,12 +277,22 @@ class CStorageFile
     // half made (an offset written, the present flag not), then frees the in-use blocks that
     // neither a table nor an object entry names (a process stopped between allocating a block
     // and freeing the one it replaced leaves one). Frees nothing when a reference is not an
-    // in-use block; dangling, when given, receives the entries among them. freed, when given,
-    // receives the number of blocks freed.
-    HRESULT FreeUnreferencedBlocks(int *freed = nullptr, std::vector<DanglingEntry> *dangling = nullptr);
+    // in-use block, or one an earlier entry names; dangling, when given, receives the entries
+    // among them, and orphans the data offsets of the in-use blocks nothing names. freed, when
+    // given, receives the number of blocks freed. An entry without its present flag whose id
+    // `stored` says is stored keeps its block and gets the flag back (damage, not a cut-off
+    // batch, cleared it).
+    HRESULT FreeUnreferencedBlocks(int *freed = nullptr, std::vector<DanglingEntry> *dangling = nullptr,
+                                   const std::function<bool(std::uint32_t id)> &stored = {},
+                                   std::vector<std::uint32_t> *orphans = nullptr);
+    // Points a dangling entry at a block nothing names (its own record, found elsewhere), freeing
+    // nothing.
+    HRESULT RelinkDanglingEntry(std::uint32_t id, std::uint32_t dataOffset);
     // The bytes still at the place a dangling entry names, where they lie inside free space: as
     // many as the header there says, or none when the place was given to another block.
     HRESULT SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes);
+    // The ids from first up to end whose entries are present and name a block, in order.
+    std::vector<std::uint32_t> IdsWithData(std::uint32_t first, std::uint32_t end) const;
     // Makes a dangling entry name no block (its present flag stays), freeing nothing.
     HRESULT DropDanglingEntry(std::uint32_t id);
 
@@ -385,6 +404,15 @@ class CStorageFile
     HRESULT FreeLocked(std::uint32_t start);
     HRESULT Unlink(std::uint32_t start, const BlockHeader &h);
     HRESULT VerifyAndRepairAllocator();
+    // Every table of the object table and every present entry that names a block, as the table
+    // reads now; a table that cannot be read names nothing.
+    void VisitTables(const std::function<void(std::uint32_t table)> &table,
+                     const std::function<void(std::uint32_t id, std::uint32_t dataOffset)> &entry) const;
+    // The data offsets of the tables and of every present entry's block, sorted.
+    std::vector<std::uint32_t> NamedDataOffsets() const;
+    // Marks in use again the free blocks of the walk that the free list does not reach and the
+    // object table names; restored tells whether any was.
+    HRESULT RestoreNamedBlocks(storage_internal::ChainWalk &walk, bool &restored);
 
     HRESULT LocateEntry(std::uint32_t id, bool create, std::uint32_t &entryPos);
     HRESULT LocateTable(std::uint32_t slotPos, std::uint32_t dataSize, std::uint32_t magic, bool create,
@@ -535,7 +563,8 @@ class CStorageFile
     std::uint64_t m_fileSize = 0;
     // The writer's copies of block headers (17 bytes from each start) it read, kept up to date
     // by its own writes: only it changes the file, so a walk of the free list reads none twice.
-    mutable std::map<std::uint32_t, std::array<std::uint8_t, StorageLayout::FreeBlockHeaderSize>> m_headerCopies;
+    mutable std::map<std::uint32_t, std::array<std::uint8_t, StorageLayout::FreeBlockHeaderSize>>
+        m_headerCopies;
     // The allocator state bytes last written (or read at open), so that an unchanged state is
     // not written again.
     std::array<std::uint8_t, 12> m_stateWritten{};
@@ -575,7 +604,7 @@ class CStorageFile
     // change. The writer's own writes go into them.
     std::uint64_t m_windowStart = 0;
     std::vector<std::uint8_t> m_window;                // empty: none
-    unsigned m_windowReads = 0;                         // reads it served since it was filled
+    unsigned m_windowReads = 0;                        // reads it served since it was filled
     std::map<std::uint32_t, int> m_lockCounts;         // lock byte -> nesting
     std::map<std::uint32_t, HeldObject> m_heldObjects; // id -> entry held open
 };

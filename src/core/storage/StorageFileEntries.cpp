@@ -313,6 +313,24 @@ HRESULT CStorageFile::PeekObject(std::uint32_t id, std::uint32_t &dataOffset)
     return S_OK;
 }
 
+HRESULT CStorageFile::ReclaimEntry(std::uint32_t id)
+{
+    if (m_readOnly || m_fd < 0)
+        return S_OK;
+    std::uint32_t pos = 0;
+    HRESULT hr = LocateEntry(id, false, pos);
+    if (hr != S_OK)
+        return hr == QV_E_NO_ENTRY ? S_OK : hr;
+    std::uint8_t entry[5];
+    if ((hr = ReadAt(pos, entry, 5)) != S_OK || entry[4] || Get32(entry) == 0)
+        return hr;
+    const std::uint8_t present = 1;
+    m_updating = true;
+    hr = WriteAt(pos + 4, &present, 1);
+    m_updating = false;
+    return hr;
+}
+
 HRESULT CStorageFile::DeleteObject(std::uint32_t id)
 {
     if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)

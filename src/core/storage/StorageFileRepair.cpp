@@ -105,12 +105,15 @@ void CheckJoin(ChainWalk &walk, std::size_t index, const ChainPlace &place, std:
     if (prevSize != expectPrev) {
         walk.stalePrev.emplace_back(index, prevSize);
         if (walk.problem.isEmpty())
-            walk.problem =
-                QStringLiteral("block at %1 records previous size %2, not %3").arg(start).arg(prevSize).arg(expectPrev);
+            walk.problem = QStringLiteral("block at %1 records previous size %2, not %3")
+                               .arg(start)
+                               .arg(prevSize)
+                               .arg(expectPrev);
     }
-    if (!inUse && index > 0 && !(place.before & 1) && std::uint64_t(expectPrev) + size <= StorageLayout::MaxMergedSize &&
-        walk.problem.isEmpty())
-        walk.problem = QStringLiteral("free blocks at %1 and %2 are not merged").arg(place.beforeStart).arg(start);
+    if (!inUse && index > 0 && !(place.before & 1) &&
+        std::uint64_t(expectPrev) + size <= StorageLayout::MaxMergedSize && walk.problem.isEmpty())
+        walk.problem =
+            QStringLiteral("free blocks at %1 and %2 are not merged").arg(place.beforeStart).arg(start);
 }
 
 // Walks the blocks from the place on up to the one that holds `until`, or to the end of used
@@ -119,8 +122,9 @@ void CheckJoin(ChainWalk &walk, std::size_t index, const ChainPlace &place, std:
 // the previous size it records goes to firstPrev. Fails (with a reason) only when the chain
 // itself is broken.
 template <typename Blocks>
-HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place, Blocks &blocks,
-                   ChainWalk &walk, QString &problem, bool joinChecked = true, std::uint32_t *firstPrev = nullptr)
+HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place,
+                   Blocks &blocks, ChainWalk &walk, QString &problem, bool joinChecked = true,
+                   std::uint32_t *firstPrev = nullptr)
 {
     bool first = true;
     while (place.at < end && place.at <= until) {
@@ -177,7 +181,7 @@ struct PieceBlocks
 // holds together; the pieces are joined in order where the walk before reaches that place.
 struct ChainPiece
 {
-    std::uint32_t from = 0; // the blocks that start from here up to the next piece
+    std::uint32_t from = 0;  // the blocks that start from here up to the next piece
     std::uint32_t start = 0; // where its walk began; 0: nowhere
     std::uint32_t firstPrev = 0;
     ChainPlace exit; // the first block past the piece
@@ -214,7 +218,8 @@ std::uint32_t FindBlockStart(ChainReader &reader, std::uint32_t end, std::uint32
             const std::uint32_t size = Get32(raw);
             if (at + size == end)
                 break;
-            if (reader.Fetch(at + size, raw, StorageLayout::BlockHeaderSize) != S_OK || Get32(raw + 4) != size)
+            if (reader.Fetch(at + size, raw, StorageLayout::BlockHeaderSize) != S_OK ||
+                Get32(raw + 4) != size)
                 holds = false;
             at += size;
         }
@@ -268,7 +273,8 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
         for (std::size_t i = begin; i < stop; ++i) {
             ChainPiece &piece = pieces[i];
             try {
-                ChainReader reader(file, end, windows.get() + std::size_t(window) * kPieceWindow, kPieceWindow);
+                ChainReader reader(file, end, windows.get() + std::size_t(window) * kPieceWindow,
+                                   kPieceWindow);
                 piece.start = i == 0 ? piece.from : FindBlockStart(reader, end, piece.from, pieceEnd(i));
                 if (piece.start == 0)
                     continue;
@@ -334,7 +340,10 @@ QString FindInconsistency(const ChainWalk &walk, std::uint32_t head, std::uint32
         if (!found)
             return QStringLiteral("free list names block %1, which is in use").arg(cur);
         if (found->prev != prev)
-            return QStringLiteral("free block %1 links back to %2, not %3").arg(cur).arg(found->prev).arg(prev);
+            return QStringLiteral("free block %1 links back to %2, not %3")
+                .arg(cur)
+                .arg(found->prev)
+                .arg(prev);
         if (++listed > walk.free.size())
             return QStringLiteral("free list loops");
         prev = cur;
@@ -360,6 +369,97 @@ HRESULT CStorageFile::CheckAllocator(QString &problem)
         return problem.isEmpty() ? hr : S_OK;
     problem = FindInconsistency(walk, FreeHead(), LastBlockSize());
     return S_OK;
+}
+
+void CStorageFile::VisitTables(
+    const std::function<void(std::uint32_t table)> &table,
+    const std::function<void(std::uint32_t id, std::uint32_t dataOffset)> &entry) const
+{
+    const auto slotsOf = [&](std::uint32_t offset, std::uint32_t dataSize, std::vector<std::uint8_t> &bytes) {
+        bytes.resize(dataSize);
+        return IsDataOffset(offset) && ReadAt(offset, bytes.data(), dataSize) == S_OK;
+    };
+    std::vector<std::uint8_t> root, level2, level3;
+    const std::uint32_t rootOffset = Header32(RootTableOffset);
+    if (!slotsOf(rootOffset, RootTableDataSize, root))
+        return;
+    table(rootOffset);
+    for (std::uint32_t i = 0; i < 16; ++i) {
+        const std::uint32_t l2 = Get32(root.data() + 4 + 4 * i);
+        if (l2 == 0 || !slotsOf(l2, Level2TableDataSize, level2))
+            continue;
+        table(l2);
+        for (std::uint32_t j = 0; j < 256; ++j) {
+            const std::uint32_t l3 = Get32(level2.data() + 4 + 4 * j);
+            if (l3 == 0 || !slotsOf(l3, Level3TableDataSize, level3))
+                continue;
+            table(l3);
+            for (std::uint32_t k = 0; k < 4096; ++k) {
+                const std::uint32_t at = 4 + EntrySize * k;
+                const std::uint32_t object = Get32(level3.data() + at);
+                if (object != 0 && level3[at + 4])
+                    entry((i << 20) | (j << 12) | k, object);
+            }
+        }
+    }
+}
+
+std::vector<std::uint32_t> CStorageFile::NamedDataOffsets() const
+{
+    std::vector<std::uint32_t> named;
+    VisitTables([&](std::uint32_t table) { named.push_back(table); },
+                [&](std::uint32_t, std::uint32_t dataOffset) { named.push_back(dataOffset); });
+    std::sort(named.begin(), named.end());
+    return named;
+}
+
+std::vector<std::uint32_t> CStorageFile::IdsWithData(std::uint32_t first, std::uint32_t end) const
+{
+    std::vector<std::uint32_t> ids;
+    VisitTables([](std::uint32_t) {},
+                [&](std::uint32_t id, std::uint32_t) {
+                    if (id >= first && id < end)
+                        ids.push_back(id);
+                });
+    return ids;
+}
+
+HRESULT CStorageFile::RestoreNamedBlocks(ChainWalk &walk, bool &restored)
+{
+    restored = false;
+    // The free blocks the list reaches from its head: a free block it does not reach is either
+    // one a release was cut off in (which nothing names any more), or one whose in-use flag took
+    // damage.
+    std::vector<std::uint32_t> listed;
+    for (std::uint32_t cur = FreeHead(); cur != 0 && listed.size() <= walk.free.size();) {
+        const ChainWalk::FreeLinks *found = walk.FindFree(cur);
+        if (!found)
+            break;
+        listed.push_back(cur);
+        cur = found->next;
+    }
+    std::sort(listed.begin(), listed.end());
+    std::vector<std::uint32_t> unlisted;
+    for (const ChainWalk::FreeLinks &f : walk.free)
+        if (!std::binary_search(listed.begin(), listed.end(), f.start))
+            unlisted.push_back(f.start);
+    if (unlisted.empty())
+        return S_OK;
+    // The object table names blocks only once they are whole and stops naming them before they
+    // are freed: a block it names is in use, whatever its flag says.
+    const std::vector<std::uint32_t> named = NamedDataOffsets();
+    HRESULT hr = S_OK;
+    m_updating = true;
+    for (const std::uint32_t start : unlisted) {
+        if (!std::binary_search(named.begin(), named.end(), start + BlockHeaderSize))
+            continue;
+        const std::uint8_t inUse = 1;
+        if ((hr = WriteAt(start + 8, &inUse, 1)) != S_OK)
+            break;
+        restored = true;
+    }
+    m_updating = false;
+    return hr;
 }
 
 HRESULT CStorageFile::VerifyAndRepairAllocator()
@@ -388,6 +488,23 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
         UnlockRange(AllocatorLockByte);
         m_verifiedChain = std::move(walk.blocks);
         return S_OK;
+    }
+    // A record block that lost its in-use flag would be merged into the free space below and
+    // its item lost: it is marked in use again first, and the chain read as it now stands.
+    bool restored = false;
+    hr = RestoreNamedBlocks(walk, restored);
+    if (hr == S_OK && restored && WalkChain(*this, end, walk, problem) != S_OK)
+        hr = m_stickyError = QV_E_DAMAGED;
+    if (hr != S_OK) {
+        UnlockRange(AllocatorLockByte);
+        return hr;
+    }
+    if (restored && FindInconsistency(walk, FreeHead(), LastBlockSize()).isEmpty()) {
+        hr = Barrier();
+        UnlockRange(AllocatorLockByte);
+        if (hr == S_OK)
+            m_verifiedChain = std::move(walk.blocks);
+        return hr;
     }
 
     // Rebuild everything that derives from the chain. Each step is safe to cut off: the
@@ -446,12 +563,16 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
     return hr;
 }
 
-HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEntry> *dangling)
+HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEntry> *dangling,
+                                             const std::function<bool(std::uint32_t id)> &stored,
+                                             std::vector<std::uint32_t> *orphans)
 {
     if (freed)
         *freed = 0;
     if (dangling)
         dangling->clear();
+    if (orphans)
+        orphans->clear();
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
     if (m_readOnly)
@@ -488,10 +609,14 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEnt
     std::size_t hint = 0;
     // Marks the block a reference names; a reference to anything but an in-use block large
     // enough for what it holds means the table cannot be trusted.
-    const auto refer = [&](std::uint32_t dataOffset, std::uint32_t needed) {
-        const std::size_t i =
-            dataOffset >= BlockHeaderSize ? FindBlock(blocks, dataOffset - BlockHeaderSize, hint) : blocks.size();
-        if (i == blocks.size() || !blocks[i].InUse() || blocks[i].Size() - BlockHeaderSize < needed)
+    // An object's block named a second time is named by damage (no change ever leaves two
+    // entries naming one block): the later entry counts as naming no block.
+    const auto refer = [&](std::uint32_t dataOffset, std::uint32_t needed, bool once = false) {
+        const std::size_t i = dataOffset >= BlockHeaderSize
+                                  ? FindBlock(blocks, dataOffset - BlockHeaderSize, hint)
+                                  : blocks.size();
+        if (i == blocks.size() || !blocks[i].InUse() || blocks[i].Size() - BlockHeaderSize < needed ||
+            (once && referenced[i]))
             return false;
         referenced[i] = true;
         hint = i + 1;
@@ -521,21 +646,36 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEnt
                 // cleared here, so that nothing that reads the tables meets it.
                 const std::uint32_t at = 4 + EntrySize * k;
                 const std::uint32_t object = Get32(level3.data() + at);
-                if (object != 0 && !level3[at + 4]) {
+                const std::uint32_t id = (i << 20) | (j << 12) | k;
+                if (object != 0 && !level3[at + 4] && stored && stored(id) && refer(object, 0, true)) {
+                    // The owner counts the object as stored: its present flag took damage, and
+                    // the block it names is whole. The flag is set again.
+                    const std::uint8_t present = 1;
+                    m_updating = true;
+                    hr = WriteAt(std::uint64_t(l3) + at + 4, &present, 1);
+                    m_updating = false;
+                    sound = hr == S_OK;
+                } else if (object != 0 && !level3[at + 4]) {
                     const std::uint8_t none[4] = {};
                     m_updating = true;
                     hr = WriteAt(std::uint64_t(l3) + at, none, 4);
                     m_updating = false;
                     sound = hr == S_OK;
-                } else if (object != 0 && !refer(object, 0)) {
+                } else if (object != 0 && !refer(object, 0, true)) {
                     danglingFound = true;
                     if (dangling)
-                        dangling->push_back({(i << 20) | (j << 12) | k, object});
+                        dangling->push_back({id, object});
                 }
             }
         }
     }
 
+    if (sound && danglingFound && orphans) {
+        // What the entries that name no block may have named before their damage.
+        for (std::size_t i = 0; i < blocks.size(); ++i)
+            if (blocks[i].InUse() && !referenced[i])
+                orphans->push_back(blocks[i].start + BlockHeaderSize);
+    }
     int count = 0;
     if (sound && !danglingFound) {
         // Clearing the in-use bit is the whole change: the repair below (or the next open's)
@@ -600,6 +740,11 @@ HRESULT CStorageFile::SalvageDanglingData(std::uint32_t dataOffset, QByteArray &
 
 HRESULT CStorageFile::DropDanglingEntry(std::uint32_t id)
 {
+    return RelinkDanglingEntry(id, 0);
+}
+
+HRESULT CStorageFile::RelinkDanglingEntry(std::uint32_t id, std::uint32_t dataOffset)
+{
     if (m_readOnly)
         return S_OK;
     std::uint32_t pos = 0;
@@ -608,10 +753,11 @@ HRESULT CStorageFile::DropDanglingEntry(std::uint32_t id)
         return hr;
     if ((hr = LockRange(pos + 5)) != S_OK)
         return hr;
-    // Only the offset: the entry names no block, and nothing is freed.
-    const std::uint8_t none[4] = {};
+    // Only the offset: nothing is freed.
+    std::uint8_t offset[4];
+    Put32(offset, dataOffset);
     m_updating = true;
-    hr = WriteAt(pos, none, 4);
+    hr = WriteAt(pos, offset, 4);
     m_updating = false;
     const HRESULT unlock = UnlockRange(pos + 5);
     return hr != S_OK ? hr : unlock;

@@ -120,7 +120,9 @@ constexpr Entry kStrings[] = {
     {61272, " [%s]"},
     {61900, "The items to paste are damaged or incomplete. Nothing was pasted."},
     {61901, "The data file '%s' is damaged. Its items can still be read, but no change can be stored "
-            "in it.\n\nThe file is opened in read-only mode."},
+            "in it, so it is opened in read-only mode.\n\n"
+            "To go on changing the calendar, export it to a new data file with File > Import and Export "
+            "and open that one, or bring it back from a backup with File > Restore Backup."},
     {61902, "Part of the data file '%s' is damaged: %s could not be read.\n\n"
             "The calendar is open with all its events and tasks, and what could not be read was set "
             "back to what Tessivo starts with. Set it up again, or bring the calendar back from a "

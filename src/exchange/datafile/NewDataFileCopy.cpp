@@ -1,6 +1,7 @@
 // The copy of the open data file into a new one.
 #include "exchange/datafile/NewDataFileCopy.h"
 
+#include "core/document/CalendarDocument.h"
 #include "core/document/MessagePort.h"
 #include "core/document/PasswordPrompt.h"
 #include "core/items/EventItem.h"
@@ -34,6 +35,14 @@ struct CopyRules
         if (saved == S_OK && options.progress)
             options.progress(++copied);
         return saved;
+    }
+    // A failed load: the end of the copy, or an item left out where the options allow it.
+    HRESULT NotLoaded(HRESULT load) const
+    {
+        if (!options.unreadableLeftOut || !CCalendarDocument::IsUnreadableRecord(load))
+            return load;
+        ++*options.unreadableLeftOut;
+        return S_OK;
     }
 
     bool Skips(const CCalendarItem &item) const
@@ -79,7 +88,7 @@ HRESULT CopyAllItems(CDataFile &source, CDataFile &target, CopyRules &rules)
     HRESULT hr = source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
         CEventItem event(recordId);
         if (const HRESULT load = source.LoadEvent(event); load != S_OK)
-            return load;
+            return rules.NotLoaded(load);
         if (rules.Skips(event) || !rules.InRange(event))
             return S_OK;
         event.SetRecordId(0);
@@ -90,7 +99,7 @@ HRESULT CopyAllItems(CDataFile &source, CDataFile &target, CopyRules &rules)
     return source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
         CTaskItem task(recordId);
         if (const HRESULT load = source.LoadTask(task); load != S_OK)
-            return load;
+            return rules.NotLoaded(load);
         if (rules.Skips(task) || !rules.InRange(task))
             return S_OK;
         task.SetRecordId(0);

@@ -311,6 +311,9 @@ HRESULT CIESheet::ExportToNewDataFile()
     options.rangeStart = c.rangeStart;
     options.rangeEnd = c.rangeEnd;
     options.progress = m_progress;
+    // What a damaged calendar still holds goes into the new file; what cannot be read is told.
+    m_unreadableLeftOut = 0;
+    options.unreadableLeftOut = &m_unreadableLeftOut;
     return CopyToNewDataFile(m_document.GetDataFile(), &m_document.GetItemTypes(),
                              &m_document.GetMasterList(), c.exportPath, options);
 }

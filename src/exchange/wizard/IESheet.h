@@ -119,6 +119,9 @@ class CIESheet : public QWizard
     // What the last iCalendar import took and refused, and what the last export could not write.
     const CIcalImportResult &GetIcalResult() const { return m_icalResult; }
     const CIcalExportResult &GetIcalExportResult() const { return m_icalExportResult; }
+    // The events and tasks the last export to a new data file left out: their records could not
+    // be read.
+    int GetUnreadableLeftOut() const { return m_unreadableLeftOut; }
 
     // The choices kept between runs ("ImpExp"), written on Finish.
     void SaveSettings();
@@ -143,6 +146,7 @@ class CIESheet : public QWizard
     CImportLog m_log;
     CIcalImportResult m_icalResult;
     CIcalExportResult m_icalExportResult;
+    int m_unreadableLeftOut = 0;
     CIEStartPage *m_start;
     CIEFileTypePage *m_fileType;
     CIEBrowseFilePage *m_browse;

@@ -9,6 +9,7 @@
 #include "core/system/AppSettings.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
+#include "core/system/OpenErrorMessage.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
 #include "core/system/ReadingOrder.h"
@@ -193,6 +194,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     if (line.openPath.isEmpty()) {
         const bool shift = QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
         const QString last = GetProfileString(ConstName::Common, ConstName::L0);
+        // What the open finds damaged is told once the window shows what it opened.
+        m_document.HoldOpenReport();
         HRESULT hr = m_document.OpenLastCalendarFile(shift);
         // The last file is no longer there: the person is told which, rather than meeting an
         // empty window.
@@ -218,6 +221,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
         OnOpenRequest(line.openPath);
     else if (show && !m_frame->IsClosing())
         m_frame->Restore();
+    m_document.ShowHeldOpenReport();
     m_starting = false;
     // Asked to end while it started (a box of the start was up): it ends here, as it would
     // have once its loop ran.
@@ -336,19 +340,25 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
     if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()))
         return true;
-    m_document.HandleSessionError(1);
-    const HRESULT hr = m_document.OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    // A file that is refused leaves the calendar that was open open. What the open finds
+    // damaged is told once the window shows the file.
+    m_document.HoldOpenReport();
+    const HRESULT hr = m_document.OpenInstead(path, readOnly);
     // Asked to end under the open's own boxes: what is left goes with the program.
     if (m_frame->IsClosing())
         return true;
     CMainWnd *window = m_frame->GetMainWnd();
     if (hr == S_OK && window)
         window->AddRecentFile(path);
-    else if (hr != S_OK && hr != 1 && !IsQuietCode(hr))
+    const bool refused = hr != S_OK && hr != 1 && !IsQuietCode(hr);
+    if (refused && !m_document.IsOpen())
         m_document.HandleOpenError(path, hr);
     if (window)
         window->RefreshViews(true, false);
     m_frame->UpdateTrayIcon();
+    if (refused && m_document.IsOpen())
+        ReportOpenError(path, hr);
+    m_document.ShowHeldOpenReport();
     return true;
 }
 

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPointer>
 #include <QStandardPaths>
 #include <QThread>
 #include <unistd.h>
@@ -63,6 +64,7 @@ void CSingleInstance::OnNewConnection()
         // its connection rather than buffered without end.
         socket->setReadBufferSize(kMaxRequestBytes + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            QStringList requests;
             while (socket->canReadLine()) {
                 const QByteArray line = socket->readLine(kMaxRequestBytes + 1);
                 if (!line.endsWith('\n')) {
@@ -72,11 +74,19 @@ void CSingleInstance::OnNewConnection()
                 }
                 socket->write("ok\n");
                 socket->flush();
-                emit RequestReceived(QString::fromUtf8(line).chopped(1));
+                requests << QString::fromUtf8(line).chopped(1);
             }
             if (socket->bytesAvailable() >= kMaxRequestBytes) {
                 socket->abort();
                 socket->deleteLater();
+            }
+            // The connection is done with before the requests run: one may show a box, whose
+            // event loop lets the other copy's leaving delete the socket, or end this object.
+            const QPointer<CSingleInstance> self(this);
+            for (const QString &request : requests) {
+                if (!self)
+                    return;
+                emit RequestReceived(request);
             }
         });
     }

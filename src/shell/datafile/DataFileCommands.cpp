@@ -4,10 +4,11 @@
 #include "core/document/CalendarDocument.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
+#include "core/system/OpenErrorMessage.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
-#include "editing/datafile/DataFilePropertiesGeneral.h"
 #include "editing/base/DialogSupport.h"
+#include "editing/datafile/DataFilePropertiesGeneral.h"
 #include "editing/datafile/NewDataFileDlg.h"
 #include "editing/datafile/PasswordProtectionDlg.h"
 #include "editing/datafile/RenameDataFileDlg.h"
@@ -108,17 +109,21 @@ HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
         m_changed();
         return QV_E_ALREADY_OPEN;
     }
-    m_document.HandleSessionError(1);
-    const HRESULT hr = m_document.OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    // A file that is refused leaves the calendar that was open open. What the open finds
+    // damaged is told once the window shows the file.
+    m_document.HoldOpenReport();
+    const HRESULT hr = m_document.OpenInstead(path, readOnly);
     if (hr == S_OK)
         AddRecent(path);
-    if (hr == QV_E_ALREADY_OPEN)
-        return hr;
-    if (hr == S_OK || hr == 1 || IsQuietCode(hr))
-        m_changed();
-    else
-        m_document.HandleOpenError(path, hr);
     m_changed();
+    if (hr != S_OK && hr != 1 && !IsQuietCode(hr)) {
+        if (m_document.IsOpen())
+            ReportOpenError(path, hr);
+        else
+            m_document.HandleOpenError(path, hr);
+        m_changed();
+    }
+    m_document.ShowHeldOpenReport();
     return hr;
 }
 
@@ -168,17 +173,18 @@ void CDataFileCommands::OnRecent(int index)
     if (path.isEmpty())
         return;
     if (!QFileInfo(path).isFile()) {
-        const QString text = QStringLiteral("The file '%1' cannot be opened.\n\nDo you want to remove the reference "
-                                            "to it from the Recent File List?")
-                                 .arg(path);
+        const QString text =
+            QStringLiteral("The file '%1' cannot be opened.\n\nDo you want to remove the reference "
+                           "to it from the Recent File List?")
+                .arg(path);
         if (AskQuestion(text, m_parent, MessageButtons::YesNo) == MessageResult::Yes) {
             m_recent.Remove(index);
             m_recent.WriteList(CProfile::Instance());
         }
         return;
     }
-    const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 ||
-                          (m_asks.shiftHeld && m_asks.shiftHeld());
+    const bool readOnly =
+        GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || (m_asks.shiftHeld && m_asks.shiftHeld());
     OpenDataFile(path, readOnly);
 }
 
@@ -210,10 +216,22 @@ void CDataFileCommands::OnChangePassword()
         return;
     const CPasswordChange::Outcome outcome = CPasswordChange().Run(m_document, password);
     if (!outcome.dataLeftAt.isEmpty()) {
-        ShowErrorText(QStringLiteral("The password could not be changed, and the data file could not be put back "
-                                     "at its place.\n\nYour data is safe in '%1'. Rename it back to '%2' to use it.")
-                          .arg(outcome.dataLeftAt, outcome.dataLeftAt.chopped(4)),
-                      m_parent);
+        ShowErrorText(
+            QStringLiteral("The password could not be changed, and the data file could not be put back "
+                           "at its place.\n\nYour data is safe in '%1'. Rename it back to '%2' to use it.")
+                .arg(outcome.dataLeftAt, outcome.dataLeftAt.chopped(4)),
+            m_parent);
+    } else if (CCalendarDocument::IsUnreadableRecord(outcome.code) && m_document.IsOpen()) {
+        // The new file would go without what cannot be read: nothing changed, and the person
+        // learns what does work.
+        ShowErrorText(
+            QStringLiteral("The password of the data file '%1' could not be changed: some of its events "
+                           "or tasks cannot be read, and the file is left as it was.\n\n"
+                           "Export what the calendar holds to a new data file with File > Import and "
+                           "Export (the new file can have a password of its own), or bring the calendar "
+                           "back from a backup with File > Restore Backup.")
+                .arg(QDir::toNativeSeparators(m_document.GetDataFile().GetPath())),
+            m_parent);
     } else if (outcome.code != S_OK && outcome.code != QV_E_ALREADY_OPEN) {
         ReportError(outcome.code, m_parent);
     }
@@ -228,7 +246,8 @@ void CDataFileCommands::OnProperties()
     services.updateMainWindowTitle = m_changed;
     if (m_backUp)
         services.backUp = [this](QWidget *parent, CDataFile &) { return m_backUp(parent); };
-    const int result = CDataFilePropertiesGeneral::ShowDataFileProperties(m_parent, &m_document.GetDataFile(), services);
+    const int result =
+        CDataFilePropertiesGeneral::ShowDataFileProperties(m_parent, &m_document.GetDataFile(), services);
     if (result == -1 || result == 3)
         ReportError(E_OUT_OF_MEMORY, m_parent);
 }

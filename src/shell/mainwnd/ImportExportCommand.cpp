@@ -17,6 +17,7 @@
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
+#include <QDir>
 #include <algorithm>
 #include <memory>
 
@@ -241,6 +242,14 @@ void CImportExportCommand::Run()
         progress.Finish();
         if (hr != S_OK && hr != QV_E_ICAL_FORMAT2)
             ReportError(hr, m_parent);
+        if (hr == S_OK && engine == CIEFileTypes::DataFile && sheet->GetUnreadableLeftOut() > 0)
+            ShowMessageBox(
+                m_parent, true,
+                QStringLiteral("The new data file '%1' holds everything of the calendar that could be "
+                               "read. %2 of its events and tasks could not be read and were left out.")
+                    .arg(QDir::toNativeSeparators(c.exportPath))
+                    .arg(sheet->GetUnreadableLeftOut()),
+                MessageIcon::Warning);
         // Items an iCalendar file cannot hold are said, never dropped in silence.
         const CIcalExportResult &written = sheet->GetIcalExportResult();
         if (hr == S_OK && engine == CIEFileTypes::ICalendar && written.notWritten > 0)

@@ -1,8 +1,8 @@
 // The Year view's control: panels, busy days, tooltips, keys and fonts.
 #include "views/year/YearGridCtrl.h"
 
-#include "core/system/ConstStrings.h"
 #include "core/dates/DateFormats.h"
+#include "core/dates/WeekRules.h"
 #include "core/items/DisplayNotes.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
@@ -10,8 +10,8 @@
 #include "core/items/RecurrenceException.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/LogFont.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
-#include "core/dates/WeekRules.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/style/MenuLook.h"
 #include "views/base/ViewContextMenus.h"
@@ -25,7 +25,6 @@
 #include <algorithm>
 
 namespace {
-
 
 // The first character of a name, both halves of a surrogate pair kept together.
 QString FirstCharacter(const QString &name)
@@ -239,8 +238,10 @@ CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
         CItemRef ref;
         const HRESULT hr = doc ? doc->LoadEvent(recordId, ref) : QV_E_ITEM_LOAD;
         if ((hr != S_OK && hr != S_FALSE) || !ref.GetEvent()) {
-            if (m_readFailure == S_OK)
+            if (m_readFailure == S_OK) {
                 m_readFailure = hr != S_OK && hr != S_FALSE ? hr : QV_E_ITEM_LOAD;
+                m_readFailureRecord = recordId;
+            }
             return false;
         }
         typeIndex = ref.GetEvent()->GetItemTypeIndex();

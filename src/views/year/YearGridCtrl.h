@@ -53,6 +53,8 @@ class CYearGridCtrl : public CCalendarViewCtrl
     // colour without a tip line); S_OK when every read went well. Nothing is read while the
     // item types' colours are off: the days are settled when they are next painted with them.
     HRESULT SettleEntryTypes();
+    // The record whose read failed the last SettleEntryTypes.
+    std::uint32_t GetReadFailureRecord() const { return m_readFailureRecord; }
     // Every entry's type and subject read.
     void ReadAllEntries();
     void RemoveOccurrenceEntries(std::uint32_t recordId, const CDateTime &occurrence) override;
@@ -106,6 +108,7 @@ class CYearGridCtrl : public CCalendarViewCtrl
     CYearGridModel m_model;
     const CItemTypeList *m_itemTypes = nullptr;
     mutable HRESULT m_readFailure = S_OK;
+    mutable std::uint32_t m_readFailureRecord = 0;
     QFont m_baseFont;
     int m_settingPoints = 8;
     mutable QFont m_normalFont;

@@ -307,9 +307,9 @@ TEST_F(GeneratedCalendarViewsTest, YearMarksTheDaysTheWholeEventsCover)
     }
 }
 
-// A record that the colour of a day needs and that cannot be read fails the load, as a whole read
-// in the enumeration did; its day is shown busy without a type.
-TEST_F(GeneratedCalendarViewsTest, AYearRecordThatCannotBeReadFailsTheLoad)
+// A record that the colour of a day needs and that cannot be read is passed over, as one read in
+// the enumeration is: the load goes on, and its day is shown busy without a type.
+TEST_F(GeneratedCalendarViewsTest, AYearRecordThatCannotBeReadIsPassedOver)
 {
     class UnreadablePort : public FaultyDocument
     {
@@ -330,7 +330,7 @@ TEST_F(GeneratedCalendarViewsTest, AYearRecordThatCannotBeReadFailsTheLoad)
     port.unreadable = lone;
     CYearContainer &c = Open<CYearContainer>();
     c.SetDataSource(&port);
-    EXPECT_EQ(c.ReloadItems(false, true, CDateTime(2028, 5, 20)), QV_E_BAD_DATA_TYPE);
+    EXPECT_EQ(c.ReloadItems(false, true, CDateTime(2028, 5, 20)), S_OK);
     const CYearGridModel &model = c.GetYearGrid().Model();
     const CYearDayCell *day = model.GetCell(model.CellFromDate(m_events.at(lone).GetStart()));
     ASSERT_EQ(day->entries.size(), 1u);

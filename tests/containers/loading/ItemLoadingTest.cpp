@@ -1,11 +1,13 @@
 // Loading a period from a real data file: only summaries are read for items outside it, a load
-// error ends the load and becomes its result, busy days follow the side pane, the details pane
+// error ends the load and becomes its result while a record that cannot be read is passed over,
+// busy days follow the side pane, the details pane
 // loads only what it shows, and the filter is remembered per data file.
 #include "containers/support/ContainerFixture.h"
 
 #include "containers/base/FilterSettings.h"
 #include "core/lists/ItemType.h"
 
+#include <QCoreApplication>
 #include <QFile>
 
 using namespace container_test;
@@ -49,11 +51,38 @@ TEST_F(ItemLoadingTest, ALoadErrorStopsTheLoadAndIsItsResult)
     TestContainer &c = MakeContainer(ViewKind::Week);
     m_port.ResetCounts();
     m_port.failLoadAt = 1;
-    m_port.failCode = QV_E_CORRUPT;
+    m_port.failCode = HresultFromSystem(SystemError::IoDevice);
 
-    EXPECT_EQ(c.ReloadItems(false, false, At(2024, 3, 11)), QV_E_CORRUPT);
+    EXPECT_EQ(c.ReloadItems(false, false, At(2024, 3, 11)), HresultFromSystem(SystemError::IoDevice));
     EXPECT_EQ(c.m_view.GetEntryCount(), 0);
     EXPECT_TRUE(m_taskPad.rows.empty()); // the tasks were never visited
+}
+
+// A record that cannot be read costs the view that item only: the rest loads, and the person is
+// told once, when the load is done.
+TEST_F(ItemLoadingTest, ARecordThatCannotBeReadIsPassedOverAndToldOnce)
+{
+    StoreEvent(QStringLiteral("one"), At(2024, 3, 12, 9), Hours(1));
+    StoreEvent(QStringLiteral("two"), At(2024, 3, 13, 9), Hours(1));
+    StoreTask(QStringLiteral("task"), At(2024, 3, 15));
+    TestContainer &c = MakeContainer(ViewKind::Week);
+    m_messages.shown.clear();
+    for (int reload = 0; reload < 2; ++reload) {
+        m_port.ResetCounts();
+        m_port.failLoadAt = 1;
+        m_port.failCode = QV_E_CORRUPT;
+        m_taskPad.rows.clear();
+        EXPECT_EQ(c.ReloadItems(false, false, At(2024, 3, 11)), S_OK);
+        EXPECT_EQ(c.m_view.GetEntryCount(), 2); // the other event and the task
+        EXPECT_EQ(m_taskPad.rows.size(), 1u);
+        if (reload == 0) {
+            EXPECT_TRUE(m_messages.shown.isEmpty()) << "not while the view loads";
+        }
+        QCoreApplication::processEvents();
+        ASSERT_EQ(m_messages.shown.size(), 1) << "once for the record";
+        EXPECT_TRUE(m_messages.shown[0].text.contains(QLatin1String("could not be read")))
+            << qPrintable(m_messages.shown[0].text);
+    }
 }
 
 TEST_F(ItemLoadingTest, BusyDaysFollowTheSidePane)

@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QFile>
 #include <QLocalSocket>
 #include <QMessageBox>
 #include <QTimer>
@@ -179,6 +180,46 @@ TEST_F(LaterCopyRequestTest, AQuitWhileTheStartsBoxWaitsEndsTheStart)
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     app.reset();
     SetMessagePort(&m_messages);
+}
+
+// A later copy hands over a file that is refused and goes away while the running copy's box is
+// up: the box's own event loop lets the connection go, and the request handling after the box
+// touches nothing of it. The calendar that was open stays open.
+TEST_F(LaterCopyRequestTest, ARefusedFileHandedOverKeepsTheCalendarAndTheProgram)
+{
+    Start({});
+    ASSERT_TRUE(m_app->Document().IsOpen());
+    const QString open = m_app->Document().GetDataFile().GetPath();
+    const QString notes = m_dir.filePath(QStringLiteral("notes.qv0"));
+    {
+        QFile file(notes);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray("Shopping: bread, milk\n").repeated(100));
+    }
+    QLocalSocket peer;
+    m_messages.onShow = [&](const MessageBoxRequest &) {
+        // The person reads the box while the other copy ends.
+        peer.disconnectFromServer();
+        QDeadlineTimer deadline(300);
+        while (!deadline.hasExpired()) {
+            QApplication::processEvents(QEventLoop::AllEvents, 20);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    };
+    peer.connectToServer(ServerName());
+    ASSERT_TRUE(peer.waitForConnected(3000));
+    peer.write(QByteArray(CSingleInstance::kOpenPrefix) + notes.toUtf8() + '\n');
+    peer.flush();
+    EXPECT_TRUE(SpinUntil([&] { return !m_messages.shown.isEmpty(); }));
+    // What the handling does after the box.
+    for (QDeadlineTimer after(300); !after.hasExpired();)
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    m_messages.onShow = nullptr;
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_TRUE(m_messages.shown[0].text.contains(QLatin1String("is not a Tessivo data file")))
+        << qPrintable(m_messages.shown[0].text);
+    EXPECT_TRUE(m_app->Document().IsOpen());
+    EXPECT_EQ(m_app->Document().GetDataFile().GetPath(), open);
 }
 
 } // namespace

@@ -3,9 +3,11 @@
 // message names the file, says what is wrong with it and what to do, keeps the result code in
 // its details for support, and the file is left exactly as it was.
 #include "AppStartFixture.h"
+#include "core/items/EventItem.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/StorageFile.h"
 #include "core/storage/VersionBlock.h"
+#include "shell/app/SingleInstance.h"
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/datafile/RecentFileList.h"
 #include "shell/mainwnd/ShellCommands.h"
@@ -84,8 +86,9 @@ class OpenErrorStartTest : public AppStartFixture
     }
 
     // The box names the file, says what is wrong (`says`) and what to do, and holds the code
-    // for support only in its details; the program's old wording is gone.
-    void ExpectToldAbout(const QString &path, const char *says)
+    // for support only in its details; the program's old wording is gone. No calendar is open
+    // afterwards, unless `stillOpen` names the one that was open before and stays.
+    void ExpectToldAbout(const QString &path, const char *says, const QString &stillOpen = QString())
     {
         const MessageBoxRequest *box = ErrorBox();
         ASSERT_NE(box, nullptr) << "expected one error box, got " << m_messages.shown.size() << " boxes";
@@ -98,7 +101,15 @@ class OpenErrorStartTest : public AppStartFixture
             EXPECT_FALSE(text.contains(QLatin1String(old))) << qPrintable(text);
         EXPECT_TRUE(box->details.contains(QLatin1String("Result code: 0x"))) << qPrintable(box->details);
         EXPECT_TRUE(box->details.contains(QDir::toNativeSeparators(path))) << qPrintable(box->details);
-        EXPECT_FALSE(m_app->Document().IsOpen());
+        ExpectOpen(stillOpen);
+    }
+    void ExpectOpen(const QString &stillOpen)
+    {
+        EXPECT_EQ(m_app->Document().IsOpen(), !stillOpen.isEmpty());
+        if (!stillOpen.isEmpty() && m_app->Document().IsOpen()) {
+            EXPECT_EQ(m_app->Document().GetDataFile().GetPath(), stillOpen);
+            EXPECT_FALSE(m_app->Document().IsReadOnly());
+        }
     }
 
     // Gives the file an old time, so that any write shows in its modification time.
@@ -363,36 +374,110 @@ TEST_F(OpenErrorStartTest, TheLastFileOfThePreviousRunIsNamedWhenTheWindowShows)
     }
 }
 
-TEST_F(OpenErrorStartTest, FileOpenAndTheRecentFilesTellTheSame)
+// A file chosen with File > Open or from the recent files, or handed over by a second copy of
+// the program, that is refused: the message tells about it, and the calendar the person had open
+// stays open with its items and its title; the refused file is left as it was.
+TEST_F(OpenErrorStartTest, ARefusedFileLeavesTheCalendarThatWasOpenOpen)
 {
     const QString newer = WithFileChange(QStringLiteral("newer.qv0"), [](CDataFile &f) {
         return f.WriteFormatVersion(kCurrentFormatVersion + 1);
     });
-    Age(newer);
-    const FileState before = StateOf(newer);
+    const QString header = FreshCopy(QStringLiteral("header.qv0"));
+    PatchBytes(header, StorageLayout::VersionBlockOffset, QByteArray(64, '\x5A'));
+    const QString secret = m_dir.filePath(QStringLiteral("secret.qv0"));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(secret, QStringLiteral("Mine"), QStringLiteral("pw")),
+              S_OK);
+    struct Bad
+    {
+        QString path;
+        const char *says; // null: nothing is said (the person cancelled the password prompt)
+    };
+    const Bad bads[] = {{newer, "newer version of Tessivo"}, {header, "its header"}, {secret, nullptr}};
+    // The password prompt is the real dialog: the person cancels it.
+    QTimer canceller;
+    canceller.setInterval(20);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget()))
+            dialog->reject();
+    });
+    canceller.start();
+
     Start({m_good});
     ASSERT_NE(Window(), nullptr);
     ASSERT_TRUE(m_app->Document().IsOpen());
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Dentist"));
+    event.SetStart(CDateTime(2024, 3, 14, 9, 0, 0));
+    event.SetDuration(CDateSpan(0, 0, 30, 0));
+    ASSERT_EQ(m_app->Document().StoreEvent(event, false), S_OK);
+    const std::uint32_t dentist = event.GetRecordId();
+    const QString title = Window()->windowTitle();
 
+    QString chosen;
     CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(m_app->Document());
     asks.chooseOpenPath = [&](QWidget *, const QString &, QString &path, bool &readOnly) {
-        path = newer;
+        path = chosen;
         readOnly = false;
         return true;
     };
     Window()->FileCommands().SetAsks(asks);
-    m_messages.shown.clear();
-    Window()->RunCommand(ShellCmd::FileOpen);
-    ExpectToldAbout(newer, "newer version of Tessivo");
+    struct Way
+    {
+        const char *name;
+        std::function<void(const QString &)> open;
+    };
+    const Way ways[] = {
+        {"File > Open",
+         [&](const QString &path) {
+             chosen = path;
+             Window()->RunCommand(ShellCmd::FileOpen);
+         }},
+        {"recent files",
+         [&](const QString &path) {
+             Window()->AddRecentFile(path);
+             Window()->RunCommand(ShellCmd::RecentFirst);
+         }},
+        {"handed over by a second copy",
+         [&](const QString &path) {
+             m_app->OnInstanceRequest(QLatin1String(CSingleInstance::kOpenPrefix) + path);
+         }},
+    };
+    for (const Way &way : ways)
+        for (const Bad &bad : bads) {
+            SCOPED_TRACE(way.name);
+            SCOPED_TRACE(bad.path.toStdString());
+            Age(bad.path);
+            const FileState before = StateOf(bad.path);
+            m_messages.shown.clear();
+            way.open(bad.path);
+            QCoreApplication::processEvents();
+            if (bad.says)
+                ExpectToldAbout(bad.path, bad.says, m_good);
+            else
+                EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(m_messages.LastText());
+            ExpectOpen(m_good);
+            CEventItem again(dentist);
+            EXPECT_EQ(m_app->Document().LoadEvent(again), S_OK);
+            EXPECT_EQ(again.GetSubject(), QStringLiteral("Dentist"));
+            EXPECT_EQ(Window()->windowTitle(), title);
+            EXPECT_TRUE(StateOf(bad.path) == before) << "the refused file changed";
+        }
 
-    // The file is still among the recent ones (added when it was listed before); choosing it
-    // again tells the same, read-only or not.
-    Window()->AddRecentFile(newer);
+    // A protected calendar stays open the same way, without its password asked again.
+    int prompts = 0;
+    QObject::disconnect(&canceller, nullptr, nullptr, nullptr);
+    QObject::connect(&canceller, &QTimer::timeout, [&] {
+        if (auto *dialog = qobject_cast<QDialog *>(QApplication::activeModalWidget())) {
+            ++prompts;
+            dialog->reject();
+        }
+    });
+    ASSERT_EQ(m_app->Document().OpenCalendarFile(secret, QStringLiteral("pw"), nullptr, false), S_OK);
     m_messages.shown.clear();
-    Window()->RunCommand(ShellCmd::RecentFirst);
-    ExpectToldAbout(newer, "newer version of Tessivo");
-    Stop();
-    EXPECT_TRUE(StateOf(newer) == before) << "the file changed";
+    ways[0].open(newer);
+    QCoreApplication::processEvents();
+    ExpectToldAbout(newer, "newer version of Tessivo", secret);
+    EXPECT_EQ(prompts, 0);
 }
 
 } // namespace

@@ -216,6 +216,57 @@ TEST_F(ImportExportCommandTest, ExportToADataFileAndImportItBack)
     EXPECT_EQ(tasks, 2);
 }
 
+// A damaged calendar exported to a new data file: the new file holds every item that can be read,
+// and the person is told how many could not be read and were left out, rather than the export
+// failing for all of them.
+TEST_F(ImportExportCommandTest, ADamagedCalendarExportsWhatCanBeReadToANewDataFile)
+{
+    std::vector<std::uint32_t> ids;
+    for (const char *subject : {"Concert", "Dentist", "Choir"}) {
+        CEventItem event;
+        event.SetSubject(subject);
+        event.SetStart(CDateTime(2025, 5, 1, 20, 0));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        ids.push_back(event.GetRecordId());
+    }
+    // The middle event's record takes damage past its plain part.
+    std::uint32_t block = 0;
+    ASSERT_EQ(m_doc.GetDataFile().GetStorageFile().PeekObject(ids[1], block), S_OK);
+    m_doc.CloseCalendarFile();
+    {
+        QFile file(m_path);
+        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(file.seek(block + 170));
+        file.write(QByteArray(160, '\x5A'));
+    }
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
+    m_messages.shown.clear();
+
+    const QString copy = m_dir.filePath("saved.qv0");
+    WalkTo(false, 0, m_dir.filePath("saved"));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+    ASSERT_TRUE(QFile::exists(copy));
+    ASSERT_EQ(m_messages.shown.size(), 1) << qPrintable(m_messages.LastText());
+    EXPECT_TRUE(m_messages.shown[0].text.contains("1 of its events and tasks could not be read"))
+        << qPrintable(m_messages.shown[0].text);
+    CDataFile saved;
+    ASSERT_EQ(saved.Open(copy, true), S_OK);
+    ASSERT_EQ(saved.Validate(), S_OK);
+    QStringList subjects;
+    ASSERT_EQ(saved.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        const HRESULT hr = saved.LoadEvent(event);
+        subjects << event.GetSubject();
+        return hr;
+    }),
+              S_OK);
+    subjects.sort();
+    EXPECT_EQ(subjects, QStringList({"Choir", "Concert"}));
+    int tasks = 0;
+    EXPECT_EQ(saved.CountItems(2, tasks), S_OK);
+    EXPECT_EQ(tasks, 1);
+}
+
 // After every iCalendar import the person is told what was taken and what was not, with the first
 // reasons in the box and all of them in the log; a file with nothing readable in it keeps the
 // fixed message. One refused item among good ones is no failure of the whole file, and items read

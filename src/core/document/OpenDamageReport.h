@@ -1,0 +1,23 @@
+// What an open of a damaged data file found and did about it, told in one message: the lists
+// it set back, the events and tasks it could not read or find, and whether the file could only
+// be opened read-only.
+#pragma once
+
+#include <QString>
+#include <vector>
+
+class COpenDamageReport
+{
+  public:
+    QString path;
+    // The lists set back (fixed object ids; 0 for the saved filters alone), in the order found.
+    std::vector<int> resetLists;
+    bool unreadableItems = false; // some events or tasks cannot be read; the views leave them out
+    int lostEvents = 0;           // items whose records could not be found: no longer in the file
+    int lostTasks = 0;
+    bool readOnly = false; // the block chain is broken: the file is open read-only
+
+    bool IsEmpty() const;
+    // The message: which file, what is damaged, what the calendar holds now and what to do.
+    QString Text() const;
+};
