@@ -15,18 +15,34 @@ int CompareMoments(int statusA, double a, int statusB, double b)
 }
 } // namespace
 
-bool CMonthEntryOrder::KeyPrecedes(const Key &a, const Key &b)
+inline int CMonthEntryOrder::CompareTimes(const Key &a, const Key &b)
 {
     if (a.allDay != b.allDay)
-        return a.allDay;
+        return a.allDay ? -1 : 1;
     if (const int c = CompareMoments(a.startStatus, a.start, b.startStatus, b.start))
+        return c;
+    return -CompareMoments(a.endStatus, a.end, b.endStatus, b.end);
+}
+
+inline bool CMonthEntryOrder::KeyPrecedes(const Key &a, const Key &b)
+{
+    if (const int c = CompareTimes(a, b))
         return c < 0;
-    if (const int c = CompareMoments(a.endStatus, a.end, b.endStatus, b.end))
-        return c > 0;
     // Only entries equal in all the numbers reach the subjects.
     if (const int c = a.entry->CompareTies(*b.entry))
         return c < 0;
     return a.seq < b.seq;
+}
+
+void CMonthEntryOrder::OrderTies(std::vector<Key>::iterator first, std::vector<Key>::iterator last)
+{
+    while (first != last) {
+        const auto alike =
+            std::find_if(first + 1, last, [&](const Key &k) { return CompareTimes(*first, k) != 0; });
+        if (alike - first > 1)
+            std::sort(first, alike, [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+        first = alike;
+    }
 }
 
 void CMonthEntryOrder::Forget()
@@ -110,8 +126,26 @@ void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t lengt
     if (middle <= run.ordered)
         return;
     const auto first = m_keys.begin() + std::ptrdiff_t(run.ordered);
-    std::partial_sort(first, m_keys.begin() + std::ptrdiff_t(middle),
-                      m_keys.begin() + std::ptrdiff_t(run.end), KeyPrecedes);
+    const auto head = m_keys.begin() + std::ptrdiff_t(middle);
+    const auto last = m_keys.begin() + std::ptrdiff_t(run.end);
+    if (head == last) {
+        std::sort(first, last, [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+    } else {
+        // The times in the keys settle nearly every comparison; a tie reads both entries (their
+        // subjects, collated). So the head is chosen and ordered by the times alone, and only
+        // the entries alike in times among themselves, or with the head's last one, are then
+        // compared in full.
+        std::partial_sort(first, head, last,
+                          [](const Key &a, const Key &b) { return CompareTimes(a, b) < 0; });
+        const Key edge = *(head - 1);
+        const auto tiedEnd =
+            std::partition(head, last, [&](const Key &k) { return CompareTimes(k, edge) == 0; });
+        const auto tiedBegin =
+            std::partition_point(first, head, [&](const Key &k) { return CompareTimes(k, edge) < 0; });
+        OrderTies(first, tiedBegin);
+        std::partial_sort(tiedBegin, head, tiedEnd,
+                          [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+    }
     // The tail's entries change places too: the ones taken into the head leave gaps there.
     for (std::size_t i = run.ordered; i < run.end; ++i)
         entries[i] = m_keys[i].entry;
