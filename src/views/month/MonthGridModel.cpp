@@ -473,10 +473,18 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
     // it in its cell fill them all) and, among the single days, no place in the stack (those before
     // it overflow the cell): it ends as the full layout leaves it.
     const bool skipping = laidOut && hidden && !hidden->empty();
+    // The entries lie far apart in memory, in the order they were made, not in this one: asking
+    // for those a few steps ahead lets their reads overlap.
+    const auto readAhead = [&](std::size_t i) {
+        if (i + 16 < entries.size())
+            __builtin_prefetch(entries[i + 16].get(), 1);
+    };
     std::vector<CDisplayItemList::Ref> gathered;
     if (!skipping) {
-        for (auto &e : entries)
-            place(*e);
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            readAhead(i);
+            place(*entries[i]);
+        }
         if (!laidOut)
             return;
     } else {
@@ -484,14 +492,15 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
         for (const auto &[begin, end] : *hidden)
             hiddenCount += end - begin;
         gathered.reserve(entries.size() - std::min(hiddenCount, entries.size()));
-        // Each entry is read once, in one walk: the entries lie far apart in memory, in the order
-        // they were made, and most of a crowded month's are hidden.
+        // Each entry is read once, in one walk: most of a crowded month's are hidden.
         std::size_t next = 0;
         const auto show = [&](std::size_t i) {
+            readAhead(i);
             place(*entries[i]);
             gathered.push_back(entries[i]);
         };
         const auto leave = [&](std::size_t i) {
+            readAhead(i);
             CDisplayItem &e = *entries[i];
             place(e);
             const int first = e.GetFirstCell(), last = e.GetLastCell();
