@@ -159,7 +159,7 @@ void CMonthEntryOrder::EnsureHeads(EntryList &entries, int entriesNeeded, int si
     const std::size_t wantEntries = std::size_t(std::max(0, entriesNeeded));
     const std::size_t wantSingles = std::size_t(std::max(0, singlesNeeded));
     for (Run &run : m_runs) {
-        for (;;) {
+        for (bool firstStep = true;; firstStep = false) {
             std::size_t live = 0, singles = 0;
             for (std::size_t i = run.begin; i < run.ordered; ++i) {
                 const CDisplayItem &e = *m_keys[i].entry;
@@ -173,7 +173,16 @@ void CMonthEntryOrder::EnsureHeads(EntryList &entries, int entriesNeeded, int si
             // Most runs need one step; a head crowded with bars or ghosts takes more.
             const std::size_t missing = std::max(wantEntries > live ? wantEntries - live : 0,
                                                  wantSingles > singles ? wantSingles - singles : 0);
-            OrderHead(entries, run, std::max<std::size_t>(missing, (run.ordered - run.begin) / 2 + 1));
+            std::size_t length = std::max<std::size_t>(missing, (run.ordered - run.begin) / 2 + 1);
+            if (firstStep && wantSingles > singles) {
+                // Bars are all-day and come before the day's timed entries: a first step that
+                // reaches the singles wanted past every bar of the run saves walking it again.
+                const std::size_t bars = std::size_t(std::count_if(
+                    m_keys.begin() + std::ptrdiff_t(run.ordered), m_keys.begin() + std::ptrdiff_t(run.end),
+                    [](const Key &k) { return !k.single; }));
+                length = std::max(length, wantSingles - singles + bars);
+            }
+            OrderHead(entries, run, length);
         }
     }
     m_runs.erase(
