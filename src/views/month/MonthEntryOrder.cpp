@@ -135,8 +135,9 @@ void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t lengt
         // subjects, collated). So the head is chosen and ordered by the times alone, and only
         // the entries alike in times among themselves, or with the head's last one, are then
         // compared in full.
-        std::partial_sort(first, head, last,
-                          [](const Key &a, const Key &b) { return CompareTimes(a, b) < 0; });
+        const auto byTimes = [](const Key &a, const Key &b) { return CompareTimes(a, b) < 0; };
+        std::nth_element(first, head - 1, last, byTimes);
+        std::sort(first, head, byTimes);
         const Key edge = *(head - 1);
         const auto tiedEnd =
             std::partition(head, last, [&](const Key &k) { return CompareTimes(k, edge) == 0; });
