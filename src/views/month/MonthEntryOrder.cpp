@@ -59,23 +59,21 @@ bool CMonthEntryOrder::Deal(EntryList &entries, int cells, int *tracked)
     // One walk over the entries in their order gives each its run (its first cell, or after the
     // cells for the dragged ones) and its key; the entries are not read again.
     const std::size_t n = entries.size();
-    std::vector<std::uint32_t> runOf(n);
-    std::vector<Key> keys(n);
+    // Filled as they are made: a crowded month would clear megabytes first.
+    std::vector<std::uint32_t> runOf;
+    std::vector<Key> keys;
+    runOf.reserve(n);
+    keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const EntryList::Ref &e = entries[i];
         const bool dragged = e->HasState(CDisplayItem::StateDragged);
         if (!dragged && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
             return false;
-        runOf[i] = std::uint32_t(dragged ? cells : e->GetFirstCell());
+        runOf.push_back(std::uint32_t(dragged ? cells : e->GetFirstCell()));
         const CDateTime start = e->GetStart(), end = e->GetEnd();
-        keys[i] = {start.Linear(),
-                   end.Linear(),
-                   e,
-                   std::uint32_t(i),
-                   std::int8_t(start.GetStatus()),
-                   std::int8_t(end.GetStatus()),
-                   e->HasFlag(CDisplayItem::FlagAllDay),
-                   e->GetFirstCell() == e->GetLastCell()};
+        keys.push_back({start.Linear(), end.Linear(), e, std::uint32_t(i), std::int8_t(start.GetStatus()),
+                        std::int8_t(end.GetStatus()), e->HasFlag(CDisplayItem::FlagAllDay),
+                        e->GetFirstCell() == e->GetLastCell()});
     }
     // Where each cell's run starts; the dragged entries make a run of their own after the cells.
     std::vector<std::size_t> start(std::size_t(cells) + 2, 0);
