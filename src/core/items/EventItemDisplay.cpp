@@ -146,8 +146,9 @@ void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, con
 {
     out = model;
     const CDateTime &start = occurrence.start;
+    const CDateTime end = start + occurrence.duration;
     out.SetStart(start);
-    out.SetEnd(start + occurrence.duration);
+    out.SetEnd(end);
     out.SetOccurrenceDate(occurrence.keyDate);
     const bool yearly = event.IsRecurring() && event.GetPattern().Period() == Recur::Yearly;
     out.SetAge(yearly ? event.GetAgeAt(start) : -1);
@@ -159,7 +160,7 @@ void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, con
     const double s = start.Value(), ms = modelStart.Value();
     const bool sameShape = s >= 1.0 && ms >= 1.0 && start.IsValid() && modelStart.IsValid() &&
                            modelEnd.IsValid() && s - std::floor(s) == ms - std::floor(ms) &&
-                           (start + occurrence.duration).Value() - s == modelEnd.Value() - ms;
+                           end.Value() - s == modelEnd.Value() - ms;
     const bool crosses = sameShape ? model.HasFlag(CDisplayItem::FlagCrossesMidnight) &&
                                          !model.HasFlag(CDisplayItem::FlagAllDay)
                                    : EndsOnOtherDay(out.GetStart(), out.GetEnd());
