@@ -124,26 +124,38 @@ void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t lengt
     if (middle <= run.ordered)
         return;
     const auto first = m_keys.begin() + std::ptrdiff_t(run.ordered);
-    const auto head = m_keys.begin() + std::ptrdiff_t(middle);
     const auto last = m_keys.begin() + std::ptrdiff_t(run.end);
-    if (head == last) {
+    if (middle == run.end) {
         std::sort(first, last, [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
     } else {
         // The times in the keys settle nearly every comparison; a tie reads both entries (their
-        // subjects, collated). So the head is chosen and ordered by the times alone, and only
-        // the entries alike in times among themselves, or with the head's last one, are then
-        // compared in full.
+        // subjects, collated). So the head's last key is found among copies by the times alone,
+        // and then in full only among those alike in times with it.
+        std::vector<Key> spare(first, last);
+        const auto nth = spare.begin() + std::ptrdiff_t(middle - run.ordered - 1);
         const auto byTimes = [](const Key &a, const Key &b) { return CompareTimes(a, b) < 0; };
-        std::nth_element(first, head - 1, last, byTimes);
-        std::sort(first, head, byTimes);
-        const Key edge = *(head - 1);
-        const auto tiedEnd =
-            std::partition(head, last, [&](const Key &k) { return CompareTimes(k, edge) == 0; });
+        std::nth_element(spare.begin(), nth, spare.end(), byTimes);
+        const Key pivot = *nth;
         const auto tiedBegin =
-            std::partition_point(first, head, [&](const Key &k) { return CompareTimes(k, edge) < 0; });
-        OrderTies(first, tiedBegin);
-        std::partial_sort(tiedBegin, head, tiedEnd,
-                          [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+            std::partition(spare.begin(), nth, [&](const Key &k) { return CompareTimes(k, pivot) < 0; });
+        const auto tiedEnd =
+            std::partition(nth, spare.end(), [&](const Key &k) { return CompareTimes(k, pivot) == 0; });
+        std::nth_element(tiedBegin, nth, tiedEnd,
+                         [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+        const Key edge = *nth;
+        // The head takes the keys up to that one, put in order; the tail's keep the order they
+        // came in, so that the same entries stand in the same order however the head grew.
+        auto head = first;
+        spare.clear();
+        for (auto k = first; k != last; ++k) {
+            if (KeyPrecedes(edge, *k))
+                spare.push_back(*k);
+            else
+                *head++ = *k;
+        }
+        std::copy(spare.begin(), spare.end(), head);
+        std::sort(first, head, byTimes);
+        OrderTies(first, head);
     }
     // The tail's entries change places too: the ones taken into the head leave gaps there.
     for (std::size_t i = run.ordered; i < run.end; ++i)
