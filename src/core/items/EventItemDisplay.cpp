@@ -23,7 +23,8 @@ bool EndsOnOtherDay(const CDateTime &start, const CDateTime &end)
     // After 1900-01-01 a day earlier is one day number less (the subtraction is exact and an end
     // at midnight is far from a day's edge), so the day numbers settle it.
     long startDay = 0, startSeconds = 0;
-    if (endSplit && start.Value() >= 1.0 && end.Value() >= 2.0 && start.GetDayAndSeconds(startDay, startSeconds))
+    if (endSplit && start.Value() >= 1.0 && end.Value() >= 2.0 &&
+        start.GetDayAndSeconds(startDay, startSeconds))
         return startDay != (endSeconds == 0 && end > start ? endDay - 1 : endDay);
     if (endSplit && endSeconds == 0 && end > start)
         return !IsSameDate(start, end - kOneDay);
