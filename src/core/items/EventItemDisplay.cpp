@@ -23,7 +23,8 @@ bool EndsOnOtherDay(const CDateTime &start, const CDateTime &end)
     // After 1900-01-01 a day earlier is one day number less (the subtraction is exact and an end
     // at midnight is far from a day's edge), so the day numbers settle it.
     long startDay = 0, startSeconds = 0;
-    if (endSplit && start.Value() >= 1.0 && end.Value() >= 2.0 && start.GetDayAndSeconds(startDay, startSeconds))
+    if (endSplit && start.Value() >= 1.0 && end.Value() >= 2.0 &&
+        start.GetDayAndSeconds(startDay, startSeconds))
         return startDay != (endSeconds == 0 && end > start ? endDay - 1 : endDay);
     if (endSplit && endSeconds == 0 && end > start)
         return !IsSameDate(start, end - kOneDay);
@@ -146,8 +147,9 @@ void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, con
 {
     out = model;
     const CDateTime &start = occurrence.start;
+    const CDateTime end = start + occurrence.duration;
     out.SetStart(start);
-    out.SetEnd(start + occurrence.duration);
+    out.SetEnd(end);
     out.SetOccurrenceDate(occurrence.keyDate);
     const bool yearly = event.IsRecurring() && event.GetPattern().Period() == Recur::Yearly;
     out.SetAge(yearly ? event.GetAgeAt(start) : -1);
@@ -159,7 +161,7 @@ void MakeDisplayItemLike(const CEventItem &event, const CDisplayItem &model, con
     const double s = start.Value(), ms = modelStart.Value();
     const bool sameShape = s >= 1.0 && ms >= 1.0 && start.IsValid() && modelStart.IsValid() &&
                            modelEnd.IsValid() && s - std::floor(s) == ms - std::floor(ms) &&
-                           (start + occurrence.duration).Value() - s == modelEnd.Value() - ms;
+                           end.Value() - s == modelEnd.Value() - ms;
     const bool crosses = sameShape ? model.HasFlag(CDisplayItem::FlagCrossesMidnight) &&
                                          !model.HasFlag(CDisplayItem::FlagAllDay)
                                    : EndsOnOtherDay(out.GetStart(), out.GetEnd());

@@ -2,6 +2,7 @@
 #include "core/storage/StoredText.h"
 
 #include <QStringDecoder>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -24,6 +25,10 @@ QString DecodeStoredText(const char *bytes, qsizetype length)
 {
     if (length <= 0)
         return QString();
+    // Most stored texts are ASCII, which reads the same either way: taken as it stands, without
+    // making a decoder for each text of each record read.
+    if (std::all_of(bytes, bytes + length, [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+        return QString::fromLatin1(bytes, length);
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     QString text = utf8.decode(QByteArrayView(bytes, length));
     if (!utf8.hasError())

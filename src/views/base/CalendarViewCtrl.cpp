@@ -22,8 +22,6 @@
 #include <QUuid>
 #include <algorithm>
 #include <cstdlib>
-#include <set>
-#include <tuple>
 
 namespace {
 } // namespace
@@ -381,12 +379,19 @@ int CCalendarViewCtrl::CountDistinctItems() const
 {
     // A bar cut at the ends of week rows, or an item shown on each of its days, is one item in
     // pieces: each occurrence counts once, however many entries the view holds.
-    std::set<std::tuple<int, std::uint32_t, double, int>> seen;
+    // Sorted in one vector rather than a set of nodes: a crowded month counts thousands. The
+    // kind, the occurrence's status and the record share one number (each fits its bits).
+    std::vector<std::pair<std::uint64_t, double>> seen;
+    seen.reserve(m_entries.size());
     for (const auto &e : m_entries) {
         const CDateTime occurrence = e->GetOccurrenceDate();
-        seen.emplace(e->GetKind(), e->GetItemRef(), occurrence.Value(), int(occurrence.GetStatus()));
+        const std::uint64_t item = std::uint64_t(std::uint8_t(e->GetKind())) << 40 |
+                                   std::uint64_t(std::uint8_t(occurrence.GetStatus())) << 32 |
+                                   e->GetItemRef();
+        seen.emplace_back(item, occurrence.Value());
     }
-    return int(seen.size());
+    std::sort(seen.begin(), seen.end());
+    return int(std::unique(seen.begin(), seen.end()) - seen.begin());
 }
 
 int CCalendarViewCtrl::CopyEntriesForCell(EntryList &out, int cell) const
@@ -605,7 +610,8 @@ CCalendarViewCtrl::SavedSelection CCalendarViewCtrl::SaveSelection(std::uint32_t
     for (const auto &e : m_entries) {
         if (recordId != 0 && e->GetItemRef() != recordId)
             continue;
-        saved.entries.push_back({e->GetItemRef(), e->GetOccurrenceDate(), e->GetState() & CDisplayItem::StateFocusSelected});
+        saved.entries.push_back(
+            {e->GetItemRef(), e->GetOccurrenceDate(), e->GetState() & CDisplayItem::StateFocusSelected});
     }
     if (const CDisplayItem *f = GetEntry(m_focusedEntry)) {
         saved.hasFocus = true;

@@ -15,18 +15,34 @@ int CompareMoments(int statusA, double a, int statusB, double b)
 }
 } // namespace
 
-bool CMonthEntryOrder::KeyPrecedes(const Key &a, const Key &b)
+inline int CMonthEntryOrder::CompareTimes(const Key &a, const Key &b)
 {
     if (a.allDay != b.allDay)
-        return a.allDay;
+        return a.allDay ? -1 : 1;
     if (const int c = CompareMoments(a.startStatus, a.start, b.startStatus, b.start))
+        return c;
+    return -CompareMoments(a.endStatus, a.end, b.endStatus, b.end);
+}
+
+inline bool CMonthEntryOrder::KeyPrecedes(const Key &a, const Key &b)
+{
+    if (const int c = CompareTimes(a, b))
         return c < 0;
-    if (const int c = CompareMoments(a.endStatus, a.end, b.endStatus, b.end))
-        return c > 0;
     // Only entries equal in all the numbers reach the subjects.
     if (const int c = a.entry->CompareTies(*b.entry))
         return c < 0;
     return a.seq < b.seq;
+}
+
+void CMonthEntryOrder::OrderTies(std::vector<Key>::iterator first, std::vector<Key>::iterator last)
+{
+    while (first != last) {
+        const auto alike =
+            std::find_if(first + 1, last, [&](const Key &k) { return CompareTimes(*first, k) != 0; });
+        if (alike - first > 1)
+            std::sort(first, alike, [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+        first = alike;
+    }
 }
 
 void CMonthEntryOrder::Forget()
@@ -43,23 +59,21 @@ bool CMonthEntryOrder::Deal(EntryList &entries, int cells, int *tracked)
     // One walk over the entries in their order gives each its run (its first cell, or after the
     // cells for the dragged ones) and its key; the entries are not read again.
     const std::size_t n = entries.size();
-    std::vector<std::uint32_t> runOf(n);
-    std::vector<Key> keys(n);
+    // Filled as they are made: a crowded month would clear megabytes first.
+    std::vector<std::uint32_t> runOf;
+    std::vector<Key> keys;
+    runOf.reserve(n);
+    keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         const EntryList::Ref &e = entries[i];
         const bool dragged = e->HasState(CDisplayItem::StateDragged);
         if (!dragged && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
             return false;
-        runOf[i] = std::uint32_t(dragged ? cells : e->GetFirstCell());
+        runOf.push_back(std::uint32_t(dragged ? cells : e->GetFirstCell()));
         const CDateTime start = e->GetStart(), end = e->GetEnd();
-        keys[i] = {start.Linear(),
-                   end.Linear(),
-                   e,
-                   std::uint32_t(i),
-                   std::int8_t(start.GetStatus()),
-                   std::int8_t(end.GetStatus()),
-                   e->HasFlag(CDisplayItem::FlagAllDay),
-                   e->GetFirstCell() == e->GetLastCell()};
+        keys.push_back({start.Linear(), end.Linear(), e, std::uint32_t(i), std::int8_t(start.GetStatus()),
+                        std::int8_t(end.GetStatus()), e->HasFlag(CDisplayItem::FlagAllDay),
+                        e->GetFirstCell() == e->GetLastCell()});
     }
     // Where each cell's run starts; the dragged entries make a run of their own after the cells.
     std::vector<std::size_t> start(std::size_t(cells) + 2, 0);
@@ -110,8 +124,39 @@ void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t lengt
     if (middle <= run.ordered)
         return;
     const auto first = m_keys.begin() + std::ptrdiff_t(run.ordered);
-    std::partial_sort(first, m_keys.begin() + std::ptrdiff_t(middle),
-                      m_keys.begin() + std::ptrdiff_t(run.end), KeyPrecedes);
+    const auto last = m_keys.begin() + std::ptrdiff_t(run.end);
+    if (middle == run.end) {
+        std::sort(first, last, [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+    } else {
+        // The times in the keys settle nearly every comparison; a tie reads both entries (their
+        // subjects, collated). So the head's last key is found among copies by the times alone,
+        // and then in full only among those alike in times with it.
+        std::vector<Key> spare(first, last);
+        const auto nth = spare.begin() + std::ptrdiff_t(middle - run.ordered - 1);
+        const auto byTimes = [](const Key &a, const Key &b) { return CompareTimes(a, b) < 0; };
+        std::nth_element(spare.begin(), nth, spare.end(), byTimes);
+        const Key pivot = *nth;
+        const auto tiedBegin =
+            std::partition(spare.begin(), nth, [&](const Key &k) { return CompareTimes(k, pivot) < 0; });
+        const auto tiedEnd =
+            std::partition(nth, spare.end(), [&](const Key &k) { return CompareTimes(k, pivot) == 0; });
+        std::nth_element(tiedBegin, nth, tiedEnd,
+                         [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+        const Key edge = *nth;
+        // The head takes the keys up to that one, put in order; the tail's keep the order they
+        // came in, so that the same entries stand in the same order however the head grew.
+        auto head = first;
+        spare.clear();
+        for (auto k = first; k != last; ++k) {
+            if (KeyPrecedes(edge, *k))
+                spare.push_back(*k);
+            else
+                *head++ = *k;
+        }
+        std::copy(spare.begin(), spare.end(), head);
+        std::sort(first, head, byTimes);
+        OrderTies(first, head);
+    }
     // The tail's entries change places too: the ones taken into the head leave gaps there.
     for (std::size_t i = run.ordered; i < run.end; ++i)
         entries[i] = m_keys[i].entry;
@@ -125,7 +170,7 @@ void CMonthEntryOrder::EnsureHeads(EntryList &entries, int entriesNeeded, int si
     const std::size_t wantEntries = std::size_t(std::max(0, entriesNeeded));
     const std::size_t wantSingles = std::size_t(std::max(0, singlesNeeded));
     for (Run &run : m_runs) {
-        for (;;) {
+        for (bool firstStep = true;; firstStep = false) {
             std::size_t live = 0, singles = 0;
             for (std::size_t i = run.begin; i < run.ordered; ++i) {
                 const CDisplayItem &e = *m_keys[i].entry;
@@ -139,7 +184,16 @@ void CMonthEntryOrder::EnsureHeads(EntryList &entries, int entriesNeeded, int si
             // Most runs need one step; a head crowded with bars or ghosts takes more.
             const std::size_t missing = std::max(wantEntries > live ? wantEntries - live : 0,
                                                  wantSingles > singles ? wantSingles - singles : 0);
-            OrderHead(entries, run, std::max<std::size_t>(missing, (run.ordered - run.begin) / 2 + 1));
+            std::size_t length = std::max<std::size_t>(missing, (run.ordered - run.begin) / 2 + 1);
+            if (firstStep && wantSingles > singles) {
+                // Bars are all-day and come before the day's timed entries: a first step that
+                // reaches the singles wanted past every bar of the run saves walking it again.
+                const std::size_t bars = std::size_t(std::count_if(
+                    m_keys.begin() + std::ptrdiff_t(run.ordered), m_keys.begin() + std::ptrdiff_t(run.end),
+                    [](const Key &k) { return !k.single; }));
+                length = std::max(length, wantSingles - singles + bars);
+            }
+            OrderHead(entries, run, length);
         }
     }
     m_runs.erase(

@@ -51,9 +51,12 @@ class CMonthEntryOrder
     {
         std::size_t begin, end, ordered; // [begin, ordered) is in its final order
     };
-    // The order within one cell: all-day first, then by start, the longer first, then the ties,
-    // and last the order the entries came in.
+    // The order within one cell: all-day first, then by start, the longer first (CompareTimes,
+    // -1, 0 or 1), then the ties, and last the order the entries came in.
+    static int CompareTimes(const Key &a, const Key &b);
     static bool KeyPrecedes(const Key &a, const Key &b);
+    // Puts in full order the entries of [first, last), already in order by their times.
+    static void OrderTies(std::vector<Key>::iterator first, std::vector<Key>::iterator last);
     void OrderHead(EntryList &entries, Run &run, std::size_t length);
 
     std::vector<Key> m_keys; // one per entry while runs are pending, in the entries' order

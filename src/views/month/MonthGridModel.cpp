@@ -460,30 +460,49 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
         return cell >= 0 && cell < cellCount ? bodies[std::size_t(cell)] : CellRect(view, cell, PartBody);
     };
     const bool laidOut = !entries.empty() && view.width() > 0;
-    for (auto &e : entries) {
-        const QRect a = body(e->GetFirstCell());
-        const QRect b = body(e->GetLastCell());
+    const auto place = [&](CDisplayItem &e) {
+        const QRect a = body(e.GetFirstCell());
+        const QRect b = body(e.GetLastCell());
         const int top = laidOut ? a.top() : 0;
-        e->SetRect(EdgeRect(a.left(), top, b.left() + b.width(), top));
-    }
+        e.SetRect(EdgeRect(a.left(), top, b.left() + b.width(), top));
+    };
     for (auto &m : marks)
         m &= std::uint8_t(~CellOverflow);
-    if (!laidOut)
-        return;
 
     // The entries the cells can show, in order. A hidden entry gets no lane (the shown ones before
     // it in its cell fill them all) and, among the single days, no place in the stack (those before
     // it overflow the cell): it ends as the full layout leaves it.
-    const bool skipping = hidden && !hidden->empty();
+    const bool skipping = laidOut && hidden && !hidden->empty();
+    // The entries lie far apart in memory, in the order they were made, not in this one: asking
+    // for those a few steps ahead lets their reads overlap.
+    const auto readAhead = [&](std::size_t i) {
+        if (i + 16 < entries.size())
+            __builtin_prefetch(entries[i + 16].get(), 1);
+    };
     std::vector<CDisplayItemList::Ref> gathered;
-    if (skipping) {
+    if (!skipping) {
+        for (std::size_t i = 0; i < entries.size(); ++i) {
+            readAhead(i);
+            place(*entries[i]);
+        }
+        if (!laidOut)
+            return;
+    } else {
         std::size_t hiddenCount = 0;
         for (const auto &[begin, end] : *hidden)
             hiddenCount += end - begin;
         gathered.reserve(entries.size() - std::min(hiddenCount, entries.size()));
+        // Each entry is read once, in one walk: most of a crowded month's are hidden.
         std::size_t next = 0;
+        const auto show = [&](std::size_t i) {
+            readAhead(i);
+            place(*entries[i]);
+            gathered.push_back(entries[i]);
+        };
         const auto leave = [&](std::size_t i) {
+            readAhead(i);
             CDisplayItem &e = *entries[i];
+            place(e);
             const int first = e.GetFirstCell(), last = e.GetLastCell();
             if (!options.oneLane && first == last) {
                 const QRect r = e.GetRect();
@@ -496,12 +515,12 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
         };
         for (const auto &[begin, end] : *hidden) {
             for (; next < begin && next < entries.size(); ++next)
-                gathered.push_back(entries[next]);
+                show(next);
             for (next = std::max(next, begin); next < end && next < entries.size(); ++next)
                 leave(next);
         }
         for (; next < entries.size(); ++next)
-            gathered.push_back(entries[next]);
+            show(next);
     }
     const LaneEntries shown = skipping ? LaneEntries(gathered) : LaneEntries(entries);
 

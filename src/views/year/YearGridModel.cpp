@@ -318,13 +318,43 @@ void CYearGridModel::ForgetRecords()
 {
     m_recordSubjects.clear();
     m_unread.clear();
+    m_unreadRead.clear();
+    m_unreadLeft = 0;
+    m_unreadSorted = true;
     m_readTypes.clear();
     m_unsettled = false;
 }
 
+void CYearGridModel::SortUnread()
+{
+    if (m_unreadSorted)
+        return;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < m_unread.size(); ++i)
+        if (i >= m_unreadRead.size() || !m_unreadRead[i])
+            m_unread[kept++] = m_unread[i];
+    m_unread.resize(kept);
+    std::sort(m_unread.begin(), m_unread.end());
+    m_unread.erase(std::unique(m_unread.begin(), m_unread.end()), m_unread.end());
+    m_unreadRead.assign(m_unread.size(), false);
+    m_unreadLeft = m_unread.size();
+    m_unreadSorted = true;
+}
+
+bool CYearGridModel::TakeUnread(std::uint32_t recordId)
+{
+    SortUnread();
+    const auto at = std::lower_bound(m_unread.begin(), m_unread.end(), recordId);
+    if (at == m_unread.end() || *at != recordId || m_unreadRead[std::size_t(at - m_unread.begin())])
+        return false;
+    m_unreadRead[std::size_t(at - m_unread.begin())] = true;
+    --m_unreadLeft;
+    return true;
+}
+
 void CYearGridModel::ReadRecord(std::uint32_t recordId)
 {
-    if (m_unread.erase(recordId) == 0)
+    if (!TakeUnread(recordId))
         return;
     int type = -1;
     QString subject;
@@ -386,7 +416,7 @@ void CYearGridModel::SettleCell(CYearDayCell &cell)
 void CYearGridModel::ReadCell(int cell)
 {
     CYearDayCell *c = CellAt(cell);
-    if (!c || m_unread.empty())
+    if (!c || !HasUnreadEntries())
         return;
     for (CYearDayEntry &e : c->entries) {
         ReadRecord(e.recordId);
@@ -396,9 +426,13 @@ void CYearGridModel::ReadCell(int cell)
 
 void CYearGridModel::ReadAll()
 {
-    if (m_unread.empty())
+    if (!HasUnreadEntries())
         return;
-    const std::vector<std::uint32_t> ids(m_unread.begin(), m_unread.end());
+    SortUnread();
+    std::vector<std::uint32_t> ids;
+    for (std::size_t i = 0; i < m_unread.size(); ++i)
+        if (!m_unreadRead[i])
+            ids.push_back(m_unread[i]);
     for (std::uint32_t id : ids)
         ReadRecord(id);
     for (int c = 0; m_panels && c < kCells; ++c)

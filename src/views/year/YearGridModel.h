@@ -15,7 +15,7 @@
 #include <functional>
 #include <memory>
 #include <unordered_map>
-#include <unordered_set>
+#include <vector>
 
 class CDisplayItem;
 
@@ -114,10 +114,11 @@ class CYearGridModel
     void SetRecordReader(RecordReader read) { m_read = std::move(read); }
     void MarkUnread(std::uint32_t recordId)
     {
-        m_unread.insert(recordId);
+        m_unread.push_back(recordId);
+        m_unreadSorted = false;
         m_unsettled = true;
     }
-    bool HasUnreadEntries() const { return !m_unread.empty(); }
+    bool HasUnreadEntries() const { return !m_unreadSorted || m_unreadLeft > 0; }
     // Whether entries were marked unread since the days were last settled.
     bool NeedsSettling() const { return m_unsettled; }
     // Gives every day its shared type, reading only the records it takes to tell it: an entry
@@ -174,6 +175,10 @@ class CYearGridModel
     int CellOfDay(int dayOfYearIndex) const;
     // Reads an unread record once; its entries take the type as they are next looked at.
     void ReadRecord(std::uint32_t recordId);
+    // Takes the record off the unread ones; false when it was not among them.
+    bool TakeUnread(std::uint32_t recordId);
+    // Puts the marks made since in order, once each, leaving out the records read meanwhile.
+    void SortUnread();
     void SettleCell(CYearDayCell &cell);
     // The entry's type, taken from its record once read; kTypeUnread before.
     int ResolveType(CYearDayEntry &entry) const;
@@ -185,7 +190,13 @@ class CYearGridModel
     // The cell of each day of the shown year, worked out once by Fill.
     std::array<short, 366> m_dayCells{};
     std::unordered_map<std::uint32_t, QString> m_recordSubjects;
-    std::unordered_set<std::uint32_t> m_unread;
+    // The records of unread entries: marked by the thousand as a year loads and looked up
+    // later, so a sorted vector rather than a hash set, whose node for each cost a fair share
+    // of the load. m_unreadRead flags, by place, the ones read since it was sorted.
+    std::vector<std::uint32_t> m_unread;
+    std::vector<bool> m_unreadRead;
+    std::size_t m_unreadLeft = 0;
+    bool m_unreadSorted = true;
     std::unordered_map<std::uint32_t, int> m_readTypes;
     RecordReader m_read;
     bool m_unsettled = false;
