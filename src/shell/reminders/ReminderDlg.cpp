@@ -67,6 +67,8 @@ const QString kSnoozePastEnd = QStringLiteral("The snooze period for an occurren
                                               "after the end of occurrence.\nYou specified not "
                                               "to show the reminder window when the event time is "
                                               "over.\nShorten the snooze time or reschedule the event.");
+const QString kItemGone = QStringLiteral("The item of this reminder is no longer in the data file: it was "
+                                         "deleted meanwhile, perhaps by another user of the file.");
 const QString kConvertTask =
     QStringLiteral("You are about to convert this task to an event. Are you sure you want to do this?");
 
@@ -492,6 +494,8 @@ void CReminderDlg::DoAccept()
                                             normal.width(), normal.height())
             : document.CompleteTaskFromReminder(m_content.recordId, changed, normal.width(), normal.height());
     const ReminderOutcome outcome = CReminderRules::AcceptOutcome(hr);
+    if (outcome == ReminderOutcome::ItemGone)
+        return ItemGone();
     if (outcome != ReminderOutcome::Close)
         ReportError(hr, this);
     if (outcome == ReminderOutcome::ReportAndStay)
@@ -553,6 +557,9 @@ void CReminderDlg::DoSnooze()
     case ReminderOutcome::ReportAndStay:
         ReportError(hr, this);
         break;
+    case ReminderOutcome::ItemGone:
+        ItemGone();
+        break;
     }
 }
 
@@ -572,6 +579,8 @@ void CReminderDlg::DoDelete()
                            : document.DeleteTaskAndNotify(m_content.recordId, m_content.occurrenceDate,
                                                           m_keepMark, oneOccurrence);
     const ReminderOutcome outcome = CReminderRules::AcceptOutcome(hr);
+    if (outcome == ReminderOutcome::ItemGone)
+        return ItemGone();
     if (outcome != ReminderOutcome::Close)
         ReportError(hr, this);
     if (outcome == ReminderOutcome::ReportAndStay)
@@ -611,6 +620,8 @@ void CReminderDlg::DoOpen()
     HRESULT hr = S_OK;
     std::unique_ptr<CItemRef> holder = LoadHolder(true, newException, hr);
     if (!holder) {
+        if (hr == QV_E_NO_ENTRY)
+            return ItemGone();
         ReportError(hr, this);
         return;
     }
@@ -628,6 +639,8 @@ void CReminderDlg::DoProperties()
     HRESULT hr = S_OK;
     std::unique_ptr<CItemRef> holder = LoadHolder(false, newException, hr);
     if (!holder) {
+        if (hr == QV_E_NO_ENTRY)
+            return ItemGone();
         ReportError(hr);
         return;
     }
@@ -654,6 +667,8 @@ void CReminderDlg::DoConvert()
     CItemRef holder;
     HRESULT hr = document.LoadItemRef(holder, m_content.kind, m_content.recordId);
     if (hr != S_OK) {
+        if (hr == QV_E_NO_ENTRY)
+            return ItemGone();
         ReportError(hr);
         return;
     }
@@ -683,6 +698,12 @@ void CReminderDlg::DoConvert()
         return;
     }
     CloseAndActivateNext(false);
+}
+
+void CReminderDlg::ItemGone()
+{
+    ShowWarningText(kItemGone, this);
+    CloseAndActivateNext(true);
 }
 
 void CReminderDlg::StopSound()

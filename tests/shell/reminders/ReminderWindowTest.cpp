@@ -46,9 +46,10 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -880,6 +881,112 @@ TEST_F(ReminderWindowTest, ATimerTickDuringTheDeleteQuestionLeavesTheWindowToThe
     const int index = stored.FindExceptionIndex(At(2024, 3, 12, 9, 0));
     ASSERT_GE(index, 0);
     EXPECT_TRUE(stored.GetExceptionAt(index)->IsDeleted());
+}
+
+// A daily series whose reminder window stands open into the next day: the next day's reminder
+// has no window of its own meanwhile (one window an item), and a snooze past it is refused.
+// Accepting the old one lets the new one come next rather than handling it unseen.
+TEST_F(ReminderWindowTest, ASeriesReminderLeftOpenOverNightLetsTheNextOneCome)
+{
+    CEventItem daily = MakeSeries(At(2024, 3, 11, 9, 0), Hours(1), Recur::Daily | Recur::ByDate, 1);
+    daily.SetSubject(QStringLiteral("Pills"));
+    daily.SetReminder(true, Minutes(15));
+    ASSERT_EQ(m_doc.StoreEvent(daily, true), S_OK);
+    const std::uint32_t series = daily.GetRecordId();
+    SetClock(At(2024, 3, 12, 8, 50));
+    Tick();
+    ASSERT_NE(Window(series), nullptr);
+    EXPECT_EQ(Window(series)->Content().occurrenceDate, At(2024, 3, 12, 9, 0));
+
+    // The next morning, past the next reminder's time: still the one window, of yesterday.
+    SetClock(At(2024, 3, 13, 8, 50));
+    Tick();
+    Tick();
+    ASSERT_EQ(m_windows.Count(), 1);
+    CReminderDlg *old = Window(series);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->Content().occurrenceDate, At(2024, 3, 12, 9, 0));
+    EXPECT_TRUE(old->BandText().endsWith(QStringLiteral(" [ overdue ]")));
+    // Snoozed past the next occurrence: refused, the window stays.
+    TypeSnooze(old, QStringLiteral("2 days"));
+    old->SnoozeButton()->click();
+    Flush();
+    EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("after the next occurrence")))
+        << m_messages.LastText().toStdString();
+    ASSERT_EQ(Window(series), old);
+
+    SetClock(At(2024, 3, 13, 9, 10));
+    old->AcceptButton()->click();
+    Flush();
+    Tick();
+    CReminderDlg *next = Window(series);
+    ASSERT_NE(next, nullptr) << "today's reminder comes once yesterday's is answered";
+    EXPECT_EQ(next->Content().occurrenceDate, At(2024, 3, 13, 9, 0));
+    next->AcceptButton()->click();
+    Flush();
+    Tick();
+    Tick();
+    EXPECT_EQ(m_windows.Count(), 0) << "answered, today's stays answered";
+    SetClock(At(2024, 3, 14, 8, 46));
+    Tick();
+    Tick();
+    ASSERT_NE(Window(series), nullptr);
+    EXPECT_EQ(Window(series)->Content().occurrenceDate, At(2024, 3, 14, 9, 0));
+}
+
+// The item of an open reminder left the data file meanwhile (another user of a shared file
+// deleted it): whatever the person answers, the window says so and goes, rather than report an
+// unknown error and stay for good.
+TEST_F(ReminderWindowTest, AnAnswerToAReminderOfAnItemDeletedMeanwhileSaysSoAndCloses)
+{
+    m_windows.SetShell(nullptr);
+    struct Answer
+    {
+        const char *name;
+        std::function<void(CReminderDlg &)> give;
+    };
+    const std::vector<Answer> answers = {
+        {"accept", [](CReminderDlg &w) { w.AcceptButton()->click(); }},
+        {"snooze",
+         [](CReminderDlg &w) {
+             TypeSnooze(&w, QStringLiteral("5 minutes"));
+             w.SnoozeButton()->click();
+         }},
+        {"open", [](CReminderDlg &w) { w.OpenButton()->click(); }},
+        {"properties", [](CReminderDlg &w) { w.RunCommand(ReminderCmd::Properties); }},
+        {"convert", [](CReminderDlg &w) { w.RunCommand(ReminderCmd::Convert); }},
+    };
+    std::vector<std::uint32_t> events;
+    for (const Answer &answer : answers)
+        events.push_back(AddEvent(QString::fromLatin1(answer.name), At(2024, 3, 12, 9, 0), 15));
+    const std::uint32_t task = AddTask(QStringLiteral("complete"), At(2024, 3, 13), At(2024, 3, 12, 8, 40));
+    SetClock(At(2024, 3, 12, 8, 50));
+    Tick();
+    ASSERT_EQ(m_windows.Count(), int(answers.size()) + 1);
+    for (std::uint32_t id : events)
+        ASSERT_EQ(m_doc.GetDataFile().DeleteEvent(id), S_OK);
+    ASSERT_EQ(m_doc.GetDataFile().DeleteTask(task), S_OK);
+
+    const auto check = [this](const char *name, std::uint32_t id,
+                              const std::function<void(CReminderDlg &)> &give) {
+        SCOPED_TRACE(name);
+        CReminderDlg *window = Window(id);
+        ASSERT_NE(window, nullptr);
+        m_messages.shown.clear();
+        m_messages.answer = MessageResult::Yes;
+        give(*window);
+        Flush();
+        ASSERT_EQ(m_messages.shown.size(), 1u);
+        EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("no longer in the data file")))
+            << m_messages.LastText().toStdString();
+        EXPECT_EQ(Window(id), nullptr);
+    };
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        check(answers[i].name, events[i], answers[i].give);
+    check("complete", task, [](CReminderDlg &w) { w.AcceptButton()->click(); });
+    Tick();
+    Tick();
+    EXPECT_EQ(m_windows.Count(), 0);
 }
 
 } // namespace
