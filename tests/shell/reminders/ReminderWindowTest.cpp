@@ -39,12 +39,15 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextCursor>
@@ -987,6 +990,242 @@ TEST_F(ReminderWindowTest, AnAnswerToAReminderOfAnItemDeletedMeanwhileSaysSoAndC
     Tick();
     Tick();
     EXPECT_EQ(m_windows.Count(), 0);
+}
+
+// Reminder Options as a person goes through it, row by row: each control set, then the others
+// in turn, OK; the event stored in the data file and read back; the dialog opened again on it
+// shows what was set; Cancel after changing everything changes nothing.
+TEST_F(ReminderWindowTest, ReminderOptionsInSequenceKeepWhatWasSet)
+{
+    // Two sound files to choose with Browse (the file chooser stands in for the person).
+    QStringList files;
+    for (const char *name : {"Chime.wav", "Gong.wav"}) {
+        files << m_dir.filePath(QString::fromLatin1(name));
+        QFile f(files.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    CEventItem stored;
+    stored.SetSubject(QStringLiteral("Concert"));
+    stored.SetStart(At(2024, 3, 20, 19, 0));
+    stored.SetDuration(Hours(2));
+    stored.SetReminder(true, Minutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(stored, true), S_OK);
+    const std::uint32_t id = stored.GetRecordId();
+    CReminderSound typeSound;
+    typeSound.SetMode(CReminderSound::DefaultBeep);
+
+    struct Shown
+    {
+        bool noWindow, topmost, custom;
+        int mode;
+        bool repeat;
+        int minutes, seconds;
+        QString file; // the chosen list entry's name, "" for none
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<void(CReminderOptionsDlg &)> set;
+        Shown shown;
+    };
+    const auto file = [&files](int i) { return QFileInfo(files[i]).fileName(); };
+    const std::vector<Row> rows = {
+        {"the two switches",
+         [](CReminderOptionsDlg &d) {
+             d.NoWindowBox()->setChecked(true);
+             d.TopmostBox()->setChecked(true);
+         },
+         {true, true, false, CReminderSound::DefaultBeep, false, 0, 30, {}}},
+        {"a beep of its own, repeated every 2:15",
+         [](CReminderOptionsDlg &d) {
+             d.NoWindowBox()->setChecked(false);
+             d.CustomBox()->setChecked(true);
+             d.SoundPanel()->ModeButton(1)->click();
+             d.SoundPanel()->RepeatBox()->click();
+             d.SoundPanel()->MinutesBox()->setValue(2);
+             d.SoundPanel()->SecondsBox()->setValue(15);
+         },
+         {false, true, true, CReminderSound::DefaultBeep, true, 2, 15, {}}},
+        {"a file chosen with Browse, no repeat",
+         [&files](CReminderOptionsDlg &d) {
+             d.SoundPanel()->ModeButton(2)->click();
+             d.SoundPanel()->SetFileChooser([&files](QWidget *) { return files[0]; });
+             d.SoundPanel()->BrowseButton()->click();
+             d.SoundPanel()->RepeatBox()->click();
+         },
+         {false, true, true, CReminderSound::SoundFile, false, 0, 30, file(0)}},
+        {"another file, repeated without a pause",
+         [&files](CReminderOptionsDlg &d) {
+             d.SoundPanel()->SetFileChooser([&files](QWidget *) { return files[1]; });
+             d.SoundPanel()->BrowseButton()->click();
+             d.SoundPanel()->RepeatBox()->click();
+             d.SoundPanel()->MinutesBox()->setValue(0);
+             d.SoundPanel()->SecondsBox()->setValue(0);
+         },
+         {false, true, true, CReminderSound::SoundFile, true, 0, 1, file(1)}},
+        {"no sound takes the repeat away",
+         [](CReminderOptionsDlg &d) {
+             d.SoundPanel()->ModeButton(0)->click();
+             EXPECT_FALSE(d.SoundPanel()->RepeatBox()->isChecked());
+             EXPECT_FALSE(d.SoundPanel()->RepeatBox()->isEnabled());
+             d.TopmostBox()->setChecked(false);
+         },
+         {false, false, true, CReminderSound::NoSound, false, 0, 30, file(1)}},
+        {"the type's sound again",
+         [](CReminderOptionsDlg &d) { d.CustomBox()->setChecked(false); },
+         {false, false, false, CReminderSound::DefaultBeep, false, 0, 30, {}}},
+    };
+    const auto open = [&](CEventItem &event, const std::function<void(CReminderOptionsDlg &)> &act) {
+        ASSERT_EQ(m_doc.LoadEvent(event), S_OK);
+        CReminderOptionsDlg dialog(event, &typeSound, false, false, QApplication::font());
+        act(dialog);
+    };
+    const auto expectShown = [](CReminderOptionsDlg &d, const Shown &s) {
+        EXPECT_EQ(d.NoWindowBox()->isChecked(), s.noWindow);
+        EXPECT_EQ(d.TopmostBox()->isChecked(), s.topmost);
+        EXPECT_EQ(d.CustomBox()->isChecked(), s.custom);
+        EXPECT_TRUE(d.SoundPanel()->ModeButton(s.mode)->isChecked());
+        EXPECT_EQ(d.SoundPanel()->ModeButton(0)->isEnabled(), s.custom);
+        EXPECT_EQ(d.SoundPanel()->RepeatBox()->isChecked(), s.repeat);
+        if (s.repeat) {
+            EXPECT_EQ(d.SoundPanel()->MinutesBox()->value(), s.minutes);
+            EXPECT_EQ(d.SoundPanel()->SecondsBox()->value(), s.seconds);
+        }
+        if (s.mode == CReminderSound::SoundFile)
+            EXPECT_EQ(d.SoundPanel()->FileList()->currentText(), s.file);
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        CEventItem event(id);
+        open(event, [&](CReminderOptionsDlg &d) {
+            row.set(d);
+            d.accept();
+            EXPECT_EQ(d.GetResult(), 1) << m_messages.LastText().toStdString();
+        });
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        Reopen();
+        CEventItem back(id);
+        open(back, [&](CReminderOptionsDlg &d) {
+            expectShown(d, row.shown);
+            // Cancel after changing every control: the item stays as it was.
+            d.NoWindowBox()->setChecked(!row.shown.noWindow);
+            d.TopmostBox()->setChecked(!row.shown.topmost);
+            d.CustomBox()->setChecked(true);
+            d.SoundPanel()->ModeButton(1)->click();
+            d.SoundPanel()->RepeatBox()->setChecked(true);
+            d.SoundPanel()->MinutesBox()->setValue(42);
+            d.reject();
+        });
+        EXPECT_EQ(back.HasFlag(CCalendarItem::FlagNoWindowAfterTime), row.shown.noWindow);
+        EXPECT_EQ(back.HasFlag(0x1000), row.shown.topmost);
+        EXPECT_EQ(back.HasFlag(CCalendarItem::FlagOwnSound), row.shown.custom);
+        if (row.shown.custom) {
+            const CReminderSound &sound = back.GetReminderSound();
+            EXPECT_EQ(sound.GetMode(), row.shown.mode);
+            EXPECT_EQ(sound.GetRepeat(), row.shown.repeat);
+            if (row.shown.repeat) {
+                EXPECT_EQ(sound.GetRepeatMinutes(), row.shown.minutes);
+                EXPECT_EQ(sound.GetRepeatSeconds(), row.shown.seconds);
+            }
+            if (row.shown.mode == CReminderSound::SoundFile)
+                EXPECT_EQ(QFileInfo(sound.GetPath()).fileName(), row.shown.file);
+        }
+    }
+    // The files chosen are offered first the next time, newest first.
+    CEventItem last(id);
+    open(last, [&](CReminderOptionsDlg &d) {
+        ASSERT_GE(d.SoundPanel()->FileList()->count(), 2);
+        EXPECT_EQ(d.SoundPanel()->FileList()->itemText(0), file(1));
+        EXPECT_EQ(d.SoundPanel()->FileList()->itemText(1), file(0));
+        d.reject();
+    });
+}
+
+// Setup Sound on an item type's sound, in sequence: every choice, OK, the types stored and read
+// back, reopened as set; Cancel changes nothing; without Repeat the pause set before stays.
+TEST_F(ReminderWindowTest, SetupSoundInSequenceKeepsWhatWasSet)
+{
+    const QString chime = m_dir.filePath(QStringLiteral("Chime.wav"));
+    {
+        QFile f(chime);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    CItemTypeList &types = m_doc.GetItemTypes();
+    ASSERT_GT(types.GetTypeCount(), 0);
+    const QString name = types.GetType(0)->GetName();
+    const auto edit = [&](const std::function<void(CSetupSoundDlg &)> &act) {
+        CItemType *type = m_doc.GetItemTypes().GetType(m_doc.GetItemTypes().FindType(name));
+        ASSERT_NE(type, nullptr);
+        CReminderSound sound = type->GetSound();
+        CSetupSoundDlg dialog(sound);
+        act(dialog);
+        if (dialog.GetResult() == 1) {
+            type->SetSound(sound);
+            ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+        }
+        Reopen();
+    };
+    const auto stored = [&] {
+        return m_doc.GetItemTypes().GetType(m_doc.GetItemTypes().FindType(name))->GetSound();
+    };
+    // A repeated beep every 1:05.
+    edit([](CSetupSoundDlg &d) {
+        d.SoundPanel()->ModeButton(1)->click();
+        d.SoundPanel()->RepeatBox()->setChecked(true);
+        d.SoundPanel()->MinutesBox()->setValue(1);
+        d.SoundPanel()->SecondsBox()->setValue(5);
+        d.accept();
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::DefaultBeep);
+    EXPECT_TRUE(stored().GetRepeat());
+    EXPECT_EQ(stored().GetRepeatMinutes(), 1);
+    EXPECT_EQ(stored().GetRepeatSeconds(), 5);
+    // A file, without the repeat: the pause stays in the record for the next time.
+    edit([&chime](CSetupSoundDlg &d) {
+        EXPECT_TRUE(d.SoundPanel()->ModeButton(1)->isChecked());
+        EXPECT_TRUE(d.SoundPanel()->RepeatBox()->isChecked());
+        EXPECT_EQ(d.SoundPanel()->SecondsBox()->value(), 5);
+        d.SoundPanel()->ModeButton(2)->click();
+        d.SoundPanel()->SetFileChooser([&chime](QWidget *) { return chime; });
+        d.SoundPanel()->BrowseButton()->click();
+        EXPECT_TRUE(d.SoundPanel()->PlayButton()->isEnabled());
+        d.SoundPanel()->RepeatBox()->setChecked(false);
+        EXPECT_FALSE(d.SoundPanel()->MinutesBox()->isEnabled());
+        d.accept();
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::SoundFile);
+    EXPECT_EQ(stored().GetPath(), chime);
+    EXPECT_FALSE(stored().GetRepeat());
+    EXPECT_EQ(stored().GetRepeatMinutes(), 1);
+    EXPECT_EQ(stored().GetRepeatSeconds(), 5);
+    // Cancel after changing everything.
+    edit([](CSetupSoundDlg &d) {
+        EXPECT_TRUE(d.SoundPanel()->ModeButton(2)->isChecked());
+        EXPECT_EQ(d.SoundPanel()->FileList()->currentText(), QStringLiteral("Chime.wav"));
+        d.SoundPanel()->ModeButton(0)->click();
+        d.reject();
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::SoundFile);
+    // Sound file chosen with no file in the list: refused with its message, the dialog stays.
+    QFile::remove(chime);
+    edit([this](CSetupSoundDlg &d) {
+        EXPECT_EQ(d.SoundPanel()->FileList()->findText(QStringLiteral("Chime.wav")), -1)
+            << "a deleted file leaves the list";
+        // Nothing chosen in the list (none left to choose).
+        d.SoundPanel()->FileList()->clear();
+        d.Choice().Recent().SetSelectedRow(-1);
+        d.SoundPanel()->ModeButton(2)->click();
+        m_messages.shown.clear();
+        d.accept();
+        EXPECT_EQ(m_messages.LastText(), QStringLiteral("Please specify a sound file name."));
+        EXPECT_EQ(d.GetResult(), 0);
+        d.SoundPanel()->ModeButton(0)->click();
+        d.accept();
+        EXPECT_EQ(d.GetResult(), 1);
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::NoSound);
 }
 
 } // namespace
