@@ -440,7 +440,7 @@ void CReminderDlg::RunCommandNow(int command)
             DoDelete();
         break;
     case kOpenCommand:
-        if (m_open->isEnabled())
+        if (m_open->isEnabledTo(this))
             DoOpen();
         break;
     case ReminderCmd::Print:
@@ -732,10 +732,9 @@ HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
         update();
     }
     // While one of its own questions is up the window counts as disabled, as under any modal box.
-    if (m_closing ||
-        !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
-                                           m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabled(),
-                                           m_heldByEditor))
+    if (m_closing || !CReminderRules::ShouldAutoDismiss(
+                         m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
+                         m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabledTo(this), m_heldByEditor))
         return S_OK;
     const QSize normal = NormalSize();
     const HRESULT hr =
@@ -795,7 +794,7 @@ void CReminderDlg::SetWholeEnabled(bool enabled)
 
 void CReminderDlg::EnableReminder(bool enable)
 {
-    const ReminderEnabling e = CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabled());
+    const ReminderEnabling e = CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabledTo(this));
     SetCommandsEnabled(enable);
     if (!e.changeWhole)
         return;
@@ -1162,6 +1161,11 @@ void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool CReminderDlg::event(QEvent *event)
 {
+    // A modal dialog of the program takes every other window's input here, the reminders'
+    // too: while one blocks this window its buttons go grey rather than look as if they
+    // answered, and come back as they were when it closes.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        setEnabled(event->type() == QEvent::WindowUnblocked);
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QString tip = m_caption.ToolTipOf(m_caption.HitTest(help->pos(), size()));

@@ -29,6 +29,7 @@
 #include "shell/sound/FakeSoundOutput.h"
 #include "shell/sound/SoundChoicePanel.h"
 #include "shell/sound/SoundPlayer.h"
+#include "toolkit/controls/CaptionStatic.h"
 #include "toolkit/controls/DurationComboBox.h"
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/controls/LinkButton.h"
@@ -1226,6 +1227,77 @@ TEST_F(ReminderWindowTest, SetupSoundInSequenceKeepsWhatWasSet)
         EXPECT_EQ(d.GetResult(), 1);
     });
     EXPECT_EQ(stored().GetMode(), CReminderSound::NoSound);
+}
+
+// The program's modal dialogs take every other window's input, the reminder windows' too: a
+// reminder under one shows its answers grey, not as buttons that do nothing, and has them back
+// as they were once the dialog closes; one that comes due meanwhile opens grey.
+TEST_F(ReminderWindowTest, AModalDialogGreysTheRemindersItBlocks)
+{
+    const std::uint32_t first = AddEvent(QStringLiteral("Budget meeting"), At(2024, 3, 12, 9, 0), 15);
+    const std::uint32_t later = AddEvent(QStringLiteral("Call Bob"), At(2024, 3, 12, 9, 10), 15);
+    SetClock(At(2024, 3, 12, 8, 50));
+    Tick();
+    CReminderDlg *window = Window(first);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(Window(later), nullptr);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->AcceptButton()->isEnabled());
+
+    bool ran = false, answersGrey = false, newGrey = false;
+    CReminderSound sound;
+    CSetupSoundDlg dialog(sound);
+    QTimer::singleShot(0, &dialog, [&] {
+        ran = true;
+        answersGrey = !window->AcceptButton()->isEnabled() && !window->SnoozeButton()->isEnabled() &&
+                      !window->DeleteButton()->isEnabled() && !window->SnoozeCombo()->isEnabled();
+        // The next reminder comes due while the dialog is up.
+        SetClock(At(2024, 3, 12, 8, 56));
+        Tick();
+        CReminderDlg *next = Window(later);
+        newGrey = next && next->isVisible() && !next->AcceptButton()->isEnabled();
+        dialog.reject();
+    });
+    dialog.RunModal(true);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(answersGrey) << "the answers of a blocked reminder";
+    EXPECT_TRUE(newGrey) << "a reminder that opens under the dialog";
+    QCoreApplication::processEvents();
+    for (std::uint32_t id : {first, later}) {
+        CReminderDlg *w = Window(id);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->AcceptButton()->isEnabled()) << id;
+        EXPECT_TRUE(w->SnoozeButton()->isEnabled()) << id;
+        EXPECT_TRUE(w->OpenButton()->isEnabled()) << id;
+    }
+    // Grey, the window's own colours keep the label's text as it reads enabled: its "&" marks
+    // the key, it is not written out.
+    CReminderDlg *shown = Window(first);
+    auto *label = shown->findChild<CCaptionStatic *>(QStringLiteral("snoozeLabel"));
+    ASSERT_NE(label, nullptr);
+    label->SetColors(MakeColor(255, 236, 160), MakeColor(60, 40, 0)); // an item type's colours
+    const auto inkRight = [label] {
+        const QImage image = label->grab().toImage();
+        const QRgb ground = image.pixel(image.width() - 1, image.height() / 2);
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 25)
+                    right = std::max(right, x);
+        return right;
+    };
+    const int enabledRight = inkRight();
+    label->setEnabled(false);
+    const int greyRight = inkRight();
+    label->setEnabled(true);
+    ASSERT_GT(enabledRight, 0);
+    EXPECT_NEAR(greyRight, enabledRight, 2) << "a written-out \"&\" widens the text";
+
+    // Answering works again.
+    Window(first)->AcceptButton()->click();
+    Flush();
+    EXPECT_EQ(Window(first), nullptr);
 }
 
 } // namespace
