@@ -1252,6 +1252,7 @@ TEST_F(ReminderWindowTest, AModalDialogGreysTheRemindersItBlocks)
         ran = true;
         answersGrey = !window->AcceptButton()->isEnabled() && !window->SnoozeButton()->isEnabled() &&
                       !window->DeleteButton()->isEnabled() && !window->SnoozeCombo()->isEnabled();
+        SaveRender(*window, "reminder_under_a_modal_dialog");
         // The next reminder comes due while the dialog is up.
         SetClock(At(2024, 3, 12, 8, 56));
         Tick();
