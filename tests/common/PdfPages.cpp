@@ -41,13 +41,14 @@ void RenderFirstPage(const QString &pdf, const QString &name)
 {
     RunTool(QStringLiteral("pdftoppm"),
             {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
-             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"), pdf,
-             QDir(RenderFolder()).filePath(name)});
+             QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
+             pdf, QDir(RenderFolder()).filePath(name)});
 }
 
 int WordsOutsideTheirPage(const QString &pdf, int &words)
 {
-    const QString html = RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QString html =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
     const QRegularExpression page(QStringLiteral("<page width=\"([\\d.]+)\" height=\"([\\d.]+)\">"));
     const QRegularExpression word(QStringLiteral(
         "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">"));
@@ -97,5 +98,48 @@ double TallestWordOnFirstPage(const QString &pdf)
         tallest = std::max(tallest, m.captured(2).toDouble() - m.captured(1).toDouble());
     }
     return tallest;
+}
+
+std::vector<Word> Words(const QString &pdf)
+{
+    const QString html =
+        RunTool(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), pdf, QStringLiteral("-")});
+    const QRegularExpression word(QStringLiteral(
+        "<word xMin=\"([-\\d.]+)\" yMin=\"([-\\d.]+)\" xMax=\"([-\\d.]+)\" yMax=\"([-\\d.]+)\">(.*)</word>"));
+    std::vector<Word> words;
+    int page = 0;
+    for (const QString &line : html.split(QLatin1Char('\n'))) {
+        if (line.contains(QStringLiteral("<page ")))
+            ++page;
+        else if (const auto w = word.match(line); w.hasMatch())
+            words.push_back(Word{page, w.captured(5),
+                                 QRectF(QPointF(w.captured(1).toDouble(), w.captured(2).toDouble()),
+                                        QPointF(w.captured(3).toDouble(), w.captured(4).toDouble()))});
+    }
+    return words;
+}
+
+QStringList OverlappingWords(const QString &pdf)
+{
+    const std::vector<Word> words = Words(pdf);
+    QStringList found;
+    for (std::size_t i = 0; i < words.size(); ++i)
+        for (std::size_t j = i + 1; j < words.size() && words[j].page == words[i].page; ++j) {
+            // A quarter of the height off top and bottom, half a point off the sides.
+            const auto narrowed = [](const QRectF &r) {
+                return r.adjusted(0.5, r.height() / 4, -0.5, -r.height() / 4);
+            };
+            if (narrowed(words[i].box).intersects(narrowed(words[j].box)))
+                found << QStringLiteral("page %1: %2 / %3")
+                             .arg(words[i].page)
+                             .arg(words[i].text, words[j].text);
+        }
+    return found;
+}
+
+void RenderAllPages(const QString &pdf, const QString &name)
+{
+    RunTool(QStringLiteral("pdftoppm"), {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("100"),
+                                         pdf, QDir(RenderFolder()).filePath(name)});
 }
 } // namespace PdfPages

@@ -1,9 +1,11 @@
 // Reading printed PDF files back with poppler's tools, for the print tests.
 #pragma once
 
+#include <QRectF>
 #include <QSizeF>
 #include <QString>
 #include <QStringList>
+#include <vector>
 
 namespace PdfPages {
 // Whether pdftotext can be run here; the print tests skip without it.
@@ -23,4 +25,19 @@ int WordsOutsideTheirPage(const QString &pdf, int &words);
 QSizeF FirstPageSize(const QString &pdf);
 // The height in points of the tallest word on the first page.
 double TallestWordOnFirstPage(const QString &pdf);
+
+// One word as pdftotext -bbox places it: its page (from 1), text and box in points from the
+// page's top-left corner.
+struct Word
+{
+    int page = 0;
+    QString text;
+    QRectF box;
+};
+std::vector<Word> Words(const QString &pdf);
+// Pairs of words on one page whose boxes overlap (each box first narrowed a little, so that
+// words merely touching or lines set close do not count), as "page n: a / b".
+QStringList OverlappingWords(const QString &pdf);
+// Renders every page at 100 dpi as renders/<name>-<page>.png, as a person would look at them.
+void RenderAllPages(const QString &pdf, const QString &name);
 } // namespace PdfPages

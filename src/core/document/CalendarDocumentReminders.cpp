@@ -505,7 +505,17 @@ HRESULT CCalendarDocument::DismissEventReminder(std::uint32_t recordId, const CD
     if (!event.IsRecurring())
         event.ClearReminder();
     event.ClearSnooze();
-    event.SetHandledUpTo(GetNow());
+    CDateTime handled = GetNow();
+    if (event.IsRecurring()) {
+        // A window left open for a day reminds of yesterday's occurrence; today's reminder came
+        // due meanwhile and had no window of its own. Dismissing yesterday's leaves today's
+        // pending, to come next, rather than handling it unseen.
+        CDateTime due, key;
+        bool snoozed = false;
+        if (event.FindReminder(0, handled, due, key, snoozed) && key > occurrence)
+            handled = due - CDateSpan(0, 0, 0, 1);
+    }
+    event.SetHandledUpTo(handled);
     hr = StoreEvent(event, false);
     if (hr == S_OK && m_mainWindow)
         m_mainWindow->NotifyItemRescheduled(event, occurrence);

@@ -1,5 +1,5 @@
-// Drawing the header and footer lines: each of the three texts on one line, shortened with
-// "..." to the page width, left, centred or right-aligned.
+// Drawing the header and footer lines: the three texts on one line, left, centred and
+// right-aligned, each shortened with "..." to the part of the line the others leave it.
 #include "output/print/PageHeaderFooter.h"
 
 #include <QFontMetricsF>
@@ -46,6 +46,56 @@ QString CPageHeaderFooter::PageText(int styleId, int page, int columnPages)
     return QString::number(page);
 }
 
+HeaderFooterWidths CPageHeaderFooter::ShareLine(double width, double gap, double left, double center,
+                                                double right, bool twoPage)
+{
+    HeaderFooterWidths out;
+    width = std::max(0.0, width);
+    // Two texts side by side: each keeps what it needs when both fit; otherwise the shorter
+    // keeps its width up to half the line and the other takes the rest.
+    auto share = [&](double a, double b, double &wa, double &wb) {
+        const double room = std::max(0.0, width - gap);
+        if (a <= 0 || b <= 0) {
+            wa = a > 0 ? std::min(a, width) : 0;
+            wb = b > 0 ? std::min(b, width) : 0;
+        } else if (a + b <= room) {
+            wa = a;
+            wb = b;
+        } else if (a <= room / 2) {
+            wa = a;
+            wb = room - a;
+        } else if (b <= room / 2) {
+            wa = room - b;
+            wb = b;
+        } else {
+            wa = wb = room / 2;
+        }
+    };
+    if (twoPage) {
+        // The middle text stands at the right edge on the first page of a spread.
+        double centerAsRight = 0;
+        share(left, std::max(center, right), out.left, centerAsRight);
+        out.center = center > 0 ? centerAsRight : 0;
+        out.right = right > 0 ? centerAsRight : 0;
+        return out;
+    }
+    if (center <= 0) {
+        share(left, right, out.left, out.right);
+        return out;
+    }
+    // The middle text stays centred; it gives way, down to a third of the line, to the longer
+    // of the two sides, and the sides end short of it.
+    const double side = std::max(left, right);
+    out.center = std::min(center, width);
+    if (side > 0 && (width - out.center) / 2 - gap < side)
+        out.center = std::max(std::min(center, width / 3), width - 2 * (gap + side));
+    out.center = std::min(out.center, width);
+    const double room = std::max(0.0, (width - out.center) / 2 - gap);
+    out.left = left > 0 ? std::min(left, room) : 0;
+    out.right = right > 0 ? std::min(right, room) : 0;
+    return out;
+}
+
 int CPageHeaderFooter::PrintHeader(QPainter &painter, const CPrintUnits &units, const PrintRect &page,
                                    const QString &pageText, int pageNumber) const
 {
@@ -81,20 +131,32 @@ int CPageHeaderFooter::PrintLine(QPainter &painter, const CPrintUnits &units, co
     else
         line.top = page.bottom + lineHeight;
     const QRectF box = units.ToDevice(line).normalized();
-    auto draw = [&](const QString &text, Qt::Alignment align) {
+    auto prepare = [&](const QString &text) {
         QString replaced = ReplaceFields(text, m_fields, pageText);
         // One line: tabs keep their spacing, and what is too long ends in "...".
         replaced.replace(QLatin1Char('\t'), QStringLiteral("    "));
         replaced.replace(QLatin1Char('\r'), QLatin1Char(' ')).replace(QLatin1Char('\n'), QLatin1Char(' '));
-        const QString shown = metrics.elidedText(replaced, Qt::ElideRight, box.width());
-        painter.drawText(box, int(align | Qt::AlignTop | Qt::TextSingleLine), shown);
+        return replaced;
     };
-    if (!right.isEmpty() && !(m_twoPage && odd))
-        draw(right, Qt::AlignRight);
-    if (!center.isEmpty() && (!m_twoPage || odd))
-        draw(center, m_twoPage ? Qt::AlignRight : Qt::AlignHCenter);
-    if (!left.isEmpty() && (!m_twoPage || odd))
-        draw(left, Qt::AlignLeft);
+    const QString leftText = !left.isEmpty() && (!m_twoPage || odd) ? prepare(left) : QString();
+    const QString centerText = !center.isEmpty() && (!m_twoPage || odd) ? prepare(center) : QString();
+    const QString rightText = !right.isEmpty() && !(m_twoPage && odd) ? prepare(right) : QString();
+    const HeaderFooterWidths widths =
+        ShareLine(box.width(), 2 * metrics.averageCharWidth(), metrics.horizontalAdvance(leftText),
+                  metrics.horizontalAdvance(centerText), metrics.horizontalAdvance(rightText), m_twoPage);
+    auto draw = [&](const QString &text, double from, double width, Qt::Alignment align) {
+        if (text.isEmpty() || width <= 0)
+            return;
+        const QRectF part(box.left() + from, box.top(), width, box.height());
+        painter.drawText(part, int(align | Qt::AlignTop | Qt::TextSingleLine),
+                         metrics.elidedText(text, Qt::ElideRight, width));
+    };
+    draw(rightText, box.width() - widths.right, widths.right, Qt::AlignRight);
+    if (m_twoPage)
+        draw(centerText, box.width() - widths.center, widths.center, Qt::AlignRight);
+    else
+        draw(centerText, (box.width() - widths.center) / 2, widths.center, Qt::AlignHCenter);
+    draw(leftText, 0, widths.left, Qt::AlignLeft);
     painter.restore();
     // A small gap between the line and the page body, under the header and over the footer, so
     // that a frame drawn round the body never touches the text: two screen pixels at the

@@ -19,6 +19,14 @@ struct HeaderFooterFields
     QString time;     // now in the time format
 };
 
+// How much of the line each of the three texts may take, in the units it was measured in.
+struct HeaderFooterWidths
+{
+    double left = 0;
+    double center = 0;
+    double right = 0;
+};
+
 class CPageHeaderFooter
 {
   public:
@@ -27,6 +35,10 @@ class CPageHeaderFooter
     // Replaces "[Current Calendar]", "[Current Filter]", "[Current Date]", "[Current Time]" and
     // "[Page #]", in that order, wherever they occur; other spellings stay as typed.
     static QString ReplaceFields(QString text, const HeaderFooterFields &fields, const QString &pageText);
+    // Parts of a line `width` wide for texts as wide as given (0: not shown), `gap` apart, so
+    // that none runs into another; in two-page mode the middle text stands at the right.
+    static HeaderFooterWidths ShareLine(double width, double gap, double left, double center, double right,
+                                        bool twoPage);
     // "1 (a)", "1 (b)", ... for a table that needs several pages side by side; else the number.
     static QString PageText(int styleId, int page, int columnPages);
 

@@ -177,7 +177,13 @@ bool CPrintRun::CollectFromView(bool selectedOnly, bool fullNotes, QString &erro
         }
     }
     HRESULT failure = S_OK;
+    // The calendar views show an item over several days as one entry a day; it prints once.
+    std::vector<const CDisplayItem *> taken;
     for (auto &e : shown) {
+        if (std::any_of(taken.begin(), taken.end(),
+                        [&e](const CDisplayItem *had) { return had->IsSame(*e); }))
+            continue;
+        taken.push_back(e.get());
         if (!fullNotes) {
             m_entries.push_back(e->Clone());
             continue;

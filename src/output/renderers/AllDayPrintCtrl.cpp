@@ -107,7 +107,8 @@ int CAllDayPrintCtrl::CaptionLevel(const CPageDrawing &drawing, const PrintRect 
     const auto measure = [&](const QString &text) { return drawing.TextWidth(m_itemFont, text); };
     for (int c = 0; c < GetColumnCount(); ++c) {
         const PrintRect cell = GetPrintCellRect(c, band);
-        level = std::max(level, GetDateCaptionLevel(measure, GetDayDate(c), cell.Width() - 2 * kCellMargin));
+        // Room at both ends: a caption that fills its column to the line reads as run into it.
+        level = std::max(level, GetDateCaptionLevel(measure, GetDayDate(c), cell.Width() - 4 * kCellMargin));
     }
     return level;
 }
@@ -158,8 +159,9 @@ int CAllDayPrintCtrl::PrintBand(const CPageDrawing &drawing, const PrintRect &re
         const int level = CaptionLevel(drawing, rect);
         for (int c = 0; c < n; ++c) {
             const PrintRect cell = GetPrintCellRect(c, rect);
-            drawing.Text(PrintRect{cell.left + kCellMargin, rect.top, cell.right - kCellMargin, row.bottom},
-                         m_itemFont, Qt::black, FormatDateCaptionAtLevel(GetDayDate(c), level), Qt::AlignCenter);
+            drawing.Text(
+                PrintRect{cell.left + 2 * kCellMargin, rect.top, cell.right - 2 * kCellMargin, row.bottom},
+                m_itemFont, Qt::black, FormatDateCaptionAtLevel(GetDayDate(c), level), Qt::AlignCenter);
         }
     }
     const int used = m_rows * m_laneHeight + m_captionHeight;
@@ -169,15 +171,17 @@ int CAllDayPrintCtrl::PrintBand(const CPageDrawing &drawing, const PrintRect &re
         drawing.Fill(PrintRect{GetPrintCellRect(0, rect).left, rect.top - m_captionHeight,
                                GetPrintCellRect(n - 1, rect).right, rect.top - used},
                      ground);
-    for (const auto &e : m_entries) {
-        if (e->HasState(CDisplayItem::StateHidden) || e->GetRect().width() <= 0 || e->GetRect().height() <= 0)
-            continue;
-        DrawBar(drawing, *e, BarRect(*e, rect));
-    }
+    // The day lines first: a bar over several days covers them, as a line through its text
+    // would read as two captions.
     if (n > 1)
         for (int c = 0; c < n; ++c) {
             const int x = GetPrintCellRect(c, rect).left;
             drawing.Line(x, rect.top, x, rect.top - used, Qt::black);
         }
+    for (const auto &e : m_entries) {
+        if (e->HasState(CDisplayItem::StateHidden) || e->GetRect().width() <= 0 || e->GetRect().height() <= 0)
+            continue;
+        DrawBar(drawing, *e, BarRect(*e, rect));
+    }
     return used;
 }

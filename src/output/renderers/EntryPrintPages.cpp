@@ -30,11 +30,8 @@ int CEntryPrintPages::CountPages(QPainter &painter, const CPrintUnits &units, co
         }
         ++pages;
     }
-    if (pages == 0) {
-        // An empty list still prints one page with its header and footer.
-        m_starts.push_back({count, CPrintSession::HeadOffset});
-        pages = 1;
-    }
+    // No entry, no page: a sheet with its header and footer alone tells nothing, and the job
+    // says there is nothing to print instead.
     return pages;
 }
 

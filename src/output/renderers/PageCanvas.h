@@ -4,6 +4,7 @@
 // never scaled or mirrored and text keeps its own size and direction.
 #pragma once
 
+#include "output/renderers/PageDrawing.h"
 #include "views/print/PrintUnits.h"
 
 #include <QFont>
@@ -82,14 +83,10 @@ class CPageCanvas
         QString t = text;
         t.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         const QRectF box = ToDevice(r);
-        const QFontMetricsF fm = Metrics(font);
-        const int lines = std::max(1, int(box.height() / std::max(1.0, fm.lineSpacing())));
-        const QRectF whole(box.topLeft(), QSizeF(box.width(), lines * fm.lineSpacing()));
         m_painter.save();
         m_painter.setClipRect(box, Qt::IntersectClip);
-        m_painter.setFont(font);
         m_painter.setPen(colour);
-        m_painter.drawText(whole, Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, t);
+        CPageDrawing::DrawWordWrapped(m_painter, box, font, t);
         m_painter.restore();
     }
 

@@ -2,9 +2,10 @@
 #include "output/renderers/PageDrawing.h"
 
 #include <QFont>
-#include <algorithm>
 #include <QFontMetricsF>
 #include <QPainter>
+#include <QTextLayout>
+#include <algorithm>
 
 int CPageDrawing::TextHeight(const QFont &font) const
 {
@@ -72,13 +73,52 @@ void CPageDrawing::WrappedText(const PrintRect &rect, const QFont &font, const Q
     m_painter.setClipRect(box, Qt::IntersectClip);
     m_painter.setFont(font);
     m_painter.setPen(colour);
-    // Whole lines only (at least the first): a line cut through by the box's bottom would run
-    // into the box below on paper.
-    const double spacing = std::max(1.0, QFontMetricsF(font, m_painter.device()).lineSpacing());
-    const int lines = std::max(1, int(box.height() / spacing));
-    const QRectF whole(box.topLeft(), QSizeF(box.width(), std::min(box.height(), lines * spacing)));
-    m_painter.setClipRect(whole, Qt::IntersectClip);
-    m_painter.drawText(QRectF(box.topLeft(), QSizeF(box.width(), lines * spacing)),
-                       Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text);
+    DrawWordWrapped(m_painter, box, font, text);
     m_painter.restore();
+}
+
+void CPageDrawing::DrawWordWrapped(QPainter &painter, const QRectF &box, const QFont &font,
+                                   const QString &text)
+{
+    QString shown = text;
+    shown.replace(QLatin1Char('\n'), QChar::LineSeparator);
+    QTextLayout layout(shown, font, painter.device());
+    QTextOption option(Qt::AlignLeft | Qt::AlignTop);
+    option.setWrapMode(QTextOption::WordWrap);
+    layout.setTextOption(option);
+    const double width = std::max(1.0, box.width());
+    const QFontMetricsF metrics(font, painter.device());
+    // Spaced as the measures of wrapped text space them, with the font's leading over each line.
+    const double leading = std::max(0.0, metrics.leading());
+    layout.beginLayout();
+    for (double y = 0;;) {
+        QTextLine line = layout.createLine();
+        if (!line.isValid())
+            break;
+        line.setLineWidth(width);
+        y += leading;
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    painter.setFont(font);
+    for (int i = 0; i < layout.lineCount(); ++i) {
+        const QTextLine line = layout.lineAt(i);
+        // A line cut through by the box's bottom would run into the box below on paper.
+        if (i > 0 && line.y() + line.height() > box.height() + 0.5)
+            break;
+        if (line.naturalTextWidth() <= width + 0.5) {
+            line.draw(&painter, box.topLeft());
+            continue;
+        }
+        // A word longer than the line: shortened where it leaves the box, not cut in a letter;
+        // a box too narrow for a few letters and "..." shows what fits of the whole word, cut
+        // at its edge (the word stays in the page's text).
+        QString part = shown.mid(line.textStart(), line.textLength());
+        part.replace(QChar::LineSeparator, QLatin1Char(' '));
+        part = part.trimmed();
+        const QString shortened = metrics.elidedText(part, Qt::ElideRight, width);
+        painter.drawText(QPointF(box.left(), box.top() + line.y() + line.ascent()),
+                         shortened.size() >= 4 ? shortened : part);
+    }
 }

@@ -10,6 +10,7 @@
 
 class QFont;
 class QPainter;
+class QRectF;
 
 class CPageDrawing
 {
@@ -28,6 +29,9 @@ class CPageDrawing
               int align) const;
     // Wrapped into the rectangle and cut at its bottom.
     void WrappedText(const PrintRect &rect, const QFont &font, const QColor &colour, const QString &text) const;
+    // Word-wrapped lines from the box's top, whole lines only (at least the first), in the
+    // painter's pen; a word wider than the box ends its line in "..." instead of running out.
+    static void DrawWordWrapped(QPainter &painter, const QRectF &box, const QFont &font, const QString &text);
 
     QPainter &Painter() const { return m_painter; }
     const CPrintUnits &Units() const { return m_units; }

@@ -139,19 +139,22 @@ void CTablePrintCtrl::SplitColumnsIntoPages(const MeasureFn &measure, int pageWi
         total += c.printedWidth;
     const int others = int(m_columns.size()) - 1;
     if (m_viewKind != kTaskListKind) {
+        FitTextColumns(measure, pageWidth);
         PrintColumn *type = find(kItemTypeField);
         PrintColumn *start = find(kStartField);
         if (type && start)
-            type->printedWidth = std::min(type->printedWidth, start->printedWidth);
+            type->printedWidth = std::max(std::min(type->printedWidth, start->printedWidth),
+                                          measure(Caption(kItemTypeField), true) + margins);
         if (PrintColumn *subject = find(kSubjectField)) {
             total = 0;
             for (const PrintColumn &c : m_columns)
                 if (&c != subject)
                     total += c.printedWidth;
             // The subject takes what is left, but never less than its caption and margins: a
-            // row of wide columns must not leave it a negative width.
+            // row of wide columns must not leave it a negative width. The columns print edge to
+            // edge, so what is left is all it gets: more would cut the last column at the page.
             const int least = measure(Caption(kSubjectField), true) + margins;
-            subject->printedWidth = std::max(least, pageWidth - total + kCellMargin * others);
+            subject->printedWidth = std::max(least, pageWidth - total);
         }
     } else if (twoColumn && m_columns.size() >= 2) {
         PrintColumn &first = m_columns[0];
@@ -177,6 +180,42 @@ void CTablePrintCtrl::SplitColumnsIntoPages(const MeasureFn &measure, int pageWi
                 subject->printedWidth = std::max(wider, measure(Caption(kSubjectField), true) + margins);
         }
     }
+}
+
+void CTablePrintCtrl::FitTextColumns(const MeasureFn &measure, int pageWidth)
+{
+    // Texts wider together than the page: the widest columns give way first, down to a common
+    // width at which all fit, each keeping room for its caption. One long location must not
+    // leave the subject its caption alone and push the columns after it off the page.
+    int room = pageWidth;
+    std::vector<PrintColumn *> texts;
+    for (PrintColumn &c : m_columns) {
+        if (IsImageField(c.fieldId))
+            room -= c.printedWidth;
+        else
+            texts.push_back(&c);
+    }
+    int total = 0;
+    for (const PrintColumn *c : texts)
+        total += c->printedWidth;
+    if (texts.empty() || total <= room)
+        return;
+    std::vector<int> widths;
+    for (const PrintColumn *c : texts)
+        widths.push_back(c->printedWidth);
+    std::sort(widths.begin(), widths.end());
+    int left = std::max(0, room);
+    int wider = int(widths.size());
+    for (int w : widths) {
+        if (w * wider > left)
+            break;
+        left -= w;
+        --wider;
+    }
+    const int limit = wider > 0 ? left / wider : left;
+    for (PrintColumn *c : texts)
+        c->printedWidth =
+            std::min(c->printedWidth, std::max(limit, measure(Caption(c->fieldId), true) + 6 * kCellMargin));
 }
 
 int CTablePrintCtrl::FirstColumnOf(int columnPage) const

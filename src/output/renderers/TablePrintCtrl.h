@@ -61,6 +61,8 @@ class CTablePrintCtrl : public IPrintPages
     static bool TypeColours(const CDisplayItem &entry, QColor &text, QColor &back);
 
   private:
+    // Narrows the widest text columns, measured from their texts, until they share the page.
+    void FitTextColumns(const MeasureFn &measure, int pageWidth);
     int FirstColumnOf(int columnPage) const;
     void DrawCell(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, const QString &text,
                   const QFont &font) const;

@@ -86,6 +86,48 @@ QString CTimeGridPrintCtrl::ListedText(const CDisplayItem &entry) const
         .arg(startDate, FormatTime(entry.GetStart()), FormatTime(entry.GetEnd()), endDate, caption);
 }
 
+std::vector<const CDisplayItem *> CTimeGridPrintCtrl::ListedEntries() const
+{
+    // An item of the evening that runs past midnight has a piece on each day, both outside the
+    // hours: it is listed once, with its whole span.
+    std::vector<const CDisplayItem *> listed;
+    for (const auto &e : m_entries) {
+        int start = 0, end = 0;
+        EntryMinutes(*e, start, end);
+        CTimeGridPrintLayout::Span span;
+        if (ColumnOf(*e) < 0 || e->HasState(CDisplayItem::StateHidden) ||
+            CTimeGridPrintLayout::ItemSpan(m_rows, start, end, span))
+            continue;
+        if (std::none_of(listed.begin(), listed.end(),
+                         [&e](const CDisplayItem *had) { return had->IsSame(*e); }))
+            listed.push_back(e.get());
+    }
+    return listed;
+}
+
+void CTimeGridPrintCtrl::FitList(const CPageDrawing &drawing, const PrintRect &rect, int room)
+{
+    const int count = int(m_listed.size());
+    m_listColumns = 1;
+    m_listRows = count;
+    m_listColumnWidth = std::max(1, rect.Width() - 12 * kCellMargin);
+    if (count == 0)
+        return;
+    const int fit = std::max(1, (room - 2 * kInnerMargin) / std::max(1, m_lineHeight));
+    if (count <= fit)
+        return;
+    // More than one column holds: the list goes on in columns side by side, as many as the
+    // widest entry leaves room for.
+    int widest = 1;
+    for (const CDisplayItem *e : m_listed)
+        widest = std::max(widest, drawing.TextWidth(m_itemFont, ListedText(*e)));
+    const int gap = 6 * kCellMargin;
+    const int across = std::max(1, (m_listColumnWidth + gap) / (widest + gap));
+    m_listColumns = std::min(across, (count + fit - 1) / fit);
+    m_listRows = (count + m_listColumns - 1) / m_listColumns;
+    m_listColumnWidth = (m_listColumnWidth + gap) / m_listColumns - gap;
+}
+
 void CTimeGridPrintCtrl::LayoutForPrint(const CPageDrawing &drawing, const PrintRect &rect)
 {
     m_placed.clear();
@@ -95,23 +137,19 @@ void CTimeGridPrintCtrl::LayoutForPrint(const CPageDrawing &drawing, const Print
     // Which entries fall outside the printed hours depends on the rows, which depend on the room
     // the list of those entries leaves: fit once with all the room, then leave room for the list.
     int reserve = 0;
+    const int most = rect.Height() / 3;
     for (int pass = 0; pass < 2; ++pass) {
         m_rows = CTimeGridPrintLayout::Fit(m_startMinutes, m_endMinutes, m_configuredScale,
                                            std::max(0, rect.Height() - reserve), m_rowHeight);
-        int listed = 0;
-        for (const auto &e : m_entries) {
-            int start = 0, end = 0;
-            EntryMinutes(*e, start, end);
-            CTimeGridPrintLayout::Span span;
-            if (ColumnOf(*e) >= 0 && !CTimeGridPrintLayout::ItemSpan(m_rows, start, end, span))
-                ++listed;
-        }
-        const int wanted = listed > 0 ? listed * m_lineHeight + 2 * kInnerMargin : 0;
-        const int room = std::min(wanted, rect.Height() / 3);
+        m_listed = ListedEntries();
+        FitList(drawing, rect, most);
+        const int wanted = m_listed.empty() ? 0 : m_listRows * m_lineHeight + 2 * kInnerMargin;
+        const int room = std::min(wanted, most);
         if (room == reserve)
             break;
         reserve = room;
     }
+    FitList(drawing, rect, std::max(0, rect.Height() - m_rows.count * m_rows.pitch));
 
     if (columns == 1 && m_rows.scale == 60) {
         int widest = 0;
@@ -214,8 +252,11 @@ void CTimeGridPrintCtrl::DrawBox(const CPageDrawing &drawing, const Placed &plac
                    .arg(FormatTime(entry.GetStart()), FormatTime(entry.GetEnd()),
                         entry.GetTimeRangeText(false, false, m_options.itemType, m_options.categories, false, false));
     else
+        // Several days: the times are the item's own, midnight only where it goes on from or
+        // into another day; beginning before the printed hours is no reason to write 00:00.
         text = entry.GetTimeRangeText(m_options.printTime, m_options.printEnd, m_options.itemType,
-                                      m_options.categories, placed.before, placed.after);
+                                      m_options.categories, entry.HasFlag(CDisplayItem::FlagBeginsBefore),
+                                      entry.HasFlag(CDisplayItem::FlagEndsAfter));
     const PrintRect inner{placed.box.left + kCellMargin, placed.box.top - kInnerMargin,
                           placed.box.right - kCellMargin, placed.box.bottom};
     drawing.WrappedText(inner, entry.HasFlag(CDisplayItem::FlagCompleted) ? m_struckFont : m_itemFont, ink, text);
@@ -257,16 +298,24 @@ int CTimeGridPrintCtrl::PrintGrid(const CPageDrawing &drawing, const PrintRect &
         if (!p.hidden && !p.listed && !p.box.IsEmpty())
             DrawBox(drawing, p);
 
+    // The list, in columns when one does not hold it; what finds no room is counted on its last
+    // line rather than left out unsaid.
+    const int rowsRoom = std::max(0, (m_listTop - rect.bottom) / std::max(1, m_lineHeight));
+    const int rows = std::min(m_listRows, rowsRoom);
+    const int places = rows * m_listColumns;
+    const int count = int(m_listed.size());
     int y = m_listTop;
-    for (const Placed &p : m_placed) {
-        if (!p.listed)
-            continue;
-        if (y - m_lineHeight < rect.bottom)
-            break;
-        drawing.Text(PrintRect{rect.left + 6 * kCellMargin, y, rect.right - 6 * kCellMargin, y - m_lineHeight},
-                     p.entry->HasFlag(CDisplayItem::FlagCompleted) ? m_struckFont : m_itemFont, Qt::black,
-                     ListedText(*p.entry), Qt::AlignLeft | Qt::AlignTop);
-        y -= m_lineHeight;
+    for (int i = 0; i < count && i < places; ++i) {
+        const int column = i / rows, row = i % rows;
+        const int left = rect.left + 6 * kCellMargin + column * (m_listColumnWidth + 6 * kCellMargin);
+        const int top = m_listTop - row * m_lineHeight;
+        const CDisplayItem &entry = *m_listed[std::size_t(i)];
+        const bool last = i == places - 1 && count > places;
+        const QString text = last ? QStringLiteral("(%1 more)").arg(count - i) : ListedText(entry);
+        drawing.Text(PrintRect{left, top, left + m_listColumnWidth, top - m_lineHeight},
+                     !last && entry.HasFlag(CDisplayItem::FlagCompleted) ? m_struckFont : m_itemFont,
+                     Qt::black, text, Qt::AlignLeft | Qt::AlignTop);
+        y = std::min(y, top - m_lineHeight);
     }
     // Ruled paper below the hours, at the row pitch, from under the list of the items outside
     // them: a line through such an item would read as crossed out.

@@ -71,6 +71,10 @@ class CTimeGridPrintCtrl : public CDayViewCtrl
     void DrawBox(const CPageDrawing &drawing, const Placed &placed) const;
     // Minutes of the entry's start and end from the midnight of its printed day.
     void EntryMinutes(const CDisplayItem &entry, int &start, int &end) const;
+    // The entries outside the printed rows, each item once.
+    std::vector<const CDisplayItem *> ListedEntries() const;
+    // The list's columns and rows for `room` page units of height under the grid.
+    void FitList(const CPageDrawing &drawing, const PrintRect &rect, int room);
 
     Settings m_settings;
     PrintOptions m_options;
@@ -90,4 +94,8 @@ class CTimeGridPrintCtrl : public CDayViewCtrl
     int m_bottom = 0;
     CTimeGridPrintLayout::Rows m_rows;
     std::vector<Placed> m_placed;
+    std::vector<const CDisplayItem *> m_listed;
+    int m_listColumns = 1;
+    int m_listRows = 0;
+    int m_listColumnWidth = 1;
 };

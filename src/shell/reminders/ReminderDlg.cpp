@@ -67,6 +67,8 @@ const QString kSnoozePastEnd = QStringLiteral("The snooze period for an occurren
                                               "after the end of occurrence.\nYou specified not "
                                               "to show the reminder window when the event time is "
                                               "over.\nShorten the snooze time or reschedule the event.");
+const QString kItemGone = QStringLiteral("The item of this reminder is no longer in the data file: it was "
+                                         "deleted meanwhile, perhaps by another user of the file.");
 const QString kConvertTask =
     QStringLiteral("You are about to convert this task to an event. Are you sure you want to do this?");
 
@@ -438,7 +440,7 @@ void CReminderDlg::RunCommandNow(int command)
             DoDelete();
         break;
     case kOpenCommand:
-        if (m_open->isEnabled())
+        if (m_open->isEnabledTo(this))
             DoOpen();
         break;
     case ReminderCmd::Print:
@@ -492,6 +494,8 @@ void CReminderDlg::DoAccept()
                                             normal.width(), normal.height())
             : document.CompleteTaskFromReminder(m_content.recordId, changed, normal.width(), normal.height());
     const ReminderOutcome outcome = CReminderRules::AcceptOutcome(hr);
+    if (outcome == ReminderOutcome::ItemGone)
+        return ItemGone();
     if (outcome != ReminderOutcome::Close)
         ReportError(hr, this);
     if (outcome == ReminderOutcome::ReportAndStay)
@@ -553,6 +557,9 @@ void CReminderDlg::DoSnooze()
     case ReminderOutcome::ReportAndStay:
         ReportError(hr, this);
         break;
+    case ReminderOutcome::ItemGone:
+        ItemGone();
+        break;
     }
 }
 
@@ -572,6 +579,8 @@ void CReminderDlg::DoDelete()
                            : document.DeleteTaskAndNotify(m_content.recordId, m_content.occurrenceDate,
                                                           m_keepMark, oneOccurrence);
     const ReminderOutcome outcome = CReminderRules::AcceptOutcome(hr);
+    if (outcome == ReminderOutcome::ItemGone)
+        return ItemGone();
     if (outcome != ReminderOutcome::Close)
         ReportError(hr, this);
     if (outcome == ReminderOutcome::ReportAndStay)
@@ -611,6 +620,8 @@ void CReminderDlg::DoOpen()
     HRESULT hr = S_OK;
     std::unique_ptr<CItemRef> holder = LoadHolder(true, newException, hr);
     if (!holder) {
+        if (hr == QV_E_NO_ENTRY)
+            return ItemGone();
         ReportError(hr, this);
         return;
     }
@@ -628,6 +639,8 @@ void CReminderDlg::DoProperties()
     HRESULT hr = S_OK;
     std::unique_ptr<CItemRef> holder = LoadHolder(false, newException, hr);
     if (!holder) {
+        if (hr == QV_E_NO_ENTRY)
+            return ItemGone();
         ReportError(hr);
         return;
     }
@@ -654,6 +667,8 @@ void CReminderDlg::DoConvert()
     CItemRef holder;
     HRESULT hr = document.LoadItemRef(holder, m_content.kind, m_content.recordId);
     if (hr != S_OK) {
+        if (hr == QV_E_NO_ENTRY)
+            return ItemGone();
         ReportError(hr);
         return;
     }
@@ -685,6 +700,12 @@ void CReminderDlg::DoConvert()
     CloseAndActivateNext(false);
 }
 
+void CReminderDlg::ItemGone()
+{
+    ShowWarningText(kItemGone, this);
+    CloseAndActivateNext(true);
+}
+
 void CReminderDlg::StopSound()
 {
     if (!m_content.stopSoundPossible || !m_soundPlaying)
@@ -711,10 +732,9 @@ HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
         update();
     }
     // While one of its own questions is up the window counts as disabled, as under any modal box.
-    if (m_closing ||
-        !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
-                                           m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabled(),
-                                           m_heldByEditor))
+    if (m_closing || !CReminderRules::ShouldAutoDismiss(
+                         m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
+                         m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabledTo(this), m_heldByEditor))
         return S_OK;
     const QSize normal = NormalSize();
     const HRESULT hr =
@@ -774,7 +794,7 @@ void CReminderDlg::SetWholeEnabled(bool enabled)
 
 void CReminderDlg::EnableReminder(bool enable)
 {
-    const ReminderEnabling e = CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabled());
+    const ReminderEnabling e = CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabledTo(this));
     SetCommandsEnabled(enable);
     if (!e.changeWhole)
         return;
@@ -1141,6 +1161,11 @@ void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 
 bool CReminderDlg::event(QEvent *event)
 {
+    // A modal dialog of the program takes every other window's input here, the reminders'
+    // too: while one blocks this window its buttons go grey rather than look as if they
+    // answered, and come back as they were when it closes.
+    if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
+        setEnabled(event->type() == QEvent::WindowUnblocked);
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QString tip = m_caption.ToolTipOf(m_caption.HitTest(help->pos(), size()));

@@ -115,6 +115,8 @@ class CReminderDlg : public QWidget, public IReminderWindow
     bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    // The item left the data file: the person is told, and the window goes.
+    void ItemGone();
     void BuildControls();
     void RunCommandNow(int command);
     void Fill(const CCalendarItem &item);

@@ -40,6 +40,8 @@ ReminderOutcome CReminderRules::AcceptOutcome(HRESULT result)
 {
     if (result == S_OK)
         return ReminderOutcome::Close;
+    if (result == QV_E_NO_ENTRY)
+        return ReminderOutcome::ItemGone;
     if (result == 1 || (result >= HRESULT(0x80040500) && result <= HRESULT(0x80040509)))
         return ReminderOutcome::ReportAndClose;
     return ReminderOutcome::ReportAndStay;
@@ -49,6 +51,8 @@ ReminderOutcome CReminderRules::SnoozeOutcome(HRESULT result, bool pastNext)
 {
     if (result == S_OK)
         return ReminderOutcome::Close;
+    if (result == QV_E_NO_ENTRY)
+        return ReminderOutcome::ItemGone;
     if (pastNext)
         return ReminderOutcome::WarnNextOccurrence;
     if (result == HRESULT(0x80040501))

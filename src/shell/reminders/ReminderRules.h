@@ -33,6 +33,7 @@ enum class ReminderOutcome
     ReportAndStay,       // the error is reported, the window stays
     WarnNextOccurrence,  // snooze past the next occurrence: warning, the window stays
     WarnEndOfOccurrence, // snooze past the end of a window-less occurrence: warning, stays
+    ItemGone,            // the item left the data file meanwhile: said so, the window goes
 };
 
 // Which parts of a window follow a modal dialog's switch.
@@ -53,7 +54,8 @@ class CReminderRules
                                    const CDateTime &occurrenceStart, const CDateTime &now);
 
     // Accept, Complete, Delete and the automatic dismissal: close on 0; report others and close
-    // on 1 and the quiet codes 0x80040500..0x80040509.
+    // on 1 and the quiet codes 0x80040500..0x80040509. An item no longer in the file (another
+    // user of a shared file deleted it) can take no answer: the window says so and goes.
     static ReminderOutcome AcceptOutcome(HRESULT result);
     // Snooze: close on 0; the refusal 0x80040501 is a warning (which one, the document's flag
     // says; any result with the flag set is the next-occurrence one); others are reported and

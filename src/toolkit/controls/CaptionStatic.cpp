@@ -54,7 +54,8 @@ void CCaptionStatic::paintEvent(QPaintEvent *event)
     QPainter p(this);
     p.fillRect(rect(), ToQColor(m_colors.face));
     p.setFont(font());
-    const int flags = int(alignment()) | Qt::TextSingleLine;
+    // A label with a buddy writes its "&" as the underlined key, greyed as well as not.
+    const int flags = int(alignment()) | Qt::TextSingleLine | (buddy() ? Qt::TextShowMnemonic : 0);
     const QRect r = contentsRect().adjusted(margin(), margin(), -margin(), -margin());
     // With the style's own caption images the etched text has no highlight copy.
     DrawEmbossedText(p, r, flags, text(), m_colors.highlight, m_colors.shadow, !IsCaptionSkinActive());

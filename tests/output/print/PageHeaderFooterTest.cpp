@@ -167,3 +167,40 @@ TEST(PageHeaderFooterTest, LongTextIsCutToOneLine)
     QPainter q(&image);
     EXPECT_EQ(hf.PrintFooter(q, units, page, QStringLiteral("1"), 1), oneLine);
 }
+
+// The three texts of a line never run into one another: the middle one stays centred and gives
+// way, down to a third of the line, to a long side; the sides end a gap short of it.
+TEST(PageHeaderFooterTest, TheThreeTextsShareTheLine)
+{
+    struct Case
+    {
+        const char *name;
+        double left, center, right;
+        bool twoPage;
+        HeaderFooterWidths expected;
+    } cases[] = {
+        {"all fit", 100, 50, 100, false, {100, 50, 100}},
+        {"a long left gives way to the middle", 600, 20, 100, false, {480, 20, 100}},
+        {"the middle gives way to long sides, to a third", 600, 600, 600, false, {323.3, 333.3, 323.3}},
+        {"a long middle leaves the sides their room", 100, 900, 50, false, {100, 780, 50}},
+        {"two sides without a middle share", 700, 0, 700, false, {495, 0, 495}},
+        {"a short side keeps its width", 900, 0, 100, false, {890, 0, 100}},
+        {"first page of a spread: the middle at the right", 700, 700, 0, true, {495, 495, 0}},
+        {"second page of a spread: the right alone", 0, 0, 2000, true, {0, 0, 1000}},
+    };
+    for (const Case &c : cases) {
+        const HeaderFooterWidths w =
+            CPageHeaderFooter::ShareLine(1000, 10, c.left, c.center, c.right, c.twoPage);
+        EXPECT_NEAR(w.left, c.expected.left, 0.5) << c.name;
+        EXPECT_NEAR(w.center, c.expected.center, 0.5) << c.name;
+        EXPECT_NEAR(w.right, c.expected.right, 0.5) << c.name;
+        // Side by side with the gap between them, within the line.
+        if (c.twoPage)
+            EXPECT_LE(w.left + w.center + w.right, 1000 - (w.left > 0 && w.center + w.right > 0 ? 10 : 0))
+                << c.name;
+        else if (w.center > 0)
+            EXPECT_LE(std::max(w.left, w.right), (1000 - w.center) / 2 - 10 + 0.01) << c.name;
+        else
+            EXPECT_LE(w.left + w.right, 1000 - (w.left > 0 && w.right > 0 ? 10 : 0) + 0.01) << c.name;
+    }
+}

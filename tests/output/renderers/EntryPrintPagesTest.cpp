@@ -28,7 +28,7 @@ struct Page
 };
 } // namespace
 
-TEST(EntryPrintPagesTest, EmptyListCountsOnePage)
+TEST(EntryPrintPagesTest, EmptyListCountsNoPage)
 {
     for (int style : {32, 64}) {
         CDetailsPrintCtrl view;
@@ -37,8 +37,8 @@ TEST(EntryPrintPagesTest, EmptyListCountsOnePage)
         CEntryPrintPages pages(view, session);
         Page page;
         QPainter painter(&page.image);
-        EXPECT_EQ(pages.CountPages(painter, page.units, CPrintUnits::PageRect(page.image)), 1) << style;
-        pages.PrintPage(painter, page.units, CPrintUnits::PageRect(page.image), 1); // draws nothing, ends
+        EXPECT_EQ(pages.CountPages(painter, page.units, CPrintUnits::PageRect(page.image)), 0) << style;
+        pages.PrintPage(painter, page.units, CPrintUnits::PageRect(page.image), 1); // no such page: nothing
     }
 }
 

@@ -113,13 +113,13 @@ TEST(TablePrintCtrlTest, SubjectTakesTheRestButNeverLessThanItsHeading)
     event.SetSubject(QStringLiteral("Budget"));
     std::vector<const CDisplayItem *> rows{&event};
 
-    // Columns chosen without a list: the subject widens to the page.
+    // Columns chosen without a list: the subject widens to the page, and no further.
     CTablePrintCtrl roomy(rows, 6);
     roomy.SetPrintColumns(ListColumns({{0, 4}, {0, 16}}));
     roomy.SplitColumnsIntoPages(Measure, 2000, false);
     ASSERT_EQ(roomy.ColumnPageCounts(), std::vector<int>{2});
     const int start = roomy.Columns()[1].printedWidth;
-    EXPECT_EQ(roomy.Columns()[0].printedWidth, 2000 - start + 2);
+    EXPECT_EQ(roomy.Columns()[0].printedWidth, 2000 - start);
 
     // Other columns wider than the page: the subject keeps its heading's width.
     CTablePrintCtrl crowded(rows, 6);

@@ -80,6 +80,7 @@ TEST(ReminderRulesTest, CloseOnResultTables)
         {0x80040526, ReminderOutcome::ReportAndStay, ReminderOutcome::ReportAndClose},
         {0x80070005, ReminderOutcome::ReportAndStay, ReminderOutcome::ReportAndStay},
         {0x80040501, ReminderOutcome::ReportAndClose, ReminderOutcome::WarnEndOfOccurrence},
+        {QV_E_NO_ENTRY, ReminderOutcome::ItemGone, ReminderOutcome::ItemGone}, // deleted meanwhile
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(testing::Message() << std::hex << c.result);

@@ -29,6 +29,7 @@
 #include "shell/sound/FakeSoundOutput.h"
 #include "shell/sound/SoundChoicePanel.h"
 #include "shell/sound/SoundPlayer.h"
+#include "toolkit/controls/CaptionStatic.h"
 #include "toolkit/controls/DurationComboBox.h"
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/controls/LinkButton.h"
@@ -39,16 +40,20 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
-#include <QTextCursor>
 #include <QTest>
+#include <QTextCursor>
 #include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <map>
 
@@ -880,6 +885,420 @@ TEST_F(ReminderWindowTest, ATimerTickDuringTheDeleteQuestionLeavesTheWindowToThe
     const int index = stored.FindExceptionIndex(At(2024, 3, 12, 9, 0));
     ASSERT_GE(index, 0);
     EXPECT_TRUE(stored.GetExceptionAt(index)->IsDeleted());
+}
+
+// A daily series whose reminder window stands open into the next day: the next day's reminder
+// has no window of its own meanwhile (one window an item), and a snooze past it is refused.
+// Accepting the old one lets the new one come next rather than handling it unseen.
+TEST_F(ReminderWindowTest, ASeriesReminderLeftOpenOverNightLetsTheNextOneCome)
+{
+    CEventItem daily = MakeSeries(At(2024, 3, 11, 9, 0), Hours(1), Recur::Daily | Recur::ByDate, 1);
+    daily.SetSubject(QStringLiteral("Pills"));
+    daily.SetReminder(true, Minutes(15));
+    ASSERT_EQ(m_doc.StoreEvent(daily, true), S_OK);
+    const std::uint32_t series = daily.GetRecordId();
+    SetClock(At(2024, 3, 12, 8, 50));
+    Tick();
+    ASSERT_NE(Window(series), nullptr);
+    EXPECT_EQ(Window(series)->Content().occurrenceDate, At(2024, 3, 12, 9, 0));
+
+    // The next morning, past the next reminder's time: still the one window, of yesterday.
+    SetClock(At(2024, 3, 13, 8, 50));
+    Tick();
+    Tick();
+    ASSERT_EQ(m_windows.Count(), 1);
+    CReminderDlg *old = Window(series);
+    ASSERT_NE(old, nullptr);
+    EXPECT_EQ(old->Content().occurrenceDate, At(2024, 3, 12, 9, 0));
+    EXPECT_TRUE(old->BandText().endsWith(QStringLiteral(" [ overdue ]")));
+    // Snoozed past the next occurrence: refused, the window stays.
+    TypeSnooze(old, QStringLiteral("2 days"));
+    old->SnoozeButton()->click();
+    Flush();
+    EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("after the next occurrence")))
+        << m_messages.LastText().toStdString();
+    ASSERT_EQ(Window(series), old);
+
+    SetClock(At(2024, 3, 13, 9, 10));
+    old->AcceptButton()->click();
+    Flush();
+    Tick();
+    CReminderDlg *next = Window(series);
+    ASSERT_NE(next, nullptr) << "today's reminder comes once yesterday's is answered";
+    EXPECT_EQ(next->Content().occurrenceDate, At(2024, 3, 13, 9, 0));
+    next->AcceptButton()->click();
+    Flush();
+    Tick();
+    Tick();
+    EXPECT_EQ(m_windows.Count(), 0) << "answered, today's stays answered";
+    SetClock(At(2024, 3, 14, 8, 46));
+    Tick();
+    Tick();
+    ASSERT_NE(Window(series), nullptr);
+    EXPECT_EQ(Window(series)->Content().occurrenceDate, At(2024, 3, 14, 9, 0));
+}
+
+// The item of an open reminder left the data file meanwhile (another user of a shared file
+// deleted it): whatever the person answers, the window says so and goes, rather than report an
+// unknown error and stay for good.
+TEST_F(ReminderWindowTest, AnAnswerToAReminderOfAnItemDeletedMeanwhileSaysSoAndCloses)
+{
+    m_windows.SetShell(nullptr);
+    struct Answer
+    {
+        const char *name;
+        std::function<void(CReminderDlg &)> give;
+    };
+    const std::vector<Answer> answers = {
+        {"accept", [](CReminderDlg &w) { w.AcceptButton()->click(); }},
+        {"snooze",
+         [](CReminderDlg &w) {
+             TypeSnooze(&w, QStringLiteral("5 minutes"));
+             w.SnoozeButton()->click();
+         }},
+        {"open", [](CReminderDlg &w) { w.OpenButton()->click(); }},
+        {"properties", [](CReminderDlg &w) { w.RunCommand(ReminderCmd::Properties); }},
+        {"convert", [](CReminderDlg &w) { w.RunCommand(ReminderCmd::Convert); }},
+    };
+    std::vector<std::uint32_t> events;
+    for (const Answer &answer : answers)
+        events.push_back(AddEvent(QString::fromLatin1(answer.name), At(2024, 3, 12, 9, 0), 15));
+    const std::uint32_t task = AddTask(QStringLiteral("complete"), At(2024, 3, 13), At(2024, 3, 12, 8, 40));
+    SetClock(At(2024, 3, 12, 8, 50));
+    Tick();
+    ASSERT_EQ(m_windows.Count(), int(answers.size()) + 1);
+    for (std::uint32_t id : events)
+        ASSERT_EQ(m_doc.GetDataFile().DeleteEvent(id), S_OK);
+    ASSERT_EQ(m_doc.GetDataFile().DeleteTask(task), S_OK);
+
+    const auto check = [this](const char *name, std::uint32_t id,
+                              const std::function<void(CReminderDlg &)> &give) {
+        SCOPED_TRACE(name);
+        CReminderDlg *window = Window(id);
+        ASSERT_NE(window, nullptr);
+        m_messages.shown.clear();
+        m_messages.answer = MessageResult::Yes;
+        give(*window);
+        Flush();
+        ASSERT_EQ(m_messages.shown.size(), 1u);
+        EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("no longer in the data file")))
+            << m_messages.LastText().toStdString();
+        EXPECT_EQ(Window(id), nullptr);
+    };
+    for (std::size_t i = 0; i < answers.size(); ++i)
+        check(answers[i].name, events[i], answers[i].give);
+    check("complete", task, [](CReminderDlg &w) { w.AcceptButton()->click(); });
+    Tick();
+    Tick();
+    EXPECT_EQ(m_windows.Count(), 0);
+}
+
+// Reminder Options as a person goes through it, row by row: each control set, then the others
+// in turn, OK; the event stored in the data file and read back; the dialog opened again on it
+// shows what was set; Cancel after changing everything changes nothing.
+TEST_F(ReminderWindowTest, ReminderOptionsInSequenceKeepWhatWasSet)
+{
+    // Two sound files to choose with Browse (the file chooser stands in for the person).
+    QStringList files;
+    for (const char *name : {"Chime.wav", "Gong.wav"}) {
+        files << m_dir.filePath(QString::fromLatin1(name));
+        QFile f(files.last());
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    CEventItem stored;
+    stored.SetSubject(QStringLiteral("Concert"));
+    stored.SetStart(At(2024, 3, 20, 19, 0));
+    stored.SetDuration(Hours(2));
+    stored.SetReminder(true, Minutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(stored, true), S_OK);
+    const std::uint32_t id = stored.GetRecordId();
+    CReminderSound typeSound;
+    typeSound.SetMode(CReminderSound::DefaultBeep);
+
+    struct Shown
+    {
+        bool noWindow, topmost, custom;
+        int mode;
+        bool repeat;
+        int minutes, seconds;
+        QString file; // the chosen list entry's name, "" for none
+    };
+    struct Row
+    {
+        const char *name;
+        std::function<void(CReminderOptionsDlg &)> set;
+        Shown shown;
+    };
+    const auto file = [&files](int i) { return QFileInfo(files[i]).fileName(); };
+    const std::vector<Row> rows = {
+        {"the two switches",
+         [](CReminderOptionsDlg &d) {
+             d.NoWindowBox()->setChecked(true);
+             d.TopmostBox()->setChecked(true);
+         },
+         {true, true, false, CReminderSound::DefaultBeep, false, 0, 30, {}}},
+        {"a beep of its own, repeated every 2:15",
+         [](CReminderOptionsDlg &d) {
+             d.NoWindowBox()->setChecked(false);
+             d.CustomBox()->setChecked(true);
+             d.SoundPanel()->ModeButton(1)->click();
+             d.SoundPanel()->RepeatBox()->click();
+             d.SoundPanel()->MinutesBox()->setValue(2);
+             d.SoundPanel()->SecondsBox()->setValue(15);
+         },
+         {false, true, true, CReminderSound::DefaultBeep, true, 2, 15, {}}},
+        {"a file chosen with Browse, no repeat",
+         [&files](CReminderOptionsDlg &d) {
+             d.SoundPanel()->ModeButton(2)->click();
+             d.SoundPanel()->SetFileChooser([&files](QWidget *) { return files[0]; });
+             d.SoundPanel()->BrowseButton()->click();
+             d.SoundPanel()->RepeatBox()->click();
+         },
+         {false, true, true, CReminderSound::SoundFile, false, 0, 30, file(0)}},
+        {"another file, repeated without a pause",
+         [&files](CReminderOptionsDlg &d) {
+             d.SoundPanel()->SetFileChooser([&files](QWidget *) { return files[1]; });
+             d.SoundPanel()->BrowseButton()->click();
+             d.SoundPanel()->RepeatBox()->click();
+             d.SoundPanel()->MinutesBox()->setValue(0);
+             d.SoundPanel()->SecondsBox()->setValue(0);
+         },
+         {false, true, true, CReminderSound::SoundFile, true, 0, 1, file(1)}},
+        {"no sound takes the repeat away",
+         [](CReminderOptionsDlg &d) {
+             d.SoundPanel()->ModeButton(0)->click();
+             EXPECT_FALSE(d.SoundPanel()->RepeatBox()->isChecked());
+             EXPECT_FALSE(d.SoundPanel()->RepeatBox()->isEnabled());
+             d.TopmostBox()->setChecked(false);
+         },
+         {false, false, true, CReminderSound::NoSound, false, 0, 30, file(1)}},
+        {"the type's sound again",
+         [](CReminderOptionsDlg &d) { d.CustomBox()->setChecked(false); },
+         {false, false, false, CReminderSound::DefaultBeep, false, 0, 30, {}}},
+    };
+    const auto open = [&](CEventItem &event, const std::function<void(CReminderOptionsDlg &)> &act) {
+        ASSERT_EQ(m_doc.LoadEvent(event), S_OK);
+        CReminderOptionsDlg dialog(event, &typeSound, false, false, QApplication::font());
+        act(dialog);
+    };
+    const auto expectShown = [](CReminderOptionsDlg &d, const Shown &s) {
+        EXPECT_EQ(d.NoWindowBox()->isChecked(), s.noWindow);
+        EXPECT_EQ(d.TopmostBox()->isChecked(), s.topmost);
+        EXPECT_EQ(d.CustomBox()->isChecked(), s.custom);
+        EXPECT_TRUE(d.SoundPanel()->ModeButton(s.mode)->isChecked());
+        EXPECT_EQ(d.SoundPanel()->ModeButton(0)->isEnabled(), s.custom);
+        EXPECT_EQ(d.SoundPanel()->RepeatBox()->isChecked(), s.repeat);
+        if (s.repeat) {
+            EXPECT_EQ(d.SoundPanel()->MinutesBox()->value(), s.minutes);
+            EXPECT_EQ(d.SoundPanel()->SecondsBox()->value(), s.seconds);
+        }
+        if (s.mode == CReminderSound::SoundFile)
+            EXPECT_EQ(d.SoundPanel()->FileList()->currentText(), s.file);
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        CEventItem event(id);
+        open(event, [&](CReminderOptionsDlg &d) {
+            row.set(d);
+            d.accept();
+            EXPECT_EQ(d.GetResult(), 1) << m_messages.LastText().toStdString();
+        });
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        Reopen();
+        CEventItem back(id);
+        open(back, [&](CReminderOptionsDlg &d) {
+            expectShown(d, row.shown);
+            // Cancel after changing every control: the item stays as it was.
+            d.NoWindowBox()->setChecked(!row.shown.noWindow);
+            d.TopmostBox()->setChecked(!row.shown.topmost);
+            d.CustomBox()->setChecked(true);
+            d.SoundPanel()->ModeButton(1)->click();
+            d.SoundPanel()->RepeatBox()->setChecked(true);
+            d.SoundPanel()->MinutesBox()->setValue(42);
+            d.reject();
+        });
+        EXPECT_EQ(back.HasFlag(CCalendarItem::FlagNoWindowAfterTime), row.shown.noWindow);
+        EXPECT_EQ(back.HasFlag(0x1000), row.shown.topmost);
+        EXPECT_EQ(back.HasFlag(CCalendarItem::FlagOwnSound), row.shown.custom);
+        if (row.shown.custom) {
+            const CReminderSound &sound = back.GetReminderSound();
+            EXPECT_EQ(sound.GetMode(), row.shown.mode);
+            EXPECT_EQ(sound.GetRepeat(), row.shown.repeat);
+            if (row.shown.repeat) {
+                EXPECT_EQ(sound.GetRepeatMinutes(), row.shown.minutes);
+                EXPECT_EQ(sound.GetRepeatSeconds(), row.shown.seconds);
+            }
+            if (row.shown.mode == CReminderSound::SoundFile)
+                EXPECT_EQ(QFileInfo(sound.GetPath()).fileName(), row.shown.file);
+        }
+    }
+    // The files chosen are offered first the next time, newest first.
+    CEventItem last(id);
+    open(last, [&](CReminderOptionsDlg &d) {
+        ASSERT_GE(d.SoundPanel()->FileList()->count(), 2);
+        EXPECT_EQ(d.SoundPanel()->FileList()->itemText(0), file(1));
+        EXPECT_EQ(d.SoundPanel()->FileList()->itemText(1), file(0));
+        d.reject();
+    });
+}
+
+// Setup Sound on an item type's sound, in sequence: every choice, OK, the types stored and read
+// back, reopened as set; Cancel changes nothing; without Repeat the pause set before stays.
+TEST_F(ReminderWindowTest, SetupSoundInSequenceKeepsWhatWasSet)
+{
+    const QString chime = m_dir.filePath(QStringLiteral("Chime.wav"));
+    {
+        QFile f(chime);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("RIFF");
+    }
+    CItemTypeList &types = m_doc.GetItemTypes();
+    ASSERT_GT(types.GetTypeCount(), 0);
+    const QString name = types.GetType(0)->GetName();
+    const auto edit = [&](const std::function<void(CSetupSoundDlg &)> &act) {
+        CItemType *type = m_doc.GetItemTypes().GetType(m_doc.GetItemTypes().FindType(name));
+        ASSERT_NE(type, nullptr);
+        CReminderSound sound = type->GetSound();
+        CSetupSoundDlg dialog(sound);
+        act(dialog);
+        if (dialog.GetResult() == 1) {
+            type->SetSound(sound);
+            ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+        }
+        Reopen();
+    };
+    const auto stored = [&] {
+        return m_doc.GetItemTypes().GetType(m_doc.GetItemTypes().FindType(name))->GetSound();
+    };
+    // A repeated beep every 1:05.
+    edit([](CSetupSoundDlg &d) {
+        d.SoundPanel()->ModeButton(1)->click();
+        d.SoundPanel()->RepeatBox()->setChecked(true);
+        d.SoundPanel()->MinutesBox()->setValue(1);
+        d.SoundPanel()->SecondsBox()->setValue(5);
+        d.accept();
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::DefaultBeep);
+    EXPECT_TRUE(stored().GetRepeat());
+    EXPECT_EQ(stored().GetRepeatMinutes(), 1);
+    EXPECT_EQ(stored().GetRepeatSeconds(), 5);
+    // A file, without the repeat: the pause stays in the record for the next time.
+    edit([&chime](CSetupSoundDlg &d) {
+        EXPECT_TRUE(d.SoundPanel()->ModeButton(1)->isChecked());
+        EXPECT_TRUE(d.SoundPanel()->RepeatBox()->isChecked());
+        EXPECT_EQ(d.SoundPanel()->SecondsBox()->value(), 5);
+        d.SoundPanel()->ModeButton(2)->click();
+        d.SoundPanel()->SetFileChooser([&chime](QWidget *) { return chime; });
+        d.SoundPanel()->BrowseButton()->click();
+        EXPECT_TRUE(d.SoundPanel()->PlayButton()->isEnabled());
+        d.SoundPanel()->RepeatBox()->setChecked(false);
+        EXPECT_FALSE(d.SoundPanel()->MinutesBox()->isEnabled());
+        d.accept();
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::SoundFile);
+    EXPECT_EQ(stored().GetPath(), chime);
+    EXPECT_FALSE(stored().GetRepeat());
+    EXPECT_EQ(stored().GetRepeatMinutes(), 1);
+    EXPECT_EQ(stored().GetRepeatSeconds(), 5);
+    // Cancel after changing everything.
+    edit([](CSetupSoundDlg &d) {
+        EXPECT_TRUE(d.SoundPanel()->ModeButton(2)->isChecked());
+        EXPECT_EQ(d.SoundPanel()->FileList()->currentText(), QStringLiteral("Chime.wav"));
+        d.SoundPanel()->ModeButton(0)->click();
+        d.reject();
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::SoundFile);
+    // Sound file chosen with no file in the list: refused with its message, the dialog stays.
+    QFile::remove(chime);
+    edit([this](CSetupSoundDlg &d) {
+        EXPECT_EQ(d.SoundPanel()->FileList()->findText(QStringLiteral("Chime.wav")), -1)
+            << "a deleted file leaves the list";
+        // Nothing chosen in the list (none left to choose).
+        d.SoundPanel()->FileList()->clear();
+        d.Choice().Recent().SetSelectedRow(-1);
+        d.SoundPanel()->ModeButton(2)->click();
+        m_messages.shown.clear();
+        d.accept();
+        EXPECT_EQ(m_messages.LastText(), QStringLiteral("Please specify a sound file name."));
+        EXPECT_EQ(d.GetResult(), 0);
+        d.SoundPanel()->ModeButton(0)->click();
+        d.accept();
+        EXPECT_EQ(d.GetResult(), 1);
+    });
+    EXPECT_EQ(stored().GetMode(), CReminderSound::NoSound);
+}
+
+// The program's modal dialogs take every other window's input, the reminder windows' too: a
+// reminder under one shows its answers grey, not as buttons that do nothing, and has them back
+// as they were once the dialog closes; one that comes due meanwhile opens grey.
+TEST_F(ReminderWindowTest, AModalDialogGreysTheRemindersItBlocks)
+{
+    const std::uint32_t first = AddEvent(QStringLiteral("Budget meeting"), At(2024, 3, 12, 9, 0), 15);
+    const std::uint32_t later = AddEvent(QStringLiteral("Call Bob"), At(2024, 3, 12, 9, 10), 15);
+    SetClock(At(2024, 3, 12, 8, 50));
+    Tick();
+    CReminderDlg *window = Window(first);
+    ASSERT_TRUE(window);
+    ASSERT_EQ(Window(later), nullptr);
+    window->show();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(window->AcceptButton()->isEnabled());
+
+    bool ran = false, answersGrey = false, newGrey = false;
+    CReminderSound sound;
+    CSetupSoundDlg dialog(sound);
+    QTimer::singleShot(0, &dialog, [&] {
+        ran = true;
+        answersGrey = !window->AcceptButton()->isEnabled() && !window->SnoozeButton()->isEnabled() &&
+                      !window->DeleteButton()->isEnabled() && !window->SnoozeCombo()->isEnabled();
+        SaveRender(*window, "reminder_under_a_modal_dialog");
+        // The next reminder comes due while the dialog is up.
+        SetClock(At(2024, 3, 12, 8, 56));
+        Tick();
+        CReminderDlg *next = Window(later);
+        newGrey = next && next->isVisible() && !next->AcceptButton()->isEnabled();
+        dialog.reject();
+    });
+    dialog.RunModal(true);
+    EXPECT_TRUE(ran);
+    EXPECT_TRUE(answersGrey) << "the answers of a blocked reminder";
+    EXPECT_TRUE(newGrey) << "a reminder that opens under the dialog";
+    QCoreApplication::processEvents();
+    for (std::uint32_t id : {first, later}) {
+        CReminderDlg *w = Window(id);
+        ASSERT_TRUE(w);
+        EXPECT_TRUE(w->AcceptButton()->isEnabled()) << id;
+        EXPECT_TRUE(w->SnoozeButton()->isEnabled()) << id;
+        EXPECT_TRUE(w->OpenButton()->isEnabled()) << id;
+    }
+    // Grey, the window's own colours keep the label's text as it reads enabled: its "&" marks
+    // the key, it is not written out.
+    CReminderDlg *shown = Window(first);
+    auto *label = shown->findChild<CCaptionStatic *>(QStringLiteral("snoozeLabel"));
+    ASSERT_NE(label, nullptr);
+    label->SetColors(MakeColor(255, 236, 160), MakeColor(60, 40, 0)); // an item type's colours
+    const auto inkRight = [label] {
+        const QImage image = label->grab().toImage();
+        const QRgb ground = image.pixel(image.width() - 1, image.height() / 2);
+        int right = -1;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if (std::abs(qGray(image.pixel(x, y)) - qGray(ground)) > 25)
+                    right = std::max(right, x);
+        return right;
+    };
+    const int enabledRight = inkRight();
+    label->setEnabled(false);
+    const int greyRight = inkRight();
+    label->setEnabled(true);
+    ASSERT_GT(enabledRight, 0);
+    EXPECT_NEAR(greyRight, enabledRight, 2) << "a written-out \"&\" widens the text";
+
+    // Answering works again.
+    Window(first)->AcceptButton()->click();
+    Flush();
+    EXPECT_EQ(Window(first), nullptr);
 }
 
 } // namespace
