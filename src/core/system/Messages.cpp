@@ -342,6 +342,17 @@ int GetMessageBoxNesting()
     return g_messageBoxNesting;
 }
 
+void EnterMessageBox()
+{
+    ++g_messageBoxNesting;
+}
+
+void LeaveMessageBox()
+{
+    if (g_messageBoxNesting > 0)
+        --g_messageBoxNesting;
+}
+
 HRESULT ReportError(HRESULT code, QObject *owner, bool disableReminders)
 {
     QString text = ErrorCodeToText(code);

@@ -73,6 +73,9 @@ int ShowErrorTextModal(const QString &text, QObject *owner = nullptr, bool disab
 // How many boxes of these functions, questions among them, are up now (the tray and the hot
 // keys open nothing meanwhile).
 int GetMessageBoxNesting();
+// A question box of its own (the occurrence-or-series question) counts as one up between these.
+void EnterMessageBox();
+void LeaveMessageBox();
 
 // Stores the exit code, reports it unless silent, then closes the main window.
 void QuitWithCode(HRESULT code, bool silent = false);
