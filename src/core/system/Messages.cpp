@@ -129,7 +129,7 @@ int DismissedResult(MessageButtons buttons)
     }
 }
 
-// Counts a modal error or warning box for as long as it is up.
+// Counts a modal box for as long as it is up.
 class NestingGuard
 {
   public:
@@ -281,6 +281,8 @@ int RunMessageBox(const MessageBoxRequest &request, bool disableReminders)
         qWarning("%s: %s", qUtf8Printable(request.caption), qUtf8Printable(request.text));
         return DismissedResult(request.buttons);
     }
+    // Every box counts, questions too: the tray and the hot keys open nothing under one.
+    NestingGuard counted;
     if (disableReminders)
         EnterReminderWindowsHold();
     const int result = g_port->ShowMessageBox(request);
@@ -343,7 +345,6 @@ int AskQuestion(const QString &text, QObject *owner, MessageButtons buttons, int
 
 int ShowErrorTextModal(const QString &text, QObject *owner, bool disableReminders, const QString &details)
 {
-    NestingGuard counted;
     MessageBoxRequest request =
         MakeRequest(owner ? owner : GetMainActivePopup(), text, MessageIcon::Error, MessageButtons::Ok);
     request.details = details;
@@ -353,6 +354,17 @@ int ShowErrorTextModal(const QString &text, QObject *owner, bool disableReminder
 int GetMessageBoxNesting()
 {
     return g_messageBoxNesting;
+}
+
+void EnterMessageBox()
+{
+    ++g_messageBoxNesting;
+}
+
+void LeaveMessageBox()
+{
+    if (g_messageBoxNesting > 0)
+        --g_messageBoxNesting;
 }
 
 HRESULT ReportError(HRESULT code, QObject *owner, bool disableReminders)

@@ -75,12 +75,15 @@ int ShowWarningText(const QString &text, QObject *owner = nullptr);
 int AskQuestion(const QString &text, QObject *owner = nullptr, MessageButtons buttons = MessageButtons::YesNo,
                 int defaultButton = 0);
 
-// An error box that counts as an open message box while it is up (the tray does nothing
-// meanwhile); a null owner takes GetMainActivePopup(). `details` shows on request.
+// An error box owned by GetMainActivePopup() when `owner` is null. `details` shows on request.
 int ShowErrorTextModal(const QString &text, QObject *owner = nullptr, bool disableReminders = true,
                        const QString &details = QString());
-// How many of those boxes are open now.
+// How many boxes of these functions, questions among them, are up now (the tray and the hot
+// keys open nothing meanwhile).
 int GetMessageBoxNesting();
+// A question box of its own (the occurrence-or-series question) counts as one up between these.
+void EnterMessageBox();
+void LeaveMessageBox();
 
 // Stores the exit code, reports it unless silent, then closes the main window.
 void QuitWithCode(HRESULT code, bool silent = false);

@@ -1,6 +1,7 @@
 // The occurrence-or-series prompt: a word-wrapped question beside the warning icon, two choices.
 #include "editing/base/RecurrencePromptDlg.h"
 
+#include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/base/RecurrencePromptText.h"
 
@@ -59,4 +60,12 @@ void CRecurrencePromptDlg::accept()
 {
     m_choice = m_series->isChecked() ? 1 : 0;
     QDialog::accept();
+}
+
+int CRecurrencePromptDlg::exec()
+{
+    EnterMessageBox();
+    const int result = QDialog::exec();
+    LeaveMessageBox();
+    return result;
 }

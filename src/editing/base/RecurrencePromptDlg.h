@@ -17,6 +17,8 @@ class CRecurrencePromptDlg : public QDialog
     int GetChoice() const { return m_choice; }
 
     void accept() override;
+    // Runs as a message box does: counted as one up while it waits for the answer.
+    int exec() override;
 
   private:
     int m_choice = 0;

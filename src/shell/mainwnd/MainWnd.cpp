@@ -536,7 +536,7 @@ void CMainWnd::BuildBars()
 
     m_statusBar = new CItemsStatusBar(this);
     setStatusBar(m_statusBar);
-    m_statusBar->showMessage(tr("Ready"));
+    m_statusBar->SetIdleMessage(tr("Ready"));
 
     auto *client = new QWidget(this);
     auto *column = new QVBoxLayout(client);

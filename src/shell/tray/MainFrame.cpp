@@ -235,7 +235,7 @@ void CMainFrame::PrepareTrayMenu()
         }
         sub->setEnabled(!sub->isEmpty() && CommandState(first).enabled);
     }
-    // While an error box is up the menu offers nothing.
+    // While a box is up (an error, a question) the menu offers nothing.
     const bool boxOpen = GetMessageBoxNesting() > 0;
     std::function<void(QMenu *)> update = [&](QMenu *menu) {
         for (QAction *action : menu->actions()) {

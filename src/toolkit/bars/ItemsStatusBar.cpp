@@ -22,6 +22,17 @@ CItemsStatusBar::CItemsStatusBar(QWidget *parent) : QStatusBar(parent)
     m_count->setContentsMargins(4, 0, 4, 0);
     addPermanentWidget(m_count);
     setSizeGripEnabled(false);
+    connect(this, &QStatusBar::messageChanged, this, [this](const QString &message) {
+        if (message.isEmpty() && !m_idle.isEmpty())
+            showMessage(m_idle);
+    });
+}
+
+void CItemsStatusBar::SetIdleMessage(const QString &text)
+{
+    m_idle = text;
+    if (currentMessage().isEmpty())
+        showMessage(m_idle);
 }
 
 void CItemsStatusBar::SetItemCount(int count, int secondCount)

@@ -17,6 +17,10 @@ class CItemsStatusBar : public QStatusBar
 
     explicit CItemsStatusBar(QWidget *parent = nullptr);
 
+    // What the first pane says while no command prompt shows ("Ready"): a prompt that ends
+    // (a menu closed, the mouse left a button) gives it back.
+    void SetIdleMessage(const QString &text);
+
     // The second pane, sized to its text.
     void SetItemCount(int count, int secondCount = -1);
     QLabel *CountPane() const { return m_count; }
@@ -26,4 +30,5 @@ class CItemsStatusBar : public QStatusBar
 
   private:
     QLabel *m_count = nullptr;
+    QString m_idle;
 };

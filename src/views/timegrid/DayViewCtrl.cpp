@@ -257,16 +257,14 @@ void CDayViewCtrl::RecalcLayout()
     if (available / shownRows > height) {
         height = available / shownRows;
         m_grid.SetRowHeight(height);
-        m_grid.SetTopRow(m_grid.FirstRow());
+        m_grid.LimitTopRow(m_grid.FirstRow());
     } else {
+        // No space below the last row: the top row asked for, or the one that ends the day at
+        // the window's bottom.
         m_grid.SetRowHeight(height);
-        const int spaceBelow = RectBottom(view) - (m_grid.EndRow() - m_grid.TopRow()) * height - view.y() - 1;
-        if (m_grid.TopRow() > m_grid.FirstRow() && spaceBelow >= height) {
-            if (view.height() <= 0)
-                m_grid.SetTopRow(m_grid.FirstRow());
-            else
-                m_grid.SetTopRow(std::max(m_grid.FirstRow(), m_grid.EndRow() - available / height));
-        }
+        m_grid.LimitTopRow(view.height() <= 0
+                               ? m_grid.FirstRow()
+                               : std::max(m_grid.FirstRow(), m_grid.EndRow() - available / height));
     }
     m_rowHeight = m_grid.RowHeight();
 }
@@ -393,7 +391,7 @@ void CDayViewCtrl::OnEntriesChanged()
 {
     m_grid.SetViewRect(GetViewRect());
     const int visible = m_grid.FullRowsVisible();
-    m_grid.SetTopRow(std::max(m_grid.FirstRow(), std::min(m_grid.TopRow(), m_grid.EndRow() - visible)));
+    m_grid.LimitTopRow(m_grid.EndRow() - visible);
     m_scrollBar.minimum = m_grid.FirstRow();
     m_scrollBar.maximum = m_grid.EndRow() - 1;
     m_scrollBar.page = visible;
@@ -504,7 +502,7 @@ void CDayViewCtrl::ReloadOptions()
     const int wanted = CTimeGridLayout::MinutesFromCode(m_timeScaleCode);
     if (wanted != minutes || workStart != m_grid.WorkStartMinutes() || workEnd != m_grid.WorkEndMinutes() ||
         GetDayCount() != m_grid.CellCount() || (m_workingOnly != 0) != m_grid.WorkingTimeOnly()) {
-        const int top = m_grid.TopRow();
+        const int top = m_grid.AskedTopRow();
         SetTimeScale(wanted, m_workingOnly != 0);
         SetCurrentCell(m_currentCell);
         m_grid.SetTopRow(top * minutes / m_grid.MinutesPerRow());

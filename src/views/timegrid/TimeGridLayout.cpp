@@ -146,7 +146,7 @@ void CTimeGridLayout::SetTimeScale(int minutes, bool workingTimeOnly)
         minutes = 30;
         break;
     }
-    const int oldMinutes = m_minutes, oldTop = m_topRow;
+    const int oldMinutes = m_minutes, oldTop = m_askedTopRow;
     m_minutes = minutes;
     m_rowsPerDay = 1440 / minutes;
     if (workingTimeOnly && WorkStartMinutes() >= WorkEndMinutes())
@@ -166,6 +166,12 @@ void CTimeGridLayout::SetTimeScale(int minutes, bool workingTimeOnly)
 void CTimeGridLayout::SetTopRow(int row)
 {
     m_topRow = std::max(m_firstRow, std::min(row, m_endRow - 1));
+    m_askedTopRow = m_topRow;
+}
+
+void CTimeGridLayout::LimitTopRow(int lastTop)
+{
+    m_topRow = std::max(m_firstRow, std::min({m_askedTopRow, lastTop, m_endRow - 1}));
 }
 
 void CTimeGridLayout::SetWorkingTime(int startHour, int startMinute, int endHour, int endMinute)

@@ -52,7 +52,13 @@ class CTimeGridLayout
     int FirstRow() const { return m_firstRow; }
     int EndRow() const { return m_endRow; }
     int TopRow() const { return m_topRow; }
+    // The row asked for (scrolling, going to a time) becomes the top row.
     void SetTopRow(int row);
+    // The window leaves room for no top row after `lastTop`: the top row is the one last asked
+    // for, held to that limit. The row asked for is kept, so that it shows again once the
+    // window is small enough to scroll to it (a full-screen or maximised round trip).
+    void LimitTopRow(int lastTop);
+    int AskedTopRow() const { return m_askedTopRow; }
     int CellCount() const { return m_columnCount * m_rowsPerDay; }
 
     // Working time as hours and minutes.
@@ -151,6 +157,7 @@ class CTimeGridLayout
     int m_firstRow = 0;
     int m_endRow = 48;
     int m_topRow = 16;
+    int m_askedTopRow = 16;
     int m_rowHeight = 17;
     int m_labelWidth = 57;
     int m_workStartHour = 8, m_workStartMinute = 0, m_workEndHour = 17, m_workEndMinute = 0;

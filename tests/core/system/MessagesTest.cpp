@@ -166,7 +166,8 @@ TEST_F(MessagesTest, ModalBoxesCountWhileOpenAndDisableReminders)
     EXPECT_EQ(port.shown.last().icon, MessageIcon::Error);
     ShowInfoText(QStringLiteral("plain box"));
 
-    EXPECT_EQ(nestingWhileUp, (QList<int>{1, 1, 0}));
+    // Every box counts, a plain one too.
+    EXPECT_EQ(nestingWhileUp, (QList<int>{1, 1, 1}));
     EXPECT_EQ(GetMessageBoxNesting(), 0);
     // Only the report asked for the reminder windows to be disabled, and enabled them again.
     EXPECT_EQ(reminderCalls, (QList<bool>{false, true}));
