@@ -557,7 +557,7 @@ QString CDayContainer::GetCaptionText() const
 
 void CDayContainer::GetDefaultPrintRange(int &styleId, CDateTime &start, CDateTime &end) const
 {
-    CDayPrintRange::GetDefault(m_dayCount, GetFirstShownDate(), styleId, start, end);
+    CDayPrintRange::GetDefault(m_dayCount, m_workWeek, GetFirstShownDate(), styleId, start, end);
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -1,8 +1,9 @@
 // The Day and Multi-day container's arithmetic: banner heights in small windows, the splitter's
 // row steps, day counts, week starts, the Tab order and the print range.
-#include "containers/base/ViewKinds.h"
 #include "containers/day/DayContainerLayout.h"
+#include "containers/base/ViewKinds.h"
 #include "containers/day/DayPrintRange.h"
+#include "core/dates/WeekRules.h"
 
 #include <gtest/gtest.h>
 
@@ -183,11 +184,21 @@ TEST(DayPrintRange, DefaultStyleAndRange)
     for (const auto &c : cases) {
         int style = 0;
         CDateTime start, end;
-        CDayPrintRange::GetDefault(c.days, CDateTime(2024, 3, 11, 10, 0, 0), style, start, end);
+        CDayPrintRange::GetDefault(c.days, false, CDateTime(2024, 3, 11, 10, 0, 0), style, start, end);
         EXPECT_EQ(style, c.style) << c.days;
         EXPECT_EQ(start, CDateTime(2024, 3, 11)) << c.days;
         EXPECT_EQ(end, c.end) << c.days;
     }
+    // The work week shows its work days only (Monday to Friday here): so does its range.
+    const int mask = GetWorkWeekMask();
+    SetWorkWeekMask(0x3E);
+    int style = 0;
+    CDateTime start, end;
+    CDayPrintRange::GetDefault(7, true, CDateTime(2024, 3, 11), style, start, end);
+    EXPECT_EQ(style, 258);
+    EXPECT_EQ(start, CDateTime(2024, 3, 11));
+    EXPECT_EQ(end, CDateTime(2024, 3, 15));
+    SetWorkWeekMask(mask);
 }
 
 TEST(DayPrintRange, WorkWeekWidensToWholeWeeks)

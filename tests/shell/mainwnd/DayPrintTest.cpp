@@ -9,9 +9,10 @@
 #include "containers/base/ViewContainer.h"
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
-#include "core/items/EventItem.h"
+#include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
+#include "core/items/EventItem.h"
 #include "core/system/Profile.h"
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
@@ -336,6 +337,23 @@ TEST_P(DayPrintTest, ItemsOutsideThePrintedHoursAreListedUnderTheGridNotRuledThr
             if (line.contains(outside[1]))
                 EXPECT_EQ(int(line.count(date)), page.style == 258 ? 1 : 0) << line.toStdString();
     }
+}
+
+// The Work Week view prints what it shows with the Multi-day style as it comes: its five days on
+// one page, not a second page that begins on the weekend.
+TEST_P(DayPrintTest, TheWorkWeekPrintsItsDaysOnOnePageWithTheStylesOwnDays)
+{
+    if (Busy())
+        GTEST_SKIP() << "one calendar shows it";
+    // The work week of the program's first start: Monday to Friday.
+    const int mask = GetWorkWeekMask();
+    SetWorkWeekMask(0x3E);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWorkWeek));
+    Window()->PrintContainer()->GoToDate(1, m_monday);
+    const QString text = Print(QStringLiteral("workweek_style_days"));
+    SetWorkWeekMask(mask);
+    EXPECT_EQ(m_style, 258);
+    EXPECT_EQ(int(text.count(QLatin1Char('\f'))), 1) << text.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(Calendars, DayPrintTest, ::testing::Values(false, true),
