@@ -142,10 +142,11 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
-    // A new backup is no more readable than the calendar; one it replaces keeps its own mode,
-    // and a file of another kind (its mode was for what it held) lends it no more than it has.
+    // A new backup is private and no more readable than the calendar; one it replaces keeps its
+    // own mode, and a file of another kind (its mode was for what it held) lends it no more than
+    // it has.
     if (hr == S_OK)
-        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
+        hr = CFileReplace::TakeAttributesOfCopy(temporary, source.GetPath(), backupPath);
     if (hr == S_OK)
         hr = CFileReplace::Replace(temporary, backupPath,
                                    CTargetFile::Inspect(backupPath).kind == CTargetFile::Kind::Foreign);

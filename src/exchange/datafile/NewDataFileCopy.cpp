@@ -173,10 +173,10 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
     const HRESULT closed = target.IsOpen() ? target.Close() : S_OK;
     if (hr == S_OK)
         hr = closed;
-    // A new file is no more readable than the calendar; one it replaces keeps its own mode,
-    // and a file of another kind (its mode was for what it held) lends it no more than it has.
+    // A new file is private and no more readable than the calendar; one it replaces keeps its own
+    // mode, and a file of another kind (its mode was for what it held) lends it no more than it has.
     if (hr == S_OK)
-        hr = CFileReplace::TakeAttributes(temp, source.GetPath());
+        hr = CFileReplace::TakeAttributesOfCopy(temp, source.GetPath(), info.absoluteFilePath());
     if (hr == S_OK)
         hr = CFileReplace::Replace(temp, info.absoluteFilePath(),
                                    CTargetFile::Inspect(info.absoluteFilePath()).kind ==

@@ -17,7 +17,12 @@
 #include "exchange/backup/dialogs/ArchiveDlg.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
 #include "exchange/backup/dialogs/RestoreSheet.h"
+#include "exchange/wizard/IEBrowseFilePage.h"
+#include "exchange/wizard/IEFileTypePage.h"
+#include "exchange/wizard/IESheet.h"
+#include "exchange/wizard/IEStartPage.h"
 #include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/ImportExportCommand.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/MainFrame.h"
@@ -31,6 +36,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -922,6 +929,97 @@ TEST_F(ArchiveCommandTest, TheDialogsShowWhatTheLastRunTookAndNothingOfACancel)
     EXPECT_EQ(proposed, m_dir.filePath("safe/calendar-(2024-07-09-0805).qbf"));
     EXPECT_TRUE(QFile::exists(m_dir.filePath("safe/copy.qbf")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("elsewhere/copy.qbf")));
+}
+
+// A calendar is private data: every data file the program makes from the window is readable by
+// its owner alone, also when the calendar it comes from is readable by others (an earlier
+// version made it so) and the person's umask lets new files be read by all.
+TEST_F(ArchiveCommandTest, EveryNewDataFileIsPrivate)
+{
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0644), 0);
+    const auto modeOf = [](const QString &path) {
+        struct stat st = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+    std::map<std::string, QString> made;
+
+    const QString backup = m_dir.filePath("copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        static_cast<CBackupDlg &>(dialog).PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    made["Back Up"] = backup;
+
+    RunArchive();
+    made["Archive"] = Archive();
+
+    const QString exported = m_dir.filePath("exported.qv0");
+    CImportExportCommand::SetAsksProvider([&](CCalendarDocument &, QWidget *) {
+        CImportExportCommand::Asks asks;
+        asks.runSheet = [&](CIESheet &sheet) {
+            sheet.restart();
+            sheet.show();
+            sheet.StartPage()->ExportButton()->setChecked(true);
+            sheet.next();
+            sheet.FileTypePage()->List()->setCurrentRow(0); // the program's own data file
+            sheet.next();
+            sheet.BrowsePage()->PathEdit()->setText(exported);
+            sheet.button(QWizard::FinishButton)->click();
+            return sheet.result();
+        };
+        asks.sheet.newDataFile = [](QWidget *, QString &name, QString &password) {
+            name = "Copy";
+            password.clear();
+            return true;
+        };
+        return asks;
+    });
+    Window()->RunCommand(ShellCmd::ImportExport);
+    CImportExportCommand::SetAsksProvider({});
+    made["export to a new data file"] = exported;
+
+    const QString restored = m_dir.filePath("restored.qv0");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
+        EXPECT_NE(sheet, nullptr);
+        sheet->restart();
+        sheet->SourcePage()->PathEdit()->setText(backup);
+        sheet->next();
+        sheet->DestPage()->PathEdit()->setText(restored);
+        sheet->accept();
+        return sheet->result();
+    });
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    made["Restore Backup to a new file"] = restored;
+
+    const QString fresh = m_dir.filePath("fresh.qv0");
+    CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(m_doc);
+    asks.chooseNewPath = [&](QWidget *, const QString &, QString &path) {
+        path = fresh;
+        return true;
+    };
+    asks.newFileDetails = [](QWidget *, QString &name, QString &password) {
+        name = "New";
+        password.clear();
+        return true;
+    };
+    Window()->FileCommands().SetAsks(asks);
+    Window()->RunCommand(ShellCmd::FileNew);
+    made["File > New"] = fresh;
+    ::umask(mask);
+
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    for (const auto &[how, path] : made) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
+    // The calendar itself keeps the mode the person gave it.
+    EXPECT_EQ(modeOf(m_path), 0644u);
 }
 
 } // namespace
