@@ -5,7 +5,9 @@
 #include "shell/mainwnd/BackupCommands.h"
 #include "common/FakeMessagePort.h"
 #include "common/PdfPages.h"
+#include "common/SpoiledRecords.h"
 #include "common/TempProfile.h"
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
@@ -174,6 +176,54 @@ TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
     EXPECT_FALSE(m_doc.GetDataFile().IsBackupCopy());
     EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
     EXPECT_EQ(Window()->windowTitle(), "Personal Calendar - Tessivo");
+}
+
+// A calendar some of whose records took damage is backed up with everything it still holds: one
+// message names the backup and the items left out, by the dates their records still tell, and
+// the backup restores to a calendar with the rest.
+TEST_F(BackupCommandsTest, ADamagedCalendarIsBackedUpWithAllItStillHolds)
+{
+    std::vector<std::uint32_t> spoiled;
+    CDataFile &file = m_doc.GetDataFile();
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (file.LoadEvent(event) == S_OK && event.GetSubject() == "Team meeting")
+            spoiled.push_back(id);
+        return S_OK;
+    });
+    ASSERT_EQ(spoiled.size(), 1u);
+    SpoilRecords(m_doc, spoiled);
+    ASSERT_EQ(Subjects(), (QStringList{"Dentist", "Spring party"}));
+    m_messages.shown.clear();
+
+    const QString backup = m_dir.filePath("safe-copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        static_cast<CBackupDlg &>(dialog).PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    ASSERT_TRUE(QFile::exists(backup));
+    ASSERT_EQ(m_messages.shown.size(), 1) << m_messages.LastText().toStdString();
+    const CDateTime meeting(2024, 7, 10, 9, 0);
+    EXPECT_EQ(
+        m_messages.LastText().toStdString(),
+        ("The backup '" + backup +
+         "' holds everything of the calendar that could be read. 1 of its events and tasks could not be "
+         "read and was left out: the event of " +
+         FormatShortDate(meeting) + " at " + FormatTime(meeting) +
+         ".\n\nKeep your earlier backups: they may still hold what was left out.")
+            .toStdString());
+    EXPECT_EQ(m_messages.shown.last().icon, MessageIcon::Warning);
+
+    // Restored in the calendar's place, it is the calendar with what could be read.
+    m_messages.shown.clear();
+    AcceptRestoreWizard(backup);
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party"}));
 }
 
 // File, Properties, Back Up...: the page's button is on for a writable calendar and makes the
