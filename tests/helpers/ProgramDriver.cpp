@@ -7,6 +7,8 @@
 //   close-window-no-tray  the same on a desktop without a tray
 //   session-end   the session manager ends the session (its last word to the program)
 //   wait          nothing: the test acts from outside (another copy, a signal)
+//   slow-end      as wait; once the program has begun to end, its loop goes on for two seconds
+//                 more ("driver: ending"), as while a box or a print job winds down
 //   wait-box      nothing, once a message box is up
 // Once the program has let go of everything, the top-level windows still alive are named
 // ("driver: left at exit: ...").
@@ -18,6 +20,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QFile>
 #include <QMenu>
 #include <QMessageBox>
@@ -65,7 +68,7 @@ class CDriver : public QObject
                 return;
             Say(QStringLiteral("ready"));
             ++m_step;
-            if (m_how == "wait" || m_how == "wait-box")
+            if (m_how == "wait" || m_how == "wait-box" || m_how == "slow-end")
                 m_tick.stop();
             return;
         }
@@ -153,6 +156,13 @@ void StartDriving()
             }
             new CDriver(how);
             qAddPostRoutine(NameWhatIsLeft);
+            if (how == "slow-end")
+                QObject::connect(qApp, &QCoreApplication::aboutToQuit, [] {
+                    Say(QStringLiteral("ending"));
+                    QEventLoop lingering;
+                    QTimer::singleShot(2000, &lingering, &QEventLoop::quit);
+                    lingering.exec();
+                });
         },
         Qt::QueuedConnection);
 }

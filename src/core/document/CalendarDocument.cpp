@@ -177,11 +177,10 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
             return S_FALSE;
     }
 
+    // The one check that needs no file comes first: a file the open refuses is not written.
+    if (!path.isEmpty() && m_timers && ArmReminderTimer() == 0)
+        return QV_E_NO_RESOURCES;
     HRESULT hr = OpenFileItself(filePath, password, key, prompt, readOnly, silentConversion);
-    // A run of Archive stopped before its deletes were done is finished before anything reads
-    // the items. It says itself what kept it from finishing; the calendar opens all the same.
-    if (hr == S_OK && !m_file.IsReadOnly())
-        CArchiveRun::FinishStopped(*this);
     // One walk over the records finds both the items without a unique id and the events the
     // reminder scan has to load whole.
     ScanList scan;
@@ -199,12 +198,15 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     m_open = true; // the scan only works on an open calendar
     m_horizon = CDateTime(0.0);
     hr = ScanRemindersOf(listed ? &scan : nullptr);
-    if (hr == S_OK && !path.isEmpty() && m_timers && ArmReminderTimer() == 0)
-        hr = QV_E_NO_RESOURCES;
     if (hr != S_OK) {
         CloseCalendarFile();
         return hr;
     }
+    // A run of Archive stopped before its deletes were done is finished once nothing can refuse
+    // the file any more (its deletes take their items' reminders out of the queue). It says
+    // itself what kept it from finishing; the calendar opens all the same.
+    if (!m_file.IsReadOnly())
+        CArchiveRun::FinishStopped(*this);
     // The way it was asked for: a file that fell back to read-only because another program
     // held it is tried read-write again next time.
     RememberLastFile(filePath, readOnly);

@@ -160,8 +160,11 @@ HRESULT CCalendarDocument::ScanOneEvent(std::uint32_t recordId)
         return hr;
     if (!FindPendingReminder(event))
         return S_OK;
-    if (EndedWithoutWindow(event, event.GetNextReminderOccurrence(), GetNow()))
-        return DismissEventReminder(recordId, event.GetNextReminderOccurrence());
+    // A dismissal the file does not take (a full disk) leaves the reminder queued: its window
+    // shows, tries again and tells the person, rather than the calendar being closed for it.
+    if (EndedWithoutWindow(event, event.GetNextReminderOccurrence(), GetNow()) &&
+        DismissEventReminder(recordId, event.GetNextReminderOccurrence()) == S_OK)
+        return S_OK;
     QueueReminder(event);
     return S_OK;
 }
@@ -325,14 +328,13 @@ HRESULT CCalendarDocument::ShowDueReminders()
         item->SetNextReminderTime(entry.due);
         holder.SetOccurrenceDate(entry.occurrence);
 
+        // Its store takes the entry out of the queue and may queue the next one. One the file
+        // does not take (a full disk) shows the window instead, which tries again and tells the
+        // person: the reminder is not lost, nor the calendar closed for it.
         if (entry.kind == CCalendarItem::KindEvent &&
-            EndedWithoutWindow(*holder.GetEvent(), entry.occurrence, now)) {
-            // Its store takes the entry out of the queue and may queue the next one.
-            hr = DismissEventReminder(entry.recordId, entry.occurrence);
-            if (hr != S_OK)
-                return hr;
+            EndedWithoutWindow(*holder.GetEvent(), entry.occurrence, now) &&
+            DismissEventReminder(entry.recordId, entry.occurrence) == S_OK)
             continue;
-        }
         hr = ShowReminderWindow(holder);
         if (hr != S_OK)
             return hr;

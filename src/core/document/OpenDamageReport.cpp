@@ -99,9 +99,9 @@ QString COpenDamageReport::Text() const
         now.append(
             QStringLiteral("What could not be read of its lists was set back to what Tessivo starts with: "
                            "set it up again."));
-    // A backup copies what reads: one made now holds the damaged lists' bytes, as long as every
-    // item reads and the file takes changes.
-    if (!lists.isEmpty() && !unreadableItems && !readOnly)
+    // A backup made now holds the damaged lists' bytes (and every item that reads), as long as
+    // the file takes changes: Back Up needs a writable calendar.
+    if (!lists.isEmpty() && !readOnly)
         now.append(
             QStringLiteral("The damaged part is kept in the file, so a backup made now still holds it."));
     if (unreadableItems)

@@ -118,6 +118,12 @@ HRESULT CFileReplace::TakeAttributes(const QString &temporary, const QString &ta
     return rc == 0 ? S_OK : Failure(err);
 }
 
+HRESULT CFileReplace::TakeAttributesOfCopy(const QString &temporary, const QString &calendar, const QString &target)
+{
+    struct stat there;
+    return TakeAttributes(temporary, calendar, !StatOf(FinalPath(target), there));
+}
+
 HRESULT CFileReplace::Replace(const QString &temporary, const QString &target, bool narrowMode)
 {
     const QString final = FinalPath(target);

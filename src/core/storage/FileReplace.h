@@ -26,6 +26,11 @@ class CFileReplace
     // `target` names, when there is one. An owner or group this process may not give (a user who
     // is not root) is left as it is.
     static HRESULT TakeAttributes(const QString &temporary, const QString &target, bool narrowMode = false);
+    // For a copy of the calendar at `calendar` (made private) that is to take the place of
+    // `target`: where nothing is there yet, only what the calendar's mode allows besides, with its
+    // owner and group; where a file is, the calendar's attributes, which Replace then settles with
+    // that file's.
+    static HRESULT TakeAttributesOfCopy(const QString &temporary, const QString &calendar, const QString &target);
     // The attributes as above, then syncs `temporary`, renames it over the final file of
     // `target` and syncs the folder. On failure the target is as it was and `temporary` is left
     // where it is (it may be the only copy of something). With narrowMode the new file takes only

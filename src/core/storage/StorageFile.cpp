@@ -165,7 +165,8 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create, 
         flags |= O_CREAT | O_EXCL;
     int fd;
     do {
-        fd = ::open(name.constData(), flags, 0666);
+        // A calendar is private data: a new file is its owner's alone, whatever the umask lets.
+        fd = ::open(name.constData(), flags, create ? 0600 : 0666);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return HresultFromErrno(errno);

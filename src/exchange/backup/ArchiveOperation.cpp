@@ -65,10 +65,10 @@ HRESULT CreateArchive(const QString &path, CDataFile &source, const CDateTime &n
         if (hr == S_OK)
             hr = closed;
     }
-    // No more readable than the calendar its items come from, nor than a file of another kind it
-    // replaces (the person agreed to that), whose mode was for what that file held.
+    // Private, no more readable than the calendar its items come from, nor than a file of another
+    // kind it replaces (the person agreed to that), whose mode was for what that file held.
     if (hr == S_OK)
-        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
+        hr = CFileReplace::TakeAttributesOfCopy(temporary, source.GetPath(), path);
     if (hr == S_OK)
         hr = CFileReplace::Replace(temporary, path, true);
     if (hr != S_OK)

@@ -13,19 +13,23 @@
 #include "core/system/Profile.h"
 #include "exchange/backup/BackupPaths.h"
 #include "exchange/backup/dialogs/TargetFile.h"
+#include "exchange/datafile/LeftOutItems.h"
 
 #include <QFile>
 #include <new>
 
 namespace {
 
-HRESULT CopyRecords(CDataFile &source, CDataFile &target)
+HRESULT CopyRecords(CDataFile &source, CDataFile &target, CLeftOutItems *leftOut)
 {
+    const auto notLoaded = [&](int kind, std::uint32_t recordId, HRESULT load) {
+        return leftOut ? leftOut->PassOver(source, kind, recordId, load) : load;
+    };
     // Deleted-marked records go along: other users' copies and synchronisation read the marks.
     HRESULT hr = source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
         CEventItem event(recordId);
         if (const HRESULT load = source.LoadEvent(event); load != S_OK)
-            return load;
+            return notLoaded(CCalendarItem::KindEvent, recordId, load);
         event.SetRecordId(0);
         return target.SaveEvent(event);
     });
@@ -34,7 +38,7 @@ HRESULT CopyRecords(CDataFile &source, CDataFile &target)
     return source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
         CTaskItem task(recordId);
         if (const HRESULT load = source.LoadTask(task); load != S_OK)
-            return load;
+            return notLoaded(CCalendarItem::KindTask, recordId, load);
         task.SetRecordId(0);
         return target.SaveTask(task);
     });
@@ -110,7 +114,7 @@ HRESULT CopyFixedObjects(CDataFile &source, CDataFile &target, const CBackupOper
 } // namespace
 
 HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &source, const Lists &lists,
-                                         const CDateTime &now)
+                                         const CDateTime &now, CLeftOutItems *leftOut)
 {
     if (!source.IsOpen())
         return HresultFromSystem(6); // no file open
@@ -125,7 +129,7 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
         if (hr != S_OK)
             return hr;
         backup.SetWriteThrough(false);
-        hr = CopyRecords(source, backup);
+        hr = CopyRecords(source, backup, leftOut);
         if (hr == S_OK)
             hr = CopyFixedObjects(source, backup, lists);
         if (hr == S_OK)
@@ -142,10 +146,11 @@ HRESULT CBackupOperation::BackupDataFile(const QString &backupPath, CDataFile &s
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
     }
-    // A new backup is no more readable than the calendar; one it replaces keeps its own mode,
-    // and a file of another kind (its mode was for what it held) lends it no more than it has.
+    // A new backup is private and no more readable than the calendar; one it replaces keeps its
+    // own mode, and a file of another kind (its mode was for what it held) lends it no more than
+    // it has.
     if (hr == S_OK)
-        hr = CFileReplace::TakeAttributes(temporary, source.GetPath());
+        hr = CFileReplace::TakeAttributesOfCopy(temporary, source.GetPath(), backupPath);
     if (hr == S_OK)
         hr = CFileReplace::Replace(temporary, backupPath,
                                    CTargetFile::Inspect(backupPath).kind == CTargetFile::Kind::Foreign);

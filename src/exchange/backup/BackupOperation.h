@@ -11,6 +11,7 @@
 class CCategoryList;
 class CDataFile;
 class CItemTypeList;
+class CLeftOutItems;
 class CMasterList;
 
 class CBackupOperation
@@ -26,7 +27,10 @@ class CBackupOperation
 
     // Writes the backup beside `backupPath` and renames it into place once it is complete and
     // on the disk, so that a failure leaves an earlier file at that path as it was. Then both
-    // files carry `now` as their last-backup time and the settings remember the backup.
+    // files carry `now` as their last-backup time and the settings remember the backup. With
+    // `leftOut`, an event or task whose record cannot be read is left out and noted there, so
+    // that a damaged calendar is backed up with everything else it holds; without it such a
+    // record fails the backup.
     static HRESULT BackupDataFile(const QString &backupPath, CDataFile &source, const Lists &lists,
-                                  const CDateTime &now);
+                                  const CDateTime &now, CLeftOutItems *leftOut = nullptr);
 };

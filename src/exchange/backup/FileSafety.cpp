@@ -35,7 +35,8 @@ HRESULT CFileSafety::CopyFileSynced(const QString &source, const QString &target
     if (in < 0)
         return ErrnoFailure(errno);
     ::unlink(Native(target).constData());
-    const int out = ::open(Native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    // A calendar's bytes: private until the file it replaces, if any, gives it its own mode.
+    const int out = ::open(Native(target).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (out < 0) {
         const int err = errno;
         ::close(in);

@@ -11,8 +11,9 @@
 class CFileSafety
 {
   public:
-    // Copies a file's bytes to a new file (an existing one is replaced) and syncs it; a failed
-    // copy removes what it wrote. Every failure is reported as a failure, whatever errno says.
+    // Copies a file's bytes to a new file (an existing one is replaced), readable by its owner
+    // only, and syncs it; a failed copy removes what it wrote. Every failure is reported as a
+    // failure, whatever errno says.
     static HRESULT CopyFileSynced(const QString &source, const QString &target);
     // Whether another open of the data file holds its writer lock (someone else has it open
     // for writing).

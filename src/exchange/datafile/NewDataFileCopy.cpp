@@ -1,7 +1,6 @@
 // The copy of the open data file into a new one.
 #include "exchange/datafile/NewDataFileCopy.h"
 
-#include "core/document/CalendarDocument.h"
 #include "core/document/MessagePort.h"
 #include "core/document/PasswordPrompt.h"
 #include "core/items/EventItem.h"
@@ -14,6 +13,7 @@
 #include "core/storage/SameFile.h"
 #include "core/storage/StorageFile.h"
 #include "exchange/backup/dialogs/TargetFile.h"
+#include "exchange/datafile/LeftOutItems.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -37,12 +37,9 @@ struct CopyRules
         return saved;
     }
     // A failed load: the end of the copy, or an item left out where the options allow it.
-    HRESULT NotLoaded(HRESULT load) const
+    HRESULT NotLoaded(CDataFile &source, int kind, std::uint32_t recordId, HRESULT load) const
     {
-        if (!options.unreadableLeftOut || !CCalendarDocument::IsUnreadableRecord(load))
-            return load;
-        ++*options.unreadableLeftOut;
-        return S_OK;
+        return options.leftOut ? options.leftOut->PassOver(source, kind, recordId, load) : load;
     }
 
     bool Skips(const CCalendarItem &item) const
@@ -88,7 +85,7 @@ HRESULT CopyAllItems(CDataFile &source, CDataFile &target, CopyRules &rules)
     HRESULT hr = source.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
         CEventItem event(recordId);
         if (const HRESULT load = source.LoadEvent(event); load != S_OK)
-            return rules.NotLoaded(load);
+            return rules.NotLoaded(source, CCalendarItem::KindEvent, recordId, load);
         if (rules.Skips(event) || !rules.InRange(event))
             return S_OK;
         event.SetRecordId(0);
@@ -99,7 +96,7 @@ HRESULT CopyAllItems(CDataFile &source, CDataFile &target, CopyRules &rules)
     return source.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
         CTaskItem task(recordId);
         if (const HRESULT load = source.LoadTask(task); load != S_OK)
-            return rules.NotLoaded(load);
+            return rules.NotLoaded(source, CCalendarItem::KindTask, recordId, load);
         if (rules.Skips(task) || !rules.InRange(task))
             return S_OK;
         task.SetRecordId(0);
@@ -173,10 +170,10 @@ HRESULT CopyToNewDataFile(CDataFile &source, const CItemTypeList *types, const C
     const HRESULT closed = target.IsOpen() ? target.Close() : S_OK;
     if (hr == S_OK)
         hr = closed;
-    // A new file is no more readable than the calendar; one it replaces keeps its own mode,
-    // and a file of another kind (its mode was for what it held) lends it no more than it has.
+    // A new file is private and no more readable than the calendar; one it replaces keeps its own
+    // mode, and a file of another kind (its mode was for what it held) lends it no more than it has.
     if (hr == S_OK)
-        hr = CFileReplace::TakeAttributes(temp, source.GetPath());
+        hr = CFileReplace::TakeAttributesOfCopy(temp, source.GetPath(), info.absoluteFilePath());
     if (hr == S_OK)
         hr = CFileReplace::Replace(temp, info.absoluteFilePath(),
                                    CTargetFile::Inspect(info.absoluteFilePath()).kind ==

@@ -10,6 +10,7 @@
 
 class CDataFile;
 class CItemTypeList;
+class CLeftOutItems;
 class CCategoryListBase;
 class IPasswordPrompt;
 
@@ -33,10 +34,10 @@ struct NewDataFileCopyOptions
     bool keepCreationTime = false;
     // Told the items copied so far, after each one.
     std::function<void(long long items)> progress;
-    // When given, an item whose record cannot be read is left out and counted here (an export
+    // When given, an item whose record cannot be read is left out and noted here (an export
     // that saves what a damaged calendar still holds); without it such an item fails the copy,
     // which must then not take the source's place.
-    int *unreadableLeftOut = nullptr;
+    CLeftOutItems *leftOut = nullptr;
 };
 
 // Writes the new file beside `path` and renames it into place once it is complete, so a copy

@@ -3,11 +3,13 @@
 
 #include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
+#include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ActiveFilter.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
+#include "exchange/datafile/LeftOutItems.h"
 #include "exchange/delimited/DelimitedFile.h"
 #include "exchange/delimited/ImportFields.h"
 
@@ -79,7 +81,7 @@ HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTi
         hr = file.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
             CTaskItem task(recordId);
             if (const HRESULT load = file.LoadTask(task); load != S_OK)
-                return load;
+                return CCalendarDocument::IsUnreadableRecord(load) ? S_OK : load;
             if (task.HasFlag(CCalendarItem::FlagDeleted) || !task.HasDueDate())
                 return S_OK;
             const CDateTime start = task.HasStartDate() ? task.GetStartDate() : task.GetDueDate();
@@ -97,7 +99,7 @@ HRESULT CDelimitedExport::AllItemsRange(int kind, CDataFile &file, const CDateTi
         hr = file.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
             CEventItem event(recordId);
             if (const HRESULT load = file.LoadEvent(event); load != S_OK)
-                return load;
+                return CCalendarDocument::IsUnreadableRecord(load) ? S_OK : load;
             if (event.HasFlag(CCalendarItem::FlagDeleted))
                 return S_OK;
             const bool endless = event.IsRecurring() && !event.GetPattern().HasEndDate();
@@ -201,12 +203,15 @@ HRESULT CDelimitedExport::Walk(const Request &request, CDelimitedFile *out, CDat
         return S_OK;
     };
     const QString hidden[2] = {QStringLiteral("False"), QStringLiteral("True")};
+    const auto notLoaded = [&](int kind, std::uint32_t recordId, HRESULT load) {
+        return request.leftOut ? request.leftOut->PassOver(file, kind, recordId, load) : load;
+    };
 
     if (!tasks) {
         return file.EnumEvents([&](std::uint32_t recordId) -> HRESULT {
             CEventItem event(recordId);
             if (const HRESULT load = file.LoadEvent(event); load != S_OK)
-                return load;
+                return notLoaded(CCalendarItem::KindEvent, recordId, load);
             if (skip(event))
                 return S_OK;
             std::vector<COccurrence> occurrences = event.OccurrencesInWindow(rangeStart, rangeEnd);
@@ -261,7 +266,7 @@ HRESULT CDelimitedExport::Walk(const Request &request, CDelimitedFile *out, CDat
     return file.EnumTasks([&](std::uint32_t recordId) -> HRESULT {
         CTaskItem task(recordId);
         if (const HRESULT load = file.LoadTask(task); load != S_OK)
-            return load;
+            return notLoaded(CCalendarItem::KindTask, recordId, load);
         if (skip(task))
             return S_OK;
         auto taskRow = [&](const CDateTime &start, const CDateTime &due) {

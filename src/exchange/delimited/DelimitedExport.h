@@ -13,6 +13,7 @@ class CDataFile;
 class CDelimitedFile;
 class CItemTypeList;
 class CCategoryListBase;
+class CLeftOutItems;
 
 class CDelimitedExport
 {
@@ -32,6 +33,9 @@ class CDelimitedExport
         std::function<void(long long rows)> progress;
         // Asked after each row: true stops the walk with QV_E_CANCELLED.
         std::function<bool()> cancelled;
+        // When given, an event or task whose record cannot be read is left out and noted here,
+        // and the rest is written; without it such a record ends the export.
+        CLeftOutItems *leftOut = nullptr;
     };
 
     // Writes into a file opened for writing; the caller commits it. 0, or the error that ended
@@ -59,7 +63,7 @@ class CDelimitedExport
         CDateTime endlessThrough;
     };
     // Single items and changed occurrences to their ends, series with an end date to that end,
-    // series without one to `endlessThrough`.
+    // series without one to `endlessThrough`. Records that cannot be read reach nowhere.
     static HRESULT AllItemsRange(int kind, CDataFile &file, const CDateTime &today, AllItems &range);
 
     // The locale's time, with the seconds when they are not zero (an import reads them back).

@@ -447,7 +447,7 @@ HRESULT CExporter::ExportEvent(std::uint32_t id)
     CEventItem event(id);
     HRESULT hr = m_file.LoadEvent(event);
     if (hr != S_OK)
-        return hr;
+        return m_result.leftOut.PassOver(m_file, CCalendarItem::KindEvent, id, hr);
     if (!Passes(event))
         return S_OK;
     if (m_request.limitToRange) {
@@ -491,7 +491,7 @@ HRESULT CExporter::ExportTask(std::uint32_t id)
     CTaskItem task(id);
     HRESULT hr = m_file.LoadTask(task);
     if (hr != S_OK)
-        return hr;
+        return m_result.leftOut.PassOver(m_file, CCalendarItem::KindTask, id, hr);
     if (!Passes(task))
         return S_OK;
     if (m_request.limitToRange) {

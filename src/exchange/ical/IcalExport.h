@@ -4,6 +4,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/system/ResultCode.h"
+#include "exchange/datafile/LeftOutItems.h"
 #include "exchange/ical/IcalContext.h"
 
 #include <QString>
@@ -45,8 +46,10 @@ struct CIcalExportResult
     int uidsAssigned = 0; // items that had no UID got one, stored with them when the file is writable
     int notWritten = 0;   // items an iCalendar file cannot hold (a pattern without RRULE, dates out of range)
     QStringList problems; // one line per item not written: its subject and why
+    // Events and tasks whose records could not be read: left out, the rest written.
+    CLeftOutItems leftOut;
 };
 
-// 0 when the file was written (items that could not be are counted in the result); the data
-// file's or the output file's error otherwise, with nothing left at the path.
+// 0 when the file was written (items that could not be, or could not be read, are in the result);
+// the data file's or the output file's error otherwise, with nothing left at the path.
 HRESULT ExportIcalFile(const CIcalExportRequest &request, CIcalExportResult *result = nullptr);

@@ -10,6 +10,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
+#include "exchange/backup/dialogs/BackupDlg.h"
 #include "exchange/delimited/DelimitedExport.h"
 #include "exchange/delimited/ImportFields.h"
 #include "exchange/wizard/IEFileTypes.h"
@@ -371,12 +372,15 @@ bool CIEBrowseFilePage::FinishExport()
                            .arg(QDir::toNativeSeparators(path)),
                        MessageIcon::Warning, MessageButtons::YesNo) != MessageResult::Yes)
         return false;
-    // The folder must take a new file; the file itself is written only by the export.
+    // The folder must take a new file; the file itself is written only by the export. A folder
+    // that is not there is named, as Back Up and Archive name it: one file is written, not a tree.
     const QFileInfo folder(QFileInfo(path).absolutePath());
     if (!folder.isDir() || !folder.isWritable()) {
         m_path->setFocus();
-        ReportError(HresultFromSystem(folder.isDir() ? SystemError::AccessDenied : SystemError::PathNotFound),
-                    this);
+        ShowErrorTextModal(
+            UnwritableTargetText(path, HresultFromSystem(folder.isDir() ? SystemError::AccessDenied
+                                                                        : SystemError::PathNotFound)),
+            this);
         return false;
     }
     if (type.engine == CIEFileTypes::Delimited)

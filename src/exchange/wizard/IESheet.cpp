@@ -227,9 +227,13 @@ HRESULT CIESheet::CountExportRows(long long &rows)
 {
     CWaitCursor wait;
     CDelimitedExport counter;
+    // The rows of what can be read: the export leaves the rest out and says so.
+    CLeftOutItems unread;
+    CDelimitedExport::Request request = ExportRequest();
+    request.leftOut = &unread;
     HRESULT hr;
     try {
-        hr = counter.CountRows(ExportRequest(), m_document.GetDataFile(), m_document.GetItemTypes(),
+        hr = counter.CountRows(request, m_document.GetDataFile(), m_document.GetItemTypes(),
                                &m_document.GetMasterList());
     } catch (const std::bad_alloc &) {
         hr = E_OUT_OF_MEMORY;
@@ -242,6 +246,7 @@ HRESULT CIESheet::RunExport()
 {
     CWaitCursor wait;
     m_icalExportResult = CIcalExportResult();
+    m_leftOut.Clear();
     const IEChoices &c = m_choices;
     if (Engine() == CIEFileTypes::ICalendar)
         return m_ical.exportFile ? m_ical.exportFile(c, m_document, m_progress, m_icalExportResult) : S_OK;
@@ -256,6 +261,8 @@ HRESULT CIESheet::RunExport()
     CDelimitedExport::Request request = ExportRequest();
     request.progress = m_progress;
     request.cancelled = m_cancelled;
+    // What a damaged calendar still holds is written; what cannot be read is told.
+    request.leftOut = &m_leftOut;
     CDelimitedExport exporter;
     try {
         hr = exporter.Run(request, out, m_document.GetDataFile(), m_document.GetItemTypes(),
@@ -312,8 +319,8 @@ HRESULT CIESheet::ExportToNewDataFile()
     options.rangeEnd = c.rangeEnd;
     options.progress = m_progress;
     // What a damaged calendar still holds goes into the new file; what cannot be read is told.
-    m_unreadableLeftOut = 0;
-    options.unreadableLeftOut = &m_unreadableLeftOut;
+    m_leftOut.Clear();
+    options.leftOut = &m_leftOut;
     return CopyToNewDataFile(m_document.GetDataFile(), &m_document.GetItemTypes(),
                              &m_document.GetMasterList(), c.exportPath, options);
 }

@@ -4,6 +4,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/system/ResultCode.h"
+#include "exchange/datafile/LeftOutItems.h"
 #include "exchange/delimited/DelimitedExport.h"
 #include "exchange/delimited/DelimitedImport.h"
 #include "exchange/delimited/FieldMapping.h"
@@ -119,9 +120,9 @@ class CIESheet : public QWizard
     // What the last iCalendar import took and refused, and what the last export could not write.
     const CIcalImportResult &GetIcalResult() const { return m_icalResult; }
     const CIcalExportResult &GetIcalExportResult() const { return m_icalExportResult; }
-    // The events and tasks the last export to a new data file left out: their records could not
-    // be read.
-    int GetUnreadableLeftOut() const { return m_unreadableLeftOut; }
+    // The events and tasks the last delimited export or export to a new data file left out:
+    // their records could not be read (an iCalendar export's are in its result).
+    const CLeftOutItems &GetLeftOut() const { return m_leftOut; }
 
     // The choices kept between runs ("ImpExp"), written on Finish.
     void SaveSettings();
@@ -146,7 +147,7 @@ class CIESheet : public QWizard
     CImportLog m_log;
     CIcalImportResult m_icalResult;
     CIcalExportResult m_icalExportResult;
-    int m_unreadableLeftOut = 0;
+    CLeftOutItems m_leftOut;
     CIEStartPage *m_start;
     CIEFileTypePage *m_fileType;
     CIEBrowseFilePage *m_browse;

@@ -95,7 +95,8 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     const CommandLine line = CommandLine::Parse(arguments);
 
     if (!m_instance->BecomeFirst()) {
-        // A later copy: hand the request to the running one and end.
+        // A later copy: hand the request to the running one and end, unless that one is ending
+        // and refuses it: then this copy waits for it to end and runs in its place.
         QString request = QString::fromLatin1(CSingleInstance::kRestore);
         if (line.switchGiven == CommandLine::Switch::Quit ||
             line.switchGiven == CommandLine::Switch::Uninstall)
@@ -104,8 +105,11 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
             request = QString::fromLatin1(CSingleInstance::kOpenPrefix) + line.openPath;
         if (line.switchGiven == CommandLine::Switch::Uninstall)
             CFirstRunDefaults::RemoveAutostartEntry();
-        m_exitCode = m_instance->SendToFirst(request) ? 0 : 1;
-        return false;
+        const CSingleInstance::Handover handover = m_instance->HandOver(request);
+        if (handover != CSingleInstance::Handover::First) {
+            m_exitCode = handover == CSingleInstance::Handover::Taken ? 0 : 1;
+            return false;
+        }
     }
     if (line.switchGiven == CommandLine::Switch::Uninstall) {
         CFirstRunDefaults::RemoveAutostartEntry();
@@ -248,6 +252,8 @@ int CCalendarApp::Run()
 
 void CCalendarApp::OnFrameClosed()
 {
+    // Ending: a later copy asking from now on runs in this one's place.
+    m_instance->StopListening();
     m_waitingRequests.clear();
     m_waitingRetry.stop();
     if (m_inLoop)

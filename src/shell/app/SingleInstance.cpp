@@ -56,6 +56,14 @@ bool CSingleInstance::BecomeFirst()
     return true;
 }
 
+void CSingleInstance::StopListening()
+{
+    m_stopped = true;
+    // The socket file goes with the server: a later copy's connect fails at once.
+    if (m_server)
+        m_server->close();
+}
+
 void CSingleInstance::OnNewConnection()
 {
     while (QLocalSocket *socket = m_server->nextPendingConnection()) {
@@ -64,6 +72,12 @@ void CSingleInstance::OnNewConnection()
         // its connection rather than buffered without end.
         socket->setReadBufferSize(kMaxRequestBytes + 1);
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (m_stopped) {
+                // Ending: no "ok", so that the later copy runs in this one's place.
+                socket->abort();
+                socket->deleteLater();
+                return;
+            }
             QStringList requests;
             while (socket->canReadLine()) {
                 const QByteArray line = socket->readLine(kMaxRequestBytes + 1);
@@ -92,19 +106,28 @@ void CSingleInstance::OnNewConnection()
     }
 }
 
-bool CSingleInstance::SendToFirst(const QString &request, int timeoutMs) const
+CSingleInstance::Handover CSingleInstance::HandOver(const QString &request, int timeoutMs)
 {
-    // The first copy may still be starting: try to reach it until the deadline.
-    QDeadlineTimer deadline(timeoutMs);
-    QLocalSocket socket;
+    // The first copy may still be starting (not listening yet) or be ending (listening no more):
+    // its request is tried, and the lock, until the deadline.
+    const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
-        socket.connectToServer(m_serverName);
-        if (socket.waitForConnected(int(std::max<qint64>(1, deadline.remainingTime()))))
-            break;
+        if (TrySend(request, deadline))
+            return Handover::Taken;
+        if (BecomeFirst())
+            return Handover::First;
         if (deadline.hasExpired())
-            return false;
+            return Handover::Unreachable;
         QThread::msleep(50);
     }
+}
+
+bool CSingleInstance::TrySend(const QString &request, const QDeadlineTimer &deadline) const
+{
+    QLocalSocket socket;
+    socket.connectToServer(m_serverName);
+    if (!socket.waitForConnected(int(std::max<qint64>(1, std::min<qint64>(deadline.remainingTime(), 500)))))
+        return false;
     QByteArray line = request.toUtf8();
     line.replace('\n', ' ');
     socket.write(line + '\n');

@@ -61,7 +61,15 @@ HRESULT CBackupCommands::BackUp(QWidget *parent)
     CBackupDlg dialog(m_document.GetDataFile(), lists, parent);
     if (Run(dialog) != QDialog::Accepted)
         return QV_E_CANCELLED;
-    return dialog.DoBackup();
+    const HRESULT hr = dialog.DoBackup();
+    // A damaged calendar is backed up with all it still holds; what could not be read is named.
+    if (hr == S_OK && !dialog.GetLeftOut().IsEmpty())
+        ShowMessageBox(
+            parent, true,
+            dialog.GetLeftOut().Report(QStringLiteral("The backup"), dialog.GetPath()) +
+                QStringLiteral("\n\nKeep your earlier backups: they may still hold what was left out."),
+            MessageIcon::Warning);
+    return hr;
 }
 
 void CBackupCommands::OnRestoreBackup()

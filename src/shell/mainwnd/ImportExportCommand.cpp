@@ -17,7 +17,6 @@
 #include "shell/mainwnd/MainWnd.h"
 
 #include <QDialog>
-#include <QDir>
 #include <algorithm>
 #include <memory>
 
@@ -242,22 +241,24 @@ void CImportExportCommand::Run()
         progress.Finish();
         if (hr != S_OK && hr != QV_E_ICAL_FORMAT2)
             ReportError(hr, m_parent);
-        if (hr == S_OK && engine == CIEFileTypes::DataFile && sheet->GetUnreadableLeftOut() > 0)
-            ShowMessageBox(
-                m_parent, true,
-                QStringLiteral("The new data file '%1' holds everything of the calendar that could be "
-                               "read. %2 of its events and tasks could not be read and were left out.")
-                    .arg(QDir::toNativeSeparators(c.exportPath))
-                    .arg(sheet->GetUnreadableLeftOut()),
-                MessageIcon::Warning);
-        // Items an iCalendar file cannot hold are said, never dropped in silence.
+        if (hr != S_OK)
+            return;
+        // What a damaged calendar could not give is named, and items an iCalendar file cannot
+        // hold are said: never dropped in silence. One box tells both.
         const CIcalExportResult &written = sheet->GetIcalExportResult();
-        if (hr == S_OK && engine == CIEFileTypes::ICalendar && written.notWritten > 0)
-            ShowMessageBox(m_parent, true,
-                           QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
-                               .arg(written.notWritten)
-                               .arg(written.problems.mid(0, 20).join(QLatin1Char('\n'))),
-                           MessageIcon::Warning);
+        const CLeftOutItems &leftOut =
+            engine == CIEFileTypes::ICalendar ? written.leftOut : sheet->GetLeftOut();
+        QStringList told;
+        if (!leftOut.IsEmpty())
+            told << leftOut.Report(engine == CIEFileTypes::DataFile ? QStringLiteral("The new data file")
+                                                                    : QStringLiteral("The file"),
+                                   c.exportPath);
+        if (engine == CIEFileTypes::ICalendar && written.notWritten > 0)
+            told << QStringLiteral("%1 items could not be written to the iCalendar file:\n\n%2")
+                        .arg(written.notWritten)
+                        .arg(written.problems.mid(0, 20).join(QLatin1Char('\n')));
+        if (!told.isEmpty())
+            ShowMessageBox(m_parent, true, told.join(QStringLiteral("\n\n")), MessageIcon::Warning);
         return;
     }
     hr = text ? sheet->RunImport() : sheet->ImportFromOtherFile();

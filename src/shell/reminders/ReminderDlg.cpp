@@ -732,16 +732,24 @@ HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
         update();
     }
     // While one of its own questions is up the window counts as disabled, as under any modal box.
-    if (m_closing || !CReminderRules::ShouldAutoDismiss(
-                         m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
-                         m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabledTo(this), m_heldByEditor))
+    if (m_closing || m_dismissalRefused ||
+        !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
+                                           m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabledTo(this),
+                                           m_heldByEditor))
         return S_OK;
     const QSize normal = NormalSize();
     const HRESULT hr =
         m_windows.Document().DismissEventReminder(m_content.recordId, m_content.occurrenceDate,
                                                   normal != m_initialSize, normal.width(), normal.height());
+    if (hr != S_OK) {
+        // The file still holds the reminder: closing the window would lose it until the next
+        // open. It stays, and the next ticks leave it to the person.
+        m_dismissalRefused = true;
+        ReportError(hr, this);
+        return hr;
+    }
     CloseAndActivateNext(false);
-    return hr;
+    return S_OK;
 }
 
 void CReminderDlg::Close()

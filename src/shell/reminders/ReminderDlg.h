@@ -57,6 +57,7 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void SetHeldByEditor(bool held);
     bool IsHeldByEditor() const { return m_heldByEditor; }
     // The automatic dismissal; the document's result (non-zero stops the walk over the windows).
+    // One the file does not take is told once, and the window stays for the person to answer.
     HRESULT CheckExpired(const CDateTime &now);
     bool IsWholeEnabled() const { return m_wholeEnabled; }
 
@@ -148,6 +149,8 @@ class CReminderDlg : public QWidget, public IReminderWindow
     bool m_soundPlaying = false;
     bool m_closing = false;
     bool m_heldByEditor = false;
+    // Its automatic dismissal was not stored: it waits for the person's answer instead.
+    bool m_dismissalRefused = false;
     // A left press on the caption band that may still become a move (global position).
     bool m_movePending = false;
     QPoint m_movePress;

@@ -7,6 +7,7 @@
 #include "common/TempProfile.h"
 #include "core/document/ArchiveRun.h"
 #include "core/document/CalendarDocument.h"
+#include "core/document/TimerPort.h"
 #include "core/lists/ItemType.h"
 #include "core/system/Profile.h"
 #include "exchange/backup/ArchiveOperation.h"
@@ -595,6 +596,29 @@ TEST_F(StoppedArchiveTest, AnArchiveTheKeyDoesNotOpenIsLeftByteForByte)
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
     EXPECT_TRUE(NotesARun(m_doc.GetDataFile()));
     EXPECT_TRUE(storage_test::ReadWholeFile(m_archive) == before) << "the archive was written";
+}
+
+// The system gives the program no timer: the open refuses the calendar at its last check, and
+// finishes nothing of the stopped run before it: the file stays byte for byte. The next open
+// that is not refused finishes the run.
+TEST_F(StoppedArchiveTest, ARefusedOpenFinishesNothing)
+{
+    class NoTimers : public ITimerPort
+    {
+      public:
+        int SetTimer(int, int) override { return 0; }
+        void KillTimer(int) override {}
+    } noTimers;
+    PutBack();
+    const QByteArray before = storage_test::ReadWholeFile(m_path);
+    m_doc.SetTimerPort(&noTimers);
+    EXPECT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), QV_E_NO_RESOURCES);
+    m_doc.SetTimerPort(nullptr);
+    EXPECT_FALSE(m_doc.IsOpen());
+    EXPECT_TRUE(storage_test::ReadWholeFile(m_path) == before) << "written, then refused";
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "pw", nullptr, false), S_OK);
+    EXPECT_FALSE(NotesARun(m_doc.GetDataFile()));
+    EXPECT_EQ(BusyCalendar::LiveCounts(m_doc.GetDataFile()), m_expectKept);
 }
 
 // A reader's open finishes nothing: it leaves the note and every item as they are.

@@ -711,8 +711,8 @@ TEST_F(IESheetTest, BackAndNextKeepWhatWasSetAndCancelChangesNothing)
 }
 
 // Finish on the export page refuses what cannot be exported, with its message, the focus where
-// the fault is, and the page staying: no file name, a folder that is not there, a range that ends
-// before it starts. Each is accepted once mended.
+// the fault is, and the page staying: no file name, a folder that is not there (named), a range
+// that ends before it starts. Each is accepted once mended.
 TEST_F(IESheetTest, AnExportPageRefusesWhatCannotBeWritten)
 {
     WriteProfileInt("ImpExp", "OP", 0);
@@ -735,8 +735,12 @@ TEST_F(IESheetTest, AnExportPageRefusesWhatCannotBeWritten)
          page->PathEdit()},
         {"only an extension", [&] { page->PathEdit()->setText(TempPath(".csv")); },
          "Please enter a file name.", page->PathEdit()},
+        // Named as Back Up and Archive name it: the person sees which folder is missing.
         {"no such folder", [&] { page->PathEdit()->setText(TempPath("nowhere/cal.csv")); },
-         "The path cannot be found.", page->PathEdit()},
+         QStringLiteral("'%1' cannot be made: the folder '%2' does not exist.")
+             .arg(QDir::toNativeSeparators(TempPath("nowhere/cal.csv")),
+                  QDir::toNativeSeparators(TempPath("nowhere"))),
+         page->PathEdit()},
         {"a range backwards",
          [&] {
              page->PathEdit()->setText(TempPath("cal.csv"));
@@ -755,8 +759,8 @@ TEST_F(IESheetTest, AnExportPageRefusesWhatCannotBeWritten)
         EXPECT_NE(sheet.result(), QDialog::Accepted);
         ASSERT_EQ(m_messages.shown.size(), 1);
         EXPECT_EQ(m_messages.LastText().section('\n', 0, 0).toStdString(), c.message.toStdString());
-        EXPECT_EQ(m_messages.shown.last().icon,
-                  c.name == std::string("no such folder") ? MessageIcon::Error : MessageIcon::Warning);
+        const bool folderRefused = c.message.startsWith('\'');
+        EXPECT_EQ(m_messages.shown.last().icon, folderRefused ? MessageIcon::Error : MessageIcon::Warning);
         EXPECT_TRUE(c.focus == sheet.focusWidget() || c.focus->isAncestorOf(sheet.focusWidget()));
     }
     page->EndPicker()->SetDateTime(CDateTime(2025, 4, 1));

@@ -1,13 +1,15 @@
-// The program's first start for a person: the sample calendar it makes is the one it opens, and
-// its items look as a person would have entered them.
+// The program's first start for a person: the sample calendar it makes is the one it opens, is
+// the person's alone, and its items look as a person would have entered them.
 #include "AppStartFixture.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "toolkit/menus/MenuLookStyle.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMenuBar>
 #include <QStyleFactory>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,10 +17,16 @@ using FirstStartTest = AppStartFixture;
 
 TEST_F(FirstStartTest, TheSampleCalendarsEventsAndTasksCarryTheirItemTypes)
 {
+    const mode_t mask = ::umask(022);
     Start({});
+    ::umask(mask);
     CCalendarDocument &document = m_app->Document();
     ASSERT_TRUE(document.IsOpen());
     EXPECT_EQ(document.GetDataFile().GetPath(), CFirstRunDefaults::SampleDataFilePath());
+    // A calendar is private data, however readable the person's new files are otherwise.
+    struct stat st = {};
+    ASSERT_EQ(::stat(QFile::encodeName(CFirstRunDefaults::SampleDataFilePath()).constData(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0600u);
     QStringList untyped;
     int tasks = 0;
     ASSERT_EQ(document.EnumAllTasks([&](std::uint32_t id) {

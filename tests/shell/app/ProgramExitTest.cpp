@@ -3,7 +3,7 @@
 // signal, and closing the main window when that ends the program (exit on close, or no tray to
 // go on in); and -quit while a box waits for an answer. Each ends with status 0, with no Qt
 // warning about an object or a window and no sanitizer report, and leaves no window alive
-// behind it.
+// behind it. A copy started while the first ends runs in its place.
 #include "TestPaths.h"
 
 #include <QDeadlineTimer>
@@ -173,6 +173,24 @@ TEST_F(ProgramExitTest, QuitFromASecondCopyEndsItWhileABoxWaits)
     ASSERT_TRUE(WaitForLine(program, QStringLiteral("driver: ready"))) << Output(program).toStdString();
     EXPECT_EQ(RunSecondCopy({"-quit"}), 0);
     ExpectCleanEnd(program, 20000);
+}
+
+// A later copy started while the running one is ending (its loop still goes on for a moment):
+// the ending copy no longer takes requests, and the later one, refused, waits for it to end and
+// runs as the first copy, instead of handing its request to a program that is going away.
+TEST_F(ProgramExitTest, ACopyStartedWhileTheFirstEndsRunsInItsPlace)
+{
+    QProcess *first = Start("slow-end");
+    ASSERT_TRUE(WaitForLine(first, QStringLiteral("driver: ready"))) << Output(first).toStdString();
+    ASSERT_EQ(kill(pid_t(first->processId()), SIGTERM), 0);
+    ASSERT_TRUE(WaitForLine(first, QStringLiteral("driver: ending"))) << Output(first).toStdString();
+    QProcess *later = Start("wait");
+    ExpectCleanEnd(first);
+    ASSERT_TRUE(WaitForLine(later, QStringLiteral("driver: ready"), 30000))
+        << "the later copy did not run (it ended with " << later->exitCode() << ")\n"
+        << Output(later).toStdString();
+    EXPECT_EQ(RunSecondCopy({"-quit"}), 0);
+    ExpectCleanEnd(later);
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 // The first copy's socket: requests of later copies arrive; a peer that sends without end is cut
-// off instead of filling the first copy's memory.
+// off instead of filling the first copy's memory; an ending copy takes none, and the later copy
+// takes its place.
 #include "shell/app/SingleInstance.h"
 
 #include <QCoreApplication>
@@ -7,6 +8,7 @@
 #include <QLocalSocket>
 #include <QUuid>
 #include <gtest/gtest.h>
+#include <memory>
 
 namespace {
 
@@ -66,5 +68,33 @@ TEST(SingleInstanceTest, AnEndlessRequestIsCutOff)
                     return peer.state() != QLocalSocket::ConnectedState;
                 }))
         << "the first copy kept reading a request without end";
+    EXPECT_EQ(received, 0);
+}
+
+// A first copy that is ending answers no request, neither on a connection made before nor one
+// tried after; the later copy runs as the first copy once the ending one has let go of the lock.
+TEST(SingleInstanceTest, AnEndingFirstCopyRefusesAndTheLaterOneTakesItsPlace)
+{
+    const QString key = TestKey();
+    auto first = std::make_unique<CSingleInstance>(key);
+    ASSERT_TRUE(first->BecomeFirst());
+    int received = 0;
+    QObject::connect(first.get(), &CSingleInstance::RequestReceived, [&](const QString &) { ++received; });
+    QLocalSocket early;
+    early.connectToServer(first->ServerName());
+    ASSERT_TRUE(early.waitForConnected(3000));
+    first->StopListening();
+    early.write("restore\n");
+    early.flush();
+    EXPECT_TRUE(SpinUntil([&] {
+        early.waitForReadyRead(10);
+        return early.state() != QLocalSocket::ConnectedState || early.canReadLine();
+    }));
+    EXPECT_FALSE(early.canReadLine()) << "the ending copy answered";
+
+    CSingleInstance later(key);
+    EXPECT_EQ(later.HandOver(QStringLiteral("restore"), 300), CSingleInstance::Handover::Unreachable);
+    first.reset(); // the first copy has ended
+    EXPECT_EQ(later.HandOver(QStringLiteral("restore"), 3000), CSingleInstance::Handover::First);
     EXPECT_EQ(received, 0);
 }

@@ -61,6 +61,8 @@ class ReplacedFileTest : public testing::Test
         ASSERT_TRUE(m_dir.isValid());
         m_source = m_dir.filePath("source.qv0");
         ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_source, "Source", QString()), S_OK);
+        // A calendar its group shares: what replaces a group's file may be as readable as that.
+        ASSERT_EQ(::chmod(QFile::encodeName(m_source).constData(), 0640), 0);
         ASSERT_EQ(m_doc.OpenCalendarFile(m_source, QString(), nullptr, false), S_OK);
         CEventItem event;
         event.SetSubject("Dentist");

@@ -5,7 +5,9 @@
 #include "shell/mainwnd/BackupCommands.h"
 #include "common/FakeMessagePort.h"
 #include "common/PdfPages.h"
+#include "common/SpoiledRecords.h"
 #include "common/TempProfile.h"
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
@@ -17,7 +19,12 @@
 #include "exchange/backup/dialogs/ArchiveDlg.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
 #include "exchange/backup/dialogs/RestoreSheet.h"
+#include "exchange/wizard/IEBrowseFilePage.h"
+#include "exchange/wizard/IEFileTypePage.h"
+#include "exchange/wizard/IESheet.h"
+#include "exchange/wizard/IEStartPage.h"
 #include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/ImportExportCommand.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/MainFrame.h"
@@ -31,6 +38,8 @@
 #include <QDir>
 #include <QFile>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -167,6 +176,54 @@ TEST_F(BackupCommandsTest, BackUpChangeAnItemRestoreAndItIsBack)
     EXPECT_FALSE(m_doc.GetDataFile().IsBackupCopy());
     EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party", "Team meeting"}));
     EXPECT_EQ(Window()->windowTitle(), "Personal Calendar - Tessivo");
+}
+
+// A calendar some of whose records took damage is backed up with everything it still holds: one
+// message names the backup and the items left out, by the dates their records still tell, and
+// the backup restores to a calendar with the rest.
+TEST_F(BackupCommandsTest, ADamagedCalendarIsBackedUpWithAllItStillHolds)
+{
+    std::vector<std::uint32_t> spoiled;
+    CDataFile &file = m_doc.GetDataFile();
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (file.LoadEvent(event) == S_OK && event.GetSubject() == "Team meeting")
+            spoiled.push_back(id);
+        return S_OK;
+    });
+    ASSERT_EQ(spoiled.size(), 1u);
+    SpoilRecords(m_doc, spoiled);
+    ASSERT_EQ(Subjects(), (QStringList{"Dentist", "Spring party"}));
+    m_messages.shown.clear();
+
+    const QString backup = m_dir.filePath("safe-copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        static_cast<CBackupDlg &>(dialog).PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    ASSERT_TRUE(QFile::exists(backup));
+    ASSERT_EQ(m_messages.shown.size(), 1) << m_messages.LastText().toStdString();
+    const CDateTime meeting(2024, 7, 10, 9, 0);
+    EXPECT_EQ(
+        m_messages.LastText().toStdString(),
+        ("The backup '" + backup +
+         "' holds everything of the calendar that could be read. 1 of its events and tasks could not be "
+         "read and was left out: the event of " +
+         FormatShortDate(meeting) + " at " + FormatTime(meeting) +
+         ".\n\nKeep your earlier backups: they may still hold what was left out.")
+            .toStdString());
+    EXPECT_EQ(m_messages.shown.last().icon, MessageIcon::Warning);
+
+    // Restored in the calendar's place, it is the calendar with what could be read.
+    m_messages.shown.clear();
+    AcceptRestoreWizard(backup);
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
+    EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party"}));
 }
 
 // File, Properties, Back Up...: the page's button is on for a writable calendar and makes the
@@ -922,6 +979,97 @@ TEST_F(ArchiveCommandTest, TheDialogsShowWhatTheLastRunTookAndNothingOfACancel)
     EXPECT_EQ(proposed, m_dir.filePath("safe/calendar-(2024-07-09-0805).qbf"));
     EXPECT_TRUE(QFile::exists(m_dir.filePath("safe/copy.qbf")));
     EXPECT_FALSE(QFile::exists(m_dir.filePath("elsewhere/copy.qbf")));
+}
+
+// A calendar is private data: every data file the program makes from the window is readable by
+// its owner alone, also when the calendar it comes from is readable by others (an earlier
+// version made it so) and the person's umask lets new files be read by all.
+TEST_F(ArchiveCommandTest, EveryNewDataFileIsPrivate)
+{
+    const mode_t mask = ::umask(022);
+    ASSERT_EQ(::chmod(QFile::encodeName(m_path).constData(), 0644), 0);
+    const auto modeOf = [](const QString &path) {
+        struct stat st = {};
+        EXPECT_EQ(::stat(QFile::encodeName(path).constData(), &st), 0) << path.toStdString();
+        return st.st_mode & 07777;
+    };
+    std::map<std::string, QString> made;
+
+    const QString backup = m_dir.filePath("copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        static_cast<CBackupDlg &>(dialog).PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::BackUp);
+    made["Back Up"] = backup;
+
+    RunArchive();
+    made["Archive"] = Archive();
+
+    const QString exported = m_dir.filePath("exported.qv0");
+    CImportExportCommand::SetAsksProvider([&](CCalendarDocument &, QWidget *) {
+        CImportExportCommand::Asks asks;
+        asks.runSheet = [&](CIESheet &sheet) {
+            sheet.restart();
+            sheet.show();
+            sheet.StartPage()->ExportButton()->setChecked(true);
+            sheet.next();
+            sheet.FileTypePage()->List()->setCurrentRow(0); // the program's own data file
+            sheet.next();
+            sheet.BrowsePage()->PathEdit()->setText(exported);
+            sheet.button(QWizard::FinishButton)->click();
+            return sheet.result();
+        };
+        asks.sheet.newDataFile = [](QWidget *, QString &name, QString &password) {
+            name = "Copy";
+            password.clear();
+            return true;
+        };
+        return asks;
+    });
+    Window()->RunCommand(ShellCmd::ImportExport);
+    CImportExportCommand::SetAsksProvider({});
+    made["export to a new data file"] = exported;
+
+    const QString restored = m_dir.filePath("restored.qv0");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
+        EXPECT_NE(sheet, nullptr);
+        sheet->restart();
+        sheet->SourcePage()->PathEdit()->setText(backup);
+        sheet->next();
+        sheet->DestPage()->PathEdit()->setText(restored);
+        sheet->accept();
+        return sheet->result();
+    });
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    made["Restore Backup to a new file"] = restored;
+
+    const QString fresh = m_dir.filePath("fresh.qv0");
+    CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(m_doc);
+    asks.chooseNewPath = [&](QWidget *, const QString &, QString &path) {
+        path = fresh;
+        return true;
+    };
+    asks.newFileDetails = [](QWidget *, QString &name, QString &password) {
+        name = "New";
+        password.clear();
+        return true;
+    };
+    Window()->FileCommands().SetAsks(asks);
+    Window()->RunCommand(ShellCmd::FileNew);
+    made["File > New"] = fresh;
+    ::umask(mask);
+
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    for (const auto &[how, path] : made) {
+        SCOPED_TRACE(how);
+        ASSERT_TRUE(QFile::exists(path));
+        EXPECT_EQ(modeOf(path), 0600u);
+    }
+    // The calendar itself keeps the mode the person gave it.
+    EXPECT_EQ(modeOf(m_path), 0644u);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "shell/mainwnd/ImportExportCommand.h"
 #include "common/FakeMessagePort.h"
 #include "common/QtPrinters.h"
+#include "common/SpoiledRecords.h"
 #include "common/TempProfile.h"
 #include "common/TestData.h"
 #include "core/dates/DateFormats.h"
@@ -216,55 +217,117 @@ TEST_F(ImportExportCommandTest, ExportToADataFileAndImportItBack)
     EXPECT_EQ(tasks, 2);
 }
 
-// A damaged calendar exported to a new data file: the new file holds every item that can be read,
-// and the person is told how many could not be read and were left out, rather than the export
-// failing for all of them.
-TEST_F(ImportExportCommandTest, ADamagedCalendarExportsWhatCanBeReadToANewDataFile)
+// A damaged calendar exported to a new data file, a CSV file and an iCalendar file: each holds
+// every item that can be read, and one message names the file and the items that could not be
+// read and were left out, by the dates their records still tell, rather than the export failing
+// for all of them.
+TEST_F(ImportExportCommandTest, ADamagedCalendarExportsWhatCanBeReadAndNamesWhatNot)
 {
-    std::vector<std::uint32_t> ids;
+    const CDateTime evening(2025, 5, 1, 20, 0), due(2025, 5, 9);
+    std::vector<std::uint32_t> spoiled;
     for (const char *subject : {"Concert", "Dentist", "Choir"}) {
         CEventItem event;
         event.SetSubject(subject);
-        event.SetStart(CDateTime(2025, 5, 1, 20, 0));
+        event.SetStart(evening);
+        event.SetDuration(CDateSpan(0, 1, 0, 0));
         ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
-        ids.push_back(event.GetRecordId());
+        if (QLatin1String(subject) == QLatin1String("Dentist"))
+            spoiled.push_back(event.GetRecordId());
     }
-    // The middle event's record takes damage past its plain part.
-    std::uint32_t block = 0;
-    ASSERT_EQ(m_doc.GetDataFile().GetStorageFile().PeekObject(ids[1], block), S_OK);
-    m_doc.CloseCalendarFile();
-    {
-        QFile file(m_path);
-        ASSERT_TRUE(file.open(QIODevice::ReadWrite));
-        ASSERT_TRUE(file.seek(block + 170));
-        file.write(QByteArray(160, '\x5A'));
-    }
-    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
-    m_messages.shown.clear();
+    CTaskItem task;
+    task.SetSubject("Pay the rent");
+    task.SetDueDate(due);
+    ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+    spoiled.push_back(task.GetRecordId());
+    SpoilRecords(m_doc, spoiled);
+    const QString event = "the event of " + FormatShortDate(evening) + " at " + FormatTime(evening);
+    const QString dueTask = "the task due " + FormatShortDate(due);
 
-    const QString copy = m_dir.filePath("saved.qv0");
-    WalkTo(false, 0, m_dir.filePath("saved"));
-    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
-    ASSERT_TRUE(QFile::exists(copy));
-    ASSERT_EQ(m_messages.shown.size(), 1) << qPrintable(m_messages.LastText());
-    EXPECT_TRUE(m_messages.shown[0].text.contains("1 of its events and tasks could not be read"))
-        << qPrintable(m_messages.shown[0].text);
-    CDataFile saved;
-    ASSERT_EQ(saved.Open(copy, true), S_OK);
-    ASSERT_EQ(saved.Validate(), S_OK);
-    QStringList subjects;
-    ASSERT_EQ(saved.EnumEvents([&](std::uint32_t id) {
-        CEventItem event(id);
-        const HRESULT hr = saved.LoadEvent(event);
-        subjects << event.GetSubject();
-        return hr;
-    }),
-              S_OK);
-    subjects.sort();
-    EXPECT_EQ(subjects, QStringList({"Choir", "Concert"}));
-    int tasks = 0;
-    EXPECT_EQ(saved.CountItems(2, tasks), S_OK);
-    EXPECT_EQ(tasks, 1);
+    const struct
+    {
+        const char *type;
+        int index;
+        QString name;
+        QString told; // what the message names
+        std::function<QStringList(const QString &path)> subjects;
+        QStringList written;
+    } exports[] = {
+        {"new data file",
+         0,
+         "saved.qv0",
+         "The new data file '%1' holds everything of the calendar that could be read. 2 of its events and "
+         "tasks could not be read and were left out: " +
+             event + " and " + dueTask + ".",
+         [](const QString &path) {
+             QStringList subjects;
+             CDataFile saved;
+             EXPECT_EQ(saved.Open(path, true), S_OK);
+             EXPECT_EQ(saved.Validate(), S_OK);
+             EXPECT_EQ(saved.EnumEvents([&](std::uint32_t id) {
+                 CEventItem e(id);
+                 const HRESULT hr = saved.LoadEvent(e);
+                 subjects << e.GetSubject();
+                 return hr;
+             }),
+                       S_OK);
+             EXPECT_EQ(saved.EnumTasks([&](std::uint32_t id) {
+                 CTaskItem t(id);
+                 const HRESULT hr = saved.LoadTask(t);
+                 subjects << t.GetSubject();
+                 return hr;
+             }),
+                       S_OK);
+             return subjects;
+         },
+         {"Choir", "Concert", "File the tax return"}},
+        // Its events only: the tasks are no rows of it.
+        {"CSV file",
+         2,
+         "saved.csv",
+         "The file '%1' holds everything of the calendar that could be read. 1 of its events and tasks "
+         "could not be read and was left out: " +
+             event + ".",
+         [](const QString &path) {
+             QStringList subjects;
+             QFile written(path);
+             EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+             for (const QByteArray &line : written.readAll().split('\n').mid(1))
+                 if (!line.trimmed().isEmpty())
+                     subjects << QString::fromUtf8(line.split(',').first()).remove('"');
+             return subjects;
+         },
+         {"Choir", "Concert"}},
+        {"iCalendar file",
+         5,
+         "saved.ics",
+         "The file '%1' holds everything of the calendar that could be read. 2 of its events and tasks "
+         "could not be read and were left out: " +
+             event + " and " + dueTask + ".",
+         [](const QString &path) {
+             QStringList subjects;
+             QFile written(path);
+             EXPECT_TRUE(written.open(QIODevice::ReadOnly));
+             for (const QByteArray &line : written.readAll().split('\n'))
+                 if (line.startsWith("SUMMARY:"))
+                     subjects << QString::fromUtf8(line.mid(8)).trimmed();
+             return subjects;
+         },
+         {"Choir", "Concert", "File the tax return"}},
+    };
+    for (const auto &e : exports) {
+        SCOPED_TRACE(e.type);
+        m_messages.shown.clear();
+        const QString path = m_dir.filePath(e.name);
+        WalkTo(false, e.index, path);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport));
+        ASSERT_TRUE(QFile::exists(path));
+        ASSERT_EQ(m_messages.shown.size(), 1) << qPrintable(m_messages.LastText());
+        EXPECT_EQ(m_messages.LastText().toStdString(), e.told.arg(path).toStdString());
+        EXPECT_EQ(m_messages.shown.last().icon, MessageIcon::Warning);
+        QStringList subjects = e.subjects(path);
+        subjects.sort();
+        EXPECT_EQ(subjects, e.written);
+    }
 }
 
 // After every iCalendar import the person is told what was taken and what was not, with the first

@@ -3,6 +3,7 @@
 // the file holds the answers after it is opened again. Renders go to the gallery.
 #include "shell/reminders/ReminderDlg.h"
 
+#include "common/DialogChecks.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
 #include "core/dates/DateFormats.h"
@@ -501,6 +502,90 @@ TEST_F(ReminderWindowTest, ExpiredReminderDismissesItself)
     CEventItem stored(event);
     ASSERT_EQ(m_doc.LoadEvent(stored), S_OK);
     EXPECT_FALSE(stored.HasFlag(CCalendarItem::FlagReminder));
+}
+
+// The disk is full when the event's time has passed: the window that would dismiss itself says
+// once that the file did not take it and stays, for the person to answer once there is room; the
+// reminder is not lost. The calendar stays open.
+TEST_F(ReminderWindowTest, AnExpiredReminderTheFileDoesNotTakeStays)
+{
+    const std::uint32_t event =
+        AddEvent(QStringLiteral("Train"), At(2024, 3, 12, 9, 0), 30, CCalendarItem::FlagNoWindowAfterTime);
+    SetClock(At(2024, 3, 12, 8, 45));
+    Tick();
+    ASSERT_NE(Window(event), nullptr);
+    m_messages.shown.clear();
+    {
+        DiskFull full(m_doc.GetDataFile());
+        SetClock(At(2024, 3, 12, 10, 1));
+        Tick();
+        Tick();
+        SetClock(At(2024, 3, 12, 10, 2));
+        Tick();
+    }
+    ASSERT_EQ(m_messages.shown.size(), 1) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("space"))) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(m_doc.IsOpen());
+    CReminderDlg *window = Window(event);
+    ASSERT_NE(window, nullptr) << "the reminder is gone while the file still holds it";
+    CEventItem stored(event);
+    ASSERT_EQ(m_doc.LoadEvent(stored), S_OK);
+    EXPECT_TRUE(stored.HasFlag(CCalendarItem::FlagReminder));
+    // With room again, the person's answer reaches the file.
+    Tick();
+    ASSERT_EQ(Window(event), window);
+    window->DoAccept();
+    Flush();
+    EXPECT_EQ(Window(event), nullptr);
+    EXPECT_EQ(m_messages.shown.size(), 1);
+    Reopen();
+    CEventItem answered(event);
+    ASSERT_EQ(m_doc.LoadEvent(answered), S_OK);
+    EXPECT_FALSE(answered.HasFlag(CCalendarItem::FlagReminder));
+}
+
+// The program comes back after the event's time (the computer slept, or the clock was set on):
+// the reminder that would be dismissed without a window while the disk is full is shown instead
+// and told once, and the calendar stays open.
+TEST_F(ReminderWindowTest, AReminderDismissedWithoutAWindowThatTheFileDoesNotTakeIsShown)
+{
+    const struct
+    {
+        const char *way;
+        std::function<void()> comeBack;
+    } ways[] = {
+        {"the next tick", [&] { Tick(); }},
+        {"a change of the clock",
+         [&] {
+             m_doc.OnTimeChange();
+             Tick();
+         }},
+    };
+    for (const auto &way : ways) {
+        SCOPED_TRACE(way.way);
+        SetClock(At(2024, 3, 12, 8, 0));
+        const std::uint32_t event =
+            AddEvent(QStringLiteral("Train"), At(2024, 3, 12, 9, 0), 30, CCalendarItem::FlagNoWindowAfterTime);
+        m_doc.RescanReminders();
+        Tick();
+        ASSERT_EQ(Window(event), nullptr);
+        m_messages.shown.clear();
+        {
+            DiskFull full(m_doc.GetDataFile());
+            SetClock(At(2024, 3, 12, 10, 1));
+            way.comeBack();
+            Tick();
+        }
+        ASSERT_EQ(m_messages.shown.size(), 1) << m_messages.LastText().toStdString();
+        EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("space"))) << m_messages.LastText().toStdString();
+        ASSERT_TRUE(m_doc.IsOpen());
+        EXPECT_NE(Window(event), nullptr);
+        CEventItem stored(event);
+        ASSERT_EQ(m_doc.LoadEvent(stored), S_OK);
+        EXPECT_TRUE(stored.HasFlag(CCalendarItem::FlagReminder));
+        ASSERT_EQ(m_doc.DeleteEvent(event, false, true), S_OK);
+        Flush();
+    }
 }
 
 TEST_F(ReminderWindowTest, ModalDialogsDisableTheWindows)

@@ -118,7 +118,8 @@ void CBackupDlg::accept()
 HRESULT CBackupDlg::DoBackup()
 {
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
-    const HRESULT hr = CBackupOperation::BackupDataFile(m_path, m_file, m_lists, GetNow());
+    m_leftOut.Clear();
+    const HRESULT hr = CBackupOperation::BackupDataFile(m_path, m_file, m_lists, GetNow(), &m_leftOut);
     QGuiApplication::restoreOverrideCursor();
     return hr;
 }

@@ -4,6 +4,7 @@
 
 #include "core/system/ResultCode.h"
 #include "exchange/backup/BackupOperation.h"
+#include "exchange/datafile/LeftOutItems.h"
 
 #include <QDialog>
 
@@ -24,12 +25,15 @@ class CBackupDlg : public QDialog
 
     void OnBrowse();
     void accept() override;
-    // Runs the backup to the accepted path; its code (0 or an error the command reports).
+    // Runs the backup to the accepted path; its code (0 or an error the command reports). An
+    // event or task that cannot be read is left out of it (GetLeftOut), the rest backed up.
     HRESULT DoBackup();
+    const CLeftOutItems &GetLeftOut() const { return m_leftOut; }
 
   private:
     CDataFile &m_file;
     CBackupOperation::Lists m_lists;
+    CLeftOutItems m_leftOut;
     QString m_path;
     QLineEdit *m_edit = nullptr;
     QPushButton *m_browse = nullptr;
