@@ -582,8 +582,9 @@ TEST_F(PrintPreviewTest, FilePrintOffersTheShownViewsStyleAndPeriod)
         QDate start, end;
     } cases[] = {
         {ShellCmd::ViewDay, 257, QDate(2026, 12, 12), QDate(2026, 12, 12)},
-        // The work week's whole week: its pages print the work days.
-        {ShellCmd::ViewWorkWeek, 258, QDate(2026, 12, 7), QDate(2026, 12, 13)},
+        // The work week's work days, as it shows them (a style that prints whole work weeks
+        // widens them to the week).
+        {ShellCmd::ViewWorkWeek, 258, QDate(2026, 12, 7), QDate(2026, 12, 11)},
         {ShellCmd::ViewWeek, 259, QDate(2026, 12, 7), QDate(2026, 12, 13)},
         {ShellCmd::ViewMonth, 260, QDate(2026, 12, 1), QDate(2026, 12, 31)},
         {ShellCmd::ViewYear, 261, QDate(2026, 1, 1), QDate(2026, 12, 31)},
