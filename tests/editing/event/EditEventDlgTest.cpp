@@ -324,11 +324,13 @@ TEST_F(EditEventDlgTest, NotesTypingIsUndoneAndRedoneWithItsLinks)
         QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
         ++undos;
     }
-    EXPECT_EQ(notes->toPlainText().toStdString(), stored.toStdString()) << "Undo never reached the text as opened";
+    EXPECT_EQ(notes->toPlainText().toStdString(), stored.toStdString())
+        << "Undo never reached the text as opened";
     EXPECT_FALSE(undoEntry()) << "Undo went past the text as opened";
     for (int i = 0; i < undos; ++i)
         QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
-    ASSERT_EQ(notes->toPlainText().toStdString(), typed.toStdString()) << "Redo did not bring the typing back";
+    ASSERT_EQ(notes->toPlainText().toStdString(), typed.toStdString())
+        << "Redo did not bring the typing back";
     EXPECT_EQ(linkAt(int(typed.size()) - 5).toString(), QStringLiteral("http://www.test.net"));
     EXPECT_FALSE(linkAt(int(stored.size()) + 3).isValid());
 
