@@ -3,18 +3,23 @@
 
 #include "editing/base/InsertDateTimeDlg.h"
 #include "editing/base/LinkDetector.h"
+#include "editing/base/LinkHighlighter.h"
 #include "editing/base/ReminderWindowsGate.h"
 #include "toolkit/controls/LinkOpener.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
 #include <QDialog>
-#include <QPushButton>
 #include <QMenu>
 #include <QMimeData>
+#include <QPushButton>
+#include <QScrollBar>
 #include <QTextBlock>
 #include <QTextCursor>
+
+#include <algorithm>
 
 NotesCommandState NotesCommandState::For(bool readOnly, bool hasSelection, bool canPaste, bool canUndo)
 {
@@ -34,11 +39,11 @@ CNotesEdit::CNotesEdit(QWidget *parent, int maxLength) : QTextEdit(parent), m_ma
 {
     setAcceptRichText(false);
     setTabChangesFocus(true);
+    viewport()->setMouseTracking(true); // the hand over a link
+    m_links = new CLinkHighlighter(document(), this);
     connect(this, &QTextEdit::textChanged, this, [this] {
-        if (m_updating)
-            return;
-        EnforceLimit();
-        UpdateLinks();
+        if (!m_updating)
+            EnforceLimit();
     });
 }
 
@@ -64,7 +69,6 @@ void CNotesEdit::SetStoredText(const QString &text)
     m_storedText = text;
     m_shownText = document()->toRawText();
     m_updating = false;
-    UpdateLinks();
     document()->setModified(false);
 }
 
@@ -84,29 +88,7 @@ void CNotesEdit::EnforceLimit()
 
 void CNotesEdit::UpdateLinks()
 {
-    m_updating = true;
-    const bool modified = document()->isModified();
-    QTextCursor all(document());
-    all.select(QTextCursor::Document);
-    QTextCharFormat plain;
-    plain.setAnchor(false);
-    plain.setAnchorHref(QString());
-    plain.setFontUnderline(false);
-    plain.setForeground(palette().text());
-    all.mergeCharFormat(plain);
-    for (const DetectedLink &link : CLinkDetector::Find(toPlainText())) {
-        QTextCursor cursor(document());
-        cursor.setPosition(link.start);
-        cursor.setPosition(link.start + link.length, QTextCursor::KeepAnchor);
-        QTextCharFormat anchor;
-        anchor.setAnchor(true);
-        anchor.setAnchorHref(link.url.toString());
-        anchor.setFontUnderline(true);
-        anchor.setForeground(palette().link());
-        cursor.mergeCharFormat(anchor);
-    }
-    document()->setModified(modified);
-    m_updating = false;
+    m_links->rehighlight();
 }
 
 bool CNotesEdit::canInsertFromMimeData(const QMimeData *source) const
@@ -114,15 +96,32 @@ bool CNotesEdit::canInsertFromMimeData(const QMimeData *source) const
     return source->hasText() || (!m_plainPaste && QTextEdit::canInsertFromMimeData(source));
 }
 
+int CNotesEdit::RoomLeft() const
+{
+    const QTextCursor cursor = textCursor();
+    return m_maxLength - int(toPlainText().size()) + (cursor.selectionEnd() - cursor.selectionStart());
+}
+
 void CNotesEdit::insertFromMimeData(const QMimeData *source)
 {
     // Records hold plain text: formatting is never taken over.
-    if (source->hasText() && m_singleLine)
-        textCursor().insertText(source->text().replace(QLatin1String("\r\n"), QLatin1String(" ")).replace(QLatin1Char('\n'), QLatin1Char(' ')).replace(QLatin1Char('\r'), QLatin1Char(' ')));
-    else if (source->hasText())
-        textCursor().insertText(source->text());
-    else if (!m_plainPaste)
+    if (source->hasText()) {
+        QString text = source->text();
+        if (m_singleLine)
+            text.replace(QLatin1String("\r\n"), QLatin1String(" "))
+                .replace(QLatin1Char('\n'), QLatin1Char(' '))
+                .replace(QLatin1Char('\r'), QLatin1Char(' '));
+        // Only what fits is pasted: a text cut after the paste would be a second undo step, and
+        // undoing it would bring back a text over the limit.
+        const int room = std::max(0, RoomLeft());
+        if (text.size() > room) {
+            text.truncate(room);
+            QApplication::beep();
+        }
+        textCursor().insertText(text);
+    } else if (!m_plainPaste) {
         QTextEdit::insertFromMimeData(source);
+    }
 }
 
 void CNotesEdit::keyPressEvent(QKeyEvent *event)
@@ -156,6 +155,13 @@ void CNotesEdit::keyPressEvent(QKeyEvent *event)
     if (ctrl && (event->modifiers() & Qt::ShiftModifier) && event->key() == Qt::Key_D) {
         if (!isReadOnly())
             InsertDateTime();
+        return;
+    }
+    // A character typed into a full field is refused before it goes in, so that Undo never meets
+    // a text over the limit.
+    const bool insertsText = !ctrl && (enter || (!event->text().isEmpty() && event->text().at(0).isPrint()));
+    if (insertsText && !isReadOnly() && RoomLeft() <= 0) {
+        QApplication::beep();
         return;
     }
     QTextEdit::keyPressEvent(event);
@@ -215,16 +221,43 @@ void CNotesEdit::contextMenuEvent(QContextMenuEvent *event)
     delete menu;
 }
 
+QUrl CNotesEdit::LinkAt(const QPoint &point) const
+{
+    const QPoint inText = point + QPoint(horizontalScrollBar()->value(), verticalScrollBar()->value());
+    const int position = document()->documentLayout()->hitTest(inText, Qt::ExactHit);
+    if (position < 0)
+        return {};
+    const QTextBlock block = document()->findBlock(position);
+    QString text = block.text();
+    text.replace(QChar::LineSeparator, QLatin1Char('\n'));
+    const int at = position - block.position();
+    for (const DetectedLink &link : CLinkDetector::Find(text))
+        if (at >= link.start && at < link.start + link.length)
+            return link.url;
+    return {};
+}
+
 bool CNotesEdit::OpenLinkAt(const QPoint &point)
 {
-    const QString href = anchorAt(point);
-    if (href.isEmpty())
-        return false;
-    const QUrl url(href);
-    if (!CLinkDetector::MayOpen(url))
+    const QUrl url = LinkAt(point);
+    if (url.isEmpty() || !CLinkDetector::MayOpen(url))
         return false;
     emit linkActivated(url);
     return CLinkOpener::Open(url);
+}
+
+void CNotesEdit::mouseMoveEvent(QMouseEvent *event)
+{
+    QTextEdit::mouseMoveEvent(event);
+    if (event->buttons() == Qt::NoButton)
+        viewport()->setCursor(LinkAt(event->pos()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
+}
+
+void CNotesEdit::changeEvent(QEvent *event)
+{
+    QTextEdit::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        UpdateLinks(); // the link colour is the palette's
 }
 
 void CNotesEdit::mouseReleaseEvent(QMouseEvent *event)

@@ -6,6 +6,7 @@
 
 #include <QTextEdit>
 
+class CLinkHighlighter;
 class QMenu;
 
 // Which context menu commands a notes field offers.
@@ -36,12 +37,14 @@ class CNotesEdit : public QTextEdit
     // The text in the records' form ("\r\n" line ends) and back.
     QString GetStoredText() const;
     void SetStoredText(const QString &text);
-    // Marks the links of the text as clickable anchors.
+    // Marks the links of the text again (they follow the text by themselves).
     void UpdateLinks();
     // Runs the Date and Time dialog and puts its text in place of the selection.
     void InsertDateTime();
     // The context menu for the field's state (also what a test looks at).
     QMenu *CreateNotesMenu(QWidget *parent);
+    // The link under a point of the field (empty when there is none there).
+    QUrl LinkAt(const QPoint &point) const;
     // The link at the point, opened when it may be; false when there is none or it may not.
     bool OpenLinkAt(const QPoint &point);
 
@@ -57,11 +60,16 @@ class CNotesEdit : public QTextEdit
     void focusOutEvent(QFocusEvent *event) override;
     void contextMenuEvent(QContextMenuEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void changeEvent(QEvent *event) override;
 
   private:
     void EnforceLimit();
+    // How many characters a typed or pasted text may have (the selection it replaces counted).
+    int RoomLeft() const;
 
     int m_maxLength;
+    CLinkHighlighter *m_links;
     bool m_plainPaste = false;
     bool m_singleLine = false;
     bool m_updating = false;

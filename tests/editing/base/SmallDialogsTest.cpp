@@ -21,6 +21,8 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMimeData>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <gtest/gtest.h>
 
 namespace {
@@ -137,6 +139,32 @@ TEST(NotesEditTest, PastesPlainTextLimitsLengthAndKeepsRecordLineEnds)
     EXPECT_EQ(edit.GetStoredText(), QStringLiteral("a\r\nb"));
 }
 
+// A paste cut at the limit is taken back by one Undo, to the text before it; Redo pastes it again;
+// keys typed into the full field go nowhere.
+TEST(NotesEditTest, UndoOfAPasteCutAtTheLimitGivesTheTextBefore)
+{
+    PasteProbe edit(nullptr, 12);
+    edit.SetStoredText(QStringLiteral("Agenda"));
+    edit.moveCursor(QTextCursor::End);
+    QMimeData data;
+    data.setText(QStringLiteral(" and the minutes"));
+    edit.Paste(&data);
+    ASSERT_EQ(edit.toPlainText(), QStringLiteral("Agenda and t"));
+    edit.undo();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Agenda"));
+    EXPECT_FALSE(edit.document()->isUndoAvailable());
+    edit.redo();
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Agenda and t"));
+
+    // A key typed into the full field goes nowhere; Undo still takes back the paste.
+    edit.show();
+    edit.setFocus();
+    QTest::keyClicks(&edit, QStringLiteral("xy"));
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Agenda and t"));
+    QTest::keyClick(&edit, Qt::Key_Z, Qt::ControlModifier);
+    EXPECT_EQ(edit.toPlainText(), QStringLiteral("Agenda"));
+}
+
 TEST(LinkDetectorTest, FindsWebAndMailLinksOnly)
 {
     const auto links = CLinkDetector::Find(
@@ -148,16 +176,23 @@ TEST(LinkDetectorTest, FindsWebAndMailLinksOnly)
     EXPECT_FALSE(CLinkDetector::MayOpen(QUrl(QStringLiteral("file:///etc/passwd"))));
 }
 
-TEST(NotesEditTest, TypedLinkBecomesAnAnchor)
+TEST(NotesEditTest, TypedLinkBecomesALink)
 {
     CNotesEdit edit;
+    edit.resize(400, 100);
+    edit.show();
     edit.setPlainText(QStringLiteral("go to https://example.org now"));
-    const QTextCursor cursor = [&] {
+    const auto linkAt = [&edit](int position) {
         QTextCursor c(edit.document());
-        c.setPosition(10);
-        return c;
-    }();
-    EXPECT_EQ(cursor.charFormat().anchorHref(), QStringLiteral("https://example.org"));
+        c.setPosition(position);
+        return edit.LinkAt(edit.cursorRect(c).center() + QPoint(2, 0));
+    };
+    EXPECT_EQ(linkAt(10).toString(), QStringLiteral("https://example.org"));
+    EXPECT_TRUE(linkAt(2).isEmpty());
+    const QTextLayout *layout = edit.document()->firstBlock().layout();
+    ASSERT_EQ(layout->formats().size(), 1);
+    EXPECT_EQ(layout->formats()[0].start, 6);
+    EXPECT_TRUE(layout->formats()[0].format.fontUnderline());
 }
 
 TEST(RecurrencePromptRender, Prompt)

@@ -23,6 +23,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPainter>
 #include <QPointer>
 #include <QPushButton>
@@ -280,6 +281,67 @@ TEST_F(EditEventDlgTest, ResizedEditorKeepsItsSizeWithTheEvent)
     CEditEventDlg reopened(std::move(holder), Context(), false, false, nullptr, EventEditorSettings());
     EXPECT_EQ(reopened.width(), 520 + 60);
     EXPECT_EQ(reopened.height(), 560 + 40);
+}
+
+// Typing in the notes of a stored event and taking it back: Undo steps back over what was typed
+// (and only that: a freshly opened field has nothing to undo), Redo brings it again with its link,
+// and what OK stores is what the field shows.
+TEST_F(EditEventDlgTest, NotesTypingIsUndoneAndRedoneWithItsLinks)
+{
+    const QString stored = QStringLiteral("Agenda at https://example.org/agenda");
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Review"));
+    event.SetStart(At(2024, 5, 6, 9, 0));
+    event.SetDuration(Hours(1));
+    event.SetNotes(stored);
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    auto holder = std::make_unique<CItemRef>();
+    ASSERT_EQ(m_doc.LoadItemRef(*holder, CCalendarItem::KindEvent, event.GetRecordId()), S_OK);
+    CEditEventDlg dialog(std::move(holder), Context(), false, false, nullptr, EventEditorSettings());
+    ASSERT_TRUE(dialog.IsLoaded());
+    dialog.show();
+    auto *notes = dialog.findChild<CNotesEdit *>(QStringLiteral("notes"));
+    ASSERT_NE(notes, nullptr);
+    const auto undoEntry = [notes] {
+        std::unique_ptr<QMenu> menu(notes->CreateNotesMenu(nullptr));
+        return menu->actions().first()->isEnabled();
+    };
+    EXPECT_FALSE(undoEntry()) << "nothing typed yet";
+    const auto linkAt = [notes](int position) {
+        QTextCursor cursor(notes->document());
+        cursor.setPosition(position);
+        return notes->LinkAt(notes->cursorRect(cursor).center() + QPoint(2, 0));
+    };
+    EXPECT_EQ(linkAt(12).toString(), QStringLiteral("https://example.org/agenda"));
+
+    notes->moveCursor(QTextCursor::End);
+    TypeText(notes, QStringLiteral(", notes at www.test.net"));
+    const QString typed = stored + QStringLiteral(", notes at www.test.net");
+    ASSERT_EQ(notes->toPlainText().toStdString(), typed.toStdString());
+    EXPECT_TRUE(undoEntry());
+    int undos = 0;
+    while (notes->toPlainText() != stored && undos < 30) {
+        QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier);
+        ++undos;
+    }
+    EXPECT_EQ(notes->toPlainText().toStdString(), stored.toStdString())
+        << "Undo never reached the text as opened";
+    EXPECT_FALSE(undoEntry()) << "Undo went past the text as opened";
+    for (int i = 0; i < undos; ++i)
+        QTest::keyClick(notes, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    ASSERT_EQ(notes->toPlainText().toStdString(), typed.toStdString())
+        << "Redo did not bring the typing back";
+    EXPECT_EQ(linkAt(int(typed.size()) - 5).toString(), QStringLiteral("http://www.test.net"));
+    EXPECT_FALSE(linkAt(int(stored.size()) + 3).isValid());
+
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(dialog.GetResult(), 1);
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    auto again = std::make_unique<CItemRef>();
+    ASSERT_EQ(m_doc.LoadItemRef(*again, CCalendarItem::KindEvent, event.GetRecordId()), S_OK);
+    // Stored notes end with a line end.
+    EXPECT_EQ(again->GetEvent()->GetNotes().toStdString(), (typed + QStringLiteral("\r\n")).toStdString());
 }
 
 TEST_F(EditEventDlgTest, RendersOfTheEditorAndTheRecurrenceDialog)

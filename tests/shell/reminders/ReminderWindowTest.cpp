@@ -691,6 +691,50 @@ TEST_F(ReminderWindowTest, CaptionMenuCollapseTopmostAndSound)
     EXPECT_EQ(window->Caption().GlyphOf(HitAlwaysOnTop), topmost ? 0 : 1);
 }
 
+// The subject and the notes read in the item type's text colour, as the rest of the window does,
+// and the link in the notes stays a link on it.
+TEST_F(ReminderWindowTest, SubjectAndNotesTakeTheTypesTextColour)
+{
+    CItemType *type = m_doc.GetItemTypes().GetType(0);
+    ASSERT_NE(type, nullptr);
+    type->SetFlags(type->GetFlags() | CItemType::kFlagOwnColors);
+    type->SetFillColor(MakeColor(255, 236, 160));
+    type->SetTextColor(MakeColor(200, 0, 0));
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Pick up the kids"));
+    event.SetNotes(QStringLiteral("Bring the forms from https://example.org/forms"));
+    event.SetItemTypeName(type->GetName());
+    event.SetStart(At(2024, 3, 12, 9, 0));
+    event.SetDuration(Hours(1));
+    event.SetReminder(true, Minutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    SetClock(At(2024, 3, 12, 8, 45));
+    Tick();
+    CReminderDlg *window = Window(event.GetRecordId());
+    ASSERT_TRUE(window);
+    SaveRender(*window, "reminder_event_text_colour");
+    for (CReminderTextField *field : {window->SubjectField(), window->NotesField()}) {
+        SCOPED_TRACE(field->objectName().toStdString());
+        const QImage image = field->viewport()->grab().toImage();
+        int red = 0, dark = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x) {
+                const QColor c = image.pixelColor(x, y);
+                if (c.red() > 150 && c.green() < 60 && c.blue() < 60)
+                    ++red;
+                if (c.red() < 60 && c.green() < 60 && c.blue() < 60)
+                    ++dark;
+            }
+        EXPECT_GT(red, 0) << "no text in the type's colour";
+        EXPECT_EQ(dark, 0) << "text in the system's colour";
+    }
+    CReminderTextField *notes = window->NotesField();
+    QTextCursor cursor(notes->document());
+    cursor.setPosition(30);
+    EXPECT_EQ(notes->LinkAt(notes->cursorRect(cursor).center() + QPoint(2, 0)).toString(),
+              QStringLiteral("https://example.org/forms"));
+}
+
 // Under a window manager a move asked for at the press takes the pointer from that press on, so
 // the second click of a double click never reaches the window: the caption hands a drag to the
 // window system only once the pointer moved, and a double click collapses the window.
