@@ -140,14 +140,6 @@ TEST(TrayNoticeDlg, FollowsTheReadingOrderAndShowsWhereTheIconIs)
     }
 }
 
-TEST(InfoBarForwarding, NothingHappensWithoutTheMainWindow)
-{
-    ASSERT_EQ(CMainWnd::Instance(), nullptr);
-    SetInfoBarTitle("Tuesday");
-    ShowInfoBarText("Filter: Business");
-    SetInfoBarMode(7);
-}
-
 } // namespace
 
 namespace {

@@ -153,18 +153,6 @@ IMainWindowSink *MainWindowSink()
     return CMainWnd::Instance();
 }
 
-void SetInfoBarTitle(const QString &text)
-{
-    if (CMainWnd *window = CMainWnd::Instance())
-        window->InfoBar()->SetTitle(text);
-}
-
-void ShowInfoBarText(const QString &text)
-{
-    if (CMainWnd *window = CMainWnd::Instance())
-        window->InfoBar()->SetToolButtonText(text);
-}
-
 // Lays out a window not yet shown, layout by layout down its children: Qt would only do it at
 // show, and the central area needs its size before the start view loads.
 static void LayOutHidden(QWidget *widget)
@@ -175,12 +163,6 @@ static void LayOutHidden(QWidget *widget)
         if (auto *w = qobject_cast<QWidget *>(child); w && !w->isWindow())
             LayOutHidden(w);
     }
-}
-
-void SetInfoBarMode(int viewKind)
-{
-    if (CMainWnd *window = CMainWnd::Instance())
-        window->InfoBar()->SetViewMode(viewKind);
 }
 
 CMainWnd::CMainWnd(CCalendarDocument &document, CMainFrame &frame)

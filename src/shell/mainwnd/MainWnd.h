@@ -165,12 +165,6 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
 // The live main window as the document's and the editors' sink; null while there is none.
 IMainWindowSink *MainWindowSink();
 
-// The information bar of the main window, for the views and containers; nothing happens while
-// there is no main window. An empty text hides the bar's filter text.
-void SetInfoBarTitle(const QString &text);
-void ShowInfoBarText(const QString &text);
-void SetInfoBarMode(int viewKind);
-
 // Before a modal editor opens: the main window (else the dialog that runs without it, else
 // `window`) is restored when minimised and comes to the front with its active pop-up.
 void BringProgramToFront(QWidget *window);

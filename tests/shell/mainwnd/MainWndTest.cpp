@@ -641,11 +641,11 @@ TEST_F(MainWndTest, MenuToolbarAndAcceleratorReachTheWindowThroughTheRoute)
     // The tray frame's commands come at the end of the route.
     EXPECT_TRUE(w->CommandState(ShellCmd::Exit).enabled);
     EXPECT_FALSE(w->CommandState(ShellCmd::Cut).enabled); // no view to cut from yet
-    // The views reach the information bar through the window.
-    SetInfoBarTitle("Wednesday, December 9");
-    EXPECT_EQ(w->InfoBar()->TitleLabel()->text(), "Wednesday, December 9");
-    SetInfoBarMode(7);
+    // The views reach the information bar through the central area.
+    EXPECT_TRUE(w->RunCommand(ShellCmd::ViewTasks));
     EXPECT_EQ(w->InfoBar()->GetMode(), CCaptionBar::TasksMode);
+    EXPECT_TRUE(w->RunCommand(ShellCmd::ViewDay));
+    EXPECT_FALSE(w->InfoBar()->TitleLabel()->text().isEmpty());
 }
 
 // A locale change reaches the window: the information bar names the period in the new language.
