@@ -5,6 +5,7 @@
 // warning about an object or a window and no sanitizer report, and leaves no window alive
 // behind it. A copy started while the first ends runs in its place.
 #include "TestPaths.h"
+#include "common/ProgramHomeFixture.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -20,35 +21,16 @@
 
 namespace {
 
-class ProgramExitTest : public testing::Test
+class ProgramExitTest : public ProgramHomeFixture
 {
   public:
     ProgramExitTest()
     {
-        const QString home = m_home.path();
-        m_env.insert("HOME", home);
-        m_env.insert("XDG_CONFIG_HOME", home + "/config");
-        m_env.insert("XDG_DATA_HOME", home + "/data");
-        m_env.insert("XDG_RUNTIME_DIR", home + "/run");
-        m_env.insert("XDG_CACHE_HOME", home + "/cache");
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
         // Qt itself is not built with the sanitizer: a read of freed memory inside it goes
         // unseen unless the memory no longer holds what it held.
         const QString sanitizer = m_env.value("ASAN_OPTIONS");
         m_env.insert("ASAN_OPTIONS", sanitizer + (sanitizer.isEmpty() ? "" : ":") +
                                          "max_free_fill_size=65536:free_fill_byte=85");
-        QDir().mkpath(home + "/run");
-        QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ~ProgramExitTest() override
-    {
-        for (QProcess *p : m_started) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-            delete p;
-        }
     }
 
     // The program with the person doing `drive` in it.
@@ -123,9 +105,6 @@ class ProgramExitTest : public testing::Test
         settings.setValue(QStringLiteral("Common/") + name, value);
     }
 
-    QTemporaryDir m_home;
-    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
-    std::vector<QProcess *> m_started;
     std::map<QProcess *, QString> m_output;
 };
 

@@ -1,6 +1,7 @@
 // The real program on the offscreen platform in a throwaway home: first start, a second copy
 // handing over a file or "-quit", and never two copies at once.
 #include "TestPaths.h"
+#include "common/ProgramHomeFixture.h"
 #include "core/storage/DataFile.h"
 
 #include <QDeadlineTimer>
@@ -17,31 +18,9 @@
 
 namespace {
 
-class ProgramProcessTest : public testing::Test
+class ProgramProcessTest : public ProgramHomeFixture
 {
   protected:
-    ProgramProcessTest()
-    {
-        const QString home = m_home.path();
-        m_env.insert("HOME", home);
-        m_env.insert("XDG_CONFIG_HOME", home + "/config");
-        m_env.insert("XDG_DATA_HOME", home + "/data");
-        m_env.insert("XDG_RUNTIME_DIR", home + "/run");
-        m_env.insert("XDG_CACHE_HOME", home + "/cache");
-        m_env.insert("QT_QPA_PLATFORM", "offscreen");
-        QDir().mkpath(home + "/run");
-        QFile::setPermissions(home + "/run", QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    }
-    ~ProgramProcessTest() override
-    {
-        for (QProcess *p : m_started) {
-            if (p->state() != QProcess::NotRunning) {
-                p->kill();
-                p->waitForFinished(5000);
-            }
-            delete p;
-        }
-    }
 
     QProcess *Start(const QStringList &args)
     {
@@ -82,10 +61,6 @@ class ProgramProcessTest : public testing::Test
     {
         return !QDir(Home() + "/run").entryList({"m_tessvo32-*.sock"}, QDir::System | QDir::Files).isEmpty();
     }
-
-    QTemporaryDir m_home;
-    QProcessEnvironment m_env = QProcessEnvironment::systemEnvironment();
-    std::vector<QProcess *> m_started;
 };
 
 TEST_F(ProgramProcessTest, FirstStartCreatesTheDataFileAndQuitEndsIt)
