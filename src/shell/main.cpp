@@ -12,6 +12,15 @@
 #include <QApplication>
 #include <cstdio>
 
+#if defined(__SANITIZE_ADDRESS__)
+// A build with the sanitizers looks for leaks at the end. On a desktop the session bus library
+// and GLib keep state of their own for the life of the process: theirs, not ours.
+extern "C" const char *__lsan_default_suppressions()
+{
+    return "leak:libdbus-1.so\nleak:libglib-2.0.so\n";
+}
+#endif
+
 namespace {
 
 // The crash dialog process: no tray, no single-instance lock, no data file, no crash handler
