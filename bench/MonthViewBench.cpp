@@ -2,9 +2,9 @@
 // expanded by the core's occurrence search) to an offscreen image, next to the floor of expanding
 // the same items over the same days and sorting the occurrences by the view's key (day, all-day
 // first, start, the longer first), with no display items and no paint. Also, at 5,000, the floor
-// of painting what the view paints as plain rectangles. The view and its floors are timed in
-// turn, round by round; the figures are medians with their ranges and the ratio of each round,
-// and the time per occurrence at each size shows how the view grows.
+// of painting what the view paints as plain rectangles. After one untimed round, the view and its
+// floors are timed in turn, round by round; the figures are medians with their ranges and the
+// ratio of each round, and the time per occurrence at each size shows how the view grows.
 #include "ImageViewHost.h"
 #include "RoundFigures.h"
 #include "core/dates/DateRules.h"
@@ -240,6 +240,17 @@ void BM_MonthRounds(benchmark::State &state)
     const MonthScene scene5000 = CaptureScene(5000);
     for (const int size : kSizes)
         RefsFor(size);
+    // A first round, untimed: what a process pays once (fresh pages for the entries' storage and
+    // the heap's growth, the shaped texts, the glyphs) falls on whichever rounds come first and
+    // would count in some rounds only.
+    for (const int size : kSizes) {
+        std::vector<CItemRef> &refs = RefsFor(size);
+        for (int pass = 0; pass < PassesAt(size); ++pass) {
+            MonthViewPass(refs, host, image);
+            ExpandAndSortPass(refs, occs);
+        }
+    }
+    PlainRectanglePass(scene5000, image);
     for (auto _ : state) {
         for (int round = 0; round < BenchRounds(); ++round) {
             for (const int size : kSizes) {

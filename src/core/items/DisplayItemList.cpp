@@ -115,6 +115,10 @@ void *CDisplayItemList::Place()
         }
         m_used = 0;
     }
+    // A load fills the piece in order: the places a few entries on are asked for now, so that
+    // the writes to them need not wait for their lines.
+    if (m_used + 8 < kPieceEntries)
+        __builtin_prefetch(m_pieces.back()->At(m_used + 8), 1);
     return m_pieces.back()->At(m_used);
 }
 
@@ -206,8 +210,11 @@ void CDisplayItemList::DestroyStorage(bool keepOne)
 {
     for (std::size_t p = 0; p < m_pieces.size(); ++p) {
         const std::size_t made = p + 1 == m_pieces.size() ? m_used : kPieceEntries;
-        for (std::size_t i = 0; i < made; ++i)
+        for (std::size_t i = 0; i < made; ++i) {
+            if (i + 16 < made)
+                __builtin_prefetch(m_pieces[p]->At(i + 16));
             m_pieces[p]->At(i)->~CDisplayItem();
+        }
         if (!(keepOne && p == 0))
             FreePiece(m_pieces[p]);
     }

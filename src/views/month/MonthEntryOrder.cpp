@@ -65,6 +65,10 @@ bool CMonthEntryOrder::Deal(EntryList &entries, int cells, int *tracked)
     runOf.reserve(n);
     keys.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
+        // The entries lie in pieces of storage apart in memory: asking for those a few steps
+        // ahead lets their reads overlap.
+        if (i + 16 < n)
+            __builtin_prefetch(entries[i + 16].get());
         const EntryList::Ref &e = entries[i];
         const bool dragged = e->HasState(CDisplayItem::StateDragged);
         if (!dragged && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
