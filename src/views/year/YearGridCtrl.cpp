@@ -6,8 +6,6 @@
 #include "core/items/DisplayNotes.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
-#include "core/items/Occurrence.h"
-#include "core/items/RecurrenceException.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/LogFont.h"
 #include "core/system/ConstStrings.h"
@@ -200,6 +198,14 @@ bool CYearGridCtrl::AddSummaryItem(CEventItem &event)
 
 bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
 {
+    std::vector<CYearLoadQueue::Found> found;
+    CYearLoadQueue::FindOccurrences(event, m_model.GetFirstDate(), m_model.GetDaysInYear(), found);
+    return AddFoundEntries(event, unread, found);
+}
+
+bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread,
+                                    const std::vector<CYearLoadQueue::Found> &found)
+{
     // The grid keeps a day entry per occurrence, not a display item: making one for each
     // occurrence of a crowded year, with its notes text and every other field, cost more than
     // the rest of the load. The entries of the record's own subject share it through the model.
@@ -208,19 +214,10 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
     entry.recordId = event.GetRecordId();
     entry.itemTypeIndex = std::int16_t(unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex());
     bool added = false;
-    COccurrence o;
-    bool more = event.FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
-    while (more) {
-        const CRecurrenceException *exception = event.GetExceptionAt(o.exceptionIndex);
-        entry.subject = QString();
-        if (exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)) {
-            entry.subject = DisplaySubjectText(exception->subject);
-            if (entry.subject.isNull())
-                entry.subject = QStringLiteral("");
-        }
-        entry.occurrence = o.keyDate;
-        added = m_model.AddEntry(entry, o.start, o.start + o.duration) || added;
-        more = event.FindNextOccurrenceInRange(&o);
+    for (const CYearLoadQueue::Found &f : found) {
+        entry.subject = f.subject;
+        entry.occurrence = f.key;
+        added = m_model.AddEntry(entry, f.start, f.end) || added;
     }
     if (added) {
         if (unread)
@@ -229,6 +226,26 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
             m_model.SetRecordSubject(entry.recordId, DisplaySubjectText(event.GetSubject()));
     }
     return added;
+}
+
+void CYearGridCtrl::BeginQueuedLoad()
+{
+    m_loadQueue.Begin(
+        m_model.GetFirstDate(), m_model.GetDaysInYear(),
+        [this](const CEventItem &event, bool unread, const std::vector<CYearLoadQueue::Found> &found) {
+            if (m_model.HasPanels())
+                AddFoundEntries(event, unread, found);
+        });
+}
+
+void CYearGridCtrl::QueueEvent(CEventItem &&event, bool unread)
+{
+    m_loadQueue.Add(std::move(event), unread);
+}
+
+void CYearGridCtrl::FinishQueuedLoad()
+{
+    m_loadQueue.Finish();
 }
 
 CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const
