@@ -215,7 +215,9 @@ bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread,
     entry.itemTypeIndex = std::int16_t(unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex());
     bool added = false;
     for (const CYearLoadQueue::Found &f : found) {
-        entry.subject = f.subject;
+        // Most occurrences show the record's subject (a null text): no assignment for those.
+        if (!f.subject.isNull() || !entry.subject.isNull())
+            entry.subject = f.subject;
         entry.occurrence = f.key;
         added = m_model.AddEntry(entry, f.start, f.end) || added;
     }

@@ -11,7 +11,7 @@
 namespace {
 // Events per batch: enough that a hand-over costs little beside the work, few enough that the
 // events waiting stay small beside the days they fill.
-constexpr std::size_t kBatch = 256;
+constexpr std::size_t kBatch = 512;
 constexpr std::size_t kPiece = 8;
 // The search is a small share of a load beside the reads the caller makes meanwhile: a couple
 // of helpers keep up with it without taking the processors from the rest of the program.
