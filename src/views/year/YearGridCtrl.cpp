@@ -6,6 +6,7 @@
 #include "core/items/DisplayNotes.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
+#include "core/items/RecurrenceException.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/LogFont.h"
 #include "core/system/ConstStrings.h"
@@ -200,11 +201,11 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
 {
     std::vector<CYearLoadQueue::Found> found;
     CYearLoadQueue::FindOccurrences(event, m_model.GetFirstDate(), m_model.GetDaysInYear(), found);
-    return AddFoundEntries(event, unread, found);
+    return AddFoundEntries(event, unread, found.data(), found.size());
 }
 
-bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread,
-                                    const std::vector<CYearLoadQueue::Found> &found)
+bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread, const CYearLoadQueue::Found *found,
+                                    std::size_t count)
 {
     // The grid keeps a day entry per occurrence, not a display item: making one for each
     // occurrence of a crowded year, with its notes text and every other field, cost more than
@@ -214,10 +215,17 @@ bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread,
     entry.recordId = event.GetRecordId();
     entry.itemTypeIndex = std::int16_t(unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex());
     bool added = false;
-    for (const CYearLoadQueue::Found &f : found) {
+    for (std::size_t i = 0; i < count; ++i) {
+        const CYearLoadQueue::Found &f = found[i];
+        const CRecurrenceException *exception = event.GetExceptionAt(f.exceptionIndex);
         // Most occurrences show the record's subject (a null text): no assignment for those.
-        if (!f.subject.isNull() || !entry.subject.isNull())
-            entry.subject = f.subject;
+        if (exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)) {
+            entry.subject = DisplaySubjectText(exception->subject);
+            if (entry.subject.isNull())
+                entry.subject = QStringLiteral("");
+        } else if (!entry.subject.isNull()) {
+            entry.subject = QString();
+        }
         entry.occurrence = f.key;
         added = m_model.AddEntry(entry, f.start, f.end) || added;
     }
@@ -232,12 +240,12 @@ bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread,
 
 void CYearGridCtrl::BeginQueuedLoad()
 {
-    m_loadQueue.Begin(
-        m_model.GetFirstDate(), m_model.GetDaysInYear(),
-        [this](const CEventItem &event, bool unread, const std::vector<CYearLoadQueue::Found> &found) {
-            if (m_model.HasPanels())
-                AddFoundEntries(event, unread, found);
-        });
+    m_loadQueue.Begin(m_model.GetFirstDate(), m_model.GetDaysInYear(),
+                      [this](const CEventItem &event, bool unread, const CYearLoadQueue::Found *found,
+                             std::size_t count) {
+                          if (m_model.HasPanels())
+                              AddFoundEntries(event, unread, found, count);
+                      });
 }
 
 void CYearGridCtrl::QueueEvent(CEventItem &&event, bool unread)

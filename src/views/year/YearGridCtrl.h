@@ -105,8 +105,8 @@ class CYearGridCtrl : public CCalendarViewCtrl
 
   private:
     bool AddOccurrenceEntries(CEventItem &event, bool unread);
-    bool AddFoundEntries(const CEventItem &event, bool unread,
-                         const std::vector<CYearLoadQueue::Found> &found);
+    bool AddFoundEntries(const CEventItem &event, bool unread, const CYearLoadQueue::Found *found,
+                         std::size_t count);
     CYearGridModel::RecordReader MakeRecordReader() const;
     bool ProbeFonts(int points, YearFontSizes &out) const;
     void MakeFonts() const;

@@ -5,7 +5,7 @@
 #include "core/dates/DateTime.h"
 #include "core/items/EventItem.h"
 
-#include <QString>
+#include <atomic>
 #include <cstddef>
 #include <functional>
 #include <memory>
@@ -16,17 +16,17 @@ class CWorkerGroup;
 class CYearLoadQueue
 {
   public:
-    // An occurrence touching the year: its key, its span, and the subject a changed occurrence
-    // gives it (null: the record's own).
+    // An occurrence touching the year: its key, its span, and the event's exception that
+    // changed it (-1 for none).
     struct Found
     {
         CDateTime key;
         CDateTime start;
         CDateTime end;
-        QString subject;
+        int exceptionIndex = -1;
     };
     // Takes an event's occurrences; called on the thread that queues, in queuing order.
-    using Sink = std::function<void(const CEventItem &event, bool unread, const std::vector<Found> &found)>;
+    using Sink = std::function<void(const CEventItem &event, bool unread, const Found *found, std::size_t count)>;
 
     CYearLoadQueue();
     ~CYearLoadQueue();
@@ -48,14 +48,23 @@ class CYearLoadQueue
     {
         CEventItem event;
         bool unread = false;
-        bool searched = false; // found holds the event's occurrences
-        std::vector<Found> found;
+        bool searched = false; // its occurrences are in the batch's room
+        std::size_t first = 0;
+        std::size_t count = 0;
     };
     struct Batch
     {
         std::vector<Pending> items;
         std::size_t count = 0;
+        // Room for the occurrences the helpers find, set aside by the queuing thread: memory a
+        // helper took would stay with it after the load.
+        std::vector<Found> room;
+        std::atomic<std::size_t> used{0};
     };
+    // Occurrences into `out` while there is room: false (count undefined) when there are more.
+    static bool FindOccurrencesInto(CEventItem &event, const CDateTime &first, int days, Found *out,
+                                    std::size_t room, std::size_t &count);
+    void Search(Batch &batch, std::size_t index);
     // Starts the helpers on the batch filled so far, then hands the one they finished to the sink.
     void Hand();
     void Drain(Batch &batch);
@@ -65,6 +74,7 @@ class CYearLoadQueue
     Batch m_batches[2];
     Batch *m_filling = &m_batches[0];
     Batch *m_working = &m_batches[1];
+    std::vector<Found> m_spill; // an event searched on the queuing thread
     CDateTime m_first;
     int m_days = 0;
     Sink m_sink;

@@ -7,6 +7,7 @@
 #include "common/TempProfile.h"
 #include "core/dates/DateRules.h"
 #include "core/items/ItemRef.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/dates/WeekRules.h"
 #include "views/base/CalendarViewWnd.h"
@@ -310,8 +311,12 @@ std::vector<std::pair<CEventItem, bool>> CrowdedYear()
         e.SetSubject(QStringLiteral("Event %1").arg(i));
         e.SetItemTypeIndex(i % 4);
         if (!single) {
-            const std::uint32_t word = i % 2 ? 0x100 | 0x1000 : 0x400 | 0x1000; // weekly; monthly by date
-            e.SetRecurrence(word, std::uint16_t(1 + i % 2), std::uint16_t(1 + i % 28), start, CDateTime());
+            // Every 1, 3, 7 or 10 days (from 366 occurrences in the year down to 37), or monthly.
+            const std::uint16_t days[] = {1, 3, 7, 10};
+            if (i % 2)
+                e.SetRecurrence(Recur::Daily | Recur::ByDate, days[(i / 2) % 4], 0, start, CDateTime());
+            else
+                e.SetRecurrence(Recur::Monthly | Recur::ByDate, 1, std::uint16_t(1 + i % 28), start, CDateTime());
         }
         COccurrence o;
         if (whole && e.NextOccurrence(CDateTime(2024, 3, 1), o))
