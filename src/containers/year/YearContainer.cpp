@@ -77,9 +77,11 @@ HRESULT CYearContainer::LoadFromSummaries()
     // The grid shows no more of an event than its days, type and subject: an event whose
     // summary holds all its occurrences marks its days from the summary, and its record is read
     // whole only when a day's colour or tip needs it. A series with changed or deleted
-    // occurrences is read whole at once.
+    // occurrences is read whole at once. The occurrences are found on helper threads while the
+    // walk reads on.
     CDateTime first, end;
     const bool dated = GetShownDates(first, end);
+    m_view.BeginQueuedLoad();
     const auto take = [&](const CItemSummary &summary) -> HRESULT {
         if (summary.HasFlag(CCalendarItem::FlagDeleted))
             return S_OK;
@@ -89,20 +91,20 @@ HRESULT CYearContainer::LoadFromSummaries()
         if (!IsItemInShownRange(event))
             return S_OK;
         if (summary.GetExceptionCount() == 0) {
-            m_view.AddSummaryItem(event);
+            m_view.QueueEvent(std::move(event), true);
             return S_OK;
         }
-        auto whole = std::make_unique<CEventItem>(summary.GetRecordId());
-        const HRESULT loaded = doc->LoadEvent(*whole);
+        // Read from the same record as its summary: its flags pass as the summary's did, and
+        // no filter is on (CanLoadFromSummaries).
+        CEventItem whole(summary.GetRecordId());
+        const HRESULT loaded = doc->LoadEvent(whole);
         if (loaded != S_OK)
             return loaded;
-        CItemRef holder;
-        holder.SetRecordId(summary.GetRecordId());
-        holder.SetItem(std::move(whole));
-        AddItemToView(holder, 0);
+        m_view.QueueEvent(std::move(whole), false);
         return S_OK;
     };
     HRESULT hr = dated ? doc->EnumEventSummariesNear(first, end, take) : doc->EnumEventSummaries(take);
+    m_view.FinishQueuedLoad();
     // A record that a day's colour needed and that could not be read is passed over as one
     // read in the enumeration is: its days show busy, without the type's colour.
     const HRESULT settled = doc->PassOverUnreadable(m_view.GetReadFailureRecord(), m_view.SettleEntryTypes());

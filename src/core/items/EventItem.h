@@ -215,6 +215,10 @@ class CEventItem : public CCalendarItem
     // kept from call to call its lowest key.
     bool NextTouching(const CDateTime *after, const CDateTime &w0, const CDateTime &w1, COccurrence &out,
                       CPatternCursor *cursor = nullptr, const CDateTime *lowestKey = nullptr) const;
+    // The changed occurrence touching [w0, w1) with the earliest key after `after` and before
+    // `below` (either null: no bound), into out; false when there is none.
+    bool TakeTouchingException(const CDateTime *after, const CDateTime *below, const CDateTime &w0,
+                               const CDateTime &w1, COccurrence &out) const;
     // The earliest key whose occurrence can reach into a window starting at w0.
     CDateTime LowestTouchingKey(const CDateTime &w0) const;
     bool RegularReminder(int mode, const CDateTime &date, CDateTime &key) const;

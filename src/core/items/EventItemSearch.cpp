@@ -345,20 +345,28 @@ bool CEventItem::NextTouching(const CDateTime *after, const CDateTime &w0, const
         return true;
     }
 
-    // The walk's usual step, taken directly: a series without changed occurrences whose cursor
-    // sits on the key found last. It gives what the steps below give; where the cursor gives up
-    // (at the calendar's end) they take over from the start.
-    if (after && cursor && lowestKey && m_exceptions.empty() && lowestKey->IsValid() && *after >= *lowestKey &&
-        !(*after < m_start) && cursor->IsOn(GetPattern(), *after)) {
+    // The walk's usual step, taken directly: the cursor sits on the key found last. Keys with an
+    // exception are passed over as the steps below pass them, and the changed occurrences come in
+    // key order as they give them. Where the cursor gives up (at the calendar's end) the steps
+    // below take over from the start.
+    if (after && cursor && lowestKey && lowestKey->IsValid() && *after >= *lowestKey && !(*after < m_start) &&
+        cursor->IsOn(GetPattern(), *after)) {
         const CRecurrencePattern &p = GetPattern();
+        bool haveRegular = false;
         while (cursor->Advance()) {
             const CDateTime &k = cursor->Date();
             if ((p.HasEndDate() && !(k <= p.GetEnd())) || !(k < w1))
-                return false;
-            if (Touches(k, m_duration, w0, w1)) {
-                out = OccurrenceAt(k, -1);
-                return true;
+                return TakeTouchingException(after, nullptr, w0, w1, out);
+            if (Touches(k, m_duration, w0, w1) && (m_exceptions.empty() || FindExceptionIndex(k) < 0)) {
+                haveRegular = true;
+                break;
             }
+        }
+        if (haveRegular) {
+            const CDateTime k = cursor->Date();
+            if (!TakeTouchingException(after, &k, w0, w1, out))
+                out = OccurrenceAt(k, -1);
+            return true;
         }
     }
 
@@ -380,14 +388,24 @@ bool CEventItem::NextTouching(const CDateTime *after, const CDateTime &w0, const
         ok = NextKeyAfter(CDateTime(k), k, cursor);
     }
     const bool haveRegular = ok && k < w1;
+    if (TakeTouchingException(after, haveRegular ? &k : nullptr, w0, w1, out))
+        return true;
+    if (!haveRegular)
+        return false;
+    out = OccurrenceAt(k, -1);
+    return true;
+}
 
+bool CEventItem::TakeTouchingException(const CDateTime *after, const CDateTime *below, const CDateTime &w0,
+                                       const CDateTime &w1, COccurrence &out) const
+{
     // Changed occurrences wherever their key lies: moved into the window from before or after it.
     int best = -1;
     for (size_t i = 0; i < m_exceptions.size(); ++i) {
         const CRecurrenceException &e = m_exceptions[i];
         if (e.IsDeleted() || (after && !(e.keyDate > *after)))
             continue;
-        if ((haveRegular && !(e.keyDate < k)) ||
+        if ((below && !(e.keyDate < *below)) ||
             (best >= 0 && !(e.keyDate < m_exceptions[size_t(best)].keyDate)))
             continue;
         if (!Touches(e.newStart, e.duration, w0, w1) || FindExceptionIndex(e.keyDate) != int(i) ||
@@ -395,12 +413,9 @@ bool CEventItem::NextTouching(const CDateTime *after, const CDateTime &w0, const
             continue;
         best = int(i);
     }
-    if (best >= 0)
-        out = OccurrenceAt(m_exceptions[size_t(best)].keyDate, best);
-    else if (haveRegular)
-        out = OccurrenceAt(k, -1);
-    else
+    if (best < 0)
         return false;
+    out = OccurrenceAt(m_exceptions[size_t(best)].keyDate, best);
     return true;
 }
 

@@ -6,7 +6,6 @@
 #include "core/items/DisplayNotes.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
-#include "core/items/Occurrence.h"
 #include "core/items/RecurrenceException.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/LogFont.h"
@@ -200,6 +199,14 @@ bool CYearGridCtrl::AddSummaryItem(CEventItem &event)
 
 bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
 {
+    std::vector<CYearLoadQueue::Found> found;
+    CYearLoadQueue::FindOccurrences(event, m_model.GetFirstDate(), m_model.GetDaysInYear(), found);
+    return AddFoundEntries(event, unread, found.data(), found.size());
+}
+
+bool CYearGridCtrl::AddFoundEntries(const CEventItem &event, bool unread, const CYearLoadQueue::Found *found,
+                                    std::size_t count)
+{
     // The grid keeps a day entry per occurrence, not a display item: making one for each
     // occurrence of a crowded year, with its notes text and every other field, cost more than
     // the rest of the load. The entries of the record's own subject share it through the model.
@@ -208,19 +215,19 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
     entry.recordId = event.GetRecordId();
     entry.itemTypeIndex = std::int16_t(unread ? CYearGridModel::kTypeUnread : event.GetItemTypeIndex());
     bool added = false;
-    COccurrence o;
-    bool more = event.FindFirstOccurrenceInRange(m_model.GetFirstDate(), m_model.GetDaysInYear(), &o);
-    while (more) {
-        const CRecurrenceException *exception = event.GetExceptionAt(o.exceptionIndex);
-        entry.subject = QString();
+    for (std::size_t i = 0; i < count; ++i) {
+        const CYearLoadQueue::Found &f = found[i];
+        const CRecurrenceException *exception = event.GetExceptionAt(f.exceptionIndex);
+        // Most occurrences show the record's subject (a null text): no assignment for those.
         if (exception && (exception->overrideFlags & CRecurrenceException::OverrideSubject)) {
             entry.subject = DisplaySubjectText(exception->subject);
             if (entry.subject.isNull())
                 entry.subject = QStringLiteral("");
+        } else if (!entry.subject.isNull()) {
+            entry.subject = QString();
         }
-        entry.occurrence = o.keyDate;
-        added = m_model.AddEntry(entry, o.start, o.start + o.duration) || added;
-        more = event.FindNextOccurrenceInRange(&o);
+        entry.occurrence = f.key;
+        added = m_model.AddEntry(entry, f.start, f.end) || added;
     }
     if (added) {
         if (unread)
@@ -229,6 +236,26 @@ bool CYearGridCtrl::AddOccurrenceEntries(CEventItem &event, bool unread)
             m_model.SetRecordSubject(entry.recordId, DisplaySubjectText(event.GetSubject()));
     }
     return added;
+}
+
+void CYearGridCtrl::BeginQueuedLoad()
+{
+    m_loadQueue.Begin(m_model.GetFirstDate(), m_model.GetDaysInYear(),
+                      [this](const CEventItem &event, bool unread, const CYearLoadQueue::Found *found,
+                             std::size_t count) {
+                          if (m_model.HasPanels())
+                              AddFoundEntries(event, unread, found, count);
+                      });
+}
+
+void CYearGridCtrl::QueueEvent(CEventItem &&event, bool unread)
+{
+    m_loadQueue.Add(std::move(event), unread);
+}
+
+void CYearGridCtrl::FinishQueuedLoad()
+{
+    m_loadQueue.Finish();
 }
 
 CYearGridModel::RecordReader CYearGridCtrl::MakeRecordReader() const

@@ -5,6 +5,7 @@
 
 #include "views/base/CalendarViewCtrl.h"
 #include "views/year/YearGridModel.h"
+#include "views/year/YearLoadQueue.h"
 
 #include <QFont>
 #include <QString>
@@ -49,6 +50,12 @@ class CYearGridCtrl : public CCalendarViewCtrl
     // deleted occurrences: the item type and subject are read from the document when a day's
     // colour (SettleEntryTypes, once the load is done) or its tip needs them.
     bool AddSummaryItem(CEventItem &event);
+    // A load's events, their occurrences found on helper threads: from BeginQueuedLoad to
+    // FinishQueuedLoad each event queued is added as AddSummaryItem (unread) or AddItem would add
+    // it, in the order queued; FinishQueuedLoad returns once all of them are in the days.
+    void BeginQueuedLoad();
+    void QueueEvent(CEventItem &&event, bool unread);
+    void FinishQueuedLoad();
     // The first failure of a record read on the way (the days of such a record stay in the busy
     // colour without a tip line); S_OK when every read went well. Nothing is read while the
     // item types' colours are off: the days are settled when they are next painted with them.
@@ -98,6 +105,8 @@ class CYearGridCtrl : public CCalendarViewCtrl
 
   private:
     bool AddOccurrenceEntries(CEventItem &event, bool unread);
+    bool AddFoundEntries(const CEventItem &event, bool unread, const CYearLoadQueue::Found *found,
+                         std::size_t count);
     CYearGridModel::RecordReader MakeRecordReader() const;
     bool ProbeFonts(int points, YearFontSizes &out) const;
     void MakeFonts() const;
@@ -106,6 +115,7 @@ class CYearGridCtrl : public CCalendarViewCtrl
     void DrawDayCell(QPainter &painter, int cell, bool selected, bool today) const;
 
     CYearGridModel m_model;
+    CYearLoadQueue m_loadQueue;
     const CItemTypeList *m_itemTypes = nullptr;
     mutable HRESULT m_readFailure = S_OK;
     mutable std::uint32_t m_readFailureRecord = 0;

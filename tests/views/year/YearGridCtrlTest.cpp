@@ -7,6 +7,7 @@
 #include "common/TempProfile.h"
 #include "core/dates/DateRules.h"
 #include "core/items/ItemRef.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/dates/WeekRules.h"
 #include "views/base/CalendarViewWnd.h"
@@ -290,4 +291,100 @@ TEST_F(YearGridTest, RenderOfAYear)
 
     SetNowProvider({});
     ResetToday();
+}
+
+namespace {
+// The events of a crowded year as a load queues them (with whether only their summary is read):
+// single events, series marked from their summary, and series read whole with a changed
+// subject, a deleted date and a date of the year before moved into the year; more of them than
+// the load hands over in one batch.
+std::vector<std::pair<CEventItem, bool>> CrowdedYear()
+{
+    std::vector<std::pair<CEventItem, bool>> events;
+    for (int i = 0; i < 900; ++i) {
+        CEventItem e(std::uint32_t(100 + i));
+        const bool single = i % 3 == 0, whole = i % 3 == 2;
+        const CDateTime start = single ? CDateTime(2024, 1 + i % 12, 1 + i % 28, 9, 0, 0)
+                                       : CDateTime(2023, 11 + i % 2, 1 + i % 28, 8 + i % 9, 0, 0);
+        e.SetStart(start);
+        e.SetDuration(CDateSpan(i % 11 == 0 ? 3.0 : 1.0 / 24));
+        e.SetSubject(QStringLiteral("Event %1").arg(i));
+        e.SetItemTypeIndex(i % 4);
+        if (!single) {
+            // Every 1, 3, 7 or 10 days (from 366 occurrences in the year down to 37), or monthly.
+            const std::uint16_t days[] = {1, 3, 7, 10};
+            if (i % 2)
+                e.SetRecurrence(Recur::Daily | Recur::ByDate, days[(i / 2) % 4], 0, start, CDateTime());
+            else
+                e.SetRecurrence(Recur::Monthly | Recur::ByDate, 1, std::uint16_t(1 + i % 28), start, CDateTime());
+        }
+        COccurrence o;
+        if (whole && e.NextOccurrence(CDateTime(2024, 3, 1), o))
+            e.GetException(o.keyDate, true)->SetSubject(true, QStringLiteral("Changed %1").arg(i));
+        if (whole && e.NextOccurrence(CDateTime(2024, 5, 1), o))
+            e.GetException(o.keyDate, true)->SetDeleted(true);
+        if (whole && e.NextOccurrence(CDateTime(2023, 12, 1), o) && o.keyDate < CDateTime(2024, 1, 1)) {
+            CRecurrenceException *moved = e.GetException(o.keyDate, true);
+            moved->newStart = CDateTime(2024, 1, 2, 10, 0, 0);
+            moved->duration = CDateSpan(1.0 / 24);
+        }
+        events.emplace_back(std::move(e), !whole);
+    }
+    return events;
+}
+
+// Each day's entries in the order the grid holds them, with the subject and type they show.
+std::vector<std::string> DayEntries(const CYearGridCtrl &grid)
+{
+    std::vector<std::string> out;
+    const CYearGridModel &model = grid.Model();
+    for (int c = 0; c < CYearGridModel::kCells; ++c) {
+        const CYearDayCell *cell = model.GetCell(c);
+        if (!cell)
+            continue;
+        for (const CYearDayEntry &e : cell->entries)
+            out.push_back(std::to_string(c) + " " + std::to_string(e.recordId) + " " +
+                          e.occurrence.ToIsoString().toStdString() + " " +
+                          model.GetEntrySubject(e).toStdString() + " " + std::to_string(e.itemTypeIndex));
+    }
+    return out;
+}
+} // namespace
+
+// A load hands its events to the grid through a queue whose occurrences are found on helper
+// threads: the days must hold what adding each event in turn gives, in the same order.
+TEST_F(YearGridTest, QueuedLoadFillsTheDaysAsAddingEachEventDoes)
+{
+    CYearGridCtrl queued;
+    queued.SetHost(&host);
+    queued.SetContainer(&container);
+    queued.LoadViewOptions();
+    queued.LoadFonts(false);
+    queued.SetDate(CDateTime(2024, 12, 30));
+    queued.RecalcLayout();
+
+    std::vector<std::pair<CEventItem, bool>> events = CrowdedYear();
+    for (auto &[event, unread] : events) {
+        if (unread) {
+            view.AddSummaryItem(event);
+        } else {
+            CItemRef ref(CDisplayItem::KindEvent);
+            *ref.GetEvent() = event;
+            view.AddItem(ref);
+        }
+    }
+    // A load that stopped short leaves nothing to the next one.
+    queued.BeginQueuedLoad();
+    queued.QueueEvent(CEventItem(events.front().first), false);
+    queued.BeginQueuedLoad();
+    for (auto &[event, unread] : events)
+        queued.QueueEvent(std::move(event), unread);
+    queued.FinishQueuedLoad();
+
+    const std::vector<std::string> want = DayEntries(view);
+    EXPECT_GT(want.size(), 10000u);
+    EXPECT_EQ(DayEntries(queued), want);
+    EXPECT_EQ(queued.Model().GetEntryCount(), view.Model().GetEntryCount());
+    const int moved = view.CellFromDate(CDateTime(2024, 1, 2));
+    EXPECT_EQ(queued.Model().GetEntryTipText(moved), view.Model().GetEntryTipText(moved));
 }
