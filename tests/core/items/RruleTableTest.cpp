@@ -49,8 +49,9 @@ TEST(RruleTable, PatternStepsGiveTheReferenceDates)
         const bool found = FindFirstOccurrence(
             {start, word, std::uint16_t(f[1].toUInt()), int(f[2].toUInt()), start.GetMonth(), end}, first);
         EXPECT_EQ(found, !expected.empty()) << f[5].toStdString();
-        if (found && !expected.empty())
+        if (found && !expected.empty()) {
             EXPECT_EQ(first, DateOnly(expected.front())) << f[5].toStdString();
+        }
 
         std::vector<CDateTime> got;
         COccurrence o;

@@ -109,8 +109,9 @@ void DataFileFullDisk::Run(const FullDiskCase &c)
         CTaskItem task;
         task.SetSubject(QStringLiteral("Task after room was freed"));
         EXPECT_EQ(file.SaveTask(task), S_OK);
-        if (bulk)
+        if (bulk) {
             EXPECT_EQ(bulk->Finish(), S_OK);
+        }
     }
     ASSERT_EQ(file.Close(), S_OK);
 
