@@ -211,8 +211,8 @@ void CDisplayItemList::DestroyStorage(bool keepOne)
     for (std::size_t p = 0; p < m_pieces.size(); ++p) {
         const std::size_t made = p + 1 == m_pieces.size() ? m_used : kPieceEntries;
         for (std::size_t i = 0; i < made; ++i) {
-            if (i + 16 < made)
-                __builtin_prefetch(m_pieces[p]->At(i + 16));
+            if (i + 32 < made)
+                __builtin_prefetch(m_pieces[p]->At(i + 32));
             m_pieces[p]->At(i)->~CDisplayItem();
         }
         if (!(keepOne && p == 0))

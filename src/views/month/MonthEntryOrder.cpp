@@ -34,13 +34,29 @@ inline bool CMonthEntryOrder::KeyPrecedes(const Key &a, const Key &b)
     return a.seq < b.seq;
 }
 
+void CMonthEntryOrder::ReadAheadTies(std::vector<Key>::const_iterator first,
+                                     std::vector<Key>::const_iterator last)
+{
+    for (auto k = first; k != last; ++k) {
+        const auto *bytes = reinterpret_cast<const unsigned char *>(k->entry.get());
+        __builtin_prefetch(bytes);
+        __builtin_prefetch(bytes + 64);
+    }
+    for (auto k = first; k != last; ++k)
+        __builtin_prefetch(&k->entry->GetSubject());
+    for (auto k = first; k != last; ++k)
+        __builtin_prefetch(k->entry->GetSubject().constData());
+}
+
 void CMonthEntryOrder::OrderTies(std::vector<Key>::iterator first, std::vector<Key>::iterator last)
 {
     while (first != last) {
         const auto alike =
             std::find_if(first + 1, last, [&](const Key &k) { return CompareTimes(*first, k) != 0; });
-        if (alike - first > 1)
+        if (alike - first > 1) {
+            ReadAheadTies(first, alike);
             std::sort(first, alike, [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
+        }
         first = alike;
     }
 }
@@ -67,8 +83,8 @@ bool CMonthEntryOrder::Deal(EntryList &entries, int cells, int *tracked)
     for (std::size_t i = 0; i < n; ++i) {
         // The entries lie in pieces of storage apart in memory: asking for those a few steps
         // ahead lets their reads overlap.
-        if (i + 16 < n)
-            __builtin_prefetch(entries[i + 16].get());
+        if (i + 32 < n)
+            __builtin_prefetch(entries[i + 32].get());
         const EntryList::Ref &e = entries[i];
         const bool dragged = e->HasState(CDisplayItem::StateDragged);
         if (!dragged && (e->GetFirstCell() < 0 || e->GetFirstCell() >= cells))
@@ -144,6 +160,7 @@ void CMonthEntryOrder::OrderHead(EntryList &entries, Run &run, std::size_t lengt
             std::partition(spare.begin(), nth, [&](const Key &k) { return CompareTimes(k, pivot) < 0; });
         const auto tiedEnd =
             std::partition(nth, spare.end(), [&](const Key &k) { return CompareTimes(k, pivot) == 0; });
+        ReadAheadTies(tiedBegin, tiedEnd);
         std::nth_element(tiedBegin, nth, tiedEnd,
                          [](const Key &a, const Key &b) { return KeyPrecedes(a, b); });
         const Key edge = *nth;

@@ -55,6 +55,10 @@ class CMonthEntryOrder
     // -1, 0 or 1), then the ties, and last the order the entries came in.
     static int CompareTimes(const Key &a, const Key &b);
     static bool KeyPrecedes(const Key &a, const Key &b);
+    // A tie is broken by the entries' subjects, three reads apart (the entry, its texts, their
+    // characters), for entries far apart in memory: a group's reads are asked for together, step
+    // by step, so that they overlap instead of waiting one after another in the comparisons.
+    static void ReadAheadTies(std::vector<Key>::const_iterator first, std::vector<Key>::const_iterator last);
     // Puts in full order the entries of [first, last), already in order by their times.
     static void OrderTies(std::vector<Key>::iterator first, std::vector<Key>::iterator last);
     void OrderHead(EntryList &entries, Run &run, std::size_t length);

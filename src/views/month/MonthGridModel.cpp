@@ -476,8 +476,8 @@ void CMonthGridModel::Layout(const QRect &view, EntryList &entries, std::vector<
     // The entries lie far apart in memory, in the order they were made, not in this one: asking
     // for those a few steps ahead lets their reads overlap.
     const auto readAhead = [&](std::size_t i) {
-        if (i + 16 < entries.size())
-            __builtin_prefetch(entries[i + 16].get(), 1);
+        if (i + 32 < entries.size())
+            __builtin_prefetch(entries[i + 32].get(), 1);
     };
     std::vector<CDisplayItemList::Ref> gathered;
     if (!skipping) {

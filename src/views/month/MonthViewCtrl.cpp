@@ -201,6 +201,11 @@ bool CMonthViewCtrl::AddItem(CItemRef &ref)
     CEventItem *event = ref.GetEvent();
     if (!event)
         return AddOccurrences(ref, m_model.GetGridStart(), m_model.DayCount());
+    // The search reads the event's times and pattern; making its first entry then reads its
+    // texts, further on in it: asking for those lines now lets their reads overlap the search's.
+    __builtin_prefetch(&event->GetSubject());
+    __builtin_prefetch(&event->GetCategories());
+    __builtin_prefetch(&event->GetLocation());
     // A series' unchanged occurrences differ only in their times: the first one's item is
     // copied for the others rather than made again from the event.
     const int notesMode = m_showNotes ? 2 : 1;
