@@ -150,6 +150,8 @@ class IContainerMainWindow
     virtual CDateTime GetCurrentDate() const = 0;
     // "%d items" or "%d (%d) items"; a TaskPad count of -1 means none.
     virtual void SetItemCounts(int viewCount, int taskPadCount) = 0;
+    // Whether the count pane tells the container's counts: only the shown view's are.
+    virtual bool CountsFor(const QWidget *container) const = 0;
     virtual void SetInfoBarTitle(const QString &title) = 0;
     virtual void ShowInfoBarText(const QString &text) = 0;
     virtual void ShowDayView(const CDateTime &date) = 0;

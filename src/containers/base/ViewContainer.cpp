@@ -545,8 +545,9 @@ bool CViewContainer::IsTaskPadCounted() const
 
 void CViewContainer::UpdateCountPane()
 {
+    // A view loading before it is shown is counted once it shows: counting its items is not free.
     IContainerMainWindow *main = Context().mainWindow;
-    if (!main)
+    if (!main || !main->CountsFor(this))
         return;
     const int taskPadCount =
         ViewKind::HasTaskPad(m_kind) && IsTaskPadCounted() ? Context().taskPad->GetEntryCount() : -1;

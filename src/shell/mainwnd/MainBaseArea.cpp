@@ -475,6 +475,12 @@ void CMainBaseArea::SetItemCounts(int viewCount, int taskPadCount)
         m_parts.statusBar->SetItemCount(viewCount, taskPadCount);
 }
 
+bool CMainBaseArea::CountsFor(const QWidget *container) const
+{
+    IMainBaseContainer *current = m_base ? m_base->GetCurrentContainer() : nullptr;
+    return current && current->Widget() == container;
+}
+
 void CMainBaseArea::ShowDayView(const CDateTime &date)
 {
     m_base->ShowDayView(date);

@@ -78,6 +78,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     // ---- IContainerMainWindow ----
     CDateTime GetCurrentDate() const override { return m_pickedDate; }
     void SetItemCounts(int viewCount, int taskPadCount) override;
+    bool CountsFor(const QWidget *container) const override;
     void ShowDayView(const CDateTime &date) override;
     void PrintSelectedMemo() override
     {

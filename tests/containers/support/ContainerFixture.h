@@ -313,6 +313,7 @@ class FakeMain : public IContainerMainWindow
         viewCount = v;
         taskPadCount = t;
     }
+    bool CountsFor(const QWidget *) const override { return true; }
     void SetInfoBarTitle(const QString &) override {}
     void ShowInfoBarText(const QString &text) override { infoText = text; }
     void ShowDayView(const CDateTime &d) override { dayView = d; }
