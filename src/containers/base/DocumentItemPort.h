@@ -13,8 +13,6 @@ class CDocumentItemPort : public IContainerDocument, public IViewDocument
   public:
     explicit CDocumentItemPort(CCalendarDocument &document) : m_document(document) {}
 
-    CCalendarDocument &GetCalendarDocument() const { return m_document; }
-
     // ---- IContainerDocument ----
     bool IsReadOnly() const override;
     QString GetDataFilePath() const override;

@@ -34,6 +34,16 @@ CYearLoadQueue::~CYearLoadQueue()
         m_workers->Wait();
 }
 
+CYearLoadQueue::Found CYearLoadQueue::FoundOf(const COccurrence &o)
+{
+    Found f;
+    f.key = o.keyDate;
+    f.start = o.start;
+    f.end = o.start + o.duration;
+    f.exceptionIndex = o.exceptionIndex;
+    return f;
+}
+
 bool CYearLoadQueue::FindOccurrencesInto(CEventItem &event, const CDateTime &first, int days, Found *out,
                                          std::size_t room, std::size_t &count)
 {
@@ -43,11 +53,7 @@ bool CYearLoadQueue::FindOccurrencesInto(CEventItem &event, const CDateTime &fir
     while (more) {
         if (count == room)
             return false;
-        Found &f = out[count++];
-        f.key = o.keyDate;
-        f.start = o.start;
-        f.end = o.start + o.duration;
-        f.exceptionIndex = o.exceptionIndex;
+        out[count++] = FoundOf(o);
         more = event.FindNextOccurrenceInRange(&o);
     }
     return true;
@@ -55,15 +61,12 @@ bool CYearLoadQueue::FindOccurrencesInto(CEventItem &event, const CDateTime &fir
 
 void CYearLoadQueue::FindOccurrences(CEventItem &event, const CDateTime &first, int days, std::vector<Found> &out)
 {
-    std::size_t room = std::max<std::size_t>(out.capacity(), kMostPerEvent);
-    for (;;) {
-        out.resize(room);
-        std::size_t count = 0;
-        if (FindOccurrencesInto(event, first, days, out.data(), room, count)) {
-            out.resize(count);
-            return;
-        }
-        room *= 4;
+    out.clear();
+    COccurrence o;
+    bool more = event.FindFirstOccurrenceInRange(first, days, &o);
+    while (more) {
+        out.push_back(FoundOf(o));
+        more = event.FindNextOccurrenceInRange(&o);
     }
 }
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 class CWorkerGroup;
+struct COccurrence;
 
 class CYearLoadQueue
 {
@@ -61,6 +62,7 @@ class CYearLoadQueue
         std::vector<Found> room;
         std::atomic<std::size_t> used{0};
     };
+    static Found FoundOf(const COccurrence &o);
     // Occurrences into `out` while there is room: false (count undefined) when there are more.
     static bool FindOccurrencesInto(CEventItem &event, const CDateTime &first, int days, Found *out,
                                     std::size_t room, std::size_t &count);
