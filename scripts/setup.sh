@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing Tessivo need; does nothing when all are present.
 # With --tests (scripts/test.sh) it also installs what only the tests use: a headless browser that
-# renders the published web pages. Starting the program never installs a browser.
+# renders the published web pages, and the virtual X server, window manager, tray and input tool
+# of the desktop tests. Starting the program never installs them.
 set -euo pipefail
 for_tests=0
 for arg in "$@"; do
@@ -21,7 +22,9 @@ packages=(
   python3 python3-dateutil poppler-utils tidy
 )
 if ((for_tests)); then
-  packages+=(chromium)
+  # The desktop tests run the program's windows on a virtual X server of their own, under a
+  # window manager with a tray, and act on them through the X server.
+  packages+=(chromium xvfb openbox trayer xdotool)
 fi
 missing=()
 for p in "${packages[@]}"; do

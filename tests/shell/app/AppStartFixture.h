@@ -1,6 +1,6 @@
 // The program as it starts: the real application object with its hidden frame and main window,
-// in a throwaway profile, data folder and autostart folder, with its message boxes recorded and
-// the sound device faked.
+// in a throwaway profile, data folder and autostart folder, with its message boxes recorded (or,
+// on the desktop, shown) and the sound device faked.
 #pragma once
 
 #include "common/FakeMessagePort.h"
@@ -50,7 +50,8 @@ class AppStartFixture : public testing::Test
         m_messages.shown.clear();
         m_app = std::make_unique<CCalendarApp>(
             QStringLiteral("app-start-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_starts));
-        m_app->UseMessagePort(&m_messages);
+        if (!m_realBoxes)
+            m_app->UseMessagePort(&m_messages);
         ASSERT_TRUE(m_app->InitInstance(arguments));
         QCoreApplication::processEvents();
     }
@@ -65,6 +66,8 @@ class AppStartFixture : public testing::Test
     }
     CMainWnd *Window() const { return m_app ? m_app->Frame().GetMainWnd() : nullptr; }
 
+    // The desktop tests show the program's own boxes and answer them through their buttons.
+    bool m_realBoxes = false;
     TempProfile m_profile;
     QTemporaryDir m_dir;
     FakeMessagePort m_messages;

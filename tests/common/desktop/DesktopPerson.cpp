@@ -1,0 +1,273 @@
+// Clicks, keys and drags through the X server, and the answering of real boxes and dialogs.
+#include "common/desktop/DesktopPerson.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QMessageBox>
+#include <QPointer>
+#include <QProcess>
+#include <QTest>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
+#include <QWindow>
+#include <gtest/gtest.h>
+
+namespace
+{
+QString Plain(QString text)
+{
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text.trimmed();
+}
+
+// Runs xdotool without blocking the event loop: a drag runs the program's own loop inside a
+// mouse event, which has to go on while the pointer moves.
+bool RunXdo(const QStringList &arguments, bool processEventsMeanwhile, QString *failure)
+{
+    QProcess xdo;
+    xdo.setProcessChannelMode(QProcess::MergedChannels);
+    xdo.start(QStringLiteral("xdotool"), arguments);
+    if (!xdo.waitForStarted(5000)) {
+        *failure = QStringLiteral("xdotool did not start");
+        return false;
+    }
+    QElapsedTimer waited;
+    waited.start();
+    if (processEventsMeanwhile) {
+        while (xdo.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            QThread::msleep(2);
+        }
+    } else {
+        xdo.waitForFinished(20000);
+    }
+    if (xdo.state() != QProcess::NotRunning) {
+        xdo.kill();
+        xdo.waitForFinished();
+        *failure = QStringLiteral("xdotool %1 did not end").arg(arguments.join(QLatin1Char(' ')));
+        return false;
+    }
+    if (xdo.exitStatus() != QProcess::NormalExit || xdo.exitCode() != 0) {
+        *failure = QStringLiteral("xdotool %1 failed: %2")
+                       .arg(arguments.join(QLatin1Char(' ')), QString::fromLocal8Bit(xdo.readAll()));
+        return false;
+    }
+    return true;
+}
+} // namespace
+
+void DesktopPerson::Settle(int ms)
+{
+    QElapsedTimer waited;
+    waited.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(1);
+    } while (waited.elapsed() < ms);
+}
+
+bool DesktopPerson::WaitShown(QWidget *window, int timeoutMs)
+{
+    if (!window)
+        return false;
+    window = window->window();
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < timeoutMs) {
+        if (window->isVisible() && window->windowHandle() && window->windowHandle()->isExposed())
+            return true;
+        Settle(10);
+    }
+    return false;
+}
+
+void DesktopPerson::Activate(QWidget *widget)
+{
+    QWidget *window = widget->window();
+    if (!WaitShown(window)) {
+        ADD_FAILURE() << "the window to activate is not shown";
+        return;
+    }
+    Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->winId())});
+    Settle();
+}
+
+void DesktopPerson::Xdo(const QStringList &arguments)
+{
+    QString failure;
+    if (!RunXdo(arguments, false, &failure))
+        ADD_FAILURE() << failure.toStdString();
+}
+
+QPoint DesktopPerson::OnScreen(QWidget *widget, QPoint at)
+{
+    if (at == QPoint(-1, -1))
+        at = widget->rect().center();
+    return widget->mapToGlobal(at);
+}
+
+void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleClick)
+{
+    if (!widget || !WaitShown(widget)) {
+        ADD_FAILURE() << "a click on a widget that is not shown";
+        return;
+    }
+    const QPoint p = OnScreen(widget, at);
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
+                     QString::number(p.y()), QStringLiteral("click")};
+    if (doubleClick)
+        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
+    args << QString::number(button);
+    Xdo(args);
+    Settle();
+}
+
+void DesktopPerson::Keys(const QStringList &keys)
+{
+    for (const QString &key : keys) {
+        Xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        Settle(30);
+    }
+    Settle();
+}
+
+void DesktopPerson::Type(const QString &text)
+{
+    Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("25"), text});
+    Settle();
+}
+
+void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier)
+{
+    if (!WaitShown(from) || !WaitShown(to)) {
+        ADD_FAILURE() << "a drag from or to a widget that is not shown";
+        return;
+    }
+    const QPoint start = OnScreen(from, a);
+    const QPoint end = OnScreen(to, b);
+    auto move = [](QPoint p) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.08")};
+    };
+    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x()),
+                     QString::number(start.y()), QStringLiteral("sleep"), QStringLiteral("0.1")};
+    if (!modifier.isEmpty())
+        args << QStringLiteral("keydown") << modifier;
+    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
+    // Past the drag distance first, then across in steps, then a last small move over the
+    // target so that it has seen the pointer arrive before the release.
+    const int steps = 8;
+    args << move(start + QPoint(6, 6));
+    for (int i = 1; i <= steps; ++i)
+        args << move(start + (end - start) * i / steps);
+    args << move(end + QPoint(1, 0)) << move(end);
+    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup") << QStringLiteral("1");
+    if (!modifier.isEmpty())
+        args << QStringLiteral("keyup") << modifier;
+    QString failure;
+    if (!RunXdo(args, true, &failure))
+        ADD_FAILURE() << failure.toStdString();
+    Settle(150);
+}
+
+QWidget *DesktopPerson::ActiveModal()
+{
+    return QApplication::activeModalWidget();
+}
+
+int DesktopPerson::WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
+                             int timeoutMs)
+{
+    int seen = 0;
+    bool acting = true;
+    QPointer<QWidget> current;
+    QTimer timer;
+    timer.setInterval(20);
+    QElapsedTimer waited;
+    waited.start();
+    QObject::connect(&timer, &QTimer::timeout, [&] {
+        QWidget *modal = ActiveModal();
+        if (!acting || !modal || !modal->isVisible() || modal == current)
+            return;
+        if (!WaitShown(modal))
+            return;
+        timer.stop();
+        current = modal;
+        ++seen;
+        acting = act(*modal);
+        // A window the person was to answer and that is still up is closed as the window
+        // manager's close would, so that the test goes on and reports the fault.
+        if (current && current->isVisible() && current == ActiveModal()) {
+            Settle(300);
+            if (current && current->isVisible() && current == ActiveModal()) {
+                ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
+                if (auto *dialog = qobject_cast<QDialog *>(current.data()))
+                    dialog->reject();
+                else
+                    current->close();
+            }
+        }
+        current = nullptr;
+        if (acting)
+            timer.start();
+    });
+    timer.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        acting = false;
+        if (QWidget *modal = ActiveModal()) {
+            ADD_FAILURE() << "no answer within the time; left up: " << TextOf(*modal).toStdString();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+    deadline.start(timeoutMs);
+    open();
+    timer.stop();
+    deadline.stop();
+    return seen;
+}
+
+QAbstractButton *DesktopPerson::Button(QWidget &window, const QString &text)
+{
+    const QString wanted = Plain(text);
+    for (QAbstractButton *button : window.findChildren<QAbstractButton *>())
+        if (button->window() == &window && button->isVisible() && Plain(button->text()) == wanted)
+            return button;
+    return nullptr;
+}
+
+bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
+{
+    QPointer<QWidget> guard(&window);
+    EXPECT_TRUE(window.isVisible()) << "the window is not shown: " << TextOf(window).toStdString();
+    EXPECT_TRUE(window.isEnabled()) << "the window is grey: " << TextOf(window).toStdString();
+    if (QWidget *modal = ActiveModal())
+        EXPECT_EQ(modal, &window) << "another modal window takes the input: " << TextOf(*modal).toStdString();
+    QAbstractButton *button = Button(window, text);
+    if (!button) {
+        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << TextOf(window).toStdString();
+        return false;
+    }
+    EXPECT_TRUE(button->isEnabled()) << "the button \"" << text.toStdString() << "\" is grey";
+    Click(button);
+    QElapsedTimer waited;
+    waited.start();
+    while (guard && guard->isVisible() && waited.elapsed() < timeoutMs)
+        Settle(10);
+    return !guard || !guard->isVisible();
+}
+
+QString DesktopPerson::TextOf(QWidget &window)
+{
+    if (auto *box = qobject_cast<QMessageBox *>(&window))
+        return box->text();
+    return window.windowTitle();
+}

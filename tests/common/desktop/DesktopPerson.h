@@ -1,0 +1,57 @@
+// A person at the desktop test session's mouse and keyboard: every click, key and drag goes
+// through the X server (XTest, by xdotool), so the window manager, the stacking of windows,
+// modality and a window's enabled state decide what it reaches, as they do for a person.
+#pragma once
+
+#include <QPoint>
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class QAbstractButton;
+class QWidget;
+
+class DesktopPerson
+{
+  public:
+    // Lets the program take in what the X server has for it, for at least `ms`.
+    static void Settle(int ms = 60);
+    // Waits until `window` is shown and exposed on the screen; false after `timeoutMs`.
+    static bool WaitShown(QWidget *window, int timeoutMs = 5000);
+    // Asks the window manager to make `widget`'s window the active one, as a click on its
+    // taskbar entry does.
+    static void Activate(QWidget *widget);
+
+    // A click (or double click) at `at` in `widget` (its middle when `at` is null).
+    static void Click(QWidget *widget, QPoint at = QPoint(-1, -1), int button = 1, bool doubleClick = false);
+    // Keys as xdotool names them, pressed one after another: "ctrl+a", "Return", "alt+Down".
+    static void Keys(const QStringList &keys);
+    static void Key(const QString &key) { Keys({key}); }
+    // Text typed key by key into whatever has the focus.
+    static void Type(const QString &text);
+    // A drag with the left button from `from` at `a` to `to` at `b` through the window system,
+    // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") is held through it.
+    static void Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier = QString());
+
+    // The modal window that is up, if any.
+    static QWidget *ActiveModal();
+    // Runs `open`, which returns once what it opens has closed, and calls `act` with each modal
+    // window (box or dialog) that comes up meanwhile, in turn, until `act` returns false or
+    // `open` returns. A window `act` leaves up is a failure: it is closed as the window manager
+    // closes it, so the test goes on. The number of windows seen.
+    static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
+                         int timeoutMs = 15000);
+    // The button of `window` whose text (without its mnemonic mark) is `text`, or null.
+    static QAbstractButton *Button(QWidget &window, const QString &text);
+    // Presses the button named `text` as a person does: fails the test when the window or the
+    // button is not shown and enabled, or the window is not the one that takes input; then
+    // clicks it and waits until the window closes or `timeoutMs` passes. True when it closed.
+    static bool Press(QWidget &window, const QString &text, int timeoutMs = 5000);
+    // The text a box shows (its message), or the window's title for a dialog.
+    static QString TextOf(QWidget &window);
+
+    // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
+    static void Xdo(const QStringList &arguments);
+    // Where `at` in `widget` is on the screen.
+    static QPoint OnScreen(QWidget *widget, QPoint at);
+};
