@@ -119,8 +119,12 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
         return;
     }
     const QPoint p = OnScreen(widget, at);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click")};
+    // The pointer comes from somewhere, as a hand moves it: a window that came up under a
+    // pointer standing still has not seen it arrive.
+    QStringList args{QStringLiteral("mousemove"), QString::number(p.x() - 4), QString::number(p.y() - 4),
+                     QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
+                     QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                     QStringLiteral("click")};
     if (doubleClick)
         args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
     args << QString::number(button);
