@@ -70,8 +70,9 @@ void ApplyCommonField(CCalendarItem &item, int field, const QString &cell, const
             item.SetNotes(cell);
         break;
     case CImportFields::Categories:
+        // In the record's order: a file the program wrote carries the item's own.
         if (!cell.isEmpty())
-            item.SetCategories(CCategoryNames::Join(cell));
+            item.SetCategories(CCategoryNames::JoinInOrder(cell));
         break;
     case CImportFields::Hidden:
         item.SetFlag(CCalendarItem::FlagHidden, IsTrueText(cell));

@@ -456,6 +456,43 @@ TEST_F(ExportRoundTripTest, RowsThatShareASubjectAndStartFindTheirOwnItems)
     }
 }
 
+// Categories as another program's file gave them, not in the order the editors keep: exported
+// and read back, into the same calendar and into a new one, they keep their order.
+TEST_F(ExportRoundTripTest, CategoriesComeBackInTheirOrder)
+{
+    CEventItem trip;
+    trip.SetSubject("Trip");
+    trip.SetStart(CDateTime(2025, 5, 2, 8, 0));
+    trip.SetDuration(CDateSpan::FromMinutes(120));
+    trip.SetCategories("Work, Travel");
+    ASSERT_EQ(m_doc.StoreEvent(trip, false), S_OK);
+    CTaskItem garden;
+    garden.SetSubject("Garden");
+    garden.SetDueDate(CDateTime(2025, 5, 3));
+    garden.SetCategories("Home, Garden");
+    ASSERT_EQ(m_doc.StoreTask(garden, false), S_OK);
+    const QStringList before = Calendar(m_doc.GetDataFile());
+
+    CCalendarDocument fresh;
+    const QString freshPath = m_dir.filePath("new.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(freshPath, "New", ""), S_OK);
+    ASSERT_EQ(fresh.OpenCalendarFile(freshPath, "", nullptr, false), S_OK);
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        const QString path = m_dir.filePath(QString("categories-%1.csv").arg(kind));
+        Export(kCsv, kind, path);
+        ASSERT_EQ(Import(m_doc, kCsv, kind, path, &CIEBrowseFilePage::ReplaceButton).result, S_OK);
+        EXPECT_EQ(Calendar(m_doc.GetDataFile()), before);
+        ASSERT_EQ(Import(fresh, kCsv, kind, path, &CIEBrowseFilePage::ReplaceButton).result, S_OK);
+    }
+    const QStringList items = Calendar(fresh.GetDataFile());
+    EXPECT_TRUE(items.contains("E Trip|2025-05-02 08:00:00|120|||0||Appointment|Work, Travel"))
+        << items.join('\n').toStdString();
+    EXPECT_EQ(items.filter(QRegularExpression("^T Garden\\|.*\\|Home, Garden\\|$")).size(), 1)
+        << items.join('\n').toStdString();
+    fresh.CloseCalendarFile();
+}
+
 // Into a new calendar the file gives one item per row with what a row carries: subject, place,
 // start and end, hidden, item type, categories and notes. It carries no rule: a series comes as
 // its occurrences up to the export's last day (a moved one where it was moved, a deleted one not
