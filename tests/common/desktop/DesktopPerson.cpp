@@ -3,12 +3,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -119,13 +123,34 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
         return;
     }
     const QPoint p = OnScreen(widget, at);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click")};
+    // A move onto the spot the pointer is on moves nothing, and "--sync" would wait for a
+    // motion that never comes (a button that takes the place of the one clicked before).
+    QStringList args;
+    if (QCursor::pos() != p)
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
+             << QString::number(p.y());
+    args << QStringLiteral("click");
     if (doubleClick)
         args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
     args << QString::number(button);
     Xdo(args);
     Settle();
+}
+
+void DesktopPerson::ClickChoice(QAbstractButton *button)
+{
+    if (!button) {
+        ADD_FAILURE() << "a click on no button";
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QStyle::SubElement area =
+        qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    Click(button, button->style()->subElementRect(area, &option, button).center());
 }
 
 void DesktopPerson::Keys(const QStringList &keys)
