@@ -3,12 +3,16 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -120,7 +124,8 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
     }
     const QPoint p = OnScreen(widget, at);
     // The pointer comes from somewhere, as a hand moves it: a window that came up under a
-    // pointer standing still has not seen it arrive.
+    // pointer standing still has not seen it arrive, and a move onto the spot the pointer is on
+    // moves nothing, so that "--sync" would wait for a motion that never comes.
     QStringList args{QStringLiteral("mousemove"), QString::number(p.x() - 4), QString::number(p.y() - 4),
                      QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
                      QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
@@ -130,6 +135,22 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
     args << QString::number(button);
     Xdo(args);
     Settle();
+}
+
+void DesktopPerson::ClickChoice(QAbstractButton *button)
+{
+    if (!button) {
+        ADD_FAILURE() << "a click on no button";
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QStyle::SubElement area =
+        qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    Click(button, button->style()->subElementRect(area, &option, button).center());
 }
 
 void DesktopPerson::Keys(const QStringList &keys)

@@ -24,6 +24,9 @@ class DesktopPerson
 
     // A click (or double click) at `at` in `widget` (its middle when `at` is null).
     static void Click(QWidget *widget, QPoint at = QPoint(-1, -1), int button = 1, bool doubleClick = false);
+    // A click on a check box or radio button where a person clicks it: on its mark and label,
+    // which its layout may leave far narrower than the button.
+    static void ClickChoice(QAbstractButton *button);
     // Keys as xdotool names them, pressed one after another: "ctrl+a", "Return", "alt+Down".
     static void Keys(const QStringList &keys);
     static void Key(const QString &key) { Keys({key}); }
