@@ -3,7 +3,6 @@
 
 #include <QAbstractButton>
 #include <QApplication>
-#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
