@@ -3,6 +3,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCursor>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -119,8 +120,11 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
         return;
     }
     const QPoint p = OnScreen(widget, at);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click")};
+    // xdotool's --sync waits for the pointer to move, some 16 seconds when it is already there.
+    QStringList args{QStringLiteral("mousemove")};
+    if (QCursor::pos() != p)
+        args << QStringLiteral("--sync");
+    args << QString::number(p.x()) << QString::number(p.y()) << QStringLiteral("click");
     if (doubleClick)
         args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
     args << QString::number(button);
@@ -155,8 +159,11 @@ void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const Q
         return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                            QStringLiteral("sleep"), QStringLiteral("0.08")};
     };
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x()),
-                     QString::number(start.y()), QStringLiteral("sleep"), QStringLiteral("0.1")};
+    QStringList args{QStringLiteral("mousemove")};
+    if (QCursor::pos() != start) // see Click
+        args << QStringLiteral("--sync");
+    args << QString::number(start.x()) << QString::number(start.y()) << QStringLiteral("sleep")
+         << QStringLiteral("0.1");
     if (!modifier.isEmpty())
         args << QStringLiteral("keydown") << modifier;
     args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
