@@ -62,7 +62,7 @@ QRect ScreenRectOf(QWidget *widget)
     return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
 }
 
-QRect AvailableAround(QWidget *widget)
+QRect ScreenAround(QWidget *widget)
 {
     QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen->geometry();
@@ -108,7 +108,7 @@ QStringList DropDownProbe::Measure(QComboBox *combo)
     if (!popup || !popup->isVisible())
         return {QStringLiteral("the list is not open")};
     QAbstractItemView *view = combo->view();
-    const QRect screen = AvailableAround(combo);
+    const QRect screen = ScreenAround(combo);
     const QRect shown = popup->frameGeometry();
     if (!screen.contains(shown))
         faults << QStringLiteral("the list (%1,%2 %3x%4) reaches past the screen (%5x%6)")
@@ -145,8 +145,6 @@ QStringList DropDownProbe::Measure(QComboBox *combo)
                       .arg(std::min(entries, wanted))
                       .arg(rowsHeight);
 
-    // Every row that is in sight can be aimed at: its middle lies on it.
-    const std::vector<int> inSight = RowsInSight(combo);
     // The list's edge shows against its rows' ground, so that it stands apart from a white
     // field under it.
     const QImage seen = QGuiApplication::primaryScreen()
@@ -160,7 +158,9 @@ QStringList DropDownProbe::Measure(QComboBox *combo)
                           .arg(edge.name(), ground.name());
     }
 
-    // A list may scroll, but not hide most of what it should show.
+    // A list may scroll, but not hide most of what it should show; a row in sight is aimed at
+    // by its middle.
+    const std::vector<int> inSight = RowsInSight(combo);
     if (int(inSight.size()) * 2 < std::min(entries, wanted))
         faults << QStringLiteral("only %1 of %2 rows are in sight")
                       .arg(inSight.size())
@@ -241,8 +241,15 @@ QStringList DropDownProbe::Check(QComboBox *combo, const Choice &choose)
     QStringList faults = Measure(combo);
     Shoot(popup, combo->window()->windowTitle() + QLatin1Char('-') + combo->objectName() + QLatin1Char('-') +
                      combo->currentText());
-    const std::vector<int> inSight = RowsInSight(combo);
-    const std::vector<int> rows = choose ? choose(inSight) : inSight;
+    // Rows a person can choose: a heading or a greyed entry takes no click.
+    std::vector<int> choosable;
+    for (const int row : RowsInSight(combo)) {
+        const Qt::ItemFlags flags =
+            combo->model()->flags(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()));
+        if ((flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable))
+            choosable.push_back(row);
+    }
+    const std::vector<int> rows = choose ? choose(choosable) : choosable;
     if (!faults.isEmpty()) {
         // A list that is wrongly measured is picked from once: the rest says the same.
         Close(combo);
@@ -289,7 +296,7 @@ QStringList DropDownProbe::CheckDatePicker(CDatePickerCtrl *picker)
                       .arg(shown.height())
                       .arg(need.width())
                       .arg(need.height());
-    if (!AvailableAround(picker).contains(shown))
+    if (!ScreenAround(picker).contains(shown))
         faults << QStringLiteral("the calendar reaches past the screen");
 
     // A day other than the one shown: the 10th, or the 20th when the 10th is the one.

@@ -26,7 +26,8 @@ class DropDownProbe
     static QWidget *Open(QComboBox *combo);
     // Measures the open popup of `combo`: no row taller than its text needs, the popup no taller
     // than the rows it shows (as many as the entries, at most the combo's visible-item count),
-    // most of those rows in sight and each row's middle on that row, all on the screen.
+    // most of those rows in sight and each row's middle on that row, its edge showing, all on
+    // the screen.
     static QStringList Measure(QComboBox *combo);
     // The rows of the open popup that are wholly in sight.
     static std::vector<int> RowsInSight(QComboBox *combo);
@@ -34,12 +35,12 @@ class DropDownProbe
     // the combo reports that entry as chosen. An entry that opens a dialog returns once the
     // dialog has closed: the caller answers it.
     static QStringList Pick(QComboBox *combo, int row);
-    // Which rows in sight to pick: all of them, or a spread of at most `most` (the last alone,
-    // or the first, the last and evenly between).
-    using Choice = std::function<std::vector<int>(const std::vector<int> &rowsInSight)>;
+    // Which of the rows in sight that can be chosen to pick: all of them, or a spread of at most
+    // `most` (the last alone, or the first, the last and evenly between).
+    using Choice = std::function<std::vector<int>(const std::vector<int> &choosable)>;
     static Choice Spread(int most);
     // Opens the combo, measures it and, when it measures right, picks the chosen rows (all rows
-    // in sight without a choice).
+    // in sight that can be chosen, without a choice).
     static QStringList Check(QComboBox *combo, const Choice &choose = {});
 
     // The date picker's drop-down calendar: opened by a real click on its button, no larger than
