@@ -4,7 +4,6 @@
 #include "common/desktop/DesktopPerson.h"
 #include "common/desktop/DropDownProbe.h"
 #include "core/dates/DateTime.h"
-#include "core/system/Profile.h"
 #include "toolkit/controls/ColorComboBox.h"
 #include "toolkit/controls/DurationComboBox.h"
 #include "toolkit/controls/TimeComboBox.h"
@@ -15,7 +14,6 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialog>
-#include <QPainter>
 #include <QPixmap>
 #include <QVBoxLayout>
 #include <functional>
