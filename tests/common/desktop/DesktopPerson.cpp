@@ -179,8 +179,11 @@ void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const Q
         return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                            QStringLiteral("sleep"), QStringLiteral("0.08")};
     };
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x()),
-                     QString::number(start.y()), QStringLiteral("sleep"), QStringLiteral("0.1")};
+    // The pointer comes in from beside the start, as in Click.
+    QStringList args{QStringLiteral("mousemove"), QString::number(start.x() - 4), QString::number(start.y() - 4),
+                     QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
+                     QStringLiteral("--sync"), QString::number(start.x()), QString::number(start.y()),
+                     QStringLiteral("sleep"), QStringLiteral("0.1")};
     if (!modifier.isEmpty())
         args << QStringLiteral("keydown") << modifier;
     args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
