@@ -170,7 +170,6 @@ class CDayBannerCtrl : public CCalendarViewCtrl
     void EditFocusedItem() override;
     void BuildDragRecords() override;
     // A drag of another view's items coming in is re-based on the banner's days first.
-    int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
     // A double click in the day-header strip counts as the one click it is there.
     void OnDoubleClick(const QPoint &point) override;
 

@@ -145,7 +145,9 @@ void DesktopPerson::Type(const QString &text)
 
 void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier)
 {
-    if (!WaitShown(from) || !WaitShown(to)) {
+    // Shown means the widgets themselves too, not only their window: a hidden pane keeps its
+    // place on the screen, and what a drag there hits is what is shown in its place.
+    if (!WaitShown(from) || !WaitShown(to) || !from->isVisible() || !to->isVisible()) {
         ADD_FAILURE() << "a drag from or to a widget that is not shown";
         return;
     }
@@ -155,8 +157,12 @@ void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const Q
         return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                            QStringLiteral("sleep"), QStringLiteral("0.08")};
     };
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x()),
-                     QString::number(start.y()), QStringLiteral("sleep"), QStringLiteral("0.1")};
+    // A synchronous move waits for the pointer to arrive, which never happens when it is there
+    // already (where the last drag dropped): a step aside first.
+    QStringList args{
+        QStringLiteral("mousemove"), QString::number(start.x() + 3), QString::number(start.y() + 3),
+        QStringLiteral("mousemove"), QStringLiteral("--sync"),       QString::number(start.x()),
+        QString::number(start.y()),  QStringLiteral("sleep"),        QStringLiteral("0.1")};
     if (!modifier.isEmpty())
         args << QStringLiteral("keydown") << modifier;
     args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
@@ -168,6 +174,47 @@ void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const Q
         args << move(start + (end - start) * i / steps);
     args << move(end + QPoint(1, 0)) << move(end);
     args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup") << QStringLiteral("1");
+    if (!modifier.isEmpty())
+        args << QStringLiteral("keyup") << modifier;
+    QString failure;
+    if (!RunXdo(args, true, &failure))
+        ADD_FAILURE() << failure.toStdString();
+    Settle(150);
+}
+
+void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
+                              const QString &modifier)
+{
+    bool shown = !stops.empty() && WaitShown(from) && from->isVisible();
+    for (const auto &stop : stops)
+        shown = shown && WaitShown(stop.first) && stop.first->isVisible();
+    if (!shown) {
+        ADD_FAILURE() << "a drag from or over a widget that is not shown";
+        return;
+    }
+    auto move = [](QPoint p) {
+        return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                           QStringLiteral("sleep"), QStringLiteral("0.08")};
+    };
+    QPoint at = OnScreen(from, a);
+    QStringList args{QStringLiteral("mousemove"), QString::number(at.x() + 3), QString::number(at.y() + 3),
+                     QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(at.x()),
+                     QString::number(at.y()),     QStringLiteral("sleep"),     QStringLiteral("0.1")};
+    if (!modifier.isEmpty())
+        args << QStringLiteral("keydown") << modifier;
+    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+         << QStringLiteral("0.1");
+    args << move(at + QPoint(6, 6));
+    const int steps = 6;
+    for (const auto &[widget, point] : stops) {
+        const QPoint next = OnScreen(widget, point);
+        for (int i = 1; i <= steps; ++i)
+            args << move(at + (next - at) * i / steps);
+        args << move(next + QPoint(1, 0)) << move(next);
+        at = next;
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
     if (!modifier.isEmpty())
         args << QStringLiteral("keyup") << modifier;
     QString failure;

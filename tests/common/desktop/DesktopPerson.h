@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -32,6 +34,10 @@ class DesktopPerson
     // A drag with the left button from `from` at `a` to `to` at `b` through the window system,
     // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") is held through it.
     static void Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier = QString());
+    // A drag that wanders: from `a` in `from` over each stop in turn (a widget and a point in
+    // it), dropping at the last one.
+    static void DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
+                          const QString &modifier = QString());
 
     // The modal window that is up, if any.
     static QWidget *ActiveModal();
