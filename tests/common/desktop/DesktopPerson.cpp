@@ -200,11 +200,13 @@ void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pa
     QStringList args{QStringLiteral("mousemove"), QString::number(at.x() + 3), QString::number(at.y() + 3),
                      QStringLiteral("mousemove"), QStringLiteral("--sync"),    QString::number(at.x()),
                      QString::number(at.y()),     QStringLiteral("sleep"),     QStringLiteral("0.1")};
-    if (!modifier.isEmpty())
-        args << QStringLiteral("keydown") << modifier;
     args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
          << QStringLiteral("0.1");
     args << move(at + QPoint(6, 6));
+    // The key goes down once the drag is under way, as a person copies: held at the press it
+    // would make the press a Ctrl or Shift click, which changes the selection instead.
+    if (!modifier.isEmpty())
+        args << QStringLiteral("keydown") << modifier;
     const int steps = 6;
     for (const auto &[widget, point] : stops) {
         const QPoint next = OnScreen(widget, point);

@@ -35,7 +35,7 @@ class DesktopPerson
     // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") is held through it.
     static void Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier = QString());
     // A drag that wanders: from `a` in `from` over each stop in turn (a widget and a point in
-    // it), dropping at the last one.
+    // it), dropping at the last one; `modifier` goes down once the drag is under way.
     static void DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
                           const QString &modifier = QString());
 

@@ -92,6 +92,7 @@ enum class Target
     MonthDay, // a day of the Month view
     OtherDay, // another day (or row) of the view the item is dragged from
     Navigator,
+    NavigatorFrame, // the Date Navigator's frame above its first month, where nothing is dropped
     TaskPad,
 };
 
@@ -109,6 +110,8 @@ struct Case
     QString box;
     // A drag that wanders over this place (a day of it at `to`) before it comes to the target.
     std::optional<Target> via;
+    // Ctrl held through the drag: a copy.
+    bool copy = false;
 };
 
 class ItemDragFixture : public AppStartFixture
@@ -341,6 +344,10 @@ class ItemDragFixture : public AppStartFixture
                  QPoint(CDateNavigatorWnd::kFrame, CDateNavigatorWnd::kFrame);
             return true;
         }
+        case Target::NavigatorFrame:
+            widget = Navigator();
+            at = QPoint(widget->width() / 2, 1);
+            return true;
         case Target::TaskPad:
             if (!Pad())
                 return false;
@@ -378,7 +385,8 @@ class ItemDragFixture : public AppStartFixture
             stops.push_back({over, at});
         }
         stops.push_back({target, to});
-        DesktopPerson::WhenModal([&] { DesktopPerson::DragAlong(WidgetOf(source), from, stops); },
+        const QString modifier = c.copy ? QStringLiteral("ctrl") : QString();
+        DesktopPerson::WhenModal([&] { DesktopPerson::DragAlong(WidgetOf(source), from, stops, modifier); },
                                  [&](QWidget &box) {
                                      boxes << DesktopPerson::TextOf(box);
                                      DesktopPerson::Press(box, QStringLiteral("OK"));
@@ -671,12 +679,13 @@ TEST_F(TaskPadDragDesktopTest, EachKindOntoEachTarget)
         Task(QStringLiteral("task to ") + to, Dec(15));
         Task(QStringLiteral("locked task to ") + to, Dec(16), true);
     }
+    Task(QStringLiteral("task copied in pad"), Dec(17));
     StartProgram(ShellCmd::ViewWorkWeek);
     const QString locked = QString::fromLatin1(kLocked);
     const auto pad = [this] { return Pad(); };
     // The grid takes no task from the TaskPad (there is no drop there); the banner, a Month
-    // cell and a navigator day make their day the task's due date; within the TaskPad nothing
-    // changes.
+    // cell and a navigator day make their day the task's due date; within the TaskPad a move
+    // changes nothing and a copy (Ctrl) adds one.
     // clang-format off
     const std::vector<Case> week = {
         {"task to grid", {}, Target::Grid, Dec(17, 15),
@@ -696,6 +705,10 @@ TEST_F(TaskPadDragDesktopTest, EachKindOntoEachTarget)
          locked.arg("locked task to navigator")},
         {"locked task to pad", {}, Target::OtherDay, {},
          {"task due 2026-12-16"}, {"banner task 2026-12-16", "pad task 2026-12-16"}},
+        {"task copied in pad", {}, Target::OtherDay, {},
+         {"task due 2026-12-17", "task due 2026-12-17"},
+         {"banner task 2026-12-17", "banner task 2026-12-17", "pad task 2026-12-17", "pad task 2026-12-17"},
+         {}, {}, true},
     };
     // clang-format on
     Walk(week, pad);
@@ -777,6 +790,41 @@ TEST_F(BannerGridDesktopTest, AMoveLeavesNoSecondEntryInTheViewItCameFrom)
         all.insert(all.end(), fromGrid.begin(), fromGrid.end());
         all.insert(all.end(), fromBanner.begin(), fromBanner.end());
     }
+    Restarted(all);
+}
+
+// ---- Onto a Date Navigator day, however the drag comes in ----
+
+class NavigatorDropDesktopTest : public ItemDragFixture
+{
+};
+
+// A drag that comes into the Date Navigator over its frame, where nothing can be dropped, is
+// still taken on the day it ends on; with Ctrl held the day gets a copy.
+TEST_F(NavigatorDropDesktopTest, ADayTakesTheDropWhereverTheDragCameIn)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    Event(QStringLiteral("over the frame"), Dec(15, 10), hour);
+    Event(QStringLiteral("copied"), Dec(16, 11), hour);
+    Event(QStringLiteral("all-day over the frame"), Dec(18), CDateSpan(1.0));
+    StartProgram(ShellCmd::ViewWorkWeek);
+    // clang-format off
+    const std::vector<Case> fromGrid = {
+        {"over the frame", Dec(15), Target::Navigator, Dec(23),
+         {"event 2026-12-23 10:00 60m"}, {}, {}, Target::NavigatorFrame},
+        {"copied", Dec(16), Target::Navigator, Dec(17),
+         {"event 2026-12-16 11:00 60m", "event 2026-12-17 11:00 60m"},
+         {"grid 2026-12-16 11:00", "grid 2026-12-17 11:00"}, {}, {}, true},
+    };
+    const std::vector<Case> fromBanner = {
+        {"all-day over the frame", Dec(18), Target::Navigator, Dec(22),
+         {"event 2026-12-22 00:00 1440m"}, {}, {}, Target::NavigatorFrame},
+    };
+    // clang-format on
+    Walk(fromGrid, [this] { return Days() ? &Days()->Grid() : nullptr; });
+    Walk(fromBanner, [this] { return Days() ? &Days()->Banner() : nullptr; });
+    std::vector<Case> all = fromGrid;
+    all.insert(all.end(), fromBanner.begin(), fromBanner.end());
     Restarted(all);
 }
 
