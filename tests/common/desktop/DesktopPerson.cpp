@@ -119,8 +119,10 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
         return;
     }
     const QPoint p = OnScreen(widget, at);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click")};
+    // A step aside first: a synchronous move to where the pointer already stands waits in vain.
+    QStringList args{QStringLiteral("mousemove"), QString::number(p.x() + 3), QString::number(p.y() + 3),
+                     QStringLiteral("mousemove"), QStringLiteral("--sync"),   QString::number(p.x()),
+                     QString::number(p.y()),      QStringLiteral("click")};
     if (doubleClick)
         args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
     args << QString::number(button);

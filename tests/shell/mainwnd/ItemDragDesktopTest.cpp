@@ -98,7 +98,7 @@ enum class Target
 
 // One drag: the item (by its subject) taken where it shows on `from`, dropped on `target` at
 // `to`; what the file holds of the subject afterwards, where the views show it (view and start,
-// one line for each occurrence), and the box the drop raises (answered with OK), if any.
+// one line for each occurrence), and the box the drop raises, if any.
 struct Case
 {
     QString subject;
@@ -112,6 +112,8 @@ struct Case
     std::optional<Target> via;
     // Ctrl held through the drag: a copy.
     bool copy = false;
+    // The button the box is answered with.
+    QString answer = QStringLiteral("OK");
 };
 
 class ItemDragFixture : public AppStartFixture
@@ -389,7 +391,7 @@ class ItemDragFixture : public AppStartFixture
         DesktopPerson::WhenModal([&] { DesktopPerson::DragAlong(WidgetOf(source), from, stops, modifier); },
                                  [&](QWidget &box) {
                                      boxes << DesktopPerson::TextOf(box);
-                                     DesktopPerson::Press(box, QStringLiteral("OK"));
+                                     DesktopPerson::Press(box, c.answer);
                                      return true;
                                  });
         DesktopPerson::Settle(100);
@@ -588,6 +590,7 @@ TEST_F(MonthDragDesktopTest, EachKindOntoEachTarget)
         Event(QStringLiteral("locked to ") + to, Dec(11, 8 + n), hour, true);
         ++n;
     }
+    Weekly(QStringLiteral("weekly onto the next"), Dec(2, 12), hour);
     StartProgram(ShellCmd::ViewMonth);
     const QString locked = QString::fromLatin1(kLocked);
     // The weekly series fall on 2, 9 and 16 December; the occurrence of 9 December is moved.
@@ -631,6 +634,11 @@ TEST_F(MonthDragDesktopTest, EachKindOntoEachTarget)
         {"locked to pad", Dec(11), Target::TaskPad, {},
          {"event 2026-12-11 10:00 60m", "task due 2026-12-11 from 2026-12-11"},
          {"month 2026-12-11 10:00", "month task 2026-12-11", "pad task 2026-12-11"}},
+        // An occurrence cannot go to the day of another one of its series.
+        {"weekly onto the next", Dec(9), Target::OtherDay, Dec(16),
+         {"series 2026-12-02 12:00 60m"},
+         {"month 2026-12-02 12:00", "month 2026-12-09 12:00", "month 2026-12-16 12:00"},
+         "Two occurrences of \"weekly onto the next\" cannot occur on the same day."},
     };
     // clang-format on
     Run(cases, [this] { return Active()->GetViewCtrl(); });
@@ -826,6 +834,31 @@ TEST_F(NavigatorDropDesktopTest, ADayTakesTheDropWhereverTheDragCameIn)
     std::vector<Case> all = fromGrid;
     all.insert(all.end(), fromBanner.begin(), fromBanner.end());
     Restarted(all);
+}
+
+// ---- With the move confirmation on ----
+
+class MoveConfirmationDesktopTest : public ItemDragFixture
+{
+};
+
+// With "Confirm moves" on, a drop asks first: No leaves the item where it was, Yes moves it.
+TEST_F(MoveConfirmationDesktopTest, TheDropAsksAndDoesWhatTheAnswerSays)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("ASQM"), 1);
+    Event(QStringLiteral("review"), Dec(15, 10), CDateSpan::FromMinutes(60));
+    StartProgram(ShellCmd::ViewWorkWeek);
+    const QString question = QStringLiteral("Are you sure you want to move the 'review' item?");
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"review", Dec(15), Target::OtherDay, Dec(17, 10),
+         {"event 2026-12-15 10:00 60m"}, {"grid 2026-12-15 10:00"}, question, {}, false, QStringLiteral("&No")},
+        {"review", Dec(15), Target::OtherDay, Dec(17, 10),
+         {"event 2026-12-17 10:00 60m"}, {"grid 2026-12-17 10:00"}, question, {}, false, QStringLiteral("&Yes")},
+    };
+    // clang-format on
+    Walk(cases, [this] { return Days() ? &Days()->Grid() : nullptr; });
+    Restarted({cases.back()});
 }
 
 } // namespace
