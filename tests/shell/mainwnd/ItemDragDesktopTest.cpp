@@ -93,7 +93,16 @@ enum class Target
     OtherDay, // another day (or row) of the view the item is dragged from
     Navigator,
     NavigatorFrame, // the Date Navigator's frame above its first month, where nothing is dropped
+    NavigatorGrey,  // the grey day before the first month's first day in the Date Navigator
     TaskPad,
+};
+
+// Where the item is taken: by its body (a move) or by an edge (a resize).
+enum class Grip
+{
+    Body,
+    StartEdge,
+    EndEdge,
 };
 
 // One drag: the item (by its subject) taken where it shows on `from`, dropped on `target` at
@@ -114,6 +123,7 @@ struct Case
     bool copy = false;
     // The button the box is answered with.
     QString answer = QStringLiteral("OK");
+    Grip grip = Grip::Body;
 };
 
 class ItemDragFixture : public AppStartFixture
@@ -298,23 +308,32 @@ class ItemDragFixture : public AppStartFixture
     }
 
     // ---- A person's hand ----
-    // Where a person takes the item: the first line of its box in a view of days (so that the
-    // drag moves it by whole cells from its start), the middle of its row in a list.
-    bool PressPoint(CCalendarViewCtrl &view, const QString &subject, const CDateTime &from, QPoint &at) const
+    // Where a person takes the item: the first line of its box in the time grid (so that the
+    // drag moves it by whole rows from its start), the middle of its box elsewhere; an edge a
+    // few pixels in from the end of the box.
+    bool PressPoint(CCalendarViewCtrl &view, const Case &c, QPoint &at) const
     {
+        const bool grid = Days() && &view == static_cast<CCalendarViewCtrl *>(&Days()->Grid());
         for (int i = 0; i < view.GetEntryCount(); ++i) {
             const CDisplayItem *e = view.GetEntry(i);
-            const bool anyDay = !from.IsValid() || from.Value() == 0.0;
-            if (e->GetSubject() != subject ||
-                (!anyDay && e->GetOccurrenceDate().DatePart() != from.DatePart()))
+            const bool anyDay = !c.from.IsValid() || c.from.Value() == 0.0;
+            if (e->GetSubject() != c.subject ||
+                (!anyDay && e->GetOccurrenceDate().DatePart() != c.from.DatePart()))
                 continue;
             const QRect r = view.GetEntryRect(i);
             if (r.isEmpty())
                 continue;
-            if (&view == static_cast<CCalendarViewCtrl *>(Days() ? &Days()->Grid() : nullptr))
-                at = QPoint(r.left() + 8, r.top() + 4); // the move strip, in the item's first row
-            else
-                at = r.center();
+            switch (c.grip) {
+            case Grip::Body:
+                at = grid ? QPoint(r.left() + 8, r.top() + 4) : r.center(); // the grid's move strip
+                break;
+            case Grip::StartEdge:
+                at = grid ? QPoint(r.center().x(), r.top() + 2) : QPoint(r.left() + 5, r.center().y());
+                break;
+            case Grip::EndEdge:
+                at = grid ? QPoint(r.center().x(), r.bottom() - 2) : QPoint(r.right() - 5, r.center().y());
+                break;
+            }
             return true;
         }
         return false;
@@ -346,6 +365,15 @@ class ItemDragFixture : public AppStartFixture
                  QPoint(CDateNavigatorWnd::kFrame, CDateNavigatorWnd::kFrame);
             return true;
         }
+        case Target::NavigatorGrey: {
+            const CBusyDaysNavigator &engine = Navigator()->Engine();
+            if (!(engine.GetCell(0)->flags & CNavigatorDay::FlagOtherMonth))
+                return false;
+            widget = Navigator();
+            at =
+                engine.GetCellRect(0).center() + QPoint(CDateNavigatorWnd::kFrame, CDateNavigatorWnd::kFrame);
+            return true;
+        }
         case Target::NavigatorFrame:
             widget = Navigator();
             at = QPoint(widget->width() / 2, 1);
@@ -375,7 +403,7 @@ class ItemDragFixture : public AppStartFixture
     void Drag(CCalendarViewCtrl &source, const Case &c, QStringList &boxes)
     {
         QPoint from;
-        ASSERT_TRUE(PressPoint(source, c.subject, c.from, from)) << "not shown where it is taken from";
+        ASSERT_TRUE(PressPoint(source, c, from)) << "not shown where it is taken from";
         QWidget *target = nullptr;
         QPoint to;
         ASSERT_TRUE(DropPoint(c.target, c.to, source, target, to)) << "no place to drop it";
@@ -808,13 +836,15 @@ class NavigatorDropDesktopTest : public ItemDragFixture
 };
 
 // A drag that comes into the Date Navigator over its frame, where nothing can be dropped, is
-// still taken on the day it ends on; with Ctrl held the day gets a copy.
+// still taken on the day it ends on; with Ctrl held the day gets a copy; a grey day stands for
+// its day of the month before.
 TEST_F(NavigatorDropDesktopTest, ADayTakesTheDropWhereverTheDragCameIn)
 {
     const CDateSpan hour = CDateSpan::FromMinutes(60);
     Event(QStringLiteral("over the frame"), Dec(15, 10), hour);
     Event(QStringLiteral("copied"), Dec(16, 11), hour);
     Event(QStringLiteral("all-day over the frame"), Dec(18), CDateSpan(1.0));
+    Event(QStringLiteral("onto a grey day"), Dec(17, 9), hour);
     StartProgram(ShellCmd::ViewWorkWeek);
     // clang-format off
     const std::vector<Case> fromGrid = {
@@ -823,6 +853,9 @@ TEST_F(NavigatorDropDesktopTest, ADayTakesTheDropWhereverTheDragCameIn)
         {"copied", Dec(16), Target::Navigator, Dec(17),
          {"event 2026-12-16 11:00 60m", "event 2026-12-17 11:00 60m"},
          {"grid 2026-12-16 11:00", "grid 2026-12-17 11:00"}, {}, {}, true},
+        // December 2026 begins on a Tuesday: the grey day before it is 30 November.
+        {"onto a grey day", Dec(17), Target::NavigatorGrey, {},
+         {"event 2026-11-30 09:00 60m"}, {}},
     };
     const std::vector<Case> fromBanner = {
         {"all-day over the frame", Dec(18), Target::Navigator, Dec(22),
@@ -859,6 +892,50 @@ TEST_F(MoveConfirmationDesktopTest, TheDropAsksAndDoesWhatTheAnswerSays)
     // clang-format on
     Walk(cases, [this] { return Days() ? &Days()->Grid() : nullptr; });
     Restarted({cases.back()});
+}
+
+// ---- Resizing by an edge ----
+
+class ResizeDesktopTest : public ItemDragFixture
+{
+};
+
+// An edge dragged to another day of the banner or another row of the grid moves that end of the
+// item; a banner item's end dragged past its start leaves it its first day, a grid item's end
+// dragged above its start leaves it no length.
+TEST_F(ResizeDesktopTest, AnEdgeDraggedToAnotherDayOrRowMovesThatEnd)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    Event(QStringLiteral("longer"), Dec(15), CDateSpan(1.0));
+    Event(QStringLiteral("earlier"), Dec(17), CDateSpan(1.0));
+    Event(QStringLiteral("not before its start"), Dec(16), CDateSpan(2.0));
+    Event(QStringLiteral("until noon"), Dec(14, 9), hour);
+    Event(QStringLiteral("later start"), Dec(14, 13), CDateSpan::FromMinutes(120));
+    Event(QStringLiteral("above its start"), Dec(14, 16), hour);
+    StartProgram(ShellCmd::ViewWorkWeek);
+    // clang-format off
+    const std::vector<Case> banner = {
+        {"longer", Dec(15), Target::OtherDay, Dec(17),
+         {"event 2026-12-15 00:00 4320m"}, {"banner 2026-12-15 00:00"}, {}, {}, false, "OK", Grip::EndEdge},
+        {"earlier", Dec(17), Target::OtherDay, Dec(15),
+         {"event 2026-12-15 00:00 4320m"}, {"banner 2026-12-15 00:00"}, {}, {}, false, "OK", Grip::StartEdge},
+        {"not before its start", Dec(16), Target::OtherDay, Dec(14),
+         {"event 2026-12-16 00:00 1440m"}, {"banner 2026-12-16 00:00"}, {}, {}, false, "OK", Grip::EndEdge},
+    };
+    const std::vector<Case> grid = {
+        {"until noon", Dec(14), Target::OtherDay, Dec(14, 11, 30),
+         {"event 2026-12-14 09:00 180m"}, {"grid 2026-12-14 09:00"}, {}, {}, false, "OK", Grip::EndEdge},
+        {"later start", Dec(14), Target::OtherDay, Dec(14, 14),
+         {"event 2026-12-14 14:00 60m"}, {"grid 2026-12-14 14:00"}, {}, {}, false, "OK", Grip::StartEdge},
+        {"above its start", Dec(14), Target::OtherDay, Dec(14, 15),
+         {"event 2026-12-14 16:00 0m"}, {"grid 2026-12-14 16:00"}, {}, {}, false, "OK", Grip::EndEdge},
+    };
+    // clang-format on
+    Walk(banner, [this] { return Days() ? &Days()->Banner() : nullptr; });
+    Walk(grid, [this] { return Days() ? &Days()->Grid() : nullptr; });
+    std::vector<Case> all = banner;
+    all.insert(all.end(), grid.begin(), grid.end());
+    Restarted(all);
 }
 
 } // namespace
