@@ -169,32 +169,46 @@ void DesktopPerson::Type(const QString &text)
 
 void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier)
 {
-    if (!WaitShown(from) || !WaitShown(to)) {
-        ADD_FAILURE() << "a drag from or to a widget that is not shown";
+    DragAlong(from, a, {{to, b}}, modifier);
+}
+
+void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
+                              const QString &modifier)
+{
+    bool shown = !stops.empty() && WaitShown(from) && from->isVisible();
+    for (const auto &stop : stops)
+        shown = shown && WaitShown(stop.first) && stop.first->isVisible();
+    if (!shown) {
+        ADD_FAILURE() << "a drag from or over a widget that is not shown";
         return;
     }
-    const QPoint start = OnScreen(from, a);
-    const QPoint end = OnScreen(to, b);
     auto move = [](QPoint p) {
         return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                            QStringLiteral("sleep"), QStringLiteral("0.08")};
     };
+    QPoint at = OnScreen(from, a);
     // The pointer comes in from beside the start, as in Click.
-    QStringList args{QStringLiteral("mousemove"), QString::number(start.x() - 4), QString::number(start.y() - 4),
-                     QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
-                     QStringLiteral("--sync"), QString::number(start.x()), QString::number(start.y()),
-                     QStringLiteral("sleep"), QStringLiteral("0.1")};
+    QStringList args{QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+                     QStringLiteral("sleep"),     QStringLiteral("0.05"),      QStringLiteral("mousemove"),
+                     QStringLiteral("--sync"),    QString::number(at.x()),     QString::number(at.y()),
+                     QStringLiteral("sleep"),     QStringLiteral("0.1")};
+    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+         << QStringLiteral("0.1");
+    args << move(at + QPoint(6, 6));
+    // The key goes down once the drag is under way, as a person copies: held at the press it
+    // would make the press a Ctrl or Shift click, which changes the selection instead.
     if (!modifier.isEmpty())
         args << QStringLiteral("keydown") << modifier;
-    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
-    // Past the drag distance first, then across in steps, then a last small move over the
-    // target so that it has seen the pointer arrive before the release.
-    const int steps = 8;
-    args << move(start + QPoint(6, 6));
-    for (int i = 1; i <= steps; ++i)
-        args << move(start + (end - start) * i / steps);
-    args << move(end + QPoint(1, 0)) << move(end);
-    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup") << QStringLiteral("1");
+    const int steps = 6;
+    for (const auto &[widget, point] : stops) {
+        const QPoint next = OnScreen(widget, point);
+        for (int i = 1; i <= steps; ++i)
+            args << move(at + (next - at) * i / steps);
+        args << move(next + QPoint(1, 0)) << move(next);
+        at = next;
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
     if (!modifier.isEmpty())
         args << QStringLiteral("keyup") << modifier;
     QString failure;

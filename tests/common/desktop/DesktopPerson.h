@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -33,8 +35,13 @@ class DesktopPerson
     // Text typed key by key into whatever has the focus.
     static void Type(const QString &text);
     // A drag with the left button from `from` at `a` to `to` at `b` through the window system,
-    // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") is held through it.
+    // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") goes down once the
+    // drag is under way and is held to the drop.
     static void Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier = QString());
+    // A drag that wanders: from `a` in `from` over each stop in turn (a widget and a point in
+    // it), dropping at the last one; `modifier` goes down once the drag is under way.
+    static void DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
+                          const QString &modifier = QString());
 
     // The modal window that is up, if any.
     static QWidget *ActiveModal();
