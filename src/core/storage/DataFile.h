@@ -225,8 +225,6 @@ class CDataFile : public IFixedObjectStore
     HRESULT GetSlotValue(std::uint32_t recordId, std::uint32_t &value);
     // What the open found of items it could not keep, and of records no item is sure of.
     const OpenFindings &GetOpenFindings() const { return m_findings; }
-    // The record ids of the items a writer's open could not keep (OpenFindings::lost).
-    const std::vector<std::uint32_t> &GetLostItems() const { return m_findings.lost; }
     // Where the open learns which items a run of deletes of many items (in one batch) may have left
     // half deleted: their slots given up, their entries not yet cleared. Such a run keeps a note
     // of its items in the file until its deletes are done; the reader gives the note's record ids

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -53,6 +54,7 @@ enum class Slot
 // What an item's entry names.
 enum class Names
 {
+    Unset,     // no claim decided it: the entry itself tells
     Nothing,   // no entry, or one without data
     Own,       // a block that is surely its own
     Wrong,     // a place its item cannot own
@@ -70,16 +72,23 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
     const std::uint32_t released =
         record.active && record.before[4] && record.before != record.after ? OffsetOf(record.before) : 0;
 
-    std::map<std::uint32_t, const CensusEntry *> byId;
-    for (const CensusEntry &e : census.entries)
-        byId[e.id] = &e;
+    // The census lists its entries by id.
+    const std::vector<CensusEntry> &entries = census.entries;
+    const auto indexOf = [&](std::uint32_t id) {
+        const auto it = std::lower_bound(entries.begin(), entries.end(), id,
+                                         [](const CensusEntry &e, std::uint32_t at) { return e.id < at; });
+        return it != entries.end() && it->id == id ? std::size_t(it - entries.begin()) : entries.size();
+    };
+    const auto entryOf = [&](std::uint32_t id) -> const CensusEntry * {
+        const std::size_t i = indexOf(id);
+        return i < entries.size() ? &entries[i] : nullptr;
+    };
 
     // The slots as read, and whether each collection still has them.
     bool arrayLost[2] = {false, false};
     bool firstTwoUnknown[2] = {false, false};
     for (int c = 0; c < 2; ++c) {
-        const auto it = byId.find(kCollections[c]);
-        const CensusEntry *e = it == byId.end() ? nullptr : it->second;
+        const CensusEntry *e = entryOf(kCollections[c]);
         if (facts.salvaged[c]) {
             arrayLost[c] = true;
             firstTwoUnknown[c] = true;
@@ -124,27 +133,43 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         }
     };
 
-    // The blocks present entries name, and who names each.
-    std::map<std::uint32_t, std::vector<std::uint32_t>> claims;
-    std::vector<std::uint32_t> flagLostCandidates;
-    for (const CensusEntry &e : census.entries) {
+    // The blocks present entries name, and who names each: (data offset, entry index), by offset.
+    std::vector<std::pair<std::uint32_t, std::size_t>> claims;
+    std::vector<std::size_t> flagLostCandidates;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CensusEntry &e = entries[i];
         const bool block = e.place == CensusPlace::InUse || e.place == CensusPlace::Unflagged;
         if (e.present && e.dataOffset != 0 && block)
-            claims[e.dataOffset].push_back(e.id);
+            claims.emplace_back(e.dataOffset, i);
         else if (!e.present && e.dataOffset != 0 && block && KindOf(e.id) >= 0)
-            flagLostCandidates.push_back(e.id);
+            flagLostCandidates.push_back(i);
     }
+    std::sort(claims.begin(), claims.end());
+    const auto claimed = [&](std::uint32_t offset) {
+        return std::binary_search(claims.begin(), claims.end(), std::pair(offset, std::size_t(0)),
+                                  [](const auto &a, const auto &b) { return a.first < b.first; });
+    };
+    // Each group of claims of one block, in turn.
+    const auto forEachBlock = [&](const std::function<void(std::uint32_t, std::size_t, std::size_t)> &use) {
+        for (std::size_t begin = 0; begin < claims.size();) {
+            std::size_t end = begin + 1;
+            while (end < claims.size() && claims[end].first == claims[begin].first)
+                ++end;
+            use(claims[begin].first, begin, end);
+            begin = end;
+        }
+    };
 
     // Tags of the blocks whose kind decides something.
     std::map<std::uint32_t, BlockHead> heads;
     {
         std::vector<BlockHead> wanted;
-        for (const auto &[offset, ids] : claims) {
-            if (ids.size() > 1)
+        forEachBlock([&](std::uint32_t offset, std::size_t begin, std::size_t end) {
+            if (end - begin > 1)
                 wanted.push_back({offset, 0, 0, false});
-        }
-        for (const std::uint32_t id : flagLostCandidates)
-            wanted.push_back({byId[id]->dataOffset, 0, 0, false});
+        });
+        for (const std::size_t i : flagLostCandidates)
+            wanted.push_back({entries[i].dataOffset, 0, 0, false});
         if (!wanted.empty() && facts.readHeads)
             facts.readHeads(wanted);
         for (const BlockHead &h : wanted)
@@ -162,30 +187,32 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         return -1;
     };
 
-    std::map<std::uint32_t, Names> names; // for every present entry that names something
-    std::set<std::uint32_t> owned;        // blocks an entry surely owns
+    std::vector<Names> names(entries.size(), Names::Unset); // by entry index
+    std::vector<std::uint32_t> owned;                       // blocks an entry surely owns
     const auto resolve = [&] {
-        names.clear();
+        std::fill(names.begin(), names.end(), Names::Unset);
         owned.clear();
-        for (const auto &[offset, ids] : claims) {
-            if (ids.size() == 1) {
-                const std::uint32_t id = ids[0];
+        forEachBlock([&](std::uint32_t offset, std::size_t begin, std::size_t end) {
+            if (end - begin == 1) {
+                const std::size_t i = claims[begin].second;
                 // The block the last change released is no other item's.
-                if (offset == released && KindOf(id) >= 0 && id != record.id) {
-                    names[id] = Names::Wrong;
+                if (offset == released && KindOf(entries[i].id) >= 0 && entries[i].id != record.id) {
+                    names[i] = Names::Wrong;
                 } else {
-                    names[id] = Names::Own;
-                    owned.insert(offset);
+                    names[i] = Names::Own;
+                    owned.push_back(offset);
                 }
-                continue;
+                return;
             }
             const int kind = blockKind(offset);
             // Who may own it: an item of the record's kind, the one whose slot counts it surest;
             // a block that is no item's record, another object first (an item's whose record's
             // tag took damage only when no other object names it).
             int best = -1;
-            std::vector<std::uint32_t> first;
-            for (const std::uint32_t id : ids) {
+            std::vector<std::size_t> first;
+            for (std::size_t k = begin; k < end; ++k) {
+                const std::size_t i = claims[k].second;
+                const std::uint32_t id = entries[i].id;
                 const int idKind = KindOf(id);
                 int rank = -1;
                 if (offset == released && idKind >= 0 && id != record.id)
@@ -194,7 +221,7 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
                     rank = idKind == kind ? standing(id) : -1;
                 else
                     rank = idKind < 0 ? 10 : standing(id);
-                names[id] = Names::Wrong;
+                names[i] = Names::Wrong;
                 if (rank < 0)
                     continue;
                 if (rank > best) {
@@ -202,41 +229,44 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
                     first.clear();
                 }
                 if (rank == best)
-                    first.push_back(id);
+                    first.push_back(i);
             }
             if (first.size() == 1) {
                 names[first[0]] = Names::Own;
-                owned.insert(offset);
+                owned.push_back(offset);
             } else {
-                for (const std::uint32_t id : first)
-                    names[id] = Names::Ambiguous;
+                for (const std::size_t i : first)
+                    names[i] = Names::Ambiguous;
+            }
+        });
+        for (const std::size_t i : flagLostCandidates) {
+            const std::uint32_t offset = entries[i].dataOffset;
+            if (!claimed(offset) && offset != released && blockKind(offset) == KindOf(entries[i].id)) {
+                names[i] = Names::FlagLost;
+                owned.push_back(offset);
             }
         }
-        for (const std::uint32_t id : flagLostCandidates) {
-            const std::uint32_t offset = byId[id]->dataOffset;
-            if (!claims.count(offset) && offset != released && blockKind(offset) == KindOf(id)) {
-                names[id] = Names::FlagLost;
-                owned.insert(offset);
-            }
-        }
+        std::sort(owned.begin(), owned.end());
+    };
+    const auto isOwned = [&](std::uint32_t offset) {
+        return std::binary_search(owned.begin(), owned.end(), offset);
     };
     const auto namesOf = [&](std::uint32_t id) {
-        const auto e = byId.find(id);
-        if (e == byId.end() || (e->second->dataOffset == 0))
+        const std::size_t i = indexOf(id);
+        if (i == entries.size() || entries[i].dataOffset == 0)
             return Names::Nothing;
-        const auto it = names.find(id);
-        if (it != names.end())
-            return it->second;
+        if (names[i] != Names::Unset)
+            return names[i];
         // Present, naming no block (Nowhere), or absent naming what it may not take back.
-        return e->second->present ? Names::Wrong : Names::Nothing;
+        return entries[i].present ? Names::Wrong : Names::Nothing;
     };
     resolve();
     // A collection whose entry does not surely own its block has lost its slots: the items'
     // standing is then told again without them.
     bool again = false;
     for (int c = 0; c < 2; ++c) {
-        const auto it = byId.find(kCollections[c]);
-        const bool noData = it == byId.end() || !it->second->present || it->second->dataOffset == 0;
+        const CensusEntry *e = entryOf(kCollections[c]);
+        const bool noData = !e || !e->present || e->dataOffset == 0;
         if (arrayLost[c])
             continue;
         if (!noData && namesOf(kCollections[c]) != Names::Own) {
@@ -246,8 +276,8 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         } else if (noData) {
             // A collection without slots beside items whose entries name their records: its
             // entry lost its offset.
-            for (const auto &[id, n] : names) {
-                if (KindOf(id) == c && n == Names::Own) {
+            for (std::size_t i = 0; i < entries.size(); ++i) {
+                if (KindOf(entries[i].id) == c && names[i] == Names::Own) {
                     arrayLost[c] = true;
                     again = true;
                     break;
@@ -263,22 +293,25 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         return (record.active && record.id == id && Cleared(record.after)) ||
                (record.pendingActive && record.pendingId == id && Cleared(record.pendingAfter));
     };
-    const std::set<std::uint32_t> underWay(facts.deletesUnderWay.begin(), facts.deletesUnderWay.end());
+    std::vector<std::uint32_t> underWay = facts.deletesUnderWay;
+    std::sort(underWay.begin(), underWay.end());
 
     // Every id a collection or an entry speaks of.
-    std::set<std::uint32_t> ids;
+    std::vector<std::uint32_t> ids;
     for (int c = 0; c < 2; ++c) {
         if (arrayLost[c] && !facts.salvaged[c])
             continue;
         for (std::uint32_t i = 0; i < facts.slotValues[c].size(); ++i) {
             if (facts.slotValues[c][i] != SlotFree || (firstTwoUnknown[c] && i < 2))
-                ids.insert(kCollections[c] + FirstSlotOffset + i);
+                ids.push_back(kCollections[c] + FirstSlotOffset + i);
         }
     }
-    for (const CensusEntry &e : census.entries) {
+    for (const CensusEntry &e : entries) {
         if (KindOf(e.id) >= 0)
-            ids.insert(e.id);
+            ids.push_back(e.id);
     }
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
 
     bool doubleDamage = false;
     // A collection whose slots are lost is written anew: every slot it is to have, as read where
@@ -336,7 +369,7 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
             break;
         case Slot::Free:
             if (what == Names::Own) {
-                if (underWay.count(id))
+                if (std::binary_search(underWay.begin(), underWay.end(), id))
                     setSlot(id, kStoredValue[c], false); // the stopped run finishes it
                 else
                     plan.hidden.push_back(id);
@@ -364,7 +397,7 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
 
     // Any entry that is no item's and names a block another object owns, or nothing at all
     // (a list's entry): it names nothing afterwards. Its list is set back when it is read.
-    for (const CensusEntry &e : census.entries) {
+    for (const CensusEntry &e : entries) {
         const bool collection = e.id == kCollections[0] || e.id == kCollections[1];
         if (KindOf(e.id) < 0 && e.present && e.dataOffset != 0 &&
             (namesOf(e.id) == Names::Wrong || (collection && namesOf(e.id) != Names::Own))) {
@@ -381,9 +414,7 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
     const std::size_t missing = plan.lost.size() + plan.hidden.size();
     // One cut change leaves at most one item in doubt, and that one its record explains; damage
     // to one entry or slot leaves one. More than that, or a record several items name, is read.
-    bool ambiguous = false;
-    for (const auto &entry : names)
-        ambiguous = ambiguous || entry.second == Names::Ambiguous;
+    const bool ambiguous = std::find(names.begin(), names.end(), Names::Ambiguous) != names.end();
     if (missing > 1 || doubleDamage || ambiguous)
         plan.readOnly = true;
     plan.keepUnnamed = missing > 0 || ambiguous || doubleDamage;
@@ -393,28 +424,29 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
 
     // The refused: lost items, and while the file is only read every entry that names what it
     // cannot own (a reader would show another record under its id).
-    std::set<std::uint32_t> refused(plan.lost.begin(), plan.lost.end());
+    plan.refused = plan.lost;
     if (plan.readOnly) {
         for (const std::uint32_t id : ids) {
             const Names what = namesOf(id);
             if (what == Names::Wrong || what == Names::Ambiguous)
-                refused.insert(id);
+                plan.refused.push_back(id);
         }
     }
-    plan.refused.assign(refused.begin(), refused.end());
+    std::sort(plan.refused.begin(), plan.refused.end());
+    plan.refused.erase(std::unique(plan.refused.begin(), plan.refused.end()), plan.refused.end());
 
     // What may be what is lost: records of events and tasks no item surely owns, but the block
     // the last change released.
     if (missing > 0 || ambiguous) {
         std::vector<BlockHead> candidates;
         for (const std::uint32_t offset : census.unnamed) {
-            if (offset != released && !owned.count(offset))
+            if (offset != released && !isOwned(offset))
                 candidates.push_back({offset, 0, 0, false});
         }
-        for (const auto &[offset, who] : claims) {
-            if (!owned.count(offset) && offset != released)
+        forEachBlock([&](std::uint32_t offset, std::size_t, std::size_t) {
+            if (!isOwned(offset) && offset != released)
                 candidates.push_back({offset, 0, 0, false});
-        }
+        });
         // An older copy of an item kept has that item's stamp.
         std::vector<BlockHead> keptItems;
         for (const std::uint32_t offset : owned)

@@ -243,8 +243,6 @@ class CStorageFile
     // The change a failed write cut off, when it left this file refusing changes after its record
     // was written: what a reopen takes back (StartWriting).
     const CutChange &GetCutChange() const { return m_cutChange; }
-    // Whether a change outside a batch syncs once, with its record in the version block.
-    bool ChangesSyncOnce() const { return OneSync(); }
 
     // fdatasync; an I/O error is reported (0x8004052D).
     HRESULT Flush();
@@ -337,8 +335,6 @@ class CStorageFile
     // The bytes still at the place a dangling entry names, where they lie inside free space: as
     // many as the header there says, or none when the place was given to another block.
     HRESULT SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes);
-    // The ids from first up to end whose entries are present and name a block, in order.
-    std::vector<std::uint32_t> IdsWithData(std::uint32_t first, std::uint32_t end) const;
     // Makes a dangling entry name no block (its present flag stays), freeing nothing.
     HRESULT DropDanglingEntry(std::uint32_t id);
 

@@ -413,17 +413,6 @@ std::vector<std::uint32_t> CStorageFile::NamedDataOffsets() const
     return named;
 }
 
-std::vector<std::uint32_t> CStorageFile::IdsWithData(std::uint32_t first, std::uint32_t end) const
-{
-    std::vector<std::uint32_t> ids;
-    VisitTables([](std::uint32_t) {},
-                [&](std::uint32_t id, std::uint32_t) {
-                    if (id >= first && id < end)
-                        ids.push_back(id);
-                });
-    return ids;
-}
-
 std::vector<std::uint32_t> CStorageFile::ListedFreeBlocks(const ChainWalk &walk) const
 {
     std::vector<std::uint32_t> listed;

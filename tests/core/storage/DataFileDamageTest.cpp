@@ -152,7 +152,7 @@ TEST_F(DataFileDamage, SpecificDamageGivesItsCode)
                   c.enumerate)
             << c.name;
         if (c.offset == collectionBlock + 4 * 139) {
-            EXPECT_EQ(file.GetLostItems(), std::vector<std::uint32_t>{16 + 139});
+            EXPECT_EQ(file.GetOpenFindings().lost, std::vector<std::uint32_t>{16 + 139});
         }
     }
 }
