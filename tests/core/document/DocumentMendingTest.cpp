@@ -299,6 +299,8 @@ TEST_F(DocumentMending, SlotsReadFreeBesideRecordsAreToldAndKept)
         ASSERT_EQ(reader.Validate(), S_OK);
         ASSERT_EQ(reader.LoadEvent(wasThere), S_OK);
     }
+    Snapshot kept = before;
+    kept.erase(hidden);
     for (int open = 0; open < 2; ++open) {
         SCOPED_TRACE(open == 0 ? "first open" : "open after a new event");
         m_messages.shown.clear();
@@ -318,7 +320,9 @@ TEST_F(DocumentMending, SlotsReadFreeBesideRecordsAreToldAndKept)
         added.SetDuration(Hours(1));
         ASSERT_EQ(m_doc.StoreEvent(added, true), S_OK);
         EXPECT_NE(added.GetRecordId(), hidden);
-        m_doc.CloseCalendarFile();
+        kept[added.GetRecordId()] = RecordOf(added);
+        EXPECT_SAME_ITEMS(CalendarItems(), kept);
+        ExpectConsistent(kept, {}, {});
         const DataFileMap after(storage_test::ReadWholeFile(m_path));
         EXPECT_EQ(after.U32(after.SlotAt(hidden)), 0u);
         EXPECT_TRUE(RecordBlock(after, hidden).second == RecordBlock(map, hidden).second)
@@ -571,7 +575,11 @@ TEST_F(DocumentMending, ARecordWhosePlainLengthTookDamageIsToldAtTheOpen)
             EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(Told());
         }
         EXPECT_SAME_ITEMS(CalendarItems(), expected);
-        m_doc.CloseCalendarFile();
+        // The unreadable record stays as it was, still counted by its collection.
+        ExpectConsistent(expected, c.told ? std::vector<std::uint32_t>{victim} : std::vector<std::uint32_t>{}, {});
+        const DataFileMap after(storage_test::ReadWholeFile(m_path));
+        EXPECT_TRUE(RecordBlock(after, victim).second == RecordBlock(DataFileMap(damaged), victim).second)
+            << "the damaged record changed";
     }
 }
 
