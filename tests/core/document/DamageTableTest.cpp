@@ -312,6 +312,7 @@ class DamageTable : public DocumentFixture
             EXPECT_TRUE(storage_test::ReadWholeFile(m_path) == damage.bytes)
                 << "an open that could only read wrote";
             ++m_readOnly;
+            m_outcomes[damage.name + " (" + m_kind + ")"] += "R";
             return;
         }
         // Each item it does not show is named: lost, or still in the file but no longer listed.
@@ -351,8 +352,10 @@ class DamageTable : public DocumentFixture
             EXPECT_EQ(after.UnnamedBlocks(), std::vector<std::uint32_t>())
                 << "blocks in use that nothing names";
             ++m_whole;
+            m_outcomes[damage.name + " (" + m_kind + ")"] += "W";
         } else {
             ++m_named;
+            m_outcomes[damage.name + " (" + m_kind + ")"] += "N";
         }
     }
 
@@ -364,15 +367,21 @@ class DamageTable : public DocumentFixture
             if (!v.name.endsWith(QLatin1String(lastChange)))
                 continue;
             for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+                m_kind = collection == TaskCollection ? "tasks" : "events";
                 for (const Damage &damage : Damages(v, collection))
                     Check(v, damage);
             }
         }
+        // Each damage: W opened whole, N items named, R read-only; one letter per calendar.
+        for (const auto &[name, letters] : m_outcomes)
+            std::printf("  %-75s %s\n", name.c_str(), letters.c_str());
         std::printf("%s: %d opened whole, %d with items named, %d read-only, in %lld ms\n", lastChange,
                     m_whole, m_named, m_readOnly, timer.elapsed());
     }
 
     int m_whole = 0, m_named = 0, m_readOnly = 0;
+    std::map<std::string, std::string> m_outcomes;
+    std::string m_kind;
 };
 
 TEST_F(DamageTable, AfterADelete)
