@@ -237,6 +237,14 @@ class DamageTable : public DocumentFixture
         add("the entry's six bytes zeroed", [&](QByteArray &b) { std::memset(b.data() + entry, 0, 6); });
         add("one slot zeroed", [&](QByteArray &b) { Put32(b, map.SlotAt(x), 0); });
         add("one slot of junk", [&](QByteArray &b) { Put32(b, map.SlotAt(x), 0x5A5A5A5A); });
+        // A free slot between items (one the calendar's deletes gave up) read as junk.
+        std::uint32_t hole = 0;
+        for (std::uint32_t id = collection + 16; id < collection + 16 + map.SlotCount(collection) && !hole; ++id) {
+            if (map.U32(map.SlotAt(id)) == 0 && id < ofKind.back())
+                hole = id;
+        }
+        if (hole != 0)
+            add("a free slot of junk", [&](QByteArray &b) { Put32(b, map.SlotAt(hole), 0x5A5A5A5A); });
         add("a sector of slots zeroed", [&](QByteArray &b) { std::memset(b.data() + sector, 0, 512); });
         add("a sector of slots of junk", [&](QByteArray &b) {
             std::mt19937 random(sector);
