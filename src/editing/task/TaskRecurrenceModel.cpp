@@ -287,6 +287,13 @@ bool CTaskRecurrenceModel::Ok()
         end = EndOfDay(m_form.end);
         if (end < p.patternStart)
             return Refuse(TaskRecurrenceField::End, EditText::EndBeforePatternStart);
+        // A series that has run is due on its first open occurrence: an end before it would
+        // leave nothing to do, and the occurrences before it are done or deleted.
+        const bool running = m_task.IsRecurring() && !m_task.HasFlag(CTaskItem::TF_SERIES_CLOSED) &&
+                             m_task.HasDueDate() &&
+                             m_task.GetDueDate().DatePart() > p.patternStart.DatePart();
+        if (running && end < m_task.GetDueDate())
+            return Refuse(TaskRecurrenceField::End, EditText::EndBeforePatternStart);
         p.word |= Recur::HasEndDate;
     }
 
