@@ -8,6 +8,7 @@
 #include "core/system/Messages.h"
 #include "core/system/PrintfText.h"
 #include "editing/base/EditingStrings.h"
+#include "editing/base/FieldText.h"
 
 #include <algorithm>
 
@@ -168,7 +169,7 @@ TaskControlState CTaskEditorModel::GetControlState() const
 void CTaskEditorModel::SetSubject(const QString &text)
 {
     if (text != m_form.subject) {
-        m_form.subject = text.left(kMaxSubject);
+        m_form.subject = CFieldText::Cut(text, kMaxSubject);
         m_modified = true;
     }
 }
@@ -176,7 +177,7 @@ void CTaskEditorModel::SetSubject(const QString &text)
 void CTaskEditorModel::SetNotes(const QString &text)
 {
     if (text != m_form.notes) {
-        m_form.notes = text.left(kMaxNotes);
+        m_form.notes = CFieldText::Cut(text, kMaxNotes);
         m_modified = true;
     }
 }
@@ -184,7 +185,7 @@ void CTaskEditorModel::SetNotes(const QString &text)
 void CTaskEditorModel::SetCategories(const QString &text)
 {
     if (text != m_form.categories) {
-        m_form.categories = text.left(kMaxCategories);
+        m_form.categories = CFieldText::Cut(text, kMaxCategories);
         m_modified = true;
     }
 }
