@@ -1,6 +1,7 @@
 // The task recurrence dialog's working copy and its OK.
 #include "editing/task/TaskRecurrenceModel.h"
 
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
@@ -292,8 +293,13 @@ bool CTaskRecurrenceModel::Ok()
         const bool running = m_task.IsRecurring() && !m_task.HasFlag(CTaskItem::TF_SERIES_CLOSED) &&
                              m_task.HasDueDate() &&
                              m_task.GetDueDate().DatePart() > p.patternStart.DatePart();
-        if (running && end < m_task.GetDueDate())
-            return Refuse(TaskRecurrenceField::End, EditText::EndBeforePatternStart);
+        if (running && end < m_task.GetDueDate()) {
+            m_badField = TaskRecurrenceField::End;
+            ShowWarningText(
+                QStringLiteral("The end date cannot be less then %1, the date the series is due on.")
+                    .arg(FormatWeekdayDate(m_task.GetDueDate())));
+            return false;
+        }
         p.word |= Recur::HasEndDate;
     }
 

@@ -6,6 +6,7 @@
 
 #include "../DialogSequence.h"
 #include "common/ModalDialog.h"
+#include "core/dates/DateFormats.h"
 #include "core/items/RecurrenceBits.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/NotesEdit.h"
@@ -264,7 +265,7 @@ TEST_F(TaskSeriesChangeTest, EveryChangeKeepsWhatWasDoneAndDeleted)
 }
 
 // An end before the date the series is now due would leave no occurrence to do: it is refused
-// as an end before the start is, and the series stays as it was.
+// with that date named, and the series stays as it was.
 TEST_F(TaskSeriesChangeTest, AnEndBeforeTheDateTheSeriesIsDueIsRefused)
 {
     const std::uint32_t id = StoreSeries();
@@ -283,7 +284,8 @@ TEST_F(TaskSeriesChangeTest, AnEndBeforeTheDateTheSeriesIsDueIsRefused)
                                                   EXPECT_TRUE(FocusOn(d, "endDate")) << FocusName();
                                               }));
     EXPECT_TRUE(stayed);
-    EXPECT_EQ(m_messages.LastText(), EditingText(EditText::EndBeforePatternStart));
+    EXPECT_TRUE(m_messages.LastText().contains(FormatWeekdayDate(At(2026, 12, 29))))
+        << m_messages.LastText().toStdString();
     editor->GetModel().ClearModified();
     editor->reject();
     EXPECT_EQ(Load(id).GetDueDate(), At(2026, 12, 29));
