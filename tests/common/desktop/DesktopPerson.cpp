@@ -16,8 +16,7 @@
 #include <QWindow>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 QString Plain(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -122,7 +121,8 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
     QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
                      QString::number(p.y()), QStringLiteral("click")};
     if (doubleClick)
-        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
+        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
+             << QStringLiteral("80");
     args << QString::number(button);
     Xdo(args);
     Settle();
@@ -156,10 +156,11 @@ void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const Q
                            QStringLiteral("sleep"), QStringLiteral("0.08")};
     };
     QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x()),
-                     QString::number(start.y()), QStringLiteral("sleep"), QStringLiteral("0.1")};
+                     QString::number(start.y()),  QStringLiteral("sleep"),  QStringLiteral("0.1")};
     if (!modifier.isEmpty())
         args << QStringLiteral("keydown") << modifier;
-    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
+    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+         << QStringLiteral("0.1");
     // Past the drag distance first, then across in steps, then a last small move over the
     // target so that it has seen the pointer arrive before the release.
     const int steps = 8;
@@ -167,7 +168,8 @@ void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const Q
     for (int i = 1; i <= steps; ++i)
         args << move(start + (end - start) * i / steps);
     args << move(end + QPoint(1, 0)) << move(end);
-    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup") << QStringLiteral("1");
+    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
     if (!modifier.isEmpty())
         args << QStringLiteral("keyup") << modifier;
     QString failure;
@@ -217,6 +219,70 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
         if (acting)
             timer.start();
     });
+    timer.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        acting = false;
+        if (QWidget *modal = ActiveModal()) {
+            ADD_FAILURE() << "no answer within the time; left up: " << TextOf(*modal).toStdString();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+    deadline.start(timeoutMs);
+    open();
+    timer.stop();
+    deadline.stop();
+    return seen;
+}
+
+int DesktopPerson::WhenModalNested(const std::function<void()> &open,
+                                   const std::function<bool(QWidget &)> &act, int timeoutMs)
+{
+    int seen = 0;
+    bool acting = true;
+    QList<QPointer<QWidget>> busy; // the windows `act` is answering, the outermost first
+    const auto isBusy = [&busy](QWidget *w) {
+        for (const QPointer<QWidget> &b : busy)
+            if (b == w)
+                return true;
+        return false;
+    };
+    // A timer is not run again while its own slot runs: each window being answered has a watch of
+    // its own for the windows that come up over it.
+    std::function<void()> watch;
+    watch = [&] {
+        QWidget *modal = ActiveModal();
+        if (!acting || !modal || !modal->isVisible() || isBusy(modal))
+            return;
+        QPointer<QWidget> current(modal);
+        busy.append(current);
+        QTimer over;
+        over.setInterval(20);
+        QObject::connect(&over, &QTimer::timeout, [&] { watch(); });
+        if (WaitShown(modal) && current) {
+            ++seen;
+            over.start();
+            acting = act(*modal) && acting;
+            over.stop();
+            if (current && current->isVisible() && current == ActiveModal()) {
+                Settle(300);
+                if (current && current->isVisible() && current == ActiveModal()) {
+                    ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
+                    if (auto *dialog = qobject_cast<QDialog *>(current.data()))
+                        dialog->reject();
+                    else
+                        current->close();
+                }
+            }
+        }
+        busy.removeAll(current);
+        busy.removeAll(QPointer<QWidget>());
+    };
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] { watch(); });
     timer.start();
     QTimer deadline;
     deadline.setSingleShot(true);
