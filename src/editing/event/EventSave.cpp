@@ -207,7 +207,9 @@ EventSaveResult CEventSave::Save()
             event.SetHandledUpTo(GetNow());
     }
 
-    if (!m_model.IsModified()) {
+    // A new event the person left as it came (its defaults filled in) is unchanged too.
+    const bool untouched = !m_model.IsModified() || (holder.GetRecordId() == 0 && !m_model.IsModifiedFlag());
+    if (untouched) {
         const EventForm &form = m_model.GetForm();
         const bool empty =
             form.subject.isEmpty() && form.location.trimmed().isEmpty() && form.notes.isEmpty();
