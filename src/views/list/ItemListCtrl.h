@@ -184,7 +184,6 @@ class CItemListCtrl : public CCalendarViewCtrl
     void StartItemByTyping(QChar ch) override;
     void OnFocusGained() override;
     void OnFocusLost() override;
-    int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
     int OnDragOver(const QMimeData *data, int keyState, const QPoint &point) override;
     QByteArray RenderSelectionText() const override;
     int ToolHitTest(const QPoint &point, QRect &rect) const override;
