@@ -10,10 +10,17 @@ CMasterList::CMasterList() : CCategoryListBase(kListTag, kFixedMasterCategories,
 
 HRESULT CMasterList::Load(IFixedObjectStore &store)
 {
+    bool heldData = false;
+    return Load(store, heldData);
+}
+
+HRESULT CMasterList::Load(IFixedObjectStore &store, bool &heldData)
+{
     RemoveAll();
     QByteArray blob;
     const HRESULT hr = ReadObject(store, blob);
-    if (hr != S_OK || blob.isEmpty())
+    heldData = hr == S_OK && !blob.isEmpty();
+    if (!heldData)
         return hr;
     return ReadBlob(blob, store.GetFormatVersion() > kDataFormat10004);
 }

@@ -14,6 +14,9 @@ class CMasterList : public CCategoryListBase
 
     // Empties the list and reads fixed object 2; a missing or empty object leaves it empty.
     HRESULT Load(IFixedObjectStore &store);
+    // The same; `heldData` tells a file that holds a list (even one emptied by its user) from one
+    // whose object holds no data.
+    HRESULT Load(IFixedObjectStore &store, bool &heldData);
     // While a file of format 0x10001 or 0x10004 is converted: reads fixed object 2 in the older
     // layout and writes it back in the current one.
     HRESULT Convert(IFixedObjectStore &store);

@@ -20,6 +20,7 @@
 #include "toolkit/style/MenuLook.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QDialog>
@@ -90,6 +91,14 @@ QPixmap OccurrenceGlyph(const QColor &colour)
 }
 
 // A one-line rich field for the subject: the notes field's behaviour at the height of a line.
+void BeepUnknownPrefix()
+{
+    if (IMessagePort *port = GetMessagePort())
+        port->Beep();
+    else
+        QApplication::beep();
+}
+
 CNotesEdit *MakeSubjectField(QWidget *parent, int maxLength)
 {
     auto *edit = new CNotesEdit(parent, maxLength);
@@ -119,11 +128,13 @@ QHBoxLayout *MakeFootRow(QDialog *dialog, ItemActions &actions, QPushButton *&ok
     auto *row = new QHBoxLayout;
     auto *itemBar = new QToolBar(dialog);
     itemBar->setIconSize(QSize(16, 16));
-    actions.print = ToolAction(itemBar, QObject::tr("Print"), QStyle::SP_FileDialogDetailedView, "print", false);
+    actions.print =
+        ToolAction(itemBar, QObject::tr("Print"), QStyle::SP_FileDialogDetailedView, "print", false);
     actions.remove = ToolAction(itemBar, QObject::tr("Delete"), QStyle::SP_TrashIcon, "delete", false);
     itemBar->addSeparator();
     actions.hidden = ToolAction(itemBar, QObject::tr("Hidden Item"), QStyle::SP_DesktopIcon, "hidden", true);
-    actions.locked = ToolAction(itemBar, QObject::tr("Locked Item"), QStyle::SP_DialogApplyButton, "locked", true);
+    actions.locked =
+        ToolAction(itemBar, QObject::tr("Locked Item"), QStyle::SP_DialogApplyButton, "locked", true);
     row->addWidget(itemBar);
     row->addStretch();
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, dialog);

@@ -36,6 +36,8 @@ void FillTypeChoices(QComboBox &combo, const IItemTypeCatalog &types);
 QIcon TypeWindowIcon(const IItemTypeCatalog &types, int index);
 // The mark of one changed occurrence, as the views draw it on such an item.
 QPixmap OccurrenceGlyph(const QColor &colour);
+// The beep of a subject whose type prefix names no item type, as the views give it.
+void BeepUnknownPrefix();
 // A one-line rich field for the subject: the notes field's behaviour at the height of a line.
 CNotesEdit *MakeSubjectField(QWidget *parent, int maxLength);
 QAction *ToolAction(QToolBar *bar, const QString &text, QStyle::StandardPixmap icon, const char *name,
@@ -86,8 +88,7 @@ bool ConfirmDelete(QWidget *parent, const QString &subject, bool occurrence, int
 // when `topmost`; `openRecurrence`, when given, runs once the window is up.
 int RunEditorWindow(CDialogEx &dialog, bool modal, bool topmost, const std::function<void()> &openRecurrence);
 // The same for an editor with an OnRecurrence slot, opened first when `openRecurrence`.
-template <class Editor>
-int RunEditor(Editor &editor, bool modal, bool topmost, bool openRecurrence)
+template <class Editor> int RunEditor(Editor &editor, bool modal, bool topmost, bool openRecurrence)
 {
     std::function<void()> recurrence;
     if (openRecurrence)
@@ -95,4 +96,3 @@ int RunEditor(Editor &editor, bool modal, bool topmost, bool openRecurrence)
     return RunEditorWindow(editor, modal, topmost, recurrence);
 }
 } // namespace EditorWidgets
-

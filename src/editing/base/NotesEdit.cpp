@@ -1,6 +1,8 @@
 // The notes field.
 #include "editing/base/NotesEdit.h"
 
+#include "core/system/Messages.h"
+#include "editing/base/FieldText.h"
 #include "editing/base/InsertDateTimeDlg.h"
 #include "editing/base/LinkDetector.h"
 #include "editing/base/LinkHighlighter.h"
@@ -79,11 +81,19 @@ void CNotesEdit::EnforceLimit()
         return;
     m_updating = true;
     QTextCursor cursor(document());
-    cursor.setPosition(m_maxLength);
+    cursor.setPosition(int(CFieldText::Boundary(text, m_maxLength)));
     cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     cursor.removeSelectedText();
     m_updating = false;
-    QApplication::beep();
+    Beep();
+}
+
+void CNotesEdit::Beep()
+{
+    if (IMessagePort *port = GetMessagePort())
+        port->Beep();
+    else
+        QApplication::beep();
 }
 
 void CNotesEdit::UpdateLinks()
@@ -115,8 +125,8 @@ void CNotesEdit::insertFromMimeData(const QMimeData *source)
         // undoing it would bring back a text over the limit.
         const int room = std::max(0, RoomLeft());
         if (text.size() > room) {
-            text.truncate(room);
-            QApplication::beep();
+            text.truncate(CFieldText::Boundary(text, room));
+            Beep();
         }
         textCursor().insertText(text);
     } else if (!m_plainPaste) {
@@ -160,8 +170,8 @@ void CNotesEdit::keyPressEvent(QKeyEvent *event)
     // A character typed into a full field is refused before it goes in, so that Undo never meets
     // a text over the limit.
     const bool insertsText = !ctrl && (enter || (!event->text().isEmpty() && event->text().at(0).isPrint()));
-    if (insertsText && !isReadOnly() && RoomLeft() <= 0) {
-        QApplication::beep();
+    if (insertsText && !isReadOnly() && RoomLeft() < std::max<int>(1, int(event->text().size()))) {
+        Beep();
         return;
     }
     QTextEdit::keyPressEvent(event);

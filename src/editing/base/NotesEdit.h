@@ -65,6 +65,8 @@ class CNotesEdit : public QTextEdit
 
   private:
     void EnforceLimit();
+    // The refusal of what does not fit (through the program's message port, as its other fields).
+    static void Beep();
     // How many characters a typed or pasted text may have (the selection it replaces counted).
     int RoomLeft() const;
 

@@ -50,6 +50,8 @@ CEditEventDlg::CEditEventDlg(std::unique_ptr<CItemRef> holder, const EventEditor
     m_initialSize = size();
     if (m_loaded) {
         LoadWidgets();
+        // The size the window opens at: the layout widens a window whose fields need more room.
+        m_initialSize = size().expandedTo(minimumSizeHint());
         // An event that keeps its editor size opens at that size.
         RestoreKeptSize(*this, m_model.GetEvent());
     }
@@ -256,8 +258,11 @@ void CEditEventDlg::BuildForm()
     connect(m_subject, &CNotesEdit::notesChanged, this, [this] {
         GatherTexts();
         if (const IItemTypeCatalog *types = GetItemTypeCatalog()) {
-            if (m_model.ApplyTypePrefix(*types) == CCalendarItem::PrefixResult::Applied)
+            const CCalendarItem::PrefixResult prefix = m_model.ApplyTypePrefix(*types);
+            if (prefix == CCalendarItem::PrefixResult::Applied)
                 LoadWidgets();
+            else if (prefix == CCalendarItem::PrefixResult::UnknownPrefix)
+                EditorWidgets::BeepUnknownPrefix(); // it names no item type: it stays in the subject
         }
     });
     connect(m_type, &QComboBox::activated, this, [this](int index) {

@@ -9,6 +9,7 @@
 #include "core/system/AppSettings.h"
 #include "core/system/PrintfText.h"
 #include "editing/base/EditingStrings.h"
+#include "editing/base/FieldText.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,6 @@ bool IsMidnight(const CDateTime &t)
 {
     return t.GetHour() == 0 && t.GetMinute() == 0 && t.GetSecond() == 0;
 }
-
 
 } // namespace
 
@@ -257,20 +257,20 @@ EventToolbarState CEventEditorModel::GetToolbarState() const
 void CEventEditorModel::SetSubject(const QString &text)
 {
     if (text != m_form.subject) {
-        m_form.subject = text.left(kMaxSubject);
+        m_form.subject = CFieldText::Cut(text, kMaxSubject);
         m_modified = true;
     }
 }
 
 void CEventEditorModel::SetLocation(const QString &text)
 {
-    m_form.location = text.left(kMaxLocation);
+    m_form.location = CFieldText::Cut(text, kMaxLocation);
 }
 
 void CEventEditorModel::SetNotes(const QString &text)
 {
     if (text != m_form.notes) {
-        m_form.notes = text.left(kMaxNotes);
+        m_form.notes = CFieldText::Cut(text, kMaxNotes);
         m_modified = true;
     }
 }
@@ -278,7 +278,7 @@ void CEventEditorModel::SetNotes(const QString &text)
 void CEventEditorModel::SetCategories(const QString &text)
 {
     if (text != m_form.categories) {
-        m_form.categories = text.left(kMaxCategories);
+        m_form.categories = CFieldText::Cut(text, kMaxCategories);
         m_modified = true;
     }
 }

@@ -356,11 +356,53 @@ RecurrenceOkResult CEventRecurrenceModel::Ok()
         m_event.SetDuration(duration);
         m_event.SetPattern(CRecurrencePattern(p.word, p.interval, p.dayNumber, p.patternStart, end));
     } else {
+        const std::vector<CRecurrenceException> before = m_event.GetExceptions();
+        const CDateSpan oldDuration = m_event.GetDuration();
         m_event.SetStart(p.patternStart);
         m_event.SetDuration(duration);
         m_event.SetRecurrence(p.word, p.interval, p.dayNumber, p.patternStart, end);
+        if (recurredBefore)
+            CarryExceptions(before, oldDuration);
     }
     return RecurrenceOkResult::Done;
+}
+
+void CEventRecurrenceModel::CarryExceptions(const std::vector<CRecurrenceException> &before,
+                                            const CDateSpan &oldDuration)
+{
+    // The new pattern has at most one occurrence a day. A day the person deleted stays deleted
+    // while the new pattern still has an occurrence on it, whatever the answer to the question;
+    // a kept changed or moved occurrence stays with the series on its day (following the new
+    // time when only its texts or reminder were its own), so it is neither lost nor there twice
+    // beside an event made of it.
+    const CDateTime start = m_event.GetStart();
+    for (const CRecurrenceException &x : before) {
+        if (!x.IsDeleted() && !m_keepExceptions)
+            continue;
+        const CDateTime key(x.keyDate.GetYear(), x.keyDate.GetMonth(), x.keyDate.GetDay(), start.GetHour(),
+                            start.GetMinute(), start.GetSecond());
+        if (!m_event.IsOccurrenceDate(key) || m_event.FindExceptionIndex(key) >= 0)
+            continue;
+        CRecurrenceException carried = x;
+        const bool followsTime = x.newStart == x.keyDate;
+        const bool followsLength = x.duration == oldDuration;
+        const int index = m_event.InsertException(key);
+        CRecurrenceException *placed = m_event.GetExceptionAt(index);
+        if (!placed)
+            continue;
+        carried.keyDate = key;
+        if (followsTime)
+            carried.newStart = key;
+        if (followsLength)
+            carried.duration = m_event.GetDuration();
+        *placed = carried;
+        // Kept where it was moved to, it must still fit between its neighbours of the new
+        // pattern; where it does not, it goes on as an event of its own (made on saving) and
+        // its day stays empty in the series.
+        const int fit = x.IsDeleted() ? 0 : m_event.ValidateMovedOccurrence(*placed, false);
+        if (fit == 1 || fit == 2 || fit == 4)
+            placed->SetDeleted(true);
+    }
 }
 
 bool CEventRecurrenceModel::MeetsAddedOccurrence(const CEventItem &trial, const CRecurrencePattern &old,

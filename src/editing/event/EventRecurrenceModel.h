@@ -5,10 +5,12 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "core/items/RecurrenceException.h"
 #include "editing/event/RecurrencePatternBuilder.h"
 
 #include <QString>
 #include <cstdint>
+#include <vector>
 
 class CEventItem;
 class CRecurrencePattern;
@@ -91,6 +93,10 @@ class CEventRecurrenceModel
     // Whether a kept exception meets an occurrence that an earlier start or a later end adds.
     bool MeetsAddedOccurrence(const CEventItem &trial, const CRecurrencePattern &old,
                               const CDateSpan &duration) const;
+
+    // After a pattern change that dropped the exceptions: puts back those the new pattern still
+    // has a day for (the deleted ones always, the others when they are kept).
+    void CarryExceptions(const std::vector<CRecurrenceException> &before, const CDateSpan &oldDuration);
 
     CEventItem &m_event;
     bool m_readOnly;

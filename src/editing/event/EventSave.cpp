@@ -207,7 +207,9 @@ EventSaveResult CEventSave::Save()
             event.SetHandledUpTo(GetNow());
     }
 
-    if (!m_model.IsModified()) {
+    // A new event the person left as it came (its defaults filled in) is unchanged too.
+    const bool untouched = !m_model.IsModified() || (holder.GetRecordId() == 0 && !m_model.IsModifiedFlag());
+    if (untouched) {
         const EventForm &form = m_model.GetForm();
         const bool empty =
             form.subject.isEmpty() && form.location.trimmed().isEmpty() && form.notes.isEmpty();
@@ -246,11 +248,14 @@ EventSaveResult CEventSave::Save()
 }
 
 HRESULT CEventSave::StoreExceptionEvent(const CEventItem &templ, const CRecurrenceException &exception,
-                                        bool deleted)
+                                        bool deleted, const CDateTime &handledUpTo)
 {
     CEventItem single(templ);
     std::uint32_t flags = templ.GetFlags();
-    if (exception.HasOwnReminder())
+    // A reminder the series has already given is not given again by the event made of it.
+    const bool reminded = handledUpTo.IsValid() && handledUpTo.Value() != 0.0 &&
+                          exception.newStart - exception.reminderLead < handledUpTo;
+    if (exception.HasOwnReminder() && !reminded)
         flags |= CCalendarItem::FlagReminder;
     if (deleted)
         flags |= CCalendarItem::FlagDeleted;
@@ -277,6 +282,18 @@ HRESULT CEventSave::StoreExceptionEvent(const CEventItem &templ, const CRecurren
 }
 
 namespace {
+// Whether the series goes on holding `exception` on its day: a changed occurrence kept changed,
+// or a deleted one kept deleted. A changed one whose day the series holds deleted goes on as an
+// event of its own.
+bool CarriedOn(const CEventItem &series, const CRecurrenceException &exception)
+{
+    const CDateTime day = exception.keyDate.DatePart();
+    for (const CRecurrenceException &x : series.GetExceptions())
+        if (x.keyDate.DatePart() == day)
+            return !x.IsDeleted() || exception.IsDeleted();
+    return false;
+}
+
 // The series without its recurrence: what each event made from one of its exceptions starts from.
 CEventItem MakeTemplate(const CEventItem &series)
 {
@@ -299,10 +316,15 @@ bool CEventSave::KeepExceptions()
         return false;
     }
     const CEventItem templ = MakeTemplate(stored);
+    const CEventItem &edited = m_model.GetEvent();
     for (const CRecurrenceException &exception : stored.GetExceptions()) {
         if (exception.IsDeleted() && exception.reservedWord == 0)
             continue;
-        hr = StoreExceptionEvent(templ, exception, exception.IsDeleted());
+        // One the new pattern still has a day for stays with the series: an event of its own
+        // beside it would show that occurrence twice.
+        if (CarriedOn(edited, exception))
+            continue;
+        hr = StoreExceptionEvent(templ, exception, exception.IsDeleted(), stored.GetHandledUpTo());
         if (hr != S_OK) {
             RollBackPass();
             ReportError(hr);
@@ -325,7 +347,7 @@ bool CEventSave::DropOutOfRangeExceptions()
         if (!outside)
             continue;
         if (exception.reservedWord != 0) {
-            const HRESULT hr = StoreExceptionEvent(templ, exception, true);
+            const HRESULT hr = StoreExceptionEvent(templ, exception, true, event.GetHandledUpTo());
             if (hr != S_OK) {
                 RollBackPass();
                 ReportError(hr);

@@ -66,7 +66,9 @@ class CEventSave
     bool CheckPlacement(CRecurrenceException &exception);
     bool IsUnchangedNewException(const CRecurrenceException &exception) const;
     // An exception of the series as an event of its own, stored; the key's earlier record is reused.
-    HRESULT StoreExceptionEvent(const CEventItem &templ, const CRecurrenceException &exception, bool deleted);
+    // `handledUpTo`: the series' reminders handled so far.
+    HRESULT StoreExceptionEvent(const CEventItem &templ, const CRecurrenceException &exception, bool deleted,
+                                const CDateTime &handledUpTo);
     bool KeepExceptions();
     bool DropOutOfRangeExceptions();
     bool ReplaceRecord();

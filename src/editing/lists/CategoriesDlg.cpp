@@ -26,8 +26,8 @@ QStringList NamesOf(const CMasterList *list)
     return names;
 }
 
-// A file that holds no master list (or an empty one) gets the default names, saved at once;
-// a read-only file offers them without saving.
+// A file that holds no master list gets the default names, saved at once; a read-only file
+// offers them without saving. A list its user emptied stays empty.
 CMasterList *WithDefaults(CMasterList *list, IFixedObjectStore *file, QObject *owner)
 {
     if (!list || !file || list->GetCount() > 0)

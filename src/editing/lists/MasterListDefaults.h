@@ -12,7 +12,7 @@ class CMasterListDefaults
   public:
     // Empties the list, adds the default names and saves it; the save's result.
     static HRESULT Reset(CMasterList &list, IFixedObjectStore &store);
-    // Loads the list; a file that holds none (or an empty one) gets the defaults, saved at once.
-    // A read-only file without a list gets them in memory only.
+    // Loads the list; a file that holds none gets the defaults, saved at once, while a list that
+    // was emptied stays empty. A read-only file without a list gets them in memory only.
     static HRESULT Load(CMasterList &list, IFixedObjectStore &store);
 };

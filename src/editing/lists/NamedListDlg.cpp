@@ -50,6 +50,9 @@ CNamedListDlg::CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &lis
         m_editor.SelectRow(row);
         UpdateButtons();
     });
+    // The name field taken: the list's selection goes and Delete greys, so that Delete never
+    // acts on a line the person has left for the field.
+    m_edit->installEventFilter(this);
 
     auto *grid = new QGridLayout(this);
     grid->addWidget(label, 0, 0, 1, 2);
@@ -68,6 +71,18 @@ CNamedListDlg::CNamedListDlg(CNamedListEditor::Kind kind, CCategoryListBase &lis
         m_cancel->setFocus();
     }
     ApplyReadingOrder(this);
+}
+
+bool CNamedListDlg::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_edit && event->type() == QEvent::FocusIn) {
+        const QSignalBlocker block(m_list);
+        m_list->setCurrentRow(-1);
+        m_list->clearSelection();
+        m_editor.SelectRow(-1);
+        UpdateButtons();
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void CNamedListDlg::Fill()

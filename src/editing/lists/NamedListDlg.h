@@ -24,6 +24,9 @@ class CNamedListDlg : public QDialog
     void OnReset();
     void accept() override;
 
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
   private:
     void Fill();
     void UpdateButtons();

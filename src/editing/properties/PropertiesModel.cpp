@@ -84,7 +84,11 @@ EventProperties CPropertiesModel::GetEventProperties(const CDateTime &now) const
                               start.GetSecond());
         }
     }
-    p.start = FormatDateTimeOrDate(start);
+    // An all-day event (or occurrence) starts on a day, not at midnight: as its editor shows it.
+    const CDateTime end = start + duration;
+    const bool allDay = start.GetHour() == 0 && start.GetMinute() == 0 && end.GetHour() == 0 &&
+                        end.GetMinute() == 0 && duration.Value() >= 1.0;
+    p.start = FormatDateTimeOrDate(start, allDay);
     p.duration = FormatDuration(duration);
     CDateTime when, occurrence;
     bool snoozed = false;

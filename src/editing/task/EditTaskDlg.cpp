@@ -79,6 +79,8 @@ CEditTaskDlg::CEditTaskDlg(std::unique_ptr<CItemRef> holder, const TaskEditorCon
     m_initialSize = size();
     if (m_loaded) {
         LoadWidgets();
+        // The size the window opens at: the layout widens a window whose fields need more room.
+        m_initialSize = size().expandedTo(minimumSizeHint());
         RestoreKeptSize(*this, m_model.GetTask());
     }
     if (readOnly) {
@@ -306,8 +308,11 @@ void CEditTaskDlg::BuildForm()
             return;
         GatherTexts();
         if (const IItemTypeCatalog *types = GetItemTypeCatalog()) {
-            if (m_model.ApplyTypePrefix(*types) == CCalendarItem::PrefixResult::Applied)
+            const CCalendarItem::PrefixResult prefix = m_model.ApplyTypePrefix(*types);
+            if (prefix == CCalendarItem::PrefixResult::Applied)
                 LoadWidgets();
+            else if (prefix == CCalendarItem::PrefixResult::UnknownPrefix)
+                EditorWidgets::BeepUnknownPrefix(); // it names no item type: it stays in the subject
         }
     });
     connect(m_type, &QComboBox::activated, this, [this](int index) {

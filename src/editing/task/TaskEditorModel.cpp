@@ -8,6 +8,7 @@
 #include "core/system/Messages.h"
 #include "core/system/PrintfText.h"
 #include "editing/base/EditingStrings.h"
+#include "editing/base/FieldText.h"
 
 #include <algorithm>
 
@@ -168,7 +169,7 @@ TaskControlState CTaskEditorModel::GetControlState() const
 void CTaskEditorModel::SetSubject(const QString &text)
 {
     if (text != m_form.subject) {
-        m_form.subject = text.left(kMaxSubject);
+        m_form.subject = CFieldText::Cut(text, kMaxSubject);
         m_modified = true;
     }
 }
@@ -176,7 +177,7 @@ void CTaskEditorModel::SetSubject(const QString &text)
 void CTaskEditorModel::SetNotes(const QString &text)
 {
     if (text != m_form.notes) {
-        m_form.notes = text.left(kMaxNotes);
+        m_form.notes = CFieldText::Cut(text, kMaxNotes);
         m_modified = true;
     }
 }
@@ -184,7 +185,7 @@ void CTaskEditorModel::SetNotes(const QString &text)
 void CTaskEditorModel::SetCategories(const QString &text)
 {
     if (text != m_form.categories) {
-        m_form.categories = text.left(kMaxCategories);
+        m_form.categories = CFieldText::Cut(text, kMaxCategories);
         m_modified = true;
     }
 }
@@ -464,6 +465,22 @@ CCalendarItem::PrefixResult CTaskEditorModel::ApplyTypePrefix(const IItemTypeCat
 
 // ---- Commands ----
 
+CDateTime CTaskEditorModel::FirstOpenDate() const
+{
+    const CDateTime start = m_task->GetPatternStart().DatePart();
+    // A series that has run has dealt with every occurrence before the date it is due on (done
+    // and split off, or deleted): its new pattern goes on from there, never back over them.
+    const bool running = (m_snapshot.flags & CCalendarItem::FlagRecurring) &&
+                         !(m_snapshot.flags & CTaskItem::TF_SERIES_CLOSED) && m_form.hasDue &&
+                         m_form.due.IsValid() && m_form.due.DatePart() > start;
+    if (!running)
+        return start;
+    CDateTime open;
+    if (m_task->GetOccurrenceOnOrAfter(m_form.due, open))
+        return open;
+    return m_form.due.DatePart();
+}
+
 void CTaskEditorModel::ModifySeries()
 {
     if (!m_occurrenceAlone)
@@ -480,7 +497,7 @@ void CTaskEditorModel::RecurrenceChanged(bool changed)
 {
     TaskForm &f = m_form;
     if (changed && m_task->IsRecurring() && Usable(m_task->GetPatternStart())) {
-        const CDateTime first = m_task->GetPatternStart().DatePart();
+        const CDateTime first = FirstOpenDate();
         const bool bothSet = f.hasDue && f.hasStart && f.due.IsValid() && f.start.IsValid();
         if (bothSet) {
             f.start = first - (f.due - f.start);

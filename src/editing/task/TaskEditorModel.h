@@ -177,6 +177,9 @@ class CTaskEditorModel
     void Fill();
     void ApplyPercent(int percent);
     CDateTime ReminderBase() const;
+    // The due date a changed pattern starts the series on: its first date, or for a series that
+    // has run, its first date on or after the one it is due on.
+    CDateTime FirstOpenDate() const;
 
     std::unique_ptr<CItemRef> m_holder;
     CTaskItem *m_task = nullptr;

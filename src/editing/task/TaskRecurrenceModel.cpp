@@ -1,6 +1,7 @@
 // The task recurrence dialog's working copy and its OK.
 #include "editing/task/TaskRecurrenceModel.h"
 
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
@@ -287,6 +288,18 @@ bool CTaskRecurrenceModel::Ok()
         end = EndOfDay(m_form.end);
         if (end < p.patternStart)
             return Refuse(TaskRecurrenceField::End, EditText::EndBeforePatternStart);
+        // A series that has run is due on its first open occurrence: an end before it would
+        // leave nothing to do, and the occurrences before it are done or deleted.
+        const bool running = m_task.IsRecurring() && !m_task.HasFlag(CTaskItem::TF_SERIES_CLOSED) &&
+                             m_task.HasDueDate() &&
+                             m_task.GetDueDate().DatePart() > p.patternStart.DatePart();
+        if (running && end < m_task.GetDueDate()) {
+            m_badField = TaskRecurrenceField::End;
+            ShowWarningText(
+                QStringLiteral("The end date cannot be less then %1, the date the series is due on.")
+                    .arg(FormatWeekdayDate(m_task.GetDueDate())));
+            return false;
+        }
         p.word |= Recur::HasEndDate;
     }
 

@@ -192,7 +192,10 @@ TaskSaveResult CTaskSave::Save(const QSize &editorSize, const QSize &initialSize
         if (m_reminderWindows->IsReminderWindowOpen(key))
             task.SetHandledUpTo(GetNow());
     }
-    if (!m_model.IsModified() && (stored || (task.GetSubject().isEmpty() && task.GetNotes().isEmpty())))
+    // A new task the person left as it came (its defaults filled in, a reminder time among them)
+    // is unchanged too.
+    const bool untouched = !m_model.IsModified() || (!stored && !m_model.IsModifiedFlag());
+    if (untouched && (stored || (task.GetSubject().isEmpty() && task.GetNotes().isEmpty())))
         return TaskSaveResult::Unchanged;
     if (m_model.IsOccurrenceAlone() && !task.HasFlag(CTaskItem::TF_SERIES_CLOSED) && OccurrenceChanged())
         return SplitOccurrence();

@@ -106,9 +106,10 @@ void CChangeIconDlg::Browse()
     QString start;
     if (!GetProgramFolder(QStringLiteral("Icons"), QString(), start) || !DirectoryExists(start))
         start.clear();
-    const QString file = QFileDialog::getOpenFileName(this, tr("Browse"), start, FileDialogFilter());
-    if (!file.isEmpty())
-        TakeBrowsedFile(file);
+    QFileDialog dialog(this, tr("Browse"), start, FileDialogFilter());
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    if (RunModalDialog(dialog) == QDialog::Accepted && !dialog.selectedFiles().isEmpty())
+        TakeBrowsedFile(dialog.selectedFiles().first());
 }
 
 void CChangeIconDlg::TakeBrowsedFile(const QString &file)

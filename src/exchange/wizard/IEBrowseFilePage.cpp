@@ -367,11 +367,13 @@ bool CIEBrowseFilePage::FinishExport()
                        MessageIcon::Warning);
         return false;
     }
+    // The wizard opens on the last action with the last file: a file is replaced only by a
+    // deliberate Yes, never by an Enter pressed through the pages.
     if (QFileInfo::exists(path) &&
         ShowMessageBox(this, true,
                        QStringLiteral("%1 already exists!\nDo you want to replace it?")
                            .arg(QDir::toNativeSeparators(path)),
-                       MessageIcon::Warning, MessageButtons::YesNo) != MessageResult::Yes)
+                       MessageIcon::Warning, MessageButtons::YesNo, 1) != MessageResult::Yes)
         return false;
     // The folder must take a new file; the file itself is written only by the export. A folder
     // that is not there is named, as Back Up and Archive name it: one file is written, not a tree.

@@ -7,6 +7,7 @@
 #include "core/items/TaskItem.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
+#include "editing/lists/MasterListDefaults.h"
 
 #include <QFile>
 #include <QString>
@@ -121,7 +122,9 @@ HRESULT FillSampleCalendar(CCalendarDocument &document, const CDateTime &today)
         if (const HRESULT hr = document.StoreTask(task, true); hr != S_OK)
             return hr;
     }
-    return S_OK;
+    // The categories its items carry are offered (the filter menu, the Categories dialog): the
+    // default list holds them.
+    return CMasterListDefaults::Reset(document.GetMasterList(), document.GetDataFile());
 }
 
 bool CreateSampleDataFile(const QString &path, const QString &title, const CDateTime &today)

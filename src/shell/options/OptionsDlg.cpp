@@ -5,13 +5,16 @@
 #include "core/system/AppSettings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
-#include "toolkit/sheets/PropertySheetBase.h"
+#include "shell/options/ItemTypeRename.h"
 #include "shell/options/OptionsAdvancedPage.h"
 #include "shell/options/OptionsColorsPage.h"
 #include "shell/options/OptionsGeneralPage.h"
 #include "shell/options/OptionsItemTypesPage.h"
 #include "shell/options/OptionsOtherPage.h"
 #include "shell/options/OptionsTarget.h"
+#include "toolkit/sheets/PropertySheetBase.h"
+
+#include <QApplication>
 
 COptionsDlg::FollowUp COptionsDlg::Decide(bool generalLayOut, bool generalRefresh, bool typesApplied,
                                           bool colorsApplied, bool paneColorsChanged, bool advancedApplied)
@@ -83,6 +86,14 @@ void COptionsDlg::accept()
         if (hr != S_OK) {
             ReportError(hr, this);
             return;
+        }
+        // A renamed type keeps its items: they are carried over to its new name.
+        if (const auto renames = types.GetRenames(); !renames.empty()) {
+            QApplication::setOverrideCursor(Qt::WaitCursor);
+            const HRESULT carried = CItemTypeRename::CarryItems(*m_env.document, renames);
+            QApplication::restoreOverrideCursor();
+            if (carried != S_OK)
+                ReportError(carried, this);
         }
     } else {
         types.ApplySettings();

@@ -30,10 +30,22 @@ void COptionsItemTypesModel::Load(const CItemTypeList *list, bool readOnly, int 
         m_types.clear();
         m_filters.clear();
     }
-    for (int i = 0; i < int(m_types.size()); ++i)
+    m_loadedNames.clear();
+    for (int i = 0; i < int(m_types.size()); ++i) {
         m_order.push_back(i);
+        m_loadedNames.push_back(m_types[std::size_t(i)]->GetName());
+    }
     Sort();
     m_selection = m_order.empty() ? -1 : 0;
+}
+
+std::vector<std::pair<QString, QString>> COptionsItemTypesModel::GetRenames() const
+{
+    std::vector<std::pair<QString, QString>> renames;
+    for (std::size_t i = 0; i < m_types.size() && i < m_loadedNames.size(); ++i)
+        if (!m_loadedNames[i].isEmpty() && m_types[i]->GetName() != m_loadedNames[i])
+            renames.emplace_back(m_loadedNames[i], m_types[i]->GetName());
+    return renames;
 }
 
 void COptionsItemTypesModel::Sort()
@@ -135,6 +147,8 @@ bool COptionsItemTypesModel::AddFromEditor(const ItemTypeEditRequest &request)
         type->SetFlags(type->GetFlags() | CItemType::kFlagDefaultEvent | CItemType::kFlagDefaultTask);
     const int slot = int(m_types.size());
     m_types.push_back(std::move(type));
+    m_loadedNames.resize(m_types.size() - 1);
+    m_loadedNames.emplace_back();
     m_order.push_back(slot);
     Sort();
     m_selection = int(std::find(m_order.begin(), m_order.end(), slot) - m_order.begin());
@@ -152,13 +166,34 @@ bool COptionsItemTypesModel::ReplaceFromEditor(const ItemTypeEditRequest &reques
     if (!m_large.Replace(request.index, request.largeIcon) ||
         !m_small.Replace(request.index, request.smallIcon))
         return false;
+    const QString oldName = type.GetName();
     type = request.type;
+    // The filters that name the type follow it to its new name.
+    if (type.GetName() != oldName)
+        RenameInFilters(oldName, type.GetName());
     // The default roles belong to the page's buttons, not to the editor.
     type.SetFlags((type.GetFlags() & ~(CItemType::kFlagDefaultEvent | CItemType::kFlagDefaultTask)) | roles);
     Sort();
     m_selection = int(std::find(m_order.begin(), m_order.end(), request.index) - m_order.begin());
     m_modified = true;
     return true;
+}
+
+void COptionsItemTypesModel::RenameInFilters(const QString &from, const QString &to)
+{
+    for (auto &filter : m_filters) {
+        if (!filter)
+            continue;
+        QStringList names = filter->GetItemTypeNames();
+        bool renamed = false;
+        for (QString &n : names)
+            if (n.compare(from, Qt::CaseInsensitive) == 0) {
+                n = to;
+                renamed = true;
+            }
+        if (renamed)
+            filter->SetItemTypeNames(names);
+    }
 }
 
 void COptionsItemTypesModel::RemoveFromFilters(const QString &name)
@@ -194,6 +229,8 @@ bool COptionsItemTypesModel::Delete(int position)
     m_large.Remove(slot);
     m_small.Remove(slot);
     m_types.erase(m_types.begin() + slot);
+    if (slot < int(m_loadedNames.size()))
+        m_loadedNames.erase(m_loadedNames.begin() + slot);
     RemoveFromFilters(name);
     if (m_order.empty())
         m_selection = -1;
@@ -232,6 +269,8 @@ int COptionsItemTypesModel::Restore()
         }
         const bool first = m_types.empty();
         m_types.push_back(std::make_unique<CItemType>(type));
+        m_loadedNames.resize(m_types.size() - 1);
+        m_loadedNames.emplace_back();
         if (first)
             m_types.back()->SetFlags(type.GetFlags() | CItemType::kFlagDefaultEvent |
                                      CItemType::kFlagDefaultTask);

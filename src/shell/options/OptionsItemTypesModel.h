@@ -9,6 +9,7 @@
 #include "core/system/ResultCode.h"
 
 #include <QString>
+#include <utility>
 #include <vector>
 
 class IFixedObjectStore;
@@ -83,18 +84,24 @@ class COptionsItemTypesModel
     // Only the first step: "UG" when the gradient switch changed (also without a data file).
     void ApplySettings();
     bool WasApplied() const { return m_applied; }
+    // The types given a new name since Load, as (name in the file, new name): their items are
+    // to be carried over to the new name once the list is stored.
+    std::vector<std::pair<QString, QString>> GetRenames() const;
     bool GradientChanged() const { return m_gradientChanged; }
 
   private:
     void Sort();
     void SetDefault(int position, std::uint32_t flag);
     void RemoveFromFilters(const QString &name);
+    void RenameInFilters(const QString &from, const QString &to);
 
     ItemTypeArray m_types;
     CImageList m_large{CItemTypeList::kLargeIconSize, CItemTypeList::kLargeIconSize};
     CImageList m_small{CItemTypeList::kSmallIconSize, CItemTypeList::kSmallIconSize};
     ItemFilterArray m_filters;
     std::vector<int> m_order; // slots of m_types in list order
+    // Beside m_types: the name each type had in the file (empty for a type made here).
+    std::vector<QString> m_loadedNames;
     int m_selection = -1;
     bool m_hasFile = false;
     bool m_readOnly = false;

@@ -1,8 +1,8 @@
 // The window of a calendar view: input forwarding, painting and the in-place edit.
 #include "views/base/CalendarViewWnd.h"
 
-#include "core/system/AppSettings.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/system/AppSettings.h"
 #include "core/system/Messages.h"
 #include "core/system/StringTable.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -106,7 +106,11 @@ void CCalendarViewWnd::TakeFocus()
 
 void CCalendarViewWnd::Beep()
 {
-    QApplication::beep();
+    // Through the program's message port, as its boxes and its other beeps go.
+    if (IMessagePort *port = GetMessagePort())
+        port->Beep();
+    else
+        QApplication::beep();
 }
 
 void CCalendarViewWnd::ShowContextMenu(int popupIndex, const QPoint &screenPoint)
@@ -152,8 +156,8 @@ void CCalendarViewWnd::ShowEdit(const QRect &r, const QString &text, bool)
 {
     // The subject reads in the edit as it reads in its box: a completed task's struck out.
     const CDisplayItem *edited = m_view.GetEditedEntry();
-    const bool completed = edited && edited->GetKind() == CDisplayItem::KindTask &&
-                           edited->HasFlag(CDisplayItem::FlagCompleted);
+    const bool completed =
+        edited && edited->GetKind() == CDisplayItem::KindTask && edited->HasFlag(CDisplayItem::FlagCompleted);
     m_edit->setFont(completed ? m_view.GetCompletedFont() : m_view.GetItemFont());
     m_edit->setText(text);
     m_edit->setModified(false);

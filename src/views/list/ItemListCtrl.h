@@ -3,10 +3,10 @@
 // settings live in CListColumns, the cell texts and sort order in ListEntryRules.
 #pragma once
 
+#include "toolkit/style/MenuLook.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/list/ListColumns.h"
 #include "views/list/ListEntryRules.h"
-#include "toolkit/style/MenuLook.h"
 
 #include <QFont>
 #include <functional>
@@ -178,6 +178,10 @@ class CItemListCtrl : public CCalendarViewCtrl
     void OnDoubleClick(const QPoint &point) override;
     void OnDragTrack(const QPoint &point) override;
     void MoveFocusByKey(int key, int modifiers) override;
+    // A list has no subject to edit in place and starts no item by typing: F2 and a typed
+    // character are refused aloud rather than dropped without a sound.
+    void EditFocusedItem() override;
+    void StartItemByTyping(QChar ch) override;
     void OnFocusGained() override;
     void OnFocusLost() override;
     int OnDragOver(const QMimeData *data, int keyState, const QPoint &point) override;

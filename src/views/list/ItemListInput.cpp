@@ -227,6 +227,16 @@ bool CItemListCtrl::PreviewKey(int key, int modifiers)
     return CCalendarViewCtrl::PreviewKey(key, modifiers);
 }
 
+void CItemListCtrl::EditFocusedItem()
+{
+    Beep();
+}
+
+void CItemListCtrl::StartItemByTyping(QChar)
+{
+    Beep();
+}
+
 void CItemListCtrl::MoveFocusByKey(int key, int modifiers)
 {
     if (key == Qt::Key_Left || key == Qt::Key_Right) {

@@ -276,6 +276,70 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
     return seen;
 }
 
+int DesktopPerson::WhenModalNested(const std::function<void()> &open,
+                                   const std::function<bool(QWidget &)> &act, int timeoutMs)
+{
+    int seen = 0;
+    bool acting = true;
+    QList<QPointer<QWidget>> busy; // the windows `act` is answering, the outermost first
+    const auto isBusy = [&busy](QWidget *w) {
+        for (const QPointer<QWidget> &b : busy)
+            if (b == w)
+                return true;
+        return false;
+    };
+    // A timer is not run again while its own slot runs: each window being answered has a watch of
+    // its own for the windows that come up over it.
+    std::function<void()> watch;
+    watch = [&] {
+        QWidget *modal = ActiveModal();
+        if (!acting || !modal || !modal->isVisible() || isBusy(modal))
+            return;
+        QPointer<QWidget> current(modal);
+        busy.append(current);
+        QTimer over;
+        over.setInterval(20);
+        QObject::connect(&over, &QTimer::timeout, [&] { watch(); });
+        if (WaitShown(modal) && current) {
+            ++seen;
+            over.start();
+            acting = act(*modal) && acting;
+            over.stop();
+            if (current && current->isVisible() && current == ActiveModal()) {
+                Settle(300);
+                if (current && current->isVisible() && current == ActiveModal()) {
+                    ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
+                    if (auto *dialog = qobject_cast<QDialog *>(current.data()))
+                        dialog->reject();
+                    else
+                        current->close();
+                }
+            }
+        }
+        busy.removeAll(current);
+        busy.removeAll(QPointer<QWidget>());
+    };
+    QTimer timer;
+    timer.setInterval(20);
+    QObject::connect(&timer, &QTimer::timeout, [&] { watch(); });
+    timer.start();
+    QTimer deadline;
+    deadline.setSingleShot(true);
+    QObject::connect(&deadline, &QTimer::timeout, [&] {
+        acting = false;
+        if (QWidget *modal = ActiveModal()) {
+            ADD_FAILURE() << "no answer within the time; left up: " << TextOf(*modal).toStdString();
+            if (auto *dialog = qobject_cast<QDialog *>(modal))
+                dialog->reject();
+        }
+    });
+    deadline.start(timeoutMs);
+    open();
+    timer.stop();
+    deadline.stop();
+    return seen;
+}
+
 QAbstractButton *DesktopPerson::Button(QWidget &window, const QString &text)
 {
     const QString wanted = Plain(text);

@@ -51,6 +51,12 @@ class DesktopPerson
     // closes it, so the test goes on. The number of windows seen.
     static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
                          int timeoutMs = 15000);
+    // As WhenModal, for windows that open others while they are answered (a dialog whose OK asks
+    // a question): a window that comes up while `act` is busy with another is given to `act`
+    // at once, in a call of its own inside the busy one, so that the keys or clicks that opened
+    // it return only after it is answered.
+    static int WhenModalNested(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
+                               int timeoutMs = 30000);
     // The button of `window` whose text (without its mnemonic mark) is `text`, or null.
     static QAbstractButton *Button(QWidget &window, const QString &text);
     // Presses the button named `text` as a person does: fails the test when the window or the

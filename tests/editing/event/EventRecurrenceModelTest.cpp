@@ -160,7 +160,11 @@ TEST_F(EventRecurrenceModelTest, EarlierStartThatMeetsAMovedOccurrenceAsks)
     EXPECT_EQ(m.Ok(), RecurrenceOkResult::Done);
     ASSERT_EQ(messages.shown.size(), 1);
     EXPECT_TRUE(m.GetKeepExceptions());
-    EXPECT_EQ(e.GetExceptionCount(), 0);
+    // Kept, the moved occurrence no longer fits beside the added one: it goes on as an event of
+    // its own (made on saving), and its own day stays empty rather than coming back.
+    ASSERT_EQ(e.GetExceptionCount(), 1);
+    EXPECT_TRUE(e.GetExceptionAt(0)->IsDeleted());
+    EXPECT_EQ(e.GetExceptionAt(0)->keyDate, At(2024, 5, 20, 9, 0));
 }
 
 TEST_F(EventRecurrenceModelTest, ReadOnlyNeverWrites)

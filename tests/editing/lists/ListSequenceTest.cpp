@@ -12,6 +12,7 @@
 #include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
 #include "editing/lists/CategoriesDlg.h"
+#include "editing/lists/MasterListDefaults.h"
 #include "editing/lists/NamedListDlg.h"
 
 #include <QDialogButtonBox>
@@ -175,9 +176,7 @@ TEST_F(ListSequenceTest, CategoriesAndTheMasterListKeepEachChoiceWhileEveryOther
     ForEachPair<CategorySetting>(Settings(), [&](const CategorySetting &first,
                                                  const CategorySetting *second) {
         // A fresh master list (the defaults) for each pair.
-        CMasterList &master = m_doc.GetMasterList();
-        master.RemoveAll();
-        ASSERT_EQ(master.Save(m_doc.GetDataFile()), S_OK);
+        ASSERT_EQ(CMasterListDefaults::Reset(m_doc.GetMasterList(), m_doc.GetDataFile()), S_OK);
         std::uint32_t id = 0;
         {
             auto holder = std::make_unique<CItemRef>(1);
@@ -221,9 +220,7 @@ TEST_F(ListSequenceTest, CategoriesAndTheMasterListKeepEachChoiceWhileEveryOther
 
 TEST_F(ListSequenceTest, CancelInEitherListChangesNothing)
 {
-    CMasterList &master = m_doc.GetMasterList();
-    master.RemoveAll();
-    ASSERT_EQ(master.Save(m_doc.GetDataFile()), S_OK);
+    ASSERT_EQ(CMasterListDefaults::Reset(m_doc.GetMasterList(), m_doc.GetDataFile()), S_OK);
     auto holder = std::make_unique<CItemRef>(1);
     holder->GetEvent()->SetStart(At(2024, 5, 6, 9, 0));
     holder->GetEvent()->SetDuration(Hours(1));
@@ -250,6 +247,41 @@ TEST_F(ListSequenceTest, CancelInEitherListChangesNothing)
     ReopenFile();
     EXPECT_EQ(MasterNames().size(), 8);
     EXPECT_FALSE(MasterNames().contains(QStringLiteral("Garden")));
+}
+
+// A master list whose every name the person deleted stays empty: in the Categories dialog opened
+// again, and in the file opened again; only the item's own names are offered.
+TEST_F(ListSequenceTest, AnEmptiedMasterListStaysEmpty)
+{
+    auto holder = std::make_unique<CItemRef>(1);
+    holder->GetEvent()->SetStart(At(2024, 5, 6, 9, 0));
+    holder->GetEvent()->SetDuration(Hours(1));
+    holder->GetEvent()->SetCategories(QStringLiteral("Zoo"));
+    CEditEventDlg editor(std::move(holder), Context(), false, false, nullptr, EventEditorSettings());
+    editor.show();
+    EXPECT_TRUE(InCategories(editor, [&](CCategoriesDlg &d) {
+        EXPECT_EQ(d.GetList()->count(), 9) << "a new file's defaults and the item's own name";
+        InMasterList(d, [](CNamedListDlg &list) {
+            while (list.GetList()->count() > 0) {
+                list.GetList()->setCurrentRow(0);
+                Click(list, "delete");
+            }
+        });
+        EXPECT_EQ(d.GetList()->count(), 1);
+        Ok(d);
+    }));
+    EXPECT_TRUE(InCategories(editor, [&](CCategoriesDlg &d) {
+        ASSERT_EQ(d.GetList()->count(), 1) << "the defaults came back";
+        EXPECT_EQ(d.GetList()->item(0)->text(), QStringLiteral("Zoo ( local )"));
+        Ok(d);
+    }));
+    editor.GetModel().ClearModified();
+    editor.reject();
+    ReopenFile();
+    EXPECT_TRUE(MasterNames().isEmpty());
+    CCategoriesDlg again(&m_doc.GetMasterList(), &m_doc.GetDataFile(), QString());
+    EXPECT_EQ(again.GetList()->count(), 0);
+    EXPECT_TRUE(MasterNames().isEmpty());
 }
 
 // The Location List over the data file: added, deleted and removed names reach the file on OK;

@@ -7,6 +7,10 @@
 #include "editing/properties/PropertiesDlg.h"
 #include "editing/properties/PropertiesModel.h"
 
+#include "core/dates/DateFormats.h"
+
+#include <QFormLayout>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -86,6 +90,54 @@ TEST(PropertiesModelTest, TaskNoneTexts)
 class PropertiesDlgTest : public DocumentFixture
 {
 };
+
+// An all-day event starts on a day: its start shows no "00:00", while one that starts at midnight
+// for an hour shows its time; a changed occurrence of an all-day series the same.
+TEST_F(PropertiesDlgTest, AnAllDayStartShowsItsDayOnly)
+{
+    const QString midnight = FormatTime(At(2024, 5, 3));
+    // The value of the General page's "Start:" row.
+    const auto startShown = [](CPropertiesDlg &dialog) {
+        for (QFormLayout *form : dialog.findChildren<QFormLayout *>())
+            for (int row = 0; row < form->rowCount(); ++row) {
+                QLayoutItem *label = form->itemAt(row, QFormLayout::LabelRole);
+                QLayoutItem *field = form->itemAt(row, QFormLayout::FieldRole);
+                auto *name = label ? qobject_cast<QLabel *>(label->widget()) : nullptr;
+                auto *value = field ? qobject_cast<QLabel *>(field->widget()) : nullptr;
+                if (name && value && name->text() == QStringLiteral("Start:"))
+                    return value->text();
+            }
+        return QString();
+    };
+    struct Case
+    {
+        const char *what;
+        CDateTime start;
+        CDateSpan duration;
+        bool recurring;
+        bool timeShown;
+    };
+    const Case cases[] = {
+        {"all day, three days", At(2024, 5, 3), CDateSpan(3.0), false, false},
+        {"an hour from midnight", At(2024, 5, 3), Hours(1), false, true},
+        {"an occurrence of an all-day series", At(2024, 5, 3), CDateSpan(1.0), true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        auto holder = std::make_unique<CItemRef>(1);
+        CEventItem &e = *holder->GetEvent();
+        e.SetStart(c.start);
+        e.SetDuration(c.duration);
+        if (c.recurring) {
+            e = MakeSeries(c.start, c.duration, Recur::ByDate | Recur::Weekly | Recur::Friday, 1);
+            holder->SetOccurrenceDate(At(2024, 5, 10));
+        }
+        CPropertiesDlg dialog(std::move(holder));
+        const QString shown = startShown(dialog);
+        ASSERT_FALSE(shown.isEmpty());
+        EXPECT_EQ(shown.contains(midnight), c.timeShown) << shown.toStdString();
+    }
+}
 
 TEST_F(PropertiesDlgTest, PagesAndRenders)
 {

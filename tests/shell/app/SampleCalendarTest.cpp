@@ -5,6 +5,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/Occurrence.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/MasterList.h"
 
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
@@ -93,6 +94,24 @@ TEST_F(SampleCalendarTest, TasksOverdueDueLaterAndDone)
     EXPECT_EQ(m_tasks.at("Renew passport").GetDueDate(), CDateTime(2026, 12, 16));
     EXPECT_FALSE(m_tasks.at("Read the Tessivo help").HasDueDate());
     EXPECT_TRUE(m_tasks.at("Water the plants").IsCompleted());
+}
+
+// The filter menu and the Categories dialog offer the master list: it holds every category the
+// sample's items carry.
+TEST_F(SampleCalendarTest, EveryCategoryItsItemsCarryIsInTheMasterList)
+{
+    QStringList carried;
+    for (const auto &[subject, event] : m_events)
+        carried << event.GetCategories();
+    for (const auto &[subject, task] : m_tasks)
+        carried << task.GetCategories();
+    carried.removeDuplicates();
+    carried.removeAll(QString());
+    ASSERT_FALSE(carried.isEmpty());
+    for (const QString &name : carried) {
+        SCOPED_TRACE(name.toStdString());
+        EXPECT_GE(m_doc.GetMasterList().Find(name, false), 0);
+    }
 }
 
 TEST(SampleCalendar, AFileAlreadyThereIsNotTouched)

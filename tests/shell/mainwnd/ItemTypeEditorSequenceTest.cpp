@@ -12,6 +12,10 @@
 #include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsItemTypesPage.h"
 
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "core/lists/ItemFilter.h"
+
 #include <QListWidget>
 
 namespace {
@@ -134,6 +138,46 @@ TEST_F(ItemTypeEditorSequenceTest, ANameOrAReminderThatIsNoneIsRefused)
             [](COptionsDlg &options) { options.reject(); }));
         EXPECT_EQ(Stored().type.GetName(), name);
     }
+}
+
+// A type given a new name keeps its items and the filters that name it: opened again, they are
+// of the type by its new name, not of an undefined one.
+TEST_F(ItemTypeEditorSequenceTest, ARenamedTypeKeepsItsItemsAndFilters)
+{
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Water the roses"));
+    event.SetStart(CDateTime(2026, 12, 14, 9, 0));
+    event.SetDuration(CDateSpan(0, 1, 0, 0));
+    event.SetItemType(1);
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    CTaskItem task;
+    task.SetSubject(QStringLiteral("Buy seeds"));
+    task.SetItemType(1);
+    ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
+    CItemFilter filter;
+    filter.SetName(QStringLiteral("Outdoors"));
+    filter.SetItemTypeNames({m_name});
+    ASSERT_TRUE(m_doc.GetItemTypes().AddFilter(filter));
+    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+    ASSERT_EQ(event.GetItemTypeName(), m_name);
+
+    ASSERT_TRUE(InEditor([](Dlg &d) {
+        Type(d, "name", QStringLiteral("Garden"));
+        Ok(d);
+    }));
+    m_name = QStringLiteral("Garden");
+    Stored(); // the file opened again
+    CEventItem e(event.GetRecordId());
+    ASSERT_EQ(m_doc.LoadEvent(e), S_OK);
+    EXPECT_EQ(e.GetItemTypeName(), QStringLiteral("Garden"));
+    EXPECT_GE(e.GetItemTypeIndex(), 0) << "shown as of an undefined type";
+    CTaskItem t(task.GetRecordId());
+    ASSERT_EQ(m_doc.LoadTask(t), S_OK);
+    EXPECT_EQ(t.GetItemTypeName(), QStringLiteral("Garden"));
+    EXPECT_GE(t.GetItemTypeIndex(), 0);
+    const int f = m_doc.GetItemTypes().FindFilter(QStringLiteral("Outdoors"));
+    ASSERT_GE(f, 0);
+    EXPECT_EQ(m_doc.GetItemTypes().GetFilter(f)->GetItemTypeNames(), QStringList{QStringLiteral("Garden")});
 }
 
 TEST_F(ItemTypeEditorSequenceTest, CancelChangesNothing)
