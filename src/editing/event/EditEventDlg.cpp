@@ -390,8 +390,12 @@ void CEditEventDlg::GatherTexts()
 
 void CEditEventDlg::MarkTypedTimes()
 {
-    // Text that is not a time keeps no time of its own: taking the one shown before would store
-    // a time the person did not see. The save says so and the field takes the focus.
+    // Text that is no date or time keeps no date or time of its own: taking the one shown before
+    // would store what the person did not see. The save says so and the field takes the focus.
+    if (!CEditorFields::GetDate(m_startDate).IsValid())
+        m_model.SetStartDate(CDateTime::Invalid());
+    if (!CEditorFields::GetDate(m_endDate).IsValid())
+        m_model.SetEndDate(CDateTime::Invalid());
     if (m_model.GetForm().allDay)
         return;
     if (!CEditorFields::GetTime(m_startTime).IsValid())

@@ -1,14 +1,15 @@
 // The print dialog's widgets.
 #include "output/print/PrintDialogQV.h"
 
+#include "core/dates/DateRules.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "output/print/PrintTarget.h"
 #include "output/print/StylePageSetup.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -37,22 +38,21 @@ void ShowPathFromItsStart(QLineEdit *field, const QString &path)
     field->setCursorPosition(0);
     field->setToolTip(path);
 }
-QDate ToQDate(const CDateTime &d)
+// The date a range field shows: today for none.
+CDateTime Shown(const CDateTime &d)
 {
     if (!d.IsValid() || d.GetStatus() == CDateTime::null || d.Value() == 0.0)
-        return QDate::currentDate();
-    return QDate(d.GetYear(), d.GetMonth(), d.GetDay());
+        return DateOnly(GetNow());
+    return d;
 }
 
-CDateTime FromQDate(const QDate &d)
+// The field's date; invalid for typed text that is no date.
+CDateTime DateIn(const CDatePickerCtrl *field)
 {
-    CDateTime t;
-    if (!d.isValid()) {
-        t.SetStatus(CDateTime::invalid);
-        return t;
-    }
-    t.SetDate(d.year(), d.month(), d.day());
-    return t;
+    CDateTime date;
+    if (!field->GetDateTime(date))
+        return CDateTime::Invalid();
+    return date;
 }
 } // namespace
 
@@ -130,13 +130,11 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     groupLayout->addWidget(m_selected);
     groupLayout->addWidget(m_itemPerPage);
     auto *dates = new QFormLayout;
-    m_start = new QDateEdit(m_group);
-    m_end = new QDateEdit(m_group);
-    for (QDateEdit *e : {m_start, m_end}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        e->setDateRange(QDate(1753, 1, 1), QDate(4000, 12, 31));
-    }
+    // The program's own date fields: a date typed is read whole, with the drop-down calendar.
+    m_start = new CDatePickerCtrl(m_group);
+    m_end = new CDatePickerCtrl(m_group);
+    m_start->setObjectName(QStringLiteral("rangeStart"));
+    m_end->setObjectName(QStringLiteral("rangeEnd"));
     m_startLabel = new QLabel(QStringLiteral("&Start:"), m_group);
     m_endLabel = new QLabel(QStringLiteral("&End:"), m_group);
     m_startLabel->setBuddy(m_start);
@@ -163,10 +161,9 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     connect(m_preview, &QPushButton::clicked, this, &CPrintDialogQV::OnPreview);
 
     // The last request's choices.
-    m_start->setDate(ToQDate(request.rangeStart));
-    m_end->setDate(ToQDate(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0
-                               ? request.rangeEnd
-                               : request.rangeStart));
+    m_start->SetDateTime(Shown(request.rangeStart));
+    m_end->SetDateTime(Shown(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0 ? request.rangeEnd
+                                                                                           : request.rangeStart));
     m_style->setCurrentIndex(m_model.IndexOfStyle(request.style));
     m_itemPerPage->setChecked(request.style == 64 && (request.flags & PrintRequest::FlagItemPerPage));
     const bool selected = (request.flags & PrintRequest::FlagSelectedOnly) != 0;
@@ -241,8 +238,8 @@ int CPrintDialogQV::SelectedStyle() const
 
 void CPrintDialogQV::SetRange(const CDateTime &start, const CDateTime &end)
 {
-    m_start->setDate(ToQDate(start));
-    m_end->setDate(ToQDate(end));
+    m_start->SetDateTime(Shown(start));
+    m_end->SetDateTime(Shown(end));
 }
 
 void CPrintDialogQV::SetAllItems(bool all)
@@ -404,7 +401,7 @@ void CPrintDialogQV::accept()
         return;
     QString warning;
     PrintRequest request = m_request;
-    const auto field = m_model.Accept(index, FromQDate(m_start->date()), FromQDate(m_end->date()),
+    const auto field = m_model.Accept(index, DateIn(m_start), DateIn(m_end),
                                       m_all->isChecked(), m_itemPerPage->isChecked(), request, warning);
     if (field != CPrintDialogModel::Field::None) {
         Warn(warning, field == CPrintDialogModel::Field::Start ? m_start : m_end);

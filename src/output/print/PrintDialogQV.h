@@ -9,9 +9,9 @@
 #include <QPageSize>
 #include <functional>
 
+class CDatePickerCtrl;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
@@ -68,8 +68,8 @@ class CPrintDialogQV : public QDialog
     // Widgets, for tests.
     QComboBox *StyleCombo() const { return m_style; }
     QGroupBox *RangeGroup() const { return m_group; }
-    QDateEdit *StartEdit() const { return m_start; }
-    QDateEdit *EndEdit() const { return m_end; }
+    CDatePickerCtrl *StartEdit() const { return m_start; }
+    CDatePickerCtrl *EndEdit() const { return m_end; }
     QRadioButton *AllRadio() const { return m_all; }
     QRadioButton *SelectedRadio() const { return m_selected; }
     QCheckBox *ItemPerPageCheck() const { return m_itemPerPage; }
@@ -110,8 +110,8 @@ class CPrintDialogQV : public QDialog
     QCheckBox *m_itemPerPage = nullptr;
     QLabel *m_startLabel = nullptr;
     QLabel *m_endLabel = nullptr;
-    QDateEdit *m_start = nullptr;
-    QDateEdit *m_end = nullptr;
+    CDatePickerCtrl *m_start = nullptr;
+    CDatePickerCtrl *m_end = nullptr;
     // Paper and orientation chosen under Properties, applied to the job's printer; none (an
     // invalid size, -1) until Properties has been used.
     QPageSize m_paper;

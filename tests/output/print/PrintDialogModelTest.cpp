@@ -9,7 +9,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
+#include "toolkit/navigator/DatePickerCtrl.h"
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QRadioButton>
