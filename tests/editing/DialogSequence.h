@@ -85,7 +85,8 @@ inline QLineEdit *SelectDay(CDatePickerCtrl *picker)
     CDateTime date;
     EXPECT_TRUE(picker->GetDateTime(date));
     for (const CDateTextParser::Run &run : CDateTextParser::Runs(edit->text())) {
-        if (!run.letters && run.length <= 2 && edit->text().mid(run.start, run.length).toInt() == date.GetDay()) {
+        if (!run.letters && run.length <= 2 &&
+            edit->text().mid(run.start, run.length).toInt() == date.GetDay()) {
             edit->setSelection(int(run.start), int(run.length));
             break;
         }

@@ -17,12 +17,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
 #include <QLineEdit>
 #include <QLocale>
-#include <algorithm>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <algorithm>
 
 namespace RecurrenceFields {
 

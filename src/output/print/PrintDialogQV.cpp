@@ -162,8 +162,9 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
 
     // The last request's choices.
     m_start->SetDateTime(Shown(request.rangeStart));
-    m_end->SetDateTime(Shown(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0 ? request.rangeEnd
-                                                                                           : request.rangeStart));
+    m_end->SetDateTime(Shown(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0
+                                 ? request.rangeEnd
+                                 : request.rangeStart));
     m_style->setCurrentIndex(m_model.IndexOfStyle(request.style));
     m_itemPerPage->setChecked(request.style == 64 && (request.flags & PrintRequest::FlagItemPerPage));
     const bool selected = (request.flags & PrintRequest::FlagSelectedOnly) != 0;
@@ -401,8 +402,8 @@ void CPrintDialogQV::accept()
         return;
     QString warning;
     PrintRequest request = m_request;
-    const auto field = m_model.Accept(index, DateIn(m_start), DateIn(m_end),
-                                      m_all->isChecked(), m_itemPerPage->isChecked(), request, warning);
+    const auto field = m_model.Accept(index, DateIn(m_start), DateIn(m_end), m_all->isChecked(),
+                                      m_itemPerPage->isChecked(), request, warning);
     if (field != CPrintDialogModel::Field::None) {
         Warn(warning, field == CPrintDialogModel::Field::Start ? m_start : m_end);
         return;

@@ -147,7 +147,8 @@ void CDatePickerCtrl::ApplyLocaleFormat()
 void CDatePickerCtrl::ShowDate()
 {
     const bool typing = m_focused;
-    m_edit->setText(FormatDatePicture(m_date, typing ? m_typingPicture : m_displayPicture, GetLocaleDateData()));
+    m_edit->setText(
+        FormatDatePicture(m_date, typing ? m_typingPicture : m_displayPicture, GetLocaleDateData()));
 }
 
 void CDatePickerCtrl::UpdateEditEnabled()
@@ -305,7 +306,8 @@ bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
         // The drop-down opens from the box too while the field holds none.
         if (event->type() == QEvent::KeyPress) {
             auto *key = static_cast<QKeyEvent *>(event);
-            if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+            if (key->key() == Qt::Key_F4 ||
+                (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
                 OpenDropDown();
                 return true;
             }

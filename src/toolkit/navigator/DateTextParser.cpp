@@ -250,7 +250,8 @@ QString CDateTextParser::Format(const CDateTime &date) const
     return FormatDatePicture(date, m_picture, m_data);
 }
 
-std::optional<CDateTextParser::Step> CDateTextParser::StepAt(const QString &text, qsizetype pos, int delta) const
+std::optional<CDateTextParser::Step> CDateTextParser::StepAt(const QString &text, qsizetype pos,
+                                                             int delta) const
 {
     const Reading reading = Read(text);
     if (!reading.date)
@@ -304,7 +305,8 @@ QString CDateTextParser::TypingPicture(const QString &picture)
         const qsizetype count = j - i;
         if (c == QLatin1Char('d') && count >= 3) {
             // The weekday goes with the comma or point and the blanks after it.
-            if (j < picture.size() && (picture.at(j) == QLatin1Char(',') || picture.at(j) == QLatin1Char('.')))
+            if (j < picture.size() &&
+                (picture.at(j) == QLatin1Char(',') || picture.at(j) == QLatin1Char('.')))
                 ++j;
             while (j < picture.size() && picture.at(j).isSpace())
                 ++j;

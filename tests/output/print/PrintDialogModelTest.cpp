@@ -6,14 +6,14 @@
 #include "output/print/MiniMonth.h"
 #include "output/print/PrintDialogQV.h"
 
+#include "toolkit/navigator/DatePickerCtrl.h"
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include "toolkit/navigator/DatePickerCtrl.h"
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 TEST(PrintDialogModelTest, StyleIndexes)

@@ -27,11 +27,11 @@
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QComboBox>
-#include <QLabel>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -99,7 +99,8 @@ TEST_F(MainWndDialogsTest, AClickedDayOfAnEditorsDateTakesTheTypedNumber)
     CDateTime typed;
     ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
                                           [&](CEditEventDlg &d) {
-                                              auto *picker = d.findChild<CDatePickerCtrl *>(QStringLiteral("startDate"));
+                                              auto *picker =
+                                                  d.findChild<CDatePickerCtrl *>(QStringLiteral("startDate"));
                                               ASSERT_NE(picker, nullptr);
                                               QLineEdit *line = picker->Edit();
                                               Focus(line, false);

@@ -19,6 +19,7 @@
 #include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/menus/MenuBarEx.h"
 
+#include "toolkit/navigator/DatePickerCtrl.h"
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
@@ -26,10 +27,9 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include "toolkit/navigator/DatePickerCtrl.h"
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {

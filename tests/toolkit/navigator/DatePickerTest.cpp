@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QLineEdit>
 #include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -289,10 +289,14 @@ TEST_F(DatePickerTest, TypedTextIsReadWholeWhenTheFieldIsLeft)
         const char *typed;
         CDateTime date; // invalid: refused
     } cases[] = {
-        {"9 Mar 2027", CDateTime(2027, 3, 9)},     {"3 feb 2027", CDateTime(2027, 2, 3)},
-        {"Tue 9 Mar 2027", CDateTime(2027, 3, 9)}, {"2027-03-09", CDateTime(2027, 3, 9)},
-        {"9 Mar", CDateTime::Invalid()},           {"31 Feb 2027", CDateTime::Invalid()},
-        {"1 Jan 1700", CDateTime::Invalid()},      {"Mon 9 Mar 2027", CDateTime::Invalid()},
+        {"9 Mar 2027", CDateTime(2027, 3, 9)},
+        {"3 feb 2027", CDateTime(2027, 2, 3)},
+        {"Tue 9 Mar 2027", CDateTime(2027, 3, 9)},
+        {"2027-03-09", CDateTime(2027, 3, 9)},
+        {"9 Mar", CDateTime::Invalid()},
+        {"31 Feb 2027", CDateTime::Invalid()},
+        {"1 Jan 1700", CDateTime::Invalid()},
+        {"Mon 9 Mar 2027", CDateTime::Invalid()},
         {"", CDateTime::Invalid()},
     };
     for (const bool enter : {false, true}) {
