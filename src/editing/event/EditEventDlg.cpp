@@ -103,6 +103,9 @@ void CEditEventDlg::BuildForm()
     m_location->setObjectName(QStringLiteral("location"));
     m_location->setEditable(true);
     m_location->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is stored: the list's places are offered, never completed into the
+    // text ("Room" would become "Room 2").
+    m_location->setCompleter(nullptr);
     m_location->lineEdit()->setMaxLength(CEventEditorModel::kMaxLocation);
     if (m_context.store) {
         const CCategoryList &places = m_context.store->GetLocationList();

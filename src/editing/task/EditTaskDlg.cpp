@@ -182,6 +182,9 @@ void CEditTaskDlg::BuildForm()
     m_percent->setObjectName(QStringLiteral("percent"));
     m_percent->setEditable(true);
     m_percent->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is read: the entries are offered in the list, never completed into
+    // the text ("5" would become "50%").
+    m_percent->setCompleter(nullptr);
     for (int e = 0; e <= 4; ++e)
         m_percent->addItem(FormatPercent(e * 25));
     MakeSeriesButtons(this, m_recurrence, m_modifySeries);

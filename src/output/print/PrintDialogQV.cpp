@@ -25,7 +25,7 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
+#include <algorithm>
 #include <QVBoxLayout>
 
 namespace {
@@ -94,14 +94,19 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     printerForm->addRow(QStringLiteral("Where:"), m_status);
     auto *fileRow = new QHBoxLayout;
     m_file = new QLineEdit(printerBox);
+    m_file->setObjectName(QStringLiteral("file"));
     ShowPathFromItsStart(m_file, CPrintTarget::DefaultPdfPath());
     m_browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
     printerForm->addRow(label(QStringLiteral("&File:"), m_file), fileRow);
     auto *copiesRow = new QHBoxLayout;
-    m_copies = new QSpinBox(printerBox);
-    m_copies->setRange(1, 999);
+    // What is typed stays as typed; Print refuses a number of copies it cannot take with a
+    // message, rather than cutting 1000 to 100 key by key.
+    m_copies = new QLineEdit(QStringLiteral("1"), printerBox);
+    m_copies->setObjectName(QStringLiteral("copies"));
+    m_copies->setMaxLength(9);
+    m_copies->setMaximumWidth(m_copies->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     m_collate = new QCheckBox(QStringLiteral("C&ollate"), printerBox);
     m_collate->setChecked(true);
     copiesRow->addWidget(m_copies);
@@ -256,7 +261,7 @@ void CPrintDialogQV::SetItemPerPage(bool on)
 
 void CPrintDialogQV::SetCopies(int copies)
 {
-    m_copies->setValue(copies);
+    m_copies->setText(QString::number(copies));
 }
 
 void CPrintDialogQV::OnPrinterChanged()
@@ -336,7 +341,7 @@ void CPrintDialogQV::ConfigurePrinter(QPrinter &printer) const
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(SelectedPrinter());
     }
-    printer.setCopyCount(m_copies->value());
+    printer.setCopyCount(std::max(1, CPrintDialogModel::ReadCopies(m_copies->text())));
     printer.setCollateCopies(m_collate->isChecked());
     // Properties starts from the style's own page setup; what is chosen there is printed.
     const int style = SelectedStyle();
@@ -406,6 +411,10 @@ void CPrintDialogQV::accept()
                                       m_itemPerPage->isChecked(), request, warning);
     if (field != CPrintDialogModel::Field::None) {
         Warn(warning, field == CPrintDialogModel::Field::Start ? m_start : m_end);
+        return;
+    }
+    if (CPrintDialogModel::ReadCopies(m_copies->text()) == 0) {
+        Warn(CPrintDialogModel::CopiesWarning(), m_copies);
         return;
     }
     // A preview writes no file: it needs no file name.

@@ -18,7 +18,6 @@ class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 
 class CPrintDialogQV : public QDialog
 {
@@ -98,7 +97,7 @@ class CPrintDialogQV : public QDialog
     QLabel *m_status = nullptr;
     QLineEdit *m_file = nullptr;
     QPushButton *m_browse = nullptr;
-    QSpinBox *m_copies = nullptr;
+    QLineEdit *m_copies = nullptr;
     QCheckBox *m_collate = nullptr;
     QComboBox *m_style = nullptr;
     QPushButton *m_setup = nullptr;

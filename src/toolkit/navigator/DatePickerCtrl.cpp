@@ -72,6 +72,9 @@ bool CDatePickerCtrl::SetDateTime(const CDateTime &date)
         m_none->setChecked(false);
         m_settingDate = false;
         m_committed = true;
+        // What was typed goes; the box ticked again shows the last date.
+        m_typed = false;
+        ShowDate();
         return true;
     }
     if (!InCalendarRange(date))
@@ -245,12 +248,12 @@ bool CDatePickerCtrl::CommitText()
     const std::optional<CDateTime> typed = TypedDate();
     if (!typed)
         return false;
+    // Reported also when it is the date shown before: the dialog may have taken the text that
+    // was no date as none meanwhile.
     m_typed = false;
-    const bool changed = !(m_date == *typed);
     m_date = *typed;
     ShowDate();
-    if (changed)
-        emit dateChanged();
+    emit dateChanged();
     if (!m_committed) {
         m_committed = true;
         emit dateCommitted();
@@ -379,6 +382,13 @@ bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
             m_clickPart.reset();
             if (!m_edit->hasSelectedText())
                 SelectPart(part);
+        } else if (!m_typed && !m_edit->hasSelectedText()) {
+            // A click on a part of the date selects it, for typing over; in text being typed the
+            // click only places the cursor.
+            const QList<CDateTextParser::Run> runs = CDateTextParser(m_typingPicture).ReadRuns(m_edit->text());
+            const int index = CDateTextParser::RunAt(runs, m_edit->cursorPosition());
+            if (index >= 0 && runs[index].part != CDateTextParser::Part::None)
+                m_edit->setSelection(int(runs[index].start), int(runs[index].length));
         }
         break;
     case QEvent::FocusOut:

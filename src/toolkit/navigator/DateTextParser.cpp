@@ -245,11 +245,6 @@ QList<CDateTextParser::Run> CDateTextParser::ReadRuns(const QString &text) const
     return Read(text).runs;
 }
 
-QString CDateTextParser::Format(const CDateTime &date) const
-{
-    return FormatDatePicture(date, m_picture, m_data);
-}
-
 std::optional<CDateTextParser::Step> CDateTextParser::StepAt(const QString &text, qsizetype pos,
                                                              int delta) const
 {

@@ -42,8 +42,6 @@ class CDateTextParser
     // The text's runs with the part each stands for; the parts are set only when the text reads
     // as a date.
     QList<Run> ReadRuns(const QString &text) const;
-    // The date in the picture.
-    QString Format(const CDateTime &date) const;
 
     // Up and Down: the date the text gives with the part at `pos` (the weekday counting as the
     // day) moved by `delta`, kept inside its month, year and the calendar's range; none when the

@@ -3,6 +3,9 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QGuiApplication>
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLabel>
@@ -119,8 +122,13 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
         return;
     }
     const QPoint p = OnScreen(widget, at);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click")};
+    // "mousemove --sync" waits for the pointer to move, which it does not when it is there
+    // already (a second click on the same spot): then the click goes without the move.
+    QStringList args;
+    if (QCursor::pos() != p)
+        args << QStringLiteral("mousemove") << QStringLiteral("--sync") << QString::number(p.x())
+             << QString::number(p.y());
+    args << QStringLiteral("click");
     if (doubleClick)
         args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
     args << QString::number(button);
@@ -141,6 +149,13 @@ void DesktopPerson::Type(const QString &text)
 {
     Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("25"), text});
     Settle();
+}
+
+void DesktopPerson::Paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Settle(30);
+    Keys({QStringLiteral("ctrl+v")});
 }
 
 void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier)
@@ -187,13 +202,18 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
     int seen = 0;
     bool acting = true;
     QPointer<QWidget> current;
+    // The modal windows up already (the dialog `open` acts in, and the ones under it).
+    QList<QPointer<QWidget>> already;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal())
+            already << window;
     QTimer timer;
     timer.setInterval(20);
     QElapsedTimer waited;
     waited.start();
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget *modal = ActiveModal();
-        if (!acting || !modal || !modal->isVisible() || modal == current)
+        if (!acting || !modal || !modal->isVisible() || modal == current || already.contains(modal))
             return;
         if (!WaitShown(modal))
             return;
@@ -263,6 +283,17 @@ bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
     while (guard && guard->isVisible() && waited.elapsed() < timeoutMs)
         Settle(10);
     return !guard || !guard->isVisible();
+}
+
+QStringList DesktopPerson::BoxesDuring(const std::function<void()> &act, const QString &answer)
+{
+    QStringList texts;
+    WhenModal(act, [&](QWidget &box) {
+        texts << TextOf(box);
+        Press(box, answer);
+        return true;
+    });
+    return texts;
 }
 
 QString DesktopPerson::TextOf(QWidget &window)

@@ -5,8 +5,8 @@
 #include "common/QtPrinters.h"
 #include "output/print/MiniMonth.h"
 #include "output/print/PrintDialogQV.h"
-
 #include "toolkit/navigator/DatePickerCtrl.h"
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -159,4 +159,16 @@ TEST(MiniMonthTest, TheFirstStandsInTheCellOfItsWeekdayInAllFortyNineCases)
         }
     EXPECT_EQ(CMiniMonth::CellsBeforeFirst(2, 0), 7); // a Monday 1st, weeks from Monday: second row
     EXPECT_EQ(CMiniMonth::CellsBeforeFirst(1, 6), 7); // a Sunday 1st, weeks from Sunday
+}
+
+// The number of copies is read as typed: what the field cannot take is refused, not cut.
+TEST(PrintDialogModelTest, CopiesAreReadWholeOrRefused)
+{
+    const struct
+    {
+        const char *typed;
+        int copies; // 0: refused
+    } cases[] = {{"1", 1}, {" 12 ", 12}, {"999", 999}, {"1000", 0}, {"0", 0}, {"", 0}, {"2a", 0}, {"-3", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CPrintDialogModel::ReadCopies(QString::fromLatin1(c.typed)), c.copies) << c.typed;
 }

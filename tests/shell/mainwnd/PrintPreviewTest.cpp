@@ -18,8 +18,8 @@
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/menus/MenuBarEx.h"
-
 #include "toolkit/navigator/DatePickerCtrl.h"
+
 #include <QAction>
 #include <QDateEdit>
 #include <QDir>
