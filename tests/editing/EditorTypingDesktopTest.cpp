@@ -5,6 +5,8 @@
 // focus on it; the item stored is what the fields showed.
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/Category.h"
+#include "core/lists/CategoryList.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/event/EditEventDlg.h"
@@ -77,6 +79,8 @@ class EditorTypingDesktopTest : public DesktopAppFixture
 // key by key on its day, an end time pasted and the editor closed with Enter at once.
 TEST_F(EditorTypingDesktopTest, TheEventEditorTakesWhatIsTyped)
 {
+    // A place on the list, which the start of its name could be completed to.
+    ASSERT_TRUE(m_app->Document().GetLocationList().Add(CCategory(QStringLiteral("Room 2"))));
     InDialog(ShellCmd::NewEventDefault, [&](QWidget &d) {
         auto *startDate = Field<CDatePickerCtrl>(d, "startDate");
         auto *endDate = Field<CDatePickerCtrl>(d, "endDate");
@@ -87,10 +91,10 @@ TEST_F(EditorTypingDesktopTest, TheEventEditorTakesWhatIsTyped)
         DP::Type(QStringLiteral("Typed whole"));
         // The start of a place from the list is not completed into the whole place.
         auto *location = Field<QComboBox>(d, "location");
-        const QString place = location->count() > 0 ? location->itemText(0).left(3) : QStringLiteral("Roo");
-        FT::Retype(location, place);
+        ASSERT_GE(location->findText(QStringLiteral("Room 2")), 0);
+        FT::Retype(location, QStringLiteral("Roo"));
         DP::Key(QStringLiteral("Tab"));
-        EXPECT_EQ(location->currentText(), place);
+        EXPECT_EQ(location->currentText(), QStringLiteral("Roo"));
 
         FT::Retype(startDate, QStringLiteral("9 Mar 2027"));
         DP::Key(QStringLiteral("Tab"));
@@ -121,7 +125,7 @@ TEST_F(EditorTypingDesktopTest, TheEventEditorTakesWhatIsTyped)
     ASSERT_TRUE(e.has_value());
     EXPECT_EQ(e->GetStart(), CDateTime(2027, 3, 9, 17, 30, 0));
     EXPECT_EQ(std::lround(e->GetDuration().Value() * 1440), 16 * 60 + 45) << "to 10 March, 10:15";
-    EXPECT_EQ(e->GetLocation().size(), 3);
+    EXPECT_EQ(e->GetLocation(), QStringLiteral("Roo"));
 }
 
 // The event editor refuses what is no date, time or duration on its field, with the text kept as
@@ -149,8 +153,9 @@ TEST_F(EditorTypingDesktopTest, TheEventEditorRefusesWhatIsNoValueOnItsField)
             QString message;
             QString mend;
         } cases[] = {
-            {"a day the month lacks", startDate, [&] { FT::Retype(startDate, QStringLiteral("31 Feb 2027")); },
-             kDateRefused, QStringLiteral("9 Mar 2027")},
+            {"a day the month lacks", startDate,
+             [&] { FT::Retype(startDate, QStringLiteral("31 Feb 2027")); }, kDateRefused,
+             QStringLiteral("9 Mar 2027")},
             {"a weekday that is not the date's", startDate,
              [&] { FT::Retype(startDate, QStringLiteral("Mon 9 Mar 2027")); }, kDateRefused,
              QStringLiteral("Tue 9 Mar 2027")},
@@ -163,10 +168,10 @@ TEST_F(EditorTypingDesktopTest, TheEventEditorRefusesWhatIsNoValueOnItsField)
              kDateRefused, QStringLiteral("9 Mar 2027")},
             {"a year out of range", endDate, [&] { FT::Retype(endDate, QStringLiteral("1 Jan 1700")); },
              kDateRefused, QStringLiteral("9 Mar 2027")},
-            {"minutes past 59", startTime, [&] { FT::Retype(startTime, QStringLiteral("1260")); }, kTimeRefused,
-             QStringLiteral("9:00")},
-            {"an hour past 23", startTime, [&] { FT::Retype(startTime, QStringLiteral("2400")); }, kTimeRefused,
-             QStringLiteral("9:00")},
+            {"minutes past 59", startTime, [&] { FT::Retype(startTime, QStringLiteral("1260")); },
+             kTimeRefused, QStringLiteral("9:00")},
+            {"an hour past 23", startTime, [&] { FT::Retype(startTime, QStringLiteral("2400")); },
+             kTimeRefused, QStringLiteral("9:00")},
             {"Backspace over the minutes", endTime,
              [&] {
                  FT::Retype(endTime, QStringLiteral("17:30"));
@@ -182,8 +187,9 @@ TEST_F(EditorTypingDesktopTest, TheEventEditorRefusesWhatIsNoValueOnItsField)
             SCOPED_TRACE(c.how);
             Refused(d, c.field, c.type, c.message);
             // Nothing else moved: the end shown is still the one before.
-            if (c.field != endTime)
+            if (c.field != endTime) {
                 EXPECT_EQ(CEditorFields::GetTime(endTime), endBefore);
+            }
             FT::Retype(c.field, c.mend);
             DP::Key(QStringLiteral("Tab"));
         }
@@ -203,28 +209,29 @@ TEST_F(EditorTypingDesktopTest, TheRecurrenceDialogTakesOrRefusesWhatIsTyped)
         DP::Type(QStringLiteral("Typed series"));
         FT::Retype(Field<QWidget>(d, "startDate"), QStringLiteral("1 Mar 2027"));
         DP::Key(QStringLiteral("Tab"));
-        const int seen = DP::WhenModal([&] { DP::Click(Field<QWidget>(d, "recurrence")); },
-                                       [&](QWidget &r) {
-                                           DP::Click(Field<QWidget>(r, "weekly"));
-                                           auto *every = Field<QLineEdit>(r, "weeklyEvery");
-                                           auto *start = Field<CDatePickerCtrl>(r, "startDate");
-                                           auto *end = Field<CDatePickerCtrl>(r, "endDate");
-                                           for (const char *typed : {"100", "abc", "0"}) {
-                                               SCOPED_TRACE(typed);
-                                               Refused(r, every, [&] { FT::Retype(every, QString::fromLatin1(typed)); },
-                                                       kPatternRefused);
-                                           }
-                                           Refused(r, start, [&] { FT::Retype(start, QStringLiteral("31 Feb 2027")); },
-                                                   kPatternRefused);
-                                           FT::Retype(start, QStringLiteral("8 Mar 2027"));
-                                           FT::Repaste(every, QStringLiteral("2"));
-                                           DP::Click(Field<QWidget>(r, "endsOn"));
-                                           FT::Retype(end, QStringLiteral("31 Dec 2027"));
-                                           EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
-                                           EXPECT_FALSE(r.isVisible());
-                                           return false;
-                                       },
-                                       120000);
+        const int seen = DP::WhenModal(
+            [&] { DP::Click(Field<QWidget>(d, "recurrence")); },
+            [&](QWidget &r) {
+                DP::Click(Field<QWidget>(r, "weekly"));
+                auto *every = Field<QLineEdit>(r, "weeklyEvery");
+                auto *start = Field<CDatePickerCtrl>(r, "startDate");
+                auto *end = Field<CDatePickerCtrl>(r, "endDate");
+                for (const char *typed : {"100", "abc", "0"}) {
+                    SCOPED_TRACE(typed);
+                    Refused(
+                        r, every, [&] { FT::Retype(every, QString::fromLatin1(typed)); }, kPatternRefused);
+                }
+                Refused(
+                    r, start, [&] { FT::Retype(start, QStringLiteral("31 Feb 2027")); }, kPatternRefused);
+                FT::Retype(start, QStringLiteral("8 Mar 2027"));
+                FT::Repaste(every, QStringLiteral("2"));
+                DP::ClickChoice(Field<QAbstractButton>(r, "endsOn"));
+                FT::Retype(end, QStringLiteral("31 Dec 2027"));
+                EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
+                EXPECT_FALSE(r.isVisible());
+                return false;
+            },
+            120000);
         EXPECT_EQ(seen, 1);
         EXPECT_EQ("", Shown(FT::Press(d)));
     });
@@ -291,6 +298,55 @@ TEST_F(EditorTypingDesktopTest, TheTaskEditorTakesWhatIsTyped)
     EXPECT_EQ(t->GetReminderTime().GetHour(), 9);
     EXPECT_EQ(t->GetReminderTime().GetMinute(), 15);
     EXPECT_EQ(t->GetPercentComplete(), 5);
+}
+
+// The task recurrence dialog: a count of days out of range or no number, and an end before the
+// start, are refused on their field with the text kept; an end date with the month by its whole
+// name is taken; the count typed is the one stored.
+TEST_F(EditorTypingDesktopTest, TheTaskRecurrenceDialogTakesOrRefusesWhatIsTyped)
+{
+    InDialog(ShellCmd::NewTask, [&](QWidget &d) {
+        DP::Click(Field<QWidget>(d, "subject"));
+        DP::Type(QStringLiteral("Typed task series"));
+        auto *due = Field<CDatePickerCtrl>(d, "dueDate");
+        Tick(due);
+        FT::Retype(due, QStringLiteral("4 Jan 2027"));
+        DP::Key(QStringLiteral("Tab"));
+        const int seen = DP::WhenModal(
+            [&] { DP::Click(Field<QWidget>(d, "recurrence")); },
+            [&](QWidget &r) {
+                DP::ClickChoice(Field<QAbstractButton>(r, "daily"));
+                auto *every = Field<QLineEdit>(r, "dailyEvery");
+                auto *end = Field<CDatePickerCtrl>(r, "endDate");
+                for (const char *typed : {"1000", "x", "0"}) {
+                    SCOPED_TRACE(typed);
+                    Refused(
+                        r, every, [&] { FT::Retype(every, QString::fromLatin1(typed)); }, kPatternRefused);
+                }
+                FT::Retype(every, QStringLiteral("3"));
+                DP::ClickChoice(Field<QAbstractButton>(r, "endsOn"));
+                // A date, but before the start: taken by the field, refused by OK.
+                FT::Retype(end, QStringLiteral("1 Jan 2027"));
+                DP::Key(QStringLiteral("Tab"));
+                EXPECT_EQ(CEditorFields::GetDate(end), Day(2027, 1, 1));
+                EXPECT_EQ(Shown(FT::Press(r)), EditingText(EditText::EndBeforePatternStart).toStdString());
+                EXPECT_TRUE(r.isVisible());
+                EXPECT_TRUE(FT::HasFocus(end));
+                FT::Retype(end, QStringLiteral("February 1, 2027"));
+                EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
+                EXPECT_FALSE(r.isVisible());
+                return false;
+            },
+            120000);
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ("", Shown(FT::Press(d)));
+    });
+    const auto t = StoredTask(QStringLiteral("Typed task series"));
+    ASSERT_TRUE(t.has_value());
+    EXPECT_TRUE(t->IsRecurring());
+    EXPECT_EQ(t->GetRecurrenceInterval(), 3);
+    EXPECT_EQ(t->GetPatternStart().DatePart(), Day(2027, 1, 4));
+    EXPECT_EQ(t->GetPatternEnd().DatePart(), Day(2027, 2, 1));
 }
 
 } // namespace

@@ -49,8 +49,9 @@ class DesktopPerson
     static QWidget *ActiveModal();
     // Runs `open`, which returns once what it opens has closed, and calls `act` with each modal
     // window (box or dialog) that comes up meanwhile, in turn, until `act` returns false or
-    // `open` returns. The modal windows up already (the dialog `open` acts in) are not. A window `act` leaves up is a failure: it is closed as the window manager
-    // closes it, so the test goes on. The number of windows seen.
+    // `open` returns. The modal windows up already (the dialog `open` acts in) are not. A window
+    // `act` leaves up is a failure: it is closed as the window manager closes it, so the test goes
+    // on. The number of windows seen.
     static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
                          int timeoutMs = 15000);
     // The button of `window` whose text (without its mnemonic mark) is `text`, or null.
@@ -63,7 +64,8 @@ class DesktopPerson
     static QString TextOf(QWidget &window);
     // Runs `act` and answers each box that comes up meanwhile with its button `answer`; the
     // texts of the boxes, in turn.
-    static QStringList BoxesDuring(const std::function<void()> &act, const QString &answer = QStringLiteral("OK"));
+    static QStringList BoxesDuring(const std::function<void()> &act,
+                                   const QString &answer = QStringLiteral("OK"));
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);

@@ -132,7 +132,8 @@ TEST(PrintDialogModelTest, ALongFilePathShowsItsStart)
     dialog.resize(420, 360);
     dialog.show();
     QApplication::processEvents();
-    const QString path = QStringLiteral("/home/someone/Documents/Projects/Quarterly reports/2026/Calendar.pdf");
+    const QString path =
+        QStringLiteral("/home/someone/Documents/Projects/Quarterly reports/2026/Calendar.pdf");
     dialog.SetOutputFile(path);
     QLineEdit *field = nullptr;
     for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())

@@ -51,8 +51,8 @@ class DesktopAppFixture : public AppStartFixture
     // A typed value the dialog refuses: typed as `type` does it and the field left with Tab, it
     // stays in the field as typed; OK (the button `ok`) then shows `message`, the dialog stays and
     // the focus is on the field, still holding what was typed.
-    static void Refused(QWidget &dialog, QWidget *field, const std::function<void()> &type, const QString &message,
-                        const QString &ok = QStringLiteral("OK"))
+    static void Refused(QWidget &dialog, QWidget *field, const std::function<void()> &type,
+                        const QString &message, const QString &ok = QStringLiteral("OK"))
     {
         type();
         const QString typed = FieldTyping::TextOf(field)->text();
@@ -62,10 +62,14 @@ class DesktopAppFixture : public AppStartFixture
         EXPECT_TRUE(dialog.isVisible());
         EXPECT_TRUE(FieldTyping::HasFocus(field))
             << "the focus is not on the field refused but on "
-            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nothing");
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
         EXPECT_EQ(FieldTyping::TextOf(field)->text(), typed);
     }
 
     // The boxes' texts, one after another.
-    static std::string Shown(const QStringList &boxes) { return boxes.join(QStringLiteral(" | ")).toStdString(); }
+    static std::string Shown(const QStringList &boxes)
+    {
+        return boxes.join(QStringLiteral(" | ")).toStdString();
+    }
 };

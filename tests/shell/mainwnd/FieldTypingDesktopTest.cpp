@@ -3,6 +3,7 @@
 // the Find bar with its dates. Each field ends holding what was typed, or its dialog refuses it
 // with its message and the focus on it; what is kept is what the field showed.
 #include "containers/lists/SearchContainer.h"
+#include "core/lists/ItemTypeList.h"
 #include "core/system/AppSettings.h"
 #include "core/system/Profile.h"
 #include "editing/base/EditingStrings.h"
@@ -21,6 +22,8 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -46,7 +49,9 @@ TEST_F(FieldTypingDesktopTest, GoToDateTakesTheDateTyped)
         auto *date = Field<CDatePickerCtrl>(d, "date");
         for (const char *typed : {"9 Mar", "Fri 9 Mar 2027", "29 Feb 2027"}) {
             SCOPED_TRACE(typed);
-            Refused(d, date, [&] { FT::Retype(date, QString::fromLatin1(typed)); }, EditingText(EditText::InvalidDate));
+            Refused(
+                d, date, [&] { FT::Retype(date, QString::fromLatin1(typed)); },
+                EditingText(EditText::InvalidDate));
         }
         FT::Repaste(date, QStringLiteral("2027-03-09"));
         EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
@@ -86,13 +91,15 @@ TEST_F(FieldTypingDesktopTest, ThePrintDialogPrintsTheRangeAndCopiesTyped)
         DP::Key(QStringLiteral("Tab"));
         EXPECT_EQ(DateFieldValue(start), CDateTime(2026, 12, 14));
         const QString print = QStringLiteral("Print");
-        Refused(w, start, [&] { FT::Retype(start, QStringLiteral("31 Feb 2027")); },
-                EditingText(EditText::InvalidDate), print);
+        Refused(
+            w, start, [&] { FT::Retype(start, QStringLiteral("31 Feb 2027")); },
+            EditingText(EditText::InvalidDate), print);
         FT::Retype(start, QStringLiteral("14 Dec 2026"));
         for (const char *typed : {"1000", "0", "two"}) {
             SCOPED_TRACE(typed);
-            Refused(w, count, [&] { FT::Retype(count, QString::fromLatin1(typed)); }, CPrintDialogModel::CopiesWarning(),
-                    print);
+            Refused(
+                w, count, [&] { FT::Retype(count, QString::fromLatin1(typed)); },
+                CPrintDialogModel::CopiesWarning(), print);
         }
         FT::Repaste(count, QStringLiteral("2"));
         FT::Retype(Field<QLineEdit>(w, "file"), dir.filePath(QStringLiteral("typed.pdf")));
@@ -116,19 +123,23 @@ TEST_F(FieldTypingDesktopTest, OptionsKeepTheWorkDayTimesTyped)
         const QString refused = EditingText(EditText::InvalidTime);
         {
             SCOPED_TRACE("start 1260");
-            Refused(d, start, [&] { FT::Retype(start, QStringLiteral("1260")); }, refused);
+            Refused(
+                d, start, [&] { FT::Retype(start, QStringLiteral("1260")); }, refused);
         }
         FT::Retype(start, QStringLiteral("0830"));
         {
             SCOPED_TRACE("end 25:00");
-            Refused(d, end, [&] { FT::Retype(end, QStringLiteral("25:00")); }, refused);
+            Refused(
+                d, end, [&] { FT::Retype(end, QStringLiteral("25:00")); }, refused);
         }
         FT::Retype(end, QStringLiteral("5:30 pm"));
         EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
         EXPECT_FALSE(d.isVisible());
     });
-    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("WTS"), 0), AppSettings::PackTime(8, 30));
-    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("WTE"), 0), AppSettings::PackTime(17, 30));
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("WTS"), 0),
+              AppSettings::PackTime(8, 30));
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("WTE"), 0),
+              AppSettings::PackTime(17, 30));
 }
 
 // The Find bar searches for what is typed: a shorter text after a longer one is not completed
@@ -151,10 +162,11 @@ TEST_F(FieldTypingDesktopTest, TheFindBarSearchesForWhatIsTyped)
         EXPECT_EQ(combo->currentText(), searched) << "the text searched for";
         return search->GetItemCount();
     };
-    const int lunchWithAnn = find([&] { FT::Retype(combo, QStringLiteral("Lunch with Ann")); },
-                                  QStringLiteral("Lunch with Ann"));
+    const int lunchWithAnn =
+        find([&] { FT::Retype(combo, QStringLiteral("Lunch with Ann")); }, QStringLiteral("Lunch with Ann"));
     EXPECT_GE(lunchWithAnn, 1);
-    EXPECT_GE(find([&] { FT::Retype(combo, QStringLiteral("Lunch")); }, QStringLiteral("Lunch")), lunchWithAnn);
+    EXPECT_GE(find([&] { FT::Retype(combo, QStringLiteral("Lunch")); }, QStringLiteral("Lunch")),
+              lunchWithAnn);
     EXPECT_GE(find([&] { FT::Repaste(combo, QStringLiteral("Gym")); }, QStringLiteral("Gym")), 1);
     find(
         [&] {
@@ -198,6 +210,64 @@ TEST_F(FieldTypingDesktopTest, TheFindBarSearchesForWhatIsTyped)
         EXPECT_FALSE(end->DropDown()->isVisible());
         EXPECT_TRUE(DateFieldValue(end).IsNull());
     }
+}
+
+// A saved filter's name: Enter at once on an empty name and a name of spaces are refused on the
+// field, a pasted name that differs from another only in case is refused, a name typed key by key
+// and one cut back with Backspace are the names saved.
+TEST_F(FieldTypingDesktopTest, SavedFilterNamesAreTypedOrRefused)
+{
+    const QString noName = QStringLiteral("You must give the filter a name.");
+    const QString taken =
+        QStringLiteral("Another filter with this name already exists. Enter a different name.");
+    InDialog(ShellCmd::DefineFilters, [&](QWidget &list) {
+        // Opens a new filter, types its name as `type` does and checks the first item type, so
+        // only the name can be refused.
+        const auto create = [&](const std::function<void(QWidget &, QLineEdit *)> &act) {
+            const int seen =
+                DP::WhenModal([&] { DP::Click(Field<QWidget>(list, "create")); },
+                              [&](QWidget &e) {
+                                  auto *types = Field<QListWidget>(e, "types");
+                                  // The types' own "Selected only" (the categories have one too).
+                                  for (auto *radio : types->parentWidget()->findChildren<QRadioButton *>())
+                                      if (radio->text() == QStringLiteral("&Selected only"))
+                                          DP::ClickChoice(radio);
+                                  EXPECT_TRUE(types->isEnabled());
+                                  const QRect first = types->visualItemRect(types->item(0));
+                                  DP::Click(types->viewport(), first.center(), 1, true);
+                                  EXPECT_EQ(types->item(0)->checkState(), Qt::Checked);
+                                  act(e, Field<QLineEdit>(e, "name"));
+                                  return false;
+                              },
+                              60000);
+            EXPECT_EQ(seen, 1);
+        };
+        create([&](QWidget &e, QLineEdit *name) {
+            FT::ClickInto(name);
+            EXPECT_EQ(Shown(FT::Keys({QStringLiteral("Return")})), noName.toStdString());
+            EXPECT_TRUE(FT::HasFocus(name));
+            Refused(
+                e, name, [&] { FT::Retype(name, QStringLiteral("   ")); }, noName);
+            FT::Retype(name, QStringLiteral("Work"));
+            EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
+            EXPECT_FALSE(e.isVisible());
+        });
+        create([&](QWidget &e, QLineEdit *name) {
+            Refused(
+                e, name, [&] { FT::Repaste(name, QStringLiteral(" WORK ")); }, taken);
+            FT::Retype(name, QStringLiteral("Workshop"));
+            DP::Keys(QStringList(3, QStringLiteral("BackSpace")));
+            EXPECT_EQ(name->text(), QStringLiteral("Works"));
+            EXPECT_EQ("", Shown(FT::Press(e)));
+            EXPECT_FALSE(e.isVisible());
+        });
+        EXPECT_EQ("", Shown(FT::Press(list, QStringLiteral("Close"))));
+    });
+    CItemTypeList &types = m_app->Document().GetItemTypes();
+    EXPECT_GE(types.FindFilter(QStringLiteral("Work")), 0);
+    EXPECT_GE(types.FindFilter(QStringLiteral("Works")), 0);
+    EXPECT_LT(types.FindFilter(QStringLiteral("Workshop")), 0);
+    EXPECT_EQ(types.GetFilterCount(), 2);
 }
 
 } // namespace
