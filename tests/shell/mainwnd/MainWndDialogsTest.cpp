@@ -103,6 +103,12 @@ TEST_F(MainWndDialogsTest, AClickedDayOfAnEditorsDateTakesTheTypedNumber)
                                                   d.findChild<CDatePickerCtrl *>(QStringLiteral("startDate"));
                                               ASSERT_NE(picker, nullptr);
                                               QLineEdit *line = picker->Edit();
+                                              // The dialog is active and the field holds the window's focus, so
+                                              // that no focus comes in late; the click's own focus change is
+                                              // played below, in its order.
+                                              EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                                              line->setFocus(Qt::TabFocusReason);
+                                              QTest::qWait(50);
                                               Focus(line, false);
                                               const QString shown = line->text(); // "Sat 12 Dec 2026"
                                               const int day = shown.indexOf(QStringLiteral("12"));
