@@ -193,6 +193,17 @@ HRESULT CArchiveRun::Read(CDataFile &file, CArchiveRun &run)
     return S_OK;
 }
 
+std::vector<std::uint32_t> CArchiveRun::NotedIds(CDataFile &file)
+{
+    std::vector<std::uint32_t> ids;
+    CArchiveRun run;
+    if (Read(file, run) == S_OK) {
+        for (const Item &item : run.items)
+            ids.push_back(item.recordId);
+    }
+    return ids;
+}
+
 HRESULT CArchiveRun::Clear(CDataFile &file)
 {
     if (!file.IsOpen() || file.IsReadOnly())

@@ -45,6 +45,9 @@ class CArchiveRun
     static HRESULT Read(CDataFile &file, CArchiveRun &run);
     // Drops the note (the file then has no such object at all).
     static HRESULT Clear(CDataFile &file);
+    // The record ids of the items the file's note names (none without a readable note): the
+    // items whose deletes a stopped run may have left half done.
+    static std::vector<std::uint32_t> NotedIds(CDataFile &file);
 
     // Deletes moved items from the calendar as Archive does: through the document, one by
     // one in one batch, an item with a keep-deleted mark left as a record marked deleted.

@@ -2,6 +2,7 @@
 // that keep reminders and views in step. The reminder queue lives in CalendarDocumentReminders.cpp.
 #include "core/document/CalendarDocument.h"
 
+#include "core/dates/DateFormats.h"
 #include "core/dates/DateRules.h"
 #include "core/document/ArchiveRun.h"
 #include "core/document/DateNavigatorSink.h"
@@ -125,7 +126,12 @@ HRESULT HandleSessionError(HRESULT code)
     return ReportError(code);
 }
 
-CCalendarDocument::CCalendarDocument() = default;
+CCalendarDocument::CCalendarDocument()
+{
+    // A run of Archive keeps a note of the items it deletes until its deletes are done: a writer's
+    // open takes the items of a run that was stopped as being deleted, not as damage.
+    CDataFile::SetDeletesUnderWayReader([](CDataFile &file) { return CArchiveRun::NotedIds(file); });
+}
 
 CCalendarDocument::~CCalendarDocument()
 {
@@ -277,7 +283,12 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
             return hr;
     } else if (!readOnly) {
         hr = m_file.StartWriting();
-        if (hr == QV_E_DAMAGED) {
+        if (hr == QV_E_DAMAGED && m_file.IsOpen() && m_file.IsReadOnly()) {
+            // Damage wider than the open mends by what the file proves: it stays open for reading,
+            // nothing written, and the open's message names the damage.
+            m_damagedReadOnly = true;
+            hr = S_OK;
+        } else if (hr == QV_E_DAMAGED) {
             // A broken block chain allows reading only (nothing was written): the open's message
             // says so, not the first save, and the file opens that way, with the key just given.
             const std::unique_ptr<CCipher> known = m_file.GetKey();
@@ -383,14 +394,41 @@ HRESULT CCalendarDocument::ResetUnreadableList(int objectId)
     }
 }
 
+QString CCalendarDocument::DescribeRecord(const OpenFindings::Record &record)
+{
+    QString text = record.subject.isEmpty()
+                       ? QStringLiteral("an %1 without a subject")
+                             .arg(record.kind == CCalendarItem::KindTask ? "task" : "event")
+                       : QStringLiteral("\"%1\"").arg(record.subject);
+    if (record.when.IsValid() && record.when.Value() != 0.0) {
+        QString when = FormatLongDate(record.when);
+        if (record.kind == CCalendarItem::KindEvent && record.when.Value() != record.when.DatePart().Value())
+            when += QLatin1Char(' ') + FormatTime(record.when);
+        text += QStringLiteral(" (%1)").arg(when);
+    }
+    return text;
+}
+
 void CCalendarDocument::ReportOpenDamage()
 {
     COpenDamageReport report;
     report.path = m_file.GetPath();
     report.resetLists = std::exchange(m_resetLists, {});
     report.unreadableItems = std::exchange(m_pendingUnreadable, S_OK) != S_OK;
-    for (const std::uint32_t id : m_file.GetLostItems())
+    const OpenFindings &findings = m_file.GetOpenFindings();
+    for (const std::uint32_t id : findings.lost)
         (id >= DataFileLayout::TaskCollection ? report.lostTasks : report.lostEvents) += 1;
+    for (const std::uint32_t id : findings.hidden)
+        (id >= DataFileLayout::TaskCollection ? report.hiddenTasks : report.hiddenEvents) += 1;
+    for (const OpenFindings::Record &record : findings.hiddenRecords)
+        report.hidden.append(DescribeRecord(record));
+    for (const OpenFindings::Record &record : findings.unclaimed)
+        report.unclaimed.append(DescribeRecord(record));
+    // A list whose entry named what it cannot own was read as having none: set back.
+    for (const int id : findings.clearedLists) {
+        if (std::find(report.resetLists.begin(), report.resetLists.end(), id) == report.resetLists.end())
+            report.resetLists.push_back(id);
+    }
     report.readOnly = std::exchange(m_damagedReadOnly, false);
     if (m_quietDamage)
         return;
@@ -652,6 +690,16 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
             readResult == S_OK ? CDataFile::SummaryOfStored(kind, recordId, record, summary) : readResult;
         if (verdict.result != S_OK)
             return;
+        // A record whose plain length took damage still gives its summary; whether it reads at
+        // all only its whole read tells (rare: only such records are read whole for it).
+        if (!CDataFile::StoredFramingUsual(record)) {
+            thread_local QByteArray whole;
+            verdict.result = CDataFile::WholeOfStored(kind, recordId, record, key, whole);
+            if (whole.capacity() > 64 * 1024)
+                whole = QByteArray();
+            if (verdict.result != S_OK)
+                return;
+        }
         if (kind != CCalendarItem::KindEvent) {
             verdict.mayRemind = MayHaveTaskReminder(summary);
             verdict.idKnown = !checkIds || CDataFile::StoredTailShowsId(record, key);

@@ -263,6 +263,8 @@ class CCalendarDocument
     // Tells the person, in one message, what the open found damaged: the lists it set back, the
     // items it could not read or find, a file it could open read-only only.
     void ReportOpenDamage();
+    // A record the open found, as the message names it: its subject and date.
+    static QString DescribeRecord(const OpenFindings::Record &record);
     // ReportUnreadable once the program is idle again (after the load that found the records).
     void ReportUnreadableLater();
     // What a failed operation leaves: no pop-ups, no file, the main window told.

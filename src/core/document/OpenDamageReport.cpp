@@ -48,11 +48,23 @@ QString WithFile(int id, const QString &file, const QString &what = QString())
     return text.replace(QStringLiteral("%s"), what);
 }
 
+// At most this many records are named; the rest are counted.
+constexpr int kNamedRecords = 5;
+
+QString Listed(const QStringList &records)
+{
+    QStringList named = records.mid(0, kNamedRecords);
+    if (records.size() > kNamedRecords)
+        named.append(QStringLiteral("%1 more").arg(records.size() - kNamedRecords));
+    return JoinedWithAnd(named);
+}
+
 } // namespace
 
 bool COpenDamageReport::IsEmpty() const
 {
-    return resetLists.empty() && !unreadableItems && lostEvents == 0 && lostTasks == 0 && !readOnly;
+    return resetLists.empty() && !unreadableItems && lostEvents == 0 && lostTasks == 0 && hiddenEvents == 0 &&
+           hiddenTasks == 0 && !readOnly;
 }
 
 QString COpenDamageReport::Text() const
@@ -64,8 +76,9 @@ QString COpenDamageReport::Text() const
     for (const int id : resetLists)
         lists.append(ListName(id));
     const bool lost = lostEvents + lostTasks > 0;
-    const int topics =
-        (lists.isEmpty() ? 0 : 1) + (unreadableItems ? 1 : 0) + (lost ? 1 : 0) + (readOnly ? 1 : 0);
+    const bool left = hiddenEvents + hiddenTasks > 0;
+    const int topics = (lists.isEmpty() ? 0 : 1) + (unreadableItems ? 1 : 0) + (lost ? 1 : 0) +
+                       (left ? 1 : 0) + (readOnly ? 1 : 0);
     // One thing found: its own message.
     if (topics == 1 && readOnly)
         return WithFile(IDS_DAMAGED_OPENS_READ_ONLY, file);
@@ -88,6 +101,16 @@ QString COpenDamageReport::Text() const
             counts.append(Counted(lostTasks, "task", "tasks"));
         found.append(JoinedWithAnd(counts) + QStringLiteral(" could not be found in it"));
     }
+    if (left) {
+        QStringList counts;
+        if (hiddenEvents > 0)
+            counts.append(Counted(hiddenEvents, "event", "events"));
+        if (hiddenTasks > 0)
+            counts.append(Counted(hiddenTasks, "task", "tasks"));
+        found.append(JoinedWithAnd(counts) +
+                     (hiddenEvents + hiddenTasks == 1 ? QStringLiteral(" is") : QStringLiteral(" are")) +
+                     QStringLiteral(" still in it but no longer listed"));
+    }
     if (readOnly)
         found.append(QStringLiteral("no change can be stored in it"));
 
@@ -107,14 +130,26 @@ QString COpenDamageReport::Text() const
     if (unreadableItems)
         now.append(QStringLiteral("The views leave out the events and tasks that could not be read."));
     if (lost)
-        now.append(
-            QStringLiteral("The events and tasks that could not be found are no longer in the calendar."));
+        now.append(QStringLiteral("The events and tasks that could not be found are not shown."));
+    if (left)
+        now.append(QStringLiteral("What is no longer listed is kept in the file as it is, but not shown: %1.")
+                       .arg(Listed(hidden)));
+    if (lost && !unclaimed.isEmpty())
+        now.append(QStringLiteral("The file still holds records that no event or task can be sure of, one of "
+                                  "which may be what is missing: %1. They are kept in the file as they are.")
+                       .arg(Listed(unclaimed)));
+    else if (lost)
+        now.append(QStringLiteral("Nothing the file holds is freed while they are missing."));
     const QString advice =
-        readOnly
+        readOnly ? QStringLiteral(
+                       "To go on changing the calendar, export it to a new data file with File > Import and "
+                       "Export and open that one, or bring it back from a backup with File > Restore "
+                       "Backup.")
+        : lost || left
             ? QStringLiteral(
-                  "To go on changing the calendar, export it to a new data file with File > Import and "
-                  "Export and open that one, or bring it back from a backup with File > Restore "
-                  "Backup.")
+                  "To get back what is missing, bring the calendar back from a backup with File > "
+                  "Restore Backup. To go on without the damage, export the calendar to a new data file "
+                  "with File > Import and Export and open that one.")
             : QStringLiteral("To get back what is missing, bring the calendar back from a backup with File > "
                              "Restore Backup.");
     return QStringLiteral("Part of the data file '%1' is damaged: %2.\n\n%3\n\n%4")

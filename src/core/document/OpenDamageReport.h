@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 class COpenDamageReport
@@ -13,9 +14,15 @@ class COpenDamageReport
     // The lists set back (fixed object ids; 0 for the saved filters alone), in the order found.
     std::vector<int> resetLists;
     bool unreadableItems = false; // some events or tasks cannot be read; the views leave them out
-    int lostEvents = 0;           // items whose records could not be found: no longer in the file
+    int lostEvents = 0;           // items whose records could not be told: not shown
     int lostTasks = 0;
-    bool readOnly = false; // the block chain is broken: the file is open read-only
+    int hiddenEvents = 0; // items whose records are there but their collection no longer counts
+    int hiddenTasks = 0;
+    // What can be read of the items not counted, and of the records no item is sure of (what
+    // may be what is lost), each as a line such as "Dentist" (Tuesday, 4 March 2025 09:00).
+    QStringList hidden;
+    QStringList unclaimed;
+    bool readOnly = false; // the block chain is broken, or the damage too wide: open read-only
 
     bool IsEmpty() const;
     // The message: which file, what is damaged, what the calendar holds now and what to do.

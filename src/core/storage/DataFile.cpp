@@ -21,6 +21,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <memory>
 #include <new>
 #include <optional>
 
@@ -105,6 +106,8 @@ std::uint32_t Get32(const void *p)
 CDataFile::CDataFile()
 {
     m_storage.SetWriteBarriers(m_writeThrough);
+    // The open's mending settles what the record tells before the record goes (ApplyMending).
+    m_storage.SetKeepOpenRecord(true);
 }
 
 CDataFile::~CDataFile()
@@ -122,9 +125,10 @@ void CDataFile::ResetState()
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
     m_eventReach.Clear();
     LetGoOfKeptRecords();
-    m_dangling.clear();
-    m_orphans.clear();
-    m_lostItems.clear();
+    m_mendPending = false;
+    m_findings = OpenFindings();
+    m_refused.clear();
+    m_heldSlots.clear();
 }
 
 HRESULT CDataFile::RefuseWrites() const
@@ -220,13 +224,13 @@ HRESULT CDataFile::Open(const QString &path, bool readOnly, bool writeLater)
         m_storage.Close();
         return hr;
     }
-    // Every block of a data file hangs in the object table, so a block nothing names is one a
-    // stopped save left behind. Tidying only: a failure here shows again where it matters.
-    if (!m_storage.IsReadOnly() && m_storage.GetStickyError() == S_OK) {
-        FreeUnreferencedBlocks();
-        RepairOnceKeyed();
-    }
     m_path = path;
+    // A writer that did not wait: the storage has finished and checked what it could by itself;
+    // the items are looked at once the key is known (a protected file changes nothing before).
+    if (!m_storage.IsReadOnly() && m_storage.GetStickyError() == S_OK) {
+        m_mendPending = true;
+        MendOnceKeyed();
+    }
     return S_OK;
 }
 
@@ -236,6 +240,14 @@ HRESULT CDataFile::StartWriting()
         return S_OK;
     if (m_storage.NeedsKey())
         return QV_E_ENCIPHER;
+    // Decided while nothing is written yet: damage too wide to mend leaves the file as it was,
+    // open for reading only.
+    COpenMending::Plan plan;
+    const bool planned = PlanMending(plan) == S_OK;
+    if (planned && plan.readOnly) {
+        NoteFindings(plan, true);
+        return QV_E_DAMAGED;
+    }
     HRESULT hr = m_storage.StartWriting();
     // What the reader part of the open kept of slots and records is let go: the writer's open
     // may have changed both.
@@ -248,8 +260,14 @@ HRESULT CDataFile::StartWriting()
         return hr;
     if ((hr = MakeObjects(m_storage)) != S_OK)
         return hr;
-    FreeUnreferencedBlocks();
-    RepairOnceKeyed();
+    if (planned) {
+        NoteFindings(plan, false);
+        ApplyMending(plan);
+    } else {
+        // Tidying only: a failure here shows again where it matters.
+        m_storage.RetireIntent();
+        m_storage.FreeUnreferencedBlocks(nullptr, nullptr, {}, nullptr, false);
+    }
     if (m_formatVersion == kCurrentFormatVersion) {
         // As Validate does for a writer: see there.
         SettleReservedSlots(EventCollection, SlotEvent);
@@ -266,14 +284,120 @@ HRESULT CDataFile::MoveTo(const QString &path)
     return hr;
 }
 
-void CDataFile::FreeUnreferencedBlocks()
+namespace {
+CDataFile::DeletesUnderWayReader &DeletesUnderWay()
+{
+    static CDataFile::DeletesUnderWayReader reader;
+    return reader;
+}
+} // namespace
+
+void CDataFile::SetDeletesUnderWayReader(DeletesUnderWayReader reader)
+{
+    DeletesUnderWay() = std::move(reader);
+}
+
+HRESULT CDataFile::PlanMending(COpenMending::Plan &plan)
+{
+    COpenMending::Facts facts;
+    HRESULT hr = m_storage.TakeCensus(facts.census);
+    if (hr != S_OK)
+        return hr;
+    // Each collection's slots, from the block its entry names; from the free space it names, what
+    // is left there of them.
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        const int c = HintIndex(collection);
+        const auto it = std::find_if(facts.census.entries.begin(), facts.census.entries.end(),
+                                     [collection](const CensusEntry &e) { return e.id == collection; });
+        if (it == facts.census.entries.end() || !it->present || it->dataOffset == 0)
+            continue;
+        QByteArray bytes;
+        if (it->place == CensusPlace::InUse || it->place == CensusPlace::Unflagged) {
+            bytes.resize(qsizetype(it->usable));
+            if (m_storage.ReadAt(it->dataOffset, bytes.data(), std::size_t(bytes.size())) != S_OK)
+                bytes.clear();
+        } else if (m_storage.SalvageDanglingData(it->dataOffset, bytes) == S_OK && !bytes.isEmpty()) {
+            facts.salvaged[c] = true;
+        }
+        const std::uint32_t count = std::min(std::uint32_t(bytes.size() / 4), SlotLimit(collection));
+        facts.slotValues[c].resize(count);
+        if (count > 0)
+            std::memcpy(facts.slotValues[c].data(), bytes.constData(), 4ull * count);
+    }
+    facts.record = m_storage.GetOpenRecord();
+    if (DeletesUnderWay())
+        facts.deletesUnderWay = DeletesUnderWay()(*this);
+    facts.readHeads = [this](std::vector<BlockHead> &heads) { m_storage.ReadBlockHeads(heads); };
+    plan = COpenMending::Decide(facts);
+    return S_OK;
+}
+
+HRESULT CDataFile::ApplyMending(const COpenMending::Plan &plan, bool keepToRecord)
+{
+    // What the record explains first, on the disk before the record goes: a delete whose slot
+    // was not given up.
+    HRESULT hr = S_OK;
+    for (const COpenMending::SlotWrite &w : plan.recordSettles) {
+        if (hr == S_OK)
+            hr = SetSlotValue(w.id, w.value);
+    }
+    if (hr == S_OK && !plan.recordSettles.empty())
+        hr = m_storage.Flush();
+    if (hr == S_OK)
+        hr = m_storage.RetireIntent();
+    if (hr == S_OK && keepToRecord) {
+        // Half-made entries of a batch cut off are cleared all the same; nothing is freed.
+        return m_storage.FreeUnreferencedBlocks(nullptr, nullptr, StoredIds(), nullptr, false);
+    }
+    if (hr != S_OK)
+        return hr;
+    // Entries that name what their items cannot own name nothing: nothing is freed by that, and
+    // what they named stays its owner's (a collection or list written anew would free it).
+    for (const std::uint32_t id : plan.clearOffsets) {
+        if (hr == S_OK)
+            hr = m_storage.DropDanglingEntry(id);
+        ForgetSlotMemo(id);
+    }
+    for (const std::uint32_t id : plan.restoreFlags) {
+        if (hr == S_OK)
+            hr = m_storage.ReclaimEntry(id);
+    }
+    for (const COpenMending::SlotWrite &w : plan.slotWrites) {
+        if (hr == S_OK)
+            hr = SetSlotValue(w.id, w.value);
+    }
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        const int c = HintIndex(collection);
+        if (hr != S_OK || !plan.rebuild[c])
+            continue;
+        // Written whole before the collection names it.
+        std::vector<std::uint32_t> slotValues = plan.rebuilt[c];
+        slotValues.resize(std::max<std::size_t>(slotValues.size(), 1), SlotFree);
+        hr = m_storage.ReplaceObjectData(collection, slotValues.data(), std::uint32_t(4 * slotValues.size()),
+                                         true);
+        ForgetSlotMemo(collection);
+        m_freeHint[c] = 0;
+    }
+    if (hr == S_OK)
+        hr = m_storage.Flush();
+    // Blocks nothing names are a cut-off change's leftovers, unless an item is lost: then one of
+    // them may be its record, and none is freed.
+    if (hr == S_OK)
+        hr = m_storage.FreeUnreferencedBlocks(nullptr, nullptr, {}, nullptr, !plan.keepUnnamed);
+    // The block the last change released is no lost item's record: its record said whose it was.
+    if (hr == S_OK && plan.keepUnnamed && plan.freeReleased != 0)
+        hr = m_storage.FreeBlock(plan.freeReleased);
+    return hr;
+}
+
+std::function<bool(std::uint32_t)> CDataFile::StoredIds()
 {
     // The ids the collections count as stored, read when an entry without its present flag is
     // met: such an entry of theirs keeps its record.
-    std::optional<std::vector<std::uint32_t>> stored;
-    const auto isStored = [this, &stored](std::uint32_t id) {
-        if (!stored) {
-            stored.emplace();
+    auto stored = std::make_shared<std::optional<std::vector<std::uint32_t>>>();
+    return [this, stored](std::uint32_t id) {
+        if (!*stored) {
+            stored->emplace();
             for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
                 QByteArray slotBytes;
                 std::uint32_t usable = 0;
@@ -284,191 +408,116 @@ void CDataFile::FreeUnreferencedBlocks()
                     std::min(std::uint32_t(slotBytes.size() / 4), SlotLimit(collection));
                 for (std::uint32_t i = 0; i < count; ++i)
                     if (Get32(slotBytes.constData() + 4 * i) == storedValue)
-                        stored->push_back(collection + FirstSlotOffset + i);
+                        (*stored)->push_back(collection + FirstSlotOffset + i);
             }
         }
-        return std::binary_search(stored->begin(), stored->end(), id);
+        return std::binary_search((*stored)->begin(), (*stored)->end(), id);
     };
-    m_storage.FreeUnreferencedBlocks(nullptr, &m_dangling, isStored, &m_orphans);
 }
 
-HRESULT CDataFile::SummaryOfBlock(std::uint32_t dataOffset, int kind, CItemSummary &summary)
+void CDataFile::NoteFindings(const COpenMending::Plan &plan, bool readOnly)
+{
+    m_findings = OpenFindings();
+    m_findings.readOnly = readOnly;
+    m_findings.lost = plan.lost;
+    m_findings.hidden = plan.hidden;
+    m_refused = plan.refused;
+    m_heldSlots = plan.hidden;
+    for (const std::uint32_t id : plan.clearedObjects) {
+        if (id >= kFixedItemTypes && id <= kFixedLocations)
+            m_findings.clearedLists.push_back(int(id));
+    }
+    for (const std::uint32_t id : plan.hidden) {
+        OpenFindings::Record record;
+        if (DescribeItem(id, record))
+            m_findings.hiddenRecords.push_back(record);
+    }
+    for (const std::uint32_t offset : plan.unclaimed) {
+        OpenFindings::Record record;
+        if (DescribeBlock(offset, record))
+            m_findings.unclaimed.push_back(record);
+    }
+}
+
+void CDataFile::MendOnceKeyed()
+{
+    if (!m_mendPending || m_storage.NeedsKey() || IsReadOnly() || !IsOpen())
+        return;
+    m_mendPending = false;
+    COpenMending::Plan plan;
+    if (PlanMending(plan) != S_OK) {
+        m_storage.RetireIntent();
+        return;
+    }
+    // An open that did not wait cannot fall back to reading: damage too wide is told and left as
+    // it is, nothing freed.
+    NoteFindings(plan, false);
+    ApplyMending(plan, plan.readOnly);
+}
+
+bool CDataFile::IsRefused(std::uint32_t id) const
+{
+    return !m_refused.empty() && std::binary_search(m_refused.begin(), m_refused.end(), id);
+}
+
+bool CDataFile::DescribeBlock(std::uint32_t dataOffset, OpenFindings::Record &record)
 {
     std::uint32_t usable = 0;
-    HRESULT hr = m_storage.GetBlockDataSize(dataOffset, usable);
-    if (hr != S_OK)
-        return hr;
-    std::uint8_t prefix[SummaryLength];
-    const std::uint32_t length = std::min<std::uint32_t>(usable, SummaryLength);
-    if ((hr = m_storage.ReadAt(dataOffset, prefix, length)) != S_OK)
-        return hr;
-    StoredBytes record;
-    record.data = prefix;
-    record.size = length;
-    return SummaryOfStored(kind, 0, record, summary);
+    if (m_storage.GetBlockDataSize(dataOffset, usable) != S_OK || usable < SummaryLength ||
+        usable > kLargeRecord)
+        return false;
+    QByteArray bytes(qsizetype(usable), Qt::Uninitialized);
+    if (m_storage.ReadAt(dataOffset, bytes.data(), usable) != S_OK)
+        return false;
+    const std::uint32_t tag = Get32(bytes.constData());
+    record.kind = tag == CEventItem::RecordTag ? kKindEvent : tag == CTaskItem::RecordTag ? kKindTask : 0;
+    if (record.kind == 0)
+        return false;
+    // The plain part tells the date; the subject needs the key.
+    CItemSummary summary;
+    StoredBytes stored;
+    stored.data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    stored.size = usable;
+    if (SummaryOfStored(record.kind, 0, stored, summary) == S_OK)
+        record.when = record.kind == kKindEvent ? summary.GetStart() : summary.GetDueDate();
+    if (m_storage.DecryptRecord(reinterpret_cast<std::uint8_t *>(bytes.data()), std::size_t(bytes.size())) ==
+        S_OK) {
+        try {
+            CMemoryStream stream;
+            stream.Attach(bytes.constData(), std::size_t(bytes.size()));
+            if (record.kind == kKindEvent) {
+                CEventItem event;
+                event.Read(stream);
+                record.subject = event.GetSubject();
+            } else {
+                CTaskItem task;
+                task.Read(stream);
+                record.subject = task.GetSubject();
+            }
+        } catch (const CArchiveException &) {
+        } catch (const std::bad_alloc &) {
+        }
+    }
+    return true;
 }
 
-void CDataFile::RelinkLostRecords(std::vector<CStorageFile::DanglingEntry> &dangling)
+bool CDataFile::DescribeItem(std::uint32_t id, OpenFindings::Record &record)
 {
-    std::vector<std::uint32_t> lost[2]; // the item entries among them, by kind
-    for (const CStorageFile::DanglingEntry &entry : dangling) {
-        std::uint32_t collection = 0;
-        if (CollectionOfId(entry.id, collection) && entry.id != collection)
-            lost[HintIndex(collection)].push_back(entry.id);
+    std::uint32_t collection = 0;
+    if (!CollectionOfId(id, collection))
+        return false;
+    if (collection == EventCollection) {
+        CEventItem event(id);
+        if (LoadEvent(event) != S_OK)
+            return false;
+        record = {kKindEvent, event.GetSubject(), event.GetStart()};
+    } else {
+        CTaskItem task(id);
+        if (LoadTask(task) != S_OK)
+            return false;
+        record = {kKindTask, task.GetSubject(), task.GetDueDate()};
     }
-    if ((lost[0].empty() && lost[1].empty()) || m_orphans.empty())
-        return;
-    // A block nothing names may also hold an older copy of an item that is where its entry
-    // says (the last change before a close leaves one): its stamp is that item's.
-    std::vector<std::uint32_t> liveStamps;
-    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
-        const std::vector<std::uint32_t> &gone = lost[HintIndex(collection)];
-        const int kind = collection == EventCollection ? kKindEvent : kKindTask;
-        CItemSummary summary;
-        EnumCollection(collection, [&](std::uint32_t id) {
-            if (std::find(gone.begin(), gone.end(), id) == gone.end() &&
-                LoadSummary(kind, id, summary) == S_OK)
-                liveStamps.push_back(summary.GetDataFileStamp());
-            return S_OK;
-        });
-    }
-    std::sort(liveStamps.begin(), liveStamps.end());
-    struct Found
-    {
-        std::uint32_t offset;
-        int index; // HintIndex of its kind
-    };
-    // The records nothing names, told by their plain part (the rest may be damaged too: such an
-    // item is kept as one that cannot be read, still in the file for a backup).
-    std::vector<Found> found;
-    for (const std::uint32_t offset : m_orphans) {
-        CItemSummary summary;
-        for (const int kind : {kKindEvent, kKindTask}) {
-            if (!lost[kind - 1].empty() && SummaryOfBlock(offset, kind, summary) == S_OK &&
-                !std::binary_search(liveStamps.begin(), liveStamps.end(), summary.GetDataFileStamp())) {
-                found.push_back({offset, kind - 1});
-                break;
-            }
-        }
-    }
-    // Damage to an entry changes a byte or a few of its offset: of the records found, each
-    // entry takes the one whose place differs from what it names in the fewest bytes.
-    const auto differingBytes = [](std::uint32_t a, std::uint32_t b) {
-        int n = 0;
-        for (std::uint32_t d = a ^ b; d != 0; d >>= 8)
-            n += (d & 0xFF) != 0 ? 1 : 0;
-        return n;
-    };
-    std::vector<std::uint32_t> relinked;
-    for (CStorageFile::DanglingEntry &entry : dangling) {
-        std::uint32_t collection = 0;
-        if (!CollectionOfId(entry.id, collection) || entry.id == collection)
-            continue;
-        const int index = HintIndex(collection);
-        auto best = found.end();
-        for (auto it = found.begin(); it != found.end(); ++it) {
-            if (it->index != index)
-                continue;
-            const auto distance = [&](std::uint32_t at) {
-                return std::pair(differingBytes(at, entry.dataOffset),
-                                 at > entry.dataOffset ? at - entry.dataOffset : entry.dataOffset - at);
-            };
-            if (best == found.end() || distance(it->offset) < distance(best->offset))
-                best = it;
-        }
-        if (best == found.end() || m_storage.RelinkDanglingEntry(entry.id, best->offset) != S_OK)
-            continue;
-        relinked.push_back(entry.id);
-        found.erase(best);
-    }
-    dangling.erase(std::remove_if(dangling.begin(), dangling.end(),
-                                  [&](const CStorageFile::DanglingEntry &entry) {
-                                      return std::find(relinked.begin(), relinked.end(), entry.id) !=
-                                             relinked.end();
-                                  }),
-                   dangling.end());
-}
-
-void CDataFile::RepairOnceKeyed()
-{
-    // A protected file changes nothing before its key is known; until then nothing is freed
-    // either (a dangling entry stops that), so what is left of a collection stays where it is.
-    if (m_dangling.empty() || m_storage.NeedsKey() || IsReadOnly())
-        return;
-    std::vector<CStorageFile::DanglingEntry> dangling;
-    dangling.swap(m_dangling);
-    RelinkLostRecords(dangling);
-    m_orphans.clear();
-    if (RepairDanglingEntries(dangling) == S_OK)
-        m_storage.FreeUnreferencedBlocks();
-}
-
-HRESULT CDataFile::RepairDanglingEntries(const std::vector<CStorageFile::DanglingEntry> &dangling)
-{
-    // What is left of each collection's array is read before anything is written: a new block
-    // may be cut from the free space it lies in.
-    std::vector<std::pair<std::uint32_t, QByteArray>> collections;
-    HRESULT hr = S_OK;
-    for (const CStorageFile::DanglingEntry &entry : dangling) {
-        if (entry.id != EventCollection && entry.id != TaskCollection)
-            continue;
-        QByteArray bytes;
-        if ((hr = m_storage.SalvageDanglingData(entry.dataOffset, bytes)) != S_OK)
-            return hr;
-        // The first two slots hold the free block's links, whatever they held before.
-        constexpr int kLinkBytes = int(StorageLayout::FreeBlockHeaderSize - StorageLayout::BlockHeaderSize);
-        bytes.replace(0, std::min<int>(kLinkBytes, int(bytes.size())),
-                      QByteArray(std::min<int>(kLinkBytes, int(bytes.size())), char(0xFF)));
-        collections.emplace_back(entry.id, bytes);
-    }
-    for (const CStorageFile::DanglingEntry &entry : dangling) {
-        if ((hr = m_storage.DropDanglingEntry(entry.id)) != S_OK)
-            return hr;
-        ForgetSlotMemo(entry.id);
-    }
-    // A record whose block is gone is no item any more; the open says which were lost.
-    for (const CStorageFile::DanglingEntry &entry : dangling) {
-        std::uint32_t collection = 0;
-        if (!CollectionOfId(entry.id, collection) || entry.id == collection)
-            continue;
-        std::uint32_t value = SlotFree;
-        if (GetSlotValue(entry.id, value) == S_OK && value != SlotFree)
-            m_lostItems.push_back(entry.id);
-        SetSlotValue(entry.id, SlotFree);
-    }
-    for (const auto &[collection, bytes] : collections) {
-        // A slot counts where its record is there and the slot said so, or where the slot's
-        // bytes are lost.
-        const std::uint32_t storedValue = collection == EventCollection ? SlotEvent : SlotTask;
-        const std::uint32_t salvaged = std::min(std::uint32_t(bytes.size() / 4), SlotLimit(collection));
-        std::vector<std::uint32_t> slotValues;
-        for (std::uint32_t i = 0; i < salvaged; ++i) {
-            const std::uint32_t value = Get32(bytes.constData() + 4 * i);
-            bool hasData = false;
-            if (value != SlotFree && HasRecordData(collection + FirstSlotOffset + i, hasData) == S_OK &&
-                hasData) {
-                slotValues.resize(i + 1, SlotFree);
-                slotValues[i] = storedValue;
-            }
-        }
-        // Past what is left of the array, the object table tells which ids hold a record.
-        const std::uint32_t first = collection + FirstSlotOffset;
-        for (const std::uint32_t id :
-             m_storage.IdsWithData(first + salvaged, first + SlotLimit(collection))) {
-            bool hasData = false;
-            if (HasRecordData(id, hasData) == S_OK && hasData) {
-                slotValues.resize(id - first + 1, SlotFree);
-                slotValues[id - first] = storedValue;
-            }
-        }
-        slotValues.resize(std::max<std::size_t>(slotValues.size(), 1), SlotFree);
-        if ((hr = m_storage.ReplaceObjectData(collection, slotValues.data(),
-                                              std::uint32_t(4 * slotValues.size()), true)) != S_OK)
-            return hr;
-        ForgetSlotMemo(collection);
-        m_freeHint[HintIndex(collection)] = 0;
-    }
-    return m_storage.Flush();
+    return true;
 }
 
 HRESULT CDataFile::Validate()
@@ -521,8 +570,26 @@ HRESULT CDataFile::Reopen()
         return QV_E_INTERNAL; // a batch's held-back writes would be lost
     const QString path = m_path;
     const std::unique_ptr<CCipher> key = GetKey();
+    // The change the failed write cut off was reported as not made: it is taken back where its
+    // record reached the disk, rather than finished by the open. Its record of the way back
+    // stays for the open that follows, which settles what it tells.
+    const CStorageFile::CutChange cut = m_storage.GetCutChange();
+    Close();
+    HRESULT hr = S_OK;
+    if (cut.Any()) {
+        CStorageFile takeBack;
+        takeBack.SetKeepOpenRecord(true);
+        hr = takeBack.OpenExisting(path, false, true);
+        if (hr == S_OK)
+            hr = takeBack.StartWriting(&cut);
+        const HRESULT closed = takeBack.Close();
+        if (hr == S_OK)
+            hr = closed;
+        if (hr != S_OK)
+            return hr;
+    }
     // As an open that accepts the file: nothing is written before its version and key are known.
-    HRESULT hr = Open(path, false, true);
+    hr = Open(path, false, true);
     if (hr == S_OK)
         hr = Validate();
     if (hr == S_OK && m_passwordState == PasswordRequired)
@@ -538,7 +605,7 @@ HRESULT CDataFile::CheckPassword(const QString &password)
 {
     const HRESULT hr = m_storage.CheckPassword(password);
     if (hr == S_OK)
-        RepairOnceKeyed();
+        MendOnceKeyed();
     return hr;
 }
 
@@ -546,7 +613,7 @@ HRESULT CDataFile::CheckPassword(const CCipher &key)
 {
     const HRESULT hr = m_storage.CheckPassword(key);
     if (hr == S_OK)
-        RepairOnceKeyed();
+        MendOnceKeyed();
     return hr;
 }
 
@@ -867,10 +934,12 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
             ++i;
             if (value == SlotFree)
                 continue;
-            if (value == SlotReserved || !IsSlotValue(value)) {
+            if (IsRefused(id))
+                continue; // told by the open, not shown
+            if (value == SlotReserved || !IsSlotValue(value) || (readOnly && m_storage.RedoClears(id))) {
                 // A slot whose save has not (or never) put a record there is no item yet; one
                 // whose value a power loss damaged counts by its record, as a writer's open
-                // settles it.
+                // settles it; so does a slot a delete cut off had not given up yet.
                 bool hasData = false;
                 if (HasRecordData(id, hasData) != S_OK || !hasData)
                     continue;
@@ -975,7 +1044,10 @@ HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, s
         }
         const std::uint32_t end = piece.first + std::uint32_t(piece.values.size());
         for (; index < end; ++index) {
-            if (piece.values[index - piece.first] == SlotFree) {
+            // A hidden item's slot reads free: it is kept for that item.
+            if (piece.values[index - piece.first] == SlotFree &&
+                !(!m_heldSlots.empty() && std::binary_search(m_heldSlots.begin(), m_heldSlots.end(),
+                                                             collection + FirstSlotOffset + index))) {
                 found = index;
                 haveSlot = true;
                 break;
@@ -1004,6 +1076,11 @@ HRESULT CDataFile::ReserveSlot(std::uint32_t collection, SlotArray &slotArray, s
     } else if (markOnDisk) {
         if ((hr = WriteSlot(collection, slotArray, found, SlotReserved)) != S_OK)
             return hr;
+        // A batch marks the slot of an id whose entry names nothing on the disk reserved before
+        // any entry changes too: a commit cut off after the item's entry leaves a slot the open
+        // settles by the record, never a free slot beside a record (which only damage leaves).
+        if (m_storage.BatchHoldsWrites() && m_storage.EntryOnDiskNamesNothing(id))
+            m_storage.HoldReleaseMark(std::uint64_t(slotArray.dataOffset) + 4ull * found, SlotReserved);
     }
     if (!markOnDisk && piece.dataOffset == slotArray.dataOffset && found >= piece.first &&
         found - piece.first < piece.values.size()) {
@@ -1254,13 +1331,32 @@ HRESULT CDataFile::DeleteItem(std::uint32_t collection, std::uint32_t recordId)
     HRESULT hr = RefuseWrites();
     if (hr != S_OK)
         return hr;
-    // The slot goes first: a delete cut off after it leaves an object no slot names, which
-    // the next item of that slot replaces; the other order would leave an item without data.
-    if ((hr = SetSlotValue(recordId, SlotFree)) != S_OK)
+    // The slot is given up with the delete of the object. A change that syncs once gives it up
+    // after its record is durable, so that the record tells a delete cut off anywhere (the open
+    // settles the slot); otherwise it goes first, and a delete cut off after it leaves an object
+    // no slot names, which the next item of that slot replaces.
+    m_eventReach.Forget(recordId);
+    SlotArray slotArray;
+    if ((hr = OpenSlots(collection, slotArray)) != S_OK)
         return hr;
-    if ((hr = m_storage.Barrier()) != S_OK)
-        return hr;
-    if ((hr = m_storage.DeleteObject(recordId)) != S_OK)
+    const std::uint32_t index = recordId - collection - FirstSlotOffset;
+    if (index >= slotArray.count) {
+        CloseSlots(collection, slotArray);
+        return kInvalidArgument;
+    }
+    hr = m_storage.DeleteObject(recordId, slotArray.dataOffset + 4 * index);
+    // What WriteSlot keeps of a slot written, as it may be on the disk now.
+    ++m_slotChanges;
+    SlotPiece &piece = m_slotPiece[HintIndex(collection)];
+    if (hr != S_OK)
+        piece = SlotPiece();
+    else if (piece.dataOffset == slotArray.dataOffset && index >= piece.first &&
+             index - piece.first < piece.values.size())
+        piece.values[index - piece.first] = SlotFree;
+    std::uint32_t &hint = m_freeHint[HintIndex(collection)];
+    hint = std::min(hint, index);
+    CloseSlots(collection, slotArray);
+    if (hr != S_OK)
         return hr;
     return FinishChange();
 }
@@ -1378,6 +1474,8 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
         return kInvalidArgument;
     // A walk over the summaries, or over whole records, reads into one buffer instead of
     // allocating one per record; the item takes what it keeps from the buffer.
+    if (IsRefused(id))
+        return QV_E_NO_ENTRY; // its entry names nothing that is surely its own
     QByteArray &record = summary ? m_summaryBuffer : m_recordBuffer;
     HRESULT hr = ReadRecord(id, summary ? std::int64_t(SummaryLength) : -1, record);
     if (hr == S_OK && record.isEmpty())
@@ -1738,6 +1836,39 @@ HRESULT CDataFile::EventOfStored(std::uint32_t recordId, const StoredBytes &reco
         return E_OUT_OF_MEMORY;
     }
     event.SetRecordId(recordId);
+    return S_OK;
+}
+
+bool CDataFile::StoredFramingUsual(const StoredBytes &record)
+{
+    std::uint32_t used = 0, prefix = 0;
+    return StoredLengths(record, used, prefix) && prefix == SummaryLength;
+}
+
+HRESULT CDataFile::WholeOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
+                                 const CCipher &key, QByteArray &room)
+{
+    if (kind == kKindEvent) {
+        CEventItem event;
+        return EventOfStored(recordId, record, key, room, event);
+    }
+    try {
+        room.resize(qsizetype(record.size));
+        std::memcpy(room.data(), record.data, record.size);
+        const HRESULT hr = CStorageFile::DecryptRecordWith(
+            &key, reinterpret_cast<std::uint8_t *>(room.data()), std::size_t(room.size()));
+        if (hr != S_OK)
+            return hr;
+        room.truncate(qsizetype(Get32(room.constData() + StorageLayout::RecordUsedLengthOffset)));
+        CMemoryStream stream;
+        stream.Attach(room.constData(), std::size_t(room.size()));
+        CTaskItem task;
+        task.Read(stream);
+    } catch (const CArchiveException &) {
+        return QV_E_CORRUPT;
+    } catch (const std::bad_alloc &) {
+        return E_OUT_OF_MEMORY;
+    }
     return S_OK;
 }
 

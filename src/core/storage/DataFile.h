@@ -7,6 +7,7 @@
 #include "core/storage/EventReachIndex.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/KeptRecords.h"
+#include "core/storage/OpenMending.h"
 #include "core/storage/StorageFile.h"
 #include "core/system/ResultCode.h"
 
@@ -79,6 +80,33 @@ struct ItemFingerprint
     std::uint32_t taskFlags = 0; // the task's flag word; 0 for an event
 };
 
+// What a writer's open found of items it could not keep (see COpenMending).
+struct OpenFindings
+{
+    // What can be read of a record: its kind (1 event, 2 task), subject and own date-time (an
+    // event's start, a task's due date; invalid when it has none).
+    struct Record
+    {
+        int kind = 0;
+        QString subject;
+        CDateTime when;
+    };
+    // Items whose entries name no record that is surely theirs: not shown, not loaded.
+    std::vector<std::uint32_t> lost;
+    // Items whose records are there but whose collection does not count them: kept as they are,
+    // not shown, their slots not given to new items.
+    std::vector<std::uint32_t> hidden;
+    std::vector<Record> hiddenRecords;
+    // Records of events and tasks that no item is sure of: what may be what is lost.
+    std::vector<Record> unclaimed;
+    // Lists whose entries named what they cannot own: they are read as having no data.
+    std::vector<int> clearedLists;
+    // The damage is wider than one cut change leaves: the file is open for reading only.
+    bool readOnly = false;
+
+    bool Any() const { return !lost.empty() || !hidden.empty() || readOnly || !clearedLists.empty(); }
+};
+
 class CDataFile : public IFixedObjectStore
 {
   public:
@@ -113,9 +141,11 @@ class CDataFile : public IFixedObjectStore
     // version, backup mark, password), and a file it refuses is left byte for byte as it was.
     HRESULT Open(const QString &path, bool readOnly, bool writeLater = false);
     // Ends the wait of an open with writeLater: the open's mending (a stopped change finished, the
-    // free list rebuilt, blocks nothing names freed, reserved slots settled) is done now.
-    // 0x80040510 for a protected file whose key was not given; 0x8004052C when the block chain
-    // is broken (the file stays readable and refuses every change, nothing was written).
+    // free list rebuilt, what COpenMending decides, blocks nothing names freed, reserved slots
+    // settled) is done now. 0x80040510 for a protected file whose key was not given; 0x8004052C
+    // when the block chain is broken (the file stays readable and refuses every change, nothing
+    // was written), and when the damage is wider than one cut change leaves: the file then stays
+    // open for reading only, nothing written, and GetOpenFindings tells what was found.
     HRESULT StartWriting();
     bool IsWritingDeferred() const { return m_storage.IsWritingDeferred(); }
     // 0x8004052E with the converted flag; 0x80040511 / 0x80040522 for a version block that
@@ -193,9 +223,14 @@ class CDataFile : public IFixedObjectStore
     HRESULT AllocateId(std::uint32_t collection, std::uint32_t &recordId);
     HRESULT SetSlotValue(std::uint32_t recordId, std::uint32_t value);
     HRESULT GetSlotValue(std::uint32_t recordId, std::uint32_t &value);
-    // The record ids of the items a writer's open found damaged beyond keeping (their entries
-    // named no record, and none was found): they are no longer in the file.
-    const std::vector<std::uint32_t> &GetLostItems() const { return m_lostItems; }
+    // What the open found of items it could not keep, and of records no item is sure of.
+    const OpenFindings &GetOpenFindings() const { return m_findings; }
+    // Where the open learns which items a run of deletes of many items (in one batch) may have left
+    // half deleted: their slots given up, their entries not yet cleared. Such a run keeps a note
+    // of its items in the file until its deletes are done; the reader gives the note's record ids
+    // (none when there is no note). One for the program.
+    using DeletesUnderWayReader = std::function<std::vector<std::uint32_t>(CDataFile &file)>;
+    static void SetDeletesUnderWayReader(DeletesUnderWayReader reader);
     // The record of an object: with maxLength -1 all of it, deciphered and cut to its used
     // length; otherwise its first maxLength bytes (or fewer when the block is smaller) as
     // stored. An object without data gives S_OK and an empty record in a writable file.
@@ -282,6 +317,13 @@ class CDataFile : public IFixedObjectStore
     // The event whole, as LoadEvent gives it but for the item type index, deciphered in `room`.
     static HRESULT EventOfStored(std::uint32_t recordId, const StoredBytes &record, const CCipher &key,
                                  QByteArray &room, CEventItem &event);
+    // Whether the record is framed as this program writes every record (its plain part as long
+    // as the summary, its enciphered part whole blocks inside it): one that is not may read in
+    // part and not whole, which only its whole read tells.
+    static bool StoredFramingUsual(const StoredBytes &record);
+    // Reads the event (kind 1) or task (2) whole, deciphered in `room`: whether it is readable.
+    static HRESULT WholeOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
+                                 const CCipher &key, QByteArray &room);
     // What the event's reminders take (CEventItem::ReadReminderFields), deciphered in `room` only
     // as far as its exceptions reach; its texts are not read. A record that does not read this
     // way gives an error, and its whole read (EventOfStored) tells what is wrong.
@@ -372,20 +414,24 @@ class CDataFile : public IFixedObjectStore
     // marked reserved, when given) before the collection names it.
     HRESULT GrowCollection(std::uint32_t collection, SlotArray &slotArray, std::uint32_t newCount,
                            std::uint32_t reserve = kNoSlot);
-    // A writer's open: entries that name a block no longer in use (left by a power loss in an
-    // older program) name none afterwards; a collection among them is rebuilt from the slots
-    // still in its old place, each slot kept only for a record that is there.
-    HRESULT RepairDanglingEntries(const std::vector<CStorageFile::DanglingEntry> &dangling);
-    // The repair above, once the file's key is known.
-    void RepairOnceKeyed();
-    // CStorageFile::FreeUnreferencedBlocks for this file's collections, keeping what it finds
-    // dangling and the blocks nothing names.
-    void FreeUnreferencedBlocks();
-    // Entries of items whose offset took damage are pointed at their records again, found among
-    // the blocks nothing names; those relinked leave the list.
-    void RelinkLostRecords(std::vector<CStorageFile::DanglingEntry> &dangling);
-    // The summary of the event or task (kind) whose record is in the block at a data offset.
-    HRESULT SummaryOfBlock(std::uint32_t dataOffset, int kind, CItemSummary &summary);
+    // The open's look at the object table and the collections (COpenMending), as the writer's
+    // open will find them; reads only.
+    HRESULT PlanMending(COpenMending::Plan &plan);
+    // Carries out a plan in a file open for writing: first what the change record explains (made
+    // durable before the record is retired), then the rest; blocks nothing names are freed
+    // unless the plan keeps them. keepToRecord: only the first part (damage too wide to mend).
+    HRESULT ApplyMending(const COpenMending::Plan &plan, bool keepToRecord = false);
+    // Whether the collections count an id as stored (read once, when first asked).
+    std::function<bool(std::uint32_t)> StoredIds();
+    // What the open tells of a plan (and keeps: ids not shown, slots not handed out).
+    void NoteFindings(const COpenMending::Plan &plan, bool readOnly);
+    // The writer's open once the key is known (an open that did not wait for it).
+    void MendOnceKeyed();
+    // Reads a record in the block at a data offset as far as it tells its kind, subject and date.
+    bool DescribeBlock(std::uint32_t dataOffset, OpenFindings::Record &record);
+    bool DescribeItem(std::uint32_t id, OpenFindings::Record &record);
+    // Whether an id is one the open refused (not shown, not loaded).
+    bool IsRefused(std::uint32_t id) const;
     static constexpr std::uint32_t kNoSlot = 0xFFFFFFFF;
     HRESULT EnumCollection(std::uint32_t collection, const ItemCallback &callback);
     HRESULT HasRecordData(std::uint32_t id, bool &hasData);
@@ -440,10 +486,10 @@ class CDataFile : public IFixedObjectStore
     SlotPiece m_slotPiece[2];
     // Bumped by every slot write, so that an enumeration sees changes its callbacks made.
     std::uint64_t m_slotChanges = 0;
-    // Entries a writer's open found naming a freed block, repaired once the key is known, and
-    // the blocks nothing named then.
-    std::vector<CStorageFile::DanglingEntry> m_dangling;
-    std::vector<std::uint32_t> m_orphans;
-    // Items whose records the repair could not find.
-    std::vector<std::uint32_t> m_lostItems;
+    // A writer's open that did not wait for the key mends once it has it.
+    bool m_mendPending = false;
+    OpenFindings m_findings;
+    // Ids not shown or loaded, and slots not handed out (hidden items'), sorted.
+    std::vector<std::uint32_t> m_refused;
+    std::vector<std::uint32_t> m_heldSlots;
 };

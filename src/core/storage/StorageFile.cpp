@@ -96,6 +96,12 @@ void CStorageFile::ResetState()
     m_readerRecord.fill(0);
     m_readerEnd = 0;
     m_replacedBlocks.clear();
+    m_censusWalk.reset();
+    m_censusEnd = 0;
+    m_restoredBlocks.clear();
+    m_releasePending = false;
+    m_releaseAt = 0;
+    m_cutChange = CutChange();
     m_redoOnDisk = false;
     m_pendingActive = false;
     m_pendingId = 0;
@@ -121,6 +127,7 @@ void CStorageFile::ResetState()
     m_batchPaused = false;
     m_heldWrites.clear();
     m_heldEntries.clear();
+    m_releaseMarks.clear();
     m_batchFrees.clear();
     m_inBatch = false;
     m_batchTables.clear();
@@ -229,7 +236,7 @@ HRESULT CStorageFile::OpenFile(const QString &path, bool readOnly, bool create, 
     return hr == S_OK ? S_OK : fail(hr);
 }
 
-HRESULT CStorageFile::StartWriting()
+HRESULT CStorageFile::StartWriting(const CutChange *takeBack)
 {
     if (!m_writeLater)
         return S_OK;
@@ -254,6 +261,9 @@ HRESULT CStorageFile::StartWriting()
     // A file without a creation time was given one in memory, which settings may be kept under.
     double created;
     std::memcpy(&created, m_header.data() + CreationTimeOffset, 8);
+    // The census walked the chain as this open will find it: nothing writes in between.
+    std::unique_ptr<ChainWalk> censusWalk = std::move(m_censusWalk);
+    const std::uint32_t censusEnd = m_censusEnd;
     const int fd = m_fd;
     ResetState();
     m_fd = fd;
@@ -270,12 +280,67 @@ HRESULT CStorageFile::StartWriting()
         std::memcpy(m_header.data() + CreationTimeOffset, &created, 8);
         hr = WriteAt(CreationTimeOffset, &created, 8);
     }
+    if (hr == S_OK && takeBack && takeBack->Any() && !chainBroken)
+        hr = WriteTakeBack(*takeBack);
+    else if (!takeBack || !takeBack->Any()) {
+        m_censusWalk = std::move(censusWalk);
+        m_censusEnd = censusEnd;
+    }
     if (hr == S_OK)
         hr = FinishOpen(chainBroken);
     if (key && TryCheckBlock(*key) == S_OK)
         m_cipher = std::move(key);
     if (hr == S_OK && m_stickyError != S_OK)
         hr = m_stickyError;
+    return hr;
+}
+
+HRESULT CStorageFile::WriteTakeBack(const CutChange &takeBack)
+{
+    // Only where the change's record reached the disk did anything of it: the entry and the
+    // released word are written after the record is durable.
+    VersionBlock onDisk;
+    std::memcpy(onDisk.data(), m_header.data() + VersionBlockOffset, onDisk.size());
+    std::uint32_t version = 0;
+    EntryIntent found;
+    if (DecodeVersionBlock(onDisk, version, &found) != S_OK || !found.active ||
+        found.id != takeBack.intent.id || found.after != takeBack.intent.after ||
+        found.before != takeBack.intent.before)
+        return S_OK;
+    // The record of the way back: the entry returns to its old value (its block was not freed:
+    // that waits for a sync the failed change never made), checked as a redo is; the change
+    // before it stays to be finished.
+    EntryIntent back = found;
+    back.before = found.after;
+    back.after = found.before;
+    back.redo = true;
+    back.check = 0;
+    const std::uint32_t offset = Get32(back.after.data());
+    HRESULT hr = S_OK;
+    if (back.after[4] && offset != 0 && IsDataOffset(offset) &&
+        BlockCheck(offset - BlockHeaderSize, back.check, nullptr, EndOfUsedSpace()) != S_OK) {
+        // The old block is not whole: the change stays as its record has it.
+        return S_OK;
+    }
+    VersionBlock block;
+    if (!VersionBlockWith(&back, block))
+        return QV_E_ENCIPHER;
+    m_updating = true;
+    hr = WriteAt(VersionBlockOffset, block.data(), block.size());
+    if (hr == S_OK) {
+        std::memcpy(m_header.data() + VersionBlockOffset, block.data(), block.size());
+        hr = Flush();
+    }
+    // The released word goes back once the record of the way back is durable: an open that
+    // finds that record sets the entry back, and the word with it is the item's again.
+    if (hr == S_OK && takeBack.released) {
+        std::uint8_t word[4];
+        Put32(word, takeBack.releasedWord);
+        hr = WriteAt(takeBack.releaseAt, word, 4);
+        if (hr == S_OK)
+            hr = Flush();
+    }
+    m_updating = false;
     return hr;
 }
 
@@ -601,6 +666,7 @@ HRESULT CStorageFile::WriteAt(std::uint64_t offset, const void *buffer, std::siz
     ++m_writesMade;
     if (!m_verifiedChain.empty())
         m_verifiedChain = {};
+    m_censusWalk.reset();
     if (m_writeLater)
         return QV_E_ENCIPHER; // nothing is written before the open is accepted
     if (m_readOnly)

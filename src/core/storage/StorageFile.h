@@ -5,6 +5,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/storage/Cipher.h"
+#include "core/storage/ObjectCensus.h"
 #include "core/storage/StorageFileIo.h"
 #include "core/storage/VersionBlock.h"
 #include "core/system/ResultCode.h"
@@ -124,10 +125,23 @@ class CStorageFile
     HRESULT OpenExisting(const QString &path, bool readOnly, bool writeLater = false);
     // A read-write open whose writing waits for StartWriting; IsReadOnly() is true meanwhile.
     bool IsWritingDeferred() const { return m_writeLater; }
+    // A change this open cut off by a failed write (see GetCutChange), to be taken back.
+    struct CutChange
+    {
+        EntryIntent intent; // active: the change of an entry whose record was written
+        // The word the change wrote at releaseAt once its record was durable (a delete's slot),
+        // and what was there before.
+        bool released = false;
+        std::uint32_t releaseAt = 0;
+        std::uint32_t releasedWord = 0;
+        bool Any() const { return intent.active; }
+    };
     // The file is accepted: the open's mending is done now and changes may follow. QV_E_DAMAGED
     // when the block chain is broken (before anything was written): the file then stays
-    // readable and refuses every change.
-    HRESULT StartWriting();
+    // readable and refuses every change. With takeBack (what an earlier open of this file cut
+    // off, GetCutChange) that change is undone first, where its record reached the disk: its
+    // entry is set back and the word it released written back, as a change of its own.
+    HRESULT StartWriting(const CutChange *takeBack = nullptr);
     HRESULT Close();
     // Whether the file this open holds is still the one at `path`: false once it has no name
     // left (deleted, also with its folder) or another file took its name (replaced by a sync
@@ -206,8 +220,29 @@ class CStorageFile
     HRESULT BeginReadBatch();
     void EndReadBatch();
     bool InReadBatch() const { return m_inBatch; }
-    // Clears the entry, then frees its block. An id that never existed is success.
-    HRESULT DeleteObject(std::uint32_t id);
+    // Clears the entry, then frees its block. An id that never existed is success. With releaseAt
+    // (the place of the slot that counts the object) 0 is written there as part of the delete:
+    // in a change that syncs once after the delete's record is durable and before the entry is
+    // cleared, so that the record tells a delete cut off anywhere; otherwise first (in a batch,
+    // in its release step).
+    HRESULT DeleteObject(std::uint32_t id, std::uint32_t releaseAt = 0);
+
+    // A writer's open keeps the change record it found on the disk once it has finished that
+    // change, until RetireIntent: the owner first settles what the record tells it (a delete
+    // cut off before its slot was given up) and makes that durable. Kept across opens.
+    void SetKeepOpenRecord(bool keep) { m_keepOpenRecord = keep; }
+    // The change record the version block held when the file was opened (inactive: none).
+    const EntryIntent &GetOpenRecord() const { return m_openIntent; }
+    // What the object table names, as a writer's open leaves it: a reader (an open that writes
+    // later) sees the entries its redo sets and the blocks whose flags it restores. Reads only;
+    // the chain walked for it serves the writer's check that follows. QV_E_DAMAGED when the
+    // block chain itself is broken.
+    HRESULT TakeCensus(ObjectCensus &census);
+    // The tag and stamp of each block's data (by data offset), read in file order.
+    HRESULT ReadBlockHeads(std::vector<BlockHead> &heads) const;
+    // The change a failed write cut off, when it left this file refusing changes after its record
+    // was written: what a reopen takes back (StartWriting).
+    const CutChange &GetCutChange() const { return m_cutChange; }
 
     // fdatasync; an I/O error is reported (0x8004052D).
     HRESULT Flush();
@@ -243,6 +278,13 @@ class CStorageFile
     // While paused, writes go straight to the file with barriers (a change that cannot wait
     // for the commit, made right after one).
     void PauseBatch(bool paused);
+    // In a batch: a word written at the commit's release step, before any entry changes, beside
+    // whatever the batch writes there later (a new item's slot marked reserved first, so that a
+    // commit cut off after its entry was written leaves a reserved slot, which the open settles by
+    // its record). A later write of the release step over it drops it.
+    void HoldReleaseMark(std::uint64_t offset, std::uint32_t value);
+    // Whether the entry of an id names no data on the disk, whatever a batch holds back for it.
+    bool EntryOnDiskNamesNothing(std::uint32_t id);
     // Where writes and syncs go (tests record them); null: the system.
     void SetFileIo(IStorageFileIo *io) { m_io = io ? io : &SystemStorageFileIo(); }
 
@@ -282,17 +324,17 @@ class CStorageFile
     // given, receives the number of blocks freed. An entry without its present flag whose id
     // `stored` says is stored keeps its block and gets the flag back (damage, not a cut-off
     // batch, cleared it).
+    // With freeUnnamed false nothing is freed (an item is lost and one of them may be its
+    // record); half-made entries are cleared all the same.
     HRESULT FreeUnreferencedBlocks(int *freed = nullptr, std::vector<DanglingEntry> *dangling = nullptr,
                                    const std::function<bool(std::uint32_t id)> &stored = {},
-                                   std::vector<std::uint32_t> *orphans = nullptr);
+                                   std::vector<std::uint32_t> *orphans = nullptr, bool freeUnnamed = true);
     // Points a dangling entry at a block nothing names (its own record, found elsewhere), freeing
     // nothing.
     HRESULT RelinkDanglingEntry(std::uint32_t id, std::uint32_t dataOffset);
     // The bytes still at the place a dangling entry names, where they lie inside free space: as
     // many as the header there says, or none when the place was given to another block.
     HRESULT SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes);
-    // The ids from first up to end whose entries are present and name a block, in order.
-    std::vector<std::uint32_t> IdsWithData(std::uint32_t first, std::uint32_t end) const;
     // Makes a dangling entry name no block (its present flag stays), freeing nothing.
     HRESULT DropDanglingEntry(std::uint32_t id);
 
@@ -411,8 +453,12 @@ class CStorageFile
     // The data offsets of the tables and of every present entry's block, sorted.
     std::vector<std::uint32_t> NamedDataOffsets() const;
     // Marks in use again the free blocks of the walk that the free list does not reach and the
-    // object table names; restored tells whether any was.
+    // object table names; restored tells whether any was. Their starts are kept (m_restoredBlocks).
     HRESULT RestoreNamedBlocks(storage_internal::ChainWalk &walk, bool &restored);
+    // The starts of the free blocks of a walk that the free list reaches from its head, sorted.
+    std::vector<std::uint32_t> ListedFreeBlocks(const storage_internal::ChainWalk &walk) const;
+    // Writes the take-back of a cut-off change (see StartWriting) before the open's own redo.
+    HRESULT WriteTakeBack(const CutChange &takeBack);
 
     HRESULT LocateEntry(std::uint32_t id, bool create, std::uint32_t &entryPos);
     HRESULT LocateTable(std::uint32_t slotPos, std::uint32_t dataSize, std::uint32_t magic, bool create,
@@ -470,6 +516,13 @@ class CStorageFile
     // A reader: whether the record found at open is still on the disk; once it is not, a writer
     // has finished it, and the entries and blocks are read as they stand.
     bool ReaderRecordHolds() const;
+
+  public:
+    // A reader: whether a writer's open would clear the entry of this id (a delete the change
+    // record found at open names), while that record is on the disk.
+    bool RedoClears(std::uint32_t id) const;
+
+  private:
     // A reader: its patches over bytes read at offset, while the record holds.
     void OverlayReaderPatches(std::uint64_t offset, std::uint8_t *buffer, std::size_t length) const;
     // The block of the chain whose tail a one-sync change cut the block [start, start + size)
@@ -523,10 +576,23 @@ class CStorageFile
     std::uint32_t m_batchBase = 0;
     std::map<std::uint64_t, HeldWrite> m_heldWrites;
     std::map<std::uint32_t, HeldEntry> m_heldEntries;
+    std::map<std::uint64_t, std::uint32_t> m_releaseMarks;
     std::vector<std::uint32_t> m_batchFrees;
     bool m_protected = false; // opened with a check block the empty password does not match
     // The entry being rewritten as the version block said at open (a reader mends it as it reads).
     EntryIntent m_openIntent;
+    bool m_keepOpenRecord = false; // configuration: not reset by an open
+    // The chain as the last census walked it, up to this end of used space: the writer's check
+    // of the chain takes it instead of walking again.
+    std::unique_ptr<storage_internal::ChainWalk> m_censusWalk;
+    std::uint32_t m_censusEnd = 0;
+    // Blocks this open marked in use again (their flags were cleared, an entry named them).
+    std::vector<std::uint32_t> m_restoredBlocks;
+    // A one-sync change's word written after its record (a delete's slot), and the change a
+    // failed write cut off.
+    bool m_releasePending = false;
+    std::uint32_t m_releaseAt = 0;
+    CutChange m_cutChange;
     // A reader: the entries a writer's open would set from that record, the version block that
     // carried it (they hold while it is on the disk), and the end of used space such an open
     // would extend to (0: none).

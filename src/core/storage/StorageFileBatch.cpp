@@ -9,10 +9,36 @@
 using namespace StorageLayout;
 using namespace storage_internal;
 
+void CStorageFile::HoldReleaseMark(std::uint64_t offset, std::uint32_t value)
+{
+    if (BatchHoldsWrites())
+        m_releaseMarks[offset] = value;
+}
+
+bool CStorageFile::EntryOnDiskNamesNothing(std::uint32_t id)
+{
+    std::uint32_t pos = 0;
+    if (LocateEntry(id, false, pos) != S_OK)
+        return true;
+    const auto held = m_heldEntries.find(pos);
+    if (held != m_heldEntries.end())
+        return !held->second.onDisk[4] || Get32(held->second.onDisk.data()) == 0;
+    std::uint8_t entry[5];
+    if (ReadAt(pos, entry, 5) != S_OK)
+        return false;
+    return !entry[4] || Get32(entry) == 0;
+}
+
 void CStorageFile::HoldBack(std::uint64_t offset, const std::uint8_t *bytes, std::size_t length,
                             BatchStep step)
 {
     const std::uint64_t end = offset + length;
+    if (step == BatchStep::Release) {
+        // What the release step writes here now replaces a mark held for it.
+        for (auto it = m_releaseMarks.lower_bound(offset >= 3 ? offset - 3 : 0);
+             it != m_releaseMarks.end() && it->first < end;)
+            it = it->first + 4 > offset ? m_releaseMarks.erase(it) : std::next(it);
+    }
     // Cut away what the new write covers of earlier ones; what sticks out of it stays.
     auto it = m_heldWrites.lower_bound(offset);
     if (it != m_heldWrites.begin()) {
@@ -91,6 +117,14 @@ void CStorageFile::PauseBatch(bool paused)
 HRESULT CStorageFile::WriteHeldBack(BatchStep step)
 {
     HRESULT hr = S_OK;
+    if (step == BatchStep::Release) {
+        for (const auto &[offset, value] : m_releaseMarks) {
+            std::uint8_t word[4];
+            Put32(word, value);
+            if (hr == S_OK)
+                hr = WriteAt(offset, word, 4);
+        }
+    }
     if (step == BatchStep::Structure) {
         // A new entry goes in two steps, its offset while it still reads as absent, then its
         // present flag (one byte, never torn): no intent and its syncs for each of them.
@@ -129,7 +163,7 @@ HRESULT CStorageFile::CommitBatch()
 {
     if (!m_batch)
         return Flush();
-    if (m_heldWrites.empty() && m_batchFrees.empty() && !m_dirty)
+    if (m_heldWrites.empty() && m_batchFrees.empty() && m_releaseMarks.empty() && !m_dirty)
         return S_OK;
     // The held-back bytes go to the file now, with the barriers a single change has.
     const bool paused = m_batchPaused;
@@ -145,6 +179,7 @@ HRESULT CStorageFile::CommitBatch()
     }
     m_heldWrites.clear();
     m_heldEntries.clear();
+    m_releaseMarks.clear();
     // Nothing names these blocks on the disk any more; their frees wait for no sync, and the
     // allocator keeps off them until the next one.
     std::vector<std::uint32_t> frees;

@@ -331,25 +331,50 @@ HRESULT CStorageFile::ReclaimEntry(std::uint32_t id)
     return hr;
 }
 
-HRESULT CStorageFile::DeleteObject(std::uint32_t id)
+HRESULT CStorageFile::DeleteObject(std::uint32_t id, std::uint32_t releaseAt)
 {
     if (const HRESULT refused = RefuseWithoutKey(); refused != S_OK)
         return refused;
+    const bool once = OneSync();
+    const auto release = [&]() -> HRESULT {
+        // Not a change that syncs once: the slot is given up before the entry changes (a batch
+        // holds it back for its release step), and reaches the disk first.
+        if (releaseAt == 0 || once)
+            return S_OK;
+        const std::uint8_t none[4] = {};
+        const HRESULT written = WriteAt(releaseAt, none, 4, BatchStep::Release);
+        return written == S_OK ? Barrier() : written;
+    };
     std::uint32_t pos = 0;
     HRESULT hr = LocateEntry(id, false, pos);
-    if (hr == QV_E_NO_ENTRY)
-        return S_OK; // its table was never made
+    if (hr == QV_E_NO_ENTRY) {
+        // Its table was never made: only the slot is left to give up.
+        if (releaseAt != 0) {
+            const std::uint8_t none[4] = {};
+            return WriteAt(releaseAt, none, 4, BatchStep::Release);
+        }
+        return S_OK;
+    }
     if (hr != S_OK)
+        return hr;
+    if ((hr = release()) != S_OK)
         return hr;
     if ((hr = LockRange(pos + 5)) != S_OK)
         return hr;
     std::uint8_t entry[5];
     hr = ReadAt(pos, entry, 5);
+    if (hr == S_OK && !entry[4] && releaseAt != 0 && once) {
+        // Nothing to delete: the slot alone.
+        const std::uint8_t none[4] = {};
+        hr = WriteAt(releaseAt, none, 4);
+    }
     if (hr == S_OK && entry[4]) {
         const std::uint32_t old = Get32(entry);
         const std::uint8_t cleared[5] = {};
-        const bool once = OneSync();
+        m_releasePending = once && releaseAt != 0;
+        m_releaseAt = releaseAt;
         hr = WriteEntry(id, pos, entry, cleared);
+        m_releasePending = false;
         if (once) {
             // The record clears the entry if it is lost; the block goes after the next sync.
             if (hr == S_OK && old != 0)

@@ -173,6 +173,17 @@ void CStorageFile::PlanReaderRedo()
     }
 }
 
+bool CStorageFile::RedoClears(std::uint32_t id) const
+{
+    if (!m_readOnly)
+        return false;
+    for (auto it = m_readerRedo.rbegin(); it != m_readerRedo.rend(); ++it) {
+        if (it->first == id)
+            return (it->second[4] == 0 || Get32(it->second.data()) == 0) && ReaderRecordHolds();
+    }
+    return false;
+}
+
 bool CStorageFile::ReaderRecordHolds() const
 {
     if (m_readerRedo.empty() && m_readerPatches.empty())
@@ -303,6 +314,9 @@ HRESULT CStorageFile::WriteEntry(std::uint32_t id, std::uint32_t entryPos, const
 HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, const std::uint8_t *before,
                                      const std::uint8_t *after, BatchStep step)
 {
+    // A file that refuses changes takes none: the change cut off stays the one to take back.
+    if (m_stickyError != S_OK)
+        return m_stickyError;
     EntryIntent intent = MakeEntryIntent(id, before, after);
     intent.redo = true;
     const std::uint32_t offset = Get32(after);
@@ -321,10 +335,20 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
     if (!VersionBlockWith(&intent, block)) {
         // A file being made has no record to keep: the entry goes between two syncs.
         hr = Barrier();
+        if (hr == S_OK && m_releasePending) {
+            const std::uint8_t none[4] = {};
+            hr = WriteAt(m_releaseAt, none, 4, step);
+        }
+        m_releasePending = false;
         if (hr == S_OK)
             hr = WriteAt(entryPos, after, 5, step);
         return hr == S_OK ? Barrier() : hr;
     }
+    // Whatever fails from here on, a reopen takes the change back (its record may be on the disk).
+    m_cutChange = CutChange();
+    m_cutChange.intent = intent;
+    const bool release = m_releasePending;
+    m_releasePending = false;
     m_updating = true;
     hr = WriteAt(VersionBlockOffset, block.data(), block.size());
     if (hr == S_OK) {
@@ -340,6 +364,18 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
     }
     m_pendingActive = false; // on the disk now
     hr = PublishDeferredState();
+    if (hr == S_OK && release) {
+        // A delete's slot: given up now, with the record on the disk that tells a delete cut off
+        // anywhere from here on.
+        std::uint8_t word[4];
+        if ((hr = ReadAt(m_releaseAt, word, 4)) == S_OK) {
+            m_cutChange.released = true;
+            m_cutChange.releaseAt = m_releaseAt;
+            m_cutChange.releasedWord = Get32(word);
+            const std::uint8_t none[4] = {};
+            hr = WriteAt(m_releaseAt, none, 4, step);
+        }
+    }
     if (hr == S_OK)
         hr = WriteAt(entryPos, after, 5, step);
     if (hr == S_OK) {
@@ -350,7 +386,14 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
     // The entries the earlier changes moved were written before this sync: their old blocks go.
     if (hr == S_OK)
         hr = FreeReplacedAfterSync();
-    return hr;
+    if (hr != S_OK) {
+        // The change is durable but not done: the file takes no more changes until it is opened
+        // again, which takes the change back (the caller was told that it failed).
+        m_stickyError = QV_E_DAMAGED;
+        return hr;
+    }
+    m_cutChange = CutChange();
+    return S_OK;
 }
 
 bool CStorageFile::TailHolder(std::uint32_t start, std::uint32_t size, std::uint32_t &holder) const
@@ -497,6 +540,12 @@ HRESULT CStorageFile::RedoFromIntent()
     }
     if (hr == S_OK && wrote)
         hr = Flush();
+    if (hr == S_OK && m_keepOpenRecord && (intent.redo || intent.pendingActive)) {
+        // The owner settles what the record tells it first, then retires it (RetireIntent); any
+        // change made before that replaces or retires it as the last change's record.
+        m_redoOnDisk = true;
+        return S_OK;
+    }
     // The redo is on the disk: clear the record, so that later changes made without one never
     // meet it. A loss before this leaves the record, and the next open redoes the same.
     if (hr == S_OK && (intent.redo || intent.pendingActive)) {

@@ -413,23 +413,8 @@ std::vector<std::uint32_t> CStorageFile::NamedDataOffsets() const
     return named;
 }
 
-std::vector<std::uint32_t> CStorageFile::IdsWithData(std::uint32_t first, std::uint32_t end) const
+std::vector<std::uint32_t> CStorageFile::ListedFreeBlocks(const ChainWalk &walk) const
 {
-    std::vector<std::uint32_t> ids;
-    VisitTables([](std::uint32_t) {},
-                [&](std::uint32_t id, std::uint32_t) {
-                    if (id >= first && id < end)
-                        ids.push_back(id);
-                });
-    return ids;
-}
-
-HRESULT CStorageFile::RestoreNamedBlocks(ChainWalk &walk, bool &restored)
-{
-    restored = false;
-    // The free blocks the list reaches from its head: a free block it does not reach is either
-    // one a release was cut off in (which nothing names any more), or one whose in-use flag took
-    // damage.
     std::vector<std::uint32_t> listed;
     for (std::uint32_t cur = FreeHead(); cur != 0 && listed.size() <= walk.free.size();) {
         const ChainWalk::FreeLinks *found = walk.FindFree(cur);
@@ -439,6 +424,17 @@ HRESULT CStorageFile::RestoreNamedBlocks(ChainWalk &walk, bool &restored)
         cur = found->next;
     }
     std::sort(listed.begin(), listed.end());
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    return listed;
+}
+
+HRESULT CStorageFile::RestoreNamedBlocks(ChainWalk &walk, bool &restored)
+{
+    restored = false;
+    // The free blocks the list reaches from its head: a free block it does not reach is either
+    // one a release was cut off in (which nothing names any more), or one whose in-use flag took
+    // damage.
+    const std::vector<std::uint32_t> listed = ListedFreeBlocks(walk);
     std::vector<std::uint32_t> unlisted;
     for (const ChainWalk::FreeLinks &f : walk.free)
         if (!std::binary_search(listed.begin(), listed.end(), f.start))
@@ -457,6 +453,7 @@ HRESULT CStorageFile::RestoreNamedBlocks(ChainWalk &walk, bool &restored)
         if ((hr = WriteAt(start + 8, &inUse, 1)) != S_OK)
             break;
         restored = true;
+        m_restoredBlocks.push_back(start);
     }
     m_updating = false;
     return hr;
@@ -475,8 +472,13 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
     if (hr == S_OK && (end < HeaderSize || end % 16 != 0)) {
         hr = QV_E_DAMAGED;
     }
-    if (hr == S_OK)
+    if (hr == S_OK && m_censusWalk && m_censusEnd == end) {
+        // The census of this open walked the same chain (nothing was written since).
+        walk = std::move(*m_censusWalk);
+    } else if (hr == S_OK) {
         hr = WalkChain(*this, end, walk, problem);
+    }
+    m_censusWalk.reset();
     if (hr != S_OK) {
         // The chain itself is broken (not something a cut-off write leaves): keep the file
         // readable and refuse changes.
@@ -565,7 +567,7 @@ HRESULT CStorageFile::VerifyAndRepairAllocator()
 
 HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEntry> *dangling,
                                              const std::function<bool(std::uint32_t id)> &stored,
-                                             std::vector<std::uint32_t> *orphans)
+                                             std::vector<std::uint32_t> *orphans, bool freeUnnamed)
 {
     if (freed)
         *freed = 0;
@@ -677,7 +679,7 @@ HRESULT CStorageFile::FreeUnreferencedBlocks(int *freed, std::vector<DanglingEnt
                 orphans->push_back(blocks[i].start + BlockHeaderSize);
     }
     int count = 0;
-    if (sound && !danglingFound) {
+    if (sound && !danglingFound && freeUnnamed) {
         // Clearing the in-use bit is the whole change: the repair below (or the next open's)
         // puts the block on the free list and merges it with its neighbours.
         m_updating = true;

@@ -131,8 +131,8 @@ TEST_F(DataFileDamage, SpecificDamageGivesItsCode)
         {"collection block not in use", collectionBlock - 1, 0, S_OK},
         // A record's used length beyond its block.
         {"record length", recordBlock + 4, 0x7FFFFFF0, QV_E_BAD_DATA_TYPE},
-        // A slot naming a record that has no object.
-        {"slot of nothing", collectionBlock + 4 * 139, SlotEvent, QV_E_NO_ENTRY},
+        // A slot naming a record that has no object: the item is told as lost, and not walked.
+        {"slot of nothing", collectionBlock + 4 * 139, SlotEvent, S_OK},
     };
     for (const ReadCase &c : reads) {
         QFile::remove(m_path);
@@ -151,6 +151,9 @@ TEST_F(DataFileDamage, SpecificDamageGivesItsCode)
         }),
                   c.enumerate)
             << c.name;
+        if (c.offset == collectionBlock + 4 * 139) {
+            EXPECT_EQ(file.GetOpenFindings().lost, std::vector<std::uint32_t>{16 + 139});
+        }
     }
 }
 

@@ -127,8 +127,9 @@ TEST_F(DurableSave, EachKindOfChangeCostsItsSyncs)
         {"update of the same item", [&] { Save(file, 12, ids[0]); }, 1},
         {"update to a larger record", [&] { Save(file, 18, ids[1]); }, 1},
         {"new item", [&] { ids.push_back(Save(file, 13)); }, 1},
-        // The slot is freed and synced before the entry's record can clear the entry.
-        {"delete", [&] { EXPECT_EQ(file.DeleteEvent(ids[2]), S_OK); }, 2},
+        // The slot is given up once the delete's record is on the disk, which tells a delete cut
+        // off anywhere: one sync.
+        {"delete", [&] { EXPECT_EQ(file.DeleteEvent(ids[2]), S_OK); }, 1},
         {"new item in the slot just freed", [&] { EXPECT_EQ(Save(file, 14), ids[2]); }, 1},
     };
     for (const Case &c : cases) {

@@ -1,0 +1,46 @@
+// What a writer's open finds the object table naming (CStorageFile::TakeCensus): each entry with
+// the place its offset leads to, the blocks in use that nothing names, and whether the tables
+// themselves hold together.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// Where an entry's offset leads.
+enum class CensusPlace : std::uint8_t
+{
+    NoData,    // offset 0
+    InUse,     // the start of a block of the chain that is in use
+    Unflagged, // a block whose in-use flag was found cleared though the free list does not reach it
+               // and an entry names it: the writer's open marks it in use again
+    Nowhere,   // no block starts there, a free block of the list starts there, or it lies past the
+               // end of the used space
+};
+
+struct CensusEntry
+{
+    std::uint32_t id = 0;
+    std::uint32_t dataOffset = 0;
+    bool present = false;
+    CensusPlace place = CensusPlace::NoData;
+    std::uint32_t usable = 0; // of the block named, when it is one
+};
+
+struct ObjectCensus
+{
+    // Every entry that is present or still holds an offset, by id.
+    std::vector<CensusEntry> entries;
+    // The data offsets of the blocks in use that neither a table nor a present entry names.
+    std::vector<std::uint32_t> unnamed;
+    // Every table named by its parent is a block large enough for it.
+    bool tablesWhole = true;
+};
+
+// The first bytes of a block's data, as far as it has them: its record's tag and its stamp.
+struct BlockHead
+{
+    std::uint32_t dataOffset = 0;
+    std::uint32_t tag = 0;
+    std::uint32_t stamp = 0;
+    bool read = false; // false: the block is too small for them or could not be read
+};

@@ -1,0 +1,227 @@
+// A sample of the damage table through the program on a desktop: a calendar whose last change was
+// the delete of a series, damaged, then opened with File > Open (the file chooser stands in for the
+// person's choice; the boxes that follow are the program's own, answered through their buttons).
+// The deleted series never shows again, no item shows another item's record, and what the open
+// could not keep is named in one box, or the file opens read-only with the damage named.
+#include "AppStartFixture.h"
+
+#include "common/DataFileMap.h"
+#include "common/LargeCalendar.h"
+#include "common/desktop/DesktopPerson.h"
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "core/storage/DataFile.h"
+#include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/ShellCommands.h"
+
+#include <QDir>
+#include <QFile>
+#include <QMessageBox>
+#include <cstring>
+#include <map>
+
+namespace {
+
+// Events and tasks by record id, with their subjects.
+using Items = std::map<std::uint32_t, QString>;
+
+Items ReadableItems(const QString &path)
+{
+    Items items;
+    CDataFile file;
+    if (file.Open(path, true) != S_OK || file.Validate() != S_OK)
+        return items;
+    file.EnumEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        if (file.LoadEvent(event) == S_OK)
+            items[id] = event.GetSubject();
+        return S_OK;
+    });
+    file.EnumTasks([&](std::uint32_t id) {
+        CTaskItem task(id);
+        if (file.LoadTask(task) == S_OK)
+            items[id] = task.GetSubject();
+        return S_OK;
+    });
+    return items;
+}
+
+class DamagedFileOpenDesktopTest : public AppStartFixture
+{
+  protected:
+    void SetUp() override
+    {
+        AppStartFixture::SetUp();
+        // The calendar: a year of events and tasks, whose last change was the delete of a
+        // series through the program, which then ended.
+        m_calendar = m_dir.filePath(QStringLiteral("calendar.qv0"));
+        LargeCalendarShape shape;
+        shape.years = 1;
+        shape.events = 200;
+        shape.exceptions = 40;
+        shape.tasks = 20;
+        ASSERT_EQ(MakeLargeCalendarFile(m_calendar, shape), S_OK);
+        const Items all = ReadableItems(m_calendar);
+        m_series = 16 + 100; // every fifth event is a series
+        m_seriesSubject = all.at(m_series);
+        Start({m_calendar});
+        ASSERT_TRUE(m_app->Document().IsOpen());
+        ASSERT_EQ(m_app->Document().DeleteEventAndNotify(m_series, CDateTime(), false, false), S_OK);
+        Stop();
+        m_good = storage_test_bytes();
+        m_items = ReadableItems(m_calendar);
+        ASSERT_EQ(m_items.size(), all.size() - 1);
+
+        // The program on the person's own calendar, its boxes real.
+        m_own = m_dir.filePath(QStringLiteral("own.qv0"));
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_own, QStringLiteral("Mine"), QString()), S_OK);
+        m_realBoxes = true;
+        Start({QStringLiteral("-nohide"), m_own});
+        ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
+        DesktopPerson::Activate(Window());
+        CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(m_app->Document());
+        asks.chooseOpenPath = [this](QWidget *, const QString &, QString &path, bool &readOnly) {
+            path = m_chosen;
+            readOnly = false;
+            return true;
+        };
+        Window()->FileCommands().SetAsks(asks);
+    }
+
+    QByteArray storage_test_bytes() const
+    {
+        QFile file(m_calendar);
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    }
+
+    Items CalendarItems()
+    {
+        Items items;
+        CCalendarDocument &document = m_app->Document();
+        document.EnumAllEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (document.LoadEvent(event) == S_OK)
+                items[id] = event.GetSubject();
+            return S_OK;
+        });
+        document.EnumAllTasks([&](std::uint32_t id) {
+            CTaskItem task(id);
+            if (document.LoadTask(task) == S_OK)
+                items[id] = task.GetSubject();
+            return S_OK;
+        });
+        return items;
+    }
+
+    // The damaged copy opened with File > Open; the boxes it brings up answered with OK.
+    QStringList OpenWithFileOpen(const QString &name, const QByteArray &bytes)
+    {
+        m_chosen = m_dir.filePath(name);
+        QFile file(m_chosen);
+        EXPECT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(bytes);
+        file.close();
+        QStringList told;
+        DesktopPerson::WhenModal(
+            [&] {
+                Window()->RunCommand(ShellCmd::FileOpen);
+                DesktopPerson::Settle(300);
+            },
+            [&](QWidget &box) {
+                told << DesktopPerson::TextOf(box);
+                EXPECT_NE(qobject_cast<QMessageBox *>(&box), nullptr);
+                return DesktopPerson::Press(box, QStringLiteral("OK"));
+            });
+        return told;
+    }
+
+    QString m_calendar, m_own, m_chosen;
+    std::uint32_t m_series = 0;
+    QString m_seriesSubject;
+    QByteArray m_good;
+    Items m_items;
+};
+
+TEST_F(DamagedFileOpenDesktopTest, ASampleOfTheDamageTableOpensWithEveryItemItsOwnOrNamed)
+{
+    const DataFileMap map(m_good);
+    const std::uint32_t victim = 16 + 30, neighbour = 16 + 31, task = 0x100000 + 16 + 5;
+    const auto entry = [&](std::uint32_t id, std::uint32_t offset) {
+        QByteArray bytes = m_good;
+        std::memcpy(bytes.data() + map.EntryAt(id), &offset, 4);
+        return bytes;
+    };
+    QByteArray sector = m_good;
+    const std::uint32_t array = map.OffsetOf(0);
+    std::memset(sector.data() + (array + 511) / 512 * 512, 0, 512);
+    QByteArray slot = m_good;
+    std::memset(slot.data() + map.SlotAt(victim), 0, 4);
+    QByteArray flag = m_good;
+    flag[map.EntryAt(victim) + 4] = 0;
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        bool readOnly;
+        std::vector<std::uint32_t> gone; // besides the deleted series
+        const char *says;                // nothing when no box comes up
+    } cases[] = {
+        {"an entry past the used end",
+         entry(victim, map.UsedEnd() + 16 * 11 + 9),
+         false,
+         {victim},
+         "1 event could not be found"},
+        {"an entry naming a neighbour's record",
+         entry(victim, map.OffsetOf(neighbour)),
+         true,
+         {victim, neighbour},
+         "read-only mode"},
+        {"a task's entry naming an event's record",
+         entry(task, map.OffsetOf(victim)),
+         false,
+         {task},
+         "1 task could not be found"},
+        {"one slot read as free", slot, false, {victim}, "no longer listed"},
+        {"a sector of slots read as free", sector, true, {}, "read-only mode"},
+        {"a present flag cleared", flag, false, {}, nullptr},
+    };
+    int n = 0;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        const QStringList told = OpenWithFileOpen(QStringLiteral("damaged-%1.qv0").arg(++n), c.bytes);
+        CCalendarDocument &document = m_app->Document();
+        ASSERT_TRUE(document.IsOpen());
+        EXPECT_EQ(document.GetDataFile().GetPath(), m_chosen);
+        EXPECT_EQ(document.IsReadOnly(), c.readOnly);
+        EXPECT_EQ(Window()->windowTitle().contains(QLatin1String("(Read-Only)")), c.readOnly);
+        if (c.says) {
+            ASSERT_EQ(told.size(), 1);
+            EXPECT_TRUE(told[0].contains(QLatin1String(c.says))) << qPrintable(told[0]);
+            EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(m_chosen))) << qPrintable(told[0]);
+            EXPECT_TRUE(told[0].contains(QLatin1String("Restore Backup"))) << qPrintable(told[0]);
+        } else {
+            EXPECT_TRUE(told.isEmpty()) << qPrintable(told.join(QLatin1Char('\n')));
+        }
+        const Items shown = CalendarItems();
+        for (const auto &[id, subject] : shown) {
+            EXPECT_NE(subject, m_seriesSubject) << "the deleted series shows as item " << id;
+            ASSERT_TRUE(m_items.count(id)) << "item " << id << " is no item of the calendar";
+            EXPECT_EQ(subject, m_items.at(id)) << "item " << id << " shows another item's record";
+        }
+        Items expected = m_items;
+        for (const std::uint32_t id : c.gone)
+            expected.erase(id);
+        if (std::string(c.what) != "a sector of slots read as free") {
+            EXPECT_EQ(shown, expected);
+        } else {
+            EXPECT_LT(shown.size(), m_items.size());
+        }
+        if (c.readOnly) {
+            QFile file(m_chosen);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            EXPECT_TRUE(file.readAll() == c.bytes) << "an open that could only read wrote";
+        }
+    }
+}
+
+} // namespace
