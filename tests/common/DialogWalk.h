@@ -6,10 +6,12 @@
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/controls/ColorComboBox.h"
 #include "toolkit/controls/TreeOptionsCtrl.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QFocusEvent>
@@ -61,11 +63,13 @@ inline QString Hex(COLORREF colour)
     return QStringLiteral("#%1").arg(colour, 6, 16, QLatin1Char('0'));
 }
 
-// True for widgets that make up another control (a combo's line edit, a spin box's field).
+// True for widgets that make up another control (a combo's line edit, a spin box's field, a
+// date field's text and box).
 inline bool IsPartOfAnother(const QWidget *w)
 {
     for (const QWidget *p = w->parentWidget(); p; p = p->parentWidget())
-        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p))
+        if (qobject_cast<const QComboBox *>(p) || qobject_cast<const QAbstractSpinBox *>(p) ||
+            qobject_cast<const CDatePickerCtrl *>(p))
             return true;
     return false;
 }
@@ -101,6 +105,9 @@ inline std::vector<Control> Controls(const QWidget &root)
                 put(name, w, button->isChecked() ? QStringLiteral("on") : QStringLiteral("off"), enabled);
         } else if (const auto *colours = qobject_cast<const CColorComboBox *>(w)) {
             put(name, w, Hex(colours->GetColor()), enabled);
+        } else if (const auto *picker = qobject_cast<const CDatePickerCtrl *>(w)) {
+            const bool none = picker->NoneBox() && !picker->NoneBox()->isChecked();
+            put(name, w, none ? QStringLiteral("none") : picker->Edit()->text(), enabled);
         } else if (const auto *combo = qobject_cast<const QComboBox *>(w)) {
             put(name, w, combo->currentText(), enabled);
         } else if (const auto *spin = qobject_cast<const QAbstractSpinBox *>(w)) {
@@ -249,6 +256,16 @@ inline bool PlainChange(QWidget *control)
     }
     if (auto *combo = qobject_cast<QComboBox *>(control); combo && combo->count() > 1) {
         ChooseNext(combo);
+        return true;
+    }
+    if (auto *picker = qobject_cast<CDatePickerCtrl *>(control)) {
+        // The arrow key steps the part of the date the cursor is in: here its first.
+        QLineEdit *edit = picker->Edit();
+        const QString before = edit->text();
+        edit->setCursorPosition(0);
+        Key(edit, Qt::Key_Up);
+        if (edit->text() == before) // at the top of its range: one down
+            Key(edit, Qt::Key_Down);
         return true;
     }
     if (auto *spin = qobject_cast<QAbstractSpinBox *>(control)) {

@@ -17,7 +17,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDate>
-#include <QDateEdit>
 #include <QLineEdit>
 #include <QTest>
 #include <functional>
@@ -74,7 +73,25 @@ inline void PickDate(QWidget &dialog, const char *field, const QDate &date)
         return;
     if (picker->NoneBox() && !picker->NoneBox()->isChecked())
         picker->NoneBox()->click();
-    picker->DateEdit()->setDate(date);
+    picker->SetDateTime(CDateTime(date.year(), date.month(), date.day()));
+}
+
+// Gives a date field the focus and selects its day number, as a click on it does, so that what
+// is typed next replaces the day.
+inline QLineEdit *SelectDay(CDatePickerCtrl *picker)
+{
+    QLineEdit *edit = picker->Edit();
+    edit->setFocus(Qt::TabFocusReason);
+    CDateTime date;
+    EXPECT_TRUE(picker->GetDateTime(date));
+    for (const CDateTextParser::Run &run : CDateTextParser::Runs(edit->text())) {
+        if (!run.letters && run.length <= 2 &&
+            edit->text().mid(run.start, run.length).toInt() == date.GetDay()) {
+            edit->setSelection(int(run.start), int(run.length));
+            break;
+        }
+    }
+    return edit;
 }
 
 inline QString Text(QWidget &dialog, const char *field)

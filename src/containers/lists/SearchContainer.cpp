@@ -114,6 +114,12 @@ HRESULT CSearchContainer::RunSearch()
         m_findBar->FocusSearchText();
         return S_OK;
     }
+    // A date typed that is no date is refused on its field, not searched without.
+    if (QWidget *field = m_findBar->UnreadDateField()) {
+        ContainerText::Warn(QStringLiteral("Please specify a valid date."), this);
+        field->setFocus(Qt::OtherFocusReason);
+        return S_OK;
+    }
     m_findBar->AddToHistory(criteria.GetText());
     const CItemTypeList *types = m_document ? m_document->GetItemTypes() : nullptr;
     const CCategoryListBase *categories = m_document ? m_document->GetCategories() : nullptr;

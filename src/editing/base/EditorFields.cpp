@@ -42,7 +42,7 @@ CDateTime CEditorFields::GetDate(const QWidget *field)
 void CEditorFields::SetDate(QWidget *field, const CDateTime &date)
 {
     auto *picker = qobject_cast<CDatePickerCtrl *>(field);
-    if (!picker || !date.IsValid())
+    if (!picker || !date.IsValid() || HoldsUnreadText(field))
         return;
     const QSignalBlocker block(picker);
     picker->SetDateTime(date);
@@ -60,7 +60,7 @@ CDateTime CEditorFields::GetTime(const QWidget *field)
 void CEditorFields::SetTime(QWidget *field, const CDateTime &time)
 {
     auto *box = qobject_cast<CTimeComboBox *>(field);
-    if (!box || !time.IsValid())
+    if (!box || !time.IsValid() || HoldsUnreadText(field))
         return;
     const QSignalBlocker block(box);
     box->SetTime(time);
@@ -82,6 +82,19 @@ int CEditorFields::DurationProblem(const QComboBox *field)
     return tooLong ? EditText::ShorterDuration : EditText::DurationNotValid;
 }
 
+bool CEditorFields::HoldsUnreadText(const QWidget *field)
+{
+    if (const auto *picker = qobject_cast<const CDatePickerCtrl *>(field)) {
+        CDateTime date;
+        return !picker->GetDateTime(date);
+    }
+    if (const auto *box = qobject_cast<const CTimeComboBox *>(field)) {
+        CDateTime time;
+        return !box->GetTime(time);
+    }
+    return false;
+}
+
 void CEditorFields::SetDuration(QComboBox *field, const CDateSpan &span)
 {
     auto *box = qobject_cast<CDurationComboBox *>(field);
@@ -93,7 +106,9 @@ void CEditorFields::SetDuration(QComboBox *field, const CDateSpan &span)
 
 void CEditorFields::CommitText(QWidget *field)
 {
-    if (auto *time = qobject_cast<CTimeComboBox *>(field))
+    if (auto *date = qobject_cast<CDatePickerCtrl *>(field))
+        date->CommitText();
+    else if (auto *time = qobject_cast<CTimeComboBox *>(field))
         time->CommitText();
     else if (auto *duration = qobject_cast<CDurationComboBox *>(field))
         duration->CommitText();

@@ -24,13 +24,18 @@ class CEditorFields
     // "Other..."; typed text is read when the field is left or Enter is pressed.
     static QComboBox *CreateDurationField(QWidget *parent, const QString &objectName, bool zeroEntry);
 
-    // The field's date at 00:00; invalid when the field holds none.
+    // The field's date at 00:00; invalid when the field holds none, or typed text that is no
+    // date.
     static CDateTime GetDate(const QWidget *field);
+    // Shows a date or a time. A field that holds typed text that is no date or time keeps it:
+    // the dialog refuses it with its message, rather than putting back what was there before.
     static void SetDate(QWidget *field, const CDateTime &date);
     // The field's time as a time of day on day 0 (1899-12-30); invalid while the field holds
     // text that is not (yet) a time.
     static CDateTime GetTime(const QWidget *field);
     static void SetTime(QWidget *field, const CDateTime &time);
+    // A date or time field holds typed text that is no date or time (or is being typed).
+    static bool HoldsUnreadText(const QWidget *field);
     // False while the field holds no valid duration (being typed, or not a duration).
     static bool GetDuration(const QComboBox *field, CDateSpan &span);
     static void SetDuration(QComboBox *field, const CDateSpan &span);
@@ -39,7 +44,7 @@ class CEditorFields
     // not valid."
     static int DurationProblem(const QComboBox *field);
 
-    // Reads text typed into a time or duration field now, as leaving it does; a change is
+    // Reads text typed into a date, time or duration field now, as leaving it does; a change is
     // reported through OnChanged.
     static void CommitText(QWidget *field);
 

@@ -3,6 +3,8 @@
 
 #include "core/dates/WeekRules.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/system/Messages.h"
+#include "editing/base/EditingStrings.h"
 #include "editing/base/EditorFields.h"
 #include "editing/base/SectionHeading.h"
 
@@ -15,13 +17,12 @@
 #include <QFrame>
 #include <QGridLayout>
 #include <QLabel>
-#include <QPushButton>
-#include <QStackedWidget>
-#include <QIntValidator>
 #include <QLineEdit>
 #include <QLocale>
-#include <algorithm>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QStackedWidget>
+#include <algorithm>
 
 namespace RecurrenceFields {
 
@@ -29,9 +30,10 @@ QLineEdit *NumberField(QWidget *parent, const char *name, int digits)
 {
     auto *edit = new QLineEdit(parent);
     edit->setObjectName(QString::fromLatin1(name));
-    // The validator refuses a number of more digits whole; a length limit would cut a pasted 100
-    // to 10.
-    edit->setValidator(new QIntValidator(0, digits == 3 ? 999 : 99, edit));
+    // What is typed stays as typed: a number the field cannot take (100 where two digits fit,
+    // a letter) is refused by OK with its message and the focus on the field, not cut to another
+    // number key by key. The length only keeps a stray paste out.
+    edit->setMaxLength(9);
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("0000")) + 12);
     return edit;
 }
@@ -193,6 +195,19 @@ QWidget *MakeRangeGroup(QWidget *parent, const QString &heading, int headingColu
     grid->setColumnStretch(4, 1);
     QObject::connect(fields.endsOn, &QRadioButton::toggled, fields.endDate, &QWidget::setEnabled);
     return box;
+}
+
+bool RangeDatesRead(QWidget *dialog, const RangeFields &fields)
+{
+    for (QWidget *field : {fields.startDate, fields.endDate}) {
+        CEditorFields::CommitText(field);
+        if (field->isEnabled() && CEditorFields::HoldsUnreadText(field)) {
+            ShowWarningText(EditingText(EditText::PatternNotValid), dialog);
+            field->setFocus();
+            return false;
+        }
+    }
+    return true;
 }
 
 QDialogButtonBox *MakeDialogButtons(QDialog *dialog, bool canRemove, bool readOnly,

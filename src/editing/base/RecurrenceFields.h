@@ -22,7 +22,7 @@ class QString;
 class QWidget;
 
 namespace RecurrenceFields {
-// A count field of at most `digits` digits.
+// A count field of at most `digits` digits; other text stays as typed for OK to refuse.
 QLineEdit *NumberField(QWidget *parent, const char *name, int digits);
 // "first" .. "fourth", "last".
 QComboBox *WeekCombo(QWidget *parent, const char *name);
@@ -62,6 +62,9 @@ struct RangeFields
 };
 // The range rows under `heading` spanning `headingColumns`; the end date is enabled with "Ends on:".
 QWidget *MakeRangeGroup(QWidget *parent, const QString &heading, int headingColumns, RangeFields &fields);
+// Reads the dates typed into the range (as leaving the fields does); false, with "The recurrence
+// pattern is not valid." and the focus on the field, for typed text that is no date.
+bool RangeDatesRead(QWidget *dialog, const RangeFields &fields);
 
 // OK, Cancel and "Remove recurrence", which runs `remove` (enabled when `canRemove`); OK is off
 // when read-only.

@@ -105,6 +105,9 @@ void CEditEventDlg::BuildForm()
     m_location->setObjectName(QStringLiteral("location"));
     m_location->setEditable(true);
     m_location->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is stored: the list's places are offered, never completed into the
+    // text ("Room" would become "Room 2").
+    m_location->setCompleter(nullptr);
     m_location->lineEdit()->setMaxLength(CEventEditorModel::kMaxLocation);
     if (m_context.store) {
         const CCategoryList &places = m_context.store->GetLocationList();
@@ -395,8 +398,12 @@ void CEditEventDlg::GatherTexts()
 
 void CEditEventDlg::MarkTypedTimes()
 {
-    // Text that is not a time keeps no time of its own: taking the one shown before would store
-    // a time the person did not see. The save says so and the field takes the focus.
+    // Text that is no date or time keeps no date or time of its own: taking the one shown before
+    // would store what the person did not see. The save says so and the field takes the focus.
+    if (!CEditorFields::GetDate(m_startDate).IsValid())
+        m_model.SetStartDate(CDateTime::Invalid());
+    if (!CEditorFields::GetDate(m_endDate).IsValid())
+        m_model.SetEndDate(CDateTime::Invalid());
     if (m_model.GetForm().allDay)
         return;
     if (!CEditorFields::GetTime(m_startTime).IsValid())

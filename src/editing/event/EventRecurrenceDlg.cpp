@@ -324,6 +324,8 @@ void CEventRecurrenceDlg::accept()
         m_duration->setFocus();
         return;
     }
+    if (!RangeDatesRead(this, m_range))
+        return;
     Gather();
     if (m_model.Ok() != RecurrenceOkResult::Done) {
         FocusField(m_model.GetBadField());

@@ -55,8 +55,11 @@ bool HasDate(const CDatePickerCtrl *picker)
 }
 
 // Shows a date, or none when `has` is off (the date stays in the field for when it is ticked).
+// Typed text that is no date stays, for OK to refuse.
 void ShowDate(CDatePickerCtrl *picker, const CDateTime &date, bool has)
 {
+    if (CEditorFields::HoldsUnreadText(picker))
+        return;
     const QSignalBlocker block(picker);
     if (date.IsValid())
         picker->SetDateTime(date);
@@ -181,6 +184,9 @@ void CEditTaskDlg::BuildForm()
     m_percent->setObjectName(QStringLiteral("percent"));
     m_percent->setEditable(true);
     m_percent->setInsertPolicy(QComboBox::NoInsert);
+    // What is typed is what is read: the entries are offered in the list, never completed into
+    // the text ("5" would become "50%").
+    m_percent->setCompleter(nullptr);
     for (int e = 0; e <= 4; ++e)
         m_percent->addItem(FormatPercent(e * 25));
     MakeSeriesButtons(this, m_recurrence, m_modifySeries);
@@ -484,12 +490,25 @@ void CEditTaskDlg::accept()
         m_due->setFocus();
         return;
     }
+    // A date typed that is no date is refused on its field, not passed over for the one before.
+    for (CDatePickerCtrl *picker : {m_due, m_start, m_completion}) {
+        if (picker->isEnabled() && HasDate(picker) && CEditorFields::HoldsUnreadText(picker)) {
+            picker->setFocus();
+            ShowWarningText(EditingText(EditText::InvalidDate), this);
+            return;
+        }
+    }
     CEditorFields::CommitText(m_reminderTime);
     CommitPercent();
+    if (m_reminderDate->isEnabled() && CEditorFields::HoldsUnreadText(m_reminderDate))
+        m_model.SetReminderDate(CDateTime::Invalid());
     // Text that is not a time is no reminder time: the save refuses it instead of keeping the
-    // time shown before.
-    if (m_reminderTime->isEnabled() && !CEditorFields::GetTime(m_reminderTime).IsValid())
-        m_model.SetReminderTime(CDateTime::Invalid());
+    // time shown before; a time the field holds again is read.
+    if (m_reminderTime->isEnabled()) {
+        const CDateTime time = CEditorFields::GetTime(m_reminderTime);
+        if (!time.IsValid() || m_model.GetForm().reminderTimeBad)
+            m_model.SetReminderTime(time);
+    }
     GatherTexts();
     CTaskSave save(m_model, *m_context.store);
     save.SetReminderWindows(m_context.reminderWindows);

@@ -36,8 +36,10 @@ void SharesCount(QLineEdit *from, std::initializer_list<QLineEdit *> others)
                      [from, others = std::vector<QLineEdit *>(others)] {
                          if (!from->isModified())
                              return;
-                         for (QLineEdit *other : others)
-                             SetNumber(other, NumberOf(from));
+                         for (QLineEdit *other : others) {
+                             const QSignalBlocker block(other);
+                             other->setText(from->text().trimmed());
+                         }
                          from->setModified(false);
                      });
 }
@@ -362,6 +364,9 @@ void CTaskRecurrenceDlg::FocusField(TaskRecurrenceField field)
 
 void CTaskRecurrenceDlg::accept()
 {
+    // Dates typed but not yet committed (OK by its shortcut keeps the focus where it is).
+    if (!RangeDatesRead(this, m_range))
+        return;
     Gather();
     if (!m_model.Ok()) {
         FocusField(m_model.GetBadField());

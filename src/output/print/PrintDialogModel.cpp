@@ -96,3 +96,20 @@ CPrintDialogModel::Field CPrintDialogModel::Accept(int index, const CDateTime &s
     request.style = style;
     return Field::None;
 }
+
+int CPrintDialogModel::ReadCopies(const QString &text)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty() || t.size() > 3)
+        return 0;
+    for (const QChar c : t)
+        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+            return 0;
+    const int copies = t.toInt();
+    return copies >= 1 && copies <= kMaxCopies ? copies : 0;
+}
+
+QString CPrintDialogModel::CopiesWarning()
+{
+    return QStringLiteral("Please enter a number of copies from 1 to %1.").arg(kMaxCopies);
+}

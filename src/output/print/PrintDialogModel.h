@@ -48,6 +48,11 @@ class CPrintDialogModel
     Field Accept(int index, const CDateTime &start, const CDateTime &end, bool allItems, bool itemPerPage,
                  PrintRequest &request, QString &warning) const;
 
+    // The number of copies typed: 1 to kMaxCopies, else 0 (refused with kCopiesWarning).
+    static constexpr int kMaxCopies = 999;
+    static int ReadCopies(const QString &text);
+    static QString CopiesWarning();
+
   private:
     bool m_allStyles;
     std::vector<Style> m_styles;

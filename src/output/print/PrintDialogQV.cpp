@@ -1,14 +1,15 @@
 // The print dialog's widgets.
 #include "output/print/PrintDialogQV.h"
 
+#include "core/dates/DateRules.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "output/print/PrintTarget.h"
 #include "output/print/StylePageSetup.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFileDialog>
@@ -24,8 +25,8 @@
 #include <QPrinterInfo>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -37,22 +38,21 @@ void ShowPathFromItsStart(QLineEdit *field, const QString &path)
     field->setCursorPosition(0);
     field->setToolTip(path);
 }
-QDate ToQDate(const CDateTime &d)
+// The date a range field shows: today for none.
+CDateTime Shown(const CDateTime &d)
 {
     if (!d.IsValid() || d.GetStatus() == CDateTime::null || d.Value() == 0.0)
-        return QDate::currentDate();
-    return QDate(d.GetYear(), d.GetMonth(), d.GetDay());
+        return DateOnly(GetNow());
+    return d;
 }
 
-CDateTime FromQDate(const QDate &d)
+// The field's date; invalid for typed text that is no date.
+CDateTime DateIn(const CDatePickerCtrl *field)
 {
-    CDateTime t;
-    if (!d.isValid()) {
-        t.SetStatus(CDateTime::invalid);
-        return t;
-    }
-    t.SetDate(d.year(), d.month(), d.day());
-    return t;
+    CDateTime date;
+    if (!field->GetDateTime(date))
+        return CDateTime::Invalid();
+    return date;
 }
 } // namespace
 
@@ -94,14 +94,19 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     printerForm->addRow(QStringLiteral("Where:"), m_status);
     auto *fileRow = new QHBoxLayout;
     m_file = new QLineEdit(printerBox);
+    m_file->setObjectName(QStringLiteral("file"));
     ShowPathFromItsStart(m_file, CPrintTarget::DefaultPdfPath());
     m_browse = new QPushButton(QStringLiteral("&Browse..."), printerBox);
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(m_browse);
     printerForm->addRow(label(QStringLiteral("&File:"), m_file), fileRow);
     auto *copiesRow = new QHBoxLayout;
-    m_copies = new QSpinBox(printerBox);
-    m_copies->setRange(1, 999);
+    // What is typed stays as typed; Print refuses a number of copies it cannot take with a
+    // message, rather than cutting 1000 to 100 key by key.
+    m_copies = new QLineEdit(QStringLiteral("1"), printerBox);
+    m_copies->setObjectName(QStringLiteral("copies"));
+    m_copies->setMaxLength(9);
+    m_copies->setMaximumWidth(m_copies->fontMetrics().horizontalAdvance(QStringLiteral("00000")) + 16);
     m_collate = new QCheckBox(QStringLiteral("C&ollate"), printerBox);
     m_collate->setChecked(true);
     copiesRow->addWidget(m_copies);
@@ -130,13 +135,11 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     groupLayout->addWidget(m_selected);
     groupLayout->addWidget(m_itemPerPage);
     auto *dates = new QFormLayout;
-    m_start = new QDateEdit(m_group);
-    m_end = new QDateEdit(m_group);
-    for (QDateEdit *e : {m_start, m_end}) {
-        e->setCalendarPopup(true);
-        e->setDisplayFormat(QLocale().dateFormat(QLocale::ShortFormat));
-        e->setDateRange(QDate(1753, 1, 1), QDate(4000, 12, 31));
-    }
+    // The program's own date fields: a date typed is read whole, with the drop-down calendar.
+    m_start = new CDatePickerCtrl(m_group);
+    m_end = new CDatePickerCtrl(m_group);
+    m_start->setObjectName(QStringLiteral("rangeStart"));
+    m_end->setObjectName(QStringLiteral("rangeEnd"));
     m_startLabel = new QLabel(QStringLiteral("&Start:"), m_group);
     m_endLabel = new QLabel(QStringLiteral("&End:"), m_group);
     m_startLabel->setBuddy(m_start);
@@ -163,10 +166,10 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
     connect(m_preview, &QPushButton::clicked, this, &CPrintDialogQV::OnPreview);
 
     // The last request's choices.
-    m_start->setDate(ToQDate(request.rangeStart));
-    m_end->setDate(ToQDate(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0
-                               ? request.rangeEnd
-                               : request.rangeStart));
+    m_start->SetDateTime(Shown(request.rangeStart));
+    m_end->SetDateTime(Shown(request.rangeEnd.IsValid() && request.rangeEnd.Value() != 0.0
+                                 ? request.rangeEnd
+                                 : request.rangeStart));
     m_style->setCurrentIndex(m_model.IndexOfStyle(request.style));
     m_itemPerPage->setChecked(request.style == 64 && (request.flags & PrintRequest::FlagItemPerPage));
     const bool selected = (request.flags & PrintRequest::FlagSelectedOnly) != 0;
@@ -241,8 +244,8 @@ int CPrintDialogQV::SelectedStyle() const
 
 void CPrintDialogQV::SetRange(const CDateTime &start, const CDateTime &end)
 {
-    m_start->setDate(ToQDate(start));
-    m_end->setDate(ToQDate(end));
+    m_start->SetDateTime(Shown(start));
+    m_end->SetDateTime(Shown(end));
 }
 
 void CPrintDialogQV::SetAllItems(bool all)
@@ -258,7 +261,7 @@ void CPrintDialogQV::SetItemPerPage(bool on)
 
 void CPrintDialogQV::SetCopies(int copies)
 {
-    m_copies->setValue(copies);
+    m_copies->setText(QString::number(copies));
 }
 
 void CPrintDialogQV::OnPrinterChanged()
@@ -338,7 +341,7 @@ void CPrintDialogQV::ConfigurePrinter(QPrinter &printer) const
         printer.setOutputFormat(QPrinter::NativeFormat);
         printer.setPrinterName(SelectedPrinter());
     }
-    printer.setCopyCount(m_copies->value());
+    printer.setCopyCount(std::max(1, CPrintDialogModel::ReadCopies(m_copies->text())));
     printer.setCollateCopies(m_collate->isChecked());
     // Properties starts from the style's own page setup; what is chosen there is printed.
     const int style = SelectedStyle();
@@ -404,10 +407,14 @@ void CPrintDialogQV::accept()
         return;
     QString warning;
     PrintRequest request = m_request;
-    const auto field = m_model.Accept(index, FromQDate(m_start->date()), FromQDate(m_end->date()),
-                                      m_all->isChecked(), m_itemPerPage->isChecked(), request, warning);
+    const auto field = m_model.Accept(index, DateIn(m_start), DateIn(m_end), m_all->isChecked(),
+                                      m_itemPerPage->isChecked(), request, warning);
     if (field != CPrintDialogModel::Field::None) {
         Warn(warning, field == CPrintDialogModel::Field::Start ? m_start : m_end);
+        return;
+    }
+    if (CPrintDialogModel::ReadCopies(m_copies->text()) == 0) {
+        Warn(CPrintDialogModel::CopiesWarning(), m_copies);
         return;
     }
     // A preview writes no file: it needs no file name.

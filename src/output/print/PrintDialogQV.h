@@ -9,16 +9,15 @@
 #include <QPageSize>
 #include <functional>
 
+class CDatePickerCtrl;
 class QCheckBox;
 class QComboBox;
-class QDateEdit;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPrinter;
 class QPushButton;
 class QRadioButton;
-class QSpinBox;
 
 class CPrintDialogQV : public QDialog
 {
@@ -68,8 +67,8 @@ class CPrintDialogQV : public QDialog
     // Widgets, for tests.
     QComboBox *StyleCombo() const { return m_style; }
     QGroupBox *RangeGroup() const { return m_group; }
-    QDateEdit *StartEdit() const { return m_start; }
-    QDateEdit *EndEdit() const { return m_end; }
+    CDatePickerCtrl *StartEdit() const { return m_start; }
+    CDatePickerCtrl *EndEdit() const { return m_end; }
     QRadioButton *AllRadio() const { return m_all; }
     QRadioButton *SelectedRadio() const { return m_selected; }
     QCheckBox *ItemPerPageCheck() const { return m_itemPerPage; }
@@ -98,7 +97,7 @@ class CPrintDialogQV : public QDialog
     QLabel *m_status = nullptr;
     QLineEdit *m_file = nullptr;
     QPushButton *m_browse = nullptr;
-    QSpinBox *m_copies = nullptr;
+    QLineEdit *m_copies = nullptr;
     QCheckBox *m_collate = nullptr;
     QComboBox *m_style = nullptr;
     QPushButton *m_setup = nullptr;
@@ -110,8 +109,8 @@ class CPrintDialogQV : public QDialog
     QCheckBox *m_itemPerPage = nullptr;
     QLabel *m_startLabel = nullptr;
     QLabel *m_endLabel = nullptr;
-    QDateEdit *m_start = nullptr;
-    QDateEdit *m_end = nullptr;
+    CDatePickerCtrl *m_start = nullptr;
+    CDatePickerCtrl *m_end = nullptr;
     // Paper and orientation chosen under Properties, applied to the job's printer; none (an
     // invalid size, -1) until Properties has been used.
     QPageSize m_paper;

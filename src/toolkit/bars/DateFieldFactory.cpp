@@ -19,6 +19,13 @@ CDateTime DateFieldValue(const QWidget *field)
     return date;
 }
 
+bool DateFieldReadable(const QWidget *field)
+{
+    const auto *picker = qobject_cast<const CDatePickerCtrl *>(field);
+    CDateTime date;
+    return !picker || picker->GetDateTime(date);
+}
+
 void SetDateFieldValue(QWidget *field, const CDateTime &date)
 {
     if (auto *picker = qobject_cast<CDatePickerCtrl *>(field))

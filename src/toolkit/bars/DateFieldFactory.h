@@ -12,6 +12,8 @@ class QWidget;
 QWidget *CreateDateField(QWidget *parent);
 // The field's date (time of day cleared), or the null date when it shows none.
 CDateTime DateFieldValue(const QWidget *field);
+// False while the field holds typed text that is no date.
+bool DateFieldReadable(const QWidget *field);
 // Shows a date; a null or invalid date shows none, and a date out of range changes nothing.
 void SetDateFieldValue(QWidget *field, const CDateTime &date);
 // Calls `changed` whenever the user changes the date.

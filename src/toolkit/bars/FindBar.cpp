@@ -23,6 +23,9 @@ CFindBar::CFindBar(QWidget *parent) : QWidget(parent)
     m_combo = new QComboBox(this);
     m_combo->setEditable(true);
     m_combo->setInsertPolicy(QComboBox::NoInsert);
+    // The history is offered in the list, never completed into the text: what is typed is what
+    // is searched for.
+    m_combo->setCompleter(nullptr);
     m_combo->setMinimumContentsLength(24);
     m_startLabel = new QLabel(QStringLiteral("Start:"), this);
     m_start = CreateDateField(this);
@@ -152,6 +155,14 @@ QString CFindBar::GetSearchCriteria(CDateTime &start, CDateTime &end) const
     start = DateFieldValue(m_start);
     end = DateFieldValue(m_end);
     return m_combo->currentText();
+}
+
+QWidget *CFindBar::UnreadDateField() const
+{
+    for (QWidget *field : {m_start, m_end})
+        if (!DateFieldReadable(field))
+            return field;
+    return nullptr;
 }
 
 QLabel *CFindBar::Label(int id) const

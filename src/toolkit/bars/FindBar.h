@@ -43,6 +43,8 @@ class CFindBar : public QWidget
     void ClearCriteria();
     // The search text; each date with its time of day cleared, or null when the field shows none.
     QString GetSearchCriteria(CDateTime &start, CDateTime &end) const;
+    // The date field that holds typed text that is no date, or null.
+    QWidget *UnreadDateField() const;
 
     QComboBox *SearchCombo() const { return m_combo; }
     QWidget *StartField() const { return m_start; }

@@ -4,34 +4,19 @@
 #include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
-#include <QValidator>
-
-namespace {
-// Refuses the keystroke that makes the text a run of digits no time starts with.
-class TypedTimeValidator : public QValidator
-{
-  public:
-    explicit TypedTimeValidator(QObject *parent) : QValidator(parent) {}
-    State validate(QString &input, int &) const override
-    {
-        // What may still become a time is read on leaving, as without a validator.
-        return CTimeComboModel::CanBecomeTime(input) ? Acceptable : Invalid;
-    }
-};
-} // namespace
 
 CTimeComboBox::CTimeComboBox(QWidget *parent, bool endOfDay) : QComboBox(parent)
 {
     setEditable(true);
-    // Typed text is read on leaving the field; it never becomes a list entry, and the list does
-    // not complete what is being typed.
+    // Typed text is read on leaving the field, whole and as typed: no keystroke is refused on the
+    // way (a time that cannot be is refused by the dialog, with the text still shown). It never
+    // becomes a list entry, and the list does not complete what is being typed.
     setInsertPolicy(QComboBox::NoInsert);
     setCompleter(nullptr);
     setMaxVisibleItems(12);
     m_model.SetEndOfDay(endOfDay);
     FillTimes();
     connect(this, &QComboBox::activated, this, [this](int index) { Report(m_model.Choose(index)); });
-    lineEdit()->setValidator(new TypedTimeValidator(this));
     connect(lineEdit(), &QLineEdit::textEdited, this, [this] { m_model.Edit(); });
 }
 

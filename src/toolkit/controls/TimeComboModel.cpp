@@ -132,25 +132,3 @@ CTimeComboModel::DropDownResult CTimeComboModel::DropDown(const QString &text)
     result.change = Choose(taken);
     return result;
 }
-
-bool CTimeComboModel::CanBecomeTime(const QString &text)
-{
-    const QString t = text.trimmed();
-    for (const QChar c : t)
-        if (c < QLatin1Char('0') || c > QLatin1Char('9'))
-            return true; // a time in the user's format, or a relative entry: read on leaving
-    const auto number = [&t](qsizetype from, qsizetype count) { return t.mid(from, count).toInt(); };
-    switch (t.size()) {
-    case 0:
-    case 1:
-    case 2:
-        return true; // h, hh, or the start of hmm
-    case 3:
-        // hmm, or the start of hhmm
-        return number(1, 2) <= 59 || (number(0, 2) <= 23 && t.at(2) <= QLatin1Char('5'));
-    case 4:
-        return number(0, 2) <= 23 && number(2, 2) <= 59;
-    default:
-        return false;
-    }
-}

@@ -85,10 +85,6 @@ class CTimeComboModel
     // of day is stored and reported; a relative duration is reported without changing the time;
     // anything else changes nothing.
     std::optional<Change> Leave(const QString &text);
-    // False for text that typing on cannot make a time: a run of digits that starts no time
-    // of one to four digits (hmm with minutes past 59, an hour past 23, five digits or more).
-    // The field refuses such a keystroke, as a date field refuses a thirteenth month.
-    static bool CanBecomeTime(const QString &text);
     // The list opens with `text` in the field: the field snaps to the entry at or before the
     // typed (or stored) time, which is stored and reported.
     DropDownResult DropDown(const QString &text);

@@ -9,13 +9,11 @@
 
 #include <QApplication>
 #include <QCheckBox>
-#include <QDateEdit>
 #include <QFocusEvent>
-#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QKeyEvent>
-#include <QRegularExpression>
-#include <QScreen>
+#include <QLineEdit>
+#include <QMouseEvent>
 #include <QStyle>
 #include <QTimer>
 
@@ -23,21 +21,13 @@
 
 namespace {
 
-QDate ToQDate(const CDateTime &d) { return QDate(d.GetYear(), d.GetMonth(), d.GetDay()); }
-
-// The format without its weekday: what a person types a date in. A weekday section would make the
-// field turn down a day number that disagrees with the weekday shown beside it.
-QString WithoutWeekday(QString format)
-{
-    static const QRegularExpression weekday(QStringLiteral("d{3,4}[,.]?\\s*"));
-    format.remove(weekday);
-    return format.trimmed();
-}
-
 bool InCalendarRange(const CDateTime &d)
 {
     return d.IsValid() && d.DatePart() >= DateRange::Min() && d.DatePart() <= DateRange::Max();
 }
+
+// Longer than any date a picture writes, short enough that a stray paste stays readable.
+constexpr int kMaxTypedLength = 64;
 
 } // namespace
 
@@ -49,6 +39,7 @@ CDatePickerCtrl::CDatePickerCtrl(QWidget *parent, bool showNone) : QWidget(paren
     if (showNone) {
         m_none = new QCheckBox(this);
         m_none->setChecked(true);
+        m_none->installEventFilter(this);
         layout->addWidget(m_none);
         connect(m_none, &QCheckBox::toggled, this, [this](bool) {
             UpdateEditEnabled();
@@ -56,21 +47,19 @@ CDatePickerCtrl::CDatePickerCtrl(QWidget *parent, bool showNone) : QWidget(paren
                 emit dateChanged();
         });
     }
-    m_edit = new QDateEdit(this);
-    m_edit->setButtonSymbols(QAbstractSpinBox::NoButtons);
-    m_edit->setCalendarPopup(false);
-    m_edit->setDateRange(QDate(1753, 1, 1), QDate(4000, 12, 31));
-    m_edit->setDate(ToQDate(DateOnly(GetNow())));
+    m_edit = new QLineEdit(this);
+    m_edit->setMaxLength(kMaxTypedLength);
     m_edit->installEventFilter(this);
     layout->addWidget(m_edit, 1);
     m_button = new DropButton(this);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
-    connect(m_edit, &QDateEdit::dateChanged, this, [this] {
-        if (!m_settingDate)
-            emit dateChanged();
+    connect(m_edit, &QLineEdit::textEdited, this, [this] {
+        m_typed = true;
+        m_committed = false;
     });
     connect(m_button, &DropButton::dropRequested, this, &CDatePickerCtrl::OpenDropDown);
+    m_date = DateOnly(GetNow());
     ApplyLocaleFormat();
 }
 
@@ -83,6 +72,9 @@ bool CDatePickerCtrl::SetDateTime(const CDateTime &date)
         m_none->setChecked(false);
         m_settingDate = false;
         m_committed = true;
+        // What was typed goes; the box ticked again shows the last date.
+        m_typed = false;
+        ShowDate();
         return true;
     }
     if (!InCalendarRange(date))
@@ -90,11 +82,18 @@ bool CDatePickerCtrl::SetDateTime(const CDateTime &date)
     m_settingDate = true;
     if (m_none)
         m_none->setChecked(true);
-    m_edit->setDate(ToQDate(DateOnly(date)));
+    m_date = DateOnly(date);
+    m_typed = false;
+    ShowDate();
     m_settingDate = false;
     m_committed = true;
     emit dateChanged();
     return true;
+}
+
+std::optional<CDateTime> CDatePickerCtrl::TypedDate() const
+{
+    return CDateTextParser(m_typingPicture).Parse(m_edit->text());
 }
 
 bool CDatePickerCtrl::GetDateTime(CDateTime &out) const
@@ -103,11 +102,19 @@ bool CDatePickerCtrl::GetDateTime(CDateTime &out) const
         out = CDateTime::Null();
         return true;
     }
-    const QDate d = m_edit->date();
-    if (!d.isValid())
+    if (!m_typed) {
+        out = m_date;
+        return out.IsValid();
+    }
+    if (m_none && m_edit->text().trimmed().isEmpty()) {
+        out = CDateTime::Null();
+        return true;
+    }
+    const std::optional<CDateTime> typed = TypedDate();
+    if (!typed)
         return false;
-    out = CDateTime(d.year(), d.month(), d.day());
-    return out.IsValid();
+    out = *typed;
+    return true;
 }
 
 QString CDatePickerCtrl::DisplayFormatFor(const QString &picture)
@@ -120,19 +127,31 @@ QString CDatePickerCtrl::DisplayFormatFor(const QString &picture)
 
 void CDatePickerCtrl::ApplyLocaleFormat()
 {
-    const QString picture = GetLocaleDateData().shortDatePicture;
-    if (!picture.isEmpty())
-        m_edit->setDisplayFormat(DisplayFormatFor(picture));
-    // The button-less edit asks only for its current text's width: reserve room for the widest
-    // day and month names in two-digit days so no date of the format is cut off.
+    const LocaleDateData &data = GetLocaleDateData();
+    if (!data.shortDatePicture.isEmpty())
+        m_displayPicture = DisplayFormatFor(data.shortDatePicture);
+    else if (m_displayPicture.isEmpty())
+        m_displayPicture = DisplayFormatFor(QStringLiteral("M/d/yyyy"));
+    m_typingPicture = CDateTextParser::TypingPicture(m_displayPicture);
+    if (!m_typed)
+        ShowDate();
+    // Room for the widest day and month names in two-digit days, so no date of the format is
+    // cut off.
     int widest = 0;
     for (int month = 1; month <= 12; ++month) {
         for (int day = 22; day <= 28; ++day) {
-            const QString text = m_edit->locale().toString(QDate(2000, month, day), m_edit->displayFormat());
+            const QString text = FormatDatePicture(CDateTime(2000, month, day), m_displayPicture, data);
             widest = std::max(widest, m_edit->fontMetrics().horizontalAdvance(text));
         }
     }
-    m_edit->setMinimumWidth(widest + 2 * m_edit->style()->pixelMetric(QStyle::PM_SpinBoxFrameWidth) + 8);
+    m_edit->setMinimumWidth(widest + 2 * m_edit->style()->pixelMetric(QStyle::PM_DefaultFrameWidth) + 10);
+}
+
+void CDatePickerCtrl::ShowDate()
+{
+    const bool typing = m_focused;
+    m_edit->setText(
+        FormatDatePicture(m_date, typing ? m_typingPicture : m_displayPicture, GetLocaleDateData()));
 }
 
 void CDatePickerCtrl::UpdateEditEnabled()
@@ -167,6 +186,9 @@ void CDatePickerCtrl::OpenDropDown()
     }
     if (!m_dropDown->SetDate(start))
         return;
+    m_typedBeforeDrop.reset();
+    if (m_typed)
+        m_typedBeforeDrop = m_edit->text();
     const QRect button(m_button->mapToGlobal(QPoint(0, 0)), m_button->size());
     QRect bounds = GetMonitorWorkArea(button);
     if (bounds.isEmpty())
@@ -183,8 +205,17 @@ int CDatePickerCtrl::OnDropDownNotify(const NavigatorNotification &n)
         return 1;
     }
     m_dropDown->Hide();
-    if (!(n.code == CDateNavigator::NotifyCancelled && m_showNone))
+    if (n.code == CDateNavigator::NotifyCancelled && m_typedBeforeDrop) {
+        // What was typed comes back as it stood.
+        if (!m_showNone)
+            SetDateTime(n.date);
+        m_edit->setText(*m_typedBeforeDrop);
+        m_typed = true;
+        m_committed = false;
+    } else if (!(n.code == CDateNavigator::NotifyCancelled && m_showNone)) {
         SetDateTime(n.date);
+    }
+    m_typedBeforeDrop.reset();
     if (n.code == CDateNavigator::NotifyDateChosen)
         emit dateCommitted();
     m_button->SetIgnoreNextPress(true);
@@ -192,70 +223,186 @@ int CDatePickerCtrl::OnDropDownNotify(const NavigatorNotification &n)
     return 1;
 }
 
-void CDatePickerCtrl::ShowTypingFormat(bool keepSection)
+bool CDatePickerCtrl::CommitText()
 {
-    m_typingPending = false;
-    const QDateTimeEdit::Section section = m_edit->currentSection();
-    const QString typing = WithoutWeekday(m_edit->displayFormat());
-    if (typing.isEmpty() || typing == m_edit->displayFormat())
+    if (!m_typed) {
+        // A date stepped with the keys is committed as a typed one is.
+        if (!m_committed) {
+            m_committed = true;
+            emit dateCommitted();
+        }
+        return true;
+    }
+    if (m_none && m_edit->text().trimmed().isEmpty()) {
+        // A field that may hold none is emptied: it holds none.
+        m_typed = false;
+        m_settingDate = true;
+        m_none->setChecked(false);
+        m_settingDate = false;
+        ShowDate();
+        m_committed = true;
+        emit dateChanged();
+        emit dateCommitted();
+        return true;
+    }
+    const std::optional<CDateTime> typed = TypedDate();
+    if (!typed)
+        return false;
+    // Reported also when it is the date shown before: the dialog may have taken the text that
+    // was no date as none meanwhile.
+    m_typed = false;
+    m_date = *typed;
+    ShowDate();
+    emit dateChanged();
+    if (!m_committed) {
+        m_committed = true;
+        emit dateCommitted();
+    }
+    return true;
+}
+
+void CDatePickerCtrl::SelectPart(CDateTextParser::Part part)
+{
+    const QString text = m_edit->text();
+    for (const CDateTextParser::Run &run : CDateTextParser(m_typingPicture).ReadRuns(text)) {
+        if (run.part == part) {
+            m_edit->setSelection(int(run.start), int(run.length));
+            return;
+        }
+    }
+}
+
+void CDatePickerCtrl::Step(int delta)
+{
+    const qsizetype pos = m_edit->hasSelectedText() ? m_edit->selectionStart() : m_edit->cursorPosition();
+    const auto step = CDateTextParser(m_typingPicture).StepAt(m_edit->text(), pos, delta);
+    if (!step) {
+        QApplication::beep();
         return;
-    m_edit->setDisplayFormat(typing);
-    if (keepSection && section != QDateTimeEdit::NoSection && (m_edit->displayedSections() & section))
-        m_edit->setSelectedSection(section);
+    }
+    m_typed = false;
+    m_date = step->date;
+    ShowDate();
+    SelectPart(step->part);
+    m_committed = false;
+    emit dateChanged();
+}
+
+CDateTextParser::Part CDatePickerCtrl::PartAt(const QPoint &point) const
+{
+    // The text still shows the weekday: its runs say which part the point is over.
+    const QString text = m_edit->text();
+    const int pos = m_edit->cursorPositionAt(point);
+    const QList<CDateTextParser::Run> runs = CDateTextParser(m_displayPicture).ReadRuns(text);
+    const int index = CDateTextParser::RunAt(runs, pos);
+    if (index < 0)
+        return CDateTextParser::Part::Day;
+    const CDateTextParser::Part part = runs[index].part;
+    if (part == CDateTextParser::Part::None || part == CDateTextParser::Part::Weekday)
+        return CDateTextParser::Part::Day;
+    return part;
 }
 
 bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == m_none) {
+        // The drop-down opens from the box too while the field holds none.
+        if (event->type() == QEvent::KeyPress) {
+            auto *key = static_cast<QKeyEvent *>(event);
+            if (key->key() == Qt::Key_F4 ||
+                (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+                OpenDropDown();
+                return true;
+            }
+        }
+        return QWidget::eventFilter(watched, event);
+    }
     if (watched != m_edit)
         return QWidget::eventFilter(watched, event);
-    if (event->type() == QEvent::KeyPress) {
+    switch (event->type()) {
+    case QEvent::KeyPress: {
         auto *key = static_cast<QKeyEvent *>(event);
         const bool keypad = key->modifiers() & Qt::KeypadModifier;
-        if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && (key->modifiers() & Qt::AltModifier))) {
+        const bool alt = key->modifiers() & Qt::AltModifier;
+        if (key->key() == Qt::Key_F4 || (key->key() == Qt::Key_Down && alt)) {
             OpenDropDown();
             return true;
         }
-        switch (key->key()) {
-        case Qt::Key_End:
-        case Qt::Key_Home:
-        case Qt::Key_Up:
-        case Qt::Key_Down:
-            m_committed = false;
+        if (alt || (key->modifiers() & Qt::ControlModifier))
             break;
-        case Qt::Key_Plus:
-        case Qt::Key_Minus:
-            if (keypad)
-                m_committed = false;
-            break;
-        default:
-            if (key->key() >= Qt::Key_0 && key->key() <= Qt::Key_9 && !keypad)
-                m_committed = false;
-            break;
+        if (key->key() == Qt::Key_Up || (key->key() == Qt::Key_Plus && keypad)) {
+            Step(1);
+            return true;
         }
-    } else if (event->type() == QEvent::FocusIn) {
-        // A click lands in the text that still shows the weekday: the weekday goes once the
-        // click has placed the cursor, and the part clicked is then selected, so that typing
-        // replaces it instead of the part that moved under the pointer.
-        if (static_cast<QFocusEvent *>(event)->reason() == Qt::MouseFocusReason) {
-            m_typingPending = true;
+        if (key->key() == Qt::Key_Down || (key->key() == Qt::Key_Minus && keypad)) {
+            Step(-1);
+            return true;
+        }
+        // Enter goes on to the dialog, whose OK reads the typed text (GetDateTime) and commits it
+        // by taking the focus.
+        break;
+    }
+    case QEvent::FocusIn: {
+        const auto reason = static_cast<QFocusEvent *>(event)->reason();
+        if (reason == Qt::PopupFocusReason)
+            break;
+        m_focused = true;
+        if (m_typed)
+            break;
+        m_clickPart.reset();
+        if (reason == Qt::MouseFocusReason) {
+            // The press that gave the focus comes next, onto the text that still shows the
+            // weekday: it says which part was clicked.
+            m_focusingClick = true;
             QTimer::singleShot(0, this, [this] {
-                if (m_typingPending)
-                    ShowTypingFormat(true);
+                if (!m_focusingClick)
+                    return;
+                m_focusingClick = false;
+                ShowDate();
+                m_edit->selectAll();
             });
-        } else {
-            ShowTypingFormat(false);
+            break;
         }
-    } else if (event->type() == QEvent::FocusOut) {
-        auto *focus = static_cast<QFocusEvent *>(event);
-        if (focus->reason() != Qt::PopupFocusReason)
-            m_typingPending = false;
-        // The weekday of the typed date shows again once the field is left.
-        if (focus->reason() != Qt::PopupFocusReason)
-            ApplyLocaleFormat();
-        if (focus->reason() != Qt::PopupFocusReason && !m_committed) {
-            m_committed = true;
-            emit dateCommitted();
+        ShowDate();
+        m_edit->selectAll();
+        break;
+    }
+    case QEvent::MouseButtonPress:
+        if (m_focusingClick) {
+            // The part clicked is selected once the click is placed, in the text without the
+            // weekday, so that typing replaces it.
+            m_focusingClick = false;
+            m_clickPart = PartAt(static_cast<QMouseEvent *>(event)->position().toPoint());
+            ShowDate();
         }
+        break;
+    case QEvent::MouseButtonRelease:
+        if (m_clickPart) {
+            const CDateTextParser::Part part = *m_clickPart;
+            m_clickPart.reset();
+            if (!m_edit->hasSelectedText())
+                SelectPart(part);
+        } else if (!m_typed && !m_edit->hasSelectedText()) {
+            // A click on a part of the date selects it, for typing over; in text being typed the
+            // click only places the cursor.
+            const QList<CDateTextParser::Run> runs = CDateTextParser(m_typingPicture).ReadRuns(m_edit->text());
+            const int index = CDateTextParser::RunAt(runs, m_edit->cursorPosition());
+            if (index >= 0 && runs[index].part != CDateTextParser::Part::None)
+                m_edit->setSelection(int(runs[index].start), int(runs[index].length));
+        }
+        break;
+    case QEvent::FocusOut:
+        if (static_cast<QFocusEvent *>(event)->reason() == Qt::PopupFocusReason)
+            break;
+        m_clickPart.reset();
+        m_focusingClick = false;
+        m_focused = false;
+        // What was typed is read on leaving; the weekday of the date shows again.
+        if (CommitText())
+            ShowDate();
+        break;
+    default:
+        break;
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -1,19 +1,23 @@
 // CDatePickerCtrl: the date field of the editors and dialogs: an optional "none" check box, the
-// date field (without Qt's own calendar pop-up), and a drop button that opens the program's
-// drop-down calendar. Dates run from 1 January 1753 to 31 December 4000. The control says when the
+// date text, and a drop button that opens the program's drop-down calendar. Dates run from
+// 1 January 1753 to 31 December 4000. What is typed is read whole when the field is left (or
+// Enter pressed): a date replaces the field's date at once, anything else stays in the field as
+// typed and the field then reports no date, for its dialog to refuse. The control says when the
 // user has committed a date: a choice in the drop-down, or a typed change when the field loses
 // the focus.
 #pragma once
 
 #include "core/dates/DateTime.h"
 #include "toolkit/navigator/DateNavigator.h"
+#include "toolkit/navigator/DateTextParser.h"
 
 #include <QWidget>
+#include <optional>
 
 class CDateDropDown;
 class DropButton;
 class QCheckBox;
-class QDateEdit;
+class QLineEdit;
 
 class CDatePickerCtrl : public QWidget
 {
@@ -26,11 +30,17 @@ class CDatePickerCtrl : public QWidget
     explicit CDatePickerCtrl(QWidget *parent = nullptr, bool showNone = false);
     ~CDatePickerCtrl() override;
 
-    // Sets the date without its time of day; a null date clears the check box of a field that
-    // may hold none. False, nothing changed, for a date outside the calendar's range.
+    // Sets the date without its time of day (what was typed goes); a null date clears the check
+    // box of a field that may hold none. False, nothing changed, for a date outside the
+    // calendar's range.
     bool SetDateTime(const CDateTime &date);
-    // The date at 00:00, or a null date when the field shows none.
+    // The date at 00:00, or a null date when the field shows none. Text typed and not yet read
+    // counts: false when it is no date.
     bool GetDateTime(CDateTime &out) const;
+    // Reads typed text now, as leaving the field does: a date is taken and committed, empty text
+    // in a field that may hold none clears its box; false, the text left as typed, for anything
+    // else.
+    bool CommitText();
     // The user's short date with the short day name before it when it has none.
     void ApplyLocaleFormat();
     static QString DisplayFormatFor(const QString &shortDatePicture);
@@ -45,7 +55,7 @@ class CDatePickerCtrl : public QWidget
     // right to the bounds' left edge when it would leave them.
     static QPoint PlaceDropDown(const QRect &button, const QSize &popup, const QRect &bounds);
 
-    QDateEdit *DateEdit() const { return m_edit; }
+    QLineEdit *Edit() const { return m_edit; }
     DropButton *Button() const { return m_button; }
     QCheckBox *NoneBox() const { return m_none; }
     CDateDropDown *DropDown() const { return m_dropDown; }
@@ -58,21 +68,37 @@ class CDatePickerCtrl : public QWidget
 
   protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
-    // The typing format (no weekday) while the field has the focus; with `keepSection` the
-    // part the cursor was in is selected afterwards.
-    void ShowTypingFormat(bool keepSection);
 
   private:
     int OnDropDownNotify(const NavigatorNotification &n);
     void UpdateEditEnabled();
+    // The date in the typing picture while the field has the focus, else with its weekday.
+    void ShowDate();
+    // Up, Down and the keypad's plus and minus: the part under the cursor moves by `delta`.
+    void Step(int delta);
+    void SelectPart(CDateTextParser::Part part);
+    std::optional<CDateTime> TypedDate() const;
+    // The part of the shown text at a point of the edit.
+    CDateTextParser::Part PartAt(const QPoint &point) const;
 
     bool m_showNone = false;
     bool m_committed = true;
-    // A click gave the field its focus; the weekday goes once the click is placed.
-    bool m_typingPending = false;
+    // The text was typed and has not been read yet, or was read and is no date.
+    bool m_typed = false;
     bool m_settingDate = false;
+    // The field has the focus: it shows the typing picture.
+    bool m_focused = false;
+    // A click gave the focus; its press is still to come.
+    bool m_focusingClick = false;
+    // The focusing click's part, selected once the click is placed.
+    std::optional<CDateTextParser::Part> m_clickPart;
+    // What was typed when the drop-down opened, for its cancel to put back.
+    std::optional<QString> m_typedBeforeDrop;
+    QString m_displayPicture;
+    QString m_typingPicture;
+    CDateTime m_date;
     QCheckBox *m_none = nullptr;
-    QDateEdit *m_edit = nullptr;
+    QLineEdit *m_edit = nullptr;
     DropButton *m_button = nullptr;
     CDateDropDown *m_dropDown = nullptr;
 };

@@ -3,8 +3,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QClipboard>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
@@ -167,6 +169,13 @@ void DesktopPerson::Type(const QString &text)
     Settle();
 }
 
+void DesktopPerson::Paste(const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    Settle(30);
+    Keys({QStringLiteral("ctrl+v")});
+}
+
 void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier)
 {
     DragAlong(from, a, {{to, b}}, modifier);
@@ -228,13 +237,18 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
     int seen = 0;
     bool acting = true;
     QPointer<QWidget> current;
+    // The modal windows up already (the dialog `open` acts in, and the ones under it).
+    QList<QPointer<QWidget>> already;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->isModal())
+            already << window;
     QTimer timer;
     timer.setInterval(20);
     QElapsedTimer waited;
     waited.start();
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget *modal = ActiveModal();
-        if (!acting || !modal || !modal->isVisible() || modal == current)
+        if (!acting || !modal || !modal->isVisible() || modal == current || already.contains(modal))
             return;
         if (!WaitShown(modal))
             return;
@@ -368,6 +382,17 @@ bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
     while (guard && guard->isVisible() && waited.elapsed() < timeoutMs)
         Settle(10);
     return !guard || !guard->isVisible();
+}
+
+QStringList DesktopPerson::BoxesDuring(const std::function<void()> &act, const QString &answer)
+{
+    QStringList texts;
+    WhenModal(act, [&](QWidget &box) {
+        texts << TextOf(box);
+        Press(box, answer);
+        return true;
+    });
+    return texts;
 }
 
 QString DesktopPerson::TextOf(QWidget &window)

@@ -34,6 +34,8 @@ class DesktopPerson
     static void Key(const QString &key) { Keys({key}); }
     // Text typed key by key into whatever has the focus.
     static void Type(const QString &text);
+    // Text put on the clipboard and pasted with Ctrl+V into whatever has the focus.
+    static void Paste(const QString &text);
     // A drag with the left button from `from` at `a` to `to` at `b` through the window system,
     // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") goes down once the
     // drag is under way and is held to the drop.
@@ -47,8 +49,9 @@ class DesktopPerson
     static QWidget *ActiveModal();
     // Runs `open`, which returns once what it opens has closed, and calls `act` with each modal
     // window (box or dialog) that comes up meanwhile, in turn, until `act` returns false or
-    // `open` returns. A window `act` leaves up is a failure: it is closed as the window manager
-    // closes it, so the test goes on. The number of windows seen.
+    // `open` returns. The modal windows up already (the dialog `open` acts in) are not. A window
+    // `act` leaves up is a failure: it is closed as the window manager closes it, so the test goes
+    // on. The number of windows seen.
     static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
                          int timeoutMs = 15000);
     // As WhenModal, for windows that open others while they are answered (a dialog whose OK asks
@@ -65,6 +68,10 @@ class DesktopPerson
     static bool Press(QWidget &window, const QString &text, int timeoutMs = 5000);
     // The text a box shows (its message), or the window's title for a dialog.
     static QString TextOf(QWidget &window);
+    // Runs `act` and answers each box that comes up meanwhile with its button `answer`; the
+    // texts of the boxes, in turn.
+    static QStringList BoxesDuring(const std::function<void()> &act,
+                                   const QString &answer = QStringLiteral("OK"));
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);

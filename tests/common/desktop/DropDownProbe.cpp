@@ -10,8 +10,8 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QElapsedTimer>
+#include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSignalSpy>
@@ -318,7 +318,7 @@ QStringList DropDownProbe::CheckDatePicker(CDatePickerCtrl *picker)
         faults << QStringLiteral("a click on day %1 left the calendar open").arg(day);
         dropDown->Hide();
     } else if (!picker->GetDateTime(picked) || DateOnly(picked) != wanted) {
-        faults << QStringLiteral("a click on day %1 gave %2").arg(day).arg(picker->DateEdit()->text());
+        faults << QStringLiteral("a click on day %1 gave %2").arg(day).arg(picker->Edit()->text());
     }
     return faults;
 }

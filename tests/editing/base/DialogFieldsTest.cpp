@@ -83,8 +83,9 @@ TEST_F(DialogFieldsTest, APasteThatDoesNotFitIsRefusedNotCut)
          QStringLiteral("Home"), tooManyCategories, QStringLiteral("Home")},
         {"task categories, fitting", task.findChild<QLineEdit *>(QStringLiteral("categories")),
          QStringLiteral("Home"), QStringLiteral("Garden, Travel"), QStringLiteral("Garden, Travel")},
+        // A count the field cannot take stays whole, for OK to refuse, not cut to another count.
         {"weeks of a recurrence", recurrence.findChild<QLineEdit *>(QStringLiteral("weeklyEvery")),
-         QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("1")},
+         QStringLiteral("1"), QStringLiteral("100"), QStringLiteral("100")},
         {"days of a recurrence", recurrence.findChild<QLineEdit *>(QStringLiteral("dailyEvery")),
          QStringLiteral("1"), QStringLiteral("365"), QStringLiteral("365")},
         {"item type name", type.findChild<QLineEdit *>(QStringLiteral("name")), QStringLiteral("Birthday"),

@@ -143,8 +143,8 @@ TEST_F(EditEventDlgTest, StartTimeTypedButNotLeftIsSavedByOk)
     EXPECT_EQ(records[0], Rec("Call", At(2024, 5, 6, 14, 30), 1.0 / 24));
 }
 
-// A time field takes no keystroke that leaves a run of digits no time starts with, and OK refuses
-// text that is not a time instead of keeping the time shown before.
+// A time field keeps every keystroke, and OK refuses text that is not a time instead of keeping
+// the time shown before.
 TEST_F(EditEventDlgTest, TimesThatAreNoTimesAreRefused)
 {
     CEditEventDlg dialog(NewHolder(At(2024, 5, 6, 9, 0)), Context(), false, false, nullptr,
@@ -155,7 +155,7 @@ TEST_F(EditEventDlgTest, TimesThatAreNoTimesAreRefused)
     TypeText(dialog.findChild<CNotesEdit *>(QStringLiteral("subject")), QStringLiteral("Call"));
     auto *start = dialog.findChild<QComboBox *>(QStringLiteral("startTime"));
     TypeInto(start, QStringLiteral("16170"));
-    EXPECT_EQ(start->currentText(), QStringLiteral("1617"));
+    EXPECT_EQ(start->currentText(), QStringLiteral("16170"));
 
     for (const char *field : {"startTime", "endTime"}) {
         SCOPED_TRACE(field);

@@ -269,9 +269,7 @@ TEST_F(EventEditorSequenceTest, ADateTypedKeyByKeyIsTaken)
         QApplication::setActiveWindow(&editor);
         Child<CNotesEdit>(editor, "subject")->setPlainText(QStringLiteral("Trip"));
         PickDate(editor, "startDate", QDate(2024, 5, 15));
-        QDateEdit *edit = Child<CDatePickerCtrl>(editor, c.field)->DateEdit();
-        edit->setFocus(Qt::TabFocusReason);
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QLineEdit *edit = SelectDay(Child<CDatePickerCtrl>(editor, c.field));
         QTest::keyClicks(edit, QString::fromUtf8(c.typed));
         Child<CNotesEdit>(editor, "notes")->setFocus(Qt::TabFocusReason); // the field left
         Ok(editor);

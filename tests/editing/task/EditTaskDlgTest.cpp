@@ -114,7 +114,7 @@ TEST_F(EditTaskDlgTest, ReminderTimeThatIsNoTimeIsRefused)
     time->setFocus();
     time->lineEdit()->selectAll();
     QTest::keyClicks(time, QStringLiteral("16170"));
-    EXPECT_EQ(time->currentText(), QStringLiteral("1617")) << "the digit that makes it no time is refused";
+    EXPECT_EQ(time->currentText(), QStringLiteral("16170")) << "every keystroke stays";
     time->lineEdit()->selectAll();
     QTest::keyClicks(time, QStringLiteral("7:99"));
     dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
@@ -124,6 +124,15 @@ TEST_F(EditTaskDlgTest, ReminderTimeThatIsNoTimeIsRefused)
     CTaskItem stored(id);
     ASSERT_EQ(m_doc.LoadTask(stored), S_OK);
     EXPECT_EQ(stored.GetReminderTime(), At(2024, 3, 11, 8, 30));
+    // The refused text stays for the person to mend; it is not replaced by the time before,
+    // which OK would then go on refusing.
+    EXPECT_EQ(time->currentText(), QStringLiteral("7:99"));
+    m_messages.shown.clear();
+    dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
+    EXPECT_EQ(m_messages.LastText(), EditingText(EditText::InvalidTime));
+    time->setFocus();
+    time->lineEdit()->selectAll();
+    QTest::keyClicks(time, QStringLiteral("8:30"));
 
     // "+" puts the reminder that long after now (12 March 2024 here), in the editor as far as ten
     // years ahead.

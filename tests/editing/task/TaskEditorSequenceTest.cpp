@@ -129,7 +129,7 @@ std::vector<TaskSetting> Settings()
                      if (!notify->isChecked())
                          notify->click();
                      if (auto *picker = Child<CDatePickerCtrl>(d, "reminderDate"))
-                         picker->DateEdit()->setDate(QDate(2024, 3, 19));
+                         picker->SetDateTime(At(2024, 3, 19));
                      TypeOver(Child<QComboBox>(d, "reminderTime"), QStringLiteral("8:30"));
                  },
                  [](const CTaskItem &t) {
@@ -317,10 +317,7 @@ TEST_F(TaskEditorSequenceTest, ADateTypedKeyByKeyIsTakenWhenTheFieldIsLeft)
         QApplication::setActiveWindow(&editor);
         Child<CNotesEdit>(editor, "subject")->setPlainText(QStringLiteral("Report"));
         PickDate(editor, "startDate", QDate(2024, 3, 15));
-        auto *picker = Child<CDatePickerCtrl>(editor, c.field);
-        QDateEdit *edit = picker->DateEdit();
-        edit->setFocus(Qt::TabFocusReason);
-        edit->setSelectedSection(QDateTimeEdit::DaySection);
+        QLineEdit *edit = SelectDay(Child<CDatePickerCtrl>(editor, c.field));
         QTest::keyClicks(edit, QString::fromUtf8(c.typed));
         EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
         Child<CNotesEdit>(editor, "notes")->setFocus(Qt::TabFocusReason); // the field left
@@ -345,9 +342,7 @@ TEST_F(TaskEditorSequenceTest, ADueDateBeforeTheStartEndedWithEnterKeepsTheEdito
     Child<CNotesEdit>(editor, "subject")->setPlainText(QStringLiteral("Report"));
     PickDate(editor, "startDate", QDate(2024, 3, 15));
     PickDate(editor, "dueDate", QDate(2024, 3, 22));
-    QDateEdit *edit = Child<CDatePickerCtrl>(editor, "dueDate")->DateEdit();
-    edit->setFocus(Qt::TabFocusReason);
-    edit->setSelectedSection(QDateTimeEdit::DaySection);
+    QLineEdit *edit = SelectDay(Child<CDatePickerCtrl>(editor, "dueDate"));
     QTest::keyClicks(edit, QStringLiteral("10"));
     QTest::keyClick(edit, Qt::Key_Return);
     EXPECT_EQ(m_messages.LastText(), EditingText(EditText::DueBeforeStart));
@@ -425,7 +420,7 @@ TEST_F(TaskEditorSequenceTest, EachTypedDateRefusesAValueThatIsNone)
              PickDate(d, "startDate", QDate(2024, 3, 15));
              PickDate(d, "dueDate", QDate(2024, 3, 20));
              // The due date put before the start is refused at once and comes back.
-             Child<CDatePickerCtrl>(d, "dueDate")->DateEdit()->setDate(QDate(2024, 3, 10));
+             Child<CDatePickerCtrl>(d, "dueDate")->SetDateTime(At(2024, 3, 10));
          },
          EditText::DueBeforeStart, nullptr},
     };

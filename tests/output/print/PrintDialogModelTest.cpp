@@ -5,15 +5,15 @@
 #include "common/QtPrinters.h"
 #include "output/print/MiniMonth.h"
 #include "output/print/PrintDialogQV.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QLabel>
 #include <gtest/gtest.h>
 
 TEST(PrintDialogModelTest, StyleIndexes)
@@ -132,7 +132,8 @@ TEST(PrintDialogModelTest, ALongFilePathShowsItsStart)
     dialog.resize(420, 360);
     dialog.show();
     QApplication::processEvents();
-    const QString path = QStringLiteral("/home/someone/Documents/Projects/Quarterly reports/2026/Calendar.pdf");
+    const QString path =
+        QStringLiteral("/home/someone/Documents/Projects/Quarterly reports/2026/Calendar.pdf");
     dialog.SetOutputFile(path);
     QLineEdit *field = nullptr;
     for (QLineEdit *edit : dialog.findChildren<QLineEdit *>())
@@ -159,4 +160,16 @@ TEST(MiniMonthTest, TheFirstStandsInTheCellOfItsWeekdayInAllFortyNineCases)
         }
     EXPECT_EQ(CMiniMonth::CellsBeforeFirst(2, 0), 7); // a Monday 1st, weeks from Monday: second row
     EXPECT_EQ(CMiniMonth::CellsBeforeFirst(1, 6), 7); // a Sunday 1st, weeks from Sunday
+}
+
+// The number of copies is read as typed: what the field cannot take is refused, not cut.
+TEST(PrintDialogModelTest, CopiesAreReadWholeOrRefused)
+{
+    const struct
+    {
+        const char *typed;
+        int copies; // 0: refused
+    } cases[] = {{"1", 1}, {" 12 ", 12}, {"999", 999}, {"1000", 0}, {"0", 0}, {"", 0}, {"2a", 0}, {"-3", 0}};
+    for (const auto &c : cases)
+        EXPECT_EQ(CPrintDialogModel::ReadCopies(QString::fromLatin1(c.typed)), c.copies) << c.typed;
 }

@@ -27,12 +27,11 @@
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QComboBox>
-#include <QDateEdit>
-#include <QLabel>
 #include <QDialogButtonBox>
 #include <QFocusEvent>
 #include <QFontMetrics>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -58,8 +57,8 @@ void Focus(QWidget *target, bool in)
 
 using MainWndDialogsTest = MainWndFixture;
 
-// Go To Date: while the date is typed its field holds no weekday (which would turn down a day
-// number that disagrees with it); the weekday shows again once the field is left.
+// Go To Date: while the date is typed its field holds no weekday (which would disagree with a
+// day typed over); the weekday shows again once the field is left.
 TEST_F(MainWndDialogsTest, ADateFieldTakesTheDayWithoutItsWeekdayWhileTyped)
 {
     OpenWindow();
@@ -70,21 +69,22 @@ TEST_F(MainWndDialogsTest, ADateFieldTakesTheDayWithoutItsWeekdayWhileTyped)
                                          [&](CGoToDateDlg &d) {
                                              auto *picker = d.findChild<CDatePickerCtrl *>();
                                              ASSERT_NE(picker, nullptr);
-                                             QDateEdit *edit = picker->DateEdit();
+                                             QLineEdit *edit = picker->Edit();
                                              // The dialog may have given the field its focus already.
                                              Focus(edit, false);
-                                             before = edit->displayFormat();
+                                             before = edit->text();
                                              Focus(edit, true);
-                                             typing = edit->displayFormat();
-                                             edit->setDate(QDate(2026, 12, 15));
+                                             typing = edit->text();
+                                             edit->selectAll();
+                                             Type(edit, QStringLiteral("15 Dec 2026"));
                                              Focus(edit, false);
-                                             after = edit->displayFormat();
+                                             after = edit->text();
                                              d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
                                          }));
-    EXPECT_TRUE(before.contains(QStringLiteral("ddd"))) << before.toStdString();
-    EXPECT_FALSE(typing.contains(QStringLiteral("ddd"))) << typing.toStdString();
-    EXPECT_TRUE(typing.contains(QLatin1Char('d'))) << typing.toStdString();
-    EXPECT_EQ(after, before);
+    EXPECT_TRUE(before.endsWith(typing)) << before.toStdString() << " / " << typing.toStdString();
+    EXPECT_EQ(CDateTextParser::Runs(before).size(), CDateTextParser::Runs(typing).size() + 1);
+    EXPECT_EQ(CDateTextParser::Runs(after).size(), CDateTextParser::Runs(before).size());
+    EXPECT_TRUE(after.contains(QStringLiteral("15"))) << after.toStdString();
     EXPECT_EQ(Active()->GetFirstShownDate(), CDateTime(2026, 12, 15));
 }
 
@@ -96,19 +96,20 @@ TEST_F(MainWndDialogsTest, AClickedDayOfAnEditorsDateTakesTheTypedNumber)
     OpenWindow();
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
     Active()->GoToDate(1, m_today);
-    QDate typed;
+    CDateTime typed;
     ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Window()->RunCommand(ShellCmd::NewEventDefault); },
                                           [&](CEditEventDlg &d) {
-                                              QWidget *field = d.findChild<QWidget *>(QStringLiteral("startDate"));
-                                              ASSERT_NE(field, nullptr);
-                                              auto *picker = qobject_cast<CDatePickerCtrl *>(field);
-                                              if (!picker)
-                                                  picker = field->findChild<CDatePickerCtrl *>();
+                                              auto *picker =
+                                                  d.findChild<CDatePickerCtrl *>(QStringLiteral("startDate"));
                                               ASSERT_NE(picker, nullptr);
-                                              QDateEdit *edit = picker->DateEdit();
-                                              Focus(edit, false);
-                                              auto *line = edit->findChild<QLineEdit *>();
-                                              ASSERT_NE(line, nullptr);
+                                              QLineEdit *line = picker->Edit();
+                                              // The dialog is active and the field holds the window's focus, so
+                                              // that no focus comes in late; the click's own focus change is
+                                              // played below, in its order.
+                                              EXPECT_TRUE(QTest::qWaitForWindowActive(&d));
+                                              line->setFocus(Qt::TabFocusReason);
+                                              QTest::qWait(50);
+                                              Focus(line, false);
                                               const QString shown = line->text(); // "Sat 12 Dec 2026"
                                               const int day = shown.indexOf(QStringLiteral("12"));
                                               ASSERT_GT(day, 0) << shown.toStdString();
@@ -119,14 +120,15 @@ TEST_F(MainWndDialogsTest, AClickedDayOfAnEditorsDateTakesTheTypedNumber)
                                                                  line->height() / 2);
                                               // As the press gives the focus: first the focus, then the press.
                                               QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-                                              QApplication::sendEvent(edit, &in);
+                                              QApplication::sendEvent(line, &in);
                                               QTest::mouseClick(line, Qt::LeftButton, {}, where);
                                               QApplication::processEvents();
-                                              QTest::keyClicks(edit, QStringLiteral("20"));
-                                              typed = edit->date();
-                                              Focus(edit, false);
+                                              EXPECT_EQ(line->selectedText(), QStringLiteral("12"));
+                                              QTest::keyClicks(line, QStringLiteral("20"));
+                                              Focus(line, false);
+                                              EXPECT_TRUE(picker->GetDateTime(typed));
                                           }));
-    EXPECT_EQ(typed, QDate(2026, 12, 20));
+    EXPECT_EQ(typed, CDateTime(2026, 12, 20));
 }
 
 // A wrong password stays in its box selected, so the next try replaces it.

@@ -8,8 +8,8 @@
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QPushButton>
 #include <QRadioButton>
@@ -92,10 +92,10 @@ TEST_F(PrintDialogSequenceTest, SetupBetweenTheChoicesKeepsThem)
         Shown before, after;
         ASSERT_TRUE(Print([&](CPrintDialogQV &dialog) {
             ASSERT_TRUE(Choose(StyleCombo(dialog), QString::fromLatin1(styleName)));
-            if (auto *start = Find<QDateEdit>(dialog, QStringLiteral("Start:"));
+            if (auto *start = Find<CDatePickerCtrl>(dialog, QStringLiteral("Start:"));
                 start && start->isVisible()) {
-                start->setDate(QDate(2026, 12, 1));
-                Find<QDateEdit>(dialog, QStringLiteral("End:"))->setDate(QDate(2026, 12, 24));
+                start->SetDateTime(CDateTime(2026, 12, 1));
+                Find<CDatePickerCtrl>(dialog, QStringLiteral("End:"))->SetDateTime(CDateTime(2026, 12, 24));
             } else {
                 Find<QAbstractButton>(dialog, QStringLiteral("Only selected items"))->click();
             }
@@ -127,11 +127,11 @@ TEST_F(PrintDialogSequenceTest, AnEndBeforeTheStartIsRefusedOnTheEndDate)
         SCOPED_TRACE(button);
         m_messages.shown.clear();
         bool stayed = false;
-        QWidget *focus = nullptr, *end = nullptr;
+        bool onEnd = false;
         ASSERT_TRUE(Print([&](CPrintDialogQV &dialog) {
             ASSERT_TRUE(Choose(StyleCombo(dialog), QStringLiteral("Table")));
-            Find<QDateEdit>(dialog, QStringLiteral("Start:"))->setDate(QDate(2026, 12, 20));
-            Find<QDateEdit>(dialog, QStringLiteral("End:"))->setDate(QDate(2026, 12, 19));
+            Find<CDatePickerCtrl>(dialog, QStringLiteral("Start:"))->SetDateTime(CDateTime(2026, 12, 20));
+            Find<CDatePickerCtrl>(dialog, QStringLiteral("End:"))->SetDateTime(CDateTime(2026, 12, 19));
             QPushButton *press = nullptr;
             for (QPushButton *b : dialog.findChildren<QPushButton *>())
                 if (Plain(b->text()) == QString::fromLatin1(button) && b->isVisible())
@@ -139,13 +139,15 @@ TEST_F(PrintDialogSequenceTest, AnEndBeforeTheStartIsRefusedOnTheEndDate)
             ASSERT_NE(press, nullptr);
             press->click();
             stayed = dialog.isVisible() && dialog.result() != QDialog::Accepted;
-            focus = dialog.focusWidget();
-            end = Find(dialog, QStringLiteral("End:"));
+            // Read while the dialog stands: the end field holds the focus, or its text does.
+            QWidget *focus = dialog.focusWidget();
+            QWidget *end = Find(dialog, QStringLiteral("End:"));
+            onEnd = focus && end && (focus == end || end->isAncestorOf(focus));
         }));
         EXPECT_TRUE(stayed);
         EXPECT_EQ(m_messages.LastText(),
                   QStringLiteral("The end date you entered occurs before the start date."));
-        EXPECT_TRUE(focus && end && (focus == end || end->isAncestorOf(focus)));
+        EXPECT_TRUE(onEnd);
     }
 }
 

@@ -18,6 +18,7 @@
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/menus/MenuBarEx.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QAction>
 #include <QDateEdit>
@@ -26,12 +27,21 @@
 #include <QKeyEvent>
 #include <QPointer>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
-#include <QTemporaryDir>
 #include <algorithm>
 
 namespace {
+
+// The date a date field of the print dialog shows.
+QDate ShownDate(const CDatePickerCtrl *field)
+{
+    CDateTime date;
+    if (!field->GetDateTime(date) || !date.IsValid())
+        return QDate();
+    return QDate(date.GetYear(), date.GetMonth(), date.GetDay());
+}
 QString RenderFolder()
 {
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("renders"));
@@ -598,8 +608,8 @@ TEST_F(PrintPreviewTest, FilePrintOffersTheShownViewsStyleAndPeriod)
         bool rangeShown = false;
         CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
             style = dialog.SelectedStyle();
-            start = dialog.StartEdit()->date();
-            end = dialog.EndEdit()->date();
+            start = ShownDate(dialog.StartEdit());
+            end = ShownDate(dialog.EndEdit());
             rangeShown = dialog.StartEdit()->isVisibleTo(&dialog);
             return false;
         });
@@ -616,7 +626,7 @@ TEST_F(PrintPreviewTest, FilePrintOffersTheShownViewsStyleAndPeriod)
     Settle();
     QDate start;
     CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
-        start = dialog.StartEdit()->date();
+        start = ShownDate(dialog.StartEdit());
         return false;
     });
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::Print));
@@ -690,8 +700,8 @@ TEST_F(PrintPreviewTest, TheMonthViewsPreviewAndItsPrintKeepToTheMonth)
     EXPECT_EQ(View()->PageCount(), 1);
     QDate start, end;
     CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
-        start = dialog.StartEdit()->date();
-        end = dialog.EndEdit()->date();
+        start = ShownDate(dialog.StartEdit());
+        end = ShownDate(dialog.EndEdit());
         return false;
     });
     TriggerBar(CPrintPreviewBar::CmdPrint);

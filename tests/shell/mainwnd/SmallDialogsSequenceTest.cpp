@@ -127,9 +127,11 @@ TEST_F(SmallDialogsSequenceTest, GoToDateOpensOnWhereTheLastOneWent)
         return WithDialog<CGoToDateDlg>(
             [&] { Window()->RunCommand(ShellCmd::GoToDate); },
             [&](CGoToDateDlg &d) {
-                QDateEdit *edit = d.findChild<CDatePickerCtrl *>()->DateEdit();
-                shown = edit->date();
-                edit->setDate(date);
+                auto *picker = d.findChild<CDatePickerCtrl *>();
+                CDateTime current;
+                EXPECT_TRUE(picker->GetDateTime(current));
+                shown = QDate(current.GetYear(), current.GetMonth(), current.GetDay());
+                picker->SetDateTime(CDateTime(date.year(), date.month(), date.day()));
                 if (ok)
                     d.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok)->click();
                 else

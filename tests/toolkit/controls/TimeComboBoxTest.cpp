@@ -90,23 +90,39 @@ TEST_F(TimeComboBoxTest, BadTextIsRefusedAndTheTimeKept)
     EXPECT_EQ(spy.size(), 0);
 }
 
-// A keystroke that leaves a run of digits no time of one to four digits starts with is refused,
-// as a date field refuses a thirteenth month; anything else is read on leaving.
-TEST_F(TimeComboBoxTest, DigitsThatCanBeNoTimeAreRefusedAsTyped)
+// Every keystroke stays in the field: what is typed is read whole on leaving. A time is stored;
+// text that is no time (minutes past 59, an hour past 23) keeps the field without a time, shown
+// as typed, for its dialog to refuse. A keystroke refused on the way left "1260" as "126", which
+// leaving then stored as 01:26.
+TEST_F(TimeComboBoxTest, TypedTextStaysWholeAndIsReadOnLeaving)
 {
     const struct
     {
         const char *typed;
-        const char *shown;
+        int hour; // -1: no time
+        int minute;
     } cases[] = {
-        {"16170", "1617"}, {"959", "959"},   {"960", "96"},    {"2359", "2359"}, {"2360", "236"},
-        {"2400", "240"},   {"0000", "0000"}, {"995", "99"},    {"235", "235"},   {"12:345", "12:345"},
-        {"+1500", "+1500"}, {"abc", "abc"},
+        {"1260", -1, 0}, {"2400", -1, 0}, {"16170", -1, 0}, {"960", -1, 0}, {"995", -1, 0}, {"12:345", -1, 0},
+        {"abc", -1, 0},  {"959", 9, 59},  {"2359", 23, 59}, {"0000", 0, 0}, {"235", 2, 35}, {"5 pm", 17, 0},
     };
     for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
         CTimeComboBox combo;
+        combo.SetTime(At(8, 0));
+        TimeLog spy(combo);
         TypeOver(combo, QString::fromUtf8(c.typed));
-        EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.shown)) << c.typed;
+        EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.typed));
+        FocusOut(&combo);
+        CDateTime out;
+        if (c.hour < 0) {
+            EXPECT_FALSE(combo.GetTime(out));
+            EXPECT_EQ(combo.currentText(), QString::fromUtf8(c.typed));
+            EXPECT_TRUE(spy.empty());
+        } else {
+            ASSERT_TRUE(combo.GetTime(out));
+            EXPECT_EQ(out, At(c.hour, c.minute));
+            EXPECT_EQ(spy.size(), 1u);
+        }
     }
 }
 

@@ -10,10 +10,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QCoreApplication>
-#include <QDateEdit>
 #include <QDir>
 #include <QFocusEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTest>
 #include <gtest/gtest.h>
@@ -179,6 +179,25 @@ TEST_F(DateDropDownTest, AnOutsideClickCancels)
 class DatePickerTest : public ClockFixture
 {
   protected:
+    DatePickerTest()
+    {
+        LocaleDateData data;
+        data.shortDatePicture = QStringLiteral("d MMM yyyy");
+        BuildLocaleFormats(data);
+    }
+    // The field as it takes the focus by Tab: the date without its weekday, all of it selected.
+    static void TabInto(CDatePickerCtrl &picker)
+    {
+        QFocusEvent in(QEvent::FocusIn, Qt::TabFocusReason);
+        QApplication::sendEvent(picker.Edit(), &in);
+    }
+    // Selects the `n`th run of digits or letters of the field's text, as a click on it does.
+    static void SelectRun(CDatePickerCtrl &picker, int n)
+    {
+        const auto runs = CDateTextParser::Runs(picker.Edit()->text());
+        ASSERT_LT(n, runs.size());
+        picker.Edit()->setSelection(int(runs[n].start), int(runs[n].length));
+    }
     void Watch(CDatePickerCtrl &picker)
     {
         QObject::connect(&picker, &CDatePickerCtrl::dateCommitted, [this] { ++commits; });
@@ -204,11 +223,15 @@ TEST_F(DatePickerTest, DatesLoseTheirTimeAndStayInRange)
     EXPECT_FALSE(picker.SetDateTime(CDateTime(4001, 1, 1)));
     EXPECT_FALSE(picker.SetDateTime(CDateTime::Null()));
     EXPECT_EQ(Value(picker), CDateTime(4000, 12, 31));
-    // Stepping past the end with the keys stops at the end.
-    picker.DateEdit()->setFocus();
-    Key(picker.DateEdit(), Qt::Key_Up);
-    EXPECT_EQ(Value(picker), CDateTime(4000, 12, 31));
-    EXPECT_EQ(picker.DateEdit()->minimumDate(), QDate(1753, 1, 1));
+    // Stepping past the end with the keys stops at the end, on every part ("Sun 31 Dec 4000").
+    for (int run : {1, 2, 3}) {
+        SelectRun(picker, run);
+        Key(picker.Edit(), Qt::Key_Up);
+        EXPECT_EQ(Value(picker), CDateTime(4000, 12, 31));
+    }
+    picker.SetDateTime(CDateTime(1753, 1, 1));
+    Key(picker.Edit(), Qt::Key_Down);
+    EXPECT_EQ(Value(picker), CDateTime(1753, 1, 1));
 }
 
 TEST_F(DatePickerTest, TheDisplayFormatNamesTheDay)
@@ -224,23 +247,121 @@ TEST_F(DatePickerTest, OneCommitPerEdit)
     CDatePickerCtrl picker;
     Watch(picker);
     picker.SetDateTime(CDateTime(2024, 6, 3));
-    FocusOut(picker.DateEdit());
+    FocusOut(picker.Edit());
     EXPECT_EQ(commits, 0);
-    Key(picker.DateEdit(), Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
+    TabInto(picker);
+    SelectRun(picker, 0); // "3 Jun 2024"
+    Key(picker.Edit(), Qt::Key_4, Qt::NoModifier, QStringLiteral("4"));
     EXPECT_FALSE(picker.IsCommitted());
-    FocusOut(picker.DateEdit());
+    FocusOut(picker.Edit());
     EXPECT_EQ(commits, 1);
-    FocusOut(picker.DateEdit());
+    EXPECT_EQ(Value(picker), CDateTime(2024, 6, 4));
+    FocusOut(picker.Edit());
     EXPECT_EQ(commits, 1);
-    // Keypad digits do not count as an edit; keypad plus does.
-    Key(picker.DateEdit(), Qt::Key_4, Qt::KeypadModifier, QStringLiteral("4"));
+    // A letter is typing too; keypad plus steps the part under the cursor.
+    TabInto(picker);
+    SelectRun(picker, 0);
+    Key(picker.Edit(), Qt::Key_X, Qt::NoModifier, QStringLiteral("x"));
+    EXPECT_FALSE(picker.IsCommitted());
+    picker.SetDateTime(CDateTime(2024, 6, 3));
     EXPECT_TRUE(picker.IsCommitted());
-    Key(picker.DateEdit(), Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
+    SelectRun(picker, 0);
+    Key(picker.Edit(), Qt::Key_Plus, Qt::KeypadModifier, QStringLiteral("+"));
     EXPECT_FALSE(picker.IsCommitted());
+    EXPECT_EQ(Value(picker), CDateTime(2024, 6, 4));
+    FocusOut(picker.Edit());
+    EXPECT_EQ(commits, 2);
     // Setting a date from the program commits nothing further.
     picker.SetDateTime(CDateTime(2024, 6, 9));
-    FocusOut(picker.DateEdit());
-    EXPECT_EQ(commits, 1);
+    FocusOut(picker.Edit());
+    EXPECT_EQ(commits, 2);
+}
+
+// What is typed is read whole, also before the field is left (Enter goes on to the dialog, whose
+// OK reads it): a date replaces the field's date at once, whatever the field showed before;
+// anything else stays as typed, the field reports no date (its dialog refuses it) and nothing is
+// committed when the field is left. Typed over a selected
+// field, Qt's own date field kept the old day with the new month and year.
+TEST_F(DatePickerTest, TypedTextIsReadWholeWhenTheFieldIsLeft)
+{
+    const struct
+    {
+        const char *typed;
+        CDateTime date; // invalid: refused
+    } cases[] = {
+        {"9 Mar 2027", CDateTime(2027, 3, 9)},
+        {"3 feb 2027", CDateTime(2027, 2, 3)},
+        {"Tue 9 Mar 2027", CDateTime(2027, 3, 9)},
+        {"2027-03-09", CDateTime(2027, 3, 9)},
+        {"9 Mar", CDateTime::Invalid()},
+        {"31 Feb 2027", CDateTime::Invalid()},
+        {"1 Jan 1700", CDateTime::Invalid()},
+        {"Mon 9 Mar 2027", CDateTime::Invalid()},
+        {"", CDateTime::Invalid()},
+    };
+    for (const bool enter : {false, true}) {
+        for (const auto &c : cases) {
+            SCOPED_TRACE(std::string(c.typed) + (enter ? " Enter" : " Tab"));
+            CDatePickerCtrl picker;
+            picker.SetDateTime(CDateTime(2027, 1, 12));
+            Watch(picker);
+            commits = 0;
+            TabInto(picker);
+            picker.Edit()->selectAll();
+            Key(picker.Edit(), Qt::Key_Delete);
+            for (const QChar ch : QString::fromUtf8(c.typed))
+                Key(picker.Edit(), ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+            CDateTime out;
+            if (enter) {
+                Key(picker.Edit(), Qt::Key_Return);
+                EXPECT_EQ(picker.GetDateTime(out), c.date.IsValid());
+                if (c.date.IsValid())
+                    EXPECT_EQ(out, c.date);
+            }
+            FocusOut(picker.Edit());
+            if (c.date.IsValid()) {
+                ASSERT_TRUE(picker.GetDateTime(out));
+                EXPECT_EQ(out, c.date);
+                EXPECT_EQ(commits, 1);
+            } else {
+                EXPECT_FALSE(picker.GetDateTime(out));
+                EXPECT_EQ(picker.Edit()->text(), QString::fromUtf8(c.typed));
+                EXPECT_EQ(commits, 0);
+            }
+        }
+    }
+}
+
+// The drop-down opened over typed text that is no date opens on today; Escape puts the typed
+// text back as it stood, a choice replaces it. Emptied, a field that may hold none holds none.
+TEST_F(DatePickerTest, TheDropDownKeepsWhatWasTypedUntilAChoice)
+{
+    CDatePickerCtrl picker(nullptr, true);
+    picker.resize(200, 24);
+    picker.show();
+    picker.SetDateTime(CDateTime(2024, 5, 1));
+    picker.Edit()->selectAll();
+    for (const QChar ch : QStringLiteral("9 Ma"))
+        Key(picker.Edit(), ch.toUpper().unicode(), Qt::NoModifier, QString(ch));
+    Key(picker.Edit(), Qt::Key_F4);
+    CDateDropDown *drop = picker.DropDown();
+    ASSERT_TRUE(drop && drop->isVisible());
+    EXPECT_EQ(drop->GetCurrentDate(), CDateTime(2024, 5, 15));
+    Key(drop, Qt::Key_Escape);
+    EXPECT_EQ(picker.Edit()->text(), QStringLiteral("9 Ma"));
+    CDateTime out;
+    EXPECT_FALSE(picker.GetDateTime(out));
+    Key(picker.Edit(), Qt::Key_F4);
+    Key(drop, Qt::Key_Return);
+    ASSERT_TRUE(picker.GetDateTime(out));
+    EXPECT_EQ(out, CDateTime(2024, 5, 15));
+
+    picker.Edit()->selectAll();
+    Key(picker.Edit(), Qt::Key_Backspace);
+    FocusOut(picker.Edit());
+    ASSERT_TRUE(picker.GetDateTime(out));
+    EXPECT_TRUE(out.IsNull());
+    EXPECT_FALSE(picker.NoneBox()->isChecked());
 }
 
 // Escape in the drop-down puts back the date the field showed when it opened, without a commit;
@@ -252,7 +373,7 @@ TEST_F(DatePickerTest, TheDropDownFollowsAndCancels)
     picker.resize(180, 24);
     picker.show();
     picker.SetDateTime(CDateTime(2024, 1, 31));
-    Key(picker.DateEdit(), Qt::Key_F4);
+    Key(picker.Edit(), Qt::Key_F4);
     CDateDropDown *drop = picker.DropDown();
     ASSERT_NE(drop, nullptr);
     ASSERT_TRUE(drop->isVisible());
@@ -264,14 +385,14 @@ TEST_F(DatePickerTest, TheDropDownFollowsAndCancels)
     EXPECT_EQ(commits, 0);
     EXPECT_TRUE(picker.Button()->GetIgnoreNextPress());
 
-    Key(picker.DateEdit(), Qt::Key_Down, Qt::AltModifier);
+    Key(picker.Edit(), Qt::Key_Down, Qt::AltModifier);
     ASSERT_TRUE(drop->isVisible());
     Key(drop, Qt::Key_PageDown);
     Key(drop, Qt::Key_Enter);
     EXPECT_FALSE(drop->isVisible());
     EXPECT_EQ(Value(picker), CDateTime(2024, 2, 29));
     EXPECT_EQ(commits, 1);
-    FocusOut(picker.DateEdit());
+    FocusOut(picker.Edit());
     EXPECT_EQ(commits, 1);
 }
 
@@ -379,7 +500,14 @@ TEST_F(DatePickerTest, NoneOpensOnTodayAndStaysNoneOnCancel)
     ASSERT_NE(picker.NoneBox(), nullptr);
     EXPECT_TRUE(picker.SetDateTime(CDateTime::Null()));
     EXPECT_TRUE(Value(picker).IsNull());
-    EXPECT_FALSE(picker.DateEdit()->isEnabled());
+    EXPECT_FALSE(picker.Edit()->isEnabled());
+    // The keys that open the drop-down reach it from the box while the field holds none.
+    Key(picker.NoneBox(), Qt::Key_F4);
+    ASSERT_TRUE(picker.DropDown() && picker.DropDown()->isVisible());
+    Key(picker.DropDown(), Qt::Key_Escape);
+    Key(picker.NoneBox(), Qt::Key_Down, Qt::AltModifier);
+    ASSERT_TRUE(picker.DropDown()->isVisible());
+    Key(picker.DropDown(), Qt::Key_Escape);
     picker.OpenDropDown();
     CDateDropDown *drop = picker.DropDown();
     ASSERT_TRUE(drop && drop->isVisible());
