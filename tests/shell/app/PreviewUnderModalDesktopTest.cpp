@@ -31,6 +31,9 @@ class PreviewUnderModalDesktopTest : public AppStartFixture
         m_realBoxes = true;
         Start({QStringLiteral("-nohide")});
         ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
+        // As large as the screen: the page is then wider than the box and shows beside it.
+        Window()->showMaximized();
+        DesktopPerson::Settle(500);
         DesktopPerson::Activate(Window());
     }
     // The window's tool button of a command, shown.
@@ -114,15 +117,20 @@ TEST_F(PreviewUnderModalDesktopTest, ThePageBesideABoxOpenedAtOnceFitsTheWindow)
     EXPECT_DOUBLE_EQ(zoomUnder, pages->ZoomFactor());
     const QRect page = pages->PageRect(pages->CurrentPage());
     EXPECT_EQ(pageUnder, page);
-    // And the screen showed it: the page's corners beside the box are white paper.
+    // And the screen showed it: the page's edges beside the box are white paper (the margins
+    // of the page hold nothing), not the grey around the pages.
     ASSERT_FALSE(screen.isNull());
-    const QPoint topLeft = pages->viewport()->mapToGlobal(page.topLeft() + QPoint(6, 6));
-    const QPoint bottomLeft = pages->viewport()->mapToGlobal(page.bottomLeft() + QPoint(6, -6));
-    for (const QPoint &corner : {topLeft, bottomLeft}) {
-        if (dialogFrame.contains(corner))
-            continue;
-        EXPECT_EQ(qGray(screen.pixel(corner)), 255) << corner.x() << "," << corner.y();
+    int looked = 0;
+    for (const int y : {page.top() + 6, page.center().y(), page.bottom() - 6}) {
+        for (const int x : {page.left() + 6, page.right() - 6}) {
+            const QPoint at = pages->viewport()->mapToGlobal(QPoint(x, y));
+            if (dialogFrame.contains(at) || !pages->viewport()->rect().contains(QPoint(x, y)))
+                continue;
+            ++looked;
+            EXPECT_EQ(qGray(screen.pixel(at)), 255) << at.x() << "," << at.y();
+        }
     }
+    EXPECT_GT(looked, 0) << "the box covers the whole page";
 }
 
 } // namespace
