@@ -18,6 +18,7 @@
 #include "core/items/OldExceptionFill.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemTypeCatalog.h"
+#include "core/lists/PrintStyleSet.h"
 #include "core/storage/BulkWrite.h"
 #include "core/storage/Cipher.h"
 #include "core/storage/FileReplace.h"
@@ -309,20 +310,7 @@ namespace {
 // which leave the file as good as it was).
 bool IsUnreadableList(HRESULT hr)
 {
-    switch (hr) {
-    case QV_E_INTERNAL:
-    case QV_E_BAD_DATA_TYPE:
-    case QV_E_DECIPHER_CHECK:
-    case QV_E_CORRUPT:
-    case QV_E_BAD_BLOCK:
-    case QV_E_2A:
-    case QV_E_29:
-    case QV_E_NO_ENTRY:
-    case QV_E_UNEXPECTED_DATA_FORMAT:
-        return true;
-    default:
-        return false;
-    }
+    return IsUnreadableObjectResult(hr);
 }
 
 } // namespace
@@ -359,6 +347,14 @@ HRESULT CCalendarDocument::LoadLists()
         else if (IsUnreadableList(hr))
             hr = ResetUnreadableList(kFixedLocations);
     }
+    // The print styles' header and footer texts are read when a print needs them; stored bytes
+    // that are not print styles are set aside and started afresh here, as the lists are, so
+    // that every later print and Page Setup has a set to go on with. Anything else that keeps
+    // them from being read (the disk, memory) is told by the print that meets it and does not
+    // keep the calendar from opening.
+    if (hr == S_OK && IsUnreadableList(CPrintStyleSet::CheckStored(m_file)) &&
+        ResetUnreadableList(kFixedPrintStyles) != S_OK)
+        m_resetLists.pop_back();
     return hr;
 }
 
@@ -389,6 +385,12 @@ HRESULT CCalendarDocument::ResetUnreadableList(int objectId)
     case kFixedLocations:
         m_locationList.RemoveAll();
         return writer ? m_locationList.Save(m_file) : S_OK;
+    case kFixedPrintStyles: {
+        // A reader's prints start afresh in memory each time (CPrintStyleSet::LoadOrStartAfresh).
+        CPrintStyleSet fresh;
+        fresh.StartAfresh();
+        return writer ? fresh.Save(m_file) : S_OK;
+    }
     default:
         return S_OK;
     }

@@ -47,6 +47,7 @@ inline constexpr int IDS_LIST_ITEM_TYPES = 61903;
 inline constexpr int IDS_LIST_FILTERS = 61904;
 inline constexpr int IDS_LIST_MASTER_CATEGORIES = 61905;
 inline constexpr int IDS_LIST_LOCATIONS = 61906;
+inline constexpr int IDS_LIST_PRINT_STYLES = 61920;
 // String id of the message that events or tasks of the file could not be read.
 inline constexpr int IDS_ITEMS_UNREADABLE = 61907;
 

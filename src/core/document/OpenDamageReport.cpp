@@ -27,6 +27,8 @@ QString ListName(int id)
         return LoadResString(IDS_LIST_MASTER_CATEGORIES);
     case kFixedLocations:
         return LoadResString(IDS_LIST_LOCATIONS);
+    case kFixedPrintStyles:
+        return LoadResString(IDS_LIST_PRINT_STYLES);
     default:
         return LoadResString(IDS_LIST_FILTERS);
     }

@@ -1293,7 +1293,7 @@ HRESULT CDataFile::KeepUnreadableObject(int id)
 
 HRESULT CDataFile::CopyKeptObjectsTo(CDataFile &target)
 {
-    for (const int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations}) {
+    for (const int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedPrintStyles}) {
         const int kept = KeptObjectIdOf(id);
         const HRESULT hr = CopyObjectBytes(kept, target, kept);
         if (Failed(hr))

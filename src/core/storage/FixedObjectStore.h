@@ -23,12 +23,36 @@ enum FixedObjectId : int
     kFixedKeptItemTypes = 9,
     kFixedKeptMasterCategories = 10,
     kFixedKeptLocations = 11,
+    // The same for the print styles' header and footer texts.
+    kFixedKeptPrintStyles = 13,
 };
 
 // Where the unreadable bytes of a fixed object are kept; 0 for an object without such a place.
 constexpr int KeptObjectIdOf(int fixedId)
 {
-    return fixedId >= kFixedItemTypes && fixedId <= kFixedLocations ? fixedId + 8 : 0;
+    return (fixedId >= kFixedItemTypes && fixedId <= kFixedLocations) || fixedId == kFixedPrintStyles
+               ? fixedId + 8
+               : 0;
+}
+
+// Results of reading a fixed object whose stored bytes say nothing readable, as against a
+// failing disk or lack of memory (which leave the file as good as it was).
+constexpr bool IsUnreadableObjectResult(HRESULT hr)
+{
+    switch (hr) {
+    case QV_E_INTERNAL:
+    case QV_E_BAD_DATA_TYPE:
+    case QV_E_DECIPHER_CHECK:
+    case QV_E_CORRUPT:
+    case QV_E_BAD_BLOCK:
+    case QV_E_2A:
+    case QV_E_29:
+    case QV_E_NO_ENTRY:
+    case QV_E_UNEXPECTED_DATA_FORMAT:
+        return true;
+    default:
+        return false;
+    }
 }
 
 // Data file formats the lists tell apart.

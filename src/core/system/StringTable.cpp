@@ -136,6 +136,7 @@ constexpr Entry kStrings[] = {
             "and the views leave them out.\n\n"
             "Everything else in the calendar is there. To get the missing items back, bring the "
             "calendar back from a backup with File > Restore Backup."},
+    {61920, "the header and footer texts of its print styles"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

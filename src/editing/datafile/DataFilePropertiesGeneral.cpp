@@ -3,8 +3,8 @@
 
 #include "core/storage/DataFile.h"
 #include "core/system/Messages.h"
-#include "editing/datafile/DataFileDialogRules.h"
 #include "editing/base/DialogSupport.h"
+#include "editing/datafile/DataFileDialogRules.h"
 #include "editing/datafile/RenameDataFileDlg.h"
 
 #include <QDialog>
@@ -13,12 +13,12 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QStyle>
 #include <QStyleOptionFrame>
-#include <algorithm>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace {
 
@@ -48,7 +48,8 @@ void ShowFromStart(QLineEdit *field, const QString &text, int widest = 420)
     field->setCursorPosition(0);
     QStyleOptionFrame option;
     option.initFrom(field);
-    const int textWidth = field->fontMetrics().horizontalAdvance(text) + field->fontMetrics().averageCharWidth();
+    const int textWidth =
+        field->fontMetrics().horizontalAdvance(text) + field->fontMetrics().averageCharWidth();
     const QMargins margins = field->textMargins();
     const QSize needed = field->style()->sizeFromContents(
         QStyle::CT_LineEdit, &option,
@@ -137,9 +138,7 @@ void CDataFilePropertiesGeneral::OnBackUp()
         ShowWarning(DataFileDialogText::ReadOnlyMode, this);
         return;
     }
-    const HRESULT hr = m_services.backUp(this, *m_dataFile);
-    if (hr != S_OK && hr != QV_E_CANCELLED)
-        ReportError(hr, this);
+    m_services.backUp(this, *m_dataFile);
 }
 
 int CDataFilePropertiesGeneral::ShowDataFileProperties(QWidget *parent, CDataFile *dataFile,

@@ -21,8 +21,9 @@ class CDataFilePropertiesGeneral : public QWidget
     {
         // Refreshes the main window's title after a rename; null when there is no main window.
         std::function<void()> updateMainWindowTitle;
-        // Asks for a backup path and backs the file up: S_OK, QV_E_CANCELLED when the person
-        // cancelled, or the failure. Null while the program has no backup: the button stays off.
+        // Asks for a backup path and backs the file up, telling a failure itself (it knows the
+        // backup's name): S_OK, QV_E_CANCELLED when the person cancelled, or the failure. Null
+        // while the program has no backup: the button stays off.
         std::function<HRESULT(QWidget *parent, CDataFile &dataFile)> backUp;
     };
 

@@ -6,6 +6,7 @@
 #include "core/lists/CategoryList.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "core/lists/PrintStyleSet.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/FileReplace.h"
 #include "core/storage/FixedObjectStore.h"
@@ -55,6 +56,8 @@ bool ListReads(int id, const QByteArray &blob, std::uint32_t format)
     }
     if (id == kFixedMasterCategories)
         return CMasterList().ReadBlob(blob, format > kDataFormat10004) == S_OK;
+    if (id == kFixedPrintStyles)
+        return CPrintStyleSet().FromBlob(blob) == S_OK;
     return CCategoryList().ReadBlob(blob, true) == S_OK;
 }
 
@@ -64,7 +67,7 @@ bool ListReads(int id, const QByteArray &blob, std::uint32_t format)
 HRESULT KeepUnreadableLists(CDataFile &source, CDataFile &target)
 {
     HRESULT hr = source.CopyKeptObjectsTo(target);
-    for (const int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations}) {
+    for (const int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedPrintStyles}) {
         if (hr != S_OK)
             break;
         QByteArray blob;
@@ -92,11 +95,15 @@ HRESULT CopyFixedObjects(CDataFile &source, CDataFile &target, const CBackupOper
         const HRESULT read = source.ReadFixedObject(id, blob);
         // Publishing options that cannot be read are left out, as is an object an older file
         // never had, and a list saved from memory below (its bytes are kept apart); everything
-        // else must come along.
+        // else must come along. Print styles that do not read are kept apart as the lists' bytes
+        // are: the restored calendar starts a fresh set instead of carrying the damage on.
+        const bool unreadableStyles =
+            id == kFixedPrintStyles &&
+            (IsUnreadableObjectResult(read) || (read == S_OK && !blob.isEmpty() && !ListReads(id, blob, 0)));
         if (read != S_OK && read != QV_E_NO_ENTRY && id != kFixedWebPublishOptions &&
-            !SavedFromMemory(id, lists))
+            !SavedFromMemory(id, lists) && !unreadableStyles)
             return read;
-        if (read != S_OK || blob.isEmpty())
+        if (read != S_OK || blob.isEmpty() || unreadableStyles)
             continue;
         if (const HRESULT hr = target.WriteFixedObject(id, blob); hr != S_OK)
             return hr;

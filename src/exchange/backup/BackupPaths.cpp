@@ -55,8 +55,25 @@ QString CBackupPaths::DefaultArchivePath(const QString &dataFilePath)
     return WithoutExtension(dataFilePath) + QStringLiteral("_archive.") + QLatin1String(DataFileExtension);
 }
 
+QString CBackupPaths::InFolder(const QString &typed, const QString &folder)
+{
+    const QString path = typed.trimmed();
+    if (path.isEmpty() || folder.isEmpty() || !QDir::isRelativePath(path))
+        return path;
+    return QDir(folder).filePath(path);
+}
+
+QString CBackupPaths::FolderOf(const QString &shown, const QString &fallback)
+{
+    const QString path = shown.trimmed();
+    if (path.isEmpty() || QDir::isRelativePath(path))
+        return fallback;
+    const int slash = LastSeparator(path);
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+}
+
 CBackupPaths::Check CBackupPaths::CompleteFileName(const QString &typed, const QString &extension,
-                                                   QString &path)
+                                                   QString &path, const QString &folder)
 {
     path = typed.trimmed();
     const int slash = LastSeparator(path);
@@ -66,13 +83,15 @@ CBackupPaths::Check CBackupPaths::CompleteFileName(const QString &typed, const Q
     const int dot = name.lastIndexOf(QLatin1Char('.'));
     if (dot < 0 || name.mid(dot + 1).compare(extension, Qt::CaseInsensitive) != 0)
         path += QLatin1Char('.') + extension;
+    path = InFolder(path, folder);
     return Check::Ok;
 }
 
 CBackupPaths::Check CBackupPaths::CheckTarget(const QString &typed, const QString &extension,
-                                              const QString &openFilePath, QString &path)
+                                              const QString &openFilePath, QString &path,
+                                              const QString &folder)
 {
-    const Check check = CompleteFileName(typed, extension, path);
+    const Check check = CompleteFileName(typed, extension, path, folder);
     if (check != Check::Ok)
         return check;
     if (IsSameFile(path, openFilePath))
@@ -81,9 +100,9 @@ CBackupPaths::Check CBackupPaths::CheckTarget(const QString &typed, const QStrin
 }
 
 CBackupPaths::Check CBackupPaths::CheckRestoreDestination(const QString &typed, const QString &backupPath,
-                                                          QString &path)
+                                                          QString &path, const QString &folder)
 {
-    const Check check = CompleteFileName(typed, QLatin1String(DataFileExtension), path);
+    const Check check = CompleteFileName(typed, QLatin1String(DataFileExtension), path, folder);
     if (check != Check::Ok)
         return check;
     if (IsSameFile(path, backupPath))

@@ -40,14 +40,25 @@ class CBackupPaths
 
     // A typed path made whole: trimmed; refused when empty, ending in a folder separator or
     // naming only an extension; the extension appended unless the name already ends in it
-    // (in any letter case).
-    static Check CompleteFileName(const QString &typed, const QString &extension, QString &path);
+    // (in any letter case). A name without a folder, or with one relative to nothing, is taken
+    // in `folder` (the folder the dialog shows) rather than in the program's working folder,
+    // which a person never sees.
+    static Check CompleteFileName(const QString &typed, const QString &extension, QString &path,
+                                  const QString &folder = QString());
 
     // The backup dialog's and the archive dialog's target: never the open data file.
     static Check CheckTarget(const QString &typed, const QString &extension, const QString &openFilePath,
-                             QString &path);
+                             QString &path, const QString &folder = QString());
     // The restore destination: a data file name that is not the backup being restored.
-    static Check CheckRestoreDestination(const QString &typed, const QString &backupPath, QString &path);
+    static Check CheckRestoreDestination(const QString &typed, const QString &backupPath, QString &path,
+                                         const QString &folder = QString());
+
+    // A typed path as a whole one: trimmed, and when relative taken in `folder` (unless that is
+    // empty).
+    static QString InFolder(const QString &typed, const QString &folder);
+    // The folder a dialog shows with the path it proposes: that path's folder when it is a whole
+    // path, else `fallback` (a path remembered relative by an earlier version names no folder).
+    static QString FolderOf(const QString &shown, const QString &fallback);
 
     // The refusal's text; with the completed path, the open file's refusal says why.
     static QString CheckText(Check check, const QString &path = QString());

@@ -2,7 +2,7 @@
 // insert fields of the style's texts replaced by the calendar, filter, date, time and page.
 #pragma once
 
-#include "output/print/PrintStyleSet.h"
+#include "core/lists/PrintStyleSet.h"
 #include "views/print/PrintUnits.h"
 
 #include <QFont>

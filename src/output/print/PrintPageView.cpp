@@ -124,10 +124,29 @@ void CPrintPageView::resizeEvent(QResizeEvent *event)
     QAbstractScrollArea::resizeEvent(event);
     if (m_fit) {
         // Fitted pages follow the window; the zoom commands follow the zoom.
-        SetZoom(m_layout.FitZoom(viewport()->size()), true);
+        FitAgain();
         return;
     }
     UpdateScrollBars();
+}
+
+bool CPrintPageView::viewportEvent(QEvent *event)
+{
+    // The viewport also changes size on its own: while the window is still being laid out (a
+    // box that opens at once then shows the pages fitted to the size before), and when a scroll
+    // bar comes or goes.
+    if ((event->type() == QEvent::Resize || event->type() == QEvent::Show) && m_fit)
+        FitAgain();
+    return QAbstractScrollArea::viewportEvent(event);
+}
+
+void CPrintPageView::FitAgain()
+{
+    const double fit = m_layout.FitZoom(viewport()->size());
+    if (fit != m_layout.Zoom())
+        SetZoom(fit, true);
+    else
+        UpdateScrollBars();
 }
 
 void CPrintPageView::scrollContentsBy(int, int)

@@ -44,12 +44,15 @@ class CPrintPageView : public QAbstractScrollArea
   protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
     void scrollContentsBy(int dx, int dy) override;
     void wheelEvent(QWheelEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
   private:
     void SetZoom(double zoom, bool fit);
+    // Fitted pages follow the viewport's size, however it came to change.
+    void FitAgain();
     void UpdateScrollBars();
     QPoint Scroll() const;
     const QImage &PageImage(int page, const QSize &size);

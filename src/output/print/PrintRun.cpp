@@ -9,19 +9,21 @@
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/LogFont.h"
+#include "core/lists/PrintStyleSet.h"
 #include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "editing/base/ItemKey.h"
 #include "output/print/PrintFont.h"
 #include "output/print/PrintJob.h"
-#include "output/print/PrintStyleSet.h"
-#include "output/renderers/DayPrintPages.h"
 #include "output/renderers/CalendarPrintPages.h"
+#include "output/renderers/DayPrintPages.h"
 #include "output/renderers/DetailsPrintCtrl.h"
 #include "output/renderers/EntryPrintPages.h"
 #include "output/renderers/TablePrintCtrl.h"
 #include "output/renderers/TaskPadPrintColumn.h"
+#include "toolkit/drawing/DrawHelpers.h"
+#include "toolkit/style/MenuLook.h"
 #include "views/list/ItemListCtrl.h"
 
 #include <QLocale>
@@ -36,6 +38,20 @@ PrintRequest &CurrentPrintRequest()
 
 namespace {
 constexpr int kTasksKind = 7;
+
+// The background of the list a Table prints, as the list takes it from its view's settings and
+// the desktop's colours now (an on-screen list keeps the colours it took when it last loaded).
+QColor ListBackground(int kind)
+{
+    const int sectionIndex = kind == kTasksKind ? ConstName::Tasks
+                             : kind == 8        ? ConstName::ListF
+                                                : ConstName::List;
+    const auto stored =
+        std::uint32_t(GetProfileInt(GetConstString(sectionIndex), QStringLiteral("CB3"), int(0xFF000000u)));
+    return ToQColor(stored == 0xFF000000u || stored == 0xFFFFFFFFu
+                        ? CMenuLook::Instance().GetColors().viewBackground
+                        : stored);
+}
 
 QString ReadFailure(HRESULT hr)
 {
@@ -336,7 +352,8 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     if (!m_document)
         return false;
     const QString section = GetPrintingSection(m_styleId);
-    auto pages = std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
+    auto pages =
+        std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
     const QFont font = PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
     // The TaskPad column, when the style asks for it, lists the open calendar's tasks; the maker
     // holds this run's document only while the pages take their options.
@@ -344,11 +361,11 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     CViewContainer *active = m_active;
     const bool colour = GetProfileInt(section, QStringLiteral("C"), 1) != 0;
     CCalendarPrintPages::SetTaskPadColumnFactory([=](int) -> std::unique_ptr<ITaskPadPrintColumn> {
-        return std::make_unique<CTaskPadPrintColumn>(*document, active ? &active->GetActiveFilter() : nullptr, font,
-                                                     colour);
+        return std::make_unique<CTaskPadPrintColumn>(*document, active ? &active->GetActiveFilter() : nullptr,
+                                                     font, colour);
     });
-    pages->LoadOptions([&section](const QString &name, int value) { return GetProfileInt(section, name, value); },
-                       font);
+    pages->LoadOptions(
+        [&section](const QString &name, int value) { return GetProfileInt(section, name, value); }, font);
     pages->SetTitleFont(PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("FontB"), 20)));
     pages->SetMiniFont(CDayPageHeader::StoredMiniFont());
     CCalendarPrintPages::SetTaskPadColumnFactory(nullptr);
@@ -391,7 +408,9 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
     bool textsRead = true;
     CPrintStyleSet set;
     if (file) {
-        const HRESULT hr = set.Load(*file, readOnly);
+        // Stored texts that are not print styles were set aside and told about when the
+        // calendar opened; the pages go on with a fresh set.
+        const HRESULT hr = set.LoadOrStartAfresh(*file, readOnly);
         if (hr != S_OK) {
             textsRead = false;
             warning = QStringLiteral("The header and footer texts of the print styles could not be read from "
@@ -427,7 +446,12 @@ bool CPrintRun::LoadPageSetup(IFixedObjectStore *file, bool readOnly, const Head
                 CTablePrintColumns::Select(kind, list ? &list->Columns() : nullptr, nullptr, images));
         table->DropUnprintedColumns(images);
         table->SetFont(text);
-        table->SetColour(GetProfileInt(section, QStringLiteral("C"), 1) != 0);
+        const bool colour = GetProfileInt(section, QStringLiteral("C"), 1) != 0;
+        table->SetColour(colour);
+        // "Print background": the table takes the list's background, as on screen, unless that
+        // is white.
+        if (colour && GetProfileInt(section, QStringLiteral("B"), 1) != 0)
+            table->SetBackground(ListBackground(kind));
         m_pages = std::move(table);
     } else {
         m_view->LoadPrintOptions(m_session);

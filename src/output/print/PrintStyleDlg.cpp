@@ -1,6 +1,7 @@
 // The print style options dialog's widgets.
 #include "output/print/PrintStyleDlg.h"
 
+#include "core/storage/DataFile.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 #include "output/print/PrintFont.h"
@@ -67,7 +68,8 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
                                bool showPreview)
     : QDialog(parent), m_options(styleId), m_file(file)
 {
-    m_options.Load(file, readOnly);
+    const auto *dataFile = dynamic_cast<const CDataFile *>(file);
+    m_options.Load(file, readOnly, dataFile ? dataFile->GetPath() : QString());
     setWindowTitle(m_options.Caption());
     auto *layout = new QVBoxLayout(this);
 

@@ -5,6 +5,7 @@
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 
+#include <QDir>
 #include <algorithm>
 #include <cstdlib>
 
@@ -28,8 +29,9 @@ QString CPrintStyleOptions::Caption() const
     return QStringLiteral("Printing Options: ");
 }
 
-void CPrintStyleOptions::Load(IFixedObjectStore *file, bool readOnly)
+void CPrintStyleOptions::Load(IFixedObjectStore *file, bool readOnly, const QString &filePath)
 {
+    m_filePath = filePath;
     const QString s = GetPrintingSection(m_styleId);
     auto flag = [&s](const char *name, int def) {
         return GetProfileInt(s, QString::fromLatin1(name), def) != 0;
@@ -73,7 +75,7 @@ void CPrintStyleOptions::Load(IFixedObjectStore *file, bool readOnly)
     m_readOnly = readOnly;
     texts = CPrintStyle();
     m_set.RemoveAll();
-    if (file && m_set.Load(*file, readOnly) == S_OK)
+    if (file && m_set.LoadOrStartAfresh(*file, readOnly) == S_OK)
         if (const CPrintStyle *style = m_set.GetStyle(m_styleId))
             texts = *style;
     ApplyRules();
@@ -188,8 +190,18 @@ bool CPrintStyleOptions::Save(IFixedObjectStore *file, Field &field, QString &wa
     if (!file || m_readOnly)
         return true;
     if (!m_set.IsLoaded()) {
-        warning = QStringLiteral("The header and footer texts could not be saved: the print styles of "
-                                 "the data file could not be read.");
+        // Only bytes the calendar's open could not even read to set aside, or a failing disk,
+        // end here: the file keeps them for a repair.
+        const QString file =
+            m_filePath.isEmpty()
+                ? QStringLiteral("the data file")
+                : QStringLiteral("the data file '%1'").arg(QDir::toNativeSeparators(m_filePath));
+        warning = QStringLiteral("The header and footer texts could not be saved: the print styles "
+                                 "stored in %1 cannot be read, and Tessivo leaves them as they are. "
+                                 "The other settings of the style are saved.\n\n"
+                                 "To store header and footer texts again, bring the calendar back from "
+                                 "a backup with File > Restore Backup.")
+                      .arg(file);
         return false;
     }
     m_set.SetStyle(m_styleId, texts);

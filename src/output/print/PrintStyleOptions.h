@@ -5,7 +5,7 @@
 #pragma once
 
 #include "core/lists/LogFont.h"
-#include "output/print/PrintStyleSet.h"
+#include "core/lists/PrintStyleSet.h"
 
 #include <QString>
 
@@ -43,8 +43,10 @@ class CPrintStyleOptions
     QString Caption() const;
 
     // Reads the options, fonts and the style's header and footer texts (from the data file's
-    // print-style set; a set that cannot be read leaves them empty and is never saved).
-    void Load(IFixedObjectStore *file, bool readOnly);
+    // print-style set: stored bytes that are not print styles give the texts a fresh start, and
+    // a set that cannot be read at all leaves them empty; neither is saved over the file's own).
+    // `filePath` names the file in what OK says.
+    void Load(IFixedObjectStore *file, bool readOnly, const QString &filePath = QString());
     bool TextsLoaded() const { return m_set.IsLoaded(); }
     bool TextsReadOnly() const { return m_readOnly; }
 
@@ -93,5 +95,6 @@ class CPrintStyleOptions
   private:
     int m_styleId;
     bool m_readOnly = false;
+    QString m_filePath;
     CPrintStyleSet m_set;
 };

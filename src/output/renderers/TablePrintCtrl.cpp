@@ -244,8 +244,8 @@ int CTablePrintCtrl::IconOf(const CDisplayItem &entry, int fieldId, bool heading
         return (1 << 16) | ((heading ? 0x7FFF : entry.GetItemTypeIndex() & 0x7FFF) << 1) | (task ? 1 : 0);
     case 1:
         if (heading || entry.HasFlag(CDisplayItem::FlagRecurring))
-            return (2 << 16) | (entry.HasFlag(CDisplayItem::FlagChanged) && !heading ? kGlyphChanged
-                                                                                       : kGlyphRecurring);
+            return (2 << 16) |
+                   (entry.HasFlag(CDisplayItem::FlagChanged) && !heading ? kGlyphChanged : kGlyphRecurring);
         return -1;
     case 2:
         return heading || entry.HasFlag(CDisplayItem::FlagReminder) ? (2 << 16) | kGlyphReminder : -1;
@@ -306,8 +306,8 @@ void CTablePrintCtrl::DrawIcon(QPainter &painter, const CPrintUnits &units, cons
         return;
     const QRectF box = units.ToDevice(cell).normalized();
     // A square as high as the row allows, centred in the cell and cut by it.
-    const double side = std::max(1.0, std::min(box.height() - units.DeviceX(2 * kCellMargin),
-                                               units.DeviceX(kIconWidthUnits)));
+    const double side = std::max(
+        1.0, std::min(box.height() - units.DeviceX(2 * kCellMargin), units.DeviceX(kIconWidthUnits)));
     const QRectF target(box.center().x() - side / 2, box.center().y() - side / 2, side, side);
     painter.save();
     painter.setClipRect(box, Qt::IntersectClip);
@@ -399,6 +399,9 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
     painter.setPen(pen);
     painter.setBrush(Qt::NoBrush);
     PrintRect headerRow{body.left, body.top, tableRight, body.top - m_rowHeight};
+    if (m_colour && m_background.isValid() && m_background != QColor(Qt::white))
+        painter.fillRect(units.ToDevice(PrintRect{body.left, body.top, tableRight, tableBottom}).normalized(),
+                         m_background);
     if (m_colour)
         painter.fillRect(units.ToDevice(headerRow).normalized(), QColor(0xE0, 0xE0, 0xE0));
     QFont bold = m_font;
@@ -430,8 +433,8 @@ void CTablePrintCtrl::PrintPage(QPainter &painter, const CPrintUnits &units, con
         QColor ink(Qt::black);
         QColor fill;
         if (m_colour && TypeColours(*entry, ink, fill)) {
-            painter.fillRect(units.ToDevice(PrintRect{body.left, top, tableRight, top - m_rowHeight}).normalized(),
-                             fill);
+            painter.fillRect(
+                units.ToDevice(PrintRect{body.left, top, tableRight, top - m_rowHeight}).normalized(), fill);
         }
         painter.save();
         painter.setPen(ink);

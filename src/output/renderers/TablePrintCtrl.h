@@ -37,6 +37,8 @@ class CTablePrintCtrl : public IPrintPages
     bool DropUnprintedColumns(bool printImages);
     void SetFont(const QFont &font) { m_font = font; }
     void SetColour(bool colour) { m_colour = colour; }
+    // The fill of the table area ("Print background"); none (invalid) or white leaves it white.
+    void SetBackground(const QColor &background) { m_background = background; }
 
     // The text width of a string in page units, in the bold font or the plain one.
     using MeasureFn = std::function<int(const QString &text, bool bold)>;
@@ -67,7 +69,8 @@ class CTablePrintCtrl : public IPrintPages
     void DrawCell(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, const QString &text,
                   const QFont &font) const;
     QString CellText(const CDisplayItem &entry, int fieldId) const;
-    void DrawIcon(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, int key, QRgb ink) const;
+    void DrawIcon(QPainter &painter, const CPrintUnits &units, const PrintRect &cell, int key,
+                  QRgb ink) const;
     const QImage &IconImage(int key, QRgb ink) const;
 
     std::vector<const CDisplayItem *> m_entries;
@@ -79,5 +82,6 @@ class CTablePrintCtrl : public IPrintPages
     int m_rowsPerPage = 1;
     QFont m_font;
     bool m_colour = true;
+    QColor m_background;
     mutable std::map<std::pair<int, QRgb>, QImage> m_icons; // drawn pictures by key and ink
 };

@@ -34,21 +34,11 @@ struct TextDefault
 
 // In the order they are written; texts are all written only when unset.
 constexpr IntDefault kIntDefaults[] = {
-    {"Common", "FT", 1, true},
-    {"Common", "AU", 1, false},
-    {"Common", "WD", 62, true},
-    {"Common", "TDDS", 1, true},
-    {"Common", "TDDN", 0, true},
-    {"Day", "SI", 1, true},
-    {"Day", "ST", 1, true},
-    {"Day", "ET", 1, true},
-    {"Day", "SN", 1, true},
-    {"MDay", "ST", 1, true},
-    {"MDay", "CB3", 0xCBD8D0, true},
-    {"MDay", "SN", 1, true},
-    {"Week", "ST", 1, true},
-    {"Week", "ET", 1, true},
-    {"Week", "OS", 0, true},
+    {"Common", "FT", 1, true},       {"Common", "AU", 1, false},      {"Common", "WD", 62, true},
+    {"Common", "TDDS", 1, true},     {"Common", "TDDN", 0, true},     {"Day", "SI", 1, true},
+    {"Day", "ST", 1, true},          {"Day", "ET", 1, true},          {"Day", "SN", 1, true},
+    {"MDay", "ST", 1, true},         {"MDay", "CB3", 0xCBD8D0, true}, {"MDay", "SN", 1, true},
+    {"Week", "ST", 1, true},         {"Week", "ET", 1, true},         {"Week", "OS", 0, true},
     {"Week", "CB3", 0xCFE6D8, true},
 };
 
@@ -65,6 +55,8 @@ void WritePrintDefaults(CProfile &profile)
     };
     text("Printing\\Day", "FR", kDateTimeFooter);
     number("Printing\\Day", "Orient", 1);
+    // The Multi-day pages print as the Day pages do, with the same footer.
+    text("Printing\\MDay", "FR", kDateTimeFooter);
     number("Printing\\Week", "PE", 1);
     text("Printing\\Week", "FR", kDateTimeFooter);
     number("Printing\\Week", "Orient", 1);
@@ -98,8 +90,8 @@ void FillRecentSounds(CProfile &profile)
     const QString section = GetConstString(ConstName::RecentSounds);
     for (int i = 15; i >= 1; --i) {
         QString path;
-        if (!GetProgramFolder(GetConstString(ConstName::FolderSounds), QString::fromLatin1(kStarterSounds[i - 1]),
-                              path))
+        if (!GetProgramFolder(GetConstString(ConstName::FolderSounds),
+                              QString::fromLatin1(kStarterSounds[i - 1]), path))
             continue;
         profile.WriteStringIfUnset(section, QStringLiteral("Item%1").arg(i), path, true);
     }
@@ -172,7 +164,8 @@ int ApplyFirstRunDefaults(CProfile &profile)
         return 0;
 
     for (const IntDefault &d : kIntDefaults)
-        profile.WriteIntIfUnset(QString::fromLatin1(d.section), QString::fromLatin1(d.name), d.value, d.onlyIfUnset);
+        profile.WriteIntIfUnset(QString::fromLatin1(d.section), QString::fromLatin1(d.name), d.value,
+                                d.onlyIfUnset);
     WritePrintDefaults(profile);
     if (userStamp.isEmpty())
         FillRecentSounds(profile);

@@ -2,9 +2,9 @@
 #include "shell/mainwnd/BackupCommands.h"
 
 #include "core/document/CalendarDocument.h"
+#include "core/document/MessagePort.h"
 #include "core/storage/Cipher.h"
 #include "core/storage/SameFile.h"
-#include "core/document/MessagePort.h"
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/datafile/PasswordPromptPort.h"
@@ -50,8 +50,7 @@ void CBackupCommands::OnBackUp()
         CCalendarDocument::ShowReadOnlyMessage();
         return;
     }
-    if (const HRESULT hr = BackUp(m_parent); hr != S_OK && hr != QV_E_CANCELLED)
-        ReportError(hr, m_parent);
+    BackUp(m_parent);
 }
 
 HRESULT CBackupCommands::BackUp(QWidget *parent)
@@ -62,6 +61,7 @@ HRESULT CBackupCommands::BackUp(QWidget *parent)
     if (Run(dialog) != QDialog::Accepted)
         return QV_E_CANCELLED;
     const HRESULT hr = dialog.DoBackup();
+    CBackupDlg::ReportFailure(hr, dialog.GetPath(), parent);
     // A damaged calendar is backed up with all it still holds; what could not be read is named.
     if (hr == S_OK && !dialog.GetLeftOut().IsEmpty())
         ShowMessageBox(

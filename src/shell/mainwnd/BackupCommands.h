@@ -27,7 +27,8 @@ class CBackupCommands
 
     void OnBackUp();
     // The Back Up dialog over `parent` and the backup: S_OK, QV_E_CANCELLED when the person
-    // cancelled, or the failure, which the caller reports. The file must be open and writable.
+    // cancelled, or the failure, already told with the backup's name. The file must be open and
+    // writable.
     HRESULT BackUp(QWidget *parent);
     void OnRestoreBackup();
     void OnArchive();

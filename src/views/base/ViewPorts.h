@@ -46,6 +46,13 @@ class IViewDocument
     virtual HRESULT ToggleTaskCompleted(CItemRef &) { return S_FALSE; }
     // The open data file's calendar title; empty when none.
     virtual QString GetCalendarTitle() const { return {}; }
+    // A load's result for one record: a record that cannot be read is passed over (S_OK) and
+    // told about once; anything else is given back. By default nothing is passed over.
+    virtual HRESULT PassOverUnreadable(std::uint32_t recordId, HRESULT hr)
+    {
+        (void)recordId;
+        return hr;
+    }
 };
 
 // The view's container: notifications (INotifyTarget), commands and the item operations.

@@ -1,14 +1,16 @@
 // The Event List and Search Results list.
 #include "views/list/EventListWnd.h"
 
-#include "core/lists/ActiveFilter.h"
 #include "core/dates/DateRules.h"
 #include "core/items/DatedDisplayItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/ActiveFilter.h"
 
+#include <QTimer>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -127,6 +129,7 @@ void CEventListWnd::RemoveAllEntries()
 {
     CItemListCtrl::RemoveAllEntries();
     m_lackingExceptions.clear();
+    m_unreadable.clear();
 }
 
 void CEventListWnd::PrepareSortKeys(int sortId)
@@ -144,8 +147,28 @@ void CEventListWnd::CompleteEntry(CDisplayItem &entry) const
 {
     entry.SetFlag(CDisplayItem::FlagSummaryOnly, false);
     IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;
+    if (!doc || entry.GetKind() != CDisplayItem::KindEvent)
+        return;
     CItemRef ref;
-    if (!doc || entry.GetKind() != CDisplayItem::KindEvent || doc->LoadEvent(entry.GetItemRef(), ref) != S_OK)
+    const HRESULT loaded = doc->LoadEvent(entry.GetItemRef(), ref);
+    if (loaded != S_OK && doc->PassOverUnreadable(entry.GetItemRef(), loaded) == S_OK) {
+        // The record does not read (its summary did): left out, as every view leaves it out.
+        // Whoever reads the list now (a paint, a sort) holds its rows by index: the entry goes
+        // once that is over.
+        const bool first = m_unreadable.empty();
+        m_unreadable.insert(entry.GetItemRef());
+        if (first) {
+            auto *self = const_cast<CEventListWnd *>(this);
+            if (!m_dropGuard)
+                self->m_dropGuard = std::make_unique<QObject>();
+            QTimer::singleShot(0, m_dropGuard.get(), [self] {
+                if (self->DropUnreadableEntries())
+                    self->ShowDroppedEntries();
+            });
+        }
+        return;
+    }
+    if (loaded != S_OK)
         return;
     CEventItem *event = ref.GetEvent();
     std::unique_ptr<CDisplayItem> whole;
@@ -156,6 +179,27 @@ void CEventListWnd::CompleteEntry(CDisplayItem &entry) const
     entry.CopyFrom(*whole);
     entry.SetState(state);
     entry.SetNewStart(newStart);
+}
+
+bool CEventListWnd::DropUnreadableEntries()
+{
+    if (m_unreadable.empty())
+        return false;
+    const int before = GetEntryCount();
+    for (const std::uint32_t recordId : std::exchange(m_unreadable, {})) {
+        RemoveEntriesOfRecord(recordId);
+        m_lackingExceptions.erase(recordId);
+    }
+    return GetEntryCount() != before;
+}
+
+void CEventListWnd::ShowDroppedEntries()
+{
+    LayoutEntries();
+    EnsureEntryVisible(m_focusedEntry);
+    InvalidateAll();
+    if (m_container)
+        m_container->UpdateCountPane();
 }
 
 bool CEventListWnd::IsEventOver(const CEventItem &event, const CDateTime &today)

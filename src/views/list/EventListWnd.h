@@ -6,6 +6,8 @@
 
 #include "views/list/ItemListCtrl.h"
 
+#include <QObject>
+#include <memory>
 #include <unordered_set>
 
 class CActiveFilter;
@@ -50,8 +52,15 @@ class CEventListWnd : public CItemListCtrl
     // reads it first.
     bool AddSummaryEntry(CEventItem &event, bool lacksExceptions = false);
     // Loads the entry's event whole through the container's document and makes the entry
-    // afresh from it, keeping its state; an event that cannot be read keeps what it has.
+    // afresh from it, keeping its state. An event whose record cannot be read (its summary
+    // could), which the document passes over and tells about once, leaves the list as soon as
+    // the list may change (DropUnreadableEntries), as the views leave such items out. Any other
+    // failure keeps what the entry has.
     void CompleteEntry(CDisplayItem &entry) const override;
+    // Removes the entries whose records CompleteEntry found unreadable; true when any went.
+    bool DropUnreadableEntries();
+    // Lays the rows out again after entries went, and shows the new count.
+    void ShowDroppedEntries();
 
     // What the list's container lets in. Event List: events only, never deleted ones, those
     // passing the filter (null: every item) and, while past items are excluded, not over.
@@ -87,4 +96,9 @@ class CEventListWnd : public CItemListCtrl
     bool m_includePastItems = true;
     // The records of summary entries made without the exceptions of their series.
     std::unordered_set<std::uint32_t> m_lackingExceptions;
+    // Records of summary entries that did not read whole, found while the list is read (a
+    // paint, a sort) and dropped once it is done; the guard ends a drop still to come with the
+    // list.
+    mutable std::unordered_set<std::uint32_t> m_unreadable;
+    std::unique_ptr<QObject> m_dropGuard;
 };

@@ -147,6 +147,14 @@ bool IsAllDay(const CDisplayItem &entry)
            start + CDateSpan(1.0) == entry.GetEnd();
 }
 
+// An item of whole days (midnight to a later midnight), as the editors show all-day items.
+bool IsWholeDays(const CDisplayItem &entry)
+{
+    const CDateTime start = entry.GetStart(), end = entry.GetEnd();
+    return start.IsValid() && end.IsValid() && start == start.DatePart() && end == end.DatePart() &&
+           end > start;
+}
+
 bool SameDay(const CDateTime &a, const CDateTime &b)
 {
     return a.DatePart() == b.DatePart();
@@ -337,8 +345,14 @@ bool CViewPrintHooks::PrintMemoEntry(QPainter &painter, const CPrintUnits &units
                 row(QStringLiteral("Location:"), entry->GetLocation());
             row(QStringLiteral("Item Type:"), TypeNameOrUndefined(*entry));
             blank();
-            row(QStringLiteral("Start:"), FormatDateTime(entry->GetStart(), dateTimeFormat));
-            row(QStringLiteral("End:"), FormatDateTime(entry->GetEnd(), dateTimeFormat));
+            if (IsWholeDays(*entry)) {
+                // An all-day item ends on its last day, not at the midnight after it.
+                row(QStringLiteral("Start:"), FormatWeekdayDate(entry->GetStart()));
+                row(QStringLiteral("End:"), FormatWeekdayDate(entry->GetEnd() - CDateSpan(1.0)));
+            } else {
+                row(QStringLiteral("Start:"), FormatDateTime(entry->GetStart(), dateTimeFormat));
+                row(QStringLiteral("End:"), FormatDateTime(entry->GetEnd(), dateTimeFormat));
+            }
             if (entry->HasFlag(CDisplayItem::FlagRecurring)) {
                 const CDisplayItem *pattern = entry->IsPattern() ? entry : nullptr;
                 blank();
@@ -362,8 +376,7 @@ bool CViewPrintHooks::PrintMemoEntry(QPainter &painter, const CPrintUnits &units
                 blank();
             }
             row(QStringLiteral("Status:"), GetTaskStatusName(taskEntry ? taskEntry->GetStatus() : 0));
-            row(QStringLiteral("Complete:"),
-                FormatPercent(taskEntry ? taskEntry->GetPercentComplete() : 0));
+            row(QStringLiteral("Complete:"), FormatPercent(taskEntry ? taskEntry->GetPercentComplete() : 0));
             if (entry->HasFlag(CDisplayItem::FlagCompleted) && taskEntry)
                 row(QStringLiteral("Date Completed:"), FormatWeekdayDate(taskEntry->GetCompletedDate()));
         }
@@ -459,7 +472,8 @@ bool CViewPrintHooks::HeadingKeepsItsEntry(QPainter &painter, const CPrintUnits 
     below.top -= heading(painter, units, rect, m_bold, day, continued);
     int probe = offset;
     // A head that does not fit prints nothing and leaves the offset; any start counts.
-    const bool fits = PrintDetailsEntry(painter, units, entry, below, session, probe, false) || probe != offset;
+    const bool fits =
+        PrintDetailsEntry(painter, units, entry, below, session, probe, false) || probe != offset;
     painter.restore();
     return fits;
 }

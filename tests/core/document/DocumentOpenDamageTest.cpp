@@ -5,8 +5,10 @@
 #include "core/lists/Category.h"
 #include "core/lists/ItemFilter.h"
 #include "core/lists/ItemType.h"
+#include "core/lists/PrintStyleSet.h"
 #include "core/storage/FixedObjectStore.h"
 #include "core/storage/StorageTestSupport.h"
+#include "core/system/Profile.h"
 #include "core/system/StringTable.h"
 
 #include <QCryptographicHash>
@@ -53,7 +55,20 @@ class DocumentOpenDamage : public DocumentFixture
         ASSERT_EQ(m_doc.GetMasterList().Save(m_doc.GetDataFile()), S_OK);
         ASSERT_TRUE(m_doc.GetLocationList().Add(CCategory(QStringLiteral("Town hall"))));
         ASSERT_EQ(m_doc.GetLocationList().Save(m_doc.GetDataFile()), S_OK);
+        CPrintStyleSet styles;
+        ASSERT_EQ(styles.Load(m_doc.GetDataFile(), false), S_OK);
+        CPrintStyle day;
+        day.headerLeft = QStringLiteral("Choir rota");
+        styles.SetStyle(257, day);
+        ASSERT_EQ(styles.Save(m_doc.GetDataFile()), S_OK);
         m_doc.CloseCalendarFile();
+    }
+    // The Day style's left header text as the open calendar's print styles give it.
+    QString DayHeader()
+    {
+        CPrintStyleSet styles;
+        EXPECT_EQ(styles.LoadOrStartAfresh(m_doc.GetDataFile(), m_doc.IsReadOnly()), S_OK);
+        return styles.GetStyle(257) ? styles.GetStyle(257)->headerLeft : QString();
     }
 
     // Flips one byte of a fixed object's stored bytes: the byte under the first `tag` of its
@@ -61,10 +76,21 @@ class DocumentOpenDamage : public DocumentFixture
     void DamageObject(int id, std::uint32_t tag, const QString &password = QString())
     {
         CDataFile file;
-        ASSERT_EQ(file.Open(m_path, true), S_OK);
+        ASSERT_EQ(file.Open(m_path, id != kFixedPrintStyles), S_OK);
         ASSERT_EQ(file.Validate(), S_OK);
         if (file.GetPasswordState() == CDataFile::PasswordRequired) {
             ASSERT_EQ(file.CheckPassword(password), S_OK);
+        }
+        if (id == kFixedPrintStyles) {
+            // The set is read whole, checksum and all, before its fields are looked at: a set
+            // whose count is wrong is stored as such.
+            QByteArray blob;
+            ASSERT_EQ(file.ReadFixedObject(id, blob), S_OK);
+            blob[24] = char(tag - 1);
+            ASSERT_EQ(file.WriteFixedObject(id, blob), S_OK);
+            file.Close();
+            m_damaged = StoredBytes(id);
+            return;
         }
         QByteArray blob;
         ASSERT_EQ(file.ReadFixedObject(id, blob), S_OK);
@@ -110,7 +136,11 @@ TEST_F(DocumentOpenDamage, AListThatAloneCannotBeReadIsSetBackAndItsBytesKept)
         {"saved filters", kFixedItemTypes, CItemFilter::kTag, IDS_LIST_FILTERS},
         {"master categories", kFixedMasterCategories, CCategory::kTag, IDS_LIST_MASTER_CATEGORIES},
         {"locations", kFixedLocations, CCategory::kTag, IDS_LIST_LOCATIONS},
+        // The count of styles (8), the first field of the set after its version.
+        {"print styles", kFixedPrintStyles, 8, IDS_LIST_PRINT_STYLES},
     };
+    // A fresh set of print styles takes its texts from the style settings.
+    WriteProfileString(GetPrintingSection(257), QStringLiteral("HL"), QStringLiteral("[Current Calendar]"));
     for (const Case &c : cases) {
         for (const bool readOnly : {true, false}) {
             SCOPED_TRACE(std::string(c.list) + (readOnly ? " read-only" : " read-write"));
@@ -141,6 +171,12 @@ TEST_F(DocumentOpenDamage, AListThatAloneCannotBeReadIsSetBackAndItsBytesKept)
             EXPECT_GT(types.GetTypeCount(), 0);
             EXPECT_EQ(m_doc.GetMasterList().GetCount(), c.object == kFixedMasterCategories ? 0 : 2);
             EXPECT_EQ(m_doc.GetLocationList().GetCount(), c.object == kFixedLocations ? 0 : 1);
+            // Print styles that do not read print with a fresh set, as every later Page Setup
+            // shows them.
+            const bool styles = c.object == kFixedPrintStyles;
+            EXPECT_EQ(DayHeader(),
+                      styles ? QStringLiteral("[Current Calendar]") : QStringLiteral("Choir rota"));
+            EXPECT_EQ(CPrintStyleSet::CheckStored(m_doc.GetDataFile()) == S_OK, !(styles && readOnly));
             m_doc.CloseCalendarFile();
 
             if (readOnly) {
@@ -244,7 +280,8 @@ TEST_F(DocumentOpenDamage, EachKindOfBadFileIsExplainedAndLeftAsItWas)
     };
     const Case cases[] = {
         {"empty", [&] { write(QByteArray()); }, "is empty"},
-        {"foreign", [&] { write(QByteArray("Shopping: bread, milk\n").repeated(200)); }, "not a Tessivo data file"},
+        {"foreign", [&] { write(QByteArray("Shopping: bread, milk\n").repeated(200)); },
+         "not a Tessivo data file"},
         {"cut inside its header",
          [&] {
              MakeCalendar();
@@ -294,7 +331,8 @@ TEST_F(DocumentOpenDamage, EachKindOfBadFileIsExplainedAndLeftAsItWas)
             }
             m_doc.CloseCalendarFile();
             if (!opened || readOnly) {
-                EXPECT_EQ(Sha256Of(m_path), before) << (opened ? "the read-only open wrote" : "the refused file changed");
+                EXPECT_EQ(Sha256Of(m_path), before)
+                    << (opened ? "the read-only open wrote" : "the refused file changed");
             }
         }
     }

@@ -3,14 +3,14 @@
 #include "../DialogRenders.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
-#include "core/system/ConstStrings.h"
 #include "core/document/CalendarDocument.h"
 #include "core/storage/DataFile.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/ReadingOrder.h"
 #include "core/system/StringTable.h"
+#include "editing/base/DialogSupport.h"
 #include "editing/datafile/DataFileDialogRules.h"
 #include "editing/datafile/DataFilePropertiesGeneral.h"
-#include "editing/base/DialogSupport.h"
 #include "editing/datafile/NewDataFileDlg.h"
 #include "editing/datafile/PasswordPromptDlg.h"
 #include "editing/datafile/PasswordPromptPort.h"
@@ -455,7 +455,9 @@ TEST_F(DataFileDialogsTest, GeneralPageShowsStoredTitleWhenHeaderCutsIt)
     EXPECT_EQ(m_file.GetTitle(), Edit(page, "name")->text());
 }
 
-TEST_F(DataFileDialogsTest, GeneralPageBackUpReportsFailureNotCancel)
+// The backup tells its own failure, naming the file it was making (only it knows the name): the
+// page adds no second box, for a failure as for a cancel.
+TEST_F(DataFileDialogsTest, GeneralPageBackUpLeavesTheFailureToTheBackup)
 {
     OpenProtectedFile();
     HRESULT answer = QV_E_CANCELLED;
@@ -472,8 +474,8 @@ TEST_F(DataFileDialogsTest, GeneralPageBackUpReportsFailureNotCancel)
     EXPECT_TRUE(m_port.shown.isEmpty());
     answer = HresultFromErrno(ENOSPC);
     backUp->click();
-    ASSERT_EQ(m_port.shown.size(), 1);
-    EXPECT_EQ(m_port.shown[0].icon, MessageIcon::Error);
+    EXPECT_EQ(runs, 2);
+    EXPECT_TRUE(m_port.shown.isEmpty());
 }
 
 } // namespace

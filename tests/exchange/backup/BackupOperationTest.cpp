@@ -72,6 +72,39 @@ TEST_F(BackupOperationTest, BackupEqualsTheSourceAndCarriesTheBackupFlag)
     EXPECT_EQ(QDir(m_dir.filePath("safe")).entryList(QDir::Files | QDir::Hidden), QStringList{"home.qbf"});
 }
 
+// Print styles whose stored bytes are not print styles (a source no open has mended) do not go
+// into the backup as its print styles: their bytes are kept apart in it, and the calendar the
+// backup is restored to starts a fresh set instead of carrying the damage on.
+TEST_F(BackupOperationTest, PrintStylesThatDoNotReadAreKeptApartInTheBackup)
+{
+    QByteArray blob;
+    ASSERT_EQ(m_source.ReadFixedObject(kFixedPrintStyles, blob), S_OK);
+    blob[24] = 9; // nine styles
+    ASSERT_EQ(m_source.WriteFixedObject(kFixedPrintStyles, blob), S_OK);
+    QByteArray stored;
+    std::uint32_t usable = 0;
+    ASSERT_EQ(m_source.GetStorageFile().ReadObjectData(kFixedPrintStyles, -1, stored, usable), S_OK);
+
+    const QString target = m_dir.filePath("home.qbf");
+    ASSERT_EQ(CBackupOperation::BackupDataFile(target, m_source, {}, CDateTime(2024, 7, 1)), S_OK);
+    CDataFile backup;
+    ASSERT_EQ(backup.Open(target, true), S_OK);
+    ASSERT_EQ(backup.Validate(), S_OK);
+    ASSERT_EQ(backup.CheckPassword(QStringLiteral("secret")), S_OK);
+    EXPECT_EQ(CPrintStyleSet::CheckStored(backup), S_OK) << "no damaged set in the backup";
+    QByteArray kept;
+    ASSERT_EQ(backup.GetStorageFile().ReadObjectData(KeptObjectIdOf(kFixedPrintStyles), -1, kept, usable),
+              S_OK);
+    EXPECT_EQ(kept.left(stored.size()), stored);
+    // The other objects come along as they are.
+    for (int id : {kFixedItemTypes, kFixedMasterCategories, kFixedLocations, kFixedWebPublishOptions}) {
+        QByteArray mine, theirs;
+        ASSERT_EQ(m_source.ReadFixedObject(id, mine), S_OK);
+        ASSERT_EQ(backup.ReadFixedObject(id, theirs), S_OK);
+        EXPECT_EQ(theirs, mine) << "fixed object " << id;
+    }
+}
+
 TEST_F(BackupOperationTest, TheOpenFileIsNeverTheTarget)
 {
     const auto before = BusyCalendar::Records(m_source);

@@ -11,6 +11,7 @@
 #include "core/lists/CategoryList.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "core/lists/PrintStyleSet.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/MemoryStream.h"
 
@@ -136,8 +137,16 @@ inline HRESULT FillObjects(CDataFile &file)
         hr = locations.Save(file);
     if (hr == S_OK)
         hr = file.WriteFixedObject(kFixedWebPublishOptions, FixedObject(0xFF574542, 'w'));
-    if (hr == S_OK)
-        hr = file.WriteFixedObject(kFixedPrintStyles, FixedObject(0xFF50524E, 'p'));
+    if (hr == S_OK) {
+        CPrintStyleSet styles;
+        styles.StartAfresh();
+        CPrintStyle texts;
+        texts.headerLeft = QStringLiteral("[Current Calendar]");
+        texts.footerRight = QStringLiteral("Page [Page #]");
+        for (int slot = 0; slot < CPrintStyleSet::kStyleCount; ++slot)
+            styles.SetStyle(CPrintStyleSet::StyleIdOfSlot(slot), texts);
+        hr = styles.Save(file);
+    }
     return hr;
 }
 

@@ -15,6 +15,7 @@
 #include "core/lists/ItemTypeList.h"
 #include "core/storage/DataFile.h"
 #include "core/storage/FixedObjectStore.h"
+#include "core/system/Profile.h"
 #include "editing/datafile/PasswordPromptDlg.h"
 #include "exchange/backup/dialogs/ArchiveDlg.h"
 #include "exchange/backup/dialogs/BackupDlg.h"
@@ -37,10 +38,11 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QRadioButton>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
@@ -224,6 +226,43 @@ TEST_F(BackupCommandsTest, ADamagedCalendarIsBackedUpWithAllItStillHolds)
     ASSERT_TRUE(m_doc.IsOpen());
     EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_path);
     EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Spring party"}));
+}
+
+// A backup that finds no room on the disk names the file it was making, and leaves nothing
+// under that name nor in the settings.
+TEST_F(BackupCommandsTest, ABackupThatFindsNoRoomNamesTheFile)
+{
+    for (int i = 0; i < 40; ++i) {
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Long notes %1").arg(i));
+        event.SetNotes(QString(6000, u'n'));
+        event.SetStart(CDateTime(2024, 8, 1, 9, 0));
+        event.SetDuration(CDateSpan(0, 1, 0, 0));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    }
+    const QString backup = m_dir.filePath("safe-copy.qbf");
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        static_cast<CBackupDlg &>(dialog).PathEdit()->setText(backup);
+        dialog.accept();
+        return dialog.result();
+    });
+    // Files may grow no further than half the calendar: the backup finds no room.
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = saved;
+    small.rlim_cur = rlim_t(QFileInfo(m_path).size() / 2);
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    Window()->RunCommand(ShellCmd::BackUp);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, oldHandler);
+
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.LastText(), QStringLiteral("Back Up to '%1' did not finish.\n\n"
+                                                    "There is not enough space on the disk.")
+                                         .arg(QDir::toNativeSeparators(backup)));
+    EXPECT_FALSE(QFile::exists(backup));
+    EXPECT_TRUE(GetProfileString(QStringLiteral("Backup"), QStringLiteral("L")).isEmpty());
 }
 
 // File, Properties, Back Up...: the page's button is on for a writable calendar and makes the
@@ -677,6 +716,78 @@ TEST_F(ArchiveCommandTest, ASeriesStaysWhileAMovedOccurrenceEndsAfterTheCutOff)
     const QMap<QString, CEventItem> archived = EventsIn(Archive());
     EXPECT_TRUE(archived.contains("Spring party"));
     EXPECT_FALSE(archived.contains("Pottery course"));
+}
+
+// Names typed without a folder, with the program started from another folder: Back Up and
+// Archive make their files in the folder their dialog shows (the last backup's, the archive's,
+// else the calendar's) and remember them whole, so that Restore offers the very file; and a
+// restore destination typed the same way goes beside the calendar it replaces.
+TEST_F(ArchiveCommandTest, ANameWithoutAFolderGoesInTheFolderTheDialogShows)
+{
+    QTemporaryDir startedFrom;
+    const QString workingFolder = QDir::currentPath();
+    ASSERT_TRUE(QDir::setCurrent(startedFrom.path()));
+    struct BackToWorkingFolder
+    {
+        QString path;
+        ~BackToWorkingFolder() { QDir::setCurrent(path); }
+    } back{workingFolder};
+    const auto backUp = [&](const QString &typed, const QString &shownFolder) {
+        Commands().SetDialogRunner([&](QDialog &dialog) {
+            auto &backupDlg = static_cast<CBackupDlg &>(dialog);
+            EXPECT_EQ(QFileInfo(backupDlg.PathEdit()->text()).absolutePath(), shownFolder);
+            backupDlg.PathEdit()->setText(typed);
+            dialog.accept();
+            return dialog.result();
+        });
+        Window()->RunCommand(ShellCmd::BackUp);
+    };
+    const QString key = QStringLiteral("Backup");
+
+    backUp(QStringLiteral("nightly"), m_dir.path());
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("nightly.qbf")));
+    EXPECT_TRUE(QDir(startedFrom.path()).isEmpty());
+    EXPECT_EQ(GetProfileString(key, QStringLiteral("L")), m_dir.filePath("nightly.qbf"));
+
+    // After a backup elsewhere the dialog shows that folder, and a bare name goes there.
+    ASSERT_TRUE(QDir(m_dir.path()).mkdir("safe"));
+    backUp(m_dir.filePath("safe/first"), m_dir.path());
+    backUp(QStringLiteral("second"), m_dir.filePath("safe"));
+    EXPECT_TRUE(QFile::exists(m_dir.filePath("safe/second.qbf")));
+    EXPECT_EQ(GetProfileString(key, QStringLiteral("L")), m_dir.filePath("safe/second.qbf"));
+
+    RunArchive(CDateTime(), QStringLiteral("old-items"));
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(EventsIn(m_dir.filePath("old-items.qv0")).contains("Spring party"));
+    EXPECT_TRUE(QDir(startedFrom.path()).isEmpty());
+    // The next run offers the same archive, whole.
+    QString offered;
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        offered = static_cast<CArchiveDlg &>(dialog).PathEdit()->text();
+        dialog.reject();
+        return dialog.result();
+    });
+    Window()->RunCommand(ShellCmd::Archive);
+    EXPECT_EQ(offered, m_dir.filePath("old-items.qv0"));
+
+    // Restore offers the last backup, and "restored" goes beside the calendar.
+    Commands().SetDialogRunner([&](QDialog &dialog) {
+        auto *sheet = dynamic_cast<CRestoreSheet *>(&dialog);
+        EXPECT_NE(sheet, nullptr);
+        sheet->restart();
+        EXPECT_EQ(sheet->SourcePage()->PathEdit()->text(), m_dir.filePath("safe/second.qbf"));
+        sheet->next();
+        EXPECT_EQ(sheet->currentPage(), sheet->DestPage());
+        sheet->DestPage()->PathEdit()->setText(QStringLiteral("restored"));
+        sheet->accept();
+        return sheet->result();
+    });
+    Window()->RunCommand(ShellCmd::RestoreBackup);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(QDir(startedFrom.path()).isEmpty());
+    ASSERT_TRUE(m_doc.IsOpen());
+    EXPECT_EQ(m_doc.GetDataFile().GetPath(), m_dir.filePath("restored.qv0"));
 }
 
 // An archive whose item-type list does not read: the run sets the list's bytes aside in the

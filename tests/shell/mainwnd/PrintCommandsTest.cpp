@@ -15,13 +15,15 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
+#include "core/lists/PrintStyleSet.h"
+#include "core/storage/DataFile.h"
+#include "core/storage/FixedObjectStore.h"
 #include "editing/base/ItemKey.h"
 #include "editing/event/EditEventDlg.h"
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintJobRunner.h"
-#include "output/print/PrintStyleSet.h"
 #include "shell/app/SampleCalendar.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/MainWnd.h"
@@ -271,7 +273,8 @@ TEST_F(PrintCommandsTest, TaskPadPrintsItsOwnSelection)
     const QString task = pad->Ctrl().GetEntry(1)->GetSubject();
     const QString otherTask = pad->Ctrl().GetEntry(0)->GetSubject();
     for (int i = 0; i < pad->Ctrl().GetEntryCount(); ++i)
-        pad->Ctrl().GetEntry(i)->SetState(i == 1 ? CDisplayItem::StateSelected | CDisplayItem::StateFocus : 0);
+        pad->Ctrl().GetEntry(i)->SetState(i == 1 ? CDisplayItem::StateSelected | CDisplayItem::StateFocus
+                                                 : 0);
     pad->Ctrl().SetFocusedEntry(1);
     m_pdf = m_dir.filePath(QStringLiteral("memo_taskpad.pdf"));
     CCmdUI state;
@@ -377,22 +380,53 @@ TEST_F(PrintCommandsTest, FolderThatCannotBeWrittenIsReported)
     EXPECT_FALSE(QFile::exists(m_pdf));
 }
 
-TEST_F(PrintCommandsTest, DamagedStyleSetPrintsWithoutItsTextsAndSaysSo)
+// Print styles whose stored bytes are not print styles: the open sets the bytes aside, starts a
+// fresh set and says so once, naming the file; every print after it goes on with the fresh set
+// without a word, and the header a person gives the style then prints.
+TEST_F(PrintCommandsTest, DamagedStyleSetIsStartedAfreshAtTheOpenAndPrintsAgain)
 {
     QByteArray damaged;
     ASSERT_EQ(m_doc.GetDataFile().ReadFixedObject(kFixedPrintStyles, damaged), S_OK);
     damaged[24] = 7; // seven styles: refused as a whole
     ASSERT_EQ(m_doc.GetDataFile().WriteFixedObject(kFixedPrintStyles, damaged), S_OK);
-    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
-    const QString text = PrintToPdf(QStringLiteral("damaged_styles"));
-    ASSERT_FALSE(text.isEmpty());
-    EXPECT_FALSE(text.contains(QStringLiteral("Busy Calendar")));
+    QByteArray stored; // as the bytes lie in the file
+    std::uint32_t usable = 0;
+    ASSERT_EQ(m_doc.GetDataFile().GetStorageFile().ReadObjectData(kFixedPrintStyles, -1, stored, usable),
+              S_OK);
+    // The calendar as the next start of the program finds it.
+    m_doc.CloseCalendarFile();
+    m_messages.shown.clear();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "", nullptr, false), S_OK);
     ASSERT_EQ(m_messages.shown.size(), 1);
-    EXPECT_TRUE(m_messages.LastText().contains(QStringLiteral("header and footer texts")));
-    // The damaged object is left for a repair, not overwritten with empty texts.
-    QByteArray after;
-    ASSERT_EQ(m_doc.GetDataFile().ReadFixedObject(kFixedPrintStyles, after), S_OK);
-    EXPECT_EQ(after, damaged);
+    const QString told = m_messages.LastText();
+    EXPECT_TRUE(told.contains(QDir::toNativeSeparators(m_path))) << told.toStdString();
+    EXPECT_TRUE(told.contains(QStringLiteral("the header and footer texts of its print styles")))
+        << told.toStdString();
+    EXPECT_FALSE(told.contains(QStringLiteral("nternal"))) << told.toStdString();
+    m_messages.shown.clear();
+
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
+    for (int run = 0; run < 2; ++run) {
+        const QString text = PrintToPdf(QStringLiteral("damaged_styles_%1").arg(run));
+        ASSERT_FALSE(text.isEmpty());
+        EXPECT_FALSE(text.contains(QStringLiteral("Busy Calendar")));
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    }
+    // The damaged bytes are kept apart, and the set reads whole and takes new texts.
+    QByteArray kept;
+    ASSERT_EQ(m_doc.GetDataFile().GetStorageFile().ReadObjectData(KeptObjectIdOf(kFixedPrintStyles), -1, kept,
+                                                                  usable),
+              S_OK);
+    EXPECT_EQ(kept.left(stored.size()), stored);
+    CPrintStyleSet styles;
+    ASSERT_EQ(styles.Load(m_doc.GetDataFile(), false), S_OK);
+    CPrintStyle texts;
+    texts.headerLeft = QStringLiteral("Given again [Current Calendar]");
+    styles.SetStyle(262, texts);
+    ASSERT_EQ(styles.Save(m_doc.GetDataFile()), S_OK);
+    const QString text = PrintToPdf(QStringLiteral("damaged_styles_given_again"));
+    EXPECT_TRUE(text.contains(QStringLiteral("Given again Busy Calendar"))) << text.left(300).toStdString();
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
 }
 
 TEST_F(PrintCommandsTest, SampleCalendarDetailsLookLikeAPrintedPage)

@@ -8,20 +8,23 @@
 #include "MainWndFixture.h"
 
 #include "common/PdfPages.h"
+#include "core/dates/DateFormats.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/PrintStyleSet.h"
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJobRunner.h"
-#include "output/print/PrintStyleSet.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/mainwnd/ShellCommands.h"
 
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QPalette>
 #include <QRegularExpression>
+#include <cstdlib>
 
 namespace {
 CDateTime At(const CDateTime &day, int hour, int minute = 0)
@@ -401,4 +404,116 @@ TEST_F(PrintedPagesTest, DetailsOfAnEmptyPeriodSayThereIsNothingToPrint)
     EXPECT_TRUE(
         Print(32, m_today, m_today, QStringLiteral("details_day")).contains(QStringLiteral("Standup")));
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
+// A Memo of an all-day item gives its first and last day, as the editor shows them: a trip from
+// Friday to Sunday ends on Sunday, not at the midnight after it. A timed item keeps its times.
+TEST_F(PrintedPagesTest, AMemoOfAnAllDayItemEndsOnItsLastDay)
+{
+    const CDateTime friday(2027, 1, 8);
+    AddEvent(QStringLiteral("Trip"), friday, 3 * 1440, QStringLiteral("Mountains"));
+    AddEvent(QStringLiteral("Dinner"), At(friday, 19), 120);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    Active()->GoToDate(1, friday);
+    const QString text = Print(64, friday, CDateTime(friday.Value() + 2), QStringLiteral("memo_all_day"));
+    ASSERT_FALSE(text.isEmpty()) << m_messages.LastText().toStdString();
+    const QString flat = text.simplified();
+    const CDateTime sunday(2027, 1, 10), monday(2027, 1, 11);
+    EXPECT_TRUE(flat.contains(QStringLiteral("Start: ") + FormatWeekdayDate(friday) +
+                              QStringLiteral(" End: ") + FormatWeekdayDate(sunday)))
+        << flat.toStdString();
+    EXPECT_FALSE(flat.contains(FormatWeekdayDate(monday))) << flat.toStdString();
+    const QString &format = GetLocaleFormats().weekdayDateTime;
+    EXPECT_TRUE(flat.contains(QStringLiteral("End: ") + FormatDateTime(At(friday, 21), format)))
+        << flat.toStdString();
+}
+
+// "Print background" of the Table style fills the table with the list's background as the list
+// shows it on screen: the desktop's window colour, here a pale blue (also when the Table is
+// printed from a calendar view); without it, or without colour, the table is white, and a white
+// list prints white.
+TEST_F(PrintedPagesTest, ATablePrintsTheListsBackground)
+{
+    const QPalette desktop = QApplication::palette();
+    struct BackToTheDesktop
+    {
+        QPalette palette;
+        ~BackToTheDesktop() { QApplication::setPalette(palette); }
+    } back{desktop};
+    QPalette pale = desktop;
+    pale.setColor(QPalette::Base, QColor(0xD0, 0xE8, 0xFF));
+    QApplication::setPalette(pale);
+    QApplication::processEvents();
+    const QRgb background = qRgb(0xD0, 0xE8, 0xFF);
+    const QString section = GetPrintingSection(262);
+    // The background under the subject "Standup", well right of the word, in the subject cell.
+    const auto shownUnderStandup = [this]() -> QRgb {
+        const QImage page = Picture(150);
+        const PdfPages::Word word = FindWord(QStringLiteral("Standup"));
+        if (page.isNull() || word.box.isEmpty())
+            return 0;
+        const double scale = 150.0 / 72.0;
+        return page.pixel(int((word.box.right() + 12) * scale), int(word.box.center().y() * scale));
+    };
+    struct Case
+    {
+        int view;
+        int colour, back;
+        QRgb expected;
+    } cases[] = {
+        {ShellCmd::ViewEventList, 1, 1, background},
+        {ShellCmd::ViewWeek, 1, 1, background},
+        {ShellCmd::ViewEventList, 1, 0, qRgb(0xFF, 0xFF, 0xFF)},
+        {ShellCmd::ViewEventList, 0, 1, qRgb(0xFF, 0xFF, 0xFF)},
+        {ShellCmd::ViewEventList, 1, 1, qRgb(0xFF, 0xFF, 0xFF)}, // on a white desktop
+    };
+    for (const Case &c : cases) {
+        if (&c == &cases[4]) {
+            QApplication::setPalette(desktop);
+            QApplication::processEvents();
+        }
+        SCOPED_TRACE(QStringLiteral("view %1, colour %2, background %3")
+                         .arg(c.view)
+                         .arg(c.colour)
+                         .arg(c.back)
+                         .toStdString());
+        WriteProfileInt(section, QStringLiteral("C"), c.colour);
+        WriteProfileInt(section, QStringLiteral("B"), c.back);
+        ASSERT_TRUE(Window()->RunCommand(c.view));
+        const QString name = QStringLiteral("table_background_%1").arg(&c - cases);
+        ASSERT_TRUE(Print(262, m_today, m_today, name).contains(QStringLiteral("Standup")));
+        const QRgb shown = shownUnderStandup();
+        EXPECT_LE(std::abs(qRed(shown) - qRed(c.expected)), 6) << std::hex << shown;
+        EXPECT_LE(std::abs(qGreen(shown) - qGreen(c.expected)), 6) << std::hex << shown;
+        EXPECT_LE(std::abs(qBlue(shown) - qBlue(c.expected)), 6) << std::hex << shown;
+        ExpectTidy(name);
+    }
+}
+
+// As a fresh installation leaves them, every style but Year ends its pages with the date and
+// time of printing at the right of the footer; Multi-day as the others.
+TEST_F(PrintedPagesTest, FreshStylesPrintTheDateAndTimeInTheFooter)
+{
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
+    const QString printed = FormatShortDate(GetNow()) + QLatin1Char(' ') + FormatTime(GetNow());
+    for (const Style &style : kStyles) {
+        if (style.id == 261)
+            continue;
+        SCOPED_TRACE(style.name);
+        const QString name = QStringLiteral("footer_%1").arg(QLatin1String(style.name));
+        ASSERT_FALSE(Print(style.id, m_today, m_today, name).isEmpty())
+            << m_messages.LastText().toStdString();
+        // The lowest line of the first page.
+        const std::vector<PdfPages::Word> words = PdfPages::Words(m_pdf);
+        double bottom = 0;
+        for (const PdfPages::Word &w : words)
+            if (w.page == 1)
+                bottom = std::max(bottom, w.box.bottom());
+        QStringList line;
+        for (const PdfPages::Word &w : words)
+            if (w.page == 1 && w.box.bottom() > bottom - 2)
+                line << w.text;
+        EXPECT_TRUE(line.join(QLatin1Char(' ')).endsWith(printed))
+            << line.join(QLatin1Char(' ')).toStdString();
+    }
 }

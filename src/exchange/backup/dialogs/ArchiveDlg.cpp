@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QDialogButtonBox>
 #include <QDir>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -70,8 +71,10 @@ CArchiveDlg::CArchiveDlg(CCalendarDocument &document, QWidget *parent) : QDialog
     const CDataFile &file = document.GetDataFile();
     const QString key = CBackupPaths::FileKey(file.GetCreationTime());
     const QString section = QLatin1String(CBackupPaths::ArchiveSection);
-    m_edit->setText(
-        GetProfileString(section, key + QLatin1Char('a'), CBackupPaths::DefaultArchivePath(file.GetPath())));
+    const QString shown =
+        GetProfileString(section, key + QLatin1Char('a'), CBackupPaths::DefaultArchivePath(file.GetPath()));
+    m_edit->setText(shown);
+    m_folder = CBackupPaths::FolderOf(shown, QFileInfo(file.GetPath()).absolutePath());
     QByteArray stored;
     GetProfileBinary(section, key + QStringLiteral("ad"), stored);
     m_picker->SetDateTime(InitialCutOff(stored, GetNow()));
@@ -86,7 +89,8 @@ void CArchiveDlg::OnBrowse()
     request.filter = QStringLiteral("Tessivo Data File (*.qv0);;All Files (*)");
     request.defaultSuffix = QLatin1String(CBackupPaths::DataFileExtension);
     request.confirmOverwrite = false; // an archive is added to, and OK asks about anything else
-    CBackupFileChooser::StartFrom(m_edit->text(), QString(), request.startFolder, request.startName);
+    CBackupFileChooser::StartFrom(CBackupPaths::InFolder(m_edit->text(), m_folder), QString(),
+                                  request.startFolder, request.startName);
     QString path;
     if (CBackupFileChooser::Choose(this, request, path))
         m_edit->setText(path);
@@ -97,7 +101,7 @@ void CArchiveDlg::accept()
     QString path;
     const CBackupPaths::Check check =
         CBackupPaths::CheckTarget(m_edit->text(), QLatin1String(CBackupPaths::DataFileExtension),
-                                  m_document.GetDataFile().GetPath(), path);
+                                  m_document.GetDataFile().GetPath(), path, m_folder);
     if (check != CBackupPaths::Check::Ok) {
         m_edit->setFocus();
         ShowWarningText(CBackupPaths::CheckText(check, path), this);
@@ -123,8 +127,8 @@ void CArchiveDlg::accept()
         return;
     }
     const QString question = CTargetFile::ArchiveQuestion(path, existing);
-    if (!question.isEmpty() &&
-        ShowMessageBox(this, true, question, MessageIcon::Warning, MessageButtons::YesNo, 1) != MessageResult::Yes) {
+    if (!question.isEmpty() && ShowMessageBox(this, true, question, MessageIcon::Warning,
+                                              MessageButtons::YesNo, 1) != MessageResult::Yes) {
         m_edit->setFocus();
         return;
     }

@@ -40,6 +40,8 @@ class CArchiveDlg : public QDialog
   private:
     CCalendarDocument &m_document;
     QString m_path;
+    // The folder of the archive shown at the start: where a name typed without a folder goes.
+    QString m_folder;
     CDateTime m_cutOff;
     bool m_archiveLocked = false;
     bool m_replaceExisting = false;

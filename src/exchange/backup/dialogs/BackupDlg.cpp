@@ -72,7 +72,9 @@ CBackupDlg::CBackupDlg(CDataFile &file, const CBackupOperation::Lists &lists, QW
 
     const QString key = CBackupPaths::FileKey(file.GetCreationTime());
     const QString last = GetProfileString(QLatin1String(CBackupPaths::BackupSection), key + QLatin1Char('p'));
-    m_edit->setText(CBackupPaths::ProposeBackupName(file.GetPath(), last, GetNow()));
+    const QString proposal = CBackupPaths::ProposeBackupName(file.GetPath(), last, GetNow());
+    m_edit->setText(proposal);
+    m_folder = CBackupPaths::FolderOf(proposal, QFileInfo(file.GetPath()).absolutePath());
     ApplyReadingOrder(this);
 }
 
@@ -83,7 +85,8 @@ void CBackupDlg::OnBrowse()
     request.filter = QStringLiteral("Tessivo Backup (*.qbf);;All Files (*)");
     request.defaultSuffix = QLatin1String(CBackupPaths::BackupExtension);
     request.confirmOverwrite = false; // OK asks, saying what the file is
-    CBackupFileChooser::StartFrom(m_edit->text(), QString(), request.startFolder, request.startName);
+    CBackupFileChooser::StartFrom(CBackupPaths::InFolder(m_edit->text(), m_folder), QString(),
+                                  request.startFolder, request.startName);
     QString path;
     if (CBackupFileChooser::Choose(this, request, path))
         m_edit->setText(path);
@@ -93,7 +96,7 @@ void CBackupDlg::accept()
 {
     QString path;
     const CBackupPaths::Check check = CBackupPaths::CheckTarget(
-        m_edit->text(), QLatin1String(CBackupPaths::BackupExtension), m_file.GetPath(), path);
+        m_edit->text(), QLatin1String(CBackupPaths::BackupExtension), m_file.GetPath(), path, m_folder);
     if (check != CBackupPaths::Check::Ok) {
         m_edit->setFocus();
         ShowWarningText(CBackupPaths::CheckText(check, path), this);
@@ -122,4 +125,19 @@ HRESULT CBackupDlg::DoBackup()
     const HRESULT hr = CBackupOperation::BackupDataFile(m_path, m_file, m_lists, GetNow(), &m_leftOut);
     QGuiApplication::restoreOverrideCursor();
     return hr;
+}
+
+void CBackupDlg::ReportFailure(HRESULT code, const QString &backupPath, QWidget *owner)
+{
+    if (code == S_OK || IsQuietCode(code))
+        return;
+    const QString lead =
+        QStringLiteral("Back Up to '%1' did not finish.").arg(QDir::toNativeSeparators(backupPath));
+    // The calendar's own file that refuses changes after a failed write says so itself.
+    if (ReportWriteFailure(code, owner, lead))
+        return;
+    QString text = lead;
+    if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    ShowErrorTextModal(text, owner);
 }

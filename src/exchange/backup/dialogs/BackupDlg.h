@@ -29,12 +29,17 @@ class CBackupDlg : public QDialog
     // event or task that cannot be read is left out of it (GetLeftOut), the rest backed up.
     HRESULT DoBackup();
     const CLeftOutItems &GetLeftOut() const { return m_leftOut; }
+    // A backup to `backupPath` that failed with `code`, told with the file it was to make;
+    // nothing for success or a quiet code.
+    static void ReportFailure(HRESULT code, const QString &backupPath, QWidget *owner);
 
   private:
     CDataFile &m_file;
     CBackupOperation::Lists m_lists;
     CLeftOutItems m_leftOut;
     QString m_path;
+    // The folder of the proposed name: where a name typed without a folder goes.
+    QString m_folder;
     QLineEdit *m_edit = nullptr;
     QPushButton *m_browse = nullptr;
 };

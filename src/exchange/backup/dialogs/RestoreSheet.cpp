@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QVBoxLayout>
 
 namespace {
@@ -50,6 +51,8 @@ CRestoreSourcePage::CRestoreSourcePage(CRestoreSheet &sheet) : QWizardPage(&shee
 void CRestoreSourcePage::initializePage()
 {
     m_edit->setText(m_sheet.m_sourcePath);
+    m_folder = CBackupPaths::FolderOf(m_sheet.m_sourcePath,
+                                      QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
 }
 
 void CRestoreSourcePage::OnBrowse()
@@ -58,7 +61,8 @@ void CRestoreSourcePage::OnBrowse()
     request.title = QStringLiteral("Restore Backup");
     request.filter = QStringLiteral("Tessivo Backup (*.qbf);;All Files (*)");
     request.save = false;
-    CBackupFileChooser::StartFrom(m_edit->text(), QString(), request.startFolder, request.startName);
+    CBackupFileChooser::StartFrom(CBackupPaths::InFolder(m_edit->text(), m_folder), QString(),
+                                  request.startFolder, request.startName);
     QString path;
     if (CBackupFileChooser::Choose(this, request, path))
         m_edit->setText(path);
@@ -66,7 +70,7 @@ void CRestoreSourcePage::OnBrowse()
 
 bool CRestoreSourcePage::validatePage()
 {
-    const QString path = m_edit->text().trimmed();
+    const QString path = CBackupPaths::InFolder(m_edit->text(), m_folder);
     if (path.isEmpty() || path.endsWith(QLatin1Char('/')) || !QFileInfo(path).isFile()) {
         m_edit->setFocus();
         ShowWarningText(QStringLiteral("Please enter a file name."), this);
@@ -103,6 +107,7 @@ void CRestoreDestPage::initializePage()
                                          CBackupPaths::FileKey(m_sheet.m_created)));
     else
         m_edit->clear();
+    m_folder = CBackupPaths::FolderOf(m_edit->text(), GetDataFolder());
 }
 
 void CRestoreDestPage::OnBrowse()
@@ -111,7 +116,8 @@ void CRestoreDestPage::OnBrowse()
     request.title = QStringLiteral("Restore Backup");
     request.filter = QStringLiteral("Tessivo Data File (*.qv0);;All Files (*)");
     request.defaultSuffix = QLatin1String(CBackupPaths::DataFileExtension);
-    CBackupFileChooser::StartFrom(m_edit->text(), GetDataFolder(), request.startFolder, request.startName);
+    CBackupFileChooser::StartFrom(CBackupPaths::InFolder(m_edit->text(), m_folder), GetDataFolder(),
+                                  request.startFolder, request.startName);
     QString path;
     if (CBackupFileChooser::Choose(this, request, path))
         m_edit->setText(path);
@@ -121,7 +127,7 @@ bool CRestoreDestPage::validatePage()
 {
     QString path;
     const CBackupPaths::Check check =
-        CBackupPaths::CheckRestoreDestination(m_edit->text(), m_sheet.m_sourcePath, path);
+        CBackupPaths::CheckRestoreDestination(m_edit->text(), m_sheet.m_sourcePath, path, m_folder);
     if (check != CBackupPaths::Check::Ok) {
         m_edit->setFocus();
         ShowWarningText(CBackupPaths::CheckText(check), this);

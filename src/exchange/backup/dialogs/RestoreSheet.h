@@ -29,6 +29,8 @@ class CRestoreSourcePage : public QWizardPage
   private:
     CRestoreSheet &m_sheet;
     QLineEdit *m_edit = nullptr;
+    // The folder of the path shown at the start: where a name typed without a folder is looked for.
+    QString m_folder;
 };
 
 class CRestoreDestPage : public QWizardPage
@@ -45,6 +47,8 @@ class CRestoreDestPage : public QWizardPage
   private:
     CRestoreSheet &m_sheet;
     QLineEdit *m_edit = nullptr;
+    // The folder of the path shown at the start: where a name typed without a folder goes.
+    QString m_folder;
 };
 
 class CRestoreSheet : public QWizard

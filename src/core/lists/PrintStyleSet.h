@@ -42,12 +42,28 @@ class CPrintStyleSet
     // Reads fixed object 5. A file without the object takes the texts of the style settings
     // and, unless read-only, stores them at once.
     HRESULT Load(IFixedObjectStore &file, bool readOnly);
+    // Load for a print run or the options dialog: stored bytes that do not read as print styles
+    // (which the calendar's open sets aside and replaces, telling the person) give the set a
+    // fresh start from the style settings, and S_OK. Other failures (the disk, memory) are
+    // returned with eight empty records.
+    HRESULT LoadOrStartAfresh(IFixedObjectStore &file, bool readOnly);
     HRESULT Save(IFixedObjectStore &file) const;
     void SetDefaults();
+    // Eight records holding the texts of the style settings, as a file without the object
+    // starts; nothing is read or written.
+    void StartAfresh();
 
     // Whether the last Load read the texts the file holds (or made the first ones). A set that
-    // failed to load holds empty texts and must never be saved over the file's own.
+    // failed to load, or started afresh over bytes it could not read, must never be saved over
+    // the file's own.
     bool IsLoaded() const { return m_loaded; }
+
+    // Whether the file's stored object reads as print styles, without changing anything: S_OK
+    // for a whole set or for no object at all, else the read's or the blob's failure.
+    static HRESULT CheckStored(IFixedObjectStore &file);
+    // Results of Load (or CheckStored) that say the stored bytes are not print styles, as
+    // against a failing disk or lack of memory.
+    static bool IsUnreadableResult(HRESULT hr);
 
     // The blob of fixed object 5 and its reading, apart from the file.
     QByteArray ToBlob() const;

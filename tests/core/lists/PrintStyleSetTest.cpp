@@ -1,6 +1,6 @@
 // The print-style set's blob: lengths and padding, the three string prefix forms, damaged blobs,
 // and a file without the object taking the texts of the style settings.
-#include "output/print/PrintStyleSet.h"
+#include "core/lists/PrintStyleSet.h"
 #include "common/FakeFixedObjectStore.h"
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
@@ -115,6 +115,17 @@ TEST(PrintStyleSetTest, DamagedBlobsAreRejected)
         EXPECT_FALSE(set.IsLoaded()) << c.what;
         EXPECT_EQ(set.GetStyle(262)->headerLeft.isEmpty(), !c.tableTextKept) << c.what;
         EXPECT_EQ(file.writes, 0) << c.what;
+
+        // A print run or Page Setup goes on with a fresh set from the style settings, which it
+        // never saves over the bytes it could not read.
+        WriteProfileString(GetPrintingSection(262), QStringLiteral("FC"), QStringLiteral("[Page #]"));
+        CPrintStyleSet fresh;
+        EXPECT_EQ(fresh.LoadOrStartAfresh(file, false), S_OK) << c.what;
+        EXPECT_TRUE(fresh.GetStyle(262)->headerLeft.isEmpty()) << c.what;
+        EXPECT_EQ(fresh.GetStyle(262)->footerCenter, QStringLiteral("[Page #]")) << c.what;
+        EXPECT_FALSE(fresh.IsLoaded()) << c.what;
+        EXPECT_EQ(file.writes, 0) << c.what;
+        WriteProfileString(GetPrintingSection(262), QStringLiteral("FC"), QString());
     }
 
     // A wrong trailer magic: every record has been read, and still the blob is refused.

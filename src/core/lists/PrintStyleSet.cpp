@@ -1,6 +1,6 @@
 // The print-style set's blob: a plain header, the eight records of six counted strings each, the
 // reserved blocks and the trailer, padded to whole cipher blocks.
-#include "output/print/PrintStyleSet.h"
+#include "core/lists/PrintStyleSet.h"
 
 #include "core/storage/ArchiveReader.h"
 #include "core/storage/ArchiveWriter.h"
@@ -86,6 +86,38 @@ HRESULT CPrintStyleSet::Load(IFixedObjectStore &file, bool readOnly)
     SetDefaults();
     m_loaded = true;
     return readOnly ? S_OK : Save(file);
+}
+
+HRESULT CPrintStyleSet::LoadOrStartAfresh(IFixedObjectStore &file, bool readOnly)
+{
+    const HRESULT hr = Load(file, readOnly);
+    if (!IsUnreadableResult(hr))
+        return hr;
+    StartAfresh();
+    return S_OK;
+}
+
+void CPrintStyleSet::StartAfresh()
+{
+    MakeEmptyRecords();
+    SetDefaults();
+}
+
+HRESULT CPrintStyleSet::CheckStored(IFixedObjectStore &file)
+{
+    QByteArray blob;
+    const HRESULT hr = file.ReadFixedObject(kFixedPrintStyles, blob);
+    if (hr == QV_E_ITEM_LOAD || (hr == S_OK && blob.isEmpty()))
+        return S_OK; // nothing stored yet
+    if (hr != S_OK)
+        return hr;
+    CPrintStyleSet set;
+    return set.FromBlob(blob);
+}
+
+bool CPrintStyleSet::IsUnreadableResult(HRESULT hr)
+{
+    return IsUnreadableObjectResult(hr);
 }
 
 HRESULT CPrintStyleSet::FromBlob(const QByteArray &blob)
