@@ -440,7 +440,7 @@ void CReminderDlg::RunCommandNow(int command)
             DoDelete();
         break;
     case kOpenCommand:
-        if (m_open->isEnabledTo(this))
+        if (m_open->isEnabledTo(m_body))
             DoOpen();
         break;
     case ReminderCmd::Print:
@@ -734,8 +734,8 @@ HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
     // While one of its own questions is up the window counts as disabled, as under any modal box.
     if (m_closing || m_dismissalRefused ||
         !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
-                                           m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabledTo(this),
-                                           m_heldByEditor))
+                                           m_wholeEnabled && m_commandDepth == 0,
+                                           m_accept->isEnabledTo(m_body), m_heldByEditor))
         return S_OK;
     const QSize normal = NormalSize();
     const HRESULT hr =
@@ -800,9 +800,22 @@ void CReminderDlg::SetWholeEnabled(bool enabled)
     update();
 }
 
+void CReminderDlg::SetBlocked(bool blocked)
+{
+    if (blocked == m_blocked)
+        return;
+    m_blocked = blocked;
+    m_body->setEnabled(!blocked);
+    // The focus left the greyed contents; it comes back to where the window keeps it.
+    if (!blocked && m_wholeEnabled && isActiveWindow() && (!focusWidget() || !focusWidget()->isEnabled()))
+        m_label->setFocus();
+    update();
+}
+
 void CReminderDlg::EnableReminder(bool enable)
 {
-    const ReminderEnabling e = CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabledTo(this));
+    const ReminderEnabling e =
+        CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabledTo(m_body));
     SetCommandsEnabled(enable);
     if (!e.changeWhole)
         return;
@@ -998,7 +1011,7 @@ void CReminderDlg::PaintCaptionBand(QPainter &painter)
             face = face.darker(130);
         else
             face = face.lighter(115);
-        if (state == CaptionButtonState::Disabled || !m_wholeEnabled)
+        if (state == CaptionButtonState::Disabled || !m_wholeEnabled || m_blocked)
             glyph.setAlphaF(0.45);
         painter.setPen(textColour.darker(110));
         painter.setBrush(face);
@@ -1170,10 +1183,11 @@ void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 bool CReminderDlg::event(QEvent *event)
 {
     // A modal dialog of the program takes every other window's input here, the reminders'
-    // too: while one blocks this window its buttons go grey rather than look as if they
-    // answered, and come back as they were when it closes.
+    // too: while one blocks this window its answers go grey rather than look as if they
+    // answered, and come back as they were when it closes. Only the contents grey: a box or
+    // dialog this window opens over itself is its child and would be greyed, and dead, with it.
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
-        setEnabled(event->type() == QEvent::WindowUnblocked);
+        SetBlocked(event->type() == QEvent::WindowBlocked);
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QString tip = m_caption.ToolTipOf(m_caption.HitTest(help->pos(), size()));

@@ -128,6 +128,7 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void ShowInZOrder();
     void CloseAndActivateNext(bool activate);
     void SetWholeEnabled(bool enabled);
+    void SetBlocked(bool blocked);
     void SetCommandsEnabled(bool enabled);
     std::unique_ptr<CItemRef> LoadHolder(bool forEditor, bool &newException, HRESULT &hr);
     void PaintFrame(QPainter &painter);
@@ -155,6 +156,8 @@ class CReminderDlg : public QWidget, public IReminderWindow
     bool m_movePending = false;
     QPoint m_movePress;
     bool m_wholeEnabled = true;
+    // A modal dialog takes the window's input: its contents show grey meanwhile.
+    bool m_blocked = false;
     bool m_commandsEnabled = true;
     bool m_active = false;
     bool m_keepMark = false; // a delete keeps the record, marked deleted

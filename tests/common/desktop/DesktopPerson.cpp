@@ -3,17 +3,23 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
+#include <QRadioButton>
+#include <QScreen>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -244,25 +250,115 @@ QAbstractButton *DesktopPerson::Button(QWidget &window, const QString &text)
     return nullptr;
 }
 
+namespace
+{
+// The enabled button of the window that takes input, checked as a person would find it.
+QAbstractButton *FindToPress(QWidget &window, const QString &text)
+{
+    const std::string shown = DesktopPerson::TextOf(window).toStdString();
+    EXPECT_TRUE(window.isVisible()) << "the window is not shown: " << shown;
+    EXPECT_TRUE(window.isEnabled()) << "the window is grey: " << shown;
+    if (QWidget *modal = DesktopPerson::ActiveModal())
+        EXPECT_EQ(modal, &window) << "another modal window takes the input: "
+                                  << DesktopPerson::TextOf(*modal).toStdString();
+    QAbstractButton *button = DesktopPerson::Button(window, text);
+    if (!button) {
+        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << shown;
+        return nullptr;
+    }
+    EXPECT_TRUE(button->isEnabled()) << "the button \"" << text.toStdString() << "\" is grey";
+    return button;
+}
+
+// Where a person clicks a button: a check box or radio button takes a click on its mark (its
+// empty width beside the label takes none), any other button in its middle.
+QPoint ClickPoint(QAbstractButton *button)
+{
+    if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
+        return QPoint(-1, -1);
+    const int x = std::min(button->width() - 1, button->height() / 2 + 1);
+    return QPoint(button->layoutDirection() == Qt::RightToLeft ? button->width() - 1 - x : x,
+                  button->height() / 2);
+}
+} // namespace
+
+void DesktopPerson::Pick(QWidget &window, const QString &text)
+{
+    if (QAbstractButton *button = FindToPress(window, text))
+        Click(button, ClickPoint(button));
+}
+
 bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
 {
     QPointer<QWidget> guard(&window);
-    EXPECT_TRUE(window.isVisible()) << "the window is not shown: " << TextOf(window).toStdString();
-    EXPECT_TRUE(window.isEnabled()) << "the window is grey: " << TextOf(window).toStdString();
-    if (QWidget *modal = ActiveModal())
-        EXPECT_EQ(modal, &window) << "another modal window takes the input: " << TextOf(*modal).toStdString();
-    QAbstractButton *button = Button(window, text);
-    if (!button) {
-        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << TextOf(window).toStdString();
+    QAbstractButton *button = FindToPress(window, text);
+    if (!button)
         return false;
-    }
-    EXPECT_TRUE(button->isEnabled()) << "the button \"" << text.toStdString() << "\" is grey";
-    Click(button);
+    Click(button, ClickPoint(button));
     QElapsedTimer waited;
     waited.start();
     while (guard && guard->isVisible() && waited.elapsed() < timeoutMs)
         Settle(10);
     return !guard || !guard->isVisible();
+}
+
+namespace
+{
+QImage Saved(const QImage &image, const QString &name)
+{
+    if (!name.isEmpty()) {
+        QDir dir(QCoreApplication::applicationDirPath());
+        dir.mkpath(QStringLiteral("renders"));
+        image.save(dir.filePath(QStringLiteral("renders/%1.png").arg(name)));
+    }
+    return image;
+}
+} // namespace
+
+QImage DesktopPerson::Screen(const QString &name)
+{
+    Settle(100);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return Saved(screen ? screen->grabWindow(0).toImage() : QImage(), name);
+}
+
+QImage DesktopPerson::Shot(QWidget *widget, const QString &name)
+{
+    const QImage screen = Screen();
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || screen.isNull())
+        return Saved(screen, name);
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect area(window->frameGeometry().topLeft() * ratio, window->frameGeometry().size() * ratio);
+    return Saved(screen.copy(area), name);
+}
+
+double DesktopPerson::SeenShare(QWidget *window)
+{
+    if (!window || !WaitShown(window))
+        return 0.0;
+    window = window->window();
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QImage screen = Screen();
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect area(window->geometry().topLeft() * ratio, window->geometry().size() * ratio);
+    const QImage shown = screen.copy(area).convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size() || drawn.isNull())
+        return 0.0;
+    long same = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            same += std::abs(qRed(a[x]) - qRed(b[x])) <= 24 && std::abs(qGreen(a[x]) - qGreen(b[x])) <= 24 &&
+                    std::abs(qBlue(a[x]) - qBlue(b[x])) <= 24;
+    }
+    return double(same) / double(drawn.width() * drawn.height());
+}
+
+QString DesktopPerson::PlainText(const QString &text)
+{
+    return Plain(text);
 }
 
 QString DesktopPerson::TextOf(QWidget &window)

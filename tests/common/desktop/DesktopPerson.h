@@ -3,6 +3,7 @@
 // modality and a window's enabled state decide what it reaches, as they do for a person.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -47,8 +48,24 @@ class DesktopPerson
     // button is not shown and enabled, or the window is not the one that takes input; then
     // clicks it and waits until the window closes or `timeoutMs` passes. True when it closed.
     static bool Press(QWidget &window, const QString &text, int timeoutMs = 5000);
+    // Clicks the button named `text` (a radio button, a check box, a button that leaves the
+    // window up) as a person does: fails the test when the window or the button is not shown
+    // and enabled, or the window is not the one that takes input.
+    static void Pick(QWidget &window, const QString &text);
     // The text a box shows (its message), or the window's title for a dialog.
     static QString TextOf(QWidget &window);
+    // A button's or menu entry's text without its key mark ("&Yes" is "Yes").
+    static QString PlainText(const QString &text);
+
+    // What the screen shows now, as a person sees it (window manager, stacking and all), saved
+    // as renders/<name>.png beside the test program; the picture.
+    static QImage Screen(const QString &name = QString());
+    // The part of the screen that `widget`'s window covers, saved the same way.
+    static QImage Shot(QWidget *widget, const QString &name = QString());
+
+    // How much of `window` a person sees: the share of its pixels that the screen shows as the
+    // window draws them (1 in full sight, near 0 when another window covers it).
+    static double SeenShare(QWidget *window);
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);

@@ -1,0 +1,311 @@
+// The real program on the test's own desktop, as a person meets it: its boxes are real boxes, a
+// clock the test sets stands in for the wall clock, and the document's timers tick when the test
+// says their time has come. Helpers reach the reminder windows, the tray's menu and the boxes
+// the way a person does, through the window system.
+#pragma once
+
+#include "AppStartFixture.h"
+
+#include "common/desktop/DesktopPerson.h"
+#include "core/dates/DateRules.h"
+#include "core/items/EventItem.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/items/TaskItem.h"
+#include "shell/reminders/ReminderDlg.h"
+#include "shell/reminders/ReminderWindows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <functional>
+#include <vector>
+
+class DesktopProgramFixture : public AppStartFixture
+{
+  protected:
+    void SetUp() override
+    {
+        AppStartFixture::SetUp();
+        m_realBoxes = true;
+        SetClock(CDateTime(2024, 3, 12, 8, 0, 0));
+    }
+    void TearDown() override
+    {
+        // Whatever a failed step left up goes first, as the window manager closes it.
+        for (int guard = 0; guard < 16; ++guard) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                break;
+            modal->close();
+            QCoreApplication::processEvents();
+        }
+        AppStartFixture::TearDown();
+        SetNowProvider({});
+        ResetToday();
+    }
+
+    void SetClock(const CDateTime &now)
+    {
+        m_now = now;
+        SetNowProvider([this] { return m_now; });
+        UpdateToday();
+    }
+    CCalendarDocument &Doc() const { return m_app->Document(); }
+    CMainFrame &Frame() const { return m_app->Frame(); }
+
+    // The program as it starts: with its main window shown and active, or in the tray alone. The
+    // reminder timers' first minute is over.
+    void StartProgram(bool mainWindow)
+    {
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), mainWindow ? 0 : 1);
+        Start(mainWindow ? QStringList{QStringLiteral("-nohide")} : QStringList{});
+        ASSERT_TRUE(Doc().IsOpen());
+        if (mainWindow) {
+            ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
+            DesktopPerson::Activate(Window());
+        } else {
+            ASSERT_EQ(Window(), nullptr);
+        }
+        Frame().OnTimer(CCalendarDocument::kScanTimer);
+    }
+
+    // An event with a reminder 15 minutes before its start, stored as the program stores it.
+    std::uint32_t AddEvent(const QString &subject, const CDateTime &start, std::uint32_t recurrence = 0,
+                           std::uint32_t flags = 0)
+    {
+        CEventItem event;
+        event.SetSubject(subject);
+        event.SetStart(start);
+        event.SetDuration(CDateSpan(0, 1, 0, 0));
+        if (recurrence != 0)
+            event.SetRecurrence(recurrence, 1, 0, start, CDateTime());
+        event.SetReminder(true, CDateSpan(0, 0, 15, 0));
+        event.SetFlags(event.GetFlags() | flags);
+        EXPECT_EQ(Doc().StoreEvent(event, true), S_OK);
+        return event.GetRecordId();
+    }
+    std::uint32_t AddTask(const QString &subject, const CDateTime &due, const CDateTime &remind = CDateTime())
+    {
+        CTaskItem task;
+        task.SetSubject(subject);
+        task.SetDueDate(due);
+        if (remind.IsValid() && remind.Value() != 0.0) {
+            task.SetReminder(true, CDateSpan());
+            task.SetReminderTime(remind);
+        }
+        EXPECT_EQ(Doc().StoreTask(task, true), S_OK);
+        return task.GetRecordId();
+    }
+
+    // The document's 20-second round, as its timer gives it, and the windows settled after it.
+    void Due()
+    {
+        Frame().OnTimer(CCalendarDocument::kDueTimer);
+        for (int i = 0; i < Frame().Reminders().Count(); ++i)
+            EXPECT_TRUE(DesktopPerson::WaitShown(Frame().Reminders().WindowAt(i)));
+        DesktopPerson::Settle(150);
+    }
+    // The reminder window of the subject that is up, or null.
+    CReminderDlg *Reminder(const QString &subject) const
+    {
+        for (int i = 0; i < Frame().Reminders().Count(); ++i) {
+            CReminderDlg *window = Frame().Reminders().WindowAt(i);
+            if (window && window->Content().subject == subject && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+    // Waits until `done` holds; false when it did not within the time.
+    static bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < timeoutMs)
+            DesktopPerson::Settle(20);
+        return done();
+    }
+    // Waits until the window has gone (closed or hidden).
+    template <class Window> static bool Gone(const QPointer<Window> &window, int timeoutMs = 3000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (window && window->isVisible() && waited.elapsed() < timeoutMs)
+            DesktopPerson::Settle(20);
+        return !window || !window->isVisible();
+    }
+
+    // A right click on the reminder's caption band opens its menu; the entry is clicked.
+    static void CaptionCommand(CReminderDlg *window, int command)
+    {
+        ASSERT_NE(window, nullptr);
+        const QRect band = window->Caption().BandRect(window->width());
+        DesktopPerson::Click(window, QPoint(window->width() / 3, band.center().y()), 3);
+        QMenu *menu = window->CaptionMenu();
+        ASSERT_TRUE(DesktopPerson::WaitShown(menu));
+        QAction *action = window->MenuAction(command);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        DesktopPerson::Click(menu, menu->actionGeometry(action).center());
+    }
+    // A right click on the tray icon opens its menu; the entry of that text is clicked.
+    void TrayCommand(const QString &text)
+    {
+        QMenu *menu = Frame().TrayMenu();
+        ASSERT_NE(menu, nullptr);
+        const QRect icon = TrayIconRect();
+        ASSERT_FALSE(icon.isEmpty()) << "no tray icon on the screen";
+        DesktopPerson::Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"),
+                            QString::number(icon.center().x()), QString::number(icon.center().y()),
+                            QStringLiteral("click"), QStringLiteral("3")});
+        ASSERT_TRUE(DesktopPerson::WaitShown(menu)) << "the tray's menu did not open";
+        DesktopPerson::Settle(100);
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() &&
+                DesktopPerson::PlainText(action->text()) == DesktopPerson::PlainText(text)) {
+                ASSERT_TRUE(action->isEnabled()) << text.toStdString() << " is grey";
+                DesktopPerson::Click(menu, menu->actionGeometry(action).center());
+                return;
+            }
+        FAIL() << "no entry " << text.toStdString() << " in the tray's menu";
+    }
+    QRect TrayIconRect() const;
+
+    // Types into the reminder's snooze field as a person does: a click into it, all of it
+    // selected, the text typed.
+    static void TypeSnooze(CReminderDlg *window, const QString &text)
+    {
+        QComboBox *combo = reinterpret_cast<QComboBox *>(window->SnoozeCombo());
+        QWidget *field = combo->lineEdit() ? static_cast<QWidget *>(combo->lineEdit()) : combo;
+        DesktopPerson::Click(field, QPoint(field->width() / 3, field->height() / 2));
+        DesktopPerson::Keys({QStringLiteral("ctrl+a")});
+        DesktopPerson::Type(text);
+    }
+
+  public:
+    // One window that comes up, and how the person answers it.
+    struct Step
+    {
+        QString shows;  // a part of its text or title, or its class name
+        QString choose; // a choice clicked first (a radio button, a check box), or empty
+        QString type;   // typed into what has the focus before the answer, or empty
+        QString answer; // the button pressed, or "key:" and a key as xdotool names it
+    };
+
+  protected:
+    // Runs `open` and answers the windows it brings up (boxes and dialogs, modal or not), in
+    // turn, as the steps say. A step whose window does not come up, or comes up grey, or
+    // whose button is grey, fails the test; so does a window left up after the last step.
+    void Answer(const std::function<void()> &open, const std::vector<Step> &steps, int timeoutMs = 15000);
+
+    CDateTime m_now;
+};
+
+#include <QSystemTrayIcon>
+
+inline QRect DesktopProgramFixture::TrayIconRect() const
+{
+    for (QSystemTrayIcon *icon : Frame().findChildren<QSystemTrayIcon *>())
+        if (icon->isVisible())
+            return icon->geometry();
+    return QRect();
+}
+
+inline void DesktopProgramFixture::Answer(const std::function<void()> &open, const std::vector<Step> &steps,
+                                          int timeoutMs)
+{
+    QSet<QWidget *> before;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before.insert(w);
+    std::size_t next = 0;
+    QSet<QWidget *> handled;
+    QList<QPointer<QWidget>> answered;
+    auto matches = [](QWidget &w, const QString &shows) {
+        return DesktopPerson::TextOf(w).contains(shows) ||
+               QString::fromLatin1(w.metaObject()->className()) == shows;
+    };
+    // The window that takes input now: the modal one, else a window the steps brought up.
+    auto candidate = [&]() -> QWidget * {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            return handled.contains(modal) ? nullptr : modal;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow() && !before.contains(w) && !handled.contains(w) &&
+                w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && !qobject_cast<QMenu *>(w) &&
+                next < steps.size() && matches(*w, steps[next].shows))
+                return w;
+        return nullptr;
+    };
+    bool failed = false;
+    auto act = [&](QWidget *w) {
+        const Step &step = steps[next++];
+        handled.insert(w);
+        answered.append(w);
+        if (!DesktopPerson::WaitShown(w)) {
+            ADD_FAILURE() << "not shown: " << step.shows.toStdString();
+            failed = true;
+            return;
+        }
+        DesktopPerson::Settle(100);
+        const QString text = DesktopPerson::TextOf(*w);
+        if (!matches(*w, step.shows)) {
+            ADD_FAILURE() << "expected \"" << step.shows.toStdString()
+                          << "\", came up: " << text.toStdString();
+            failed = true;
+            return;
+        }
+        EXPECT_TRUE(w->isEnabled()) << "grey: " << text.toStdString();
+        if (!step.choose.isEmpty()) {
+            DesktopPerson::Pick(*w, step.choose);
+            QAbstractButton *chosen = DesktopPerson::Button(*w, step.choose);
+            EXPECT_TRUE(chosen && (!chosen->isCheckable() || chosen->isChecked()))
+                << "not chosen: " << step.choose.toStdString();
+        }
+        if (!step.type.isEmpty())
+            DesktopPerson::Type(step.type);
+        if (step.answer.startsWith(QLatin1String("key:"))) {
+            DesktopPerson::Activate(w);
+            DesktopPerson::Key(step.answer.mid(4));
+        } else if (!step.answer.isEmpty()) {
+            DesktopPerson::Press(*w, step.answer);
+        }
+    };
+    // Each look is a timer of its own, armed before acting: an answer that brings up the next
+    // box runs that box's loop inside it, where the next look has to come.
+    QObject looks;
+    std::function<void()> look = [&] {
+        if (failed || next >= steps.size())
+            return;
+        QTimer::singleShot(25, &looks, look);
+        if (QWidget *w = candidate())
+            act(w);
+    };
+    QTimer::singleShot(25, &looks, look);
+    // A window nobody answers is closed as the window manager closes it, so that the test ends.
+    bool late = false;
+    QTimer::singleShot(timeoutMs, &looks, [&] {
+        late = true;
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    open();
+    while (!failed && !late && next < steps.size() && waited.elapsed() < timeoutMs)
+        DesktopPerson::Settle(25);
+    failed = true; // no more looks
+    if (next < steps.size())
+        ADD_FAILURE() << "did not come up, or was not answered in time: " << steps[next].shows.toStdString();
+    if (late)
+        ADD_FAILURE() << "a window was left unanswered";
+    // What was answered is gone.
+    for (const QPointer<QWidget> &w : answered)
+        if (!Gone(w))
+            ADD_FAILURE() << "left up: " << DesktopPerson::TextOf(*w).toStdString();
+}
