@@ -1021,9 +1021,24 @@ bool CCalendarDocument::FindPendingReminder(CCalendarItem &item) const
     CDateTime occurrence;
     CDateTime due;
     if (item.GetKind() == CCalendarItem::KindEvent) {
+        const auto &event = static_cast<const CEventItem &>(item);
         bool snoozed = false;
-        if (!static_cast<CEventItem &>(item).FindReminder(0, horizon, due, occurrence, snoozed))
+        if (!event.FindReminder(0, horizon, due, occurrence, snoozed))
             return false;
+        // The series' latest reminder of the day is still to come, while an earlier one of it
+        // came due and was not answered (its window was open when the program ended, or the
+        // program was not running): that one shows now, as an unanswered reminder of a single
+        // event does, and once answered the later one follows. A reminder exactly at the
+        // handled-up-to time counts as handled (a new series' handled time is such a one).
+        const CDateTime now = GetNow();
+        CDateTime pastDue, pastOccurrence;
+        bool pastSnoozed = false;
+        if (!snoozed && event.IsRecurring() && now < due &&
+            event.FindReminder(0, now, pastDue, pastOccurrence, pastSnoozed) && !pastSnoozed &&
+            pastOccurrence < occurrence && event.GetHandledUpTo() < pastDue) {
+            due = pastDue;
+            occurrence = pastOccurrence;
+        }
     } else if (item.GetKind() == CCalendarItem::KindTask) {
         if (!static_cast<CTaskItem &>(item).IsReminderDue(horizon, false, &occurrence, &due))
             return false;
