@@ -876,6 +876,13 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
     const QString previous = m_file.GetPath();
     const bool previousReadOnly = m_file.IsReadOnly();
     const std::unique_ptr<CCipher> previousKey = hadFile ? m_file.GetKey() : nullptr;
+    // The reminder windows go with the calendar that closes. Those up now come back with it
+    // when it opens again, at once rather than with the timers' next round a minute later.
+    std::vector<std::uint32_t> shownReminders;
+    if (m_windowHost) {
+        for (const IReminderWindow *window : m_windowHost->GetWindows())
+            shownReminders.push_back(window->GetRecordId());
+    }
     CloseAfterError(S_FALSE);
     const HRESULT hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
     if (hr == S_OK || !hadFile)
@@ -888,6 +895,9 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
     m_quietDamage = false;
     if (back != S_OK && back != S_FALSE && !IsQuietCode(back))
         ReportOpenError(previous, back);
+    // One that does not show now shows with the timers' round, which tries again.
+    if (back == S_OK && !shownReminders.empty())
+        ShowDueReminders(&shownReminders);
     return hr;
 }
 

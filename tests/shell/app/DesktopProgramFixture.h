@@ -195,6 +195,8 @@ class DesktopProgramFixture : public AppStartFixture
         QString choose; // a choice clicked first (a radio button, a check box), or empty
         QString type;   // typed into what has the focus before the answer, or empty
         QString answer; // the button pressed, or "key:" and a key as xdotool names it
+        // Looks at the program while the window is up, before it is answered.
+        std::function<void(QWidget &)> meanwhile = {};
     };
 
   protected:
@@ -261,6 +263,8 @@ inline void DesktopProgramFixture::Answer(const std::function<void()> &open, con
             return;
         }
         EXPECT_TRUE(w->isEnabled()) << "grey: " << text.toStdString();
+        if (step.meanwhile)
+            step.meanwhile(*w);
         if (!step.choose.isEmpty()) {
             DesktopPerson::Pick(*w, step.choose);
             QAbstractButton *chosen = DesktopPerson::Button(*w, step.choose);
