@@ -9,11 +9,13 @@
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
+#include <QSet>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -258,9 +260,10 @@ QAbstractButton *FindToPress(QWidget &window, const QString &text)
     const std::string shown = DesktopPerson::TextOf(window).toStdString();
     EXPECT_TRUE(window.isVisible()) << "the window is not shown: " << shown;
     EXPECT_TRUE(window.isEnabled()) << "the window is grey: " << shown;
-    if (QWidget *modal = DesktopPerson::ActiveModal())
+    if (QWidget *modal = DesktopPerson::ActiveModal()) {
         EXPECT_EQ(modal, &window) << "another modal window takes the input: "
                                   << DesktopPerson::TextOf(*modal).toStdString();
+    }
     QAbstractButton *button = DesktopPerson::Button(window, text);
     if (!button) {
         ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << shown;
@@ -355,6 +358,72 @@ double DesktopPerson::SeenShare(QWidget *window)
                     std::abs(qBlue(a[x]) - qBlue(b[x])) <= 24;
     }
     return double(same) / double(drawn.width() * drawn.height());
+}
+
+void DesktopPerson::ChooseFromMenu(const QString &text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QMenu *menu = nullptr;
+    while (waited.elapsed() < 3000) {
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && WaitShown(menu))
+            break;
+        Settle(20);
+    }
+    if (!menu) {
+        ADD_FAILURE() << "no menu opened for \"" << text.toStdString() << "\"";
+        return;
+    }
+    Settle(80);
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || Plain(action->text()) != Plain(text))
+            continue;
+        EXPECT_TRUE(action->isEnabled()) << "the menu entry \"" << text.toStdString() << "\" is grey";
+        Click(menu, menu->actionGeometry(action).center());
+        return;
+    }
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    ADD_FAILURE() << "no entry \"" << text.toStdString() << "\" in the menu: "
+                  << entries.join(QStringLiteral(", ")).toStdString();
+    menu->close();
+}
+
+void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &entries)
+{
+    qsizetype next = 0;
+    QSet<QMenu *> chosen; // the menus an entry was clicked in (a submenu opens over its menu)
+    QObject looks;
+    std::function<void()> look = [&] {
+        if (next >= entries.size())
+            return;
+        QTimer::singleShot(25, &looks, look);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || chosen.contains(menu))
+            return;
+        chosen.insert(menu);
+        ChooseFromMenu(entries[next++]);
+    };
+    QTimer::singleShot(25, &looks, look);
+    if (widget) {
+        Click(widget, at, 3);
+    } else {
+        Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
+             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (next < entries.size() && waited.elapsed() < 5000)
+        Settle(10);
+    if (next < entries.size()) {
+        ADD_FAILURE() << "no menu opened for \"" << entries[next].toStdString() << "\"";
+        next = entries.size(); // no more looks
+        if (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    }
 }
 
 QString DesktopPerson::PlainText(const QString &text)

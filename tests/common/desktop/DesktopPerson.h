@@ -52,6 +52,16 @@ class DesktopPerson
     // window up) as a person does: fails the test when the window or the button is not shown
     // and enabled, or the window is not the one that takes input.
     static void Pick(QWidget &window, const QString &text);
+    // In the menu that is open (a context menu, a submenu just opened), clicks the entry named
+    // `text` (its key mark left out); fails the test when no menu opens, the menu has no such
+    // entry, or the entry is grey.
+    static void ChooseFromMenu(const QString &text);
+    // A right click at `at` in `widget` (with a null widget: at `at` on the screen) opens a
+    // context menu; the entries named are clicked in turn (a submenu's name, then its entry).
+    // The entries are chosen from inside the menu, so a menu that runs its own loop is chosen
+    // from as one that only pops up; fails the test when no menu opens or an entry is missing
+    // or grey.
+    static void ContextMenu(QWidget *widget, QPoint at, const QStringList &entries);
     // The text a box shows (its message), or the window's title for a dialog.
     static QString TextOf(QWidget &window);
     // A button's or menu entry's text without its key mark ("&Yes" is "Yes").

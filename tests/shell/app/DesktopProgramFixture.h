@@ -153,27 +153,15 @@ class DesktopProgramFixture : public AppStartFixture
         ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
         DesktopPerson::Click(menu, menu->actionGeometry(action).center());
     }
-    // A right click on the tray icon opens its menu; the entry of that text is clicked.
-    void TrayCommand(const QString &text)
+    // A right click on the tray icon opens its menu; the entries named are clicked in turn (a
+    // submenu's name, then its entry).
+    void TrayCommand(const QStringList &entries)
     {
-        QMenu *menu = Frame().TrayMenu();
-        ASSERT_NE(menu, nullptr);
         const QRect icon = TrayIconRect();
         ASSERT_FALSE(icon.isEmpty()) << "no tray icon on the screen";
-        DesktopPerson::Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                            QString::number(icon.center().x()), QString::number(icon.center().y()),
-                            QStringLiteral("click"), QStringLiteral("3")});
-        ASSERT_TRUE(DesktopPerson::WaitShown(menu)) << "the tray's menu did not open";
-        DesktopPerson::Settle(100);
-        for (QAction *action : menu->actions())
-            if (!action->isSeparator() &&
-                DesktopPerson::PlainText(action->text()) == DesktopPerson::PlainText(text)) {
-                ASSERT_TRUE(action->isEnabled()) << text.toStdString() << " is grey";
-                DesktopPerson::Click(menu, menu->actionGeometry(action).center());
-                return;
-            }
-        FAIL() << "no entry " << text.toStdString() << " in the tray's menu";
+        DesktopPerson::ContextMenu(nullptr, icon.center(), entries);
     }
+    void TrayCommand(const QString &entry) { TrayCommand(QStringList{entry}); }
     QRect TrayIconRect() const;
 
     // Types into the reminder's snooze field as a person does: a click into it, all of it
@@ -195,6 +183,9 @@ class DesktopProgramFixture : public AppStartFixture
         QString choose; // a choice clicked first (a radio button, a check box), or empty
         QString type;   // typed into what has the focus before the answer, or empty
         QString answer; // the button pressed, or "key:" and a key as xdotool names it
+        // The answer leaves the window up (a button that opens a dialog over it); a later step
+        // answers it again.
+        bool stays = false;
         // Looks at the program while the window is up, before it is answered.
         std::function<void(QWidget &)> meanwhile = {};
     };
@@ -232,23 +223,31 @@ inline void DesktopProgramFixture::Answer(const std::function<void()> &open, con
         return DesktopPerson::TextOf(w).contains(shows) ||
                QString::fromLatin1(w.metaObject()->className()) == shows;
     };
+    // The windows up when each answer that is still running began. A person's next answer comes
+    // once the program has taken the last one in: a window that was up before the running
+    // answer waits until that answer has returned (the box it closed has left its loop), and
+    // only a window the answer brought up is answered inside it.
+    std::vector<QSet<QWidget *>> running;
+    auto waits = [&](QWidget *w) { return !running.empty() && running.back().contains(w); };
     // The window that takes input now: the modal one, else a window the steps brought up.
     auto candidate = [&]() -> QWidget * {
         QWidget *modal = QApplication::activeModalWidget();
         if (modal && modal->isVisible())
-            return handled.contains(modal) ? nullptr : modal;
+            return handled.contains(modal) || waits(modal) ? nullptr : modal;
         for (QWidget *w : QApplication::topLevelWidgets())
-            if (w->isVisible() && w->isWindow() && !before.contains(w) && !handled.contains(w) &&
+            if (w->isVisible() && w->isWindow() && !before.contains(w) && !handled.contains(w) && !waits(w) &&
                 w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && !qobject_cast<QMenu *>(w) &&
                 next < steps.size() && matches(*w, steps[next].shows))
                 return w;
         return nullptr;
     };
     bool failed = false;
-    auto act = [&](QWidget *w) {
+    auto answer = [&](QWidget *w) {
         const Step &step = steps[next++];
-        handled.insert(w);
-        answered.append(w);
+        if (!step.stays) {
+            handled.insert(w);
+            answered.append(w);
+        }
         if (!DesktopPerson::WaitShown(w)) {
             ADD_FAILURE() << "not shown: " << step.shows.toStdString();
             failed = true;
@@ -276,9 +275,20 @@ inline void DesktopProgramFixture::Answer(const std::function<void()> &open, con
         if (step.answer.startsWith(QLatin1String("key:"))) {
             DesktopPerson::Activate(w);
             DesktopPerson::Key(step.answer.mid(4));
+        } else if (step.stays) {
+            DesktopPerson::Pick(*w, step.answer);
         } else if (!step.answer.isEmpty()) {
             DesktopPerson::Press(*w, step.answer);
         }
+    };
+    auto act = [&](QWidget *w) {
+        QSet<QWidget *> up;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                up.insert(t);
+        running.push_back(up);
+        answer(w);
+        running.pop_back();
     };
     // Each look is a timer of its own, armed before acting: an answer that brings up the next
     // box runs that box's loop inside it, where the next look has to come.
@@ -295,6 +305,7 @@ inline void DesktopProgramFixture::Answer(const std::function<void()> &open, con
     bool late = false;
     QTimer::singleShot(timeoutMs, &looks, [&] {
         late = true;
+        DesktopPerson::Screen(QStringLiteral("unanswered"));
         if (QWidget *modal = QApplication::activeModalWidget())
             modal->close();
     });

@@ -123,8 +123,9 @@ TEST_F(ReminderDesktopTest, RemindersShowOverTheMainWindowInFullScreen)
         DesktopPerson::Key(QStringLiteral("F11"));
         ASSERT_TRUE(WaitUntil([&] { return Window()->isFullScreen(); }));
         DesktopPerson::Settle(300);
-        if (before)
+        if (before) {
             EXPECT_GT(DesktopPerson::SeenShare(before), 0.9) << "the one on top that was up";
+        }
 
         QPointer<CReminderDlg> window = ShowReminder(QStringLiteral("Due in full screen"));
         ASSERT_TRUE(window);
