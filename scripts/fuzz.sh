@@ -41,8 +41,10 @@ else
   exit 2
 fi
 build="$root/build-fuzz"
+# The targets link the libraries they read through: built in batches and through the compile cache.
+source "$root/scripts/buildenv.sh"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTESSIVO_FUZZ=ON \
-  -DTESSIVO_TESTS=OFF
+  -DTESSIVO_TESTS=OFF -DTESSIVO_UNITY=ON "${launcher[@]}"
 mapfile -t binaries < <(printf 'tessivo_%s_fuzz\n' "${run[@]}")
 cmake --build "$build" -j 3 --target "${binaries[@]}"
 for target in "${run[@]}"; do

@@ -20,13 +20,20 @@ void CMainViewContainer::SetDocument(CCalendarDocument *document)
         ClearEntries();
         SetDataSource(nullptr, nullptr);
         m_port.reset();
+        m_filterFile.clear();
         return;
     }
     auto port = std::make_unique<CDocumentItemPort>(*document);
     SetDataSource(port.get(), port.get());
     m_port = std::move(port);
-    // A new calendar has its own item types and categories: the filter is resolved again.
-    m_filter.Reset();
+    // A calendar opened anew has its own item types and categories: the filter starts again from
+    // what the view remembers for it. The same calendar bound again (its item types or options
+    // changed) keeps the filter the person chose, found again by its name.
+    const QString path = document->GetDataFile().GetPath();
+    if (path != m_filterFile) {
+        m_filter.Reset();
+        m_filterFile = path;
+    }
     LoadPaneOptions(true);
 }
 

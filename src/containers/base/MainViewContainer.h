@@ -53,4 +53,6 @@ class CMainViewContainer : public CViewContainer, public IMainBaseContainer
 
   private:
     std::unique_ptr<CDocumentItemPort> m_port;
+    // The calendar the filter was chosen in.
+    QString m_filterFile;
 };

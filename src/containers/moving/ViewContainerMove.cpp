@@ -65,6 +65,22 @@ void MakeDuplicate(CCalendarItem &item)
     item.SetUniqueId(QString());
 }
 
+// The day the dragged items were taken by, which a drop on a day replaces: the day of the cell
+// pressed in a view of days (the drag leaves it the current cell), else the first item's own
+// day (a list's rows are no days).
+CDateTime GrabbedDay(const CDragState &drag, const CDateTime &fallback)
+{
+    const CCalendarViewCtrl *source = drag.sourceView;
+    if (source && source->m_cellsAreDates && source->GetCurrentCell() >= 0) {
+        const CDateTime day = source->GetDayDate(source->GetCurrentCell());
+        if (HasDate(day))
+            return day.DatePart();
+    }
+    if (!drag.dragItems.empty() && HasDate(drag.dragItems.front().start))
+        return drag.dragItems.front().start.DatePart();
+    return fallback;
+}
+
 bool NextDueDate(const CTaskItem &task, CDateTime &next)
 {
     return task.GetNextDueDate(GetToday().Value() != 0.0 ? GetToday() : GetNow().DatePart(), next);
@@ -92,10 +108,10 @@ bool CViewContainer::MoveItems(CCalendarViewCtrl *targetView, bool confirm, int 
     const bool hasDrop = HasDate(dropDate);
     CDateSpan offset(0.0);
     if (hasDrop) {
-        offset = dropDate - GetCurrentDate();
+        RebuildDragItems(drag);
+        offset = dropDate.DatePart() - GrabbedDay(drag, GetCurrentDate());
         if (move && offset.Value() == 0.0)
             return false;
-        RebuildDragItems(drag);
     }
     const bool inView = drag.sourceView && drag.sourceView == view;
     ITaskPadPort *taskPad = Context().taskPad;
@@ -217,7 +233,10 @@ bool CViewContainer::MoveItems(CCalendarViewCtrl *targetView, bool confirm, int 
             if (hr != S_OK)
                 return fail(hr, i);
             changedAny = true;
-            if (seriesItem && move)
+            // The item leaves every view of the container where it was, also a view the drag
+            // only started in: the time grid's entry of an event now in the banner, or the
+            // other way round, would stay behind as a second copy of it.
+            if (move)
                 RemoveItemEntries(item.recordId);
             ShowStoredItem(std::move(event));
             continue;

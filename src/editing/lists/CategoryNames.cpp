@@ -5,7 +5,9 @@
 
 #include <algorithm>
 
-QStringList CCategoryNames::Split(const QString &text)
+namespace {
+// The names of the text as it gives them, trimmed, without empty ones and exact repeats.
+QStringList NamesAsGiven(const QString &text)
 {
     QString normalised = text.trimmed();
     normalised.replace(QLatin1Char('\t'), QLatin1Char(' '));
@@ -16,7 +18,11 @@ QStringList CCategoryNames::Split(const QString &text)
         if (!name.isEmpty() && !names.contains(name))
             names.append(name);
     }
-    std::sort(names.begin(), names.end());
+    return names;
+}
+
+QStringList WithoutRepeatsIgnoringCase(const QStringList &names)
+{
     QStringList kept;
     for (const QString &name : names) {
         if (!kept.contains(name, Qt::CaseInsensitive))
@@ -24,10 +30,23 @@ QStringList CCategoryNames::Split(const QString &text)
     }
     return kept;
 }
+} // namespace
+
+QStringList CCategoryNames::Split(const QString &text)
+{
+    QStringList names = NamesAsGiven(text);
+    std::sort(names.begin(), names.end());
+    return WithoutRepeatsIgnoringCase(names);
+}
 
 QString CCategoryNames::Join(const QString &text)
 {
     return Split(text).join(QStringLiteral(", "));
+}
+
+QString CCategoryNames::JoinInOrder(const QString &text)
+{
+    return WithoutRepeatsIgnoringCase(NamesAsGiven(text)).join(QStringLiteral(", "));
 }
 
 QStringList CCategoryNames::DefaultNames()

@@ -15,6 +15,9 @@ class CCategoryNames
     static QStringList Split(const QString &text);
     // The names of Split joined by ", ".
     static QString Join(const QString &text);
+    // As Join, the names in the order the text gives them: a name equal, ignoring case, to one
+    // before it is dropped. For texts an item carries as written elsewhere.
+    static QString JoinInOrder(const QString &text);
     // The default names of the master category list.
     static QStringList DefaultNames();
 };

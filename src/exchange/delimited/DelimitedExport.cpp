@@ -17,16 +17,6 @@
 
 namespace {
 
-// The locale's short date with the whole year: an import reads two digits as a year within a
-// century of today, which an item of 2047 or 1946 is not always.
-QString DateText(const CDateTime &date)
-{
-    QString format = GetLocaleFormats().shortDate;
-    format.replace(QStringLiteral("%#y"), QStringLiteral("%Y"));
-    format.replace(QStringLiteral("%y"), QStringLiteral("%Y"));
-    return FormatDateTime(date, format);
-}
-
 QString CategoriesText(const QString &categories)
 {
     QString text = categories;
@@ -42,6 +32,14 @@ HRESULT WriteRow(CDelimitedFile &out, QChar delimiter, const QStringList &row)
 }
 
 } // namespace
+
+QString CDelimitedExport::DateText(const CDateTime &date)
+{
+    QString format = GetLocaleFormats().shortDate;
+    format.replace(QStringLiteral("%#y"), QStringLiteral("%Y"));
+    format.replace(QStringLiteral("%y"), QStringLiteral("%Y"));
+    return FormatDateTime(date, format);
+}
 
 QString CDelimitedExport::TimeText(const CDateTime &time)
 {

@@ -66,6 +66,9 @@ class CDelimitedExport
     // series without one to `endlessThrough`. Records that cannot be read reach nowhere.
     static HRESULT AllItemsRange(int kind, CDataFile &file, const CDateTime &today, AllItems &range);
 
+    // The locale's short date with the whole year: an import reads two digits as a year within
+    // a century of today, which an item of 2047 or 1946 is not always.
+    static QString DateText(const CDateTime &date);
     // The locale's time, with the seconds when they are not zero (an import reads them back).
     static QString TimeText(const CDateTime &time);
 

@@ -16,6 +16,7 @@
 #include <QHash>
 #include <QMultiHash>
 #include <QSet>
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -69,8 +70,9 @@ void ApplyCommonField(CCalendarItem &item, int field, const QString &cell, const
             item.SetNotes(cell);
         break;
     case CImportFields::Categories:
+        // In the record's order: a file the program wrote carries the item's own.
         if (!cell.isEmpty())
-            item.SetCategories(CCategoryNames::Join(cell));
+            item.SetCategories(CCategoryNames::JoinInOrder(cell));
         break;
     case CImportFields::Hidden:
         item.SetFlag(CCalendarItem::FlagHidden, IsTrueText(cell));
@@ -196,47 +198,64 @@ class CStoredSeries
 
     bool IsSeries(std::uint32_t recordId) const { return m_ids.contains(recordId); }
 
-    // The stored series with an occurrence of this subject starting at this moment.
-    CEventItem *FindEvent(const QString &subject, const CDateTime &start, COccurrence &found)
+    // An occurrence of a stored event series: the series by its index, and the occurrence.
+    struct EventMatch
     {
+        int series = -1;
+        COccurrence occurrence;
+    };
+    // The occurrences of this subject starting at this moment, of every stored series, but
+    // those a record of this run already stands for.
+    std::vector<EventMatch> FindEvents(const QString &subject, const CDateTime &start) const
+    {
+        std::vector<EventMatch> found;
         const CDateSpan second(1.0 / 86400.0);
         for (auto it = m_bySubject.constFind(subject); it != m_bySubject.constEnd() && it.key() == subject;
              ++it) {
-            CEventItem &event = m_events[std::size_t(it.value())];
+            const CEventItem &event = m_events[std::size_t(it.value())];
             for (const COccurrence &o : event.OccurrencesInWindow(start - second, start + second)) {
                 const CRecurrenceException *change =
                     o.exceptionIndex >= 0 ? event.GetExceptionAt(o.exceptionIndex) : nullptr;
                 const QString &own = change && (change->overrideFlags & CRecurrenceException::OverrideSubject)
                                          ? change->subject
                                          : event.GetSubject();
-                if (SameMoment(o.start, start) && own == subject) {
-                    found = o;
-                    return &event;
-                }
+                if (SameMoment(o.start, start) && own == subject &&
+                    !m_taken.contains({it.value(), o.keyDate.Value()}))
+                    found.push_back({it.value(), o});
             }
         }
-        return nullptr;
+        return found;
     }
 
-    // The open task series of this subject due on this day: its own due date or one it steps to.
-    CTaskItem *FindTask(const QString &subject, const CDateTime &due)
+    // The open task series of this subject due on this day (their own due date or one they
+    // step to), but those a record of this run already stands for on that day.
+    std::vector<int> FindTasks(const QString &subject, const CDateTime &due) const
     {
+        std::vector<int> found;
         for (auto it = m_bySubject.constFind(subject); it != m_bySubject.constEnd() && it.key() == subject;
              ++it) {
-            CTaskItem &task = m_tasks[std::size_t(it.value())];
+            const CTaskItem &task = m_tasks[std::size_t(it.value())];
             CDateTime on;
-            if (task.GetDueDate() == due ||
-                (due > task.GetDueDate() && task.GetOccurrenceOnOrAfter(due, on) && on == due))
-                return &task;
+            if ((task.GetDueDate() == due ||
+                 (due > task.GetDueDate() && task.GetOccurrenceOnOrAfter(due, on) && on == due)) &&
+                !m_taken.contains({it.value(), due.Value()}))
+                found.push_back(it.value());
         }
-        return nullptr;
+        return found;
     }
+
+    CEventItem &Event(int index) { return m_events[std::size_t(index)]; }
+    CTaskItem &Task(int index) { return m_tasks[std::size_t(index)]; }
+    // A record stands for this occurrence (by its key date, a task's by its due date): a later
+    // record of the run does not find it again.
+    void Take(int index, const CDateTime &key) { m_taken.insert({index, key.Value()}); }
 
   private:
     std::vector<CEventItem> m_events;
     std::vector<CTaskItem> m_tasks;
     QMultiHash<QString, int> m_bySubject;
     QSet<std::uint32_t> m_ids;
+    QSet<std::pair<int, double>> m_taken;
 };
 
 // What a record changes in the occurrence of a series it stands for, as that occurrence's
@@ -286,6 +305,81 @@ bool SameAsTaskSeries(const CTaskItem &row, const RecordSays &says, const CTaskI
            !(says.Maps(CImportFields::Hidden) &&
              row.HasFlag(CCalendarItem::FlagHidden) != series.HasFlag(CCalendarItem::FlagHidden)) &&
            !(says.typeGiven && row.GetItemTypeName() != series.GetItemTypeName()) && !says.completedGiven;
+}
+
+// How closely a record stands for a stored item or occurrence of its subject and start (a
+// task's due date). Of several, a record stands for the one it leaves as it is, then for one
+// with its end (a task's start date): a single item before an occurrence of a series, since a
+// single is nothing but its row; beyond that for an occurrence before a single, as a series
+// writes a row for each of its own.
+enum class Closeness
+{
+    Unchanged = 0,
+    SameEnd = 1,
+    SubjectAndStart = 2,
+};
+
+// What a record says of the texts and flags every item has, against a stored item's.
+bool SameCommonFields(const CCalendarItem &row, const RecordSays &says, const CCalendarItem &stored)
+{
+    return !(says.Maps(CImportFields::Notes) && row.GetNotes() != stored.GetNotes()) &&
+           !(says.Maps(CImportFields::Categories) && row.GetCategories() != stored.GetCategories()) &&
+           !(says.Maps(CImportFields::Hidden) &&
+             row.HasFlag(CCalendarItem::FlagHidden) != stored.HasFlag(CCalendarItem::FlagHidden)) &&
+           !(says.typeGiven && row.GetItemTypeName() != stored.GetItemTypeName());
+}
+
+Closeness EventCloseness(const CEventItem &row, const RecordSays &says, const CEventItem &single)
+{
+    if (says.endGiven && !SameSpan(row.GetDuration(), single.GetDuration()))
+        return Closeness::SubjectAndStart;
+    const bool same = SameCommonFields(row, says, single) &&
+                      !(says.Maps(CImportFields::Location) && row.GetLocation() != single.GetLocation());
+    return same ? Closeness::Unchanged : Closeness::SameEnd;
+}
+
+Closeness OccurrenceCloseness(const CEventItem &row, const RecordSays &says, const CEventItem &series,
+                              const COccurrence &o)
+{
+    if (says.endGiven && !SameSpan(row.GetDuration(), o.duration))
+        return Closeness::SubjectAndStart;
+    // The notes an occurrence shows are its own; categories, hidden and type the series'.
+    RecordSays seriesWide = says;
+    seriesWide.mapped &= ~(1U << (CImportFields::Notes - 16));
+    CRecurrenceException change;
+    const bool same =
+        SameCommonFields(row, seriesWide, series) && !OccurrenceChange(series, o, row, says, change);
+    return same ? Closeness::Unchanged : Closeness::SameEnd;
+}
+
+// A task's start date as a record gives it, against a stored task's: for an occurrence of a task
+// series, as far before its due date as the series' start is before the series' due date.
+bool SameTaskStart(const CTaskItem &row, const RecordSays &says, const CTaskItem &stored)
+{
+    if (!says.Maps(CImportFields::StartDate))
+        return true;
+    if (row.HasStartDate() != stored.HasStartDate())
+        return false;
+    return !row.HasStartDate() ||
+           SameSpan(row.GetDueDate() - row.GetStartDate(), stored.GetDueDate() - stored.GetStartDate());
+}
+
+Closeness TaskCloseness(const CTaskItem &row, const RecordSays &says, const CTaskItem &single)
+{
+    if (!SameTaskStart(row, says, single))
+        return Closeness::SubjectAndStart;
+    const bool sameCompletion =
+        !says.Maps(CImportFields::DateCompleted) ||
+        (row.IsCompleted() == single.IsCompleted() &&
+         (!row.IsCompleted() || row.GetCompletedDate().DatePart() == single.GetCompletedDate().DatePart()));
+    return SameCommonFields(row, says, single) && sameCompletion ? Closeness::Unchanged : Closeness::SameEnd;
+}
+
+Closeness TaskSeriesCloseness(const CTaskItem &row, const RecordSays &says, const CTaskItem &series)
+{
+    if (!SameTaskStart(row, says, series))
+        return Closeness::SubjectAndStart;
+    return SameAsTaskSeries(row, says, series) ? Closeness::Unchanged : Closeness::SameEnd;
 }
 
 } // namespace
@@ -461,14 +555,18 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
             continue;
         }
 
-        // Dates, and the stored twin this record duplicates: an occurrence of a stored series
-        // first, else a stored item with the same subject and date.
+        // Dates, and what of the stored items this record duplicates: the single items and the
+        // occurrences of series with its subject and date.
         RecordSays says = fileSays;
         says.typeGiven = typeGiven;
-        ItemFingerprint *twin = nullptr;
-        CEventItem *series = nullptr;
-        CTaskItem *taskSeries = nullptr;
-        COccurrence occurrence;
+        struct Candidate
+        {
+            ItemFingerprint *single = nullptr;
+            int series = -1; // the stored series' index
+            COccurrence occurrence;
+            Closeness closeness = Closeness::SubjectAndStart;
+        };
+        std::vector<Candidate> candidates;
         if (tasks) {
             if (dueDate.IsValid() && dueDate.Value() != 0.0) {
                 task.SetDueDate(dueDate);
@@ -479,16 +577,15 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
             if (says.completedGiven)
                 task.MarkCompleted(completedDate);
             if (task.HasDueDate())
-                taskSeries = stored.FindTask(task.GetSubject(), task.GetDueDate());
+                for (const int index : stored.FindTasks(task.GetSubject(), task.GetDueDate()))
+                    candidates.push_back({nullptr, index, COccurrence(), Closeness::SubjectAndStart});
             const std::uint32_t crc = Fingerprint(task.GetSubject(), task.GetDueDate());
             const bool hasDue = task.HasDueDate();
             for (ItemFingerprint &print : prints) {
                 const bool printHasDue = (print.taskFlags & CCalendarItem::TaskFlagHasDue) != 0;
                 if (print.recordId != 0 && print.checksum == crc && hasDue == printHasDue &&
-                    (!hasDue || print.date == task.GetDueDate()) && !stored.IsSeries(print.recordId)) {
-                    twin = &print;
-                    break;
-                }
+                    (!hasDue || print.date == task.GetDueDate()) && !stored.IsSeries(print.recordId))
+                    candidates.push_back({&print, -1, COccurrence(), Closeness::SubjectAndStart});
             }
         } else {
             if (startDate.Value() != 0.0) {
@@ -500,18 +597,57 @@ HRESULT CDelimitedImport::Run(const Request &request, CDataFile &file, CItemType
                     says.endGiven = endDate.Value() != 0.0 || endTime >= 0;
                 }
             }
-            series = stored.FindEvent(event.GetSubject(), event.GetStart(), occurrence);
+            for (const CStoredSeries::EventMatch &match :
+                 stored.FindEvents(event.GetSubject(), event.GetStart()))
+                candidates.push_back({nullptr, match.series, match.occurrence, Closeness::SubjectAndStart});
             const std::uint32_t crc = Fingerprint(event.GetSubject(), event.GetStart());
             for (ItemFingerprint &print : prints)
                 if (print.recordId != 0 && print.checksum == crc && print.date == event.GetStart() &&
-                    !stored.IsSeries(print.recordId)) {
-                    twin = &print;
-                    break;
-                }
+                    !stored.IsSeries(print.recordId))
+                    candidates.push_back({&print, -1, COccurrence(), Closeness::SubjectAndStart});
         }
+        // Which one it stands for matters only where it replaces one of several.
+        const Candidate *chosen = candidates.empty() ? nullptr : &candidates.front();
+        if (candidates.size() > 1 && request.duplicates == ReplaceDuplicates) {
+            for (Candidate &c : candidates) {
+                if (c.single && tasks) {
+                    CTaskItem single(c.single->recordId);
+                    if ((hr = file.LoadTask(single)) != S_OK)
+                        break;
+                    c.closeness = TaskCloseness(task, says, single);
+                } else if (c.single) {
+                    CEventItem single(c.single->recordId);
+                    if ((hr = file.LoadEvent(single)) != S_OK)
+                        break;
+                    c.closeness = EventCloseness(event, says, single);
+                } else {
+                    c.closeness =
+                        tasks ? TaskSeriesCloseness(task, says, stored.Task(c.series))
+                              : OccurrenceCloseness(event, says, stored.Event(c.series), c.occurrence);
+                }
+            }
+            if (hr != S_OK) {
+                result = hr;
+                break;
+            }
+            const auto rank = [](const Candidate &c) {
+                const bool first =
+                    c.closeness == Closeness::SubjectAndStart ? c.series >= 0 : c.single != nullptr;
+                return std::pair(int(c.closeness), first ? 0 : 1);
+            };
+            chosen =
+                &*std::min_element(candidates.begin(), candidates.end(),
+                                   [&](const Candidate &a, const Candidate &b) { return rank(a) < rank(b); });
+        }
+        ItemFingerprint *twin = chosen ? chosen->single : nullptr;
+        CEventItem *series =
+            chosen && !tasks && chosen->series >= 0 ? &stored.Event(chosen->series) : nullptr;
+        CTaskItem *taskSeries =
+            chosen && tasks && chosen->series >= 0 ? &stored.Task(chosen->series) : nullptr;
+        const COccurrence occurrence = chosen ? chosen->occurrence : COccurrence();
         const bool ofSeries = series || taskSeries;
-        if (ofSeries)
-            twin = nullptr;
+        if (ofSeries && request.duplicates == ReplaceDuplicates)
+            stored.Take(chosen->series, tasks ? task.GetDueDate() : occurrence.keyDate);
         if ((twin || ofSeries) && request.duplicates == SkipDuplicates) {
             ++m_counts.skipped;
             m_log.Add(CImportLog::DuplicateSkipped, recordNumber);

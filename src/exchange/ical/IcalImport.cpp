@@ -22,6 +22,7 @@
 #include <QStringDecoder>
 #include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <memory>
 #include <unordered_map>
 
@@ -43,6 +44,49 @@ QByteArray UnfoldedValue(const char *text, qsizetype begin, qsizetype end)
     line.replace("\r\n ", "").replace("\r\n\t", "").replace("\n ", "").replace("\n\t", "");
     const qsizetype colon = line.indexOf(':');
     return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
+}
+
+// UTF-16 without a byte-order mark ("Unicode text" of some programs), told by the zero bytes
+// that the mostly ASCII lines of a calendar put at every other place; None for anything else.
+ByteOrderMark UnmarkedUtf16(const QByteArray &data)
+{
+    const qsizetype pairs = std::min<qsizetype>(data.size(), 1024) / 2;
+    qsizetype little = 0, big = 0;
+    for (qsizetype i = 0; i < pairs; ++i) {
+        const char first = data[2 * i], second = data[2 * i + 1];
+        little += first != 0 && second == 0;
+        big += first == 0 && second != 0;
+    }
+    if (pairs < 2)
+        return ByteOrderMark::None;
+    if (little * 4 >= pairs * 3)
+        return ByteOrderMark::Utf16LE;
+    if (big * 4 >= pairs * 3)
+        return ByteOrderMark::Utf16BE;
+    return ByteOrderMark::None;
+}
+
+// The data without the byte-order marks that start its lines: files joined one after the other,
+// or a line taken from another file, bring them in front of a line that then names no property.
+void DropMarksAtLineStarts(QByteArray &data)
+{
+    static const QByteArray mark("\xEF\xBB\xBF");
+    if (!data.contains(mark))
+        return;
+    QByteArray kept;
+    kept.reserve(data.size());
+    const char *const text = data.constData();
+    const qsizetype size = data.size();
+    qsizetype at = 0;
+    while (at < size) {
+        while (size - at >= mark.size() && std::memcmp(text + at, mark.constData(), size_t(mark.size())) == 0)
+            at += mark.size();
+        const qsizetype eol = data.indexOf('\n', at);
+        const qsizetype end = eol < 0 ? size : eol + 1;
+        kept.append(text + at, end - at);
+        at = end;
+    }
+    data = std::move(kept);
 }
 
 // What one imported component turned into.
@@ -543,9 +587,6 @@ HRESULT CImporter::Scan(const QByteArray &data)
                 break;
         }
         const qsizetype lineEnd = pos;
-        // Calendars joined from files that each began with a byte-order mark.
-        if (qsizetype mark = 0; FindByteOrderMark(head, &mark) == ByteOrderMark::Utf8)
-            head.remove(0, mark);
         if (head.isEmpty())
             continue;
         const qsizetype colon = head.indexOf(':');
@@ -1453,16 +1494,17 @@ HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *res
         return HresultFromSystem(SystemError::IoDevice);
     input.close();
     // Many programs start the file with a byte-order mark: it tells the encoding and is no part
-    // of the first line.
+    // of the first line. UTF-16 may also come without one.
     qsizetype mark = 0;
-    const ByteOrderMark encoding = FindByteOrderMark(data, &mark);
-    if (encoding == ByteOrderMark::Utf8) {
-        data.remove(0, mark);
-    } else if (encoding != ByteOrderMark::None) {
+    ByteOrderMark encoding = FindByteOrderMark(data, &mark);
+    if (encoding == ByteOrderMark::None)
+        encoding = UnmarkedUtf16(data);
+    if (encoding == ByteOrderMark::Utf16LE || encoding == ByteOrderMark::Utf16BE) {
         QStringDecoder decode(encoding == ByteOrderMark::Utf16LE ? QStringDecoder::Utf16LE
                                                                  : QStringDecoder::Utf16BE);
         data = QString(decode(QByteArrayView(data).sliced(mark))).toUtf8();
     }
+    DropMarksAtLineStarts(data);
 
     icalerror_set_errors_are_fatal(0);
     CImporter importer(request, out, *file, types);

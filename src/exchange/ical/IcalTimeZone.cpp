@@ -41,6 +41,28 @@ icaltimetype Floating(const QDateTime &t)
     return out;
 }
 
+// The zone's changes of offset after `from` up to `to`. Qt knows them from the zone's data and,
+// past the data's last change, from the rule the zone keeps; but its list stops at that seam,
+// and so does a step from the last change of the data: the walk steps over the seam itself.
+QTimeZone::OffsetDataList ZoneChangesBetween(const QTimeZone &zone, const QDateTime &from,
+                                             const QDateTime &to)
+{
+    QTimeZone::OffsetDataList out;
+    if (!zone.hasTransitions())
+        return out;
+    QDateTime at = from;
+    while (true) {
+        QTimeZone::OffsetData next = zone.nextTransition(at);
+        if (!next.atUtc.isValid())
+            next = zone.nextTransition(at.addSecs(1));
+        if (!next.atUtc.isValid() || next.atUtc <= at || next.atUtc > to)
+            break;
+        out.append(next);
+        at = next.atUtc;
+    }
+    return out;
+}
+
 icalcomponent *Observance(bool daylight, const QDateTime &wall, int from, int to, const char *name)
 {
     icalcomponent *c = icalcomponent_new(daylight ? ICAL_XDAYLIGHT_COMPONENT : ICAL_XSTANDARD_COMPONENT);
@@ -68,8 +90,7 @@ int AddLocalTimeZone(const QTimeZone &zone, icalcomponent *vtimezone, QByteArray
     atStart.offsetFromUtc = zone.offsetFromUtc(from);
     atStart.daylightTimeOffset = zone.isDaylightTime(from) ? zone.daylightTimeOffset(from) : 0;
     atStart.abbreviation = zone.abbreviation(from);
-    const QTimeZone::OffsetDataList transitions =
-        zone.hasTransitions() ? zone.transitions(from, to) : QTimeZone::OffsetDataList();
+    const QTimeZone::OffsetDataList transitions = ZoneChangesBetween(zone, from, to);
     bool everOffUtc = atStart.offsetFromUtc != 0;
     for (const QTimeZone::OffsetData &t : transitions)
         everOffUtc = everOffUtc || t.offsetFromUtc != 0;

@@ -166,10 +166,11 @@ void CIEBrowseFilePage::ShowAllItemsReach()
             S_OK ||
         !all.any)
         return;
-    QString text =
-        QStringLiteral("From %1 through %2").arg(FormatShortDate(all.first), FormatShortDate(all.last));
+    // Dates as the file writes them, with the whole year.
+    QString text = QStringLiteral("From %1 through %2")
+                       .arg(CDelimitedExport::DateText(all.first), CDelimitedExport::DateText(all.last));
     text += all.endless ? QStringLiteral("; series without an end date stop on %1.")
-                              .arg(FormatShortDate(all.endlessThrough))
+                              .arg(CDelimitedExport::DateText(all.endlessThrough))
                         : QStringLiteral(".");
     m_allReach->setText(text);
     m_allReach->setVisible(true);

@@ -123,7 +123,8 @@ CPrintPreviewBar::CPrintPreviewBar(QWidget *parent) : QToolBar(parent)
         QAction *action = addAction(Picture(id), QString::fromUtf8(text));
         SetButtonText(action, QString::fromUtf8(text));
         action->setData(id);
-        connect(action, &QAction::triggered, this, [this, id] { emit commandTriggered(id); });
+        // A copy: clang before 16 cannot capture a structured binding.
+        connect(action, &QAction::triggered, this, [this, command = id] { emit commandTriggered(command); });
         m_actions[id] = action;
     }
 }

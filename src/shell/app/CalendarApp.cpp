@@ -182,7 +182,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     m_waitingRetry.setInterval(200);
     connect(&m_waitingRetry, &QTimer::timeout, this, &CCalendarApp::RunWaitingRequests);
     if (ProgramSettings().followSessionChanges) {
-        auto *watcher = new CLogindWatcher(this);
+        auto *watcher = new CLogindWatcher(QDBusConnection::systemBus(), this);
         connect(watcher, &CLogindWatcher::SessionLeft, this,
                 [this] { m_lending->OnSessionLeft(PersonIsBusy()); });
         connect(watcher, &CLogindWatcher::SessionBack, this, [this] {

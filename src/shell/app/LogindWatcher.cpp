@@ -13,9 +13,8 @@ const QString kService = QStringLiteral("org.freedesktop.login1");
 const QString kSessionInterface = QStringLiteral("org.freedesktop.login1.Session");
 } // namespace
 
-CLogindWatcher::CLogindWatcher(QObject *parent) : QObject(parent)
+CLogindWatcher::CLogindWatcher(QDBusConnection bus, QObject *parent) : QObject(parent)
 {
-    QDBusConnection bus = QDBusConnection::systemBus();
     if (!bus.isConnected())
         return;
     QDBusInterface manager(kService, QStringLiteral("/org/freedesktop/login1"),
@@ -30,8 +29,6 @@ CLogindWatcher::CLogindWatcher(QObject *parent) : QObject(parent)
     m_watching = bus.connect(kService, path, QStringLiteral("org.freedesktop.DBus.Properties"),
                              QStringLiteral("PropertiesChanged"), this,
                              SLOT(OnPropertiesChanged(QString, QVariantMap, QStringList)));
-    bus.connect(kService, path, kSessionInterface, QStringLiteral("Lock"), this, SLOT(OnLock()));
-    bus.connect(kService, path, kSessionInterface, QStringLiteral("Unlock"), this, SLOT(OnUnlock()));
 }
 
 void CLogindWatcher::OnPropertiesChanged(const QString &interfaceName, const QVariantMap &changed, const QStringList &)
@@ -46,14 +43,4 @@ void CLogindWatcher::OnPropertiesChanged(const QString &interfaceName, const QVa
         emit SessionBack();
     else
         emit SessionLeft();
-}
-
-void CLogindWatcher::OnLock()
-{
-    emit SessionLeft();
-}
-
-void CLogindWatcher::OnUnlock()
-{
-    emit SessionBack();
 }

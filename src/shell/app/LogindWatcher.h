@@ -1,8 +1,10 @@
-// CLogindWatcher: tells when this desktop session stops being the active one or is locked,
-// and when it comes back, from logind over the system bus. Where there is no logind the
-// watcher stays silent.
+// CLogindWatcher: tells when this desktop session stops being the active one (another session
+// took the seat) and when it comes back, from logind over the system bus. A locked screen is
+// still this person's session: the calendar stays open and its reminders come due under the
+// lock. Where there is no logind the watcher stays silent.
 #pragma once
 
+#include <QDBusConnection>
 #include <QObject>
 
 class CLogindWatcher : public QObject
@@ -10,7 +12,8 @@ class CLogindWatcher : public QObject
     Q_OBJECT
 
   public:
-    explicit CLogindWatcher(QObject *parent = nullptr);
+    // Watches this process's session on `bus` (the system bus in the program).
+    explicit CLogindWatcher(QDBusConnection bus, QObject *parent = nullptr);
     bool IsWatching() const { return m_watching; }
 
   signals:
@@ -19,8 +22,6 @@ class CLogindWatcher : public QObject
 
   private slots:
     void OnPropertiesChanged(const QString &interfaceName, const QVariantMap &changed, const QStringList &invalidated);
-    void OnLock();
-    void OnUnlock();
 
   private:
     bool m_watching = false;

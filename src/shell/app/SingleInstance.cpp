@@ -94,14 +94,22 @@ void CSingleInstance::OnNewConnection()
                 socket->abort();
                 socket->deleteLater();
             }
-            // The connection is done with before the requests run: one may show a box, whose
-            // event loop lets the other copy's leaving delete the socket, or end this object.
-            const QPointer<CSingleInstance> self(this);
-            for (const QString &request : requests) {
-                if (!self)
-                    return;
-                emit RequestReceived(request);
-            }
+            if (requests.isEmpty())
+                return;
+            // The requests run once the connection's own signal has returned: one may show a box,
+            // whose event loop lets the other copy's leaving delete the socket (or end this
+            // object), and nothing may return into the socket after that.
+            QMetaObject::invokeMethod(
+                this,
+                [this, requests] {
+                    const QPointer<CSingleInstance> self(this);
+                    for (const QString &request : requests) {
+                        if (!self)
+                            return;
+                        emit RequestReceived(request);
+                    }
+                },
+                Qt::QueuedConnection);
         });
     }
 }

@@ -553,6 +553,17 @@ bool CMainBaseArea::OpenZoomList(int cell, const CDateTime &date)
     return true;
 }
 
+CDateTime CMainBaseArea::GetCurrentDate() const
+{
+    if (m_pickedView) {
+        const CViewContainer *container = ActiveContainer();
+        if (!container || container != m_pickedView->container ||
+            container->GetFirstShownDate() != m_pickedView->first || container->GetLastShownDate() != m_pickedView->last)
+            return CDateTime::Null();
+    }
+    return m_pickedDate;
+}
+
 int CMainBaseArea::OnNavigatorNotify(const NavigatorNotification &note)
 {
     CViewContainer *container = ActiveContainer();
@@ -560,8 +571,11 @@ int CMainBaseArea::OnNavigatorNotify(const NavigatorNotification &note)
     case 1: // a date chosen
     case 3: // moved by navigation
         m_pickedDate = note.code == 1 ? note.date : CDateTime::Null();
+        m_pickedView.reset();
         if (container && note.date.IsValid())
             container->GoToDate(2, note.date);
+        if (m_pickedDate.IsValid() && container)
+            m_pickedView = PickedView{container, container->GetFirstShownDate(), container->GetLastShownDate()};
         return 0;
     case 4: { // items of our own views dropped on a day: the active container moves or copies them
         CDragState *drag = CDragState::Current();
@@ -584,6 +598,7 @@ bool CMainBaseArea::ShowNavigatorDayMenu(const NavigatorNotification &note)
     if (!navigator || !window || !m_document.IsOpen() || !note.date.IsValid())
         return false;
     m_pickedDate = note.date.DatePart();
+    m_pickedView.reset();
     navigator->RedrawCell(note.index, true);
     MenuState state;
     state.readOnly = m_document.IsReadOnly();

@@ -12,7 +12,9 @@
 #include "containers/mainbase/ZoomListPort.h"
 #include "shell/mainwnd/CentralArea.h"
 
+#include <QPointer>
 #include <memory>
+#include <optional>
 
 class CDialogEditorOpener;
 class CDocumentEventStore;
@@ -76,7 +78,10 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     bool IsLayoutSuspended() const override { return false; }
 
     // ---- IContainerMainWindow ----
-    CDateTime GetCurrentDate() const override { return m_pickedDate; }
+    // The day picked in the Date Navigator, while the view still shows what the pick brought:
+    // once the view moves on (its arrows, keys, Go To Date, Today, another view) new items take
+    // what it shows instead.
+    CDateTime GetCurrentDate() const override;
     void SetItemCounts(int viewCount, int taskPadCount) override;
     bool CountsFor(const QWidget *container) const override;
     void ShowDayView(const CDateTime &date) override;
@@ -106,6 +111,14 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     CMainBaseWnd *m_base = nullptr;
     int m_kind = 1;
     CDateTime m_pickedDate = CDateTime::Null();
+    // What the active view showed when the day was picked; none while the day menu holds it.
+    struct PickedView
+    {
+        QPointer<CViewContainer> container;
+        CDateTime first = CDateTime::Null();
+        CDateTime last = CDateTime::Null();
+    };
+    std::optional<PickedView> m_pickedView;
     // The date the shown views last followed: a new one moves them on.
     CDateTime m_viewsDay = CDateTime::Null();
 

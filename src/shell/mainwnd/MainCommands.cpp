@@ -136,8 +136,9 @@ constexpr CommandText kCommands[] = {
 
     // Keys of the active view's container; no menu shows them.
     {ViewKeyZoomDay, "&Zoom Day", "Lists the items of the chosen day.\nZoom Day", "Alt+Z"},
-    {ViewKeyBack, "&Back", "Goes back a week in the day views, a month in the Month view, a year in the Year view.\nBack", "Alt+Up"},
-    {ViewKeyForward, "&Forward", "Goes forward a week, a month or a year.\nForward", "Alt+Down"},
+    {ViewKeyBack, "&Back", "Goes back a week in the day and Week views, a year in the Month and Year views.\nBack", "Alt+Up"},
+    {ViewKeyForward, "&Forward", "Goes forward a week in the day and Week views, a year in the Month and Year views.\nForward",
+     "Alt+Down"},
     {ViewKeyDetails, "&Details", "Moves the keyboard focus into the details pane.\nDetails", "Alt+N"},
     {ViewKeyNextPane, "Next &Pane", "Moves the keyboard focus to the next pane.\nNext Pane", "F6"},
     {ViewKeyPrevPane, "Pre&vious Pane", "Moves the keyboard focus to the previous pane.\nPrevious Pane", "Shift+F6"},

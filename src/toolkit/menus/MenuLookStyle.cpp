@@ -6,6 +6,7 @@
 #include "toolkit/menus/MenuPlacement.h"
 #include "toolkit/style/MenuLook.h"
 
+#include <QFrame>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -120,6 +121,12 @@ int CMenuLookStyle::styleHint(StyleHint hint, const QStyleOption *option, const 
     case SH_Menu_FlashTriggeredItem:
     case SH_Menu_FadeOutOnHide:
         return 0;
+    case SH_ComboBox_Popup:
+        // A combo drops a list of rows below itself, as many as its visible-item count allows;
+        // the menu look, its measures and its frame belong to menus only.
+        return 0;
+    case SH_ComboBox_PopupFrameStyle:
+        return QFrame::Box | QFrame::Plain; // the list's edge shows over a white field below it
     default:
         return QProxyStyle::styleHint(hint, option, widget, returnData);
     }

@@ -202,19 +202,32 @@ bool CDateNavigatorWnd::DropAt(const QPoint &widgetPoint, bool ctrl, bool hasIte
     return m_host.Notify(n) != 0;
 }
 
+namespace {
+// A drag of the program's own items: the views' drags carry the marker alone, the items
+// themselves travel in the program's drag state, which the owner moves or copies on the drop.
+bool CarriesItems(const QMimeData *data)
+{
+    return data && data->hasFormat(QString::fromLatin1(Transfer::MarkerMimeType));
+}
+} // namespace
+
 void CDateNavigatorWnd::dragEnterEvent(QDragEnterEvent *event)
 {
-    if (!event->mimeData()->hasFormat(QString::fromLatin1(Transfer::ItemsMimeType))) {
+    if (!CarriesItems(event->mimeData())) {
         event->ignore();
         return;
     }
+    // The drag comes in over the frame or a month's title, where nothing may be dropped: the
+    // enter is taken all the same, or the moves over the days that follow never come.
+    const Qt::DropAction action =
+        DragOverAt(event->position().toPoint(), event->modifiers() & Qt::ControlModifier, true);
+    event->setDropAction(action == Qt::IgnoreAction ? event->proposedAction() : action);
     event->accept();
-    dragMoveEvent(event);
 }
 
 void CDateNavigatorWnd::dragMoveEvent(QDragMoveEvent *event)
 {
-    const bool hasItems = event->mimeData()->hasFormat(QString::fromLatin1(Transfer::ItemsMimeType));
+    const bool hasItems = CarriesItems(event->mimeData());
     const Qt::DropAction action =
         DragOverAt(event->position().toPoint(), event->modifiers() & Qt::ControlModifier, hasItems);
     if (action == Qt::IgnoreAction) {
@@ -233,7 +246,7 @@ void CDateNavigatorWnd::dragLeaveEvent(QDragLeaveEvent *)
 void CDateNavigatorWnd::dropEvent(QDropEvent *event)
 {
     const bool ctrl = event->modifiers() & Qt::ControlModifier;
-    const bool hasItems = event->mimeData()->hasFormat(QString::fromLatin1(Transfer::ItemsMimeType));
+    const bool hasItems = CarriesItems(event->mimeData());
     if (DropAt(event->position().toPoint(), ctrl, hasItems)) {
         event->setDropAction(ctrl ? Qt::CopyAction : Qt::MoveAction);
         event->accept();

@@ -266,7 +266,7 @@ void CCalendarViewCtrl::BeginDrag(int mode)
     drag->sourceViewKind = m_viewKind;
     drag->sourceView = this;
     drag->mode = mode;
-    drag->sourceCell = drag->lastCell = m_currentCell;
+    drag->sourceCell = drag->lastCell = drag->startCell = m_currentCell;
     m_lastDropEffect = 0;
     if (mode != CDragState::ModeMove)
         BuildDragRecords();
@@ -277,6 +277,10 @@ void CCalendarViewCtrl::BuildDragRecords()
     CDragState *drag = CDragState::Current();
     if (!drag)
         return;
+    // Back in the view it began in, the drag counts from its own cell again, whatever the views
+    // it passed over re-based it to.
+    if (drag->sourceView == this)
+        drag->sourceCell = drag->lastCell = drag->startCell;
     drag->dragItems.clear();
     for (std::size_t i = 0; i < drag->draggedEntries.size(); ++i) {
         const CDisplayItem *e = drag->draggedEntries[i];
@@ -740,9 +744,10 @@ int CCalendarViewCtrl::OnDragEnter(const QMimeData *data, int keyState, const QP
 {
     CDragState *drag = CDragState::Current();
     if (data && data->hasFormat(InternalFormatMimeType()) && drag) {
+        // Every view the drag enters builds the items afresh, in its own terms: the pointer may
+        // leave the view it started in before that view has seen the drag at all.
         drag->moved = true;
-        if (drag->sourceView == this)
-            BuildDragRecords();
+        BuildDragRecords();
     }
     return OnDragOver(data, keyState, point);
 }

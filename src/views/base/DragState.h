@@ -16,8 +16,9 @@ class CDragState
     static constexpr int ModeResizeStart = 6;
     static constexpr int ModeResizeEnd = 7;
 
-    int sourceCell = 0;
+    int sourceCell = 0; // the cell the shift is counted from; a view the drag enters re-bases it
     int lastCell = 0;
+    int startCell = 0; // the source view's own cell the drag began on
     int mode = ModeMove;
     bool moved = false;
     int sourceViewKind = 0;

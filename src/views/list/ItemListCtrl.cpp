@@ -798,11 +798,6 @@ QByteArray CItemListCtrl::RenderSelectionText() const
 
 // ---- Drops ----
 
-int CItemListCtrl::OnDragEnter(const QMimeData *data, int keyState, const QPoint &point)
-{
-    return OnDragOver(data, keyState, point);
-}
-
 int CItemListCtrl::OnDragOver(const QMimeData *data, int keyState, const QPoint &)
 {
     int effect = kDropEffectNone;

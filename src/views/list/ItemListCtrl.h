@@ -180,7 +180,6 @@ class CItemListCtrl : public CCalendarViewCtrl
     void MoveFocusByKey(int key, int modifiers) override;
     void OnFocusGained() override;
     void OnFocusLost() override;
-    int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
     int OnDragOver(const QMimeData *data, int keyState, const QPoint &point) override;
     QByteArray RenderSelectionText() const override;
     int ToolHitTest(const QPoint &point, QRect &rect) const override;

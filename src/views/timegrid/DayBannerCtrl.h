@@ -168,9 +168,8 @@ class CDayBannerCtrl : public CCalendarViewCtrl
     void StartItemByTyping(QChar ch) override;
     int BeginInPlaceEdit() override;
     void EditFocusedItem() override;
-    void BuildDragRecords() override;
     // A drag of another view's items coming in is re-based on the banner's days first.
-    int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
+    void BuildDragRecords() override;
     // A double click in the day-header strip counts as the one click it is there.
     void OnDoubleClick(const QPoint &point) override;
 

@@ -146,14 +146,6 @@ void CDayBannerCtrl::BuildDragRecords()
     drag->sourceCell = 0;
 }
 
-int CDayBannerCtrl::OnDragEnter(const QMimeData *data, int keyState, const QPoint &point)
-{
-    CDragState *drag = CDragState::Current();
-    if (drag && drag->sourceView != this && data && data->hasFormat(InternalFormatMimeType()))
-        BuildDragRecords();
-    return CCalendarViewCtrl::OnDragEnter(data, keyState, point);
-}
-
 void CDayBannerCtrl::OnDoubleClick(const QPoint &point)
 {
     if (IsHeaderPoint(point))

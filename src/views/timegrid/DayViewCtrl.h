@@ -88,7 +88,7 @@ class CDayViewCtrl : public CCalendarViewCtrl
     void EditFocusedItem() override;
     int BeginInPlaceEdit() override;
     void OnDragTrack(const QPoint &point) override;
-    int OnDragEnter(const QMimeData *data, int keyState, const QPoint &point) override;
+    void BuildDragRecords() override;
     bool CanScrollVertically() const override { return true; }
     // Scroll codes: high byte the vertical code (0 line up, 1 line down, 2 page up, 3 page down,
     // 5 thumb track, 6 top, 7 bottom).

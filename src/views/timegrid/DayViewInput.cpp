@@ -375,20 +375,19 @@ void CDayViewCtrl::OnDragTrack(const QPoint &point)
     ShowDragPreview(item);
 }
 
-int CDayViewCtrl::OnDragEnter(const QMimeData *data, int keyState, const QPoint &point)
+void CDayViewCtrl::BuildDragRecords()
 {
+    CCalendarViewCtrl::BuildDragRecords();
     CDragState *drag = CDragState::Current();
-    if (drag && drag->sourceView != this && data && data->hasFormat(InternalFormatMimeType()) &&
-        !drag->dragItems.empty()) {
-        // Items from another window arrive one row long at the top visible row of the first
-        // column; moving over the grid shifts them from there.
-        const int top = m_grid.TopRow();
-        for (CDragItem &item : drag->dragItems) {
-            item.start = GetDayDate(top);
-            item.movedStart = item.start;
-            item.duration = m_grid.RowSpan();
-        }
-        drag->sourceCell = drag->lastCell = top;
+    if (!drag || drag->sourceView == this || drag->dragItems.empty())
+        return;
+    // Items from another window arrive one row long at the top visible row of the first
+    // column; moving over the grid shifts them from there.
+    const int top = m_grid.TopRow();
+    for (CDragItem &item : drag->dragItems) {
+        item.start = GetDayDate(top);
+        item.movedStart = item.start;
+        item.duration = m_grid.RowSpan();
     }
-    return CCalendarViewCtrl::OnDragEnter(data, keyState, point);
+    drag->sourceCell = drag->lastCell = top;
 }

@@ -16,6 +16,8 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
 #include <QTimer>
@@ -127,13 +129,34 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
         return;
     }
     const QPoint p = OnScreen(widget, at);
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(p.x()),
-                     QString::number(p.y()), QStringLiteral("click")};
+    // The pointer comes from somewhere, as a hand moves it: a window that came up under a
+    // pointer standing still has not seen it arrive, and a move onto the spot the pointer is on
+    // moves nothing, so that "--sync" would wait for a motion that never comes.
+    QStringList args{QStringLiteral("mousemove"), QString::number(p.x() - 4), QString::number(p.y() - 4),
+                     QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
+                     QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                     QStringLiteral("click")};
     if (doubleClick)
         args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
     args << QString::number(button);
     Xdo(args);
     Settle();
+}
+
+void DesktopPerson::ClickChoice(QAbstractButton *button)
+{
+    if (!button) {
+        ADD_FAILURE() << "a click on no button";
+        return;
+    }
+    QStyleOptionButton option;
+    option.initFrom(button);
+    option.text = button->text();
+    option.icon = button->icon();
+    option.iconSize = button->iconSize();
+    const QStyle::SubElement area =
+        qobject_cast<QRadioButton *>(button) ? QStyle::SE_RadioButtonClickRect : QStyle::SE_CheckBoxClickRect;
+    Click(button, button->style()->subElementRect(area, &option, button).center());
 }
 
 void DesktopPerson::Keys(const QStringList &keys)
@@ -153,29 +176,46 @@ void DesktopPerson::Type(const QString &text)
 
 void DesktopPerson::Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier)
 {
-    if (!WaitShown(from) || !WaitShown(to)) {
-        ADD_FAILURE() << "a drag from or to a widget that is not shown";
+    DragAlong(from, a, {{to, b}}, modifier);
+}
+
+void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
+                              const QString &modifier)
+{
+    bool shown = !stops.empty() && WaitShown(from) && from->isVisible();
+    for (const auto &stop : stops)
+        shown = shown && WaitShown(stop.first) && stop.first->isVisible();
+    if (!shown) {
+        ADD_FAILURE() << "a drag from or over a widget that is not shown";
         return;
     }
-    const QPoint start = OnScreen(from, a);
-    const QPoint end = OnScreen(to, b);
     auto move = [](QPoint p) {
         return QStringList{QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
                            QStringLiteral("sleep"), QStringLiteral("0.08")};
     };
-    QStringList args{QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(start.x()),
-                     QString::number(start.y()), QStringLiteral("sleep"), QStringLiteral("0.1")};
+    QPoint at = OnScreen(from, a);
+    // The pointer comes in from beside the start, as in Click.
+    QStringList args{QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+                     QStringLiteral("sleep"),     QStringLiteral("0.05"),      QStringLiteral("mousemove"),
+                     QStringLiteral("--sync"),    QString::number(at.x()),     QString::number(at.y()),
+                     QStringLiteral("sleep"),     QStringLiteral("0.1")};
+    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep")
+         << QStringLiteral("0.1");
+    args << move(at + QPoint(6, 6));
+    // The key goes down once the drag is under way, as a person copies: held at the press it
+    // would make the press a Ctrl or Shift click, which changes the selection instead.
     if (!modifier.isEmpty())
         args << QStringLiteral("keydown") << modifier;
-    args << QStringLiteral("mousedown") << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.1");
-    // Past the drag distance first, then across in steps, then a last small move over the
-    // target so that it has seen the pointer arrive before the release.
-    const int steps = 8;
-    args << move(start + QPoint(6, 6));
-    for (int i = 1; i <= steps; ++i)
-        args << move(start + (end - start) * i / steps);
-    args << move(end + QPoint(1, 0)) << move(end);
-    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup") << QStringLiteral("1");
+    const int steps = 6;
+    for (const auto &[widget, point] : stops) {
+        const QPoint next = OnScreen(widget, point);
+        for (int i = 1; i <= steps; ++i)
+            args << move(at + (next - at) * i / steps);
+        args << move(next + QPoint(1, 0)) << move(next);
+        at = next;
+    }
+    args << QStringLiteral("sleep") << QStringLiteral("0.15") << QStringLiteral("mouseup")
+         << QStringLiteral("1");
     if (!modifier.isEmpty())
         args << QStringLiteral("keyup") << modifier;
     QString failure;
@@ -273,22 +313,20 @@ QAbstractButton *FindToPress(QWidget &window, const QString &text)
     return button;
 }
 
-// Where a person clicks a button: a check box or radio button takes a click on its mark (its
-// empty width beside the label takes none), any other button in its middle.
-QPoint ClickPoint(QAbstractButton *button)
+// A check box or radio button takes a click on its mark, any other button in its middle.
+void ClickButton(QAbstractButton *button)
 {
-    if (!qobject_cast<QCheckBox *>(button) && !qobject_cast<QRadioButton *>(button))
-        return QPoint(-1, -1);
-    const int x = std::min(button->width() - 1, button->height() / 2 + 1);
-    return QPoint(button->layoutDirection() == Qt::RightToLeft ? button->width() - 1 - x : x,
-                  button->height() / 2);
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        DesktopPerson::ClickChoice(button);
+    else
+        DesktopPerson::Click(button);
 }
 } // namespace
 
 void DesktopPerson::Pick(QWidget &window, const QString &text)
 {
     if (QAbstractButton *button = FindToPress(window, text))
-        Click(button, ClickPoint(button));
+        ClickButton(button);
 }
 
 bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
@@ -297,7 +335,7 @@ bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
     QAbstractButton *button = FindToPress(window, text);
     if (!button)
         return false;
-    Click(button, ClickPoint(button));
+    ClickButton(button);
     QElapsedTimer waited;
     waited.start();
     while (guard && guard->isVisible() && waited.elapsed() < timeoutMs)
@@ -411,8 +449,11 @@ void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &e
     if (widget) {
         Click(widget, at, 3);
     } else {
-        Xdo({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(at.x()),
-             QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+        // In from a little way off, as Click comes: a move onto the spot the pointer is on
+        // gives no motion for "--sync" to wait for.
+        Xdo({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+             QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+             QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
     }
     QElapsedTimer waited;
     waited.start();

@@ -8,6 +8,8 @@
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <utility>
+#include <vector>
 
 class QAbstractButton;
 class QWidget;
@@ -25,14 +27,22 @@ class DesktopPerson
 
     // A click (or double click) at `at` in `widget` (its middle when `at` is null).
     static void Click(QWidget *widget, QPoint at = QPoint(-1, -1), int button = 1, bool doubleClick = false);
+    // A click on a check box or radio button where a person clicks it: on its mark and label,
+    // which its layout may leave far narrower than the button.
+    static void ClickChoice(QAbstractButton *button);
     // Keys as xdotool names them, pressed one after another: "ctrl+a", "Return", "alt+Down".
     static void Keys(const QStringList &keys);
     static void Key(const QString &key) { Keys({key}); }
     // Text typed key by key into whatever has the focus.
     static void Type(const QString &text);
     // A drag with the left button from `from` at `a` to `to` at `b` through the window system,
-    // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") is held through it.
+    // the pointer moving in steps as a hand does; `modifier` ("ctrl", "shift") goes down once the
+    // drag is under way and is held to the drop.
     static void Drag(QWidget *from, QPoint a, QWidget *to, QPoint b, const QString &modifier = QString());
+    // A drag that wanders: from `a` in `from` over each stop in turn (a widget and a point in
+    // it), dropping at the last one; `modifier` goes down once the drag is under way.
+    static void DragAlong(QWidget *from, QPoint a, const std::vector<std::pair<QWidget *, QPoint>> &stops,
+                          const QString &modifier = QString());
 
     // The modal window that is up, if any.
     static QWidget *ActiveModal();

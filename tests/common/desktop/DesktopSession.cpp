@@ -72,13 +72,48 @@ void StopAtExit()
 {
     DesktopSession::Stop();
 }
+
+// Reads what a child writes into `fd` up to its first line end; empty when it wrote none in time.
+QByteArray ReadLine(int fd, pid_t child)
+{
+    QByteArray line;
+    QElapsedTimer waited;
+    waited.start();
+    while (!line.endsWith('\n') && waited.elapsed() < 20000) {
+        pollfd p{fd, POLLIN, 0};
+        if (poll(&p, 1, 200) > 0) {
+            char buffer[256];
+            const ssize_t n = read(fd, buffer, sizeof buffer);
+            if (n <= 0)
+                break;
+            line.append(buffer, n);
+        }
+        if (Exited(child))
+            break;
+    }
+    close(fd);
+    return line.endsWith('\n') ? line.trimmed() : QByteArray();
+}
+
+// A message bus of the desktop's own; its address, or empty.
+QByteArray StartBus()
+{
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        return {};
+    const pid_t bus = Spawn({"dbus-daemon", "--session", "--nofork", "--print-address=" + QByteArray::number(pipeFds[1])},
+                            pipeFds[1]);
+    close(pipeFds[1]);
+    Children().push_back({bus});
+    return ReadLine(pipeFds[0], bus);
+}
 } // namespace
 
 bool DesktopSession::Start(QString &error)
 {
     if (Up())
         return true;
-    for (const char *program : {"Xvfb", "openbox", "xdotool"})
+    for (const char *program : {"Xvfb", "openbox", "xdotool", "dbus-daemon"})
         if (QStandardPaths::findExecutable(QString::fromLatin1(program)).isEmpty()) {
             error = QStringLiteral("%1 is not installed (scripts/setup.sh --tests installs it)").arg(program);
             return false;
@@ -96,36 +131,34 @@ bool DesktopSession::Start(QString &error)
     close(pipeFds[1]);
     Children().push_back({server});
     std::atexit(StopAtExit);
-    QByteArray display;
-    QElapsedTimer waited;
-    waited.start();
-    while (!display.endsWith('\n') && waited.elapsed() < 20000) {
-        pollfd p{pipeFds[0], POLLIN, 0};
-        if (poll(&p, 1, 200) > 0) {
-            char buffer[16];
-            const ssize_t n = read(pipeFds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            display.append(buffer, n);
-        }
-        if (Exited(server))
-            break;
-    }
-    close(pipeFds[0]);
-    if (!display.endsWith('\n')) {
+    const QByteArray display = ReadLine(pipeFds[0], server);
+    if (display.isEmpty()) {
         error = QStringLiteral("the X server did not come up");
         Stop();
         return false;
     }
-    qputenv("DISPLAY", ":" + display.trimmed());
+    qputenv("DISPLAY", ":" + display);
     qunsetenv("WAYLAND_DISPLAY");
     qputenv("QT_QPA_PLATFORM", "xcb");
+    // A session bus as a desktop has, and a bus that stands for the system bus: what the
+    // program hears from the session (logind's notices) is what a test puts there, never the
+    // machine's own.
+    const QByteArray sessionBus = StartBus();
+    const QByteArray systemBus = StartBus();
+    if (sessionBus.isEmpty() || systemBus.isEmpty()) {
+        error = QStringLiteral("the message buses did not come up");
+        Stop();
+        return false;
+    }
+    qputenv("DBUS_SESSION_BUS_ADDRESS", sessionBus);
+    qputenv("DBUS_SYSTEM_BUS_ADDRESS", systemBus);
 
     // The window manager runs its start-up command once it manages the screen.
     static QTemporaryDir scratch;
     const QByteArray ready = QFile::encodeName(scratch.filePath(QStringLiteral("wm-ready")));
     Children().push_back({Spawn({"openbox", "--sm-disable", "--startup", "touch " + ready})});
-    waited.restart();
+    QElapsedTimer waited;
+    waited.start();
     while (!QFile::exists(QFile::decodeName(ready)) && waited.elapsed() < 20000)
         QThread::msleep(20);
     if (!QFile::exists(QFile::decodeName(ready))) {

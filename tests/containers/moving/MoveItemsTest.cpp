@@ -238,12 +238,14 @@ TEST_F(MoveItemsTest, ATaskPadDropOnADayTakesExactlyThatDay)
     m_taskPad.listView = &pad;
     CDragState fromPad = Drag(pad, {{id, At(2024, 3, 12)}});
     EXPECT_TRUE(c.MoveItems(nullptr, false, kDropEffectMove, fromPad, At(2024, 3, 20)));
-    // The same drop from the view moves by the offset from the shown date (11 March).
+    // From the view the drop day takes the place of the day the task was taken by (12 March,
+    // the cell pressed), not of the first day the view shows (11 March).
+    c.m_view.SetCurrentCell(c.m_view.CellFromDate(At(2024, 3, 12)));
     CDragState fromView = Drag(c.m_view, {{other, At(2024, 3, 12)}});
     EXPECT_TRUE(c.MoveItems(nullptr, false, kDropEffectMove, fromView, At(2024, 3, 20)));
     Reopen();
     EXPECT_EQ(Task(id).GetDueDate(), At(2024, 3, 20));
-    EXPECT_EQ(Task(other).GetDueDate(), At(2024, 3, 21));
+    EXPECT_EQ(Task(other).GetDueDate(), At(2024, 3, 20));
     EXPECT_EQ(TaskIds().size(), 2u);
 }
 

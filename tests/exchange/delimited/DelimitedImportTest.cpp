@@ -75,7 +75,7 @@ TEST_F(DelimitedImportTest, FilesOfOtherProgramsImportTheirItems)
          CDelimitedValues::MonthDayYear,
          {},
          {"Dentist|2025-03-14 09:30:00|45|Main Street|Health||", "Holiday|2025-12-24 00:00:00|2880||Family||",
-          "Team \"kick-off\" meeting|2025-03-17 14:00:00|90|Room 4, second floor|Planning, Work|Bring:\r\n- "
+          "Team \"kick-off\" meeting|2025-03-17 14:00:00|90|Room 4, second floor|Work, Planning|Bring:\r\n- "
           "slides\r\n- coffee|"},
          {},
          3},
@@ -288,6 +288,31 @@ TEST_F(DelimitedImportTest, EventFieldsAndDurations)
                                            }));
 }
 
+// A record's categories keep their order; blanks, empty names and repeats (in any letter case)
+// go.
+TEST_F(DelimitedImportTest, CategoriesKeepTheRecordsOrder)
+{
+    const struct
+    {
+        const char *cell;
+        const char *categories;
+    } cases[] = {
+        {"Work;Planning", "Work, Planning"},
+        {"\" Travel ; Work;;travel\"", "Travel, Work"},
+        {"\"Zoo, Garden, Zoo\"", "Zoo, Garden"},
+        {"b;a;B", "b, a"},
+    };
+    QByteArray bytes = "Subject,Start Date,Categories\r\n";
+    for (const auto &c : cases)
+        bytes += "\"" + QByteArray(c.categories) + "\",5/1/2008," + c.cell + "\r\n";
+    ASSERT_EQ(Import(bytes, 0), S_OK);
+    const QStringList events = Events(m_doc.GetDataFile());
+    for (const auto &c : cases)
+        EXPECT_TRUE(events.contains(QString("%1|2008-05-01 00:00:00|0||%1||").arg(c.categories)))
+            << c.cell << "\n"
+            << events.join('\n').toStdString();
+}
+
 TEST_F(DelimitedImportTest, TaskDates)
 {
     const QByteArray bytes = "Subject,Start Date,Due Date,Date Completed,Categories\r\n"
@@ -299,7 +324,7 @@ TEST_F(DelimitedImportTest, TaskDates)
     EXPECT_EQ(Tasks(m_doc.GetDataFile()), (QStringList{
                                               "Both|2008-05-01|2008-05-10|||",
                                               "Done|||2008-06-01||",
-                                              "Start after due||2008-05-01||a, b|",
+                                              "Start after due||2008-05-01||b, a|",
                                               "Start without due|||||",
                                           }));
     // Tasks without a due date are duplicates of each other by subject alone.

@@ -695,6 +695,62 @@ TEST_F(IcalImport, TextsThatAreNotUtf8ReadAsWindows1252)
         << Lines(r);
 }
 
+// Files in UTF-16 without a byte-order mark, as some programs save "Unicode text", and byte-order
+// marks at the start of lines inside a file (files joined one after the other): every item and
+// every property is read.
+TEST_F(IcalImport, UnmarkedUtf16AndMarksInsideTheFileAreRead)
+{
+    const QByteArray bom = "\xEF\xBB\xBF";
+    const QByteArray event = "BEGIN:VEVENT\r\nUID:one\r\nDTSTART:20250301T090000\r\nSUMMARY:Zahnärzt\r\n"
+                             "LOCATION:Straße 5\r\nEND:VEVENT\r\n";
+    const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\n" + event + "END:VCALENDAR\r\n";
+    const auto utf16 = [](const QByteArray &utf8, bool bigEndian) {
+        const QString text = QString::fromUtf8(utf8);
+        QByteArray bytes;
+        for (const QChar c : text) {
+            const char high = char(c.unicode() >> 8), low = char(c.unicode() & 0xFF);
+            bytes += bigEndian ? QByteArray{&high, 1} + QByteArray{&low, 1}
+                               : QByteArray{&low, 1} + QByteArray{&high, 1};
+        }
+        return bytes;
+    };
+    QByteArray markedLines = calendar;
+    markedLines.replace("SUMMARY:", bom + "SUMMARY:").replace("LOCATION:", bom + bom + "LOCATION:");
+    const struct
+    {
+        const char *name;
+        QByteArray bytes;
+    } cases[] = {
+        {"utf16le", utf16(calendar, false)},
+        {"utf16be", utf16(calendar, true)},
+        {"utf16le-marked", "\xFF\xFE" + utf16(calendar, false)},
+        {"marks-in-lines", markedLines},
+        {"utf16-marks-in-lines", utf16(markedLines, false)},
+        {"joined", bom + calendar + bom + QByteArray(calendar).replace("UID:one", "UID:two")},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        m_doc.CloseCalendarFile();
+        QFile::remove(m_path);
+        CreateAndOpen();
+        const QString path = m_dir.filePath(QString::fromLatin1(c.name) + ".ics");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        CIcalImportResult r;
+        EXPECT_EQ(Import(path, r), S_OK) << Lines(r);
+        EXPECT_TRUE(r.problems.isEmpty()) << Lines(r);
+        const Stored stored = LoadAll(m_doc.GetDataFile());
+        EXPECT_EQ(stored.allEvents.size(), QByteArray(c.name) == "joined" ? 2u : 1u);
+        for (const CEventItem &e : stored.allEvents) {
+            EXPECT_EQ(e.GetSubject(), QStringLiteral("Zahnärzt"));
+            EXPECT_EQ(e.GetLocation(), QStringLiteral("Straße 5"));
+            EXPECT_EQ(e.GetStart(), CDateTime(2025, 3, 1, 9, 0, 0));
+        }
+    }
+}
+
 // A file of calendars and loose items: the loose ones are counted and named, not skipped.
 TEST_F(IcalImport, ItemsOutsideAnyCalendarAreNamedAsNotImported)
 {

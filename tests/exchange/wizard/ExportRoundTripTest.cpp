@@ -370,6 +370,129 @@ TEST_F(ExportRoundTripTest, ReadBackIntoTheSameCalendarKeepsEverySeries)
     }
 }
 
+// Singles, occurrences of two series and tasks that share their subjects and starts: each row
+// of the program's own file is the item or occurrence it was written from, first the one it
+// leaves exactly as it is, then the single with its subject, start and end. With "Replace
+// duplicates" and "Do not import duplicates" the calendar stays what it was, item for item.
+TEST_F(ExportRoundTripTest, RowsThatShareASubjectAndStartFindTheirOwnItems)
+{
+    m_doc.CloseCalendarFile();
+    ASSERT_TRUE(QFile::remove(m_path));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, "Home", "s3cret"), S_OK);
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path, "s3cret", nullptr, false), S_OK);
+    const auto weekly = [&](const QString &location, const QString &notes, std::uint32_t days, int minutes) {
+        CEventItem e;
+        e.SetSubject("Standup");
+        e.SetLocation(location);
+        e.SetNotes(notes);
+        e.SetStart(CDateTime(2025, 2, 3, 9, 0));
+        e.SetDuration(CDateSpan::FromMinutes(minutes));
+        e.SetRecurrence(Recur::Weekly | Recur::ByDate | days | Recur::HasEndDate, 1, 0, e.GetStart(),
+                        CDateTime(2025, 3, 31));
+        return e;
+    };
+    CEventItem roomA = weekly("Room A", "Daily sync", Recur::Monday, 15);
+    roomA.GetException(CDateTime(2025, 2, 24, 9, 0), true)->SetNotes(true, "Short one");
+    ASSERT_EQ(m_doc.StoreEvent(roomA, false), S_OK);
+    // The second series meets in another room at the same time, on Mondays with the first.
+    CEventItem roomB = weekly("Room B", "Daily sync", Recur::Monday | Recur::Wednesday, 15);
+    ASSERT_EQ(m_doc.StoreEvent(roomB, false), S_OK);
+    const auto single = [&](const CDateTime &start, int minutes, const QString &location,
+                            const QString &notes, const QString &categories) {
+        CEventItem e;
+        e.SetSubject("Standup");
+        e.SetStart(start);
+        e.SetDuration(CDateSpan::FromMinutes(minutes));
+        e.SetLocation(location);
+        e.SetNotes(notes);
+        e.SetCategories(categories);
+        ASSERT_EQ(m_doc.StoreEvent(e, false), S_OK);
+    };
+    // On a Monday of both series: one of three hours, and one with the first series' times.
+    single(CDateTime(2025, 2, 10, 9, 0), 180, "", "Quarterly review\r\n", "Work");
+    single(CDateTime(2025, 2, 17, 9, 0), 15, "Room C", "Daily sync", "");
+    single(CDateTime(2025, 2, 17, 9, 0), 15, "Room C", "Daily sync", ""); // twice, as it was made
+
+    const auto task = [&](const QString &notes, const QString &categories, bool series) {
+        CTaskItem t;
+        t.SetSubject("Water the plants");
+        t.SetDueDate(CDateTime(2025, 3, 10));
+        t.SetStartDate(CDateTime(2025, 3, 8));
+        t.SetNotes(notes);
+        t.SetCategories(categories);
+        if (series)
+            t.SetRecurrence(Recur::Weekly | Recur::ByDate | Recur::Monday | Recur::HasEndDate, 1, 0,
+                            CDateTime(2025, 3, 10), CDateTime(2025, 4, 28));
+        ASSERT_EQ(m_doc.StoreTask(t, false), S_OK);
+    };
+    task("The fern too", "Home", true);
+    task("The balcony", "Home", true);
+    task("The big cactus", "Office", false);
+
+    const QStringList before = Calendar(m_doc.GetDataFile());
+    ASSERT_EQ(before.size(), 8);
+    const struct
+    {
+        const char *name;
+        QRadioButton *(CIEBrowseFilePage::*mode)() const;
+    } modes[] = {
+        {"replace", &CIEBrowseFilePage::ReplaceButton},
+        {"skip", &CIEBrowseFilePage::SkipButton},
+    };
+    for (const int type : {kCsv, kTsv}) {
+        for (const int kind : {1, 2}) {
+            const QString path = m_dir.filePath(QString("shared-%1-%2.txt").arg(type).arg(kind));
+            Export(type, kind, path);
+            for (const auto &mode : modes) {
+                SCOPED_TRACE(
+                    QString("type %1, kind %2, %3").arg(type).arg(kind).arg(mode.name).toStdString());
+                const Imported result = Import(m_doc, type, kind, path, mode.mode);
+                ASSERT_EQ(result.result, S_OK);
+                EXPECT_EQ(result.counts.added, 0);
+                EXPECT_EQ(Calendar(m_doc.GetDataFile()).join("\n").toStdString(),
+                          before.join("\n").toStdString());
+            }
+        }
+    }
+}
+
+// Categories as another program's file gave them, not in the order the editors keep: exported
+// and read back, into the same calendar and into a new one, they keep their order.
+TEST_F(ExportRoundTripTest, CategoriesComeBackInTheirOrder)
+{
+    CEventItem trip;
+    trip.SetSubject("Trip");
+    trip.SetStart(CDateTime(2025, 5, 2, 8, 0));
+    trip.SetDuration(CDateSpan::FromMinutes(120));
+    trip.SetCategories("Work, Travel");
+    ASSERT_EQ(m_doc.StoreEvent(trip, false), S_OK);
+    CTaskItem garden;
+    garden.SetSubject("Garden");
+    garden.SetDueDate(CDateTime(2025, 5, 3));
+    garden.SetCategories("Home, Garden");
+    ASSERT_EQ(m_doc.StoreTask(garden, false), S_OK);
+    const QStringList before = Calendar(m_doc.GetDataFile());
+
+    CCalendarDocument fresh;
+    const QString freshPath = m_dir.filePath("new.qv0");
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(freshPath, "New", ""), S_OK);
+    ASSERT_EQ(fresh.OpenCalendarFile(freshPath, "", nullptr, false), S_OK);
+    for (const int kind : {1, 2}) {
+        SCOPED_TRACE(kind);
+        const QString path = m_dir.filePath(QString("categories-%1.csv").arg(kind));
+        Export(kCsv, kind, path);
+        ASSERT_EQ(Import(m_doc, kCsv, kind, path, &CIEBrowseFilePage::ReplaceButton).result, S_OK);
+        EXPECT_EQ(Calendar(m_doc.GetDataFile()), before);
+        ASSERT_EQ(Import(fresh, kCsv, kind, path, &CIEBrowseFilePage::ReplaceButton).result, S_OK);
+    }
+    const QStringList items = Calendar(fresh.GetDataFile());
+    EXPECT_TRUE(items.contains("E Trip|2025-05-02 08:00:00|120|||0||Appointment|Work, Travel"))
+        << items.join('\n').toStdString();
+    EXPECT_EQ(items.filter(QRegularExpression("^T Garden\\|.*\\|Home, Garden\\|$")).size(), 1)
+        << items.join('\n').toStdString();
+    fresh.CloseCalendarFile();
+}
+
 // Into a new calendar the file gives one item per row with what a row carries: subject, place,
 // start and end, hidden, item type, categories and notes. It carries no rule: a series comes as
 // its occurrences up to the export's last day (a moved one where it was moved, a deleted one not

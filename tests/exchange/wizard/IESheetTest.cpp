@@ -478,15 +478,24 @@ TEST_F(IESheetTest, ADelimitedExportSaysHowFarAllItemsReach)
     ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
     QLabel *reach = sheet.BrowsePage()->AllItemsReach();
     EXPECT_TRUE(reach->isVisibleTo(&sheet));
-    // In the person's own short date form, as the export writes its dates.
-    const QString first = FormatShortDate(CDateTime(2025, 1, 6));
-    const QString end = FormatShortDate(CDateTime(2026, 8, 10));
-    const QString due = FormatShortDate(CDateTime(2025, 5, 31));
-    EXPECT_EQ(reach->text(),
-              QStringLiteral("From %1 through %2; series without an end date stop on %2.").arg(first, end));
-    Render(sheet, "wizard_file_export_all");
-    sheet.BrowsePage()->TasksButton()->setChecked(true);
-    EXPECT_EQ(reach->text(), QStringLiteral("From %1 through %1.").arg(due));
+    // In the person's own short date form with the whole year, as the export writes its dates,
+    // also where the short date has two digits of the year.
+    LocaleDateData twoDigits;
+    twoDigits.century = false;
+    for (const bool century : {true, false}) {
+        SCOPED_TRACE(century);
+        BuildLocaleFormats(century ? LocaleDateData() : twoDigits);
+        sheet.BrowsePage()->TasksButton()->setChecked(false);
+        sheet.BrowsePage()->EventsButton()->setChecked(true);
+        EXPECT_EQ(
+            reach->text(),
+            QStringLiteral("From 1/6/2025 through 8/10/2026; series without an end date stop on 8/10/2026."));
+        if (century)
+            Render(sheet, "wizard_file_export_all");
+        sheet.BrowsePage()->TasksButton()->setChecked(true);
+        EXPECT_EQ(reach->text(), QStringLiteral("From 5/31/2025 through 5/31/2025."));
+    }
+    BuildLocaleFormats(LocaleDateData());
 
     // The export writes what the page said.
     sheet.BrowsePage()->EventsButton()->setChecked(true);
@@ -500,7 +509,7 @@ TEST_F(IESheetTest, ADelimitedExportSaysHowFarAllItemsReach)
     int standups = 0, last = 0;
     for (const QByteArray &line : lines) {
         standups += line.startsWith("\"Standup\"");
-        last += line.startsWith(QStringLiteral("\"Standup\",\"\",\"%1\"").arg(end).toUtf8());
+        last += line.startsWith("\"Standup\",\"\",\"8/10/2026\"");
     }
     EXPECT_EQ(standups, 84); // Mondays 6 January 2025 to 10 August 2026
     EXPECT_EQ(last, 1);

@@ -8,15 +8,8 @@
 #include "common/TempProfile.h"
 #include "core/document/CalendarDocument.h"
 #include "core/storage/DataFile.h"
-#include "exchange/wizard/IEBrowseFilePage.h"
-#include "exchange/wizard/IEFileTypePage.h"
-#include "exchange/wizard/IESheet.h"
-#include "exchange/wizard/IEStartPage.h"
+#include "exchange/wizard/IcalWizardWalk.h"
 
-#include <QAbstractButton>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QRadioButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -28,34 +21,15 @@ class IcalWizardRoundTrip : public testing::TestWithParam<const char *>
     void SetUp() override { ASSERT_EQ(CreateRoundTripCalendar(m_doc, m_dir.filePath("calendar.qv0")), S_OK); }
     void TearDown() override { m_doc.CloseCalendarFile(); }
 
-    // The wizard walked to Finish as a person walks it, keeping each page's defaults but the
-    // direction, the iCalendar type, the file and (when given) the choice for duplicates; then
-    // the routine the command runs.
     HRESULT Walk(CCalendarDocument &document, bool importing, const QString &path,
                  QRadioButton *(CIEBrowseFilePage::*duplicates)() const = nullptr)
     {
-        CIESheet sheet(document, IEIcalEngines::Libical(), CIESheet::Asks());
-        sheet.restart();
-        (importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())->setChecked(true);
-        sheet.next();
-        const std::vector<int> &offered = sheet.FileTypePage()->Offered();
-        sheet.FileTypePage()->List()->setCurrentRow(
-            int(std::find(offered.begin(), offered.end(), 5) - offered.begin()));
-        sheet.next();
-        if (duplicates)
-            (sheet.BrowsePage()->*duplicates)()->setChecked(true);
-        sheet.BrowsePage()->PathEdit()->setText(path);
-        sheet.button(QWizard::FinishButton)->click();
-        EXPECT_EQ(sheet.result(), QDialog::Accepted) << m_messages.LastText().toStdString();
-        const HRESULT hr = importing ? sheet.RunImport() : sheet.RunExport();
-        m_imported = sheet.GetIcalResult();
-        m_exported = sheet.GetIcalExportResult();
+        const HRESULT hr = m_walk.Run(document, importing, path, duplicates);
+        m_imported = m_walk.imported;
+        m_exported = m_walk.exported;
         return hr;
     }
-    std::string Problems() const
-    {
-        return (m_imported.problems + m_exported.problems).join(QLatin1Char('\n')).toStdString();
-    }
+    std::string Problems() const { return m_walk.Problems(); }
 
     ScopedSystemZone m_zone;
     TempProfile m_profile;
@@ -64,6 +38,7 @@ class IcalWizardRoundTrip : public testing::TestWithParam<const char *>
     CCalendarDocument m_doc;
     CIcalImportResult m_imported;
     CIcalExportResult m_exported;
+    IcalWizardWalk m_walk;
 };
 
 TEST_P(IcalWizardRoundTrip, TheFileBringsBackWhatItWasWrittenFrom)

@@ -77,8 +77,9 @@ class EveryBoxDesktopTest : public DesktopProgramFixture
         pad->Refresh(true);
         DesktopPerson::Settle(100);
         CTaskPadCtrl &list = pad->Ctrl();
+        const QRect shown = pad->Window()->rect();
         for (int i = 0; i < list.GetEntryCount(); ++i)
-            if (list.GetEntry(i)->GetSubject() == subject && !list.GetEntryRect(i).isEmpty())
+            if (list.GetEntry(i)->GetSubject() == subject && shown.contains(list.GetEntryRect(i)))
                 return list.GetEntryRect(i).center();
         return QPoint(-1, -1);
     }
@@ -421,6 +422,9 @@ TEST_F(EveryBoxDesktopTest, TheTaskPadsBoxesTakeTheirAnswers)
             },
             row.steps);
         EXPECT_EQ(TaskExists(task.GetRecordId()), row.stays);
+        // The pad shows a few rows only: the next row's task takes this one's place.
+        if (TaskExists(task.GetRecordId()))
+            Doc().DeleteTask(task.GetRecordId(), false, true);
     }
 }
 

@@ -15,6 +15,7 @@
 #include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsGeneralPage.h"
 #include "shell/options/OptionsItemTypesPage.h"
+#include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 
@@ -308,3 +309,39 @@ TEST_F(OptionsSequenceTest, AReadOnlyCalendarKeepsItsItemTypes)
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
     EXPECT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("TLI"), 1), 0);
 }
+
+namespace {
+
+// A type made in Options keeps the filter each view shows, by the type it names: the Tasks
+// view filtered by "Alarm" still shows "All Tasks - ( Alarm )" and only Alarm tasks.
+TEST_F(OptionsSequenceTest, ANewItemTypeKeepsTheFilterTheViewShows)
+{
+    const int alarm = m_doc.GetItemTypes().FindType(QStringLiteral("Alarm"));
+    ASSERT_GE(alarm, 0);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::FilterTypeFirst + alarm));
+    const QString before = Active()->GetFilterCaption();
+    ASSERT_TRUE(before.contains(QStringLiteral("Alarm"))) << before.toStdString();
+    Open(
+        [&](COptionsDlg &dialog) {
+            ASSERT_TRUE(dialog.Sheet()->SetActivePage(1));
+            COptionsItemTypesPage &page = *dialog.ItemTypesPage();
+            ASSERT_TRUE(WithModal<CEditItemTypeDlg>([&] { page.CreateButton()->click(); },
+                                                    [](CEditItemTypeDlg &editor) {
+                                                        auto *name = editor.findChild<QLineEdit *>(QStringLiteral("name"));
+                                                        ASSERT_NE(name, nullptr);
+                                                        name->setText(QStringLiteral("Aaa Errand"));
+                                                        editor.accept();
+                                                    }));
+        },
+        true);
+    ASSERT_GE(m_doc.GetItemTypes().FindType(QStringLiteral("Aaa Errand")), 0);
+    EXPECT_EQ(Active()->GetFilterCaption(), before);
+    EXPECT_EQ(Active()->GetActiveFilter().GetName(), QStringLiteral("Alarm"));
+    // The filter names the type, not the place it had in the list.
+    const int alarmNow = m_doc.GetItemTypes().FindType(QStringLiteral("Alarm"));
+    EXPECT_TRUE(Active()->GetActiveFilter().PassesTypeTest(alarmNow));
+    EXPECT_FALSE(Active()->GetActiveFilter().PassesTypeTest(m_doc.GetItemTypes().FindType(QStringLiteral("Aaa Errand"))));
+}
+
+} // namespace

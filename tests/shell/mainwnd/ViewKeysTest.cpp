@@ -1,5 +1,5 @@
 // The keys the views' containers take, pressed on the real main window: Alt+Up and Alt+Down go
-// back and forward a week, a month or a year, Alt+Z zooms into the chosen day, Alt+N moves into
+// back and forward a week or a year, as their texts say, Alt+Z zooms into the chosen day, Alt+N moves into
 // the details pane and F6 to the next pane.
 #include "MainWndFixture.h"
 
@@ -41,14 +41,21 @@ class ViewKeysTest : public MainWndFixture
 TEST_F(ViewKeysTest, AltUpAndAltDownGoBackAndForwardByTheViewsStep)
 {
     OpenWindow();
+    // What the keys' own texts (the status bar, Help > Keyboard Shortcuts) say of the view is
+    // what they do there.
     struct Case
     {
         int view;
         CDateTime forward; // the first shown day after Alt+Down
+        const char *said;
     };
-    for (const Case &c : {Case{ShellCmd::ViewDay, CDateTime(2026, 12, 19)},
-                          Case{ShellCmd::ViewMonth, CDateTime(2027, 11, 29)}}) {
+    for (const Case &c : {Case{ShellCmd::ViewDay, CDateTime(2026, 12, 19), "a week in the day and Week views"},
+                          Case{ShellCmd::ViewWeek, CDateTime(2026, 12, 14), "a week in the day and Week views"},
+                          Case{ShellCmd::ViewMonth, CDateTime(2027, 11, 29), "a year in the Month and Year views"}}) {
         SCOPED_TRACE(c.view);
+        for (int key : {ShellCmd::ViewKeyBack, ShellCmd::ViewKeyForward})
+            EXPECT_TRUE(CCommandTable::Instance().Find(key)->prompt.contains(QLatin1String(c.said)))
+                << CCommandTable::Instance().Find(key)->prompt.toStdString();
         ASSERT_TRUE(Window()->RunCommand(c.view));
         Active()->GoToDate(1, m_today);
         Active()->GetViewCtrl()->GetHost()->TakeFocus();

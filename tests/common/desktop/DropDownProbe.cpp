@@ -1,0 +1,324 @@
+// Drop-down lists opened, measured and picked from through the X server.
+#include "common/desktop/DropDownProbe.h"
+
+#include "common/desktop/DesktopPerson.h"
+#include "core/dates/DateRules.h"
+#include "toolkit/navigator/DateDropDown.h"
+#include "toolkit/navigator/DatePickerCtrl.h"
+#include "toolkit/navigator/DropButton.h"
+
+#include <QAbstractItemView>
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QElapsedTimer>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSignalSpy>
+#include <QWindow>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+QWidget *PopupOf(QComboBox *combo)
+{
+    QWidget *popup = combo->view() ? combo->view()->window() : nullptr;
+    return popup && popup != combo->window() ? popup : nullptr;
+}
+
+bool IsOpen(QComboBox *combo)
+{
+    QWidget *popup = PopupOf(combo);
+    return popup && popup->isVisible() && popup->windowHandle() && popup->windowHandle()->isExposed();
+}
+
+bool WaitFor(const std::function<bool()> &done, int timeoutMs)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!done()) {
+        if (waited.elapsed() > timeoutMs)
+            return false;
+        DesktopPerson::Settle(10);
+    }
+    return true;
+}
+
+// The height a row's own content asks for: its line of text in its font, or its icon.
+int RowNeed(QComboBox *combo, int row)
+{
+    const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    QFont font = combo->view()->font();
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid())
+        font = f.value<QFont>();
+    int need = QFontMetrics(font).height();
+    if (!combo->itemIcon(row).isNull())
+        need = std::max(need, combo->iconSize().height());
+    return need;
+}
+
+QRect ScreenRectOf(QWidget *widget)
+{
+    return QRect(widget->mapToGlobal(QPoint(0, 0)), widget->size());
+}
+
+QRect ScreenAround(QWidget *widget)
+{
+    QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
+    return screen->geometry();
+}
+} // namespace
+
+QString DropDownProbe::Describe(const QComboBox *combo)
+{
+    return QStringLiteral("%1 of %2 entries%3")
+        .arg(QString::fromLatin1(combo->metaObject()->className()))
+        .arg(combo->count())
+        .arg(combo->isEditable() ? QStringLiteral(", editable") : QString());
+}
+
+QWidget *DropDownProbe::Open(QComboBox *combo)
+{
+    if (IsOpen(combo))
+        return PopupOf(combo);
+    // The arrow: the last few pixels on the trailing side, where a person clicks an editable one.
+    const int x = combo->isRightToLeft() ? 8 : combo->width() - 8;
+    DesktopPerson::Click(combo, QPoint(x, combo->height() / 2));
+    return WaitFor([combo] { return IsOpen(combo); }, 2000) ? PopupOf(combo) : nullptr;
+}
+
+std::vector<int> DropDownProbe::RowsInSight(QComboBox *combo)
+{
+    std::vector<int> rows;
+    QAbstractItemView *view = combo->view();
+    const QRect sight = view->viewport()->rect();
+    for (int row = 0; row < combo->count(); ++row) {
+        const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        const QRect r = view->visualRect(index);
+        if (!r.isEmpty() && sight.contains(r))
+            rows.push_back(row);
+    }
+    return rows;
+}
+
+QStringList DropDownProbe::Measure(QComboBox *combo)
+{
+    QStringList faults;
+    QWidget *popup = PopupOf(combo);
+    if (!popup || !popup->isVisible())
+        return {QStringLiteral("the list is not open")};
+    QAbstractItemView *view = combo->view();
+    const QRect screen = ScreenAround(combo);
+    const QRect shown = popup->frameGeometry();
+    if (!screen.contains(shown))
+        faults << QStringLiteral("the list (%1,%2 %3x%4) reaches past the screen (%5x%6)")
+                      .arg(shown.x())
+                      .arg(shown.y())
+                      .arg(shown.width())
+                      .arg(shown.height())
+                      .arg(screen.width())
+                      .arg(screen.height());
+
+    int entries = 0, rowsHeight = 0, tooTall = 0;
+    const int wanted = std::min(combo->count(), combo->maxVisibleItems());
+    for (int row = 0; row < combo->count(); ++row) {
+        const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        const QRect r = view->visualRect(index);
+        if (r.isEmpty())
+            continue; // a hidden row
+        const int need = RowNeed(combo, row);
+        if (r.height() > need + kRowAir && tooTall++ == 0)
+            faults << QStringLiteral("row %1 \"%2\" is %3 pixels high for a line of %4")
+                          .arg(row)
+                          .arg(combo->itemText(row))
+                          .arg(r.height())
+                          .arg(need);
+        if (entries < wanted)
+            rowsHeight += std::min(r.height(), need + kRowAir);
+        ++entries;
+    }
+    if (tooTall > 1)
+        faults << QStringLiteral("%1 more rows as high").arg(tooTall - 1);
+    if (popup->height() > rowsHeight + kFrameAir)
+        faults << QStringLiteral("the list is %1 pixels high for %2 rows that need %3")
+                      .arg(popup->height())
+                      .arg(std::min(entries, wanted))
+                      .arg(rowsHeight);
+
+    // The list's edge shows against its rows' ground, so that it stands apart from a white
+    // field under it.
+    const QImage seen = QGuiApplication::primaryScreen()
+                            ->grabWindow(0, shown.x(), shown.y(), shown.width(), shown.height())
+                            .toImage();
+    const QColor ground = view->palette().color(QPalette::Base);
+    if (!seen.isNull() && seen.height() > 2) {
+        const QColor edge = seen.pixelColor(0, seen.height() / 2);
+        if (std::abs(edge.lightness() - ground.lightness()) < 60)
+            faults << QStringLiteral("the list's edge (%1) does not show against its ground (%2)")
+                          .arg(edge.name(), ground.name());
+    }
+
+    // A list may scroll, but not hide most of what it should show; a row in sight is aimed at
+    // by its middle.
+    const std::vector<int> inSight = RowsInSight(combo);
+    if (int(inSight.size()) * 2 < std::min(entries, wanted))
+        faults << QStringLiteral("only %1 of %2 rows are in sight")
+                      .arg(inSight.size())
+                      .arg(std::min(entries, wanted));
+    for (const int row : inSight) {
+        const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+        const QPoint middle = view->visualRect(index).center();
+        if (view->indexAt(middle) != index)
+            faults << QStringLiteral("the middle of row %1 lies on another row").arg(row);
+    }
+    return faults;
+}
+
+QStringList DropDownProbe::Pick(QComboBox *combo, int row)
+{
+    if (!Open(combo))
+        return {QStringLiteral("the list did not open to pick row %1").arg(row)};
+    QAbstractItemView *view = combo->view();
+    const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
+    const QRect r = view->visualRect(index);
+    if (!view->viewport()->rect().contains(r))
+        return {QStringLiteral("row %1 is not in sight").arg(row)};
+    const QString text = combo->itemText(row);
+    QSignalSpy chosen(combo, &QComboBox::activated);
+    DesktopPerson::Click(view->viewport(), r.center());
+    WaitFor([&] { return !IsOpen(combo) && !chosen.isEmpty(); }, 1000);
+    QStringList faults;
+    if (IsOpen(combo)) {
+        faults << QStringLiteral("a click on row %1 \"%2\" left the list open").arg(row).arg(text);
+        Close(combo);
+    } else if (chosen.isEmpty()) {
+        faults << QStringLiteral("a click on row %1 \"%2\" chose nothing").arg(row).arg(text);
+    } else if (chosen.last().at(0).toInt() != row) {
+        faults << QStringLiteral("a click on row %1 \"%2\" chose row %3")
+                      .arg(row)
+                      .arg(text)
+                      .arg(chosen.last().at(0).toInt());
+    }
+    return faults;
+}
+
+DropDownProbe::Choice DropDownProbe::Spread(int most)
+{
+    return [most](const std::vector<int> &rows) {
+        if (int(rows.size()) <= most)
+            return rows;
+        if (most == 1)
+            return std::vector<int>{rows.back()};
+        std::vector<int> spread;
+        for (int i = 0; i < most; ++i)
+            spread.push_back(rows[std::size_t(i * (int(rows.size()) - 1) / (most - 1))]);
+        return spread;
+    };
+}
+
+void DropDownProbe::Shoot(QWidget *popup, const QString &name)
+{
+    const QString folder = qEnvironmentVariable("TESSIVO_DROPDOWN_SHOTS");
+    if (folder.isEmpty() || !popup)
+        return;
+    static int shots = 0;
+    QString file = name;
+    file.replace(QRegularExpression(QStringLiteral("[^A-Za-z0-9]+")), QStringLiteral("-"));
+    const QRect around = popup->frameGeometry().adjusted(-120, -60, 120, 60);
+    QGuiApplication::primaryScreen()
+        ->grabWindow(0, around.x(), around.y(), around.width(), around.height())
+        .save(QStringLiteral("%1/%2-%3.png")
+                  .arg(folder)
+                  .arg(++shots, 3, 10, QLatin1Char('0'))
+                  .arg(file.left(60)));
+}
+
+QStringList DropDownProbe::Check(QComboBox *combo, const Choice &choose)
+{
+    QWidget *popup = Open(combo);
+    if (!popup)
+        return {QStringLiteral("the list does not open")};
+    QStringList faults = Measure(combo);
+    Shoot(popup, combo->window()->windowTitle() + QLatin1Char('-') + combo->objectName() + QLatin1Char('-') +
+                     combo->currentText());
+    // Rows a person can choose: a heading or a greyed entry takes no click.
+    std::vector<int> choosable;
+    for (const int row : RowsInSight(combo)) {
+        const Qt::ItemFlags flags =
+            combo->model()->flags(combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex()));
+        if ((flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable))
+            choosable.push_back(row);
+    }
+    const std::vector<int> rows = choose ? choose(choosable) : choosable;
+    if (!faults.isEmpty()) {
+        // A list that is wrongly measured is picked from once: the rest says the same.
+        Close(combo);
+        return faults;
+    }
+    for (const int row : rows) {
+        if (!combo->isVisible() || !combo->isEnabled())
+            break; // an entry closed or greyed its own window
+        faults << Pick(combo, row);
+    }
+    Close(combo);
+    return faults;
+}
+
+void DropDownProbe::Close(QComboBox *combo)
+{
+    if (!IsOpen(combo))
+        return;
+    DesktopPerson::Key(QStringLiteral("Escape"));
+    if (!WaitFor([combo] { return !IsOpen(combo); }, 1000))
+        combo->hidePopup();
+}
+
+QStringList DropDownProbe::CheckDatePicker(CDatePickerCtrl *picker)
+{
+    QStringList faults;
+    DesktopPerson::Click(picker->Button());
+    CDateDropDown *dropDown = picker->DropDown();
+    if (!WaitFor(
+            [picker] {
+                CDateDropDown *d = picker->DropDown();
+                return d && d->isVisible() && d->windowHandle() && d->windowHandle()->isExposed();
+            },
+            2000))
+        return {QStringLiteral("the calendar does not drop down")};
+    dropDown = picker->DropDown();
+    CDateNavigator &engine = dropDown->Engine();
+    const NavigatorMetrics &m = engine.GetMetrics();
+    const QSize need(m.monthWidth + 2 * CDateDropDown::kInset, m.monthHeight + 2 * CDateDropDown::kInset);
+    const QRect shown = ScreenRectOf(dropDown);
+    if (shown.height() > need.height() + kFrameAir || shown.width() > need.width() + kFrameAir)
+        faults << QStringLiteral("the calendar is %1x%2 for a month of %3x%4")
+                      .arg(shown.width())
+                      .arg(shown.height())
+                      .arg(need.width())
+                      .arg(need.height());
+    if (!ScreenAround(picker).contains(shown))
+        faults << QStringLiteral("the calendar reaches past the screen");
+
+    // A day other than the one shown: the 10th, or the 20th when the 10th is the one.
+    const CDateTime current = engine.GetCurDate();
+    const int day = current.GetDay() == 10 ? 20 : 10;
+    const CDateTime wanted(current.GetYear(), current.GetMonth(), day);
+    const int cell = engine.DateToCell(wanted);
+    const QRect cellRect = engine.GetCellRect(cell).translated(CDateDropDown::kInset, CDateDropDown::kInset);
+    if (cell < 0 || cellRect.isEmpty() || !dropDown->rect().contains(cellRect)) {
+        faults << QStringLiteral("day %1 has no cell in sight").arg(day);
+        dropDown->Hide();
+        return faults;
+    }
+    Shoot(dropDown, picker->window()->windowTitle() + QStringLiteral("-calendar"));
+    DesktopPerson::Click(dropDown, cellRect.center());
+    WaitFor([dropDown] { return !dropDown->isVisible(); }, 1000);
+    CDateTime picked;
+    if (dropDown->isVisible()) {
+        faults << QStringLiteral("a click on day %1 left the calendar open").arg(day);
+        dropDown->Hide();
+    } else if (!picker->GetDateTime(picked) || DateOnly(picked) != wanted) {
+        faults << QStringLiteral("a click on day %1 gave %2").arg(day).arg(picker->DateEdit()->text());
+    }
+    return faults;
+}

@@ -1,0 +1,22 @@
+# Runs each fuzz target's replay program over its kept inputs, one target after the other, and
+# fails when any of them fails. REPLAYS_FILE sets REPLAYS: "name|program|folder" entries.
+include(${REPLAYS_FILE})
+set(_failed "")
+foreach(_replay IN LISTS REPLAYS)
+  string(REPLACE "|" ";" _replay "${_replay}")
+  list(GET _replay 0 _name)
+  list(GET _replay 1 _program)
+  list(GET _replay 2 _inputs)
+  execute_process(COMMAND ${_program} ${_inputs} RESULT_VARIABLE _result OUTPUT_VARIABLE _out
+                  ERROR_VARIABLE _out)
+  if(_result STREQUAL "0")
+    string(REGEX MATCH "[0-9]+ inputs ran" _ran "${_out}")
+    message(STATUS "${_name}: ${_ran}")
+  else()
+    message("${_name} failed (${_result}):\n${_out}")
+    list(APPEND _failed ${_name})
+  endif()
+endforeach()
+if(_failed)
+  message(FATAL_ERROR "Fuzz targets that failed on their kept inputs: ${_failed}")
+endif()

@@ -1,0 +1,941 @@
+// Items dragged as a person drags them, through the window system, on the real main window over
+// a data file of the test's own: each kind of item (a single event, one occurrence of a series, the
+// whole series, a task, an all-day event, a locked item) from each place it is shown (the time
+// grid, the all-day banner, a Month cell, the Event List, the TaskPad) onto each place it can be
+// dropped (the grid, the banner, another day, a Date Navigator day, the TaskPad). After every drop
+// the file holds the item where it was put and every view shows it once, there: the views, the
+// TaskPad, the navigator's busy days and the status count are what a reload of the views gives,
+// and what the program shows after it is ended and started again on the file.
+#include "../app/AppStartFixture.h"
+
+#include "common/desktop/DesktopPerson.h"
+#include "containers/base/ViewContainer.h"
+#include "containers/day/DayContainer.h"
+#include "containers/mainbase/MainBaseWnd.h"
+#include "core/dates/DateRules.h"
+#include "core/items/DisplayItem.h"
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
+#include "shell/mainwnd/MainBaseArea.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/bars/ItemsStatusBar.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
+#include "toolkit/navigator/DateNavigatorWnd.h"
+#include "toolkit/navigator/NavigatorDay.h"
+#include "views/base/CalendarViewCtrl.h"
+
+#include <QDateTime>
+#include <QLabel>
+#include <functional>
+#include <optional>
+
+namespace {
+
+// Lists compared as text, one line each, so that a failure reads as the lists do.
+std::string Lines(const QStringList &lines)
+{
+    return lines.join(QLatin1Char('\n')).toStdString();
+}
+
+QString Minute(const CDateTime &t)
+{
+    return t.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm"));
+}
+
+QString Day(const CDateTime &t)
+{
+    return t.ToQDateTime().toString(QStringLiteral("yyyy-MM-dd"));
+}
+
+// A day (and time) of December 2026, the month the tests live in.
+CDateTime Dec(int day, int hour = 0, int minute = 0)
+{
+    return CDateTime(2026, 12, day, hour, minute, 0);
+}
+
+const char kLocked[] = "The item \"%1\" cannot be modified.";
+
+int Minutes(const CDateSpan &span)
+{
+    return int(span.GetTotalMinutes() + 0.5);
+}
+
+// What the file holds of an item, in words a failure shows.
+QString Describe(const CEventItem &e)
+{
+    QString text =
+        QStringLiteral("%1 %2 %3m")
+            .arg(e.IsRecurring() ? QStringLiteral("series") : QStringLiteral("event"), Minute(e.GetStart()))
+            .arg(Minutes(e.GetDuration()));
+    for (const CRecurrenceException &x : e.GetExceptions())
+        text += x.IsDeleted() ? QStringLiteral(", %1 deleted").arg(Day(x.keyDate))
+                              : QStringLiteral(", %1 at %2 %3m")
+                                    .arg(Day(x.keyDate), Minute(x.newStart))
+                                    .arg(Minutes(x.duration));
+    return text;
+}
+
+QString Describe(const CTaskItem &t)
+{
+    QString text = QStringLiteral("task");
+    if (t.HasDueDate())
+        text += QStringLiteral(" due %1").arg(Day(t.GetDueDate()));
+    if (t.HasStartDate())
+        text += QStringLiteral(" from %1").arg(Day(t.GetStartDate()));
+    return text;
+}
+
+enum class Target
+{
+    Grid,     // a time of a day in the time grid
+    Banner,   // a day of the all-day banner
+    MonthDay, // a day of the Month view
+    OtherDay, // another day (or row) of the view the item is dragged from
+    Navigator,
+    NavigatorFrame, // the Date Navigator's frame above its first month, where nothing is dropped
+    NavigatorGrey,  // the grey day before the first month's first day in the Date Navigator
+    TaskPad,
+};
+
+// Where the item is taken: by its body (a move) or by an edge (a resize).
+enum class Grip
+{
+    Body,
+    StartEdge,
+    EndEdge,
+};
+
+// One drag: the item (by its subject) taken where it shows on `from`, dropped on `target` at
+// `to`; what the file holds of the subject afterwards, where the views show it (view and start,
+// one line for each occurrence), and the box the drop raises, if any.
+struct Case
+{
+    QString subject;
+    CDateTime from;
+    Target target;
+    CDateTime to;
+    QStringList file;
+    QStringList shown;
+    QString box;
+    // A drag that wanders over this place (a day of it at `to`) before it comes to the target.
+    std::optional<Target> via;
+    // Ctrl held through the drag: a copy.
+    bool copy = false;
+    // The button the box is answered with.
+    QString answer = QStringLiteral("OK");
+    Grip grip = Grip::Body;
+};
+
+class ItemDragFixture : public AppStartFixture
+{
+  protected:
+    void SetUp() override
+    {
+        AppStartFixture::SetUp();
+        // Monday 14 December 2026, a Monday-first week with Monday to Friday work days.
+        const CDateTime now(2026, 12, 14, 10, 0, 0);
+        SetNowProvider([now] { return now; });
+        UpdateToday();
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("WD"), 62);
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), 0);
+        m_path = m_dir.filePath(QStringLiteral("moves.qv0"));
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(m_path, QStringLiteral("Moves"), QString()), S_OK);
+        ASSERT_EQ(m_setUp.OpenCalendarFile(m_path, QString(), nullptr, false), S_OK);
+    }
+    void TearDown() override
+    {
+        m_setUp.CloseCalendarFile();
+        AppStartFixture::TearDown();
+        SetNowProvider({});
+        UpdateToday();
+    }
+
+    // ---- The file before the program starts ----
+    void Event(const QString &subject, const CDateTime &start, const CDateSpan &duration, bool locked = false)
+    {
+        CEventItem e;
+        e.SetSubject(subject);
+        e.SetStart(start);
+        e.SetDuration(duration);
+        e.SetFlag(CCalendarItem::FlagLocked, locked);
+        ASSERT_EQ(m_setUp.StoreEvent(e, true), S_OK);
+    }
+    // Every week on the weekday of `first` (a Wednesday), three times.
+    void Weekly(const QString &subject, const CDateTime &first, const CDateSpan &duration)
+    {
+        CEventItem e;
+        e.SetSubject(subject);
+        e.SetStart(first);
+        e.SetDuration(duration);
+        CDateTime last = first.DatePart();
+        AddDays(last, 14);
+        e.SetRecurrence(0x200 | 0x1000 | 0x10 | 0x2000000, 1, 0, first, last);
+        ASSERT_EQ(m_setUp.StoreEvent(e, true), S_OK);
+    }
+    void Task(const QString &subject, const CDateTime &due, bool locked = false)
+    {
+        CTaskItem t;
+        t.SetSubject(subject);
+        t.SetDueDate(due);
+        t.SetFlag(CCalendarItem::FlagLocked, locked);
+        ASSERT_EQ(m_setUp.StoreTask(t, true), S_OK);
+    }
+
+    // ---- The program ----
+    void StartProgram(int viewCommand)
+    {
+        m_setUp.CloseCalendarFile();
+        m_realBoxes = true;
+        Start({m_path, QStringLiteral("-nohide")});
+        ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
+        Window()->setGeometry(40, 30, 1500, 920);
+        DesktopPerson::Activate(Window());
+        ShowView(viewCommand);
+    }
+    // Switches the view; the Date Navigator with the TaskPad beside every view that may have it,
+    // shown as a person shows it (F4) where the view leaves it out.
+    void ShowView(int viewCommand)
+    {
+        ASSERT_TRUE(Window()->RunCommand(viewCommand));
+        DesktopPerson::Settle(200);
+        m_view = viewCommand;
+        if (!Navigator()->isVisible() && Window()->CommandState(ShellCmd::NavigatorBar).enabled) {
+            DesktopPerson::Key(QStringLiteral("F4"));
+            DesktopPerson::Settle(200);
+        }
+    }
+    // Ends the program and starts it again on the file, in the same view.
+    void Restart()
+    {
+        Stop();
+        StartProgram(m_view);
+    }
+    CMainBaseArea *Area() const { return dynamic_cast<CMainBaseArea *>(&Window()->CentralArea()); }
+    CViewContainer *Active() const { return Area()->ActiveContainer(); }
+    CDayContainer *Days() const { return dynamic_cast<CDayContainer *>(Active()); }
+    CDateNavigatorWnd *Navigator() const { return Area()->MainBase()->Bar()->Navigator(); }
+    CCalendarViewCtrl *Pad() const
+    {
+        return Active()->Context().taskPad ? Active()->Context().taskPad->GetListView() : nullptr;
+    }
+    static QWidget *WidgetOf(CCalendarViewCtrl &view) { return dynamic_cast<QWidget *>(view.GetHost()); }
+    // The views of the shown container, each with the name the cases use.
+    std::vector<std::pair<QString, CCalendarViewCtrl *>> Views() const
+    {
+        std::vector<std::pair<QString, CCalendarViewCtrl *>> views;
+        if (CDayContainer *days = Days()) {
+            views.push_back({QStringLiteral("banner"), &days->Banner()});
+            views.push_back({QStringLiteral("grid"), &days->Grid()});
+        } else if (m_view == ShellCmd::ViewMonth) {
+            views.push_back({QStringLiteral("month"), Active()->GetViewCtrl()});
+        } else {
+            views.push_back({QStringLiteral("list"), Active()->GetViewCtrl()});
+        }
+        if (CCalendarViewCtrl *pad = Pad(); pad && Active()->Context().taskPad->IsShown())
+            views.push_back({QStringLiteral("pad"), pad});
+        return views;
+    }
+
+    // ---- What the file holds and what the views show ----
+    QStringList FileItems(const QString &subject)
+    {
+        CCalendarDocument &doc = m_app->Document();
+        QStringList items;
+        doc.EnumAllEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            if (doc.LoadEvent(e) == S_OK && e.GetSubject() == subject)
+                items << Describe(e);
+            return S_OK;
+        });
+        doc.EnumAllTasks([&](std::uint32_t id) {
+            CTaskItem t(id);
+            if (doc.LoadTask(t) == S_OK && t.GetSubject() == subject)
+                items << Describe(t);
+            return S_OK;
+        });
+        items.sort();
+        return items;
+    }
+    // Where the views show the subject: one line for each occurrence in each view (an item over
+    // several days is drawn in pieces, which are one occurrence).
+    QStringList Shown(const QString &subject) const
+    {
+        QStringList shown;
+        for (const auto &[name, view] : Views()) {
+            std::vector<std::pair<std::uint32_t, CDateTime>> seen;
+            for (const auto &e : view->GetEntries()) {
+                if (e->GetSubject() != subject)
+                    continue;
+                const std::pair<std::uint32_t, CDateTime> key(e->GetItemRef(), e->GetOccurrenceDate());
+                if (std::find(seen.begin(), seen.end(), key) != seen.end())
+                    continue;
+                seen.push_back(key);
+                const bool task = e->GetKind() == CDisplayItem::KindTask;
+                shown << QStringLiteral("%1 %2%3").arg(name, task ? QStringLiteral("task ") : QString(),
+                                                       task ? Day(e->GetStart()) : Minute(e->GetStart()));
+            }
+        }
+        shown.sort();
+        return shown;
+    }
+    // Everything the window shows of the items: every entry of every view with its times, the
+    // navigator's busy days and the status count.
+    QStringList Everything() const
+    {
+        QStringList all;
+        for (const auto &[name, view] : Views())
+            for (const auto &e : view->GetEntries())
+                all << QStringLiteral("%1 %2 %3 %4-%5")
+                           .arg(name, e->GetSubject(), Minute(e->GetOccurrenceDate()), Minute(e->GetStart()),
+                                Minute(e->GetEnd()));
+        const CBusyDaysNavigator &engine = Navigator()->Engine();
+        for (int cell = 0; cell < engine.GetMonthCount() * 42; ++cell) {
+            const CNavigatorDay *day = engine.GetCell(cell);
+            if (!day || (day->flags & CNavigatorDay::FlagOtherMonth))
+                continue;
+            for (const CNavigatorDayEntry &entry : day->entries)
+                all << QStringLiteral("busy %1 %2").arg(Day(engine.CellDate(cell))).arg(entry.recordId);
+        }
+        all << QStringLiteral("count %1").arg(Window()->StatusBar()->CountPane()->text());
+        all.sort();
+        return all;
+    }
+    // The views' reload: what they show then is what the file holds.
+    void Reload()
+    {
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::Refresh));
+        DesktopPerson::Settle(100);
+    }
+
+    // ---- A person's hand ----
+    // Where a person takes the item: the first line of its box in the time grid (so that the
+    // drag moves it by whole rows from its start), the middle of its box elsewhere; an edge a
+    // few pixels in from the end of the box.
+    bool PressPoint(CCalendarViewCtrl &view, const Case &c, QPoint &at) const
+    {
+        const bool grid = Days() && &view == static_cast<CCalendarViewCtrl *>(&Days()->Grid());
+        for (int i = 0; i < view.GetEntryCount(); ++i) {
+            const CDisplayItem *e = view.GetEntry(i);
+            const bool anyDay = !c.from.IsValid() || c.from.Value() == 0.0;
+            if (e->GetSubject() != c.subject ||
+                (!anyDay && e->GetOccurrenceDate().DatePart() != c.from.DatePart()))
+                continue;
+            const QRect r = view.GetEntryRect(i);
+            if (r.isEmpty())
+                continue;
+            switch (c.grip) {
+            case Grip::Body:
+                at = grid ? QPoint(r.left() + 8, r.top() + 4) : r.center(); // the grid's move strip
+                break;
+            case Grip::StartEdge:
+                at = grid ? QPoint(r.center().x(), r.top() + 2) : QPoint(r.left() + 5, r.center().y());
+                break;
+            case Grip::EndEdge:
+                at = grid ? QPoint(r.center().x(), r.bottom() - 2) : QPoint(r.right() - 5, r.center().y());
+                break;
+            }
+            return true;
+        }
+        return false;
+    }
+    // The widget and point of a drop on `target` at `to`; `source` is the view the drag starts in.
+    bool DropPoint(Target target, const CDateTime &to, CCalendarViewCtrl &source, QWidget *&widget,
+                   QPoint &at) const
+    {
+        CCalendarViewCtrl *view = nullptr;
+        switch (target) {
+        case Target::Grid:
+            view = Days() ? &Days()->Grid() : nullptr;
+            break;
+        case Target::Banner:
+            view = Days() ? &Days()->Banner() : nullptr;
+            break;
+        case Target::MonthDay:
+            view = m_view == ShellCmd::ViewMonth ? Active()->GetViewCtrl() : nullptr;
+            break;
+        case Target::OtherDay:
+            view = &source;
+            break;
+        case Target::Navigator: {
+            const int cell = Navigator()->Engine().DateToCell(to);
+            if (cell < 0)
+                return false;
+            widget = Navigator();
+            at = Navigator()->Engine().GetCellRect(cell).center() +
+                 QPoint(CDateNavigatorWnd::kFrame, CDateNavigatorWnd::kFrame);
+            return true;
+        }
+        case Target::NavigatorGrey: {
+            const CBusyDaysNavigator &engine = Navigator()->Engine();
+            if (!(engine.GetCell(0)->flags & CNavigatorDay::FlagOtherMonth))
+                return false;
+            widget = Navigator();
+            at =
+                engine.GetCellRect(0).center() + QPoint(CDateNavigatorWnd::kFrame, CDateNavigatorWnd::kFrame);
+            return true;
+        }
+        case Target::NavigatorFrame:
+            widget = Navigator();
+            at = QPoint(widget->width() / 2, 1);
+            return true;
+        case Target::TaskPad:
+            if (!Pad())
+                return false;
+            widget = WidgetOf(*Pad());
+            at = widget->rect().center();
+            return true;
+        }
+        if (!view)
+            return false;
+        widget = WidgetOf(*view);
+        if (!view->m_cellsAreDates) { // a list: its rows are no days, a drop lands on its middle
+            at = widget->rect().center();
+            return true;
+        }
+        const int cell = view->CellFromDate(to);
+        const QRect r = view->GetCellRect(cell, 0);
+        if (cell < 0 || r.isEmpty())
+            return false;
+        at = r.center();
+        return true;
+    }
+    // Drags the item as a case says and answers the boxes the drop raises with OK.
+    void Drag(CCalendarViewCtrl &source, const Case &c, QStringList &boxes)
+    {
+        QPoint from;
+        ASSERT_TRUE(PressPoint(source, c, from)) << "not shown where it is taken from";
+        QWidget *target = nullptr;
+        QPoint to;
+        ASSERT_TRUE(DropPoint(c.target, c.to, source, target, to)) << "no place to drop it";
+        std::vector<std::pair<QWidget *, QPoint>> stops;
+        if (c.via) {
+            QWidget *over = nullptr;
+            QPoint at;
+            ASSERT_TRUE(DropPoint(*c.via, c.to, source, over, at)) << "no place to pass over";
+            stops.push_back({over, at});
+        }
+        stops.push_back({target, to});
+        const QString modifier = c.copy ? QStringLiteral("ctrl") : QString();
+        DesktopPerson::WhenModal([&] { DesktopPerson::DragAlong(WidgetOf(source), from, stops, modifier); },
+                                 [&](QWidget &box) {
+                                     boxes << DesktopPerson::TextOf(box);
+                                     DesktopPerson::Press(box, c.answer);
+                                     return true;
+                                 });
+        DesktopPerson::Settle(100);
+    }
+
+    // Runs the cases in turn, each from `source` (asked again for each, as a reload may build
+    // the view anew), and checks each one before and after the views' reload.
+    void Walk(const std::vector<Case> &cases, const std::function<CCalendarViewCtrl *()> &source)
+    {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.subject.toStdString());
+            // The time grid at its first row, so that a drag over its top edge cannot scroll it
+            // under the pointer (a person would see it scroll and aim again).
+            if (CDayContainer *days = Days()) {
+                days->Grid().OnScroll(0x06FF);
+                DesktopPerson::Settle(30);
+            }
+            CCalendarViewCtrl *view = source();
+            ASSERT_NE(view, nullptr);
+            QStringList boxes;
+            Drag(*view, c, boxes);
+            EXPECT_EQ(Lines(boxes), Lines(c.box.isEmpty() ? QStringList() : QStringList{c.box}));
+            EXPECT_EQ(Lines(FileItems(c.subject)), Lines(c.file));
+            EXPECT_EQ(Lines(Shown(c.subject)), Lines(c.shown));
+            const QStringList before = Everything();
+            Reload();
+            EXPECT_EQ(Lines(Everything()), Lines(before)) << "the views showed other than the file holds";
+        }
+    }
+    // The program ended and started again on the file shows what it showed, and the file holds
+    // what the cases put there.
+    void Restarted(const std::vector<Case> &cases)
+    {
+        const QStringList before = Everything();
+        Restart();
+        EXPECT_EQ(Lines(Everything()), Lines(before))
+            << "the program shows other than it did before it was started again";
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.subject.toStdString());
+            EXPECT_EQ(Lines(FileItems(c.subject)), Lines(c.file));
+        }
+    }
+    void Run(const std::vector<Case> &cases, const std::function<CCalendarViewCtrl *()> &source)
+    {
+        Walk(cases, source);
+        Restarted(cases);
+    }
+
+    CCalendarDocument m_setUp;
+    QString m_path;
+    int m_view = 0;
+};
+
+// ---- The time grid ----
+
+class GridDragDesktopTest : public ItemDragFixture
+{
+};
+
+TEST_F(GridDragDesktopTest, EachKindOntoEachTarget)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    int n = 0;
+    for (const char *target : {"grid", "banner", "day", "navigator", "pad"}) {
+        const QString to = QString::fromLatin1(target);
+        Event(QStringLiteral("single to ") + to, Dec(15, 8 + n), hour);
+        Weekly(QStringLiteral("weekly to ") + to, Dec(9, 8 + n), hour);
+        Event(QStringLiteral("locked to ") + to, Dec(17, 8 + n), hour, true);
+        ++n;
+    }
+    StartProgram(ShellCmd::ViewWorkWeek);
+    const QString locked = QString::fromLatin1(kLocked);
+    // A single event keeps its length in the grid, becomes a whole day in the banner and keeps
+    // its time on a navigator day; the TaskPad makes a task of it and leaves it be. One
+    // occurrence of a series moves on its own. A locked event moves nowhere; a copy may be made.
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"single to grid", Dec(15), Target::Grid, Dec(15, 16),
+         {"event 2026-12-15 16:00 60m"}, {"grid 2026-12-15 16:00"}},
+        {"single to banner", Dec(15), Target::Banner, Dec(18),
+         {"event 2026-12-18 00:00 1440m"}, {"banner 2026-12-18 00:00"}},
+        {"single to day", Dec(15), Target::OtherDay, Dec(18, 10),
+         {"event 2026-12-18 10:00 60m"}, {"grid 2026-12-18 10:00"}},
+        {"single to navigator", Dec(15), Target::Navigator, Dec(22),
+         {"event 2026-12-22 11:00 60m"}, {}},
+        {"single to pad", Dec(15), Target::TaskPad, {},
+         {"event 2026-12-15 12:00 60m", "task due 2026-12-15 from 2026-12-15"},
+         {"banner task 2026-12-15", "grid 2026-12-15 12:00", "pad task 2026-12-15"}},
+        {"weekly to grid", Dec(16), Target::Grid, Dec(16, 16),
+         {"series 2026-12-09 08:00 60m, 2026-12-16 at 2026-12-16 16:00 60m"}, {"grid 2026-12-16 16:00"}},
+        {"weekly to banner", Dec(16), Target::Banner, Dec(18),
+         {"series 2026-12-09 09:00 60m, 2026-12-16 at 2026-12-18 00:00 1440m"}, {"banner 2026-12-18 00:00"}},
+        {"weekly to day", Dec(16), Target::OtherDay, Dec(18, 10),
+         {"series 2026-12-09 10:00 60m, 2026-12-16 at 2026-12-18 10:00 60m"}, {"grid 2026-12-18 10:00"}},
+        {"weekly to navigator", Dec(16), Target::Navigator, Dec(21),
+         {"series 2026-12-09 11:00 60m, 2026-12-16 at 2026-12-21 11:00 60m"}, {}},
+        {"weekly to pad", Dec(16), Target::TaskPad, {},
+         {"series 2026-12-09 12:00 60m", "task due 2026-12-16 from 2026-12-16"},
+         {"banner task 2026-12-16", "grid 2026-12-16 12:00", "pad task 2026-12-16"}},
+        {"locked to grid", Dec(17), Target::Grid, Dec(17, 16),
+         {"event 2026-12-17 08:00 60m"}, {"grid 2026-12-17 08:00"}, locked.arg("locked to grid")},
+        {"locked to banner", Dec(17), Target::Banner, Dec(18),
+         {"event 2026-12-17 09:00 60m"}, {"grid 2026-12-17 09:00"}, locked.arg("locked to banner")},
+        {"locked to day", Dec(17), Target::OtherDay, Dec(18, 10),
+         {"event 2026-12-17 10:00 60m"}, {"grid 2026-12-17 10:00"}, locked.arg("locked to day")},
+        {"locked to navigator", Dec(17), Target::Navigator, Dec(22),
+         {"event 2026-12-17 11:00 60m"}, {"grid 2026-12-17 11:00"}, locked.arg("locked to navigator")},
+        {"locked to pad", Dec(17), Target::TaskPad, {},
+         {"event 2026-12-17 12:00 60m", "task due 2026-12-17 from 2026-12-17"},
+         {"banner task 2026-12-17", "grid 2026-12-17 12:00", "pad task 2026-12-17"}},
+    };
+    // clang-format on
+    Run(cases, [this] { return Days() ? &Days()->Grid() : nullptr; });
+}
+
+// ---- The all-day banner ----
+
+class BannerDragDesktopTest : public ItemDragFixture
+{
+};
+
+TEST_F(BannerDragDesktopTest, EachKindOntoEachTarget)
+{
+    const CDateSpan day(1.0);
+    for (const char *target : {"grid", "day", "navigator", "pad"}) {
+        const QString to = QString::fromLatin1(target);
+        Event(QStringLiteral("all-day to ") + to, Dec(15), day);
+        Weekly(QStringLiteral("weekly all-day to ") + to, Dec(9), day);
+        Task(QStringLiteral("task to ") + to, Dec(17));
+        Event(QStringLiteral("locked all-day to ") + to, Dec(14), day, true);
+    }
+    StartProgram(ShellCmd::ViewWorkWeek);
+    const QString locked = QString::fromLatin1(kLocked);
+    // An all-day event dropped on the grid takes the row it lands on; on another day or a
+    // navigator day it stays a whole day. A task has no place in the time grid and stays where
+    // it was; the TaskPad takes a copy of it.
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"all-day to grid", Dec(15), Target::Grid, Dec(15, 15),
+         {"event 2026-12-15 15:00 30m"}, {"grid 2026-12-15 15:00"}},
+        {"all-day to day", Dec(15), Target::OtherDay, Dec(18),
+         {"event 2026-12-18 00:00 1440m"}, {"banner 2026-12-18 00:00"}},
+        {"all-day to navigator", Dec(15), Target::Navigator, Dec(22),
+         {"event 2026-12-22 00:00 1440m"}, {}},
+        {"all-day to pad", Dec(15), Target::TaskPad, {},
+         {"event 2026-12-15 00:00 1440m", "task due 2026-12-15 from 2026-12-15"},
+         {"banner 2026-12-15 00:00", "banner task 2026-12-15", "pad task 2026-12-15"}},
+        {"weekly all-day to grid", Dec(16), Target::Grid, Dec(16, 15),
+         {"series 2026-12-09 00:00 1440m, 2026-12-16 at 2026-12-16 15:00 30m"}, {"grid 2026-12-16 15:00"}},
+        {"weekly all-day to day", Dec(16), Target::OtherDay, Dec(18),
+         {"series 2026-12-09 00:00 1440m, 2026-12-16 at 2026-12-18 00:00 1440m"}, {"banner 2026-12-18 00:00"}},
+        {"weekly all-day to navigator", Dec(16), Target::Navigator, Dec(22),
+         {"series 2026-12-09 00:00 1440m, 2026-12-16 at 2026-12-22 00:00 1440m"}, {}},
+        {"weekly all-day to pad", Dec(16), Target::TaskPad, {},
+         {"series 2026-12-09 00:00 1440m", "task due 2026-12-16 from 2026-12-16"},
+         {"banner 2026-12-16 00:00", "banner task 2026-12-16", "pad task 2026-12-16"}},
+        {"task to grid", Dec(17), Target::Grid, Dec(17, 15),
+         {"task due 2026-12-17"}, {"banner task 2026-12-17", "pad task 2026-12-17"}},
+        {"task to day", Dec(17), Target::OtherDay, Dec(18),
+         {"task due 2026-12-18"}, {"banner task 2026-12-18", "pad task 2026-12-18"}},
+        {"task to navigator", Dec(17), Target::Navigator, Dec(22),
+         {"task due 2026-12-22"}, {}},
+        {"task to pad", Dec(17), Target::TaskPad, {},
+         {"task due 2026-12-17", "task due 2026-12-17"},
+         {"banner task 2026-12-17", "banner task 2026-12-17", "pad task 2026-12-17", "pad task 2026-12-17"}},
+        {"locked all-day to grid", Dec(14), Target::Grid, Dec(14, 15),
+         {"event 2026-12-14 00:00 1440m"}, {"banner 2026-12-14 00:00"}, locked.arg("locked all-day to grid")},
+        {"locked all-day to day", Dec(14), Target::OtherDay, Dec(18),
+         {"event 2026-12-14 00:00 1440m"}, {"banner 2026-12-14 00:00"}, locked.arg("locked all-day to day")},
+        {"locked all-day to navigator", Dec(14), Target::Navigator, Dec(22),
+         {"event 2026-12-14 00:00 1440m"}, {"banner 2026-12-14 00:00"}, locked.arg("locked all-day to navigator")},
+        {"locked all-day to pad", Dec(14), Target::TaskPad, {},
+         {"event 2026-12-14 00:00 1440m", "task due 2026-12-14 from 2026-12-14"},
+         {"banner 2026-12-14 00:00", "banner task 2026-12-14", "pad task 2026-12-14"}},
+    };
+    // clang-format on
+    Run(cases, [this] { return Days() ? &Days()->Banner() : nullptr; });
+}
+
+// ---- A Month cell ----
+
+class MonthDragDesktopTest : public ItemDragFixture
+{
+};
+
+TEST_F(MonthDragDesktopTest, EachKindOntoEachTarget)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    int n = 0;
+    for (const char *target : {"day", "navigator", "pad"}) {
+        const QString to = QString::fromLatin1(target);
+        Event(QStringLiteral("single to ") + to, Dec(7, 8 + n), hour);
+        Weekly(QStringLiteral("weekly to ") + to, Dec(2, 8 + n), hour);
+        Task(QStringLiteral("task to ") + to, Dec(8));
+        Event(QStringLiteral("all-day to ") + to, Dec(10), CDateSpan(1.0));
+        Event(QStringLiteral("locked to ") + to, Dec(11, 8 + n), hour, true);
+        ++n;
+    }
+    Weekly(QStringLiteral("weekly onto the next"), Dec(2, 12), hour);
+    StartProgram(ShellCmd::ViewMonth);
+    const QString locked = QString::fromLatin1(kLocked);
+    // The weekly series fall on 2, 9 and 16 December; the occurrence of 9 December is moved.
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"single to day", Dec(7), Target::OtherDay, Dec(21),
+         {"event 2026-12-21 08:00 60m"}, {"month 2026-12-21 08:00"}},
+        {"single to navigator", Dec(7), Target::Navigator, Dec(29),
+         {"event 2026-12-29 09:00 60m"}, {"month 2026-12-29 09:00"}},
+        {"single to pad", Dec(7), Target::TaskPad, {},
+         {"event 2026-12-07 10:00 60m", "task due 2026-12-07 from 2026-12-07"},
+         {"month 2026-12-07 10:00", "month task 2026-12-07", "pad task 2026-12-07"}},
+        {"weekly to day", Dec(9), Target::OtherDay, Dec(12),
+         {"series 2026-12-02 08:00 60m, 2026-12-09 at 2026-12-12 08:00 60m"},
+         {"month 2026-12-02 08:00", "month 2026-12-12 08:00", "month 2026-12-16 08:00"}},
+        {"weekly to navigator", Dec(9), Target::Navigator, Dec(13),
+         {"series 2026-12-02 09:00 60m, 2026-12-09 at 2026-12-13 09:00 60m"},
+         {"month 2026-12-02 09:00", "month 2026-12-13 09:00", "month 2026-12-16 09:00"}},
+        {"weekly to pad", Dec(9), Target::TaskPad, {},
+         {"series 2026-12-02 10:00 60m", "task due 2026-12-09 from 2026-12-09"},
+         {"month 2026-12-02 10:00", "month 2026-12-09 10:00", "month 2026-12-16 10:00", "month task 2026-12-09",
+          "pad task 2026-12-09"}},
+        {"task to day", Dec(8), Target::OtherDay, Dec(22),
+         {"task due 2026-12-22"}, {"month task 2026-12-22", "pad task 2026-12-22"}},
+        {"task to navigator", Dec(8), Target::Navigator, Dec(30),
+         {"task due 2026-12-30"}, {"month task 2026-12-30", "pad task 2026-12-30"}},
+        {"task to pad", Dec(8), Target::TaskPad, {},
+         {"task due 2026-12-08", "task due 2026-12-08"},
+         {"month task 2026-12-08", "month task 2026-12-08", "pad task 2026-12-08", "pad task 2026-12-08"}},
+        {"all-day to day", Dec(10), Target::OtherDay, Dec(24),
+         {"event 2026-12-24 00:00 1440m"}, {"month 2026-12-24 00:00"}},
+        {"all-day to navigator", Dec(10), Target::Navigator, Dec(31),
+         {"event 2026-12-31 00:00 1440m"}, {"month 2026-12-31 00:00"}},
+        {"all-day to pad", Dec(10), Target::TaskPad, {},
+         {"event 2026-12-10 00:00 1440m", "task due 2026-12-10 from 2026-12-10"},
+         {"month 2026-12-10 00:00", "month task 2026-12-10", "pad task 2026-12-10"}},
+        {"locked to day", Dec(11), Target::OtherDay, Dec(25),
+         {"event 2026-12-11 08:00 60m"}, {"month 2026-12-11 08:00"}, locked.arg("locked to day")},
+        {"locked to navigator", Dec(11), Target::Navigator, Dec(28),
+         {"event 2026-12-11 09:00 60m"}, {"month 2026-12-11 09:00"}, locked.arg("locked to navigator")},
+        {"locked to pad", Dec(11), Target::TaskPad, {},
+         {"event 2026-12-11 10:00 60m", "task due 2026-12-11 from 2026-12-11"},
+         {"month 2026-12-11 10:00", "month task 2026-12-11", "pad task 2026-12-11"}},
+        // An occurrence cannot go to the day of another one of its series.
+        {"weekly onto the next", Dec(9), Target::OtherDay, Dec(16),
+         {"series 2026-12-02 12:00 60m"},
+         {"month 2026-12-02 12:00", "month 2026-12-09 12:00", "month 2026-12-16 12:00"},
+         "Two occurrences of \"weekly onto the next\" cannot occur on the same day."},
+    };
+    // clang-format on
+    Run(cases, [this] { return Active()->GetViewCtrl(); });
+}
+
+// ---- The Event List ----
+
+class EventListDragDesktopTest : public ItemDragFixture
+{
+};
+
+TEST_F(EventListDragDesktopTest, EachKindOntoEachTarget)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    Event(QStringLiteral("single"), Dec(15, 8), hour);
+    Weekly(QStringLiteral("series"), Dec(16, 8), hour);
+    Event(QStringLiteral("all-day"), Dec(17), CDateSpan(1.0));
+    Event(QStringLiteral("locked"), Dec(18, 8), hour, true);
+    StartProgram(ShellCmd::ViewEventList);
+    // The Event List has neither the Date Navigator nor the TaskPad beside it, nor another view:
+    // the only place to drop its rows is the list, whose rows are no days. A move there changes
+    // nothing, the whole series (one row of the list) included.
+    EXPECT_FALSE(Navigator()->isVisible());
+    EXPECT_FALSE(Window()->CommandState(ShellCmd::NavigatorBar).enabled);
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"single", {}, Target::OtherDay, {}, {"event 2026-12-15 08:00 60m"}, {"list 2026-12-15 08:00"}},
+        {"series", {}, Target::OtherDay, {}, {"series 2026-12-16 08:00 60m"}, {"list 2026-12-16 08:00"}},
+        {"all-day", {}, Target::OtherDay, {}, {"event 2026-12-17 00:00 1440m"}, {"list 2026-12-17 00:00"}},
+        {"locked", {}, Target::OtherDay, {}, {"event 2026-12-18 08:00 60m"}, {"list 2026-12-18 08:00"}},
+    };
+    // clang-format on
+    Run(cases, [this] { return Active()->GetViewCtrl(); });
+}
+
+// ---- The TaskPad ----
+
+class TaskPadDragDesktopTest : public ItemDragFixture
+{
+};
+
+TEST_F(TaskPadDragDesktopTest, EachKindOntoEachTarget)
+{
+    for (const char *target : {"grid", "banner", "day", "navigator", "pad"}) {
+        const QString to = QString::fromLatin1(target);
+        Task(QStringLiteral("task to ") + to, Dec(15));
+        Task(QStringLiteral("locked task to ") + to, Dec(16), true);
+    }
+    Task(QStringLiteral("task copied in pad"), Dec(17));
+    StartProgram(ShellCmd::ViewWorkWeek);
+    const QString locked = QString::fromLatin1(kLocked);
+    const auto pad = [this] { return Pad(); };
+    // The grid takes no task from the TaskPad (there is no drop there); the banner, a Month
+    // cell and a navigator day make their day the task's due date; within the TaskPad a move
+    // changes nothing and a copy (Ctrl) adds one.
+    // clang-format off
+    const std::vector<Case> week = {
+        {"task to grid", {}, Target::Grid, Dec(17, 15),
+         {"task due 2026-12-15"}, {"banner task 2026-12-15", "pad task 2026-12-15"}},
+        {"task to banner", {}, Target::Banner, Dec(17),
+         {"task due 2026-12-17"}, {"banner task 2026-12-17", "pad task 2026-12-17"}},
+        {"task to navigator", {}, Target::Navigator, Dec(18),
+         {"task due 2026-12-18"}, {"banner task 2026-12-18", "pad task 2026-12-18"}},
+        {"task to pad", {}, Target::OtherDay, {},
+         {"task due 2026-12-15"}, {"banner task 2026-12-15", "pad task 2026-12-15"}},
+        {"locked task to grid", {}, Target::Grid, Dec(17, 15),
+         {"task due 2026-12-16"}, {"banner task 2026-12-16", "pad task 2026-12-16"}},
+        {"locked task to banner", {}, Target::Banner, Dec(17),
+         {"task due 2026-12-16"}, {"banner task 2026-12-16", "pad task 2026-12-16"}, locked.arg("locked task to banner")},
+        {"locked task to navigator", {}, Target::Navigator, Dec(18),
+         {"task due 2026-12-16"}, {"banner task 2026-12-16", "pad task 2026-12-16"},
+         locked.arg("locked task to navigator")},
+        {"locked task to pad", {}, Target::OtherDay, {},
+         {"task due 2026-12-16"}, {"banner task 2026-12-16", "pad task 2026-12-16"}},
+        {"task copied in pad", {}, Target::OtherDay, {},
+         {"task due 2026-12-17", "task due 2026-12-17"},
+         {"banner task 2026-12-17", "banner task 2026-12-17", "pad task 2026-12-17", "pad task 2026-12-17"},
+         {}, {}, true},
+    };
+    // clang-format on
+    Walk(week, pad);
+    // Another day: a Month cell beside the TaskPad.
+    ShowView(ShellCmd::ViewMonth);
+    // clang-format off
+    std::vector<Case> month = {
+        {"task to day", {}, Target::MonthDay, Dec(23),
+         {"task due 2026-12-23"}, {"month task 2026-12-23", "pad task 2026-12-23"}},
+        {"locked task to day", {}, Target::MonthDay, Dec(23),
+         {"task due 2026-12-16"}, {"month task 2026-12-16", "pad task 2026-12-16"}, locked.arg("locked task to day")},
+    };
+    // clang-format on
+    Walk(month, pad);
+    month.insert(month.end(), week.begin(), week.end());
+    Restarted(month);
+}
+
+// ---- Between the grid and the banner, in each view that has both ----
+
+class BannerGridDesktopTest : public ItemDragFixture
+{
+};
+
+// A timed event dragged into the banner, and an all-day one into the grid, leave nothing behind
+// where they were (a second entry that stayed would delete the item when deleted); a drag that
+// passes over the banner and comes back to the grid moves the item by the grid's rows.
+TEST_F(BannerGridDesktopTest, AMoveLeavesNoSecondEntryInTheViewItCameFrom)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    struct View
+    {
+        int command;
+        const char *name;
+        CDateTime toDay; // the day dropped on: another one where the view shows several
+    };
+    const View views[] = {{ShellCmd::ViewDay, "day", Dec(14)},
+                          {ShellCmd::ViewWorkWeek, "work week", Dec(16)},
+                          {ShellCmd::MultiDayFirst + 1, "three days", Dec(15)}};
+    for (const View &v : views) {
+        const QString name = QString::fromLatin1(v.name);
+        Event(name + QStringLiteral(" grid to banner"), Dec(14, 13), hour);
+        Event(name + QStringLiteral(" banner to grid"), Dec(14), CDateSpan(1.0));
+        Event(name + QStringLiteral(" there and back"), Dec(14, 9), hour);
+    }
+    StartProgram(ShellCmd::ViewDay);
+    std::vector<Case> all;
+    for (const View &v : views) {
+        SCOPED_TRACE(v.name);
+        ShowView(v.command);
+        const QString name = QString::fromLatin1(v.name);
+        const QString day = Day(v.toDay);
+        const std::vector<Case> fromGrid = {
+            {name + QStringLiteral(" grid to banner"),
+             Dec(14),
+             Target::Banner,
+             v.toDay,
+             {QStringLiteral("event %1 00:00 1440m").arg(day)},
+             {QStringLiteral("banner %1 00:00").arg(day)}},
+            {name + QStringLiteral(" there and back"),
+             Dec(14),
+             Target::Grid,
+             Dec(14, 11),
+             {QStringLiteral("event 2026-12-14 11:00 60m")},
+             {QStringLiteral("grid 2026-12-14 11:00")},
+             {},
+             Target::Banner},
+        };
+        const std::vector<Case> fromBanner = {
+            {name + QStringLiteral(" banner to grid"),
+             Dec(14),
+             Target::Grid,
+             Dec(v.toDay.GetDay(), 15),
+             {QStringLiteral("event %1 15:00 30m").arg(day)},
+             {QStringLiteral("grid %1 15:00").arg(day)}},
+        };
+        Walk(fromGrid, [this] { return Days() ? &Days()->Grid() : nullptr; });
+        Walk(fromBanner, [this] { return Days() ? &Days()->Banner() : nullptr; });
+        all.insert(all.end(), fromGrid.begin(), fromGrid.end());
+        all.insert(all.end(), fromBanner.begin(), fromBanner.end());
+    }
+    Restarted(all);
+}
+
+// ---- Onto a Date Navigator day, however the drag comes in ----
+
+class NavigatorDropDesktopTest : public ItemDragFixture
+{
+};
+
+// A drag that comes into the Date Navigator over its frame, where nothing can be dropped, is
+// still taken on the day it ends on; with Ctrl held the day gets a copy; a grey day stands for
+// its day of the month before.
+TEST_F(NavigatorDropDesktopTest, ADayTakesTheDropWhereverTheDragCameIn)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    Event(QStringLiteral("over the frame"), Dec(15, 10), hour);
+    Event(QStringLiteral("copied"), Dec(16, 11), hour);
+    Event(QStringLiteral("all-day over the frame"), Dec(18), CDateSpan(1.0));
+    Event(QStringLiteral("onto a grey day"), Dec(17, 9), hour);
+    StartProgram(ShellCmd::ViewWorkWeek);
+    // clang-format off
+    const std::vector<Case> fromGrid = {
+        {"over the frame", Dec(15), Target::Navigator, Dec(23),
+         {"event 2026-12-23 10:00 60m"}, {}, {}, Target::NavigatorFrame},
+        {"copied", Dec(16), Target::Navigator, Dec(17),
+         {"event 2026-12-16 11:00 60m", "event 2026-12-17 11:00 60m"},
+         {"grid 2026-12-16 11:00", "grid 2026-12-17 11:00"}, {}, {}, true},
+        // December 2026 begins on a Tuesday: the grey day before it is 30 November.
+        {"onto a grey day", Dec(17), Target::NavigatorGrey, {},
+         {"event 2026-11-30 09:00 60m"}, {}},
+    };
+    const std::vector<Case> fromBanner = {
+        {"all-day over the frame", Dec(18), Target::Navigator, Dec(22),
+         {"event 2026-12-22 00:00 1440m"}, {}, {}, Target::NavigatorFrame},
+    };
+    // clang-format on
+    Walk(fromGrid, [this] { return Days() ? &Days()->Grid() : nullptr; });
+    Walk(fromBanner, [this] { return Days() ? &Days()->Banner() : nullptr; });
+    std::vector<Case> all = fromGrid;
+    all.insert(all.end(), fromBanner.begin(), fromBanner.end());
+    Restarted(all);
+}
+
+// ---- With the move confirmation on ----
+
+class MoveConfirmationDesktopTest : public ItemDragFixture
+{
+};
+
+// With "Confirm moves" on, a drop asks first: No leaves the item where it was, Yes moves it.
+TEST_F(MoveConfirmationDesktopTest, TheDropAsksAndDoesWhatTheAnswerSays)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("ASQM"), 1);
+    Event(QStringLiteral("review"), Dec(15, 10), CDateSpan::FromMinutes(60));
+    StartProgram(ShellCmd::ViewWorkWeek);
+    const QString question = QStringLiteral("Are you sure you want to move the 'review' item?");
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"review", Dec(15), Target::OtherDay, Dec(17, 10),
+         {"event 2026-12-15 10:00 60m"}, {"grid 2026-12-15 10:00"}, question, {}, false, QStringLiteral("&No")},
+        {"review", Dec(15), Target::OtherDay, Dec(17, 10),
+         {"event 2026-12-17 10:00 60m"}, {"grid 2026-12-17 10:00"}, question, {}, false, QStringLiteral("&Yes")},
+    };
+    // clang-format on
+    Walk(cases, [this] { return Days() ? &Days()->Grid() : nullptr; });
+    Restarted({cases.back()});
+}
+
+// ---- Resizing by an edge ----
+
+class ResizeDesktopTest : public ItemDragFixture
+{
+};
+
+// An edge dragged to another day of the banner or another row of the grid moves that end of the
+// item; a banner item's end dragged past its start leaves it its first day, a grid item's end
+// dragged above its start leaves it no length.
+TEST_F(ResizeDesktopTest, AnEdgeDraggedToAnotherDayOrRowMovesThatEnd)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    Event(QStringLiteral("longer"), Dec(15), CDateSpan(1.0));
+    Event(QStringLiteral("earlier"), Dec(17), CDateSpan(1.0));
+    Event(QStringLiteral("not before its start"), Dec(16), CDateSpan(2.0));
+    Event(QStringLiteral("until noon"), Dec(14, 9), hour);
+    Event(QStringLiteral("later start"), Dec(14, 13), CDateSpan::FromMinutes(120));
+    Event(QStringLiteral("above its start"), Dec(14, 16), hour);
+    StartProgram(ShellCmd::ViewWorkWeek);
+    // clang-format off
+    const std::vector<Case> banner = {
+        {"longer", Dec(15), Target::OtherDay, Dec(17),
+         {"event 2026-12-15 00:00 4320m"}, {"banner 2026-12-15 00:00"}, {}, {}, false, "OK", Grip::EndEdge},
+        {"earlier", Dec(17), Target::OtherDay, Dec(15),
+         {"event 2026-12-15 00:00 4320m"}, {"banner 2026-12-15 00:00"}, {}, {}, false, "OK", Grip::StartEdge},
+        {"not before its start", Dec(16), Target::OtherDay, Dec(14),
+         {"event 2026-12-16 00:00 1440m"}, {"banner 2026-12-16 00:00"}, {}, {}, false, "OK", Grip::EndEdge},
+    };
+    const std::vector<Case> grid = {
+        {"until noon", Dec(14), Target::OtherDay, Dec(14, 11, 30),
+         {"event 2026-12-14 09:00 180m"}, {"grid 2026-12-14 09:00"}, {}, {}, false, "OK", Grip::EndEdge},
+        {"later start", Dec(14), Target::OtherDay, Dec(14, 14),
+         {"event 2026-12-14 14:00 60m"}, {"grid 2026-12-14 14:00"}, {}, {}, false, "OK", Grip::StartEdge},
+        {"above its start", Dec(14), Target::OtherDay, Dec(14, 15),
+         {"event 2026-12-14 16:00 0m"}, {"grid 2026-12-14 16:00"}, {}, {}, false, "OK", Grip::EndEdge},
+    };
+    // clang-format on
+    Walk(banner, [this] { return Days() ? &Days()->Banner() : nullptr; });
+    Walk(grid, [this] { return Days() ? &Days()->Grid() : nullptr; });
+    std::vector<Case> all = banner;
+    all.insert(all.end(), grid.begin(), grid.end());
+    Restarted(all);
+}
+
+} // namespace
