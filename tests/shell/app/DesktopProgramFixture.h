@@ -17,12 +17,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
+#include <QWindow>
 #include <functional>
 #include <vector>
 
@@ -45,6 +47,16 @@ class DesktopProgramFixture : public AppStartFixture
             modal->close();
             QCoreApplication::processEvents();
         }
+        // So is a dialog left running on its own (an editor from the tray): it would grey the
+        // commands that wait for it in the next test.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
+                dialog->done(QDialog::Rejected); // without the questions its Cancel may ask
+                if (dialog->testAttribute(Qt::WA_DeleteOnClose))
+                    dialog->deleteLater();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
         AppStartFixture::TearDown();
         SetNowProvider({});
         ResetToday();
@@ -203,9 +215,32 @@ class DesktopProgramFixture : public AppStartFixture
 
 inline QRect DesktopProgramFixture::TrayIconRect() const
 {
-    for (QSystemTrayIcon *icon : Frame().findChildren<QSystemTrayIcon *>())
-        if (icon->isVisible())
-            return icon->geometry();
+    // A person clicks the icon once it shows in the tray: until the tray has taken it in, its
+    // window is up on its own at the screen's corner, and a click there reaches nothing.
+    auto embedded = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QSystemTrayIconSys"))
+                return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
+                       w->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0);
+        return false;
+    };
+    auto geometry = [this] {
+        for (QSystemTrayIcon *icon : Frame().findChildren<QSystemTrayIcon *>())
+            if (icon->isVisible())
+                return icon->geometry();
+        return QRect();
+    };
+    // Taken in, and standing still: the tray may still be making room for it.
+    QRect last;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        const QRect now = embedded() ? geometry() : QRect();
+        if (!now.isEmpty() && now == last)
+            return now;
+        last = now;
+        DesktopPerson::Settle(100);
+    }
     return QRect();
 }
 
