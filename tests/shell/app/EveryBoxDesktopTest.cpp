@@ -70,17 +70,29 @@ class EveryBoxDesktopTest : public DesktopProgramFixture
         Window()->RefreshViews(true, true);
         DesktopPerson::Settle(200);
     }
-    // Where the row of the subject is in the TaskPad's window; (-1, -1) when it shows none.
+    // Where the row of the subject is in the TaskPad's window; (-1, -1) when it has none. A row
+    // out of sight is brought into it as a person does, with the mouse wheel over the pad.
     QPoint PadRow(const QString &subject)
     {
         CTaskPad *pad = Area()->TaskPad();
         pad->Refresh(true);
         DesktopPerson::Settle(100);
         CTaskPadCtrl &list = pad->Ctrl();
-        const QRect shown = pad->Window()->rect();
-        for (int i = 0; i < list.GetEntryCount(); ++i)
-            if (list.GetEntry(i)->GetSubject() == subject && shown.contains(list.GetEntryRect(i)))
-                return list.GetEntryRect(i).center();
+        QWidget *window = pad->Window();
+        for (int turn = 0; turn < 40; ++turn) {
+            int row = -1;
+            for (int i = 0; i < list.GetEntryCount() && row < 0; ++i)
+                if (list.GetEntry(i)->GetSubject() == subject)
+                    row = i;
+            if (row < 0)
+                return QPoint(-1, -1);
+            // A row wider than the pad is clicked on the part that shows.
+            const QRect r = list.GetEntryRect(row);
+            if (r.top() >= 0 && r.bottom() < window->height())
+                return r.intersected(window->rect()).center();
+            // Wheel up (4) while the row is above what shows, down (5) while below.
+            DesktopPerson::Click(window, window->rect().center(), r.top() < 0 ? 4 : 5);
+        }
         return QPoint(-1, -1);
     }
     // The Month view on 12 March, and a click on the day's number opens the Zoom Day list.
@@ -388,7 +400,9 @@ TEST_F(EveryBoxDesktopTest, TheTaskPadsBoxesTakeTheirAnswers)
         {"delete recurring, Cancel", 0, true, LoadResString(20712),
          {{EditingText(EditText::ConfirmDeleteCaption), {}, {}, QStringLiteral("Cancel")}}, true},
         {"convert, No", 0, false, LoadResString(20714), {{QStringLiteral("convert this task"), {}, {}, no}}, true},
-        {"convert, Yes", 0, false, LoadResString(20714), {{QStringLiteral("convert this task"), {}, {}, yes}},
+        {"convert, Yes", 0, false, LoadResString(20714),
+         {{QStringLiteral("convert this task"), {}, {}, yes},
+          {QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
          false},
         {"open, Cancel", 0, false, QString(), {{QStringLiteral("CEditTaskDlg"), {}, {}, QStringLiteral("Cancel")}},
          true},
@@ -454,7 +468,10 @@ TEST_F(EveryBoxDesktopTest, TheZoomDayListsBoxesTakeTheirAnswers)
          {{EditingText(EditText::ConfirmDeleteCaption), {}, {}, QStringLiteral("Cancel")}}, true},
         {"event to task, No", false, 0, 0, "Convert &Event to Task", {{QStringLiteral("convert"), {}, {}, no}},
          true},
-        {"task to event, Yes", true, 0, 0, "Con&vert Task to Event", {{QStringLiteral("convert"), {}, {}, yes}},
+        // The event it became opens in its editor.
+        {"task to event, Yes", true, 0, 0, "Con&vert Task to Event",
+         {{QStringLiteral("convert"), {}, {}, yes},
+          {QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
          false},
         {"open, Cancel", false, 0, 0, "&Open", {{QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
          true},
