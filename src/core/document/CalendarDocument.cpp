@@ -926,6 +926,13 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
     const QString previous = m_file.GetPath();
     const bool previousReadOnly = m_file.IsReadOnly();
     const std::unique_ptr<CCipher> previousKey = hadFile ? m_file.GetKey() : nullptr;
+    // The reminder windows go with the calendar that closes. Those up now come back with it
+    // when it opens again, at once rather than with the timers' next round a minute later.
+    std::vector<std::uint32_t> shownReminders;
+    if (m_windowHost) {
+        for (const IReminderWindow *window : m_windowHost->GetWindows())
+            shownReminders.push_back(window->GetRecordId());
+    }
     CloseAfterError(S_FALSE);
     const HRESULT hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
     if (hr == S_OK || !hadFile)
@@ -938,6 +945,9 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
     m_quietDamage = false;
     if (back != S_OK && back != S_FALSE && !IsQuietCode(back))
         ReportOpenError(previous, back);
+    // One that does not show now shows with the timers' round, which tries again.
+    if (back == S_OK && !shownReminders.empty())
+        ShowDueReminders(&shownReminders);
     return hr;
 }
 
@@ -1071,9 +1081,24 @@ bool CCalendarDocument::FindPendingReminder(CCalendarItem &item) const
     CDateTime occurrence;
     CDateTime due;
     if (item.GetKind() == CCalendarItem::KindEvent) {
+        const auto &event = static_cast<const CEventItem &>(item);
         bool snoozed = false;
-        if (!static_cast<CEventItem &>(item).FindReminder(0, horizon, due, occurrence, snoozed))
+        if (!event.FindReminder(0, horizon, due, occurrence, snoozed))
             return false;
+        // The series' latest reminder of the day is still to come, while an earlier one of it
+        // came due and was not answered (its window was open when the program ended, or the
+        // program was not running): that one shows now, as an unanswered reminder of a single
+        // event does, and once answered the later one follows. A reminder exactly at the
+        // handled-up-to time counts as handled (a new series' handled time is such a one).
+        const CDateTime now = GetNow();
+        CDateTime pastDue, pastOccurrence;
+        bool pastSnoozed = false;
+        if (!snoozed && event.IsRecurring() && now < due &&
+            event.FindReminder(0, now, pastDue, pastOccurrence, pastSnoozed) && !pastSnoozed &&
+            pastOccurrence < occurrence && event.GetHandledUpTo() < pastDue) {
+            due = pastDue;
+            occurrence = pastOccurrence;
+        }
     } else if (item.GetKind() == CCalendarItem::KindTask) {
         if (!static_cast<CTaskItem &>(item).IsReminderDue(horizon, false, &occurrence, &due))
             return false;

@@ -205,7 +205,8 @@ class CCalendarDocument
     bool DequeueReminder(std::uint32_t recordId);
     HRESULT ScanReminders();
     HRESULT RescanReminders();
-    HRESULT ShowDueReminders();
+    // Shows the queued reminders that are due, or only those of the given record ids.
+    HRESULT ShowDueReminders(const std::vector<std::uint32_t> *only = nullptr);
     const std::vector<std::unique_ptr<CReminderEntry>> &GetQueue() const { return m_queue; }
     const CDateTime &GetScanHorizon() const { return m_horizon; }
 

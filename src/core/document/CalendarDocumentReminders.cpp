@@ -290,7 +290,7 @@ HRESULT CCalendarDocument::RescanReminders()
     return ScanReminders();
 }
 
-HRESULT CCalendarDocument::ShowDueReminders()
+HRESULT CCalendarDocument::ShowDueReminders(const std::vector<std::uint32_t> *only)
 {
     if (IsCrashReportInProgress() || m_horizon.Value() == 0.0)
         return S_OK;
@@ -299,7 +299,8 @@ HRESULT CCalendarDocument::ShowDueReminders()
     // Showing and dismissing change the queue; walk a snapshot, latest queued first.
     std::vector<std::uint64_t> due;
     for (auto it = m_queue.rbegin(); it != m_queue.rend(); ++it) {
-        if ((*it)->due <= now)
+        if ((*it)->due <= now &&
+            (!only || std::find(only->begin(), only->end(), (*it)->recordId) != only->end()))
             due.push_back((*it)->serial);
     }
     for (const std::uint64_t serial : due) {

@@ -10,6 +10,7 @@
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/system/Messages.h"
+#include "editing/base/DialogSupport.h"
 #include "editing/base/ItemKey.h"
 #include "shell/reminders/ReminderPlacement.h"
 #include "shell/reminders/ReminderRules.h"
@@ -24,6 +25,7 @@
 #include "toolkit/controls/LinkButton.h"
 #include "toolkit/drawing/ImagePixelsQt.h"
 #include "toolkit/style/ViewResources.h"
+#include "views/drawing/TypeIconDrawing.h"
 
 #include <QAction>
 #include <QApplication>
@@ -34,12 +36,17 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QPainter>
-#include <QPointer>
 #include <QPainterPath>
+#include <QPointer>
 #include <QScreen>
+#include <QTextOption>
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
+
+#ifdef TESSIVO_HAVE_XCB
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
@@ -86,6 +93,8 @@ CReminderDlg::CReminderDlg(CReminderWindows &windows)
     setObjectName(QStringLiteral("ReminderDlg"));
     setWindowTitle(QStringLiteral("Reminder"));
     setMouseTracking(true);
+    // The program's right-to-left reading lays the window out from the right.
+    ApplyReadingOrder(this);
     BuildControls();
 }
 
@@ -185,7 +194,12 @@ bool CReminderDlg::CreateReminder(CItemRef &holder)
         resize(QSize(m_content.storedWidth, m_content.storedHeight).expandedTo(m_initialSize));
     else
         resize(m_initialSize);
-    Place();
+    // The same reminder's window that closed without an answer a moment ago stood there.
+    QRect place;
+    if (m_windows.TakePlace(*this, place))
+        setGeometry(QRect(place.topLeft(), place.size().expandedTo(m_initialSize)));
+    else
+        Place();
 
     if (m_content.playSound) {
         const QString path =
@@ -332,6 +346,11 @@ void CReminderDlg::ShowInZOrder()
     QWidget *foreground = QApplication::activeWindow();
     const bool foregroundMaximised = foreground && foreground->isMaximized();
     show();
+    // Brought to the top over a main window that fills the screen: the window manager keeps a
+    // full-screen window above every other, "always on top" ones too, but not above its own.
+    QWidget *main = m_windows.MainWindow();
+    if ((z.raiseOnce || z.topmost || z.activate) && main && main->isVisible() && main->isFullScreen())
+        SetFullScreenOwner(main);
     if (z.raiseOnce || z.topmost || z.activate)
         raise();
     if (z.activate)
@@ -440,7 +459,7 @@ void CReminderDlg::RunCommandNow(int command)
             DoDelete();
         break;
     case kOpenCommand:
-        if (m_open->isEnabledTo(this))
+        if (m_open->isEnabledTo(m_body))
             DoOpen();
         break;
     case ReminderCmd::Print:
@@ -734,8 +753,8 @@ HRESULT CReminderDlg::CheckExpired(const CDateTime &now)
     // While one of its own questions is up the window counts as disabled, as under any modal box.
     if (m_closing || m_dismissalRefused ||
         !CReminderRules::ShouldAutoDismiss(m_content.mayAutoDismiss, now, m_content.occurrenceEnd,
-                                           m_wholeEnabled && m_commandDepth == 0, m_accept->isEnabledTo(this),
-                                           m_heldByEditor))
+                                           m_wholeEnabled && m_commandDepth == 0,
+                                           m_accept->isEnabledTo(m_body), m_heldByEditor))
         return S_OK;
     const QSize normal = NormalSize();
     const HRESULT hr =
@@ -756,6 +775,8 @@ void CReminderDlg::Close()
 {
     if (m_closing)
         return;
+    if (!m_answered && isVisible() && !isMinimized() && !IsCollapsed())
+        m_windows.RememberPlace(*this);
     m_closing = true;
     m_player->Stop();
     m_windows.WindowClosed(this);
@@ -766,6 +787,7 @@ void CReminderDlg::Close()
 
 void CReminderDlg::CloseAndActivateNext(bool activate)
 {
+    m_answered = true;
     const std::uint32_t id = m_content.recordId;
     Close();
     if (!activate)
@@ -800,9 +822,22 @@ void CReminderDlg::SetWholeEnabled(bool enabled)
     update();
 }
 
+void CReminderDlg::SetBlocked(bool blocked)
+{
+    if (blocked == m_blocked)
+        return;
+    m_blocked = blocked;
+    m_body->setEnabled(!blocked);
+    // The focus left the greyed contents; it comes back to where the window keeps it.
+    if (!blocked && m_wholeEnabled && isActiveWindow() && (!focusWidget() || !focusWidget()->isEnabled()))
+        m_label->setFocus();
+    update();
+}
+
 void CReminderDlg::EnableReminder(bool enable)
 {
-    const ReminderEnabling e = CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabledTo(this));
+    const ReminderEnabling e =
+        CReminderRules::Enabling(enable, m_heldByEditor, m_accept->isEnabledTo(m_body));
     SetCommandsEnabled(enable);
     if (!e.changeWhole)
         return;
@@ -857,6 +892,44 @@ void CReminderDlg::ToggleCollapse()
     update();
 }
 
+void CReminderDlg::KeepAbove(QWidget *fullScreenWindow)
+{
+    if (m_closing || !isVisible())
+        return;
+    // A screen filled anew covers the windows under it, as it covers any other; the ones on
+    // top stay in sight above it. Once it no longer fills the screen each window is its own,
+    // where it stood: above the main window.
+    if (fullScreenWindow) {
+        if (m_topmost && !m_aboveFullScreen)
+            SetFullScreenOwner(fullScreenWindow);
+    } else if (m_aboveFullScreen) {
+        SetFullScreenOwner(nullptr);
+        raise();
+    }
+}
+
+void CReminderDlg::SetFullScreenOwner(QWidget *owner)
+{
+    m_aboveFullScreen = owner != nullptr;
+#ifdef TESSIVO_HAVE_XCB
+    // The window manager learns whose the window is from its WM_TRANSIENT_FOR, which Qt gives
+    // only dialogs, and takes a change of it while the window is up.
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !windowHandle())
+        return;
+    const auto self = xcb_window_t(winId());
+    if (owner) {
+        const auto ownerWindow = xcb_window_t(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
+    } else {
+        xcb_delete_property(connection, self, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+#endif
+}
+
 void CReminderDlg::ToggleTopmost()
 {
     m_topmost = !m_topmost;
@@ -868,6 +941,11 @@ void CReminderDlg::ToggleTopmost()
     setGeometry(geometry);
     if (visible)
         show();
+    // Showing it again took its owner from it.
+    if (m_aboveFullScreen) {
+        if (QWidget *main = m_windows.MainWindow())
+            SetFullScreenOwner(main);
+    }
     update();
 }
 
@@ -878,14 +956,18 @@ QColor CReminderDlg::BandFill() const
 {
     if (m_content.ownColors)
         return SolidColor(m_active ? m_content.textColor : m_content.shadowColor);
-    return palette().color(m_active ? QPalette::Active : QPalette::Inactive, QPalette::Highlight);
+    // The style gives the selection one colour whether its window is active or not: the band
+    // of a window that is not active takes the frame's grey instead, as captions do.
+    return m_active ? palette().color(QPalette::Active, QPalette::Highlight)
+                    : palette().color(QPalette::Inactive, QPalette::Dark);
 }
 
 QColor CReminderDlg::BandTextColour() const
 {
     if (m_content.ownColors)
         return SolidColor(m_active ? m_content.backColor : m_content.textColor);
-    return palette().color(m_active ? QPalette::Active : QPalette::Inactive, QPalette::HighlightedText);
+    return m_active ? palette().color(QPalette::Active, QPalette::HighlightedText)
+                    : palette().color(QPalette::Inactive, QPalette::Light);
 }
 
 void CReminderDlg::PaintFrame(QPainter &painter)
@@ -978,11 +1060,18 @@ void CReminderDlg::PaintCaptionBand(QPainter &painter)
     painter.fillRect(band, BandFill());
     const QColor textColour = BandTextColour();
 
-    // The item type's small icon, at the left.
+    // The item type's small icon, at the left; a task's carries the task mark.
     int x = m.frameX + 1;
     const QRect iconRect(x, band.top() + (band.height() - m.smallIcon) / 2, m.smallIcon, m.smallIcon);
     m_smallIcon.paint(&painter, iconRect);
+    if (m_content.kind == CCalendarItem::KindTask) {
+        const QPixmap mark = OverlayImage(kTaskOverlayImage);
+        painter.drawPixmap(QRect(iconRect.right() + 1 - mark.width(), iconRect.bottom() + 1 - mark.height(),
+                                 mark.width(), mark.height()),
+                           mark);
+    }
     x = iconRect.right() + 5;
+    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
 
     // Buttons: face and glyph in their state.
     int leftmost = width();
@@ -998,7 +1087,7 @@ void CReminderDlg::PaintCaptionBand(QPainter &painter)
             face = face.darker(130);
         else
             face = face.lighter(115);
-        if (state == CaptionButtonState::Disabled || !m_wholeEnabled)
+        if (state == CaptionButtonState::Disabled || !m_wholeEnabled || m_blocked)
             glyph.setAlphaF(0.45);
         painter.setPen(textColour.darker(110));
         painter.setBrush(face);
@@ -1009,20 +1098,30 @@ void CReminderDlg::PaintCaptionBand(QPainter &painter)
                    r.translated(state == CaptionButtonState::Pressed ? QPoint(1, 1) : QPoint()), glyph);
     }
 
-    // The recurrence mark in a cell one button wide before the text.
+    // The recurrence mark in a cell one button wide before the text: at its left, or, read
+    // right to left, at its right.
+    int right = leftmost - 4;
     if (m_content.recurring) {
         const int cell = m.buttonX;
-        PaintGlyph(painter, 7, QRect(x, band.top(), cell, band.height()), textColour);
-        x += cell;
+        if (rightToLeft) {
+            right -= cell;
+            PaintGlyph(painter, 7, QRect(right + 4, band.top(), cell, band.height()), textColour);
+        } else {
+            PaintGlyph(painter, 7, QRect(x, band.top(), cell, band.height()), textColour);
+            x += cell;
+        }
     }
 
     QFont font = painter.font();
     font.setBold(true);
     painter.setFont(font);
     painter.setPen(textColour);
-    const QRect textRect(x, band.top(), std::max(0, leftmost - 4 - x), band.height());
+    const QRect textRect(x, band.top(), std::max(0, right - x), band.height());
     const QString text = QFontMetrics(font).elidedText(m_bandText, Qt::ElideRight, textRect.width());
-    painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine, text);
+    QTextOption option(Qt::AlignVCenter | (rightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    option.setTextDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    option.setWrapMode(QTextOption::NoWrap);
+    painter.drawText(QRectF(textRect), text, option);
 }
 
 void CReminderDlg::paintEvent(QPaintEvent *)
@@ -1170,10 +1269,11 @@ void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 bool CReminderDlg::event(QEvent *event)
 {
     // A modal dialog of the program takes every other window's input here, the reminders'
-    // too: while one blocks this window its buttons go grey rather than look as if they
-    // answered, and come back as they were when it closes.
+    // too: while one blocks this window its answers go grey rather than look as if they
+    // answered, and come back as they were when it closes. Only the contents grey: a box or
+    // dialog this window opens over itself is its child and would be greyed, and dead, with it.
     if (event->type() == QEvent::WindowBlocked || event->type() == QEvent::WindowUnblocked)
-        setEnabled(event->type() == QEvent::WindowUnblocked);
+        SetBlocked(event->type() == QEvent::WindowBlocked);
     if (event->type() == QEvent::ToolTip) {
         auto *help = static_cast<QHelpEvent *>(event);
         const QString tip = m_caption.ToolTipOf(m_caption.HitTest(help->pos(), size()));

@@ -72,6 +72,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void StopSound();
     void ToggleCollapse();
     void ToggleTopmost();
+    // The main window fills the screen (null: no longer): a window on top goes with it, as the
+    // window manager keeps only a full-screen window's own windows above it.
+    void KeepAbove(QWidget *fullScreenWindow);
     // Runs a caption-menu or caption-button command.
     void RunCommand(int command);
 
@@ -128,6 +131,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void ShowInZOrder();
     void CloseAndActivateNext(bool activate);
     void SetWholeEnabled(bool enabled);
+    void SetBlocked(bool blocked);
+    // Makes the window the full-screen main window's own (null: a window of its own again).
+    void SetFullScreenOwner(QWidget *owner);
     void SetCommandsEnabled(bool enabled);
     std::unique_ptr<CItemRef> LoadHolder(bool forEditor, bool &newException, HRESULT &hr);
     void PaintFrame(QPainter &painter);
@@ -146,8 +152,12 @@ class CReminderDlg : public QWidget, public IReminderWindow
     QString m_bandText;
     QIcon m_smallIcon;
     bool m_topmost = false;
+    // Shown as the full-screen main window's own, which the window manager keeps above it.
+    bool m_aboveFullScreen = false;
     bool m_soundPlaying = false;
     bool m_closing = false;
+    // It closes on an answer (or the item went): no window of it comes back in its place.
+    bool m_answered = false;
     bool m_heldByEditor = false;
     // Its automatic dismissal was not stored: it waits for the person's answer instead.
     bool m_dismissalRefused = false;
@@ -155,6 +165,8 @@ class CReminderDlg : public QWidget, public IReminderWindow
     bool m_movePending = false;
     QPoint m_movePress;
     bool m_wholeEnabled = true;
+    // A modal dialog takes the window's input: its contents show grey meanwhile.
+    bool m_blocked = false;
     bool m_commandsEnabled = true;
     bool m_active = false;
     bool m_keepMark = false; // a delete keeps the record, marked deleted

@@ -1,6 +1,7 @@
 // The list of open reminder windows.
 #include "shell/reminders/ReminderWindows.h"
 
+#include "core/document/CalendarDocument.h"
 #include "core/items/CalendarItem.h"
 #include "core/items/ItemRef.h"
 #include "editing/base/ReminderOptionsPort.h"
@@ -8,6 +9,9 @@
 #include "shell/reminders/ReminderDlg.h"
 #include "shell/sound/SoundPlayer.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
 #include <algorithm>
 
 CReminderWindows::CReminderWindows(CCalendarDocument &document, QObject *parent)
@@ -96,6 +100,72 @@ void CReminderWindows::CloseReminderWindow(const CItemKey &key)
 {
     if (CReminderDlg *window = key.itemId != 0 ? FindWindow(key.kind, key.itemId) : nullptr)
         window->Close();
+}
+
+void CReminderWindows::WatchMainWindow(QWidget *window)
+{
+    if (window)
+        window->installEventFilter(this);
+}
+
+bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
+{
+    // Only the main window is watched; it may be on its way out here (its hide on deletion).
+    const QEvent::Type type = event->type();
+    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
+        !m_followPending) {
+        // Once the change is done and the window shows as it now is.
+        m_followPending = true;
+        QTimer::singleShot(0, this, &CReminderWindows::FollowMainWindow);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void CReminderWindows::FollowMainWindow()
+{
+    m_followPending = false;
+    QWidget *main = MainWindow();
+    QWidget *fullScreen = main && main->isVisible() && main->isFullScreen() ? main : nullptr;
+    for (IReminderWindow *w : GetWindows())
+        static_cast<CReminderDlg *>(w)->KeepAbove(fullScreen);
+}
+
+namespace {
+// One reminder of one data file: the file, the item and its occurrence.
+QString PlaceKey(CCalendarDocument &document, const CReminderDlg &window)
+{
+    const CReminderContent &content = window.Content();
+    return QStringLiteral("%1|%2|%3|%4")
+        .arg(document.GetDataFile().GetPath())
+        .arg(content.kind)
+        .arg(content.recordId)
+        .arg(content.occurrenceDate.Value(), 0, 'g', 17);
+}
+// Enough for every window a person keeps up; the oldest places go first.
+constexpr std::size_t kPlacesKept = 64;
+} // namespace
+
+void CReminderWindows::RememberPlace(const CReminderDlg &window)
+{
+    const QString key = PlaceKey(m_document, window);
+    m_places.erase(
+        std::remove_if(m_places.begin(), m_places.end(), [&](const Place &p) { return p.key == key; }),
+        m_places.end());
+    if (m_places.size() >= kPlacesKept)
+        m_places.erase(m_places.begin());
+    m_places.push_back({key, window.geometry()});
+}
+
+bool CReminderWindows::TakePlace(const CReminderDlg &window, QRect &geometry)
+{
+    const QString key = PlaceKey(m_document, window);
+    const auto it =
+        std::find_if(m_places.begin(), m_places.end(), [&](const Place &p) { return p.key == key; });
+    if (it == m_places.end())
+        return false;
+    geometry = it->geometry;
+    m_places.erase(it);
+    return true;
 }
 
 void CReminderWindows::MinimiseAll()

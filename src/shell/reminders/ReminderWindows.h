@@ -10,6 +10,8 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QRect>
+#include <QString>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -45,6 +47,9 @@ class CReminderWindows : public QObject, public IReminderWindowHost, public IRem
     void HoldReminderWindow(const CItemKey &key, bool hold) override;
     void CloseReminderWindow(const CItemKey &key) override;
 
+    // The main window filling the screen, and back: the windows that must stay in sight follow.
+    void WatchMainWindow(QWidget *window);
+
     // The tray's commands.
     void MinimiseAll();
     void RestoreAll();
@@ -56,11 +61,28 @@ class CReminderWindows : public QObject, public IReminderWindowHost, public IRem
     // The windows tell the list about themselves.
     void WindowActivated(CReminderDlg *window);
     void WindowClosed(CReminderDlg *window);
+    // A window closed without an answer (its calendar closed, its item changed elsewhere): the
+    // window of the same reminder that opens again takes its place (TakePlace) instead of the
+    // next one of the cascade.
+    void RememberPlace(const CReminderDlg &window);
+    bool TakePlace(const CReminderDlg &window, QRect &geometry);
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
   private:
+    void FollowMainWindow();
+
     CCalendarDocument &m_document;
     std::function<QWidget *()> m_mainWindow;
     IReminderShell *m_shell = nullptr;
     std::unique_ptr<IReminderShell> m_programShell;
     std::vector<QPointer<CReminderDlg>> m_windows;
+    bool m_followPending = false;
+    struct Place
+    {
+        QString key;
+        QRect geometry;
+    };
+    std::vector<Place> m_places;
 };

@@ -488,6 +488,7 @@ void CMainFrame::Restore()
         return;
     }
     m_mainWnd = new CMainWnd(m_document, *this);
+    m_reminders->WatchMainWindow(m_mainWnd);
     m_mainWnd->ShowFromLayout();
     if (!m_document.IsOpen() && m_startupError != S_OK) {
         const HRESULT code = m_startupError;

@@ -3,7 +3,9 @@
 
 #include "toolkit/drawing/DrawHelpers.h"
 
+#include <QFontMetrics>
 #include <QPainter>
+#include <algorithm>
 
 void Draw3dRect(QPainter &painter, const QRect &rect, COLORREF topLeft, COLORREF bottomRight)
 {
@@ -16,16 +18,47 @@ void Draw3dRect(QPainter &painter, const QRect &rect, COLORREF topLeft, COLORREF
     painter.fillRect(QRect(x, y + h - 1, w, 1), ToQColor(bottomRight));
 }
 
+void DrawMnemonicText(QPainter &painter, const QRect &rect, int flags, const QString &text)
+{
+    if (!(flags & Qt::TextShowMnemonic) || (flags & Qt::TextWordWrap) || text.contains(QLatin1Char('\n'))) {
+        painter.drawText(rect, flags, text);
+        return;
+    }
+    // The text as it shows ("&&" is one "&") and where the first single "&" marks a letter.
+    QString shown;
+    int mark = -1;
+    for (int i = 0; i < text.size(); ++i) {
+        if (text.at(i) == QLatin1Char('&') && i + 1 < text.size()) {
+            ++i;
+            if (text.at(i) != QLatin1Char('&') && mark < 0)
+                mark = int(shown.size());
+        }
+        shown += text.at(i);
+    }
+    const int plain = flags & ~(Qt::TextShowMnemonic | Qt::TextHideMnemonic);
+    painter.drawText(rect, plain, shown);
+    if (mark < 0)
+        return;
+    const QFontMetrics metrics(painter.font());
+    const QRect bounds = metrics.boundingRect(rect, plain, shown);
+    const int baseline = bounds.top() + metrics.ascent();
+    const int x = bounds.left() + metrics.horizontalAdvance(shown.left(mark));
+    const int width = std::max(1, metrics.horizontalAdvance(shown.at(mark)));
+    const int letterBottom = metrics.boundingRect(shown.at(mark)).bottom();
+    const int y = baseline + std::max(metrics.underlinePos(), letterBottom + 2);
+    painter.fillRect(QRect(x, y, width, std::max(1, metrics.lineWidth())), painter.pen().color());
+}
+
 void DrawEmbossedText(QPainter &painter, const QRect &rect, int flags, const QString &text,
                       COLORREF highlight, COLORREF shadow, bool withHighlight)
 {
     painter.save();
     if (withHighlight) {
         painter.setPen(ToQColor(highlight));
-        painter.drawText(rect.translated(1, 1), flags, text);
+        DrawMnemonicText(painter, rect.translated(1, 1), flags, text);
     }
     painter.setPen(ToQColor(shadow));
-    painter.drawText(rect, flags, text);
+    DrawMnemonicText(painter, rect, flags, text);
     painter.restore();
 }
 

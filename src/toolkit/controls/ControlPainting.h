@@ -15,6 +15,11 @@ class QPainter;
 // the rectangle's edge.
 void Draw3dRect(QPainter &painter, const QRect &rect, COLORREF topLeft, COLORREF bottomRight);
 
+// Text in the painter's pen; on one line with Qt::TextShowMnemonic in `flags` its "&" mark's
+// letter is underlined below the letter's own descender, where the underline of a "p" or a "g"
+// would otherwise merge into it.
+void DrawMnemonicText(QPainter &painter, const QRect &rect, int flags, const QString &text);
+
 // Text drawn as a disabled control shows it: in `highlight` one pixel right and down (unless
 // `withHighlight` is off), then in `shadow` at the place itself. `flags` are Qt alignment flags.
 void DrawEmbossedText(QPainter &painter, const QRect &rect, int flags, const QString &text,

@@ -61,7 +61,7 @@ void CFlatButton::paintEvent(QPaintEvent *event)
     p.setFont(font());
     if (isEnabled()) {
         p.setPen(ToQColor(m_colors.text));
-        p.drawText(textRect, flags, text());
+        DrawMnemonicText(p, textRect, flags, text());
     } else {
         DrawEmbossedText(p, textRect, flags, text(), m_colors.highlight, m_colors.shadow);
     }

@@ -35,7 +35,7 @@ void CLabelStatic::paintEvent(QPaintEvent *)
     const int flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextShowMnemonic;
     if (isEnabled()) {
         p.setPen(palette().color(QPalette::ButtonText));
-        p.drawText(client, flags, shown);
+        DrawMnemonicText(p, client, flags, shown);
     } else {
         DrawEmbossedText(p, client, flags, shown, look.buttonHighlight, look.buttonShadow);
     }

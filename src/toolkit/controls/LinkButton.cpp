@@ -100,7 +100,7 @@ void CLinkButton::paintEvent(QPaintEvent *event)
     p.setFont(font());
     if (isEnabled()) {
         p.setPen(ToQColor(m_colors.text));
-        p.drawText(label, flags, text());
+        DrawMnemonicText(p, label, flags, text());
     } else {
         DrawEmbossedText(p, label, flags, text(), m_colors.highlight, m_colors.shadow);
     }

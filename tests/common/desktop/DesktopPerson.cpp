@@ -3,15 +3,20 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QDialog>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
+#include <QScreen>
+#include <QSet>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QTest>
@@ -19,6 +24,7 @@
 #include <QTimer>
 #include <QWidget>
 #include <QWindow>
+#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace
@@ -363,20 +369,50 @@ QAbstractButton *DesktopPerson::Button(QWidget &window, const QString &text)
     return nullptr;
 }
 
+namespace
+{
+// The enabled button of the window that takes input, checked as a person would find it.
+QAbstractButton *FindToPress(QWidget &window, const QString &text)
+{
+    const std::string shown = DesktopPerson::TextOf(window).toStdString();
+    EXPECT_TRUE(window.isVisible()) << "the window is not shown: " << shown;
+    EXPECT_TRUE(window.isEnabled()) << "the window is grey: " << shown;
+    if (QWidget *modal = DesktopPerson::ActiveModal()) {
+        EXPECT_EQ(modal, &window) << "another modal window takes the input: "
+                                  << DesktopPerson::TextOf(*modal).toStdString();
+    }
+    QAbstractButton *button = DesktopPerson::Button(window, text);
+    if (!button) {
+        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << shown;
+        return nullptr;
+    }
+    EXPECT_TRUE(button->isEnabled()) << "the button \"" << text.toStdString() << "\" is grey";
+    return button;
+}
+
+// A check box or radio button takes a click on its mark, any other button in its middle.
+void ClickButton(QAbstractButton *button)
+{
+    if (qobject_cast<QCheckBox *>(button) || qobject_cast<QRadioButton *>(button))
+        DesktopPerson::ClickChoice(button);
+    else
+        DesktopPerson::Click(button);
+}
+} // namespace
+
+void DesktopPerson::Pick(QWidget &window, const QString &text)
+{
+    if (QAbstractButton *button = FindToPress(window, text))
+        ClickButton(button);
+}
+
 bool DesktopPerson::Press(QWidget &window, const QString &text, int timeoutMs)
 {
     QPointer<QWidget> guard(&window);
-    EXPECT_TRUE(window.isVisible()) << "the window is not shown: " << TextOf(window).toStdString();
-    EXPECT_TRUE(window.isEnabled()) << "the window is grey: " << TextOf(window).toStdString();
-    if (QWidget *modal = ActiveModal())
-        EXPECT_EQ(modal, &window) << "another modal window takes the input: " << TextOf(*modal).toStdString();
-    QAbstractButton *button = Button(window, text);
-    if (!button) {
-        ADD_FAILURE() << "no button \"" << text.toStdString() << "\" in " << TextOf(window).toStdString();
+    QAbstractButton *button = FindToPress(window, text);
+    if (!button)
         return false;
-    }
-    EXPECT_TRUE(button->isEnabled()) << "the button \"" << text.toStdString() << "\" is grey";
-    Click(button);
+    ClickButton(button);
     QElapsedTimer waited;
     waited.start();
     while (guard && guard->isVisible() && waited.elapsed() < timeoutMs)
@@ -393,6 +429,135 @@ QStringList DesktopPerson::BoxesDuring(const std::function<void()> &act, const Q
         return true;
     });
     return texts;
+}
+
+namespace
+{
+QImage Saved(const QImage &image, const QString &name)
+{
+    if (!name.isEmpty()) {
+        QDir dir(QCoreApplication::applicationDirPath());
+        dir.mkpath(QStringLiteral("renders"));
+        image.save(dir.filePath(QStringLiteral("renders/%1.png").arg(name)));
+    }
+    return image;
+}
+} // namespace
+
+QImage DesktopPerson::Screen(const QString &name)
+{
+    Settle(100);
+    QScreen *screen = QGuiApplication::primaryScreen();
+    return Saved(screen ? screen->grabWindow(0).toImage() : QImage(), name);
+}
+
+QImage DesktopPerson::Shot(QWidget *widget, const QString &name)
+{
+    const QImage screen = Screen();
+    QWidget *window = widget ? widget->window() : nullptr;
+    if (!window || screen.isNull())
+        return Saved(screen, name);
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect area(window->frameGeometry().topLeft() * ratio, window->frameGeometry().size() * ratio);
+    return Saved(screen.copy(area), name);
+}
+
+double DesktopPerson::SeenShare(QWidget *window)
+{
+    if (!window || !WaitShown(window))
+        return 0.0;
+    window = window->window();
+    // The screen first: the wait before it lets the window draw what changed (its activation).
+    const QImage screen = Screen();
+    const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const qreal ratio = screen.devicePixelRatio();
+    const QRect area(window->geometry().topLeft() * ratio, window->geometry().size() * ratio);
+    const QImage shown = screen.copy(area).convertToFormat(QImage::Format_RGB32);
+    if (shown.size() != drawn.size() || drawn.isNull())
+        return 0.0;
+    long same = 0;
+    for (int y = 0; y < drawn.height(); ++y) {
+        const QRgb *a = reinterpret_cast<const QRgb *>(drawn.constScanLine(y));
+        const QRgb *b = reinterpret_cast<const QRgb *>(shown.constScanLine(y));
+        for (int x = 0; x < drawn.width(); ++x)
+            same += std::abs(qRed(a[x]) - qRed(b[x])) <= 24 && std::abs(qGreen(a[x]) - qGreen(b[x])) <= 24 &&
+                    std::abs(qBlue(a[x]) - qBlue(b[x])) <= 24;
+    }
+    return double(same) / double(drawn.width() * drawn.height());
+}
+
+void DesktopPerson::ChooseFromMenu(const QString &text)
+{
+    QElapsedTimer waited;
+    waited.start();
+    QMenu *menu = nullptr;
+    while (waited.elapsed() < 3000) {
+        menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (menu && WaitShown(menu))
+            break;
+        Settle(20);
+    }
+    if (!menu) {
+        ADD_FAILURE() << "no menu opened for \"" << text.toStdString() << "\"";
+        return;
+    }
+    Settle(80);
+    for (QAction *action : menu->actions()) {
+        if (action->isSeparator() || Plain(action->text()) != Plain(text))
+            continue;
+        EXPECT_TRUE(action->isEnabled()) << "the menu entry \"" << text.toStdString() << "\" is grey";
+        Click(menu, menu->actionGeometry(action).center());
+        return;
+    }
+    QStringList entries;
+    for (QAction *action : menu->actions())
+        if (!action->isSeparator())
+            entries << action->text();
+    ADD_FAILURE() << "no entry \"" << text.toStdString() << "\" in the menu: "
+                  << entries.join(QStringLiteral(", ")).toStdString();
+    menu->close();
+}
+
+void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &entries)
+{
+    qsizetype next = 0;
+    QSet<QMenu *> chosen; // the menus an entry was clicked in (a submenu opens over its menu)
+    QObject looks;
+    std::function<void()> look = [&] {
+        if (next >= entries.size())
+            return;
+        QTimer::singleShot(25, &looks, look);
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !menu->isVisible() || chosen.contains(menu))
+            return;
+        chosen.insert(menu);
+        ChooseFromMenu(entries[next++]);
+    };
+    QTimer::singleShot(25, &looks, look);
+    if (widget) {
+        Click(widget, at, 3);
+    } else {
+        // In from a little way off, as Click comes: a move onto the spot the pointer is on
+        // gives no motion for "--sync" to wait for.
+        Xdo({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+             QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
+             QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+    }
+    QElapsedTimer waited;
+    waited.start();
+    while (next < entries.size() && waited.elapsed() < 5000)
+        Settle(10);
+    if (next < entries.size()) {
+        ADD_FAILURE() << "no menu opened for \"" << entries[next].toStdString() << "\"";
+        next = entries.size(); // no more looks
+        if (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    }
+}
+
+QString DesktopPerson::PlainText(const QString &text)
+{
+    return Plain(text);
 }
 
 QString DesktopPerson::TextOf(QWidget &window)

@@ -3,6 +3,7 @@
 // modality and a window's enabled state decide what it reaches, as they do for a person.
 #pragma once
 
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -66,12 +67,38 @@ class DesktopPerson
     // button is not shown and enabled, or the window is not the one that takes input; then
     // clicks it and waits until the window closes or `timeoutMs` passes. True when it closed.
     static bool Press(QWidget &window, const QString &text, int timeoutMs = 5000);
+    // Clicks the button named `text` (a radio button, a check box, a button that leaves the
+    // window up) as a person does: fails the test when the window or the button is not shown
+    // and enabled, or the window is not the one that takes input.
+    static void Pick(QWidget &window, const QString &text);
+    // In the menu that is open (a context menu, a submenu just opened), clicks the entry named
+    // `text` (its key mark left out); fails the test when no menu opens, the menu has no such
+    // entry, or the entry is grey.
+    static void ChooseFromMenu(const QString &text);
+    // A right click at `at` in `widget` (with a null widget: at `at` on the screen) opens a
+    // context menu; the entries named are clicked in turn (a submenu's name, then its entry).
+    // The entries are chosen from inside the menu, so a menu that runs its own loop is chosen
+    // from as one that only pops up; fails the test when no menu opens or an entry is missing
+    // or grey.
+    static void ContextMenu(QWidget *widget, QPoint at, const QStringList &entries);
     // The text a box shows (its message), or the window's title for a dialog.
     static QString TextOf(QWidget &window);
     // Runs `act` and answers each box that comes up meanwhile with its button `answer`; the
     // texts of the boxes, in turn.
     static QStringList BoxesDuring(const std::function<void()> &act,
                                    const QString &answer = QStringLiteral("OK"));
+    // A button's or menu entry's text without its key mark ("&Yes" is "Yes").
+    static QString PlainText(const QString &text);
+
+    // What the screen shows now, as a person sees it (window manager, stacking and all), saved
+    // as renders/<name>.png beside the test program; the picture.
+    static QImage Screen(const QString &name = QString());
+    // The part of the screen that `widget`'s window covers, saved the same way.
+    static QImage Shot(QWidget *widget, const QString &name = QString());
+
+    // How much of `window` a person sees: the share of its pixels that the screen shows as the
+    // window draws them (1 in full sight, near 0 when another window covers it).
+    static double SeenShare(QWidget *window);
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);

@@ -114,6 +114,47 @@ TEST(FlatButton, EdgesFollowThePressedState)
     EXPECT_EQ(CountPixels(button.grab().toImage(), Rgb(kFace)), 0);
 }
 
+// The key letter's underline stands apart from the letter: under a "p" (Accept's "Com&plete")
+// the line Qt draws merges into the descender and reads as part of the letter. Enabled and grey.
+TEST(FlatButton, TheKeyLetterIsUnderlinedBelowItsDescender)
+{
+    for (const bool enabled : {true, false}) {
+        SCOPED_TRACE(enabled ? "enabled" : "grey");
+        auto draw = [enabled](const QString &text) {
+            CFlatButton button(text);
+            button.resize(100, 26);
+            button.SetColors(kFace, kText);
+            button.setEnabled(enabled);
+            return button.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        };
+        const QImage marked = draw(QStringLiteral("Com&plete"));
+        const QImage plain = draw(QStringLiteral("Complete"));
+        ASSERT_EQ(marked.size(), plain.size());
+        const QRgb face = Rgb(kFace);
+        auto ink = [face](const QImage &image, int x, int y) {
+            return y >= 0 && std::abs(qGray(image.pixel(x, y)) - qGray(face)) > 40;
+        };
+        // The underline is what the marked text has more; it lies below the lowest stroke of the
+        // letter above it, with a row of ground between them.
+        int underline = 0, top = marked.height(), left = marked.width(), right = -1;
+        for (int y = 3; y < marked.height() - 2; ++y)
+            for (int x = 3; x < marked.width() - 3; ++x)
+                if (ink(marked, x, y) && !ink(plain, x, y)) {
+                    ++underline;
+                    top = std::min(top, y);
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+        ASSERT_GE(underline, 4) << "no underline";
+        int letterBottom = -1;
+        for (int y = 3; y < marked.height() - 2; ++y)
+            for (int x = left; x <= right; ++x)
+                if (ink(plain, x, y))
+                    letterBottom = std::max(letterBottom, y);
+        EXPECT_GE(top, letterBottom + 2) << "the underline runs into the letter's descender";
+    }
+}
+
 TEST(LinkButton, ReleasingOutsideLeavesTheCheckStateAlone)
 {
     CLinkButton box(QStringLiteral("Play sound"));

@@ -1,0 +1,361 @@
+// The real program on the test's own desktop, as a person meets it: its boxes are real boxes, a
+// clock the test sets stands in for the wall clock, and the document's timers tick when the test
+// says their time has come. Helpers reach the reminder windows, the tray's menu and the boxes
+// the way a person does, through the window system.
+#pragma once
+
+#include "AppStartFixture.h"
+
+#include "common/desktop/DesktopPerson.h"
+#include "core/dates/DateRules.h"
+#include "core/items/EventItem.h"
+#include "core/items/RecurrenceBits.h"
+#include "core/items/TaskItem.h"
+#include "shell/reminders/ReminderDlg.h"
+#include "shell/reminders/ReminderWindows.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QComboBox>
+#include <QDialog>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
+#include <QSet>
+#include <QTimer>
+#include <QWindow>
+#include <functional>
+#include <vector>
+
+class DesktopProgramFixture : public AppStartFixture
+{
+  protected:
+    void SetUp() override
+    {
+        AppStartFixture::SetUp();
+        m_realBoxes = true;
+        SetClock(CDateTime(2024, 3, 12, 8, 0, 0));
+    }
+    void TearDown() override
+    {
+        // Whatever a failed step left up goes first, as the window manager closes it.
+        for (int guard = 0; guard < 16; ++guard) {
+            QWidget *modal = QApplication::activeModalWidget();
+            if (!modal)
+                break;
+            modal->close();
+            QCoreApplication::processEvents();
+        }
+        // So is a dialog left running on its own (an editor from the tray): it would grey the
+        // commands that wait for it in the next test.
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *dialog = qobject_cast<QDialog *>(w); dialog && dialog->isVisible()) {
+                dialog->done(QDialog::Rejected); // without the questions its Cancel may ask
+                if (dialog->testAttribute(Qt::WA_DeleteOnClose))
+                    dialog->deleteLater();
+            }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QCoreApplication::processEvents();
+        AppStartFixture::TearDown();
+        SetNowProvider({});
+        ResetToday();
+    }
+
+    void SetClock(const CDateTime &now)
+    {
+        m_now = now;
+        SetNowProvider([this] { return m_now; });
+        UpdateToday();
+    }
+    CCalendarDocument &Doc() const { return m_app->Document(); }
+    CMainFrame &Frame() const { return m_app->Frame(); }
+
+    // The program as it starts: with its main window shown and active, or in the tray alone. The
+    // reminder timers' first minute is over.
+    void StartProgram(bool mainWindow)
+    {
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), mainWindow ? 0 : 1);
+        Start(mainWindow ? QStringList{QStringLiteral("-nohide")} : QStringList{});
+        ASSERT_TRUE(Doc().IsOpen());
+        if (mainWindow) {
+            ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
+            DesktopPerson::Activate(Window());
+        } else {
+            ASSERT_EQ(Window(), nullptr);
+        }
+        Frame().OnTimer(CCalendarDocument::kScanTimer);
+    }
+
+    // An event with a reminder 15 minutes before its start, stored as the program stores it.
+    std::uint32_t AddEvent(const QString &subject, const CDateTime &start, std::uint32_t recurrence = 0,
+                           std::uint32_t flags = 0)
+    {
+        CEventItem event;
+        event.SetSubject(subject);
+        event.SetStart(start);
+        event.SetDuration(CDateSpan(0, 1, 0, 0));
+        if (recurrence != 0)
+            event.SetRecurrence(recurrence, 1, 0, start, CDateTime());
+        event.SetReminder(true, CDateSpan(0, 0, 15, 0));
+        event.SetFlags(event.GetFlags() | flags);
+        EXPECT_EQ(Doc().StoreEvent(event, true), S_OK);
+        return event.GetRecordId();
+    }
+    std::uint32_t AddTask(const QString &subject, const CDateTime &due, const CDateTime &remind = CDateTime())
+    {
+        CTaskItem task;
+        task.SetSubject(subject);
+        task.SetDueDate(due);
+        if (remind.IsValid() && remind.Value() != 0.0) {
+            task.SetReminder(true, CDateSpan());
+            task.SetReminderTime(remind);
+        }
+        EXPECT_EQ(Doc().StoreTask(task, true), S_OK);
+        return task.GetRecordId();
+    }
+
+    // The document's 20-second round, as its timer gives it, and the windows settled after it.
+    void Due()
+    {
+        Frame().OnTimer(CCalendarDocument::kDueTimer);
+        for (int i = 0; i < Frame().Reminders().Count(); ++i)
+            EXPECT_TRUE(DesktopPerson::WaitShown(Frame().Reminders().WindowAt(i)));
+        DesktopPerson::Settle(150);
+    }
+    // The reminder window of the subject that is up, or null.
+    CReminderDlg *Reminder(const QString &subject) const
+    {
+        for (int i = 0; i < Frame().Reminders().Count(); ++i) {
+            CReminderDlg *window = Frame().Reminders().WindowAt(i);
+            if (window && window->Content().subject == subject && window->isVisible())
+                return window;
+        }
+        return nullptr;
+    }
+    // Waits until `done` holds; false when it did not within the time.
+    static bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (!done() && waited.elapsed() < timeoutMs)
+            DesktopPerson::Settle(20);
+        return done();
+    }
+    // Waits until the window has gone (closed or hidden).
+    template <class Window> static bool Gone(const QPointer<Window> &window, int timeoutMs = 3000)
+    {
+        QElapsedTimer waited;
+        waited.start();
+        while (window && window->isVisible() && waited.elapsed() < timeoutMs)
+            DesktopPerson::Settle(20);
+        return !window || !window->isVisible();
+    }
+
+    // A right click on the reminder's caption band opens its menu; the entry is clicked.
+    static void CaptionCommand(CReminderDlg *window, int command)
+    {
+        ASSERT_NE(window, nullptr);
+        const QRect band = window->Caption().BandRect(window->width());
+        DesktopPerson::Click(window, QPoint(window->width() / 3, band.center().y()), 3);
+        QMenu *menu = window->CaptionMenu();
+        ASSERT_TRUE(DesktopPerson::WaitShown(menu));
+        QAction *action = window->MenuAction(command);
+        ASSERT_NE(action, nullptr);
+        ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
+        DesktopPerson::Click(menu, menu->actionGeometry(action).center());
+    }
+    // A right click on the tray icon opens its menu; the entries named are clicked in turn (a
+    // submenu's name, then its entry).
+    void TrayCommand(const QStringList &entries)
+    {
+        const QRect icon = TrayIconRect();
+        ASSERT_FALSE(icon.isEmpty()) << "no tray icon on the screen";
+        DesktopPerson::ContextMenu(nullptr, icon.center(), entries);
+    }
+    void TrayCommand(const QString &entry) { TrayCommand(QStringList{entry}); }
+    QRect TrayIconRect() const;
+
+    // Types into the reminder's snooze field as a person does: a click into it, all of it
+    // selected, the text typed.
+    static void TypeSnooze(CReminderDlg *window, const QString &text)
+    {
+        QComboBox *combo = reinterpret_cast<QComboBox *>(window->SnoozeCombo());
+        QWidget *field = combo->lineEdit() ? static_cast<QWidget *>(combo->lineEdit()) : combo;
+        DesktopPerson::Click(field, QPoint(field->width() / 3, field->height() / 2));
+        DesktopPerson::Keys({QStringLiteral("ctrl+a")});
+        DesktopPerson::Type(text);
+    }
+
+  public:
+    // One window that comes up, and how the person answers it.
+    struct Step
+    {
+        QString shows;  // a part of its text or title, or its class name
+        QString choose; // a choice clicked first (a radio button, a check box), or empty
+        QString type;   // typed into what has the focus before the answer, or empty
+        QString answer; // the button pressed, or "key:" and a key as xdotool names it
+        // The answer leaves the window up (a button that opens a dialog over it); a later step
+        // answers it again.
+        bool stays = false;
+        // Looks at the program while the window is up, before it is answered.
+        std::function<void(QWidget &)> meanwhile = {};
+    };
+
+  protected:
+    // Runs `open` and answers the windows it brings up (boxes and dialogs, modal or not), in
+    // turn, as the steps say. A step whose window does not come up, or comes up grey, or
+    // whose button is grey, fails the test; so does a window left up after the last step.
+    void Answer(const std::function<void()> &open, const std::vector<Step> &steps, int timeoutMs = 15000);
+
+    CDateTime m_now;
+};
+
+#include <QSystemTrayIcon>
+
+inline QRect DesktopProgramFixture::TrayIconRect() const
+{
+    // A person clicks the icon once it shows in the tray: until the tray has taken it in, its
+    // window is up on its own at the screen's corner, and a click there reaches nothing.
+    auto embedded = [] {
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->inherits("QSystemTrayIconSys"))
+                return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
+                       w->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0);
+        return false;
+    };
+    auto geometry = [this] {
+        for (QSystemTrayIcon *icon : Frame().findChildren<QSystemTrayIcon *>())
+            if (icon->isVisible())
+                return icon->geometry();
+        return QRect();
+    };
+    // Taken in, and standing still: the tray may still be making room for it.
+    QRect last;
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 10000) {
+        const QRect now = embedded() ? geometry() : QRect();
+        if (!now.isEmpty() && now == last)
+            return now;
+        last = now;
+        DesktopPerson::Settle(100);
+    }
+    return QRect();
+}
+
+inline void DesktopProgramFixture::Answer(const std::function<void()> &open, const std::vector<Step> &steps,
+                                          int timeoutMs)
+{
+    QSet<QWidget *> before;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            before.insert(w);
+    std::size_t next = 0;
+    QSet<QWidget *> handled;
+    QList<QPointer<QWidget>> answered;
+    auto matches = [](QWidget &w, const QString &shows) {
+        return DesktopPerson::TextOf(w).contains(shows) ||
+               QString::fromLatin1(w.metaObject()->className()) == shows;
+    };
+    // The windows up when each answer that is still running began. A person's next answer comes
+    // once the program has taken the last one in: a window that was up before the running
+    // answer waits until that answer has returned (the box it closed has left its loop), and
+    // only a window the answer brought up is answered inside it.
+    std::vector<QSet<QWidget *>> running;
+    auto waits = [&](QWidget *w) { return !running.empty() && running.back().contains(w); };
+    // The window that takes input now: the modal one, else a window the steps brought up.
+    auto candidate = [&]() -> QWidget * {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (modal && modal->isVisible())
+            return handled.contains(modal) || waits(modal) ? nullptr : modal;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (w->isVisible() && w->isWindow() && !before.contains(w) && !handled.contains(w) && !waits(w) &&
+                w->windowType() != Qt::Popup && w->windowType() != Qt::ToolTip && !qobject_cast<QMenu *>(w) &&
+                next < steps.size() && matches(*w, steps[next].shows))
+                return w;
+        return nullptr;
+    };
+    bool failed = false;
+    auto answer = [&](QWidget *w) {
+        const Step &step = steps[next++];
+        if (!step.stays) {
+            handled.insert(w);
+            answered.append(w);
+        }
+        if (!DesktopPerson::WaitShown(w)) {
+            ADD_FAILURE() << "not shown: " << step.shows.toStdString();
+            failed = true;
+            return;
+        }
+        DesktopPerson::Settle(100);
+        const QString text = DesktopPerson::TextOf(*w);
+        if (!matches(*w, step.shows)) {
+            ADD_FAILURE() << "expected \"" << step.shows.toStdString()
+                          << "\", came up: " << text.toStdString();
+            failed = true;
+            return;
+        }
+        EXPECT_TRUE(w->isEnabled()) << "grey: " << text.toStdString();
+        if (step.meanwhile)
+            step.meanwhile(*w);
+        if (!step.choose.isEmpty()) {
+            DesktopPerson::Pick(*w, step.choose);
+            QAbstractButton *chosen = DesktopPerson::Button(*w, step.choose);
+            EXPECT_TRUE(chosen && (!chosen->isCheckable() || chosen->isChecked()))
+                << "not chosen: " << step.choose.toStdString();
+        }
+        if (!step.type.isEmpty())
+            DesktopPerson::Type(step.type);
+        if (step.answer.startsWith(QLatin1String("key:"))) {
+            DesktopPerson::Activate(w);
+            DesktopPerson::Key(step.answer.mid(4));
+        } else if (step.stays) {
+            DesktopPerson::Pick(*w, step.answer);
+        } else if (!step.answer.isEmpty()) {
+            DesktopPerson::Press(*w, step.answer);
+        }
+    };
+    auto act = [&](QWidget *w) {
+        QSet<QWidget *> up;
+        for (QWidget *t : QApplication::topLevelWidgets())
+            if (t->isVisible())
+                up.insert(t);
+        running.push_back(up);
+        answer(w);
+        running.pop_back();
+    };
+    // Each look is a timer of its own, armed before acting: an answer that brings up the next
+    // box runs that box's loop inside it, where the next look has to come.
+    QObject looks;
+    std::function<void()> look = [&] {
+        if (failed || next >= steps.size())
+            return;
+        QTimer::singleShot(25, &looks, look);
+        if (QWidget *w = candidate())
+            act(w);
+    };
+    QTimer::singleShot(25, &looks, look);
+    // A window nobody answers is closed as the window manager closes it, so that the test ends.
+    bool late = false;
+    QTimer::singleShot(timeoutMs, &looks, [&] {
+        late = true;
+        DesktopPerson::Screen(QStringLiteral("unanswered"));
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    QElapsedTimer waited;
+    waited.start();
+    open();
+    while (!failed && !late && next < steps.size() && waited.elapsed() < timeoutMs)
+        DesktopPerson::Settle(25);
+    failed = true; // no more looks
+    if (next < steps.size())
+        ADD_FAILURE() << "did not come up, or was not answered in time: " << steps[next].shows.toStdString();
+    if (late)
+        ADD_FAILURE() << "a window was left unanswered";
+    // What was answered is gone.
+    for (const QPointer<QWidget> &w : answered)
+        if (!Gone(w))
+            ADD_FAILURE() << "left up: " << DesktopPerson::TextOf(*w).toStdString();
+}

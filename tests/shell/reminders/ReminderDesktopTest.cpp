@@ -1,0 +1,265 @@
+// Reminder windows of the real program on a desktop with a window manager and a tray: greyed
+// under another window's box and answering again after it, in sight over a main window that
+// fills the screen, their caption as a person sees it (active or not, a task's mark, right to
+// left), and back at their places at once when an open is refused.
+#include "shell/app/DesktopProgramFixture.h"
+
+#include "core/items/ItemTestUtil.h"
+#include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/MainWnd.h"
+#include "shell/reminders/ReminderTextField.h"
+#include "toolkit/controls/FlatButton.h"
+
+#include <QTemporaryDir>
+
+namespace {
+
+class ReminderDesktopTest : public DesktopProgramFixture
+{
+  protected:
+    // A reminder for `subject` up now: stored at 08:00, due at 08:45, shown at 08:50.
+    CReminderDlg *ShowReminder(const QString &subject, std::uint32_t recurrence = 0)
+    {
+        SetClock(At(2024, 3, 12, 8, 0));
+        AddEvent(subject, At(2024, 3, 12, 9, 0), recurrence);
+        SetClock(At(2024, 3, 12, 8, 50));
+        Due();
+        return Reminder(subject);
+    }
+    // Accept closes the window: it answers.
+    void ExpectAnswers(CReminderDlg *window)
+    {
+        QPointer<CReminderDlg> guard(window);
+        ASSERT_TRUE(guard);
+        EXPECT_TRUE(WaitUntil([&] { return guard && guard->AcceptButton()->isEnabled(); }));
+        DesktopPerson::Activate(guard);
+        DesktopPerson::Click(guard->AcceptButton());
+        EXPECT_TRUE(Gone(guard));
+    }
+};
+
+// A dialog of another window while a reminder is up: a modal one (the main window's) takes the
+// reminder's input, which shows grey meanwhile; one that runs on its own (from the tray: Options,
+// an editor) leaves it its answers. Either way Open is grey meanwhile, the dialog answers, and
+// afterwards the reminder answers again.
+TEST_F(ReminderDesktopTest, AReminderUnderAnotherWindowsBoxIsGreyAndAnswersAfterIt)
+{
+    struct Row
+    {
+        const char *name;
+        bool mainWindow;
+        std::function<void()> open;
+        Step answer;
+        // A modal one takes the reminders' input and greys them; one that runs on its own does
+        // not, and leaves them their answers, greying only what would open a second editor.
+        bool modal;
+    };
+    const Row rows[] = {
+        {"Go to Date from the main window",
+         true,
+         [this] {
+             DesktopPerson::Activate(Window());
+             DesktopPerson::Key(QStringLiteral("ctrl+g"));
+         },
+         {QStringLiteral("CGoToDateDlg"), {}, {}, QStringLiteral("Cancel")},
+         true},
+        {"Options from the tray",
+         false,
+         [this] { TrayCommand(QStringLiteral("&Options...")); },
+         {QStringLiteral("COptionsDlg"), {}, {}, QStringLiteral("Cancel")},
+         false},
+        {"New Task from the tray, its editor running on its own",
+         false,
+         [this] { TrayCommand(QStringLiteral("New &Task")); },
+         {QStringLiteral("CEditTaskDlg"), {}, {}, QStringLiteral("Cancel")},
+         false},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        StartProgram(row.mainWindow);
+        QPointer<CReminderDlg> window = ShowReminder(QString::fromLatin1(row.name));
+        ASSERT_TRUE(window);
+        ASSERT_TRUE(window->AcceptButton()->isEnabled());
+        Step step = row.answer;
+        bool looked = false;
+        step.meanwhile = [&](QWidget &) {
+            looked = true;
+            ASSERT_TRUE(window);
+            EXPECT_EQ(window->AcceptButton()->isEnabled(), !row.modal) << "Accept";
+            EXPECT_EQ(window->SnoozeButton()->isEnabled(), !row.modal) << "Snooze";
+            EXPECT_FALSE(window->OpenButton()->isEnabled()) << "Open";
+        };
+        Answer(row.open, {step});
+        EXPECT_TRUE(looked);
+        ExpectAnswers(window);
+        Stop();
+    }
+}
+
+// A reminder that comes due while the main window fills the screen shows over it, with the
+// default settings, with "always on top" and with "reminders take the focus"; one on top that
+// is up already stays in sight when the screen is filled. Each one is still in sight and
+// answers once the main window no longer fills the screen.
+TEST_F(ReminderDesktopTest, RemindersShowOverTheMainWindowInFullScreen)
+{
+    struct Row
+    {
+        const char *name;
+        const char *setting; // turned on, or null for the default settings
+    };
+    const Row rows[] = {
+        {"default settings", nullptr}, {"always on top", "AOT"}, {"reminders take the focus", "GTF"}};
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.name);
+        for (const char *name : {"AOT", "GTF"})
+            WriteProfileInt(QStringLiteral("Common"), QString::fromLatin1(name),
+                            row.setting && qstrcmp(row.setting, name) == 0 ? 1 : 0);
+        StartProgram(true);
+        QPointer<CReminderDlg> before;
+        if (row.setting && qstrcmp(row.setting, "AOT") == 0)
+            before = ShowReminder(QStringLiteral("Up before"));
+
+        DesktopPerson::Activate(Window());
+        DesktopPerson::Key(QStringLiteral("F11"));
+        ASSERT_TRUE(WaitUntil([&] { return Window()->isFullScreen(); }));
+        DesktopPerson::Settle(300);
+        if (before) {
+            EXPECT_GT(DesktopPerson::SeenShare(before), 0.9) << "the one on top that was up";
+        }
+
+        QPointer<CReminderDlg> window = ShowReminder(QStringLiteral("Due in full screen"));
+        ASSERT_TRUE(window);
+        EXPECT_GT(DesktopPerson::SeenShare(window), 0.9) << "covered by the full-screen main window";
+        DesktopPerson::Screen(QStringLiteral("reminder-full-screen-") +
+                              QString::fromLatin1(row.setting ? row.setting : "default"));
+
+        DesktopPerson::Activate(Window());
+        DesktopPerson::Key(QStringLiteral("F11"));
+        ASSERT_TRUE(WaitUntil([&] { return !Window()->isFullScreen(); }));
+        DesktopPerson::Settle(300);
+        // The main window has the focus again, and may cover a reminder that is not on top.
+        for (QPointer<CReminderDlg> w : {before, window}) {
+            if (!w)
+                continue;
+            DesktopPerson::Activate(w);
+            EXPECT_GT(DesktopPerson::SeenShare(w), 0.9) << "after leaving full screen";
+            ExpectAnswers(w);
+        }
+        Stop();
+    }
+}
+
+// The caption band as a person sees it: the active window's band differs from the others', a
+// task's icon carries the task mark, and with right-to-left reading the window lays out from
+// the right and the caption's text stands at its right. The renders are kept for a look.
+TEST_F(ReminderDesktopTest, TheCaptionShowsActivityTheTaskMarkAndTheReadingOrder)
+{
+    for (const bool rightToLeft : {false, true}) {
+        SCOPED_TRACE(rightToLeft ? "right to left" : "left to right");
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("RTL"), rightToLeft ? 1 : 0);
+        StartProgram(true);
+        SetClock(At(2024, 3, 12, 8, 0));
+        AddEvent(QStringLiteral("Stand-up"), At(2024, 3, 12, 9, 0), Recur::Daily | Recur::ByDate);
+        AddTask(QStringLiteral("Send the minutes"), At(2024, 3, 12), At(2024, 3, 12, 8, 30));
+        SetClock(At(2024, 3, 12, 8, 50));
+        Due();
+        CReminderDlg *event = Reminder(QStringLiteral("Stand-up"));
+        CReminderDlg *task = Reminder(QStringLiteral("Send the minutes"));
+        ASSERT_TRUE(event && task);
+        const QString suffix = rightToLeft ? QStringLiteral("-rtl") : QString();
+
+        const QRect band = event->Caption().BandRect(event->width());
+        const QPoint inBand(band.left() + band.width() / 2, band.top() + 2);
+        // What each window draws (others may cover part of it on the screen), kept as renders.
+        auto drawn = [](CReminderDlg *w, const QString &name) {
+            DesktopPerson::Settle(100);
+            const QImage image = w->grab().toImage();
+            DesktopPerson::Shot(w, name);
+            return image;
+        };
+        DesktopPerson::Activate(event);
+        const QImage active = drawn(event, QStringLiteral("reminder-event-active") + suffix);
+        DesktopPerson::Activate(task);
+        const QImage inactive = drawn(event, QStringLiteral("reminder-event-inactive") + suffix);
+        EXPECT_NE(active.pixel(inBand), inactive.pixel(inBand)) << "active and inactive captions alike";
+
+        // The task's icon and the event's are the same type's: the task's has the mark over its
+        // bottom-right corner.
+        const QImage taskShot = drawn(task, QStringLiteral("reminder-task-active") + suffix);
+        DesktopPerson::Activate(event);
+        const QImage eventShot = drawn(event, QString());
+        const CaptionMetrics &m = event->Caption().Metrics();
+        const QRect icon(m.frameX + 1, band.top() + (band.height() - m.smallIcon) / 2, m.smallIcon,
+                         m.smallIcon);
+        int differing = 0;
+        for (int y = icon.center().y(); y <= icon.bottom(); ++y)
+            for (int x = icon.center().x(); x <= icon.right(); ++x)
+                differing += taskShot.pixel(x, y) != eventShot.pixel(x, y);
+        EXPECT_GT(differing, 6) << "the task's icon has no task mark";
+
+        // The layout: the answers stand at the right, or read right to left at the left.
+        const int accept = event->AcceptButton()->mapTo(event, QPoint(0, 0)).x();
+        const int subject = event->SubjectField()->mapTo(event, QPoint(0, 0)).x();
+        EXPECT_EQ(accept < subject, rightToLeft) << "Accept at " << accept << ", the subject at " << subject;
+        // The caption's text starts after the icon, or read right to left ends before the buttons.
+        int inkLeft = event->width(), inkRight = 0;
+        const QRgb ground = eventShot.pixel(band.left() + 40, band.top() + 1);
+        int buttonsLeft = event->width();
+        for (const int button : CReminderCaption::kButtons)
+            if (!event->Caption().ButtonRect(button, event->width()).isEmpty())
+                buttonsLeft =
+                    std::min(buttonsLeft, event->Caption().ButtonRect(button, event->width()).left());
+        for (int y = band.top() + 3; y < band.bottom() - 2; ++y)
+            for (int x = icon.right() + 3; x < buttonsLeft - 3; ++x)
+                if (eventShot.pixel(x, y) != ground) {
+                    inkLeft = std::min(inkLeft, x);
+                    inkRight = std::max(inkRight, x);
+                }
+        ASSERT_LT(inkLeft, inkRight);
+        if (rightToLeft)
+            EXPECT_GT(inkRight, buttonsLeft - 3 - 12) << "the caption's text does not stand at the right";
+        else
+            EXPECT_LT(inkLeft, icon.right() + 3 + 12) << "the caption's text does not start at the left";
+        Stop();
+    }
+}
+
+// An open the program refuses closes the calendar for its time, and the reminder windows with
+// it: they are back at once, where they were, once the calendar that was open is open again.
+TEST_F(ReminderDesktopTest, ARefusedOpenBringsTheRemindersBackAtOnceWhereTheyWere)
+{
+    StartProgram(true);
+    QPointer<CReminderDlg> window =
+        ShowReminder(QStringLiteral("Budget meeting"), Recur::Daily | Recur::ByDate);
+    ASSERT_TRUE(window);
+    DesktopPerson::Activate(window);
+    const QRect band = window->Caption().BandRect(window->width());
+    // Moved by the person, through the window manager.
+    DesktopPerson::Drag(window, QPoint(window->width() / 2, band.center().y()), window,
+                        QPoint(window->width() / 2 + 150, band.center().y() + 120));
+    DesktopPerson::Settle(300);
+    const QRect where = window->geometry();
+
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("missing.qv0"));
+    CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(Doc());
+    asks.chooseOpenPath = [&](QWidget *, const QString &, QString &path, bool &readOnly) {
+        path = missing;
+        readOnly = false;
+        return true;
+    };
+    Window()->FileCommands().SetAsks(asks);
+    Answer(
+        [&] {
+            DesktopPerson::Activate(Window());
+            DesktopPerson::Key(QStringLiteral("ctrl+o"));
+        },
+        {{QStringLiteral("missing.qv0"), {}, {}, QStringLiteral("OK")}});
+    ASSERT_TRUE(Doc().IsOpen());
+    CReminderDlg *back = Reminder(QStringLiteral("Budget meeting"));
+    ASSERT_NE(back, nullptr) << "no reminder until the timers' next round";
+    EXPECT_EQ(back->geometry(), where);
+    ExpectAnswers(back);
+}
+
+} // namespace
