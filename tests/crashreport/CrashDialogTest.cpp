@@ -316,8 +316,9 @@ TEST(CrashDialogRenderTest, CrashAndDetailsDialogs)
         return QFontDatabase::isFixedPitch(family);
     });
     const QFontInfo shown(details.findChild<QPlainTextEdit *>()->font());
-    if (anyFixed)
+    if (anyFixed) {
         EXPECT_TRUE(shown.fixedPitch()) << shown.family().toStdString();
+    }
     EXPECT_FALSE(Render(details, "crash_details_dialog").isNull());
 }
 
