@@ -65,7 +65,7 @@ int main(int argc, char **argv)
         if (hr == S_OK) {
             go();
             hr = CArchiveOperation::ArchiveItems(
-                document, {target, CDateTime(2024, 6, 1), CDateTime(2024, 6, 15), false, {}});
+                document, {target, CDateTime(2024, 6, 1), CDateTime(2024, 6, 15), false, false, {}});
         }
         document.CloseCalendarFile();
     } else if (op == QLatin1String("open")) {
