@@ -380,6 +380,21 @@ HRESULT ReportError(HRESULT code, QObject *owner, bool disableReminders)
     return code;
 }
 
+void ReportFailureWithLead(HRESULT code, const QString &lead, const QString &tail, QObject *owner)
+{
+    if (code == S_OK || IsQuietCode(code))
+        return;
+    // The calendar's own file that refuses changes after a failed write says so itself.
+    if (ReportWriteFailure(code, owner, lead))
+        return;
+    QString text = lead;
+    if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
+        text += QStringLiteral("\n\n") + reason;
+    if (!tail.isEmpty())
+        text += QStringLiteral("\n\n") + tail;
+    ShowErrorTextModal(text, owner);
+}
+
 void QuitWithCode(HRESULT code, bool silent)
 {
     g_exitCode = code;

@@ -59,6 +59,11 @@ QString KnownCodeText(HRESULT code);
 // Shows the code's text in an error box (nothing for an empty text), adding the closed-file
 // hint when no data file is open, except for 0x80040508. Returns the code.
 HRESULT ReportError(HRESULT code, QObject *owner = nullptr, bool disableReminders = true);
+// A failure of an operation the person started, under `lead` ("Back Up to '…' did not finish."):
+// nothing for S_OK or a quiet code; the write-failure reporter first; else the lead, the code's
+// reason and `tail` in one box.
+void ReportFailureWithLead(HRESULT code, const QString &lead, const QString &tail = QString(),
+                           QObject *owner = nullptr);
 
 // One box captioned with the program name. With disableReminders the open reminder windows
 // are disabled while it is up. Returns the pressed button (MessageResult).

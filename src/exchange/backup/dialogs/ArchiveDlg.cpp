@@ -170,16 +170,7 @@ HRESULT CArchiveDlg::DoArchive()
 
 void CArchiveDlg::ReportFailure(HRESULT code, const QString &archivePath, QWidget *owner)
 {
-    if (code == S_OK || IsQuietCode(code))
-        return;
-    // The calendar's own file that refuses changes after a failed write says so itself.
-    const QString lead =
-        QStringLiteral("Archive into '%1' did not finish.").arg(QDir::toNativeSeparators(archivePath));
-    if (ReportWriteFailure(code, owner, lead))
-        return;
-    QString text = lead;
-    if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
-        text += QStringLiteral("\n\n") + reason;
-    text += QStringLiteral("\n\nThe items it did not move are still in the calendar.");
-    ShowErrorTextModal(text, owner);
+    ReportFailureWithLead(
+        code, QStringLiteral("Archive into '%1' did not finish.").arg(QDir::toNativeSeparators(archivePath)),
+        QStringLiteral("The items it did not move are still in the calendar."), owner);
 }

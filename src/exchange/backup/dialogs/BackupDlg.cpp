@@ -129,15 +129,7 @@ HRESULT CBackupDlg::DoBackup()
 
 void CBackupDlg::ReportFailure(HRESULT code, const QString &backupPath, QWidget *owner)
 {
-    if (code == S_OK || IsQuietCode(code))
-        return;
-    const QString lead =
-        QStringLiteral("Back Up to '%1' did not finish.").arg(QDir::toNativeSeparators(backupPath));
-    // The calendar's own file that refuses changes after a failed write says so itself.
-    if (ReportWriteFailure(code, owner, lead))
-        return;
-    QString text = lead;
-    if (const QString reason = ErrorCodeToText(code); !reason.isEmpty())
-        text += QStringLiteral("\n\n") + reason;
-    ShowErrorTextModal(text, owner);
+    ReportFailureWithLead(
+        code, QStringLiteral("Back Up to '%1' did not finish.").arg(QDir::toNativeSeparators(backupPath)),
+        QString(), owner);
 }
