@@ -934,7 +934,10 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
             shownReminders.push_back(window->GetRecordId());
     }
     CloseAfterError(S_FALSE);
-    const HRESULT hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    // The same file in another mode opens with the key it has: nobody is asked for it again.
+    const bool sameFile = hadFile && IsSameDataFilePath(path, previous);
+    const HRESULT hr = OpenCalendarFile(path, QString(), sameFile ? previousKey.get() : nullptr,
+                                        !sameFile || previousKey == nullptr, readOnly);
     if (hr == S_OK || !hadFile)
         return hr;
     // Refused: the calendar that was open stays the one the person works in. What its open

@@ -188,7 +188,8 @@ class CCalendarDocument
     // Opens the file at `path` (read-only when asked) in place of the one open now, as File >
     // Open does. When it is refused, the calendar that was open is opened again as it was, and
     // the refusal is returned for the caller to report (ReportOpenError): a file the person
-    // cannot open does not cost the one they work in.
+    // cannot open does not cost the one they work in. The file that is open, asked for in the
+    // other mode, opens again in that mode with its key.
     HRESULT OpenInstead(const QString &path, bool readOnly);
     // What the next open finds damaged is kept instead of told, until ShowHeldOpenReport tells
     // it together with what the window's first load of that file could not read: the caller

@@ -105,7 +105,10 @@ void CDataFileCommands::AddRecent(const QString &path)
 
 HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
 {
-    if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath())) {
+    // The calendar in use asked for again in the same mode: nothing to open. Asked for in the
+    // other mode (the read-only box ticked or cleared), it opens again in that mode.
+    if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()) &&
+        m_document.IsReadOnly() == readOnly) {
         m_changed();
         return QV_E_ALREADY_OPEN;
     }
