@@ -186,8 +186,14 @@ void CDataFileCommands::OnRecent(int index)
         }
         return;
     }
-    const bool readOnly =
-        GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || (m_asks.shiftHeld && m_asks.shiftHeld());
+    const bool shift = m_asks.shiftHeld && m_asks.shiftHeld();
+    const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || shift;
+    // The entry of the calendar in use opens nothing again, unless Shift asks for it read-only.
+    if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()) &&
+        !(shift && !m_document.IsReadOnly())) {
+        m_changed();
+        return;
+    }
     OpenDataFile(path, readOnly);
 }
 

@@ -431,6 +431,82 @@ QStringList DesktopPerson::BoxesDuring(const std::function<void()> &act, const Q
     return texts;
 }
 
+QStringList DesktopPerson::BoxesAnswered(const std::function<void()> &act, const QStringList &answers)
+{
+    QStringList texts;
+    WhenModal(act, [&](QWidget &box) {
+        texts << TextOf(box);
+        for (const QString &answer : answers)
+            if (Button(box, answer)) {
+                Press(box, answer);
+                return true;
+            }
+        ADD_FAILURE() << "none of \"" << answers.join(QStringLiteral("\", \"")).toStdString() << "\" in "
+                      << TextOf(box).toStdString();
+        return true;
+    });
+    return texts;
+}
+
+QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
+{
+    QStringList entries;
+    bool looked = false;
+    QObject looks;
+    std::function<void()> look = [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !WaitShown(menu)) {
+            QTimer::singleShot(25, &looks, look);
+            return;
+        }
+        looked = true;
+        // Its entries as the menu stands when it shows: it settles them as it opens.
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                entries << Plain(action->text()) +
+                               (action->isEnabled() ? QString() : QStringLiteral(" (grey)"));
+        Key(QStringLiteral("Escape"));
+    };
+    QTimer::singleShot(25, &looks, look);
+    Click(widget, at, 3);
+    QElapsedTimer waited;
+    waited.start();
+    while (!looked && waited.elapsed() < kLongWaitMs)
+        Settle(10);
+    if (!looked) {
+        ADD_FAILURE() << "no context menu opened";
+        if (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    }
+    // The menu is gone before the person goes on.
+    while (QApplication::activePopupWidget() && waited.elapsed() < kLongWaitMs)
+        Settle(10);
+    return entries;
+}
+
+void DesktopPerson::CloseBox(QWidget *window)
+{
+    if (!window || !WaitShown(window)) {
+        ADD_FAILURE() << "a close box of a window that is not shown";
+        return;
+    }
+    window = window->window();
+    const QRect frame = window->frameGeometry();
+    const int title = window->geometry().top() - frame.top();
+    if (title <= 4) {
+        ADD_FAILURE() << "the window has no title bar: " << TextOf(*window).toStdString();
+        return;
+    }
+    // The window manager's buttons sit square at the right end of the title bar, the close
+    // button last.
+    const QPoint at(frame.right() - title / 2, frame.top() + title / 2);
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+         QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
+         QStringLiteral("--sync"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
+         QStringLiteral("1")});
+    Settle();
+}
+
 namespace
 {
 QImage Saved(const QImage &image, const QString &name)

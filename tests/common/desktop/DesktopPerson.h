@@ -17,6 +17,12 @@ class QWidget;
 class DesktopPerson
 {
   public:
+    // How long a person waits for the program to do what was asked (a window to come up or go,
+    // a menu to open) before calling it stuck: far above what a loaded machine takes (a
+    // sanitized build beside other work, a load above 20 on 8 cores). Every wait ends as soon as
+    // what it waits for is there, so that a passing run never waits this long.
+    static constexpr int kLongWaitMs = 60000;
+
     // Lets the program take in what the X server has for it, for at least `ms`.
     static void Settle(int ms = 60);
     // Waits until `window` is shown and exposed on the screen; false after `timeoutMs`.
@@ -87,6 +93,16 @@ class DesktopPerson
     // texts of the boxes, in turn.
     static QStringList BoxesDuring(const std::function<void()> &act,
                                    const QString &answer = QStringLiteral("OK"));
+    // Runs `act` and answers each box that comes up meanwhile with the first of `answers` that
+    // it has (a question its "No", a message its "OK"); the texts of the boxes, in turn.
+    static QStringList BoxesAnswered(const std::function<void()> &act, const QStringList &answers);
+    // The entries of the context menu that a right click at `at` in `widget` opens, in order,
+    // each grey one followed by " (grey)"; the menu is then closed with Escape. Empty when no
+    // menu opened.
+    static QStringList ContextMenuEntries(QWidget *widget, QPoint at);
+    // A click on the close button that the window manager draws in `window`'s title bar, as a
+    // person closes a window there.
+    static void CloseBox(QWidget *window);
     // A button's or menu entry's text without its key mark ("&Yes" is "Yes").
     static QString PlainText(const QString &text);
 

@@ -7,12 +7,21 @@
 #include "AppStartFixture.h"
 
 #include "common/desktop/DesktopPerson.h"
+#include "containers/base/ViewContainer.h"
+#include "containers/mainbase/MainBaseWnd.h"
+#include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPad.h"
 #include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
+#include "shell/mainwnd/MainBaseArea.h"
 #include "shell/reminders/ReminderDlg.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
+#include "toolkit/navigator/DateNavigatorWnd.h"
+#include "views/base/CalendarViewCtrl.h"
+#include "views/zoom/DayZoomList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -20,6 +29,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -150,6 +160,104 @@ class DesktopProgramFixture : public AppStartFixture
         while (window && window->isVisible() && waited.elapsed() < timeoutMs)
             DesktopPerson::Settle(20);
         return !window || !window->isVisible();
+    }
+
+    // ---- The main window's panes ----
+    CMainBaseArea *Area() const
+    {
+        return Window() ? dynamic_cast<CMainBaseArea *>(&Window()->CentralArea()) : nullptr;
+    }
+    CViewContainer *Active() const { return Area() ? Area()->ActiveContainer() : nullptr; }
+    CDateNavigatorWnd *Navigator() const { return Area()->MainBase()->Bar()->Navigator(); }
+    // The active view's window, where a person clicks its items.
+    QWidget *ViewWindow() const
+    {
+        CCalendarViewCtrl *view = Active() ? Active()->GetViewCtrl() : nullptr;
+        return view ? dynamic_cast<QWidget *>(view->GetHost()) : nullptr;
+    }
+    // Switches the view (a view command) and shows `day` in it with its items as the file has them.
+    void ShowView(int command, const CDateTime &day)
+    {
+        ASSERT_TRUE(Window()->RunCommand(command));
+        Active()->GoToDate(1, day);
+        Window()->RefreshViews(true, true);
+        DesktopPerson::Settle(200);
+    }
+    // Where the first entry of the subject shows in the active view's window; (-1, -1) when it
+    // shows none.
+    QPoint EntryPoint(const QString &subject) const
+    {
+        CCalendarViewCtrl *view = Active() ? Active()->GetViewCtrl() : nullptr;
+        QWidget *window = ViewWindow();
+        for (int i = 0; view && window && i < view->GetEntryCount(); ++i) {
+            const QRect r = view->GetEntryRect(i).intersected(window->rect());
+            if (view->GetEntry(i)->GetSubject() == subject && !r.isEmpty())
+                return r.center();
+        }
+        return QPoint(-1, -1);
+    }
+    // Where the row of the subject is in the TaskPad's window; (-1, -1) when it has none. A row
+    // out of sight is brought into it as a person does, with the mouse wheel over the pad.
+    QPoint PadRow(const QString &subject)
+    {
+        CTaskPad *pad = Area()->TaskPad();
+        pad->Refresh(true);
+        DesktopPerson::Settle(100);
+        CTaskPadCtrl &list = pad->Ctrl();
+        QWidget *window = pad->Window();
+        for (int turn = 0; turn < 40; ++turn) {
+            int row = -1;
+            for (int i = 0; i < list.GetEntryCount() && row < 0; ++i)
+                if (list.GetEntry(i)->GetSubject() == subject)
+                    row = i;
+            if (row < 0)
+                return QPoint(-1, -1);
+            // A row wider than the pad is clicked on the part that shows.
+            const QRect r = list.GetEntryRect(row);
+            if (r.top() >= 0 && r.bottom() < window->height())
+                return r.intersected(window->rect()).center();
+            // Wheel up (4) while the row is above what shows, down (5) while below.
+            DesktopPerson::Click(window, window->rect().center(), r.top() < 0 ? 4 : 5);
+        }
+        return QPoint(-1, -1);
+    }
+    // The Month view on `day`, and a click on the day's number opens the Zoom Day list.
+    CDayZoomList *OpenZoom(int monthCommand, const CDateTime &day)
+    {
+        ShowView(monthCommand, day);
+        CCalendarViewCtrl *view = Active()->GetViewCtrl();
+        QWidget *viewWindow = ViewWindow();
+        const QRect cell = view->GetCellRect(view->CellFromDate(day), 0);
+        QPoint number(-1, -1);
+        for (int y = cell.top(); y <= cell.bottom() && number.x() < 0; ++y)
+            for (int x = cell.right(); x >= cell.left() && number.x() < 0; --x)
+                if (int index = -1; view->HitTest(QPoint(x, y), &index) == HitDayHeader)
+                    number = QPoint(x, y);
+        if (number.x() < 0 || !viewWindow)
+            return nullptr;
+        DesktopPerson::Click(viewWindow, number);
+        WaitUntil([] { return CDayZoomList::Current() && CDayZoomList::Current()->isVisible(); });
+        return CDayZoomList::Current();
+    }
+    // Where the zoom list's row of the subject is in its list; (-1, -1) when it has none.
+    static QPoint ZoomRow(CDayZoomList *zoom, const QString &subject)
+    {
+        QListWidget *list = zoom->GetList();
+        for (int row = 0; row < zoom->GetModel().GetRowCount(); ++row)
+            if (zoom->GetModel().GetRow(row)->GetSubject() == subject)
+                return list->visualItemRect(list->item(row)).center();
+        return QPoint(-1, -1);
+    }
+    // A click on the zoom list's row of the subject, then its context menu's entry.
+    static void ZoomRowCommand(CDayZoomList *zoom, const QString &subject, const QString &entry)
+    {
+        const QPoint at = ZoomRow(zoom, subject);
+        if (at.x() < 0) {
+            ADD_FAILURE() << "no row of " << subject.toStdString() << " in the Zoom Day list";
+            return;
+        }
+        DesktopPerson::Click(zoom->GetList()->viewport(), at);
+        DesktopPerson::ContextMenu(zoom->GetList()->viewport(), at, {entry});
     }
 
     // A right click on the reminder's caption band opens its menu; the entry is clicked.

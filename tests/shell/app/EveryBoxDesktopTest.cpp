@@ -60,73 +60,9 @@ class EveryBoxDesktopTest : public DesktopProgramFixture
         CTaskItem task(id);
         return Doc().LoadTask(task) == S_OK && !task.HasFlag(CCalendarItem::FlagDeleted);
     }
-    CMainBaseArea *Area() const { return dynamic_cast<CMainBaseArea *>(&Window()->CentralArea()); }
-    CViewContainer *Active() const { return Area() ? Area()->ActiveContainer() : nullptr; }
     // Shows the view on 12 March 2024 with its items as the file has them.
-    void ShowView(int command)
-    {
-        ASSERT_TRUE(Window()->RunCommand(command));
-        Active()->GoToDate(1, At(2024, 3, 12));
-        Window()->RefreshViews(true, true);
-        DesktopPerson::Settle(200);
-    }
-    // Where the row of the subject is in the TaskPad's window; (-1, -1) when it has none. A row
-    // out of sight is brought into it as a person does, with the mouse wheel over the pad.
-    QPoint PadRow(const QString &subject)
-    {
-        CTaskPad *pad = Area()->TaskPad();
-        pad->Refresh(true);
-        DesktopPerson::Settle(100);
-        CTaskPadCtrl &list = pad->Ctrl();
-        QWidget *window = pad->Window();
-        for (int turn = 0; turn < 40; ++turn) {
-            int row = -1;
-            for (int i = 0; i < list.GetEntryCount() && row < 0; ++i)
-                if (list.GetEntry(i)->GetSubject() == subject)
-                    row = i;
-            if (row < 0)
-                return QPoint(-1, -1);
-            // A row wider than the pad is clicked on the part that shows.
-            const QRect r = list.GetEntryRect(row);
-            if (r.top() >= 0 && r.bottom() < window->height())
-                return r.intersected(window->rect()).center();
-            // Wheel up (4) while the row is above what shows, down (5) while below.
-            DesktopPerson::Click(window, window->rect().center(), r.top() < 0 ? 4 : 5);
-        }
-        return QPoint(-1, -1);
-    }
-    // The Month view on 12 March, and a click on the day's number opens the Zoom Day list.
-    CDayZoomList *OpenZoom()
-    {
-        ShowView(ShellCmd::ViewMonth);
-        CCalendarViewCtrl *view = Active()->GetViewCtrl();
-        auto *viewWindow = dynamic_cast<QWidget *>(view->GetHost());
-        const CDateTime day = At(2024, 3, 12);
-        const QRect cell = view->GetCellRect(view->CellFromDate(day), 0);
-        QPoint number(-1, -1);
-        for (int y = cell.top(); y <= cell.bottom() && number.x() < 0; ++y)
-            for (int x = cell.right(); x >= cell.left() && number.x() < 0; --x)
-                if (int index = -1; view->HitTest(QPoint(x, y), &index) == HitDayHeader)
-                    number = QPoint(x, y);
-        if (number.x() < 0 || !viewWindow)
-            return nullptr;
-        DesktopPerson::Click(viewWindow, number);
-        WaitUntil([] { return CDayZoomList::Current() && CDayZoomList::Current()->isVisible(); });
-        return CDayZoomList::Current();
-    }
-    // A click on the zoom list's row of the subject, then its context menu's entry.
-    static void ZoomRowCommand(CDayZoomList *zoom, const QString &subject, const QString &entry)
-    {
-        QListWidget *list = zoom->GetList();
-        for (int row = 0; row < zoom->GetModel().GetRowCount(); ++row)
-            if (zoom->GetModel().GetRow(row)->GetSubject() == subject) {
-                const QRect r = list->visualItemRect(list->item(row));
-                DesktopPerson::Click(list->viewport(), r.center());
-                DesktopPerson::ContextMenu(list->viewport(), r.center(), {entry});
-                return;
-            }
-        ADD_FAILURE() << "no row of " << subject.toStdString() << " in the Zoom Day list";
-    }
+    void ShowView(int command) { DesktopProgramFixture::ShowView(command, At(2024, 3, 12)); }
+    CDayZoomList *OpenZoom() { return DesktopProgramFixture::OpenZoom(ShellCmd::ViewMonth, At(2024, 3, 12)); }
     bool OccurrenceDeleted(std::uint32_t id, const CDateTime &occurrence)
     {
         CEventItem event(id);

@@ -152,6 +152,24 @@ TEST_F(LastFileModeTest, TheOpenCalendarOpensAgainInTheModeAsked)
         EXPECT_EQ(prompt.asked, 0) << "the password was asked again";
         EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
     }
+    // Its recent entry opens nothing again, unless Shift is held to ask for it read-only.
+    ASSERT_FALSE(doc.IsReadOnly());
+    ASSERT_EQ(Window()->RecentFiles().GetPath(0), secret);
+    struct Recent
+    {
+        bool shift;
+        bool readOnlyAfter;
+    };
+    for (const Recent recent : {Recent{false, false}, Recent{true, true}, Recent{false, true}}) {
+        SCOPED_TRACE(recent.shift ? "recent entry with Shift" : "recent entry");
+        CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(doc);
+        asks.shiftHeld = [recent] { return recent.shift; };
+        Window()->FileCommands().SetAsks(asks);
+        Window()->RunCommand(ShellCmd::RecentFirst);
+        ASSERT_TRUE(doc.IsOpen());
+        EXPECT_EQ(doc.IsReadOnly(), recent.readOnlyAfter);
+        EXPECT_EQ(prompt.asked, 0);
+    }
     // Read-only, the file takes no change and the next start opens it read-only again.
     OpenWithFileOpen(secret, true);
     ASSERT_TRUE(doc.IsReadOnly());
