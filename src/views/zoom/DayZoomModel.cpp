@@ -255,8 +255,9 @@ void CDayZoomModel::OnCommand(int id)
 {
     // A change asked of a read-only calendar by a key (its menu entry is grey) is refused at
     // once, as the views refuse it.
-    const bool changes = id == ZoomCommand::Cut || id == ZoomCommand::Delete || id == ZoomCommand::EventToTask ||
-                         id == ZoomCommand::TaskToEvent || id == ZoomCommand::Lock || id == ZoomCommand::Unlock ||
+    const bool changes = id == ZoomCommand::Cut || id == ZoomCommand::Delete ||
+                         id == ZoomCommand::EventToTask || id == ZoomCommand::TaskToEvent ||
+                         id == ZoomCommand::Lock || id == ZoomCommand::Unlock ||
                          (id >= ZoomCommand::FirstType && id <= ZoomCommand::LastType);
     if (changes && GetSelectedCount() > 0 && m_owner && m_owner->IsDataReadOnly()) {
         BusyScope busy(m_busy);
