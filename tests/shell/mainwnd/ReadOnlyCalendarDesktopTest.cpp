@@ -54,6 +54,24 @@ class ReadOnlyCalendarDesktopTest : public DesktopProgramFixture
         };
     }
 
+    // A key the program has taken from the whole desktop: it reaches no window of the program,
+    // and what it sets off is waited for by the box that comes up.
+    static void HotKey(const QString &key)
+    {
+        struct Boxes : QObject
+        {
+            int shown = 0;
+            bool eventFilter(QObject *watched, QEvent *event) override
+            {
+                shown += event->type() == QEvent::Show && watched->inherits("QMessageBox");
+                return false;
+            }
+        } boxes;
+        qApp->installEventFilter(&boxes);
+        DP::Xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
+        WaitUntil([&] { return boxes.shown > 0; }, DP::kLongWaitMs);
+        qApp->removeEventFilter(&boxes);
+    }
     // A click on the file's row in the file chooser's list, as a person picks a file there.
     static void ChooseFile(QWidget &chooser, const QString &name)
     {
@@ -201,8 +219,8 @@ TEST_F(ReadOnlyCalendarDesktopTest, EveryChangeIsRefusedAtOnce)
              DP::Key(QStringLiteral("ctrl+x"));
          },
          {refused}},
-        {"the hot key of a new event", dayView, [&] { DP::Key(QStringLiteral("ctrl+alt+n")); }, {refused}},
-        {"the hot key of a new task", dayView, [&] { DP::Key(QStringLiteral("ctrl+alt+t")); }, {refused}},
+        {"the hot key of a new event", dayView, [&] { HotKey(QStringLiteral("ctrl+alt+n")); }, {refused}},
+        {"the hot key of a new task", dayView, [&] { HotKey(QStringLiteral("ctrl+alt+t")); }, {refused}},
         // They ask for a writable file and say so.
         {"File > Back Up", dayView, [&] { Window()->RunCommand(ShellCmd::BackUp); }, {refused}},
         {"File > Archive", dayView, [&] { Window()->RunCommand(ShellCmd::Archive); }, {refused}},
