@@ -48,19 +48,19 @@ bool RunXdo(const QStringList &arguments, bool processEventsMeanwhile, QString *
     QProcess xdo;
     xdo.setProcessChannelMode(QProcess::MergedChannels);
     xdo.start(QStringLiteral("xdotool"), arguments);
-    if (!xdo.waitForStarted(5000)) {
+    if (!xdo.waitForStarted(DesktopPerson::kLongWaitMs)) {
         *failure = QStringLiteral("xdotool did not start");
         return false;
     }
     QElapsedTimer waited;
     waited.start();
     if (processEventsMeanwhile) {
-        while (xdo.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
+        while (xdo.state() != QProcess::NotRunning && waited.elapsed() < DesktopPerson::kLongWaitMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(2);
         }
     } else {
-        xdo.waitForFinished(20000);
+        xdo.waitForFinished(DesktopPerson::kLongWaitMs);
     }
     if (xdo.state() != QProcess::NotRunning) {
         xdo.kill();
@@ -693,7 +693,7 @@ void DesktopPerson::ChooseFromMenu(const QString &text)
     QElapsedTimer waited;
     waited.start();
     QMenu *menu = nullptr;
-    while (waited.elapsed() < 3000) {
+    while (waited.elapsed() < kLongWaitMs) {
         menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu && WaitShown(menu))
             break;

@@ -26,7 +26,7 @@ class DesktopPerson
     // Lets the program take in what the X server has for it, for at least `ms`.
     static void Settle(int ms = 60);
     // Waits until `window` is shown and exposed on the screen; false after `timeoutMs`.
-    static bool WaitShown(QWidget *window, int timeoutMs = 5000);
+    static bool WaitShown(QWidget *window, int timeoutMs = kLongWaitMs);
     // Asks the window manager to make `widget`'s window the active one, as a click on its
     // taskbar entry does.
     static void Activate(QWidget *widget);
@@ -60,19 +60,19 @@ class DesktopPerson
     // `act` leaves up is a failure: it is closed as the window manager closes it, so the test goes
     // on. The number of windows seen.
     static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
-                         int timeoutMs = 15000);
+                         int timeoutMs = 2 * kLongWaitMs);
     // As WhenModal, for windows that open others while they are answered (a dialog whose OK asks
     // a question): a window that comes up while `act` is busy with another is given to `act`
     // at once, in a call of its own inside the busy one, so that the keys or clicks that opened
     // it return only after it is answered.
     static int WhenModalNested(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
-                               int timeoutMs = 30000);
+                               int timeoutMs = 2 * kLongWaitMs);
     // The button of `window` whose text (without its mnemonic mark) is `text`, or null.
     static QAbstractButton *Button(QWidget &window, const QString &text);
     // Presses the button named `text` as a person does: fails the test when the window or the
     // button is not shown and enabled, or the window is not the one that takes input; then
     // clicks it and waits until the window closes or `timeoutMs` passes. True when it closed.
-    static bool Press(QWidget &window, const QString &text, int timeoutMs = 5000);
+    static bool Press(QWidget &window, const QString &text, int timeoutMs = kLongWaitMs);
     // Clicks the button named `text` (a radio button, a check box, a button that leaves the
     // window up) as a person does: fails the test when the window or the button is not shown
     // and enabled, or the window is not the one that takes input.

@@ -78,7 +78,7 @@ bool FieldTyping::HasFocus(QWidget *field)
         if (focus && field && (focus == field || field->isAncestorOf(focus)))
             return true;
         DesktopPerson::Settle(20);
-    } while (waited.elapsed() < 1500);
+    } while (waited.elapsed() < DesktopPerson::kLongWaitMs);
     return false;
 }
 

@@ -144,7 +144,7 @@ class DesktopProgramFixture : public AppStartFixture
         return nullptr;
     }
     // Waits until `done` holds; false when it did not within the time.
-    static bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
+    static bool WaitUntil(const std::function<bool()> &done, int timeoutMs = DesktopPerson::kLongWaitMs)
     {
         QElapsedTimer waited;
         waited.start();
@@ -153,7 +153,8 @@ class DesktopProgramFixture : public AppStartFixture
         return done();
     }
     // Waits until the window has gone (closed or hidden).
-    template <class Window> static bool Gone(const QPointer<Window> &window, int timeoutMs = 3000)
+    template <class Window>
+    static bool Gone(const QPointer<Window> &window, int timeoutMs = DesktopPerson::kLongWaitMs)
     {
         QElapsedTimer waited;
         waited.start();
@@ -314,7 +315,8 @@ class DesktopProgramFixture : public AppStartFixture
     // Runs `open` and answers the windows it brings up (boxes and dialogs, modal or not), in
     // turn, as the steps say. A step whose window does not come up, or comes up grey, or
     // whose button is grey, fails the test; so does a window left up after the last step.
-    void Answer(const std::function<void()> &open, const std::vector<Step> &steps, int timeoutMs = 15000);
+    void Answer(const std::function<void()> &open, const std::vector<Step> &steps,
+                int timeoutMs = 2 * DesktopPerson::kLongWaitMs);
 
     CDateTime m_now;
 };
@@ -342,7 +344,7 @@ inline QRect DesktopProgramFixture::TrayIconRect() const
     QRect last;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000) {
+    while (waited.elapsed() < DesktopPerson::kLongWaitMs) {
         const QRect now = embedded() ? geometry() : QRect();
         if (!now.isEmpty() && now == last)
             return now;
