@@ -82,6 +82,17 @@ bool FieldTyping::HasFocus(QWidget *field)
     return false;
 }
 
+bool FieldTyping::HasTextChosen(QWidget *field)
+{
+    const QLineEdit *edit = TextOf(field);
+    // The selection comes with the focus, once the window has it back.
+    QElapsedTimer waited;
+    waited.start();
+    while (edit && edit->selectedText() != edit->text() && waited.elapsed() < 500)
+        DesktopPerson::Settle(20);
+    return edit && edit->selectedText() == edit->text();
+}
+
 QStringList FieldTyping::Press(QWidget &dialog, const QString &button, const QString &answer)
 {
     QAbstractButton *target = DesktopPerson::Button(dialog, button);

@@ -192,6 +192,7 @@ TEST_F(FieldTypingDesktopTest, TheFindBarSearchesForWhatIsTyped)
     EXPECT_EQ(Shown(FT::Keys({QStringLiteral("Return")})), EditingText(EditText::InvalidDate).toStdString());
     EXPECT_TRUE(FT::HasFocus(start));
     EXPECT_EQ(FT::TextOf(start)->text(), QStringLiteral("31 Feb 2027"));
+    EXPECT_TRUE(FT::HasTextChosen(start));
     FT::Retype(start, QStringLiteral("1 Dec 2026"));
     EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
     EXPECT_EQ(DateFieldValue(start), CDateTime(2026, 12, 1));
