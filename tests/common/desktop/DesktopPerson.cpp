@@ -149,6 +149,7 @@ void WaitForInput(const std::function<bool()> &arrived)
         if (!arrived())
             QThread::msleep(1);
     }
+    if (!arrived()) fprintf(stderr, "DBG-INPUT-TIMEOUT\n");
     // What the input set off: posted events, deferred deletes, a queued command.
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents();
@@ -358,6 +359,29 @@ void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pa
     Settle(150);
 }
 
+namespace
+{
+QList<QPointer<QWidget>> &LeftUp()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+bool IsLeftUp(QWidget *window)
+{
+    LeftUp().removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget> &w : LeftUp())
+        if (w == window)
+            return true;
+    return false;
+}
+} // namespace
+
+void DesktopPerson::LeaveUp(QWidget *window)
+{
+    if (window && !IsLeftUp(window))
+        LeftUp().append(window);
+}
+
 QWidget *DesktopPerson::ActiveModal()
 {
     return QApplication::activeModalWidget();
@@ -380,7 +404,8 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
     waited.start();
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget *modal = ActiveModal();
-        if (!acting || !modal || !modal->isVisible() || modal == current || already.contains(modal))
+        if (!acting || !modal || !modal->isVisible() || modal == current || already.contains(modal) ||
+            IsLeftUp(modal))
             return;
         if (!WaitShown(modal))
             return;
@@ -390,7 +415,7 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
         acting = act(*modal);
         // A window the person was to answer and that is still up is closed as the window
         // manager's close would, so that the test goes on and reports the fault.
-        if (current && current->isVisible() && current == ActiveModal()) {
+        if (current && current->isVisible() && current == ActiveModal() && !IsLeftUp(current)) {
             Settle(300);
             if (current && current->isVisible() && current == ActiveModal()) {
                 ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
@@ -439,7 +464,7 @@ int DesktopPerson::WhenModalNested(const std::function<void()> &open,
     std::function<void()> watch;
     watch = [&] {
         QWidget *modal = ActiveModal();
-        if (!acting || !modal || !modal->isVisible() || isBusy(modal))
+        if (!acting || !modal || !modal->isVisible() || isBusy(modal) || IsLeftUp(modal))
             return;
         QPointer<QWidget> current(modal);
         busy.append(current);
@@ -451,7 +476,7 @@ int DesktopPerson::WhenModalNested(const std::function<void()> &open,
             over.start();
             acting = act(*modal) && acting;
             over.stop();
-            if (current && current->isVisible() && current == ActiveModal()) {
+            if (current && current->isVisible() && current == ActiveModal() && !IsLeftUp(current)) {
                 Settle(300);
                 if (current && current->isVisible() && current == ActiveModal()) {
                     ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
@@ -617,6 +642,18 @@ void DesktopPerson::CloseBox(QWidget *window)
         return;
     }
     window = window->window();
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // No title bar: the window manager's close key.
+        Activate(window);
+        Xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+        Settle();
+        return;
+    }
+    // The title bar is known once the window manager has framed the window.
+    QElapsedTimer waited;
+    waited.start();
+    while (window->geometry().top() - window->frameGeometry().top() <= 4 && waited.elapsed() < kLongWaitMs)
+        Settle(10);
     const QRect frame = window->frameGeometry();
     const int title = window->geometry().top() - frame.top();
     if (title <= 4) {

@@ -61,6 +61,9 @@ class DesktopPerson
     // on. The number of windows seen.
     static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
                          int timeoutMs = 2 * kLongWaitMs);
+    // A window that WhenModal and WhenModalNested hand to their `act` which a person leaves up
+    // on purpose (the progress of a job that goes on): it is not a window left up.
+    static void LeaveUp(QWidget *window);
     // As WhenModal, for windows that open others while they are answered (a dialog whose OK asks
     // a question): a window that comes up while `act` is busy with another is given to `act`
     // at once, in a call of its own inside the busy one, so that the keys or clicks that opened
@@ -101,7 +104,8 @@ class DesktopPerson
     // menu opened.
     static QStringList ContextMenuEntries(QWidget *widget, QPoint at);
     // A click on the close button that the window manager draws in `window`'s title bar, as a
-    // person closes a window there.
+    // person closes a window there; for a window without a title bar, the window manager's
+    // close key (Alt+F4).
     static void CloseBox(QWidget *window);
     // A button's or menu entry's text without its key mark ("&Yes" is "Yes").
     static QString PlainText(const QString &text);

@@ -297,13 +297,18 @@ class DesktopProgramFixture : public AppStartFixture
     }
 
   public:
+    // The answer of a step that closes its window with the window manager's close box.
+    static inline const QString kCloseBox = QStringLiteral("close box");
     // One window that comes up, and how the person answers it.
     struct Step
     {
         QString shows;  // a part of its text or title, or its class name
         QString choose; // a choice clicked first (a radio button, a check box), or empty
         QString type;   // typed into what has the focus before the answer, or empty
-        QString answer; // the button pressed, or "key:" and a key as xdotool names it
+        // The button pressed, or "key:" and a key as xdotool names it, or kCloseBox: the window
+        // manager's close box, or "click:" and a button clicked without waiting for the window
+        // to close (a window that closes once the work under it goes on, a job's progress).
+        QString answer;
         // The answer leaves the window up (a button that opens a dialog over it); a later step
         // answers it again.
         bool stays = false;
@@ -417,7 +422,11 @@ inline void DesktopProgramFixture::Answer(const std::function<void()> &open, con
         }
         if (!step.type.isEmpty())
             DesktopPerson::Type(step.type);
-        if (step.answer.startsWith(QLatin1String("key:"))) {
+        if (step.answer == kCloseBox) {
+            DesktopPerson::CloseBox(w);
+        } else if (step.answer.startsWith(QLatin1String("click:"))) {
+            DesktopPerson::Pick(*w, step.answer.mid(6));
+        } else if (step.answer.startsWith(QLatin1String("key:"))) {
             DesktopPerson::Activate(w);
             DesktopPerson::Key(step.answer.mid(4));
         } else if (step.stays) {
