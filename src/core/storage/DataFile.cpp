@@ -1452,8 +1452,14 @@ HRESULT CDataFile::SaveItem(CCalendarItem &item, std::uint32_t collection, std::
                 hr = WriteSlot(collection, slotArray, index, storedValue);
             if (hr != S_OK) {
                 // The reserved slot goes back: a failed first save leaves no item behind.
-                WriteSlot(collection, slotArray, index, SlotFree);
-                m_storage.DeleteObject(id);
+                HRESULT undone = WriteSlot(collection, slotArray, index, SlotFree);
+                if (undone == S_OK)
+                    undone = m_storage.DeleteObject(id);
+                // Where the disk took none of that, the record's entry change is durable and the
+                // slot still reserved: the reopen would settle the slot by its record and keep the
+                // item the save reported as failed. It takes that change back instead.
+                if (undone != S_OK)
+                    m_storage.DisownLastChange(id);
             }
         }
         CloseSlots(collection, slotArray);

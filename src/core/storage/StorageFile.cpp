@@ -102,6 +102,7 @@ void CStorageFile::ResetState()
     m_releasePending = false;
     m_releaseAt = 0;
     m_cutChange = CutChange();
+    m_lastChange = CutChange();
     m_redoOnDisk = false;
     m_pendingActive = false;
     m_pendingId = 0;

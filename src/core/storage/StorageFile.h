@@ -243,6 +243,11 @@ class CStorageFile
     // The change a failed write cut off, when it left this file refusing changes after its record
     // was written: what a reopen takes back (StartWriting).
     const CutChange &GetCutChange() const { return m_cutChange; }
+    // The caller could not finish what the last change of the entry of `id` was part of (a new
+    // item whose slot could not be marked stored, nor given back): the file refuses changes, and
+    // its reopen takes that change back where its record is still the one on the disk, as for a
+    // change a failed write cut off. Nothing when the last change was of another entry.
+    void DisownLastChange(std::uint32_t id);
 
     // fdatasync; an I/O error is reported (0x8004052D).
     HRESULT Flush();
@@ -593,6 +598,8 @@ class CStorageFile
     bool m_releasePending = false;
     std::uint32_t m_releaseAt = 0;
     CutChange m_cutChange;
+    // The last one-sync change of an entry that went through whole (see DisownLastChange).
+    CutChange m_lastChange;
     // A reader: the entries a writer's open would set from that record, the version block that
     // carried it (they hold while it is on the disk), and the end of used space such an open
     // would extend to (0: none).

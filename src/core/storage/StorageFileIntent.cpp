@@ -392,8 +392,18 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
         m_stickyError = QV_E_DAMAGED;
         return hr;
     }
+    m_lastChange = m_cutChange;
     m_cutChange = CutChange();
     return S_OK;
+}
+
+void CStorageFile::DisownLastChange(std::uint32_t id)
+{
+    if (m_fd < 0 || m_readOnly || !m_lastChange.Any() || m_lastChange.intent.id != id)
+        return;
+    // Whatever the failed writes after it left on the disk, no change may follow until the reopen.
+    m_stickyError = QV_E_DAMAGED;
+    m_cutChange = m_lastChange;
 }
 
 bool CStorageFile::TailHolder(std::uint32_t start, std::uint32_t size, std::uint32_t &holder) const
