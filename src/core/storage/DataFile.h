@@ -417,6 +417,23 @@ class CDataFile : public IFixedObjectStore
     // The open's look at the object table and the collections (COpenMending), as the writer's
     // open will find them; reads only.
     HRESULT PlanMending(COpenMending::Plan &plan);
+    // The slots of a collection for the look above, read where its census entry names them.
+    void ReadCensusSlots(std::uint32_t collection, COpenMending::Facts &facts);
+    // An open that reads first (a reader, or a writer's open before it writes): the look above,
+    // taken once per open (at Validate, or at the first read of items), and read by as the
+    // writer's open would mend (ReadAsMended). A reader beside a writer looks again where it finds
+    // damage, so that a change the writer has half made is not taken for it.
+    HRESULT TakeProof();
+    // Reads what the plan proves as the writer's open leaves it, writing nothing: ids whose entries
+    // name what they cannot own are not shown, mended entries and blocks read as mended, and a
+    // collection whose slots are lost is read as the writer's open rebuilds it.
+    void ReadAsMended(const COpenMending::Plan &plan);
+    // The slots a reader reads for a collection whose slots the proof found lost, while the
+    // collection reads as it did then (opened: the result of OpenSlots); null: its own slots.
+    const std::vector<std::uint32_t> *RebuiltSlots(std::uint32_t collection, HRESULT opened,
+                                                   const SlotArray &slotArray);
+    // What can be read of the items and records the findings name, once the key is known.
+    void DescribeFindings(const COpenMending::Plan &plan);
     // Carries out a plan in a file open for writing: first what the change record explains (made
     // durable before the record is retired), then the rest; blocks nothing names are freed
     // unless the plan keeps them. keepToRecord: only the first part (damage too wide to mend).
@@ -427,6 +444,9 @@ class CDataFile : public IFixedObjectStore
     void NoteFindings(const COpenMending::Plan &plan, bool readOnly);
     // The writer's open once the key is known (an open that did not wait for it).
     void MendOnceKeyed();
+    // What waits for the key: that open's mending, a reader's proof and the description of its
+    // findings.
+    void OnKeyed();
     // Reads a record in the block at a data offset as far as it tells its kind, subject and date.
     bool DescribeBlock(std::uint32_t dataOffset, OpenFindings::Record &record);
     bool DescribeItem(std::uint32_t id, OpenFindings::Record &record);
@@ -488,6 +508,26 @@ class CDataFile : public IFixedObjectStore
     std::uint64_t m_slotChanges = 0;
     // A writer's open that did not wait for the key mends once it has it.
     bool m_mendPending = false;
+    // The proof of an open that reads first (TakeProof), and whether its findings still wait for
+    // the key to be described.
+    struct Proof
+    {
+        bool taken = false;
+        HRESULT result = S_OK;
+        COpenMending::Plan plan;
+    };
+    Proof m_proof;
+    bool m_describePending = false;
+    // A reader's slots of a collection whose slots the proof found lost: as the writer's open
+    // rebuilds them, while the collection's entry names what it named then (kNoSlot: nothing
+    // that reads as slots).
+    struct ReaderSlots
+    {
+        bool active = false;
+        std::uint32_t dataOffset = 0;
+        std::vector<std::uint32_t> values;
+    };
+    ReaderSlots m_readerSlots[2];
     OpenFindings m_findings;
     // Ids not shown or loaded, and slots not handed out (hidden items'), sorted.
     std::vector<std::uint32_t> m_refused;

@@ -236,8 +236,21 @@ class CStorageFile
     // What the object table names, as a writer's open leaves it: a reader (an open that writes
     // later) sees the entries its redo sets and the blocks whose flags it restores. Reads only;
     // the chain walked for it serves the writer's check that follows. QV_E_DAMAGED when the
-    // block chain itself is broken.
-    HRESULT TakeCensus(ObjectCensus &census);
+    // block chain itself is broken. A reader beside a writer holds every entry meanwhile (the
+    // writer's changes of entries wait) and first reads the end of used space and the change
+    // record again, as an open would; whileHeld (reads of the caller's) runs under those locks.
+    HRESULT TakeCensus(ObjectCensus &census, const std::function<void()> &whileHeld = {});
+    // A reader's reading of what the writer's open mends, from what the census proved: an entry
+    // that reads as `seen` is read as `read` (an offset dropped, a present flag set again), and
+    // the blocks at these starts are read as in use though their flag was found cleared. Each
+    // entry's holds only while it reads as it was found. Replaces what was set before.
+    struct ReaderMend
+    {
+        std::uint32_t id = 0;
+        std::array<std::uint8_t, 5> seen{};
+        std::array<std::uint8_t, 5> read{};
+    };
+    void SetReaderMends(std::vector<ReaderMend> entries, std::vector<std::uint32_t> inUseBlocks);
     // The tag and stamp of each block's data (by data offset), read in file order.
     HRESULT ReadBlockHeads(std::vector<BlockHead> &heads) const;
     // The change a failed write cut off, when it left this file refusing changes after its record
@@ -521,6 +534,13 @@ class CStorageFile
     // A reader: whether the record found at open is still on the disk; once it is not, a writer
     // has finished it, and the entries and blocks are read as they stand.
     bool ReaderRecordHolds() const;
+    // A reader: the header's allocator state and change record as they are on the disk now, and
+    // what a writer's open would finish from that record (see PlanReaderRedo).
+    HRESULT RereadReaderHeader();
+    // The census itself (TakeCensus), with whatever locks it needs held.
+    HRESULT TakeCensusHeld(ObjectCensus &census);
+    // A reader: whether a block whose in-use flag reads cleared is read as in use (SetReaderMends).
+    bool ReadAsInUse(std::uint32_t start) const;
 
   public:
     // A reader: whether a writer's open would clear the entry of this id (a delete the change
@@ -609,6 +629,9 @@ class CStorageFile
     // The block sizes such an open would write (a free block shrunk over a tail cut from it), by
     // file offset: this reader reads them over the file's bytes.
     mutable std::map<std::uint64_t, std::array<std::uint8_t, 4>> m_readerPatches;
+    // A reader: the entries and blocks read as the writer's open mends them (SetReaderMends).
+    std::vector<ReaderMend> m_readerMends;    // by id
+    std::vector<std::uint32_t> m_readerInUse; // block starts, sorted
     // Blocks a one-sync change moved an entry off: the entry's write is on the disk only after the
     // next sync, so the block is freed then, never before (a power loss could otherwise leave the
     // entry naming a free block).

@@ -6,51 +6,142 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <utility>
 
 using namespace StorageLayout;
 using namespace storage_internal;
 
-HRESULT CStorageFile::TakeCensus(ObjectCensus &census)
+namespace {
+
+// Keys of (data offset << 32 | entry index), made in index order, put in the order of their
+// offsets, equal offsets keeping index order (the keys are unique). A file's records mostly lie
+// in the order of their ids, the events' and the tasks' interleaved: the keys come in a few
+// sorted runs, which are merged; otherwise three passes of 11 bits each.
+void SortByOffset(std::vector<std::uint64_t> &keys)
+{
+    constexpr std::size_t kMergedRuns = 8;
+    std::vector<std::size_t> runs; // where each run after the first starts
+    for (std::size_t i = 1; i < keys.size() && runs.size() < kMergedRuns; ++i) {
+        if (keys[i] < keys[i - 1])
+            runs.push_back(i);
+    }
+    if (runs.empty())
+        return;
+    if (runs.size() < kMergedRuns) {
+        for (const std::size_t run : runs) {
+            const auto end = std::is_sorted_until(keys.begin() + std::ptrdiff_t(run), keys.end());
+            std::inplace_merge(keys.begin(), keys.begin() + std::ptrdiff_t(run), end);
+        }
+        return;
+    }
+    constexpr int kBits = 11;
+    constexpr std::size_t kBuckets = std::size_t(1) << kBits;
+    std::vector<std::uint64_t> other(keys.size());
+    std::vector<std::size_t> count(kBuckets);
+    for (int shift = 32; shift < 64; shift += kBits) {
+        std::fill(count.begin(), count.end(), 0);
+        for (const std::uint64_t key : keys)
+            ++count[(key >> shift) & (kBuckets - 1)];
+        std::size_t at = 0;
+        for (std::size_t &c : count)
+            at += std::exchange(c, at);
+        for (const std::uint64_t key : keys)
+            other[count[(key >> shift) & (kBuckets - 1)]++] = key;
+        keys.swap(other);
+    }
+}
+
+} // namespace
+
+HRESULT CStorageFile::TakeCensus(ObjectCensus &census, const std::function<void()> &whileHeld)
 {
     census = ObjectCensus();
     if (m_fd < 0)
         return HresultFromSystem(kErrorInvalidHandle);
+    if (!m_readOnly || m_inBatch) {
+        const HRESULT hr = TakeCensusHeld(census);
+        if (whileHeld)
+            whileHeld();
+        return hr;
+    }
+    // A reader beside a writer: the entries of every level-3 table are held (tables never move,
+    // so they are found without a lock), then the end of used space and the change record read
+    // again, so that what the entries name lies inside what the walk reads.
+    HRESULT hr = BeginReadBatch();
+    if (hr == S_OK) {
+        std::vector<std::uint8_t> root(RootTableDataSize), level2(Level2TableDataSize);
+        const std::uint32_t rootOffset = Header32(RootTableOffset);
+        if (IsDataOffset(rootOffset) && ReadAt(rootOffset, root.data(), root.size()) == S_OK) {
+            for (std::uint32_t i = 0; i < 16; ++i) {
+                const std::uint32_t l2 = Get32(root.data() + 4 + 4 * i);
+                if (!IsDataOffset(l2) || ReadAt(l2, level2.data(), level2.size()) != S_OK)
+                    continue;
+                for (std::uint32_t j = 0; j < 256; ++j) {
+                    const std::uint32_t l3 = Get32(level2.data() + 4 + 4 * j);
+                    if (IsDataOffset(l3))
+                        HoldTableEntries(l3); // one that cannot be held is read all the same
+                }
+            }
+        }
+        hr = RereadReaderHeader();
+    }
+    if (hr == S_OK)
+        hr = TakeCensusHeld(census);
+    if (whileHeld)
+        whileHeld();
+    EndReadBatch();
+    return hr;
+}
+
+HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
+{
     const std::uint32_t end = EndOfUsedSpace();
     if (end < HeaderSize || end % 16 != 0)
         return QV_E_DAMAGED;
-    auto walk = std::make_unique<ChainWalk>();
-    QString problem;
-    if (WalkChain(*this, end, *walk, problem) != S_OK)
-        return QV_E_DAMAGED;
+    // A writer's open that has just checked the chain and written nothing since walks it no more:
+    // its free list reaches every free block.
+    std::unique_ptr<ChainWalk> walk;
+    const bool verified = !m_readOnly && !m_verifiedChain.empty() &&
+                          m_verifiedChain.back().start + m_verifiedChain.back().Size() == end;
+    if (!verified) {
+        walk = std::make_unique<ChainWalk>();
+        QString problem;
+        if (WalkChain(*this, end, *walk, problem) != S_OK)
+            return QV_E_DAMAGED;
+    }
+    const Chain &blocks = verified ? m_verifiedChain : walk->blocks;
+    std::sort(m_restoredBlocks.begin(), m_restoredBlocks.end());
     // A free block the list does not reach and an entry names is one whose flag took damage: the
     // writer's open marks it in use again (RestoreNamedBlocks), as it did the ones of this open.
-    const std::vector<std::uint32_t> listed = ListedFreeBlocks(*walk);
-    const auto placeOf = [&](std::uint32_t dataOffset, std::uint32_t &usable) {
-        usable = 0;
-        if (dataOffset == 0)
-            return CensusPlace::NoData;
-        if (!IsDataOffset(dataOffset))
-            return CensusPlace::Nowhere;
-        const std::uint32_t start = dataOffset - BlockHeaderSize;
-        const auto it = std::lower_bound(walk->blocks.begin(), walk->blocks.end(), start,
-                                         [](const ChainBlock &b, std::uint32_t at) { return b.start < at; });
-        if (it == walk->blocks.end() || it->start != start)
-            return CensusPlace::Nowhere;
-        usable = it->Size() - BlockHeaderSize;
-        if (it->InUse())
-            return std::binary_search(m_restoredBlocks.begin(), m_restoredBlocks.end(), start)
+    // The list is walked only when an entry names a free block.
+    std::vector<std::uint32_t> listed;
+    bool listWalked = false;
+    const auto placeOfBlock = [&](const ChainBlock &b) {
+        if (b.InUse())
+            return !m_restoredBlocks.empty() &&
+                           std::binary_search(m_restoredBlocks.begin(), m_restoredBlocks.end(), b.start)
                        ? CensusPlace::Unflagged
                        : CensusPlace::InUse;
-        return std::binary_search(listed.begin(), listed.end(), start) ? CensusPlace::Nowhere
-                                                                       : CensusPlace::Unflagged;
+        if (verified)
+            return CensusPlace::Nowhere;
+        if (!listWalked) {
+            listed = ListedFreeBlocks(*walk);
+            listWalked = true;
+        }
+        return std::binary_search(listed.begin(), listed.end(), b.start) ? CensusPlace::Nowhere
+                                                                         : CensusPlace::Unflagged;
     };
-    std::sort(m_restoredBlocks.begin(), m_restoredBlocks.end());
-
-    std::vector<std::uint32_t> named; // data offsets of tables and of present entries' blocks
+    // The tables, few: each looked up on its own.
+    std::vector<std::uint32_t> tables; // their data offsets
     const auto table = [&](std::uint32_t offset, std::uint32_t dataSize, std::vector<std::uint8_t> &bytes) {
-        std::uint32_t usable = 0;
-        const CensusPlace place = placeOf(offset, usable);
-        if ((place != CensusPlace::InUse && place != CensusPlace::Unflagged) || usable < dataSize) {
+        const auto it = std::lower_bound(blocks.begin(), blocks.end(), offset - BlockHeaderSize,
+                                         [](const ChainBlock &b, std::uint32_t at) { return b.start < at; });
+        const bool block =
+            IsDataOffset(offset) && it != blocks.end() && it->start == offset - BlockHeaderSize;
+        const CensusPlace place = block ? placeOfBlock(*it) : CensusPlace::Nowhere;
+        if ((place != CensusPlace::InUse && place != CensusPlace::Unflagged) ||
+            it->Size() - BlockHeaderSize < dataSize) {
             census.tablesWhole = false;
             return false;
         }
@@ -59,14 +150,23 @@ HRESULT CStorageFile::TakeCensus(ObjectCensus &census)
             census.tablesWhole = false;
             return false;
         }
-        named.push_back(offset);
+        tables.push_back(offset);
         return true;
     };
     // What a reader reads of an entry the writer's redo sets (ApplyIntent).
     const bool redo = m_readOnly && !m_readerRedo.empty() && ReaderRecordHolds();
     std::vector<std::uint8_t> root, level2, level3;
-    if (!table(Header32(RootTableOffset), RootTableDataSize, root))
+    if (!table(Header32(RootTableOffset), RootTableDataSize, root)) {
+        census.plain = false;
+        census.untidy = true;
         return S_OK;
+    }
+    // Every entry that holds an offset, as a key for the walk beside the chain below. Room for as
+    // many as the chain has blocks, which is about how many entries name one.
+    std::vector<std::uint64_t> keys;
+    keys.reserve(blocks.size());
+    census.entries.reserve(blocks.size());
+    census.byBlock.reserve(blocks.size());
     for (std::uint32_t i = 0; i < 16; ++i) {
         const std::uint32_t l2 = Get32(root.data() + 4 + 4 * i);
         if (l2 == 0 || !table(l2, Level2TableDataSize, level2))
@@ -82,8 +182,8 @@ HRESULT CStorageFile::TakeCensus(ObjectCensus &census)
                         std::memcpy(level3.data() + 4 + EntrySize * (id & 0xFFF), value.data(), 5);
                 }
             }
-            for (std::uint32_t k = 0; k < 4096; ++k) {
-                const std::uint8_t *entry = level3.data() + 4 + EntrySize * k;
+            const std::uint8_t *entry = level3.data() + 4;
+            for (std::uint32_t k = 0; k < 4096; ++k, entry += EntrySize) {
                 const std::uint32_t offset = Get32(entry);
                 const bool present = entry[4] != 0;
                 if (offset == 0 && !present)
@@ -92,21 +192,63 @@ HRESULT CStorageFile::TakeCensus(ObjectCensus &census)
                 found.id = base | k;
                 found.dataOffset = offset;
                 found.present = present;
-                found.place = placeOf(offset, found.usable);
+                found.place = offset == 0 ? CensusPlace::NoData : CensusPlace::Nowhere;
+                if (offset != 0) {
+                    keys.push_back(std::uint64_t(offset) << 32 | census.entries.size());
+                    if (!present)
+                        census.plain = false; // an offset the tidy-up clears
+                }
                 census.entries.push_back(found);
-                if (present && offset != 0)
-                    named.push_back(offset);
             }
         }
     }
-    std::sort(named.begin(), named.end());
-    for (const ChainBlock &b : walk->blocks) {
-        if (b.InUse() && !std::binary_search(named.begin(), named.end(), b.start + BlockHeaderSize))
-            census.unnamed.push_back(b.start + BlockHeaderSize);
+    if (!census.tablesWhole)
+        census.plain = false;
+    std::sort(tables.begin(), tables.end());
+    SortByOffset(keys);
+
+    // The chain and the keys side by side, both in the order of their offsets: each key finds the
+    // block it names (or none), and each block in use learns whether anything names it.
+    std::size_t k = 0;
+    std::size_t t = 0;
+    for (const ChainBlock &b : blocks) {
+        const std::uint32_t data = b.start + BlockHeaderSize;
+        for (; k < keys.size() && std::uint32_t(keys[k] >> 32) < data; ++k) {
+            if (census.entries[std::uint32_t(keys[k])].present)
+                census.plain = false; // names no block
+        }
+        while (t < tables.size() && tables[t] < data)
+            ++t;
+        bool named = t < tables.size() && tables[t] == data;
+        int presentHere = 0;
+        for (; k < keys.size() && std::uint32_t(keys[k] >> 32) == data; ++k) {
+            const std::uint32_t index = std::uint32_t(keys[k]);
+            CensusEntry &e = census.entries[index];
+            e.place = placeOfBlock(b);
+            e.usable = b.Size() - BlockHeaderSize;
+            census.byBlock.push_back(index);
+            if (e.present) {
+                named = true;
+                ++presentHere;
+                if (e.place != CensusPlace::InUse)
+                    census.plain = false;
+            }
+        }
+        if (presentHere > 1 || (presentHere > 0 && t < tables.size() && tables[t] == data))
+            census.plain = false; // named twice
+        if (b.InUse() && !named)
+            census.unnamed.push_back(data);
     }
+    for (; k < keys.size(); ++k) {
+        if (census.entries[std::uint32_t(keys[k])].present)
+            census.plain = false;
+    }
+    census.untidy = !census.plain || !census.unnamed.empty();
     // A writer's open that follows walks the same chain: it takes this walk.
-    m_censusWalk = std::move(walk);
-    m_censusEnd = end;
+    if (walk) {
+        m_censusWalk = std::move(walk);
+        m_censusEnd = end;
+    }
     return S_OK;
 }
 

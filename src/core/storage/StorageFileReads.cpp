@@ -129,8 +129,12 @@ HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QB
         if (hr == S_OK && got < BlockHeaderSize)
             hr = kShortRead;
         if (hr == S_OK) {
-            hr = UsableOfHeader(reinterpret_cast<const std::uint8_t *>(data.constData()), start, EndOfUsedSpace(),
-                                usable);
+            // A block whose flag took damage and that its entry surely owns reads as the writer's
+            // open leaves it.
+            if (!(data.at(8) & 1) && ReadAsInUse(start))
+                data[8] = char(data.at(8) | 1);
+            hr = UsableOfHeader(reinterpret_cast<const std::uint8_t *>(data.constData()), start,
+                                EndOfUsedSpace(), usable);
         }
         if (hr == S_OK) {
             const std::uint32_t n =
