@@ -194,7 +194,8 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     const bool listed = hr == S_OK && !m_file.IsReadOnly();
     // A reader has no reminders to scan and walks nothing, unless the open found damage already:
     // then it looks for the records it cannot read as well, so that one message tells it all.
-    const bool checked = hr == S_OK && m_file.IsReadOnly() && (m_damagedReadOnly || !m_resetLists.empty());
+    const bool checked = hr == S_OK && m_file.IsReadOnly() &&
+                         (m_damagedReadOnly || !m_resetLists.empty() || m_file.GetOpenFindings().Any());
     if (listed || checked)
         hr = FillMissingUniqueIds(scan);
     if (hr != S_OK) {
@@ -431,7 +432,9 @@ void CCalendarDocument::ReportOpenDamage()
         if (std::find(report.resetLists.begin(), report.resetLists.end(), id) == report.resetLists.end())
             report.resetLists.push_back(id);
     }
-    report.readOnly = std::exchange(m_damagedReadOnly, false);
+    // A reader tells damage that leaves the file for reading only as a writer's open would.
+    report.readOnly = std::exchange(m_damagedReadOnly, false) || (m_file.IsReadOnly() && findings.readOnly);
+    report.askedReadOnly = m_file.IsReadOnly() && !report.readOnly;
     if (m_quietDamage)
         return;
     if (m_holdOpenReport)

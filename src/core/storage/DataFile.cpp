@@ -372,7 +372,8 @@ HRESULT CDataFile::TakeProof()
         return hr;
     ReadAsMended(plan);
     m_findings = OpenFindings();
-    m_findings.readOnly = plan.readOnly;
+    // Damage a writer's open would not mend, and a broken chain, leave the file for reading only.
+    m_findings.readOnly = plan.readOnly || plan.chainBroken;
     m_findings.lost = plan.lost;
     m_findings.hidden = plan.hidden;
     for (const std::uint32_t id : plan.clearedObjects) {

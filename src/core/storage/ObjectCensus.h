@@ -38,6 +38,9 @@ struct ObjectCensus
     std::vector<std::uint32_t> unnamed;
     // Every table named by its parent is a block large enough for it.
     bool tablesWhole = true;
+    // A reader's walk met a broken chain: past the break, each place is what the header there
+    // says, and the blocks nothing names are not known.
+    bool chainBroken = false;
     // Every present entry that holds an offset names a block in use that nothing else names, no
     // entry without its present flag keeps an offset, and the tables hold together.
     bool plain = true;

@@ -123,6 +123,7 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
     const std::uint32_t released =
         record.active && record.before[4] && record.before != record.after ? OffsetOf(record.before) : 0;
     plan.plain = census.plain;
+    plan.chainBroken = census.chainBroken;
     plan.tidy = !census.untidy;
     if (census.plain)
         plan.unnamed = census.unnamed;
@@ -573,9 +574,9 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
 
 bool COpenMending::Plan::Any() const
 {
-    return readOnly || !recordSettles.empty() || !clearOffsets.empty() || !clearedObjects.empty() ||
-           !restoreFlags.empty() || !slotWrites.empty() || rebuild[0] || rebuild[1] || !lost.empty() ||
-           !hidden.empty() || !unshown.empty() || !inUseAgain.empty();
+    return readOnly || chainBroken || !recordSettles.empty() || !clearOffsets.empty() ||
+           !clearedObjects.empty() || !restoreFlags.empty() || !slotWrites.empty() || rebuild[0] ||
+           rebuild[1] || !lost.empty() || !hidden.empty() || !unshown.empty() || !inUseAgain.empty();
 }
 
 bool COpenMending::Plan::SameFindings(const Plan &other) const
@@ -586,8 +587,8 @@ bool COpenMending::Plan::SameFindings(const Plan &other) const
                    x.offset == y.offset && x.present == y.present;
         });
     };
-    return readOnly == other.readOnly && lost == other.lost && hidden == other.hidden &&
-           unshown == other.unshown && clearedObjects == other.clearedObjects &&
+    return readOnly == other.readOnly && chainBroken == other.chainBroken && lost == other.lost &&
+           hidden == other.hidden && unshown == other.unshown && clearedObjects == other.clearedObjects &&
            rebuild[0] == other.rebuild[0] && rebuild[1] == other.rebuild[1] &&
            rebuilt[0] == other.rebuilt[0] && rebuilt[1] == other.rebuilt[1] &&
            inUseAgain == other.inUseAgain && sameMends(entryMends, other.entryMends);

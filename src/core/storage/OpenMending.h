@@ -103,6 +103,8 @@ class COpenMending
         // was plain, the blocks in use that nothing names, all the tidy-up has to free.
         bool tidy = false;
         bool plain = false;
+        // The block chain is broken (a reader's census): no writer can store anything in the file.
+        bool chainBroken = false;
         std::vector<std::uint32_t> unnamed;
 
         // Whether the plan mends, clears, writes or refuses anything.

@@ -104,13 +104,47 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
     std::unique_ptr<ChainWalk> walk;
     const bool verified = !m_readOnly && !m_verifiedChain.empty() &&
                           m_verifiedChain.back().start + m_verifiedChain.back().Size() == end;
+    // Where a reader's walk met a broken chain (0: it did not): past it, what an entry names is
+    // told by the block header there alone.
+    std::uint32_t brokenAt = 0;
     if (!verified) {
         walk = std::make_unique<ChainWalk>();
         QString problem;
-        if (WalkChain(*this, end, *walk, problem) != S_OK)
-            return QV_E_DAMAGED;
+        if (WalkChain(*this, end, *walk, problem) != S_OK) {
+            // A writer's open refuses changes to such a file (and opens it again to read).
+            if (!m_readOnly || m_writeLater)
+                return QV_E_DAMAGED;
+            brokenAt =
+                walk->blocks.empty() ? HeaderSize : walk->blocks.back().start + walk->blocks.back().Size();
+            census.chainBroken = true;
+            census.plain = false;
+        }
     }
     const Chain &blocks = verified ? m_verifiedChain : walk->blocks;
+    // Past a break: the header at a place, as a block in use when it reads as one that ends
+    // inside the used space (usable receives its data size).
+    std::vector<std::uint8_t> window;
+    std::uint64_t windowStart = 0;
+    const auto headerPlace = [&](std::uint32_t dataOffset, std::uint32_t &usable) {
+        usable = 0;
+        if (!IsDataOffset(dataOffset) || dataOffset - BlockHeaderSize >= end)
+            return CensusPlace::Nowhere;
+        const std::uint64_t at = dataOffset - BlockHeaderSize;
+        if (window.empty() || at < windowStart || at + BlockHeaderSize > windowStart + window.size()) {
+            window.resize(std::size_t(std::min<std::uint64_t>(64 * 1024, end - at)));
+            windowStart = at;
+            if (window.size() < BlockHeaderSize || ReadAt(at, window.data(), window.size()) != S_OK) {
+                window.clear();
+                return CensusPlace::Nowhere;
+            }
+        }
+        const std::uint8_t *header = window.data() + (at - windowStart);
+        const std::uint32_t size = Get32(header);
+        if (!(header[8] & 1) || size < MinBlockSize || size % 16 != 0 || at + size > end)
+            return CensusPlace::Nowhere;
+        usable = size - BlockHeaderSize;
+        return CensusPlace::InUse;
+    };
     std::sort(m_restoredBlocks.begin(), m_restoredBlocks.end());
     // A free block the list does not reach and an entry names is one whose flag took damage: the
     // writer's open marks it in use again (RestoreNamedBlocks), as it did the ones of this open.
@@ -139,9 +173,11 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
                                          [](const ChainBlock &b, std::uint32_t at) { return b.start < at; });
         const bool block =
             IsDataOffset(offset) && it != blocks.end() && it->start == offset - BlockHeaderSize;
-        const CensusPlace place = block ? placeOfBlock(*it) : CensusPlace::Nowhere;
-        if ((place != CensusPlace::InUse && place != CensusPlace::Unflagged) ||
-            it->Size() - BlockHeaderSize < dataSize) {
+        std::uint32_t usable = block ? it->Size() - BlockHeaderSize : 0;
+        CensusPlace place = block ? placeOfBlock(*it) : CensusPlace::Nowhere;
+        if (brokenAt != 0 && offset >= brokenAt)
+            place = headerPlace(offset, usable);
+        if ((place != CensusPlace::InUse && place != CensusPlace::Unflagged) || usable < dataSize) {
             census.tablesWhole = false;
             return false;
         }
@@ -239,13 +275,20 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
         if (b.InUse() && !named)
             census.unnamed.push_back(data);
     }
+    // Past the end, or past a break of the chain: there each place is told by its header.
     for (; k < keys.size(); ++k) {
-        if (census.entries[std::uint32_t(keys[k])].present)
+        const std::uint32_t index = std::uint32_t(keys[k]);
+        CensusEntry &e = census.entries[index];
+        if (brokenAt != 0 && std::uint32_t(keys[k] >> 32) >= brokenAt)
+            e.place = headerPlace(std::uint32_t(keys[k] >> 32), e.usable);
+        if (e.place == CensusPlace::InUse)
+            census.byBlock.push_back(index);
+        else if (e.present)
             census.plain = false;
     }
     census.untidy = !census.plain || !census.unnamed.empty();
     // A writer's open that follows walks the same chain: it takes this walk.
-    if (walk) {
+    if (walk && !census.chainBroken) {
         m_censusWalk = std::move(walk);
         m_censusEnd = end;
     }
