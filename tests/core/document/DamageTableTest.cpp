@@ -15,6 +15,7 @@
 
 #include <QDir>
 #include <QElapsedTimer>
+#include <QScopeGuard>
 #include <cstring>
 #include <functional>
 #include <random>
@@ -300,6 +301,8 @@ class DamageTable : public DocumentFixture
         m_messages.shown.clear();
         m_prompt.passwords = {v.password};
         ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, true), S_OK);
+        // Closed however the checks end, so that one failure does not hold the next open up.
+        const auto closed = qScopeGuard([this] { m_doc.CloseCalendarFile(); });
         ASSERT_TRUE(m_doc.IsReadOnly());
         EXPECT_TRUE(m_doc.GetMainWindowTitle().contains(QLatin1String(" (Read-Only)")));
         const QString told = m_messages.shown.isEmpty() ? QString() : m_messages.shown.last().text;
@@ -307,7 +310,7 @@ class DamageTable : public DocumentFixture
         const Snapshot shown = CalendarItems();
         for (const auto &[id, record] : shown) {
             ASSERT_TRUE(v.items.count(id)) << "read-only, item " << id << " is no item of the calendar";
-            ASSERT_TRUE(v.items.at(id) == record) << "read-only, item " << id << " shows another record";
+            EXPECT_TRUE(v.items.at(id) == record) << "read-only, item " << id << " shows another record";
         }
         const OpenFindings findings = m_doc.GetDataFile().GetOpenFindings();
         std::vector<std::uint32_t> missing, named = findings.lost;
