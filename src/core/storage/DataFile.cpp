@@ -128,6 +128,7 @@ void CDataFile::ResetState()
     m_mendPending = false;
     m_proof = Proof();
     m_describePending = false;
+    m_startChangedNothing = false;
     for (ReaderSlots &reading : m_readerSlots)
         reading = ReaderSlots();
     m_findings = OpenFindings();
@@ -259,13 +260,18 @@ HRESULT CDataFile::StartWriting()
     for (ReaderSlots &reading : m_readerSlots)
         reading = ReaderSlots();
     HRESULT hr = m_storage.StartWriting();
-    // What the reader part of the open kept of slots and records is let go: the writer's open
-    // may have changed both.
+    // What the reader part of the open kept of slots is let go: the writer's open may have changed
+    // them. Records kept and the days events reach stay where the plan changes no item: the open
+    // then writes only what its reading already saw as written (a stopped change finished, blocks
+    // nothing names freed, reserved slots settled by their records).
     m_freeHint[0] = m_freeHint[1] = 0;
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
-    m_eventReach.Clear();
-    LetGoOfKeptRecords();
+    m_startChangedNothing = hr == S_OK && planned && !plan.Any();
+    if (!m_startChangedNothing) {
+        m_eventReach.Clear();
+        LetGoOfKeptRecords();
+    }
     if (hr != S_OK)
         return hr;
     if ((hr = MakeObjects(m_storage)) != S_OK)
@@ -283,6 +289,8 @@ HRESULT CDataFile::StartWriting()
         SettleReservedSlots(EventCollection, SlotEvent);
         SettleReservedSlots(TaskCollection, SlotTask);
     }
+    if (m_startChangedNothing)
+        m_keptWrites = m_storage.GetWritesMade();
     return S_OK;
 }
 
@@ -337,7 +345,7 @@ void CDataFile::ReadCensusSlots(std::uint32_t collection, COpenMending::Facts &f
         return;
     QByteArray bytes;
     if (it->place == CensusPlace::InUse || it->place == CensusPlace::Unflagged) {
-        bytes.resize(qsizetype(it->usable));
+        bytes.resize(qsizetype(facts.census.collectionUsable[c]));
         if (m_storage.ReadAt(it->dataOffset, bytes.data(), std::size_t(bytes.size())) != S_OK)
             bytes.clear();
     } else if (m_storage.SalvageDanglingData(it->dataOffset, bytes) == S_OK && !bytes.isEmpty()) {
@@ -520,6 +528,7 @@ HRESULT CDataFile::ApplyMending(const COpenMending::Plan &plan, bool keepToRecor
     // The block the last change released is no lost item's record: its record said whose it was.
     if (hr == S_OK && plan.keepUnnamed && plan.freeReleased != 0)
         hr = m_storage.FreeBlock(plan.freeReleased);
+    m_storage.ForgetCheckedChain();
     return hr;
 }
 
@@ -947,7 +956,7 @@ HRESULT CDataFile::OpenSlots(std::uint32_t collection, SlotArray &slotArray)
 {
     std::uint32_t offset = 0;
     HRESULT hr = S_OK;
-    const bool peek = !IsReadOnly() || m_storage.InReadBatch();
+    const bool peek = OnlyThisWrites() || m_storage.InReadBatch();
     if (peek) {
         hr = m_storage.PeekObject(collection, offset);
         if (hr == QV_E_NO_ENTRY && !IsReadOnly()) {
@@ -1038,21 +1047,25 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
         return S_OK;
     const bool readOnly = IsReadOnly();
     HRESULT hr = S_OK;
-    if (readOnly)
-        TakeProof(); // what the proof refuses is not shown; a file it cannot prove reads as it stands
+    // What the proof refuses is not shown; a file it cannot prove reads as it stands. A writer's
+    // open that writes later proves it when it starts writing.
+    if (readOnly && !IsWritingDeferred())
+        TakeProof();
     if (readOnly && (hr = m_storage.RefreshAllocatorState()) != S_OK)
         return hr;
     // A reader takes its locks a batch of slots at a time and lets go between batches, so that
     // the writer gets in; the collection is found again for every batch (the writer may have
-    // moved it meanwhile). The writer reads its own file without locks.
-    const std::uint32_t batchSlots = readOnly ? kReaderBatchSlots : SlotsPerPiece;
+    // moved it meanwhile). The writer reads its own file without locks, and so does its open
+    // before it writes (it holds the writer's lock).
+    const bool locking = !OnlyThisWrites();
+    const std::uint32_t batchSlots = locking ? kReaderBatchSlots : SlotsPerPiece;
     std::vector<std::uint32_t> piece(batchSlots);
     HRESULT result = S_OK;
     HRESULT last = S_OK;
     bool stopped = false;
     std::uint32_t index = 0;
     while (!stopped) {
-        if (readOnly && (hr = m_storage.BeginReadBatch()) != S_OK) {
+        if (locking && (hr = m_storage.BeginReadBatch()) != S_OK) {
             result = hr;
             stopped = true;
             break;
@@ -1636,7 +1649,7 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
         return kInvalidArgument;
     // A walk over the summaries, or over whole records, reads into one buffer instead of
     // allocating one per record; the item takes what it keeps from the buffer.
-    if (IsReadOnly() && !m_proof.taken)
+    if (IsReadOnly() && !IsWritingDeferred() && !m_proof.taken)
         TakeProof();
     if (IsRefused(id))
         return QV_E_NO_ENTRY; // its entry names nothing that is surely its own
@@ -1891,7 +1904,8 @@ HRESULT CDataFile::EnumStoredBatches(int kind, std::size_t size,
     return hr != S_OK ? hr : ended;
 }
 
-void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room)
+void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room,
+                           CStorageFile::ChainRuns *runs)
 {
     thread_local std::vector<CStorageFile::BlockRead> blocks;
     blocks.clear();
@@ -1901,7 +1915,7 @@ void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t en
     }
     if (blocks.empty())
         return;
-    CStorageFile::ReadBlocks(batch.source, blocks.data(), blocks.size(), room);
+    CStorageFile::ReadBlocks(batch.source, blocks.data(), blocks.size(), room, runs);
     std::size_t next = 0;
     for (std::size_t i = begin; i < end; ++i) {
         StoredBytes &bytes = batch.records[i];
@@ -2076,9 +2090,17 @@ HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBy
     return S_OK;
 }
 
+HRESULT CDataFile::TakeChainRuns(CStorageFile::ChainRuns &runs)
+{
+    if (!IsOpen() || !IsWritingDeferred() || m_proof.taken)
+        return S_FALSE;
+    return m_storage.TakeChainRuns(runs);
+}
+
 CKeptRecords *CDataFile::BeginKeepingRecords(std::size_t capacity)
 {
-    if (!IsOpen() || IsReadOnly() || !m_kept.Begin(capacity))
+    // A writer's open that writes later keeps them too: only it writes the file.
+    if (!IsOpen() || (IsReadOnly() && !IsWritingDeferred()) || !m_kept.Begin(capacity))
         return nullptr;
     m_keptWrites = m_storage.GetWritesMade();
     return &m_kept;

@@ -148,6 +148,8 @@ class CDataFile : public IFixedObjectStore
     // open for reading only, nothing written, and GetOpenFindings tells what was found.
     HRESULT StartWriting();
     bool IsWritingDeferred() const { return m_storage.IsWritingDeferred(); }
+    // Whether only this process writes the file: a writer, or a writer's open that writes later.
+    bool OnlyThisWrites() const { return !IsReadOnly() || IsWritingDeferred(); }
     // 0x8004052E with the converted flag; 0x80040511 / 0x80040522 for a version block that
     // cannot be deciphered / is damaged; then probes the empty password (the password state)
     // and keeps the format version: 0x80040523 older, 0x80040524 newer; 0x8004052C for a
@@ -303,7 +305,15 @@ class CDataFile : public IFixedObjectStore
     // Makes the batch's records from `begin` to `end` ready to read (those the walk left to be
     // read are read into `room`, where they stay until the room is used again) and gives
     // their results in the batch.
-    static void TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room);
+    // With runs, the chain's headers in the bytes read are walked on the way (see CStorageFile).
+    static void TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room,
+                           CStorageFile::ChainRuns *runs = nullptr);
+    // A writer's open that has not written yet and has read its records with runs: the check of
+    // the chain its start of writing makes takes what they walked (reading only the rest).
+    HRESULT TakeChainRuns(CStorageFile::ChainRuns &runs);
+    // Whether the start of writing found nothing to mend, refuse or rebuild, so that what was
+    // read before it (the records kept, the days each event reaches) still holds.
+    bool StartChangedNothingRead() const { return m_startChangedNothing; }
     // The summary as LoadSummary gives it.
     static HRESULT SummaryOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
                                    CItemSummary &summary);
@@ -518,6 +528,7 @@ class CDataFile : public IFixedObjectStore
     };
     Proof m_proof;
     bool m_describePending = false;
+    bool m_startChangedNothing = false;
     // A reader's slots of a collection whose slots the proof found lost: as the writer's open
     // rebuilds them, while the collection's entry names what it named then (kNoSlot: nothing
     // that reads as slots).

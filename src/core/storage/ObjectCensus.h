@@ -23,7 +23,6 @@ struct CensusEntry
     std::uint32_t dataOffset = 0;
     bool present = false;
     CensusPlace place = CensusPlace::NoData;
-    std::uint32_t usable = 0; // of the block named, when it is one
 };
 
 struct ObjectCensus
@@ -34,6 +33,8 @@ struct ObjectCensus
     // in the order of those offsets, the entries of one block by id: the decisions of the open go
     // through them block by block without sorting them again.
     std::vector<std::uint32_t> byBlock;
+    // The usable size of the block each collection's entry names (events, tasks), when a block.
+    std::uint32_t collectionUsable[2] = {0, 0};
     // The data offsets of the blocks in use that neither a table nor a present entry names.
     std::vector<std::uint32_t> unnamed;
     // Every table named by its parent is a block large enough for it.

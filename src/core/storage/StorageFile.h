@@ -13,14 +13,17 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
+class CStorageFile;
 namespace storage_internal {
 struct ChainWalk;
 }
@@ -366,6 +369,50 @@ class CStorageFile
         std::uint32_t Size() const { return sizeAndUse & ~std::uint32_t(15); }
         bool InUse() const { return (sizeAndUse & 1) != 0; }
     };
+    // Runs of the block chain that reads of many records walked on their way (ReadBlocks): each
+    // from where a read began to where its bytes ended, as a walk of the chain from there finds
+    // them. Kept in a room the thread that makes this sets aside (what a helper allocated itself
+    // would stay in its heap after the open); a run that does not fit is left out, and the check
+    // of the chain reads that part of the file itself.
+    class ChainRuns
+    {
+      public:
+        // Room for about this many blocks.
+        explicit ChainRuns(std::size_t blocks);
+        // Any thread: the run from `start` through the bytes of the file from `base`.
+        void Walk(const std::uint8_t *bytes, std::uint64_t base, std::size_t length, std::uint32_t start,
+                  std::uint32_t end);
+
+        // The chain from the start of the file to `end` as the runs and reads of the file
+        // between them give it: what one walk of it finds (see storage_internal::WalkChain).
+        HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, storage_internal::ChainWalk &walk,
+                          QString &problem) const;
+
+      private:
+        struct RunBlock
+        {
+            ChainBlock block;
+            std::uint32_t prevSize; // the size of the block before, as this block records it
+        };
+        struct Run
+        {
+            std::uint32_t start = 0;
+            std::size_t first = 0, count = 0;         // its blocks in m_blocks
+            std::size_t freeFirst = 0, freeCount = 0; // its free blocks' links in m_free
+        };
+        std::size_t m_capacity = 0, m_freeCapacity = 0, m_runCapacity = 0;
+        std::unique_ptr<RunBlock[]> m_blocks;
+        std::unique_ptr<std::array<std::uint32_t, 3>[]> m_free; // start, next, previous
+        std::unique_ptr<Run[]> m_runs;
+        std::atomic<std::size_t> m_used{0}, m_freeUsed{0}, m_runCount{0};
+    };
+    // An open that reads first and has read (nearly) every record through ReadBlocks: the chain
+    // as the runs walked it and as the rest of the file, read now, completes it, for the census
+    // and the writer's check that follow (nothing is written in between). QV_E_DAMAGED when the
+    // chain is broken (the census then finds it so by itself).
+    HRESULT TakeChainRuns(ChainRuns &runs);
+    // The open is done with the chain its check walked (kept for its tidy-up): its room goes.
+    void ForgetCheckedChain();
 
     // Password and record cipher.
     HRESULT SetPassword(const QString &password);
@@ -405,7 +452,10 @@ class CStorageFile
     // Reads the data of blocks found by LocateForRead into `room`, checked as ReadObjectData
     // checks them: blocks that lie close together in one read. Touches nothing but its
     // arguments, so that any thread may call it.
-    static void ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room);
+    // With runs, the chain's headers in the bytes read for the blocks are walked on the way and
+    // added to them.
+    static void ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room,
+                           ChainRuns *runs = nullptr);
     // The same with a key of the caller's (a copy from CloneKey), on any thread.
     static HRESULT DecryptRecordWith(const CCipher *key, std::uint8_t *record, std::size_t bytesRead);
     // Check block, cipher, creation time and header bytes 1024..2047 of another open file.

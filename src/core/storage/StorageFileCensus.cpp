@@ -14,41 +14,46 @@ using namespace storage_internal;
 
 namespace {
 
-// Keys of (data offset << 32 | entry index), made in index order, put in the order of their
-// offsets, equal offsets keeping index order (the keys are unique). A file's records mostly lie
-// in the order of their ids, the events' and the tasks' interleaved: the keys come in a few
-// sorted runs, which are merged; otherwise three passes of 11 bits each.
-void SortByOffset(std::vector<std::uint64_t> &keys)
+// The two collections' object ids (events, tasks): the census keeps the size of their blocks.
+constexpr std::uint32_t kCollectionIds[2] = {0, 0x100000};
+
+// Entry indexes, made in index order, put in the order of the offsets their entries hold, equal
+// offsets keeping index order. A file's records mostly lie in the order of their ids, the events'
+// and the tasks' interleaved: the indexes come in a few sorted runs, which are merged; otherwise
+// three stable passes of 11 bits each.
+void SortByOffset(std::vector<std::uint32_t> &order, const std::vector<CensusEntry> &entries)
 {
+    const auto offsetOf = [&entries](std::uint32_t index) { return entries[index].dataOffset; };
+    const auto before = [&](std::uint32_t a, std::uint32_t b) { return offsetOf(a) < offsetOf(b); };
     constexpr std::size_t kMergedRuns = 8;
     std::vector<std::size_t> runs; // where each run after the first starts
-    for (std::size_t i = 1; i < keys.size() && runs.size() < kMergedRuns; ++i) {
-        if (keys[i] < keys[i - 1])
+    for (std::size_t i = 1; i < order.size() && runs.size() < kMergedRuns; ++i) {
+        if (before(order[i], order[i - 1]))
             runs.push_back(i);
     }
     if (runs.empty())
         return;
     if (runs.size() < kMergedRuns) {
         for (const std::size_t run : runs) {
-            const auto end = std::is_sorted_until(keys.begin() + std::ptrdiff_t(run), keys.end());
-            std::inplace_merge(keys.begin(), keys.begin() + std::ptrdiff_t(run), end);
+            const auto end = std::is_sorted_until(order.begin() + std::ptrdiff_t(run), order.end(), before);
+            std::inplace_merge(order.begin(), order.begin() + std::ptrdiff_t(run), end, before);
         }
         return;
     }
     constexpr int kBits = 11;
-    constexpr std::size_t kBuckets = std::size_t(1) << kBits;
-    std::vector<std::uint64_t> other(keys.size());
+    constexpr std::uint32_t kBuckets = std::uint32_t(1) << kBits;
+    std::vector<std::uint32_t> other(order.size());
     std::vector<std::size_t> count(kBuckets);
-    for (int shift = 32; shift < 64; shift += kBits) {
+    for (int shift = 0; shift < 32; shift += kBits) {
         std::fill(count.begin(), count.end(), 0);
-        for (const std::uint64_t key : keys)
-            ++count[(key >> shift) & (kBuckets - 1)];
+        for (const std::uint32_t index : order)
+            ++count[(offsetOf(index) >> shift) & (kBuckets - 1)];
         std::size_t at = 0;
         for (std::size_t &c : count)
             at += std::exchange(c, at);
-        for (const std::uint64_t key : keys)
-            other[count[(key >> shift) & (kBuckets - 1)]++] = key;
-        keys.swap(other);
+        for (const std::uint32_t index : order)
+            other[count[(offsetOf(index) >> shift) & (kBuckets - 1)]++] = index;
+        order.swap(other);
     }
 }
 
@@ -107,7 +112,11 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
     // Where a reader's walk met a broken chain (0: it did not): past it, what an entry names is
     // told by the block header there alone.
     std::uint32_t brokenAt = 0;
-    if (!verified) {
+    if (!verified && m_censusWalk && m_censusEnd == end && (!m_readOnly || m_writeLater)) {
+        // The reads of this open's records walked it on their way (TakeChainRuns); only this
+        // process writes the file. A reader beside a writer walks it anew each time.
+        walk = std::move(m_censusWalk);
+    } else if (!verified) {
         walk = std::make_unique<ChainWalk>();
         QString problem;
         if (WalkChain(*this, end, *walk, problem) != S_OK) {
@@ -197,12 +206,12 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
         census.untidy = true;
         return S_OK;
     }
-    // Every entry that holds an offset, as a key for the walk beside the chain below. Room for as
-    // many as the chain has blocks, which is about how many entries name one.
-    std::vector<std::uint64_t> keys;
-    keys.reserve(blocks.size());
+    // Every entry that holds an offset, by its index, for the walk beside the chain below: they
+    // become census.byBlock. Room for as many as the chain has blocks, which is about how many
+    // entries name one.
+    std::vector<std::uint32_t> &order = census.byBlock;
+    order.reserve(blocks.size());
     census.entries.reserve(blocks.size());
-    census.byBlock.reserve(blocks.size());
     for (std::uint32_t i = 0; i < 16; ++i) {
         const std::uint32_t l2 = Get32(root.data() + 4 + 4 * i);
         if (l2 == 0 || !table(l2, Level2TableDataSize, level2))
@@ -230,7 +239,7 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
                 found.present = present;
                 found.place = offset == 0 ? CensusPlace::NoData : CensusPlace::Nowhere;
                 if (offset != 0) {
-                    keys.push_back(std::uint64_t(offset) << 32 | census.entries.size());
+                    order.push_back(std::uint32_t(census.entries.size()));
                     if (!present)
                         census.plain = false; // an offset the tidy-up clears
                 }
@@ -241,28 +250,34 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
     if (!census.tablesWhole)
         census.plain = false;
     std::sort(tables.begin(), tables.end());
-    SortByOffset(keys);
+    SortByOffset(order, census.entries);
+    const auto offsetAt = [&](std::size_t k) { return census.entries[order[k]].dataOffset; };
+    // The sorted indexes are kept in place as far as they name blocks (census.byBlock).
+    std::size_t kept = 0;
 
-    // The chain and the keys side by side, both in the order of their offsets: each key finds the
-    // block it names (or none), and each block in use learns whether anything names it.
+    // The chain and the entries side by side, both in the order of their offsets: each entry finds
+    // the block it names (or none), and each block in use learns whether anything names it.
     std::size_t k = 0;
     std::size_t t = 0;
     for (const ChainBlock &b : blocks) {
         const std::uint32_t data = b.start + BlockHeaderSize;
-        for (; k < keys.size() && std::uint32_t(keys[k] >> 32) < data; ++k) {
-            if (census.entries[std::uint32_t(keys[k])].present)
+        for (; k < order.size() && offsetAt(k) < data; ++k) {
+            if (census.entries[order[k]].present)
                 census.plain = false; // names no block
         }
         while (t < tables.size() && tables[t] < data)
             ++t;
         bool named = t < tables.size() && tables[t] == data;
         int presentHere = 0;
-        for (; k < keys.size() && std::uint32_t(keys[k] >> 32) == data; ++k) {
-            const std::uint32_t index = std::uint32_t(keys[k]);
+        for (; k < order.size() && offsetAt(k) == data; ++k) {
+            const std::uint32_t index = order[k];
             CensusEntry &e = census.entries[index];
             e.place = placeOfBlock(b);
-            e.usable = b.Size() - BlockHeaderSize;
-            census.byBlock.push_back(index);
+            order[kept++] = index;
+            for (int c = 0; c < 2; ++c) {
+                if (e.id == kCollectionIds[c])
+                    census.collectionUsable[c] = b.Size() - BlockHeaderSize;
+            }
             if (e.present) {
                 named = true;
                 ++presentHere;
@@ -276,16 +291,23 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
             census.unnamed.push_back(data);
     }
     // Past the end, or past a break of the chain: there each place is told by its header.
-    for (; k < keys.size(); ++k) {
-        const std::uint32_t index = std::uint32_t(keys[k]);
+    for (; k < order.size(); ++k) {
+        const std::uint32_t index = order[k];
         CensusEntry &e = census.entries[index];
-        if (brokenAt != 0 && std::uint32_t(keys[k] >> 32) >= brokenAt)
-            e.place = headerPlace(std::uint32_t(keys[k] >> 32), e.usable);
-        if (e.place == CensusPlace::InUse)
-            census.byBlock.push_back(index);
-        else if (e.present)
+        std::uint32_t usable = 0;
+        if (brokenAt != 0 && e.dataOffset >= brokenAt)
+            e.place = headerPlace(e.dataOffset, usable);
+        if (e.place == CensusPlace::InUse) {
+            order[kept++] = index;
+            for (int c = 0; c < 2; ++c) {
+                if (e.id == kCollectionIds[c])
+                    census.collectionUsable[c] = usable;
+            }
+        } else if (e.present) {
             census.plain = false;
+        }
     }
+    order.resize(kept);
     census.untidy = !census.plain || !census.unnamed.empty();
     // A writer's open that follows walks the same chain: it takes this walk.
     if (walk && !census.chainBroken) {
