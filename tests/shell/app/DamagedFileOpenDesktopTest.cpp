@@ -114,8 +114,9 @@ class DamagedFileOpenDesktopTest : public AppStartFixture
         return items;
     }
 
-    // The damaged copy opened with File > Open; the boxes it brings up answered with OK.
-    QStringList OpenWithFileOpen(const QString &name, const QByteArray &bytes)
+    // The damaged copy opened with File > Open; the boxes it brings up answered with OK (each
+    // saved as a render first, when a render name is given).
+    QStringList OpenWithFileOpen(const QString &name, const QByteArray &bytes, const QString &render = QString())
     {
         m_chosen = m_dir.filePath(name);
         QFile file(m_chosen);
@@ -130,6 +131,8 @@ class DamagedFileOpenDesktopTest : public AppStartFixture
             },
             [&](QWidget &box) {
                 told << DesktopPerson::TextOf(box);
+                if (!render.isEmpty())
+                    DesktopPerson::Shot(&box, render);
                 EXPECT_NE(qobject_cast<QMessageBox *>(&box), nullptr);
                 return DesktopPerson::Press(box, QStringLiteral("OK"));
             });
@@ -249,7 +252,8 @@ TEST_F(DamagedFileOpenDesktopTest, ASampleOfTheDamageTableOpensWithEveryItemItsO
     };
     for (const auto &c : readOnlyCases) {
         SCOPED_TRACE(std::string("read-only: ") + c.what);
-        const QStringList told = OpenWithFileOpen(QStringLiteral("damaged-%1.qv0").arg(++n), c.bytes);
+        const QStringList told = OpenWithFileOpen(QStringLiteral("damaged-%1.qv0").arg(++n), c.bytes,
+                                                  QStringLiteral("shell_damaged_read_only_%1").arg(n));
         CCalendarDocument &document = m_app->Document();
         ASSERT_TRUE(document.IsOpen());
         EXPECT_TRUE(document.IsReadOnly());
