@@ -436,7 +436,7 @@ const std::vector<std::uint32_t> *CDataFile::RebuiltSlots(std::uint32_t collecti
         return nullptr;
     const std::uint32_t now = opened == S_OK ? slotArray.dataOffset : kNoSlot;
     if (now != reading.dataOffset) {
-        // A writer has written the collection anew since: its reading are read as they stand.
+        // A writer has written the collection anew since: its slots are read as they stand.
         reading = ReaderSlots();
         return nullptr;
     }
@@ -674,9 +674,7 @@ HRESULT CDataFile::Validate()
     // A reader proves the object table now, before anything is read by it (the record layout
     // plays no part: an older format's file is proved as well), or, for a protected file, once
     // its key is known: what a stopped run of deletes noted in the file is read with it. A
-    // writer's open that has not written yet proves it when it starts writing, with the key. A
-    // chain too broken to walk is told by the writer's open; a reader reads such a file as it
-    // stands.
+    // writer's open that has not written yet proves it when it starts writing, with the key.
     if (IsReadOnly() && !IsWritingDeferred() && !m_storage.NeedsKey())
         TakeProof();
     if (version < kCurrentFormatVersion)

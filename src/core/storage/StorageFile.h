@@ -23,7 +23,6 @@
 #include <utility>
 #include <vector>
 
-class CStorageFile;
 namespace storage_internal {
 struct ChainWalk;
 }
@@ -238,10 +237,12 @@ class CStorageFile
     const EntryIntent &GetOpenRecord() const { return m_openIntent; }
     // What the object table names, as a writer's open leaves it: a reader (an open that writes
     // later) sees the entries its redo sets and the blocks whose flags it restores. Reads only;
-    // the chain walked for it serves the writer's check that follows. QV_E_DAMAGED when the
-    // block chain itself is broken. A reader beside a writer holds every entry meanwhile (the
-    // writer's changes of entries wait) and first reads the end of used space and the change
-    // record again, as an open would; whileHeld (reads of the caller's) runs under those locks.
+    // the chain walked for it serves the writer's check that follows. QV_E_DAMAGED for a writer
+    // when the block chain itself is broken; a reader's census goes on past the break by what the
+    // block headers there say (census.chainBroken). A reader beside a writer holds every entry
+    // meanwhile (the writer's changes of entries wait) and first reads the end of used space and
+    // the change record again, as an open would; whileHeld (reads of the caller's) runs under
+    // those locks.
     HRESULT TakeCensus(ObjectCensus &census, const std::function<void()> &whileHeld = {});
     // A reader's reading of what the writer's open mends, from what the census proved: an entry
     // that reads as `seen` is read as `read` (an offset dropped, a present flag set again), and
