@@ -242,13 +242,12 @@ void CMenuBarEx::OpenItem(int index, bool fromKeyboard)
         ex->SetKeyboardOpened(fromKeyboard);
     setActiveAction(action);
     if (fromKeyboard && menu->isVisible()) {
-        // Opened from the keyboard, the popup starts with its first item selected.
-        for (QAction *item : menu->actions()) {
-            if (!item->isSeparator() && item->isVisible()) {
-                menu->setActiveAction(item);
-                break;
-            }
-        }
+        // Opened from the keyboard, the popup starts with its first item selected, as Down
+        // selects it: a submenu there stays shut and the keys stay with this popup.
+        // (QMenu::setActiveAction would open that submenu and hand it the keys.)
+        menu->setActiveAction(nullptr);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(menu, &down);
     }
 }
 
