@@ -54,6 +54,9 @@ CDatePickerCtrl::CDatePickerCtrl(QWidget *parent, bool showNone) : QWidget(paren
     m_button = new DropButton(this);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
+    // As high as its text, also in a row of taller controls: the button then stands level with
+    // the text instead of reaching the row's height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_edit, &QLineEdit::textEdited, this, [this] {
         m_typed = true;
         m_committed = false;
