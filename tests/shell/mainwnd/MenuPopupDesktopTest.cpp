@@ -1,11 +1,13 @@
 // The main window's menus on a desktop: each menu of the bar drops under its item, as high as its
 // entries, framed by one line that gives way where it meets the item; Escape closes it and leaves
 // the item selected, a click elsewhere leaves the bar. The bar walked by keyboard opens what the
-// keys choose.
+// keys choose. Torn off, the bar lands where it was let go, keeps its size when maximised and
+// docks back by its Close.
 #include "shell/app/AppStartFixture.h"
 
 #include "common/desktop/DesktopPerson.h"
 #include "common/desktop/DropDownProbe.h"
+#include "toolkit/bars/MiniDockFrameWndEx.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/menus/MenuMetrics.h"
@@ -255,6 +257,54 @@ TEST_F(MenuPopupDesktopTest, TheBarWalkedByKeyboardOpensWhatTheKeysChoose)
         EXPECT_EQ(second->activeAction(), chosen);
     }
     leave();
+}
+
+// The bar dragged by an empty part out of its row and let go over the window floats there, held
+// by the point it was taken at; the window manager's maximise leaves it its size, its Close puts
+// it back in its row, and its menus open there again.
+TEST_F(MenuPopupDesktopTest, TheMenuBarTornOffLandsWhereLetGoAndDocksByItsClose)
+{
+    CMenuBarEx *bar = Window()->MenuBar();
+    const QPoint empty(bar->width() - 20, bar->height() / 2);
+    ASSERT_LT(bar->ItemAt(empty), 0);
+    const QPoint target(Window()->width() / 2, Window()->height() / 2);
+    DesktopPerson::Drag(bar, empty, Window(), target);
+    CMiniDockFrameWndEx *floating = Window()->MenuBarFrame();
+    ASSERT_NE(floating, nullptr);
+    ASSERT_TRUE(DesktopPerson::WaitShown(floating));
+    DesktopPerson::Settle(200);
+    // Taken far along its row, it is held at its floating end.
+    const QPoint held(std::min(empty.x(), bar->width() - 1), empty.y());
+    const QPoint landed = bar->mapToGlobal(held);
+    const QPoint letGo = Window()->mapToGlobal(target);
+    EXPECT_LE((landed - letGo).manhattanLength(), 4)
+        << "held at " << landed.x() << "," << landed.y() << ", let go at " << letGo.x() << "," << letGo.y();
+    DesktopPerson::Screen(QStringLiteral("menu_bar_torn_off"));
+
+    // A double click on its caption, the window manager's maximise: it keeps its size.
+    const QSize size = floating->size();
+    const int caption = floating->geometry().top() - floating->frameGeometry().top();
+    DesktopPerson::Click(floating, QPoint(floating->width() / 2, -std::max(caption / 2, 1)), 1, true);
+    DesktopPerson::Settle(400);
+    EXPECT_FALSE(floating->windowState() & Qt::WindowMaximized);
+    EXPECT_LE(floating->width(), bar->OneRowSize().width());
+    EXPECT_EQ(floating->size(), size);
+
+    // Its Close (Alt+F4 on it): the bar goes back to its row, where its menus open.
+    DesktopPerson::Activate(floating);
+    DesktopPerson::Key(QStringLiteral("alt+F4"));
+    QElapsedTimer waited;
+    waited.start();
+    while (Window()->MenuBarFrame() && waited.elapsed() < 3000)
+        DesktopPerson::Settle(20);
+    EXPECT_EQ(Window()->MenuBarFrame(), nullptr);
+    EXPECT_FALSE(bar->IsFloating());
+    EXPECT_EQ(bar->window(), Window());
+    DesktopPerson::Activate(Window());
+    DesktopPerson::Click(bar, bar->ItemRect(0).center());
+    EXPECT_NE(WaitPopup(bar), nullptr);
+    DesktopPerson::Key(QStringLiteral("Escape"));
+    DesktopPerson::Key(QStringLiteral("Escape"));
 }
 
 } // namespace
