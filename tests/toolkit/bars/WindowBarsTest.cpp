@@ -459,7 +459,7 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     const int docked = bar->height();
 
     // Dragged by its empty end out of its row, the bar tears off into a floating frame where the
-    // button is let go, held by the point it was taken at.
+    // button is let go.
     const QPoint empty(bar->width() - 4, bar->height() / 2);
     ASSERT_LT(bar->ItemAt(empty), 0);
     QTest::mousePress(bar, Qt::LeftButton, {}, empty);
@@ -479,7 +479,9 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     ASSERT_NE(floating, nullptr);
     EXPECT_EQ(floating->Bar(), bar);
     EXPECT_TRUE(bar->IsFloating());
-    EXPECT_EQ(floating->geometry().topLeft(), letGo - empty);
+    // Taken near the end of its long docked row, it is held at the end of its shorter floating row.
+    EXPECT_EQ(floating->geometry().topLeft(),
+              letGo - QPoint(std::min(empty.x(), bar->width() - 1), empty.y()));
     // The floating frame offers no close, maximise or minimise, and grows no wider than one row.
     EXPECT_FALSE(floating->windowFlags() & Qt::WindowCloseButtonHint);
     EXPECT_FALSE(floating->windowFlags() & Qt::WindowMaximizeButtonHint);
