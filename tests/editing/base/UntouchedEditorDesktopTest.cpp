@@ -8,9 +8,11 @@
 #include "common/DialogWalk.h"
 #include "common/desktop/DropDownProbe.h"
 #include "containers/base/ViewContainer.h"
+#include "core/dates/DateFormats.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/system/AppSettings.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "toolkit/navigator/DropButton.h"
@@ -52,6 +54,38 @@ class UntouchedEditorDesktopTest : public DesktopAppFixture
     {
         auto *area = dynamic_cast<CMainBaseArea *>(&Window()->CentralArea());
         return area ? area->ActiveContainer() : nullptr;
+    }
+
+    void TearDown() override
+    {
+        DesktopAppFixture::TearDown();
+        BuildLocaleFormats();
+    }
+
+    // What a person may have chosen, another for each way of ending: a 12-hour clock and the
+    // week from Sunday with the drop-downs, a 24-hour clock with the day first and the week from
+    // Monday, and the desktop's own formats.
+    static void UseChoicesOf(Ending ending)
+    {
+        LocaleDateData data;
+        switch (ending) {
+        case Ending::Cancel:
+            data.clock24 = false;
+            ProgramSettings().firstDayOfWeek = 6;
+            BuildLocaleFormats(data);
+            break;
+        case Ending::Escape:
+            data.clock24 = true;
+            data.hourLeadingZero = true;
+            data.dateOrder = 1;
+            data.shortDatePicture = QStringLiteral("dd.MM.yyyy");
+            ProgramSettings().firstDayOfWeek = 0;
+            BuildLocaleFormats(data);
+            break;
+        case Ending::CloseBox:
+            BuildLocaleFormats();
+            break;
+        }
     }
 
     // Everything the file holds, to tell that nothing was stored.
@@ -207,41 +241,52 @@ TEST_F(UntouchedEditorDesktopTest, AnEditorClosedUntouchedAsksNothing)
         {"Go To Date", [this] { Window()->RunCommand(ShellCmd::GoToDate); }},
     };
     const QStringList before = Stored();
-    for (const Case &c : cases) {
-        for (const Ending ending : kEndings) {
-            SCOPED_TRACE(std::string(c.what) + ", ended by " + NameOf(ending).toStdString());
-            // The window tested: straight from the command, or from a button of what it opens,
-            // which is then cancelled untouched as well.
-            const auto test = [&](QWidget &window) {
-                if (ending == Ending::Cancel) {
-                    const QStringList faults = CancelEachDropDown(window);
-                    EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
-                }
-                EXPECT_EQ(End(window, ending).join(QStringLiteral(" | ")).toStdString(), "");
-            };
-            const int seen = DP::WhenModal(c.open, [&](QWidget &window) {
-                if (!c.button) {
-                    test(window);
-                    return false;
-                }
-                if (QTabWidget *tabs = window.findChild<QTabWidget *>())
-                    for (int i = 0; i < tabs->count() && !DP::Button(window, QString::fromLatin1(c.button));
-                         ++i)
-                        tabs->setCurrentIndex(i);
-                QAbstractButton *button = DP::Button(window, QString::fromLatin1(c.button));
-                EXPECT_NE(button, nullptr);
-                const int inner = DP::WhenModal([&] { DP::Click(button); },
-                                                [&](QWidget &opened) {
-                                                    test(opened);
-                                                    return false;
-                                                });
-                EXPECT_EQ(inner, 1);
-                EXPECT_EQ(End(window, Ending::Cancel).join(QStringLiteral(" | ")).toStdString(), "")
-                    << "the window under it asks";
-                return false;
-            });
-            EXPECT_EQ(seen, 1);
+    // The window tested, ended one way; the first way after its drop-downs were cancelled.
+    const auto test = [&](QWidget &window, Ending ending) {
+        SCOPED_TRACE("ended by " + NameOf(ending).toStdString());
+        if (ending == Ending::Cancel) {
+            const QStringList faults = CancelEachDropDown(window);
+            EXPECT_TRUE(faults.isEmpty()) << faults.join(QLatin1Char('\n')).toStdString();
         }
+        EXPECT_EQ(End(window, ending).join(QStringLiteral(" | ")).toStdString(), "");
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (!c.button) {
+            for (const Ending ending : kEndings) {
+                UseChoicesOf(ending);
+                EXPECT_EQ(DP::WhenModal(c.open,
+                                        [&](QWidget &window) {
+                                            test(window, ending);
+                                            return false;
+                                        }),
+                          1);
+            }
+            continue;
+        }
+        // Opened from a button of another window, each way in turn; that window is then
+        // cancelled untouched as well.
+        const int seen = DP::WhenModal(c.open, [&](QWidget &window) {
+            const QString text = QString::fromLatin1(c.button);
+            if (QTabWidget *tabs = window.findChild<QTabWidget *>())
+                for (int i = 0; i < tabs->count() && !DP::Button(window, text); ++i)
+                    tabs->setCurrentIndex(i);
+            for (const Ending ending : kEndings) {
+                UseChoicesOf(ending);
+                QAbstractButton *button = DP::Button(window, text);
+                EXPECT_NE(button, nullptr);
+                EXPECT_EQ(DP::WhenModal([&] { DP::Click(button); },
+                                        [&](QWidget &opened) {
+                                            test(opened, ending);
+                                            return false;
+                                        }),
+                          1);
+            }
+            EXPECT_EQ(End(window, Ending::Cancel).join(QStringLiteral(" | ")).toStdString(), "")
+                << "the window under it asks";
+            return false;
+        });
+        EXPECT_EQ(seen, 1);
     }
     EXPECT_EQ(Stored(), before);
 }
@@ -282,6 +327,7 @@ TEST_F(UntouchedEditorDesktopTest, AnItemWithItsNotesFullAsksNothing)
         const QStringList before = Stored();
         for (const Ending ending : kEndings) {
             SCOPED_TRACE(NameOf(ending).toStdString());
+            UseChoicesOf(ending);
             const int seen = DP::WhenModal(
                 [&] { OpenEntry(c.viewCommand, c.kind, subject); },
                 [&](QWidget &editor) {
