@@ -166,7 +166,8 @@ void CDayBannerCtrl::SetDate(const CDateTime &date, bool keepContext, bool rebui
 
 void CDayBannerCtrl::GoToDate(const CDateTime &date)
 {
-    const int column = DayToColumn(DayIndexOf(date));
+    // A day without a column (in a work week) goes to the next shown day, as an item does.
+    const int column = CellFromDate(date.DatePart());
     m_currentCell = std::clamp(column, 0, std::max(0, GetColumnCount() - 1));
     m_anchorCell = m_currentCell;
     InvalidateRange(m_anchorCell, m_currentCell, true);

@@ -17,6 +17,7 @@
 #include "views/timegrid/DayViewWnd.h"
 #include "views/zoom/DayZoomList.h"
 
+#include <QLineEdit>
 #include <QMimeData>
 #include <QRandomGenerator>
 #include <algorithm>
@@ -628,14 +629,16 @@ TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
         int firstDay; // 0 Monday .. 6 Sunday
         int workDays; // bit 0 Sunday .. bit 6 Saturday
         QStringList days;
+        int dayOff;       // a day of the week that has no column
+        int dayOffColumn; // the column it goes to: the next shown day's, else the last
     } cases[] = {
-        {"Monday first, Monday to Friday", 0, 0x3E, {"11", "12", "13", "14", "15"}},
-        {"Sunday first, Monday to Friday", 6, 0x3E, {"11", "12", "13", "14", "15"}},
-        {"Monday first, Tuesday to Saturday", 0, 0x7C, {"12", "13", "14", "15", "16"}},
-        {"Sunday first, Tuesday to Saturday", 6, 0x7C, {"12", "13", "14", "15", "16"}},
-        {"Wednesday first, Monday to Friday", 2, 0x3E, {"13", "14", "15", "18", "19"}},
-        {"Sunday first, Sunday to Thursday", 6, 0x1F, {"10", "11", "12", "13", "14"}},
-        {"Saturday first, Monday Wednesday Friday", 5, 0x2A, {"11", "13", "15"}},
+        {"Monday first, Monday to Friday", 0, 0x3E, {"11", "12", "13", "14", "15"}, 16, 4},
+        {"Sunday first, Monday to Friday", 6, 0x3E, {"11", "12", "13", "14", "15"}, 10, 0},
+        {"Monday first, Tuesday to Saturday", 0, 0x7C, {"12", "13", "14", "15", "16"}, 11, 0},
+        {"Sunday first, Tuesday to Saturday", 6, 0x7C, {"12", "13", "14", "15", "16"}, 11, 0},
+        {"Wednesday first, Monday to Friday", 2, 0x3E, {"13", "14", "15", "18", "19"}, 16, 3},
+        {"Sunday first, Sunday to Thursday", 6, 0x1F, {"10", "11", "12", "13", "14"}, 15, 4},
+        {"Saturday first, Monday Wednesday Friday", 5, 0x2A, {"11", "13", "15"}, 12, 1},
     };
     CDayContainer &multi = MakeDay(ViewKind::MultiDay);
     multi.SetDayCount(7, true);
@@ -672,6 +675,9 @@ TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
         EXPECT_EQ(m_navigator.selectionStart, first);
         EXPECT_EQ(m_navigator.selectionUnit, 1);
         EXPECT_EQ(m_navigator.selectionCount, int((last - first).GetTotalDays() + 0.5) + 1);
+        multi.GoToDate(1, At(2024, 3, c.dayOff));
+        EXPECT_EQ(banner.GetCurrentCell(), c.dayOffColumn) << "a day without a column";
+        EXPECT_EQ(grid.GetCurrentCell() / rows, c.dayOffColumn) << "a day without a column";
 
         // A timed item of the second column dragged into the banner's first column, one of the
         // third into the last column.
@@ -711,6 +717,51 @@ TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
             ASSERT_EQ(m_doc.DeleteEventAndNotify(id, CDateTime(), false, false), S_OK);
     }
     BuildLocaleFormats();
+}
+
+} // namespace
+
+namespace {
+
+// One occurrence of a daily series renamed in place in the grid, while another of its
+// occurrences (made a whole day) shows in the banner: every occurrence shows once, in its view.
+TEST_F(DayContainerTest, AnOccurrenceRenamedInPlaceLeavesTheSeriesShownOnce)
+{
+    CEventItem series = MakeSeries(At(2024, 3, 4, 9), Hours(1), Recur::Daily | Recur::ByDate, 1);
+    series.SetSubject(QStringLiteral("Stand-up"));
+    CRecurrenceException *allDay = series.GetException(At(2024, 3, 13, 9), true);
+    ASSERT_TRUE(allDay);
+    allDay->newStart = At(2024, 3, 13);
+    allDay->duration = Days(1);
+    ASSERT_EQ(m_doc.StoreEvent(series, true), S_OK);
+    const std::uint32_t id = series.GetRecordId();
+    CDayContainer &multi = MakeDay(ViewKind::MultiDay);
+    multi.SetDayCount(5, false);
+    ASSERT_EQ(multi.Reload(At(2024, 3, 11)), S_OK);
+    const auto occurrences = [id](const CCalendarViewCtrl &view) {
+        QStringList days;
+        for (const auto &e : view.GetEntries())
+            if (e->GetItemRef() == id)
+                days << QString::number(e->GetOccurrenceDate().GetDay()) + QLatin1Char(' ') + e->GetSubject();
+        days.sort();
+        return days.join(QLatin1String(", ")).toStdString();
+    };
+    ASSERT_EQ(occurrences(multi.Banner()), "13 Stand-up");
+
+    CDayViewCtrl &grid = multi.Grid();
+    const int index = grid.FindEntry(id, At(2024, 3, 12, 9));
+    ASSERT_GE(index, 0);
+    grid.SetOccurrenceState(id, At(2024, 3, 12, 9), CDisplayItem::StateFocusSelected,
+                            CDisplayItem::StateFocusSelected, false);
+    grid.SetFocusedEntry(index);
+    grid.EditFocusedItem();
+    ASSERT_TRUE(grid.IsEditing());
+    multi.GridWnd()->GetEdit()->setText(QStringLiteral("Review"));
+    multi.GridWnd()->GetEdit()->setModified(true);
+    grid.EndEdit(true, false);
+    EXPECT_EQ(occurrences(multi.Banner()), "13 Stand-up");
+    EXPECT_EQ(occurrences(grid), "11 Stand-up, 12 Review, 14 Stand-up, 15 Stand-up");
+    EXPECT_EQ(multi.GetItemCount(), 5) << "one for each occurrence";
 }
 
 } // namespace
