@@ -348,7 +348,9 @@ void CCalendarViewCtrl::OnDragTrack(const QPoint &point)
     if (drag->mode == CDragState::ModeResizeStart) {
         const CDateTime newStart = GetDayDate(m_currentCell);
         if (newStart > end) {
+            // Back to the end's cell, the anchor with it: the drag leaves no range chosen.
             SetCurrentCell(CellFromDate(end));
+            m_anchorCell = m_currentCell;
             DrawCellRange();
             if (banner)
                 return;
@@ -362,6 +364,7 @@ void CCalendarViewCtrl::OnDragTrack(const QPoint &point)
         const CDateTime newEnd = GetDayDate(m_currentCell) + GetCellSpan(m_currentCell);
         if (newEnd <= start) {
             SetCurrentCell(CellFromDate(start));
+            m_anchorCell = m_currentCell;
             DrawCellRange();
             if (banner)
                 return;
