@@ -1170,10 +1170,12 @@ TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWee
     ExpectShownDays(14, 18);
     std::vector<Case> all = Run(QStringLiteral("sunday first"), sundayFirst, 0, 4);
     ExpectShownDays(14, 18);
+    DesktopPerson::Screen(QStringLiteral("drag_work_week_sunday_first"));
 
     // The Week view from Monday while the week starts on Sunday; the Day view's whole day.
     ShowView(ShellCmd::ViewWeek);
     ExpectShownDays(14, 20);
+    DesktopPerson::Screen(QStringLiteral("drag_week_from_monday_sunday_first"));
     ShowView(ShellCmd::ViewDay);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::GoToToday));
     TypeAll({{QStringLiteral("day typed whole day"),
@@ -1189,6 +1191,7 @@ TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWee
     const std::vector<Case> later = Run(QStringLiteral("tuesday to saturday"), tuesdayToSaturday, 4, 0);
     all.insert(all.end(), later.begin(), later.end());
     ExpectShownDays(15, 19);
+    DesktopPerson::Screen(QStringLiteral("drag_work_week_tuesday_to_saturday"));
     Restarted(all);
     ExpectShownDays(15, 19);
 }
