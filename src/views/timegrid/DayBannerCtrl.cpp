@@ -166,8 +166,7 @@ void CDayBannerCtrl::SetDate(const CDateTime &date, bool keepContext, bool rebui
 
 void CDayBannerCtrl::GoToDate(const CDateTime &date)
 {
-    // A day without a column (in a work week) goes to the next shown day, as an item does.
-    const int column = CellFromDate(date.DatePart());
+    const int column = DayToColumn(DayIndexOf(date));
     m_currentCell = std::clamp(column, 0, std::max(0, GetColumnCount() - 1));
     m_anchorCell = m_currentCell;
     InvalidateRange(m_anchorCell, m_currentCell, true);

@@ -188,9 +188,9 @@ void CDayViewCtrl::UpdateToday()
 void CDayViewCtrl::GoToDate(const CDateTime &date)
 {
     const int rows = m_grid.RowsPerDay();
-    // A day without a column (in a work week) goes to the next shown day, as an item does.
-    const int column =
-        std::clamp(m_grid.ColumnCellFromDate(date.DatePart()) / rows, 0, m_grid.ColumnCount() - 1);
+    const int days = int(std::floor((date.DatePart() - m_grid.FirstDate()).GetTotalDays() + 0.5));
+    int column = m_grid.DayToColumn(std::max(0, days));
+    column = std::clamp(column, 0, m_grid.ColumnCount() - 1);
     m_anchorCell = column * rows + m_anchorCell % rows;
     SetCurrentCell(column * rows + m_currentCell % rows);
     InvalidateRange(m_anchorCell, m_currentCell, true);

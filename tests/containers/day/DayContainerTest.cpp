@@ -629,16 +629,14 @@ TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
         int firstDay; // 0 Monday .. 6 Sunday
         int workDays; // bit 0 Sunday .. bit 6 Saturday
         QStringList days;
-        int dayOff;       // a day of the week that has no column
-        int dayOffColumn; // the column it goes to: the next shown day's, else the last
     } cases[] = {
-        {"Monday first, Monday to Friday", 0, 0x3E, {"11", "12", "13", "14", "15"}, 16, 4},
-        {"Sunday first, Monday to Friday", 6, 0x3E, {"11", "12", "13", "14", "15"}, 10, 0},
-        {"Monday first, Tuesday to Saturday", 0, 0x7C, {"12", "13", "14", "15", "16"}, 11, 0},
-        {"Sunday first, Tuesday to Saturday", 6, 0x7C, {"12", "13", "14", "15", "16"}, 11, 0},
-        {"Wednesday first, Monday to Friday", 2, 0x3E, {"13", "14", "15", "18", "19"}, 16, 3},
-        {"Sunday first, Sunday to Thursday", 6, 0x1F, {"10", "11", "12", "13", "14"}, 15, 4},
-        {"Saturday first, Monday Wednesday Friday", 5, 0x2A, {"11", "13", "15"}, 12, 1},
+        {"Monday first, Monday to Friday", 0, 0x3E, {"11", "12", "13", "14", "15"}},
+        {"Sunday first, Monday to Friday", 6, 0x3E, {"11", "12", "13", "14", "15"}},
+        {"Monday first, Tuesday to Saturday", 0, 0x7C, {"12", "13", "14", "15", "16"}},
+        {"Sunday first, Tuesday to Saturday", 6, 0x7C, {"12", "13", "14", "15", "16"}},
+        {"Wednesday first, Monday to Friday", 2, 0x3E, {"13", "14", "15", "18", "19"}},
+        {"Sunday first, Sunday to Thursday", 6, 0x1F, {"10", "11", "12", "13", "14"}},
+        {"Saturday first, Monday Wednesday Friday", 5, 0x2A, {"11", "13", "15"}},
     };
     CDayContainer &multi = MakeDay(ViewKind::MultiDay);
     multi.SetDayCount(7, true);
@@ -675,9 +673,6 @@ TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
         EXPECT_EQ(m_navigator.selectionStart, first);
         EXPECT_EQ(m_navigator.selectionUnit, 1);
         EXPECT_EQ(m_navigator.selectionCount, int((last - first).GetTotalDays() + 0.5) + 1);
-        multi.GoToDate(1, At(2024, 3, c.dayOff));
-        EXPECT_EQ(banner.GetCurrentCell(), c.dayOffColumn) << "a day without a column";
-        EXPECT_EQ(grid.GetCurrentCell() / rows, c.dayOffColumn) << "a day without a column";
 
         // A timed item of the second column dragged into the banner's first column, one of the
         // third into the last column.

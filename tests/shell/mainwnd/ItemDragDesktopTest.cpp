@@ -5,7 +5,9 @@
 // dropped (the grid, the banner, another day, a Date Navigator day, the TaskPad). After every drop
 // the file holds the item where it was put and every view shows it once, there: the views, the
 // TaskPad, the navigator's busy days and the status count are what a reload of the views gives,
-// and what the program shows after it is ended and started again on the file.
+// and what the program shows after it is ended and started again on the file; no range of cells
+// is left chosen. The Work Week's drops and typed items again under weeks whose first column is
+// not the week's first day.
 #include "../app/AppStartFixture.h"
 
 #include "common/desktop/DesktopPerson.h"
