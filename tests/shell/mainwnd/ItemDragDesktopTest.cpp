@@ -1088,6 +1088,8 @@ class WeekSettingsDesktopTest : public ItemDragFixture
     // The days of December 2026 that the Work Week's five columns show.
     using Columns = std::array<int, 5>;
 
+    // The items one week's table drags, their subjects led by `p` (short: the typed ones are
+    // typed key by key).
     void StoreItems(const QString &p, const Columns &d)
     {
         const CDateSpan hour = CDateSpan::FromMinutes(60);
@@ -1128,13 +1130,13 @@ class WeekSettingsDesktopTest : public ItemDragFixture
 
         // clang-format off
         TypeAll({
-            {p + QStringLiteral(" typed whole day"), Target::Grid, Dec(d[0], 10), {QStringLiteral("ctrl+Home"), QStringLiteral("shift+ctrl+End")},
+            {p + QStringLiteral(" whole day"), Target::Grid, Dec(d[0], 10), {QStringLiteral("ctrl+Home"), QStringLiteral("shift+ctrl+End")},
              {QStringLiteral("event %1 00:00 1440m").arg(day(0))}, {QStringLiteral("banner %1 00:00").arg(day(0))}},
-            {p + QStringLiteral(" typed over midnight"), Target::Grid, Dec(d[1], 11, 30), {QStringLiteral("shift+Right")},
+            {p + QStringLiteral(" midnight"), Target::Grid, Dec(d[1], 11, 30), {QStringLiteral("shift+Right")},
              {QStringLiteral("event %1 11:30 1470m").arg(day(1))}, {QStringLiteral("banner %1 11:30").arg(day(1))}},
-            {p + QStringLiteral(" typed in banner"), Target::Banner, Dec(d[2]), {QStringLiteral("shift+Right")},
+            {p + QStringLiteral(" two days"), Target::Banner, Dec(d[2]), {QStringLiteral("shift+Right")},
              {QStringLiteral("event %1 00:00 2880m").arg(day(2))}, {QStringLiteral("banner %1 00:00").arg(day(2))}},
-            {p + QStringLiteral(" typed in grid"), Target::Grid, Dec(d[4], 14), {QStringLiteral("shift+Down")},
+            {p + QStringLiteral(" two rows"), Target::Grid, Dec(d[4], 14), {QStringLiteral("shift+Down")},
              {QStringLiteral("event %1 14:00 60m").arg(day(4))}, {QStringLiteral("grid %1 14:00").arg(day(4))}},
         });
         // clang-format on
@@ -1164,13 +1166,13 @@ TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWee
 {
     const Columns sundayFirst = {14, 15, 16, 17, 18}; // Sunday 13 starts the week
     const Columns tuesdayToSaturday = {15, 16, 17, 18, 19};
-    StoreItems(QStringLiteral("sunday first"), sundayFirst);
-    StoreItems(QStringLiteral("tuesday to saturday"), tuesdayToSaturday);
+    StoreItems(QStringLiteral("sun"), sundayFirst);
+    StoreItems(QStringLiteral("tue"), tuesdayToSaturday);
     WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), 6);
     WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), 1);
     StartProgram(ShellCmd::ViewWorkWeek);
     ExpectShownDays(14, 18);
-    std::vector<Case> all = Run(QStringLiteral("sunday first"), sundayFirst, 0, 4);
+    std::vector<Case> all = Run(QStringLiteral("sun"), sundayFirst, 0, 4);
     ExpectShownDays(14, 18);
     DesktopPerson::Screen(QStringLiteral("drag_work_week_sunday_first"));
 
@@ -1180,7 +1182,7 @@ TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWee
     DesktopPerson::Screen(QStringLiteral("drag_week_from_monday_sunday_first"));
     ShowView(ShellCmd::ViewDay);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::GoToToday));
-    TypeAll({{QStringLiteral("day typed whole day"),
+    TypeAll({{QStringLiteral("a whole day"),
               Target::Grid,
               Dec(14, 10),
               {QStringLiteral("ctrl+Home"), QStringLiteral("shift+ctrl+End")},
@@ -1190,7 +1192,7 @@ TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWee
     SetWeek(0, 0x7C);
     ShowView(ShellCmd::ViewWorkWeek);
     ExpectShownDays(15, 19);
-    const std::vector<Case> later = Run(QStringLiteral("tuesday to saturday"), tuesdayToSaturday, 4, 0);
+    const std::vector<Case> later = Run(QStringLiteral("tue"), tuesdayToSaturday, 4, 0);
     all.insert(all.end(), later.begin(), later.end());
     ExpectShownDays(15, 19);
     DesktopPerson::Screen(QStringLiteral("drag_work_week_tuesday_to_saturday"));
