@@ -26,6 +26,7 @@
 #include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/ToolBarEx.h"
 #include "toolkit/controls/ColorButton.h"
+#include "toolkit/controls/FlatButton.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 #include "views/base/CalendarViewWnd.h"
 #include "views/list/ItemListCtrl.h"
@@ -256,6 +257,8 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
     ASSERT_NE(toolBar, nullptr);
     const int toolBarHeight = toolBar->height();
     DesktopPerson::Screen(QStringLiteral("appearance_before"));
+    // The caption bar's band as the look gives it without pane colours of the person's own.
+    const QColor standardBand = QColor::fromRgb(Seen(Window()->InfoBar()).pixel(2, 2));
 
     // ---- Options, Appearance: pane colours, the overdue task colour, small toolbar icons ----
     const QColor paneBack(0x20, 0x40, 0x60), paneText(0xF0, 0xE0, 0xA0), overdue(0x00, 0xA0, 0x00);
@@ -374,6 +377,43 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
         const QImage page = PrintedDay();
         ASSERT_FALSE(page.isNull());
         EXPECT_GT(ShareOf(page, page.rect(), typeBack, 20), 0.001) << "the item's box on paper";
+    }
+
+    // ---- Each setting back as it was: the panes' own colours off, large icons, the gradient ----
+    if (QPointer<CReminderDlg> reminder = Reminder(subject)) {
+        DesktopPerson::Activate(reminder);
+        DesktopPerson::Click(reminder->AcceptButton());
+        EXPECT_TRUE(Gone(reminder));
+        DesktopPerson::Activate(Window());
+    }
+    InOptions([&](COptionsDlg &options) {
+        ShowPage(options, 2);
+        Tick(options.ColorsPage()->CustomPanesBox(), false);
+        Tick(options.ColorsPage()->LargeIconsBox(), true);
+        ShowPage(options, 1);
+        Tick(options.ItemTypesPage()->GradientBox(), true);
+        DesktopPerson::Press(options, QStringLiteral("OK"));
+    });
+    {
+        SCOPED_TRACE("back as it was");
+        CCaptionBar *bar = Window()->InfoBar();
+        const QImage band = Seen(bar);
+        EXPECT_GT(ShareOf(band, QRect(0, 0, 4, bar->height()), standardBand, 6), 0.9);
+        EXPECT_LT(ShareOf(band, bar->TitleLabel()->geometry(), paneText, 40), 0.001);
+        EXPECT_LT(
+            ShareOf(band,
+                    QRect(QPoint(bar->ViewToolbar()->mapTo(bar, QPoint(0, 0))), bar->ViewToolbar()->size()),
+                    paneBack),
+            0.05);
+        EXPECT_EQ(toolBar->height(), toolBarHeight);
+        const QRect again = EntryRect(grid, subject);
+        DesktopPerson::Click(WidgetOf(grid), QPoint(again.left() + 8, again.center().y()));
+        ASSERT_TRUE(WaitUntil([&] { return pane->EventBar()->isVisible(); }));
+        CItemTypeEdit *field = pane->EventBar()->ItemType();
+        const QImage shown = Seen(field);
+        const QRgb middle = shown.pixel(field->width() / 2, 1), right = shown.pixel(field->width() - 3, 1);
+        EXPECT_FALSE(Near(middle, QColor::fromRgb(right), 6))
+            << "no gradient in the details pane's type field";
     }
 }
 
