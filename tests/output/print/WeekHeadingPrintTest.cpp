@@ -97,26 +97,33 @@ TEST_F(WeekHeadingPrintTest, TheRangeKeepsItsDashAndStaysOnOneLineWhereItCan)
         const char *name;
         QLocale::Country country;
         CDateTime day;
+        int firstDay; // of the week: 0 Monday, 6 Sunday
         bool miniCalendars;
         int orientation;          // "Orient": 1 upright, 2 sideways
         bool oneLine;             // the heading fits on one line at a readable size
         const char *first, *last; // the heading's first and last word
     } cases[] = {
-        {"gb_december", QLocale::UnitedKingdom, CDateTime(2021, 12, 15), true, 1, true, "13", "December"},
+        {"gb_december", QLocale::UnitedKingdom, CDateTime(2021, 12, 15), 0, true, 1, true, "13", "December"},
         // The month-day form carries the year: two lines between the calendars, the year kept.
-        {"us_december", QLocale::UnitedStates, CDateTime(2021, 12, 15), true, 1, false, "December", "2021"},
-        {"us_december_sideways", QLocale::UnitedStates, CDateTime(2021, 12, 15), true, 2, true, "December",
+        {"us_december", QLocale::UnitedStates, CDateTime(2021, 12, 15), 0, true, 1, false, "December",
          "2021"},
-        {"gb_december_plain", QLocale::UnitedKingdom, CDateTime(2021, 12, 15), false, 2, true, "13",
+        {"us_december_sideways", QLocale::UnitedStates, CDateTime(2021, 12, 15), 0, true, 2, true, "December",
+         "2021"},
+        // Weeks from Sunday, as the program's first day of the week gives them.
+        {"gb_december_sunday_weeks", QLocale::UnitedKingdom, CDateTime(2021, 12, 15), 6, true, 1, true, "12",
+         "December"},
+        {"gb_december_plain", QLocale::UnitedKingdom, CDateTime(2021, 12, 15), 0, false, 2, true, "13",
          "December"},
         // Across the turn of the year both days are written whole: too long for one line
         // between the calendars.
-        {"gb_new_year", QLocale::UnitedKingdom, CDateTime(2021, 12, 29), true, 1, false, "Monday,", "2022"},
-        {"us_new_year", QLocale::UnitedStates, CDateTime(2021, 12, 29), true, 2, true, "Monday,", "2022"},
+        {"gb_new_year", QLocale::UnitedKingdom, CDateTime(2021, 12, 29), 0, true, 1, false, "Monday,",
+         "2022"},
+        {"us_new_year", QLocale::UnitedStates, CDateTime(2021, 12, 29), 0, true, 2, true, "Monday,", "2022"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         UseLocale(QLocale(QLocale::English, c.country));
+        SetFirstDayOfWeek(c.firstDay);
         WriteProfileInt(GetPrintingSection(259), QStringLiteral("PC"), c.miniCalendars ? 1 : 0);
         WriteProfileInt(GetPrintingSection(259), QStringLiteral("Orient"), c.orientation);
         const std::vector<PdfPages::Word> words = PrintWeek(c.day, QStringLiteral("week_heading_") + c.name);
