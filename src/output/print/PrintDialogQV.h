@@ -4,7 +4,6 @@
 #pragma once
 
 #include "output/print/PrintDialogModel.h"
-
 #include "views/print/PrintUnits.h"
 
 #include <QDialog>

@@ -76,7 +76,7 @@ void CPrintingDialog::Cancel()
     m_cancel->setEnabled(false);
 }
 
-void CPrintingDialog::reject()
+void CPrintingDialog::done(int)
 {
     Cancel();
 }

@@ -19,8 +19,9 @@ class CPrintingDialog : public QDialog, public IPrintProgress
     bool IsCancelled() override;
     void Finish() override;
 
-    // Escape stops the job as Cancel does; the window stays until the job has ended.
-    void reject() override;
+    // Every way of ending the window (Escape, the program's own ending of what is up) stops the
+    // job as Cancel does; the window stays until the job has ended.
+    void done(int result) override;
 
   protected:
     // The window manager's close box too.
