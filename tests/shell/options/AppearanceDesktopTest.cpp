@@ -54,12 +54,13 @@ bool Near(QRgb a, const QColor &b, int tolerance)
            std::abs(qBlue(a) - b.blue()) <= tolerance;
 }
 
-// What the screen shows of `widget`, in the widget's own coordinates.
-QImage Seen(QWidget *widget)
+// What the screen shows of `widget`, in the widget's own coordinates: from `screen` when given
+// (one picture for several widgets), else from a picture taken now.
+QImage Seen(QWidget *widget, const QImage &screen = QImage())
 {
-    const QImage screen = DesktopPerson::Screen();
+    const QImage shown = screen.isNull() ? DesktopPerson::Screen() : screen;
     const QRect area(widget->mapToGlobal(QPoint(0, 0)), widget->size());
-    return screen.copy(area).convertToFormat(QImage::Format_RGB32);
+    return shown.copy(area).convertToFormat(QImage::Format_RGB32);
 }
 
 // The share of the pixels in `rect` of the picture that show `colour`.
@@ -250,15 +251,13 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
     DesktopPerson::Click(WidgetOf(grid), QPoint(box.left() + 8, box.center().y()));
     CPreviewPane *pane = CMainBasePointers::PreviewPane();
     ASSERT_NE(pane, nullptr);
-    const bool shown = WaitUntil([&] { return pane->EventBar()->isVisible(); });
-    DesktopPerson::Screen(QStringLiteral("appearance_before"));
-    ASSERT_TRUE(shown) << "pane visible " << pane->isVisible();
+    ASSERT_TRUE(WaitUntil([&] { return pane->EventBar()->isVisible(); }));
     auto *toolBar = Window()->findChild<QToolBar *>(QStringLiteral("toolBar"));
     ASSERT_NE(toolBar, nullptr);
     const int toolBarHeight = toolBar->height();
-    DesktopPerson::Screen(QStringLiteral("appearance_before"));
     // The caption bar's band as the look gives it without pane colours of the person's own.
-    const QColor standardBand = QColor::fromRgb(Seen(Window()->InfoBar()).pixel(2, 2));
+    const QImage before = DesktopPerson::Screen(QStringLiteral("appearance_before"));
+    const QColor standardBand = QColor::fromRgb(Seen(Window()->InfoBar(), before).pixel(2, 2));
 
     // ---- Options, Appearance: pane colours, the overdue task colour, small toolbar icons ----
     const QColor paneBack(0x20, 0x40, 0x60), paneText(0xF0, 0xE0, 0xA0), overdue(0x00, 0xA0, 0x00);
@@ -276,8 +275,9 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
     EXPECT_TRUE(m_colours.empty());
     {
         SCOPED_TRACE("pane colours");
+        const QImage screen = DesktopPerson::Screen();
         CCaptionBar *bar = Window()->InfoBar();
-        const QImage band = Seen(bar);
+        const QImage band = Seen(bar, screen);
         band.save(QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("appearance_caption_bar.png")));
         // The band, its title and the strip of view buttons.
         EXPECT_GT(ShareOf(band, QRect(0, 0, 4, bar->height()), paneBack), 0.9);
@@ -288,10 +288,9 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
         EXPECT_GT(ShareOf(band, stripRect, paneBack), 0.4) << "the view buttons stand on the old colour";
         EXPECT_LT(ShareOf(band, stripRect, QColor(Qt::white), 30), 0.3);
         // The time column of the Day view.
-        const QImage view = Seen(WidgetOf(grid));
+        const QImage view = Seen(WidgetOf(grid), screen);
         EXPECT_GT(ShareOf(view, grid.GetLabelColumnRect(), paneBack), 0.5);
-    }
-    {
+
         SCOPED_TRACE("overdue task colour");
         auto *taskPadWindow = dynamic_cast<CCalendarViewWnd *>(CMainBasePointers::TaskPad());
         ASSERT_NE(taskPadWindow, nullptr);
@@ -302,7 +301,7 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
         const QRect column = taskPad->GetHeaderItemRect(taskPad->Columns().VisualIndexOf(4));
         ASSERT_FALSE(row.isEmpty() || column.isEmpty());
         const QRect cell(column.left(), row.top(), column.width(), row.height());
-        const QImage shown = Seen(taskPadWindow);
+        const QImage shown = Seen(taskPadWindow, screen);
         EXPECT_GT(ShareOf(shown, cell, overdue, 30), 0.02);
         EXPECT_LT(ShareOf(shown, cell, QColor(Qt::red), 60), 0.005) << "still in the old colour";
     }
@@ -340,16 +339,16 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
     EXPECT_TRUE(m_colours.empty());
     {
         SCOPED_TRACE("item type colours");
-        const QImage view = Seen(WidgetOf(grid));
+        // The item's box, not chosen (a chosen one shows a gradient of its own).
         const QRect again = EntryRect(grid, subject);
-        EXPECT_GT(ShareOf(view, again, typeBack, 16), 0.3) << "the item's box";
+        EXPECT_GT(ShareOf(Seen(WidgetOf(grid)), again, typeBack, 16), 0.3) << "the item's box";
         // Chosen again, the event fills the details pane.
         DesktopPerson::Click(WidgetOf(grid), QPoint(again.left() + 8, again.center().y()));
         ASSERT_TRUE(WaitUntil([&] { return pane->EventBar()->isVisible(); }));
-        DesktopPerson::Screen(QStringLiteral("appearance_after_types"));
+        const QImage screen = DesktopPerson::Screen(QStringLiteral("appearance_after_types"));
         // The details pane's type field, flat in the type's colour now the gradient is off.
         CItemTypeEdit *field = pane->EventBar()->ItemType();
-        const QImage shown = Seen(field);
+        const QImage shown = Seen(field, screen);
         shown.save(QDir(PdfPages::RenderFolder()).filePath(QStringLiteral("appearance_type_field.png")));
         const QRect right(field->width() * 2 / 3, 1, field->width() / 3 - 2, 2);
         const QRect middle(field->width() / 2 - 20, 1, 20, 2);
@@ -362,12 +361,12 @@ TEST_F(AppearanceDesktopTest, EachSettingReachesEveryPlaceThatShowsItAtOk)
         Due();
         CReminderDlg *reminder = Reminder(subject);
         ASSERT_NE(reminder, nullptr);
-        const QImage shown = DesktopPerson::Shot(reminder, QStringLiteral("appearance_reminder"));
-        const QImage window = Seen(reminder);
+        const QImage screen = DesktopPerson::Screen(QStringLiteral("appearance_reminder"));
+        const QImage window = Seen(reminder, screen);
         EXPECT_GT(ShareOf(window, window.rect(), typeBack, 16), 0.25) << "the window's colours";
         // The subject in the standard size: a line of letters, not a dash.
         QWidget *subjectField = reminder->SubjectField();
-        const QImage line = Seen(subjectField);
+        const QImage line = Seen(subjectField, screen);
         EXPECT_GE(InkRows(line, line.rect().adjusted(2, 2, -2, -2)),
                   QFontMetrics(reminder->font()).ascent() / 2)
             << "the subject is drawn too small to read";
