@@ -531,6 +531,44 @@ TEST_P(IcalRoundTrip, ASeriesStartingOffItsPatternIsWrittenFromItsFirstOccurrenc
     EXPECT_EQ(starts[QStringLiteral("fifth-of-the-month")].substr(0, 15), "20240705T080000");
 }
 
+// In a year of local mean time the zone's offset has seconds (Berlin +0:53:28 before 1893): a
+// series' last occurrence is at seconds past the minute in UTC, and an UNTIL cut to the minute
+// ends the series before it.
+TEST_P(IcalRoundTrip, ASeriesEndingInAYearOfLocalMeanTimeKeepsItsLastOccurrence)
+{
+    Store(MakeSeries(At(1760, 5, 1, 8, 0), Hours(1), Daily | ByDate | HasEndDate, 1, 0,
+                     CDateTime(1760, 5, 17, 23, 59, 59)),
+          QStringLiteral("daily-1760"));
+    Store(MakeSeries(At(1760, 3, 4, 19, 30), Hours(1), Weekly | ByDate | Tuesday | HasEndDate, 1, 0,
+                     CDateTime(1760, 4, 29, 23, 59, 59)),
+          QStringLiteral("tuesdays-1760"));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        CIcalExportResult out;
+        ASSERT_EQ(Export(out), S_OK);
+        CDataFile target;
+        CIcalImportResult in;
+        ASSERT_EQ(ImportIntoTarget(target, in), S_OK) << in.problems.join(QLatin1Char('\n')).toStdString();
+        const Items before = LoadAll(m_doc.GetDataFile()), after = LoadAll(target);
+        for (const auto &[uid, last] : {std::pair{"daily-1760", At(1760, 5, 17, 8, 0)},
+                                        std::pair{"tuesdays-1760", At(1760, 4, 29, 19, 30)}}) {
+            SCOPED_TRACE(uid);
+            ASSERT_TRUE(after.events.count(uid));
+            const std::vector<COccurrence> a = TenYears(before.events.at(uid)),
+                                           b = TenYears(after.events.at(uid));
+            ASSERT_FALSE(b.empty());
+            EXPECT_EQ(b.back().start.ToIsoString(), last.ToIsoString());
+            EXPECT_EQ(b.size(), a.size());
+        }
+        // The next round exports what came back.
+        m_doc.CloseCalendarFile();
+        target.Close();
+        ASSERT_TRUE(QFile::remove(m_path));
+        ASSERT_TRUE(QFile::copy(m_targetPath, m_path));
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Zones, IcalRoundTrip,
                          testing::Values("Europe/Berlin", "America/New_York", "Australia/Sydney",
                                          "Asia/Tokyo", "Asia/Kolkata", "Australia/Lord_Howe", "UTC"),
