@@ -336,6 +336,11 @@ CExporter::Written CExporter::FillEvent(const Sink &comp, const CEventItem &even
         icalproperty_set_x_name(x, kItemTypeProperty);
         comp.Add(x);
     }
+    if (!ex && event.HasFlag(CCalendarItem::FlagCalculateAge)) {
+        icalproperty *x = icalproperty_new_x("1");
+        icalproperty_set_x_name(x, kCalculateAgeProperty);
+        comp.Add(x);
+    }
 
     const bool reminder = ex ? ex->HasOwnReminder() : event.HasFlag(CCalendarItem::FlagReminder);
     if (reminder) {

@@ -1022,6 +1022,9 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
         if (m_types)
             event.SetItemTypeIndex(m_types->FindType(event.GetItemTypeName()));
     }
+    // A series' own: a single event keeps no age, as one whose recurrence is removed does not.
+    if (event.IsRecurring() && XPropertyText(comp, kCalculateAgeProperty) == QLatin1String("1"))
+        event.SetFlag(CCalendarItem::FlagCalculateAge, true);
 
     CDateSpan lead;
     if (GetAlarmLeadTime(m_ctx, comp, zones, event.GetStart(), duration, lead) == 1) {

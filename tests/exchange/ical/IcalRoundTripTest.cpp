@@ -125,6 +125,9 @@ class IcalRoundTrip : public DocumentFixture, public testing::WithParamInterface
         Store(MakeSeries(At(2024, 2, 29, 0, 0), Days(1), Yearly | ByDate, 1, 29), QStringLiteral("leap-day"));
         Store(MakeSeries(At(2024, 11, 28, 12, 0), Hours(3), Yearly | NthWeekday | Fourth | Thursday, 12, 28),
               QStringLiteral("thanksgiving"));
+        CEventItem birthday = MakeSeries(At(1990, 9, 14, 0, 0), Days(1), Yearly | ByDate, 1, 14);
+        birthday.SetFlag(CCalendarItem::FlagCalculateAge, true);
+        Store(birthday, QStringLiteral("birthday"));
         Store(MakeSeries(At(2024, 3, 10, 8, 0), Hours(1), Monthly | ByDate | HasEndDate, 24, 10,
                          CDateTime(2034, 3, 10, 23, 59, 59)),
               QStringLiteral("every-two-years"));
@@ -277,6 +280,8 @@ TEST_P(IcalRoundTrip, ExportThenImportKeepsItemsAndOccurrences)
                   std::llround(a.GetDuration().GetTotalMinutes()));
         EXPECT_EQ(b.HasFlag(CCalendarItem::FlagPrivate), a.HasFlag(CCalendarItem::FlagPrivate));
         EXPECT_EQ(b.HasFlag(CCalendarItem::FlagReminder), a.HasFlag(CCalendarItem::FlagReminder));
+        EXPECT_EQ(b.HasFlag(CCalendarItem::FlagCalculateAge), a.HasFlag(CCalendarItem::FlagCalculateAge));
+        EXPECT_EQ(b.GetAgeAt(At(2030, 9, 14)), a.GetAgeAt(At(2030, 9, 14)));
         EXPECT_EQ(std::llround(b.GetReminderLead().GetTotalMinutes()),
                   std::llround(a.GetReminderLead().GetTotalMinutes()));
         EXPECT_EQ(b.IsRecurring(), a.IsRecurring());
