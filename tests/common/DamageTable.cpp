@@ -21,12 +21,6 @@ namespace damage_table {
 
 namespace {
 
-QByteArray ReadWholeFile(const QString &path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
 void Put32(QByteArray &bytes, std::uint32_t at, std::uint32_t value)
 {
     std::memcpy(bytes.data() + at, &value, 4);
@@ -56,7 +50,7 @@ void MakeVariants(const QString &path, const QString &password, std::vector<Vari
     doc.CloseCalendarFile();
     Open(doc, path, password);
     doc.CloseCalendarFile();
-    const QByteArray base = ReadWholeFile(path);
+    const QByteArray base = ReadBytes(path);
     const Snapshot baseItems = ReadItems(path, password);
     ASSERT_EQ(baseItems.size(), 996u);
 
@@ -116,7 +110,7 @@ void MakeVariants(const QString &path, const QString &password, std::vector<Vari
         Variant v;
         v.name = QStringLiteral("%1, %2").arg(password.isEmpty() ? "plain" : "protected", last.name);
         v.password = password;
-        v.bytes = ReadWholeFile(path);
+        v.bytes = ReadBytes(path);
         v.items = ReadItems(path, password);
         v.gone = last.gone;
         for (const std::uint32_t id : v.gone)
@@ -148,6 +142,12 @@ Snapshot ReadItems(const QString &path, const QString &password)
         return S_OK;
     });
     return items;
+}
+
+QByteArray ReadBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
 void WriteBytes(const QString &path, const QByteArray &bytes)

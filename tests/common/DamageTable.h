@@ -31,6 +31,7 @@ template <class Item> QByteArray RecordOf(const Item &item)
 // The events and tasks a read-only open of the file loads.
 Snapshot ReadItems(const QString &path, const QString &password);
 
+QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);
 
 // A calendar as its last change left it: its bytes, and what a reader finds in it.

@@ -3,6 +3,7 @@
 // source file and each item it left out; a second run that does not import duplicates adds
 // nothing. Over one changed byte of a protected export, and over the damage table's calendars.
 #include "common/DamageTable.h"
+#include "common/DataFileMap.h"
 #include "common/FakeMessagePort.h"
 #include "core/dates/DateFormats.h"
 #include "core/document/MessagePort.h"
@@ -11,6 +12,7 @@
 #include "core/lists/ItemType.h"
 #include "core/lists/ItemTypeList.h"
 #include "core/lists/MasterList.h"
+#include "core/storage/FixedObjectStore.h"
 #include "core/storage/StorageFile.h"
 #include "exchange/ExchangeFixture.h"
 #include "exchange/datafile/DataFileImport.h"
@@ -19,6 +21,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -184,6 +188,89 @@ TEST_F(DamagedSourceImportTest, OneChangedByteLeavesOutOneEventAndBringsTheRest)
     EXPECT_EQ(Events(person.GetDataFile()).size(), 12);
     EXPECT_EQ(Tasks(person.GetDataFile()).size(), 6);
     person.CloseCalendarFile();
+}
+
+// A source whose item types, category list or list of events cannot be read: the import passes
+// over that part, brings everything else and says what it could not read.
+TEST_F(DamagedSourceImportTest, AListThatCannotBeReadIsToldAndTheRestComes)
+{
+    const QString source = TempPath("lists.qv0");
+    {
+        CCalendarDocument other;
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(source, "Lists", ""), S_OK);
+        ASSERT_EQ(other.OpenCalendarFile(source, QString(), nullptr, false), S_OK);
+        CEventItem event;
+        event.SetSubject("Harvest festival");
+        event.SetStart(CDateTime(2025, 9, 20, 10, 0));
+        ASSERT_EQ(other.StoreEvent(event, false), S_OK);
+        CTaskItem task;
+        task.SetSubject("Book the band");
+        task.SetDueDate(CDateTime(2025, 8, 1));
+        ASSERT_EQ(other.StoreTask(task, false), S_OK);
+        ImagePixels large, small;
+        ASSERT_TRUE(other.GetItemTypes().GetTypeIcons(0, large, small));
+        ASSERT_TRUE(other.GetItemTypes().AddType(CItemType("Festival"), large, small));
+        ASSERT_EQ(other.SaveItemTypes(), S_OK);
+        other.GetMasterList().Add(CCategory("Village"));
+        ASSERT_EQ(other.GetMasterList().Save(other.GetDataFile()), S_OK);
+        other.CloseCalendarFile();
+    }
+    const QByteArray whole = ReadBytes(source);
+    // A list's record of bytes that read as no list: its lengths right, its content not.
+    QByteArray junk(64, '\x5A');
+    const std::uint32_t used = std::uint32_t(junk.size()), plain = 16;
+    std::memcpy(junk.data() + 4, &used, 4);
+    std::memcpy(junk.data() + 8, &plain, 4);
+    const auto junkObject = [&](int id) {
+        CDataFile file;
+        ASSERT_EQ(file.Open(source, false), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        ASSERT_EQ(file.WriteFixedObject(id, junk), S_OK);
+        ASSERT_EQ(file.Close(), S_OK);
+    };
+    const struct
+    {
+        const char *name;
+        std::function<void()> damage;
+        int events, tasks;
+        bool typeCame, categoryCame;
+        QString told;
+    } cases[] = {
+        {"item types", [&] { junkObject(kFixedItemTypes); }, 1, 1, false, true,
+         "Its item types and saved filters could not be read and were not imported."},
+        {"categories", [&] { junkObject(kFixedMasterCategories); }, 1, 1, true, false,
+         "Its category list could not be read and was not imported."},
+        {"list of events",
+         [&] {
+             QByteArray bytes = whole;
+             const DataFileMap map(bytes);
+             const std::uint32_t past = map.UsedEnd() + 16 * 53 + 9;
+             std::memcpy(bytes.data() + map.EntryAt(EventCollection), &past, 4);
+             WriteBytes(source, bytes);
+         },
+         0, 1, true, true,
+         "Its list of events could not be read whole: the events it lists past the damage were not "
+         "imported."},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(source, whole);
+        c.damage();
+        CCalendarDocument person;
+        const QString own = TempPath("own.qv0");
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(own, "Own", ""), S_OK);
+        ASSERT_EQ(person.OpenCalendarFile(own, QString(), nullptr, false), S_OK);
+        TypedPassword none("");
+        CDataFileImport import;
+        ASSERT_EQ(Import(import, source, 2, person, none), S_OK);
+        EXPECT_EQ(Events(person.GetDataFile()).size(), c.events);
+        EXPECT_EQ(Tasks(person.GetDataFile()).size(), c.tasks);
+        EXPECT_EQ(person.GetItemTypes().FindType("Festival") >= 0, c.typeCame);
+        EXPECT_EQ(person.GetMasterList().Find("Village", false) >= 0, c.categoryCame);
+        EXPECT_TRUE(import.IsDamaged());
+        EXPECT_TRUE(import.ResultsText(source).contains(c.told)) << qPrintable(import.ResultsText(source));
+        person.CloseCalendarFile();
+    }
 }
 
 // The damage table's calendars, one plain and one protected, each damage for events and for
