@@ -39,13 +39,10 @@ class CDataFileImport
                 CMasterList &categories, IPasswordPrompt *prompt, const CDateTime &now);
 
     const Counts &GetCounts() const { return m_counts; }
-    // The source's events and tasks that could not be read, and whether its item types (with the
-    // saved filters) or its category list could not; all of these were passed over.
+    // The source's events and tasks that could not be read: passed over, as its item types (with
+    // the saved filters), its category list or its list of events or of tasks are when they
+    // cannot be read; ResultsText tells each.
     const CLeftOutItems &GetLeftOut() const { return m_leftOut; }
-    bool ItemTypesUnread() const { return m_typesUnread; }
-    bool CategoriesUnread() const { return m_categoriesUnread; }
-    // The source's list of its events (kind 1) or its tasks (2) could not be read at all.
-    bool Unlisted(int kind) const { return m_unlisted[kind == 1 ? 0 : 1]; }
     // Anything of the source was passed over.
     bool IsDamaged() const
     {

@@ -353,7 +353,8 @@ class DamageTableImport : public DamagedSourceImportTest
                         << imported.size() << " imported of " << readable.size() << " readable";
                     // Every other item of the calendar is named, with the file.
                     EXPECT_EQ(std::size_t(import.GetLeftOut().Count()), whole.size() - imported.size());
-                    EXPECT_FALSE(import.Unlisted(1) || import.Unlisted(2));
+                    EXPECT_FALSE(
+                        import.ResultsText(source).contains(QStringLiteral("could not be read whole")));
                     if (!import.GetLeftOut().IsEmpty()) {
                         const QString told = import.ResultsText(source);
                         EXPECT_TRUE(told.contains(
