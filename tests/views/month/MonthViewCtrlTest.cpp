@@ -96,6 +96,32 @@ TEST_F(MonthViewTest, SetDateSelectsTheDayAndFindsToday)
     EXPECT_EQ(view.GetTodayCell(), -1);
 }
 
+// With work days only, each column of a week row is the day of its work day, whichever day
+// starts the week and whichever days are work days.
+TEST_F(MonthViewTest, WorkDayColumnsAreTheirDaysUnderEveryWeek)
+{
+    const struct
+    {
+        int firstDay; // 0 Monday .. 6 Sunday
+        int workDays; // bit 0 Sunday .. bit 6 Saturday
+        const char *days;
+    } cases[] = {
+        {0, 0x3E, "9 10 11 12 13"},  {6, 0x3E, "9 10 11 12 13"},  {0, 0x7C, "10 11 12 13 14"},
+        {6, 0x7C, "10 11 12 13 14"}, {2, 0x3E, "11 12 13 16 17"}, {5, 0x2A, "9 11 13"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "first day " << c.firstDay << ", work days " << c.workDays);
+        SetFirstDayOfWeek(c.firstDay);
+        SetWorkWeekMask(c.workDays);
+        view.SetVisibleWeekdays(true, false, true, 1, false);
+        view.SetDate(CDateTime(2024, 9, 11)); // a Wednesday
+        QStringList days;
+        for (int cell = 0; cell < view.GetModel().GetColumns(); ++cell)
+            days << QString::number(view.GetDayDate(cell).GetDay());
+        EXPECT_EQ(days.join(QLatin1Char(' ')).toStdString(), c.days);
+    }
+}
+
 TEST_F(MonthViewTest, CaptionNamesTheMonthOrTheWeeksShown)
 {
     EXPECT_EQ(view.GetCaption(), QStringLiteral("September 2024"));
