@@ -5,16 +5,21 @@
 
 #include "containers/customize/CustomizeCalendarViewDlg.h"
 #include "core/dates/DateFormats.h"
+#include "editing/base/EditorFields.h"
+#include "editing/base/GoToDateDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsGeneralPage.h"
 #include "toolkit/navigator/DateNavigatorWnd.h"
+#include "toolkit/navigator/NavigatorDay.h"
+#include "toolkit/navigator/NavigatorMonth.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QPushButton>
+#include <set>
 
 namespace {
 
@@ -60,6 +65,28 @@ class WeekSettingsViewsTest : public MainWndFixture
                 PressOk(options);
             }));
         QApplication::processEvents();
+    }
+    // Whether the Date Navigator shows the day in one of its months.
+    static bool NavigatorShows(const CDateTime &day)
+    {
+        CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+        return navigator && navigator->isVisible() && navigator->Engine().DateToCell(day) >= 0;
+    }
+    // The in-month days the Date Navigator highlights.
+    static std::set<double> NavigatorHighlights()
+    {
+        std::set<double> days;
+        CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
+        if (!navigator || !navigator->isVisible())
+            return days;
+        const CDateNavigator &engine = navigator->Engine();
+        for (int i = 0; i < engine.GetMonthCount() * CNavigatorMonth::kCells; ++i) {
+            const CNavigatorDay *cell = engine.GetCell(i);
+            if (cell && !(cell->flags & (CNavigatorDay::FlagOtherMonth | CNavigatorDay::FlagHidden)) &&
+                (cell->flags & CNavigatorDay::FlagHighlighted))
+                days.insert(engine.CellDate(i).DatePart().Value());
+        }
+        return days;
     }
     // The dates of the active view's first week row, as its columns show them.
     QString FirstRowDays() const
@@ -161,6 +188,151 @@ TEST_F(WeekSettingsViewsTest, WeeksFromMondayShownInTheCustomizeBoxAreNotStoredA
         EXPECT_EQ(FormatDateTime(first, QStringLiteral("%a %#d")).toStdString(), ticked ? "Mon 7" : "Sun 6");
         EXPECT_EQ(FirstRowDays().left(3).toStdString(), ticked ? "Mon" : "Sun");
         WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), 0);
+    }
+}
+
+// Each calendar view under first days of the week, work weeks and "Start week from Monday" a
+// person may choose, gone to by Go To Date and stepped by the caption's arrows across the turn of
+// a year: the grid holds the period of the date (the week from its first day, the work days of
+// that week, the weeks of the month), the caption names its first and last day and the Date
+// Navigator highlights them.
+TEST_F(WeekSettingsViewsTest, EveryViewShowsThePeriodOfItsWeekUnderEverySetting)
+{
+    const struct
+    {
+        const char *name;
+        int firstDay;    // 0 Monday .. 6 Sunday
+        int workDays;    // bit 0 Sunday .. bit 6 Saturday
+        bool fromMonday; // the Week view's "Start week from Monday"
+    } settings[] = {
+        {"Monday first, Monday to Friday", 0, 0x3E, false},
+        {"Sunday first, Monday to Friday, the Week view from Monday", 6, 0x3E, true},
+        {"Wednesday first, Tuesday to Saturday", 2, 0x7C, false},
+        {"Saturday first, Sunday to Thursday", 5, 0x1F, false},
+    };
+    const CDateTime day(2026, 12, 30); // a Wednesday
+    const auto weekStart = [](const CDateTime &d, int first) {
+        CDateTime start = d.DatePart();
+        while ((start.GetDayOfWeek() + 5) % 7 != first) // 0 Monday .. 6 Sunday
+            start = start - CDateSpan(1.0);
+        return start;
+    };
+    const auto text = [](const CDateTime &d) {
+        return FormatDateTime(d, QStringLiteral("%a %#d %b %Y")).toStdString();
+    };
+    OpenWindow();
+    for (const auto &setting : settings) {
+        ChangeWeek(setting.firstDay, setting.workDays);
+        WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), setting.fromMonday ? 1 : 0);
+        const struct
+        {
+            const char *name;
+            int command;
+        } views[] = {{"Day", ShellCmd::ViewDay},
+                     {"Work Week", ShellCmd::ViewWorkWeek},
+                     {"Week", ShellCmd::ViewWeek},
+                     {"Month", ShellCmd::ViewMonth},
+                     {"Year", ShellCmd::ViewYear}};
+        for (const auto &view : views) {
+            ASSERT_TRUE(Window()->RunCommand(view.command));
+            ASSERT_TRUE(WithDialog<CGoToDateDlg>([&] { Window()->RunCommand(ShellCmd::GoToDate); },
+                                                 [&](CGoToDateDlg &dialog) {
+                                                     auto *field =
+                                                         dialog.findChild<QWidget *>(QStringLiteral("date"));
+                                                     ASSERT_NE(field, nullptr);
+                                                     CEditorFields::SetDate(field, day);
+                                                     PressOk(dialog);
+                                                 }));
+            for (const int step : {0, 1, -1, -1}) {
+                if (step != 0)
+                    ASSERT_TRUE(Window()->RunCommand(step > 0 ? ShellCmd::Next : ShellCmd::Previous));
+                QApplication::processEvents();
+                SCOPED_TRACE(QStringLiteral("%1, %2, step %3")
+                                 .arg(QLatin1String(setting.name), QLatin1String(view.name))
+                                 .arg(step)
+                                 .toStdString());
+                CViewContainer *c = Active();
+                ASSERT_NE(c, nullptr);
+                const CDateTime shownFirst = c->GetFirstShownDate().DatePart();
+                const CDateTime shownEnd = c->GetLastShownDate().DatePart();
+                // What the view should show around the date it shows now.
+                const CDateTime focus = shownFirst + CDateSpan(3.0);
+                CDateTime first, last;
+                std::set<double> marked;
+                switch (view.command) {
+                case ShellCmd::ViewDay:
+                    first = last = shownFirst;
+                    break;
+                case ShellCmd::ViewWorkWeek: {
+                    const CDateTime start = weekStart(focus, setting.firstDay);
+                    EXPECT_EQ(text(shownFirst), text(start)) << "the work week's first date is its week's";
+                    first = start;
+                    while (!IsWorkDate(first))
+                        first = first + CDateSpan(1.0);
+                    last = start + CDateSpan(6.0);
+                    while (!IsWorkDate(last))
+                        last = last - CDateSpan(1.0);
+                    // The columns are the week's work days, in order.
+                    CCalendarViewCtrl *banner =
+                        c->GetFirstView()->GetViewKind() == 2 ? c->GetFirstView() : c->GetSecondView();
+                    ASSERT_NE(banner, nullptr);
+                    std::vector<std::string> columns, workDays;
+                    for (int d = 0; d < 7; ++d)
+                        if (IsWorkDate(start + CDateSpan(double(d))))
+                            workDays.push_back(text(start + CDateSpan(double(d))));
+                    for (int column = 0; column < banner->GetDayCount(); ++column)
+                        columns.push_back(text(banner->GetDayDate(column).DatePart()));
+                    EXPECT_EQ(columns, workDays);
+                    break;
+                }
+                case ShellCmd::ViewWeek:
+                    first = weekStart(focus, setting.fromMonday ? 0 : setting.firstDay);
+                    last = first + CDateSpan(6.0);
+                    EXPECT_EQ(text(shownFirst), text(first));
+                    EXPECT_EQ(text(shownEnd), text(last + CDateSpan(1.0)));
+                    break;
+                case ShellCmd::ViewMonth: {
+                    const CDateTime middle = shownFirst + CDateSpan(15.0);
+                    first = CDateTime(middle.GetYear(), middle.GetMonth(), 1);
+                    last = CDateTime(middle.GetYear(), middle.GetMonth(),
+                                     CDateTime::DaysInMonth(middle.GetYear(), middle.GetMonth()));
+                    EXPECT_EQ(text(shownFirst), text(weekStart(first, setting.firstDay)));
+                    break;
+                }
+                default:
+                    first = CDateTime(shownFirst.GetYear(), 1, 1);
+                    last = CDateTime(shownFirst.GetYear(), 12, 31);
+                    EXPECT_EQ(text(shownFirst), text(first));
+                    break;
+                }
+                // The caption names the period's first and last day (the year alone for a year).
+                const QString caption = InfoTitle();
+                if (view.command == ShellCmd::ViewYear) {
+                    EXPECT_EQ(caption, QString::number(first.GetYear()));
+                    continue;
+                }
+                if (view.command != ShellCmd::ViewMonth) {
+                    EXPECT_TRUE(caption.contains(QString::number(first.GetDay())))
+                        << caption.toStdString() << " for " << text(first);
+                    EXPECT_TRUE(caption.contains(QString::number(last.GetDay())))
+                        << caption.toStdString() << " for " << text(last);
+                }
+                EXPECT_TRUE(caption.contains(FormatDateTime(first, QStringLiteral("%B"))))
+                    << caption.toStdString();
+                EXPECT_TRUE(caption.contains(FormatDateTime(last, QStringLiteral("%B"))))
+                    << caption.toStdString();
+                for (CDateTime d = first; !(last < d); d = d + CDateSpan(1.0))
+                    marked.insert(d.Value());
+                // The navigator shows whole months: of the period, the days it shows.
+                const std::set<double> highlighted = NavigatorHighlights();
+                EXPECT_FALSE(highlighted.empty());
+                for (double d : highlighted)
+                    EXPECT_TRUE(marked.count(d)) << "highlighted " << text(CDateTime(d));
+                for (double d : marked)
+                    EXPECT_TRUE(highlighted.count(d) || !NavigatorShows(CDateTime(d)))
+                        << "not highlighted " << text(CDateTime(d));
+            }
+        }
     }
 }
 
