@@ -52,7 +52,8 @@ void CPrintStyleOptions::Load(IFixedObjectStore *file, bool readOnly, const QStr
         const QString view = GetConstString(ConstName::MDay);
         const bool viewWorkWeek = GetProfileInt(view, QStringLiteral("WW"), 0) != 0;
         const int viewDays = GetProfileInt(view, QStringLiteral("MDN"), 5);
-        daysIndex = flag("WW", viewWorkWeek ? 1 : 0) ? kWorkWeekIndex : std::clamp(value("DIW", viewDays), 2, 14) - 2;
+        daysIndex = flag("WW", viewWorkWeek ? 1 : 0) ? kWorkWeekIndex
+                                                     : std::clamp(value("DIW", viewDays), 2, 14) - 2;
     } else
         daysIndex = 0;
     monthIndex = flag("MO", 1) ? std::clamp(value("SW", 5), 1, 10) : 0;
