@@ -4,6 +4,7 @@
 #include "core/dates/DateRules.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "editing/base/DialogSupport.h"
 #include "output/print/PrintJob.h"
 #include "output/print/PrintTarget.h"
 #include "output/print/StylePageSetup.h"
@@ -67,6 +68,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
                                std::function<bool(int styleId)> available)
     : QDialog(parent), m_model(allStyles, std::move(available)), m_request(request)
 {
+    ApplyReadingOrder(this);
     setWindowTitle(QStringLiteral("Print"));
     auto *layout = new QVBoxLayout(this);
 

@@ -132,6 +132,33 @@ TEST_F(MonthViewTest, CaptionNamesTheMonthOrTheWeeksShown)
     EXPECT_EQ(view.GetCaption(), QStringLiteral("August 2024"));
 }
 
+// Five weeks from late November: the caption names the month of the last day the first row
+// shows and that of the first day the last row shows, whichever weekdays are shown and whichever
+// day starts the week.
+TEST_F(MonthViewTest, TheCaptionOfWeeksNamesTheMonthsOfTheirFirstAndLastRowsWhateverDaysShow)
+{
+    const struct
+    {
+        const char *name;
+        int firstDay;
+        bool work, nonWork;
+        const char *caption;
+    } cases[] = {
+        {"all days, Monday first", 0, true, true, "November 2026 - December 2026"},
+        {"work days, Monday first", 0, true, false, "November 2026 - December 2026"},
+        {"weekends, Monday first", 0, false, true, "November 2026 - December 2026"},
+        {"work days, Sunday first", 6, true, false, "November 2026 - December 2026"},
+        {"work days, Wednesday first", 2, true, false, "December 2026"}, // its first row ends on 1 December
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFirstDayOfWeek(c.firstDay);
+        view.SetVisibleWeekdays(c.work, c.nonWork, true, 5, false);
+        view.SetDate(CDateTime(2026, 11, 25));
+        EXPECT_EQ(view.GetCaption().toStdString(), c.caption);
+    }
+}
+
 TEST_F(MonthViewTest, ArrowKeysMoveInsideTheGridAndPageAtItsEdges)
 {
     view.OnKeyDown(Qt::Key_Right, 0);
