@@ -563,11 +563,10 @@ void CCalendarDocument::WalkBeforeWriting()
     if (!m_file.IsWritingDeferred() || !m_file.UniqueIdsComplete() ||
         m_file.GetFormatVersion() != kCurrentFormatVersion || m_file.GetStorageFile().NeedsKey())
         return;
-    // Room for a run of every record's block and a few more.
-    int events = 0, tasks = 0;
-    m_file.CountItems(CCalendarItem::KindEvent, events);
-    m_file.CountItems(CCalendarItem::KindTask, tasks);
-    CStorageFile::ChainRuns runs(std::size_t(events + tasks) * 5 / 4 + 4096);
+    // Room for as many blocks as the used space can hold, and the few the reads' runs walk twice
+    // where they overlap: only what the runs fill takes memory.
+    const std::uint64_t used = m_file.GetStorageFile().GetBlockSource().usedEnd;
+    CStorageFile::ChainRuns runs(std::size_t(used / StorageLayout::MinBlockSize) + 4096);
     m_openScan = ScanList();
     if (FillMissingUniqueIds(m_openScan, &runs) != S_OK)
         return; // walked again once writing, where what failed is told

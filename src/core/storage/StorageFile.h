@@ -395,11 +395,12 @@ class CStorageFile
             ChainBlock block;
             std::uint32_t prevSize; // the size of the block before, as this block records it
         };
+        // Left as they come in the room (only what is filled takes memory).
         struct Run
         {
-            std::uint32_t start = 0;
-            std::size_t first = 0, count = 0;         // its blocks in m_blocks
-            std::size_t freeFirst = 0, freeCount = 0; // its free blocks' links in m_free
+            std::uint32_t start;
+            std::size_t first, count;         // its blocks in m_blocks
+            std::size_t freeFirst, freeCount; // its free blocks' links in m_free
         };
         std::size_t m_capacity = 0, m_freeCapacity = 0, m_runCapacity = 0;
         std::unique_ptr<RunBlock[]> m_blocks;
