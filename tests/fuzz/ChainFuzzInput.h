@@ -60,8 +60,8 @@ inline const char *CompareWalk(const storage_internal::ChainWalk &one, HRESULT w
 }
 
 // The chain walked as one, in pieces of about pieceBytes side by side, and from the runs that
-// reads of about pieceBytes each walk on their way (some from a block's start, some from a place
-// inside one, overlapping), on the file at the path: the first difference, or null.
+// reads of about pieceBytes each walk on their way (from a block's start or from a place inside
+// one, overlapping), on the file at the path: the first difference, or null.
 inline const char *CompareWalks(const QString &path, std::uint32_t pieceBytes, CWorkerGroup &helpers)
 {
     CStorageFile file;
@@ -82,18 +82,26 @@ inline const char *CompareWalks(const QString &path, std::uint32_t pieceBytes, C
         return nullptr;
     const QByteArray bytes = bytesOf.readAll();
     const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
-    // Room for every run whole: each may walk as many blocks as its bytes hold.
-    const std::size_t spans = (one.blocks.size() + 2) / 3 * 2;
-    CStorageFile::ChainRuns runs(spans * (pieceBytes / StorageLayout::MinBlockSize + 1) * 64 / 63 + 64);
-    for (std::size_t i = 0; i < one.blocks.size(); i += 3) {
-        // From a block's start, and (every other time) from 16 bytes into it.
-        for (const std::uint32_t from : {one.blocks[i].start, one.blocks[i].start + (i % 2 ? 16u : 0u)}) {
-            if (from >= std::uint32_t(bytes.size()))
-                continue;
-            const std::size_t length = std::min<std::size_t>(pieceBytes, std::size_t(bytes.size()) - from);
-            runs.Walk(data + from, from, length, from, end);
-        }
+    // Reads as the open's walk makes them: about pieceBytes each, each beginning at a block's start
+    // about half a read after the one before (so that they overlap), every other one 16 bytes into
+    // that block instead. Room for every run whole: each may walk as many blocks as its bytes hold.
+    std::vector<std::pair<std::uint32_t, std::size_t>> reads;
+    std::size_t roomBlocks = 64;
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < one.blocks.size(); ++i) {
+        if (one.blocks[i].start < next)
+            continue;
+        const std::uint32_t from = one.blocks[i].start + (reads.size() % 2 ? 16u : 0u);
+        if (from >= std::uint32_t(bytes.size()))
+            break;
+        const std::size_t length = std::min<std::size_t>(pieceBytes, std::size_t(bytes.size()) - from);
+        reads.emplace_back(from, length);
+        roomBlocks += length / StorageLayout::MinBlockSize + 1;
+        next = one.blocks[i].start + std::max<std::uint32_t>(pieceBytes / 2, 16);
     }
+    CStorageFile::ChainRuns runs(roomBlocks);
+    for (const auto &[from, length] : reads)
+        runs.Walk(data + from, from, length, from, end);
     storage_internal::ChainWalk fromRuns;
     QString runsProblem;
     const HRESULT byRuns = runs.WalkChain(file, end, fromRuns, runsProblem);
