@@ -1,6 +1,7 @@
 // Tab in an open combo list.
 #include "toolkit/controls/ComboPopupKeys.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QKeyEvent>
