@@ -544,6 +544,7 @@ void CMainWnd::BuildBars()
     connect(m_printPreview.get(), &CPrintPreviewMode::activeChanged, this, [this](bool active) {
         if (m_fullScreenBar)
             m_fullScreenBar->setVisible(!active);
+        UpdateFullScreenRoom();
     });
 }
 
@@ -1094,6 +1095,20 @@ void CMainWnd::CreateFullScreenBar()
     if (!m_printPreview->IsActive())
         bar->show();
     m_fullScreenBar = bar;
+    UpdateFullScreenRoom();
+}
+
+void CMainWnd::UpdateFullScreenRoom()
+{
+    int room = 0;
+    if (m_fullScreenBar && m_fullScreenBar->isVisible()) {
+        // Full screen covers the screen the bar was placed on, also before the window system
+        // has moved the window there.
+        const QScreen *screen = QGuiApplication::screenAt(m_savedGeometry.center());
+        const QRect window = screen ? screen->geometry() : geometry();
+        room = FullScreenTopRoom(m_fullScreenBar->frameGeometry(), window);
+    }
+    setContentsMargins(0, room, 0, 0);
 }
 
 void CMainWnd::DestroyFullScreenBar()
@@ -1102,6 +1117,7 @@ void CMainWnd::DestroyFullScreenBar()
         return;
     WriteProfileInt(Common(), QStringLiteral("FSxy"), PackBarPoint(m_fullScreenBar->pos()));
     delete m_fullScreenBar;
+    UpdateFullScreenRoom();
     // The small bar shares the view commands' actions and gave them its small images: the
     // toolbar puts its own back.
     const int size = ToolbarImageSize();
@@ -1166,6 +1182,16 @@ void CMainWnd::showEvent(QShowEvent *event)
     UpdateItemCount();
 }
 
+void CMainWnd::RefreshLook()
+{
+    m_infoBar->UpdateColors();
+    m_central->SettingsChanged();
+    UpdateInfoBar();
+    update();
+    for (QWidget *child : findChildren<QWidget *>())
+        child->update();
+}
+
 void CMainWnd::changeEvent(QEvent *event)
 {
     CFrameWndEx::changeEvent(event);
@@ -1178,9 +1204,7 @@ void CMainWnd::changeEvent(QEvent *event)
         else
             CMenuLook::Instance().UpdateColors(QApplication::palette(), CMenuLook::Instance().GetOptions(),
                                                screen() ? screen()->geometry().width() : 1920);
-        m_central->SettingsChanged();
-        UpdateInfoBar();
-        update();
+        RefreshLook();
         return;
     }
     if (event->type() != QEvent::WindowStateChange)
