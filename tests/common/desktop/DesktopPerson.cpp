@@ -31,8 +31,7 @@
 #include <functional>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 QString Plain(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -128,7 +127,8 @@ class InputArrivals : public QObject
     static bool IsModifier(int key)
     {
         return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
-               key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R || key == Qt::Key_CapsLock;
+               key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R ||
+               key == Qt::Key_CapsLock;
     }
     quint64 m_lastKeyTime = 0;
     int m_lastKey = 0;
@@ -149,7 +149,6 @@ void WaitForInput(const std::function<bool()> &arrived)
         if (!arrived())
             QThread::msleep(1);
     }
-    if (!arrived()) fprintf(stderr, "DBG-INPUT-TIMEOUT\n");
     // What the input set off: posted events, deferred deletes, a queued command.
     for (int pass = 0; pass < 3; ++pass) {
         QCoreApplication::sendPostedEvents();
@@ -161,11 +160,11 @@ void WaitForInput(const std::function<bool()> &arrived)
 // that is no modifier alone.
 bool PressesAKey(const QString &name)
 {
-    static const QStringList modifiers = {QStringLiteral("shift"), QStringLiteral("ctrl"), QStringLiteral("control"),
-                                          QStringLiteral("alt"),   QStringLiteral("super"), QStringLiteral("meta"),
-                                          QStringLiteral("shift_l"), QStringLiteral("shift_r"),
-                                          QStringLiteral("control_l"), QStringLiteral("control_r"),
-                                          QStringLiteral("alt_l"),   QStringLiteral("alt_r")};
+    static const QStringList modifiers = {
+        QStringLiteral("shift"),     QStringLiteral("ctrl"),    QStringLiteral("control"),
+        QStringLiteral("alt"),       QStringLiteral("super"),   QStringLiteral("meta"),
+        QStringLiteral("shift_l"),   QStringLiteral("shift_r"), QStringLiteral("control_l"),
+        QStringLiteral("control_r"), QStringLiteral("alt_l"),   QStringLiteral("alt_r")};
     return !modifiers.contains(name.section(QLatin1Char('+'), -1).toLower());
 }
 
@@ -189,10 +188,12 @@ void WaitForClick(const QStringList &arguments, QPoint at, int releases, int but
     QString failure;
     if (!RunXdo(arguments, false, &failure))
         ADD_FAILURE() << failure.toStdString();
-    WaitForInput([&] { return arrivals.ReleasesAt(at, from) >= releases; });
+    // The click's time is when the server took it: a window the click opens runs inside the
+    // wait below, and a click on the same spot once that window closed came long after it.
     last.start();
     lastAt = at;
     lastButton = button;
+    WaitForInput([&] { return arrivals.ReleasesAt(at, from) >= releases; });
 }
 } // namespace
 
@@ -257,10 +258,11 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
     // pointer standing still has not seen it arrive. The server takes the moves and the click
     // in turn, so the click lands where the pointer went.
     QStringList args{QStringLiteral("mousemove"), QString::number(p.x() - 4), QString::number(p.y() - 4),
-                     QStringLiteral("mousemove"), QString::number(p.x()), QString::number(p.y()),
+                     QStringLiteral("mousemove"), QString::number(p.x()),     QString::number(p.y()),
                      QStringLiteral("click")};
     if (doubleClick)
-        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
+        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
+             << QStringLiteral("80");
     args << QString::number(button);
     WaitForClick(args, p, doubleClick ? 2 : 1, button);
 }
@@ -359,8 +361,7 @@ void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pa
     Settle(150);
 }
 
-namespace
-{
+namespace {
 QList<QPointer<QWidget>> &LeftUp()
 {
     static QList<QPointer<QWidget>> windows;
@@ -520,8 +521,7 @@ QAbstractButton *DesktopPerson::Button(QWidget &window, const QString &text)
     return nullptr;
 }
 
-namespace
-{
+namespace {
 // The enabled button of the window that takes input, checked as a person would find it.
 QAbstractButton *FindToPress(QWidget &window, const QString &text)
 {
@@ -649,29 +649,38 @@ void DesktopPerson::CloseBox(QWidget *window)
         Settle();
         return;
     }
-    // The title bar is known once the window manager has framed the window.
+    // The frame the window manager draws: Qt learns it as the window moves, and may keep what it
+    // had before the window was framed until the next move. Every window the program opens gets
+    // the same frame, so the frame of another window seen before stands in for a stale one.
+    static QMargins known;
+    const auto margins = [window] {
+        const QRect inner = window->geometry(), outer = window->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
     QElapsedTimer waited;
     waited.start();
-    while (window->geometry().top() - window->frameGeometry().top() <= 4 && waited.elapsed() < kLongWaitMs)
+    while (margins().top() <= 4 && known.top() <= 4 && waited.elapsed() < kLongWaitMs)
         Settle(10);
-    const QRect frame = window->frameGeometry();
-    const int title = window->geometry().top() - frame.top();
-    if (title <= 4) {
+    if (margins().top() > 4)
+        known = margins();
+    if (known.top() <= 4) {
         ADD_FAILURE() << "the window has no title bar: " << TextOf(*window).toStdString();
         return;
     }
+    const QRect frame = window->geometry().marginsAdded(known);
+    const int title = known.top();
     // The window manager's buttons sit square at the right end of the title bar, the close
     // button last.
     const QPoint at(frame.right() - title / 2, frame.top() + title / 2);
     // The window manager takes the click: what reaches the program is the close alone.
     Xdo({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
-         QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-         QStringLiteral("1")});
+         QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
     Settle();
 }
 
-namespace
-{
+namespace {
 QImage Saved(const QImage &image, const QString &name)
 {
     if (!name.isEmpty()) {
@@ -752,8 +761,8 @@ void DesktopPerson::ChooseFromMenu(const QString &text)
     for (QAction *action : menu->actions())
         if (!action->isSeparator())
             entries << action->text();
-    ADD_FAILURE() << "no entry \"" << text.toStdString() << "\" in the menu: "
-                  << entries.join(QStringLiteral(", ")).toStdString();
+    ADD_FAILURE() << "no entry \"" << text.toStdString()
+                  << "\" in the menu: " << entries.join(QStringLiteral(", ")).toStdString();
     menu->close();
 }
 
