@@ -9,14 +9,17 @@
 #include "editing/base/EditingStrings.h"
 #include "output/print/PrintDialogModel.h"
 #include "output/print/PrintDialogQV.h"
+#include "output/print/PrintStyleDlg.h"
 #include "shell/app/DesktopAppFixture.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/options/OptionsDlg.h"
 #include "toolkit/bars/DateFieldFactory.h"
 #include "toolkit/bars/FindBar.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/navigator/DateDropDown.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
+#include "toolkit/sheets/PropertySheetBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +27,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -269,6 +274,51 @@ TEST_F(FieldTypingDesktopTest, SavedFilterNamesAreTypedOrRefused)
     EXPECT_GE(types.FindFilter(QStringLiteral("Works")), 0);
     EXPECT_LT(types.FindFilter(QStringLiteral("Workshop")), 0);
     EXPECT_EQ(types.GetFilterCount(), 2);
+}
+
+// The refusals of the dialogs that check a value at OK, past the editors and the ones above: a
+// print style's Print from time that is no time, and a new item type without a name. Each box
+// gives its field the focus back with what was typed chosen.
+TEST_F(FieldTypingDesktopTest, OtherDialogsRefuseOnTheFieldAndChooseIt)
+{
+    {
+        SCOPED_TRACE("Page Setup, Day: Print from");
+        InDialog(ShellCmd::PageSetupDay, [&](QWidget &d) {
+            ASSERT_NE(dynamic_cast<CPrintStyleDlg *>(&d), nullptr);
+            auto *from = d.findChildren<CTimeComboBox *>().value(0);
+            ASSERT_NE(from, nullptr);
+            Refused(
+                d, from, [&] { FT::Retype(from, QStringLiteral("25:00")); },
+                QStringLiteral("Please specify a valid time."));
+            EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
+        });
+    }
+    {
+        SCOPED_TRACE("Options, Item Types, Create: the name");
+        InDialog(ShellCmd::Options, [&](QWidget &d) {
+            auto *options = dynamic_cast<COptionsDlg *>(&d);
+            ASSERT_NE(options, nullptr);
+            QTabBar *tabs = options->Sheet()->tabBar();
+            DP::Click(tabs, tabs->tabRect(1).center());
+            ASSERT_EQ(options->Sheet()->currentIndex(), 1);
+            const int seen =
+                DP::WhenModal([&] { DP::Click(DP::Button(d, QStringLiteral("Create..."))); },
+                              [&](QWidget &editor) {
+                                  auto *name = Field<QLineEdit>(editor, "name");
+                                  Refused(
+                                      editor, name,
+                                      [&] {
+                                          FT::ClickInto(name);
+                                          DP::Keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+                                      },
+                                      EditingText(EditText::TypeNameMissing));
+                                  FT::Press(editor, QStringLiteral("Cancel"), QStringLiteral("No"));
+                                  return false;
+                              });
+            EXPECT_EQ(seen, 1);
+            EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
+        });
+    }
 }
 
 } // namespace
