@@ -552,7 +552,8 @@ QString FormatDayRange(const CDateTime &first, const CDateTime &last, bool withY
     if (data.longDateOrder == 1)
         return FormatDayMonth(first, true) + QStringLiteral(" - ") + FormatDayMonth(last, true) +
                (withYear ? FormatDateTime(last, QStringLiteral(" %Y")) : QString());
-    return FormatDateTime(first, QStringLiteral("%B %#d")) + FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
+    return FormatDateTime(first, QStringLiteral("%B %#d")) +
+           FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
 }
 
 QString FormatTime(const CDateTime &date)
