@@ -1009,8 +1009,13 @@ void CMainWnd::ShowFromLayout()
 
 void CMainWnd::BringToFront()
 {
-    if (isMinimized())
-        showNormal();
+    // Back as it was before it was minimised: full screen or maximised stays so.
+    if (isMinimized()) {
+        Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
+        if (m_fullScreen)
+            state |= Qt::WindowFullScreen;
+        setWindowState(state);
+    }
     show();
     raise();
     activateWindow();

@@ -346,12 +346,14 @@ void CReminderDlg::ShowInZOrder()
     QWidget *foreground = QApplication::activeWindow();
     const bool foregroundMaximised = foreground && foreground->isMaximized();
     show();
-    // Brought to the top over a main window that fills the screen: the window manager keeps a
-    // full-screen window above every other, "always on top" ones too, but not above its own.
+    // Over a main window that fills the screen whatever the settings: the window manager keeps a
+    // full-screen window above every other, "always on top" ones too, but not above its group's,
+    // and the program's own window never hides a reminder.
     QWidget *main = m_windows.MainWindow();
-    if ((z.raiseOnce || z.topmost || z.activate) && main && main->isVisible() && main->isFullScreen())
+    const bool overFullScreen = main && main->isVisible() && main->isFullScreen();
+    if (overFullScreen)
         SetFullScreenOwner(main);
-    if (z.raiseOnce || z.topmost || z.activate)
+    if (z.raiseOnce || z.topmost || z.activate || overFullScreen)
         raise();
     if (z.activate)
         activateWindow();
@@ -894,38 +896,36 @@ void CReminderDlg::ToggleCollapse()
 
 void CReminderDlg::KeepAbove(QWidget *fullScreenWindow)
 {
-    if (m_closing || !isVisible())
+    if (m_closing || !isVisible() || isMinimized())
         return;
-    // A screen filled anew covers the windows under it, as it covers any other; the ones on
-    // top stay in sight above it. Once it no longer fills the screen each window is its own,
-    // where it stood: above the main window.
-    if (fullScreenWindow) {
-        if (m_topmost && !m_aboveFullScreen)
-            SetFullScreenOwner(fullScreenWindow);
-    } else if (m_aboveFullScreen) {
-        SetFullScreenOwner(nullptr);
-        raise();
-    }
+    if (fullScreenWindow || m_aboveFullScreen)
+        SetFullScreenOwner(fullScreenWindow);
+    raise();
 }
 
 void CReminderDlg::SetFullScreenOwner(QWidget *owner)
 {
     m_aboveFullScreen = owner != nullptr;
 #ifdef TESSIVO_HAVE_XCB
-    // The window manager learns whose the window is from its WM_TRANSIENT_FOR, which Qt gives
-    // only dialogs, and takes a change of it while the window is up.
+    // A window transient for the root window is its group's (ICCCM): the window manager keeps it
+    // above every window of the program, the full-screen one too, yet does not minimise it with
+    // the main window as it would a window transient for that one. Qt gives the property only to
+    // dialogs; the window manager takes a change of it while the window is up. The platform
+    // window's id: the widget's may name one that Qt made anew.
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !windowHandle())
+    if (!connection || !windowHandle() || !owner || !owner->windowHandle()) {
+        if (connection && windowHandle() && !owner) {
+            xcb_delete_property(connection, xcb_window_t(windowHandle()->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
+            xcb_flush(connection);
+        }
         return;
-    const auto self = xcb_window_t(winId());
-    if (owner) {
-        const auto ownerWindow = xcb_window_t(owner->winId());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
-                            XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
-    } else {
-        xcb_delete_property(connection, self, XCB_ATOM_WM_TRANSIENT_FOR);
     }
+    const auto self = xcb_window_t(windowHandle()->winId());
+    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t root = screen ? screen->root : XCB_WINDOW_NONE;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
+                        &root);
     xcb_flush(connection);
 #endif
 }
@@ -934,18 +934,15 @@ void CReminderDlg::ToggleTopmost()
 {
     m_topmost = !m_topmost;
     m_caption.SetTopmost(m_topmost);
-    const QRect geometry = this->geometry();
-    const bool visible = isVisible();
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_topmost); // hides the window
-    setGeometry(geometry);
-    if (visible)
-        show();
-    // Showing it again took its owner from it.
-    if (m_aboveFullScreen) {
-        if (QWidget *main = m_windows.MainWindow())
-            SetFullScreenOwner(main);
-    }
+    // Told to the window manager on the window that is up: setting the widget's flag would make
+    // the window anew, hidden for a moment and shown without its place over the main window.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, m_topmost);
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
+    if (m_topmost)
+        raise();
     update();
 }
 

@@ -72,7 +72,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void StopSound();
     void ToggleCollapse();
     void ToggleTopmost();
-    // The main window fills the screen (null: no longer): a window on top goes with it, as the
+    // The main window was shown, filled the screen or left it (`fullScreenWindow` null when it
+    // does not fill it): the window stands over it again, as the program's own window never
+    // hides a reminder. Over a full-screen window it goes with that window's group, as the
     // window manager keeps only a full-screen window's own windows above it.
     void KeepAbove(QWidget *fullScreenWindow);
     // Runs a caption-menu or caption-button command.
@@ -132,7 +134,8 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void CloseAndActivateNext(bool activate);
     void SetWholeEnabled(bool enabled);
     void SetBlocked(bool blocked);
-    // Makes the window the full-screen main window's own (null: a window of its own again).
+    // Makes the window one of the program's group over the full-screen main window (null: a
+    // window of its own again).
     void SetFullScreenOwner(QWidget *owner);
     void SetCommandsEnabled(bool enabled);
     std::unique_ptr<CItemRef> LoadHolder(bool forEditor, bool &newException, HRESULT &hr);

@@ -11,6 +11,7 @@
 
 #include <QEvent>
 #include <QTimer>
+#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -123,8 +124,19 @@ bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
 
 void CReminderWindows::FollowMainWindow()
 {
+    // Shown, restored, filling the screen or leaving it, the main window comes to the front: the
+    // reminders stand over it again, once the window manager has put it on the screen (raised
+    // before that, they would end under it).
     m_followPending = false;
     QWidget *main = MainWindow();
+    if (main && main->isVisible() && !main->isMinimized() && main->windowHandle() &&
+        !main->windowHandle()->isExposed() && m_followTries < kFollowTries) {
+        ++m_followTries;
+        m_followPending = true;
+        QTimer::singleShot(kFollowRetryMs, this, &CReminderWindows::FollowMainWindow);
+        return;
+    }
+    m_followTries = 0;
     QWidget *fullScreen = main && main->isVisible() && main->isFullScreen() ? main : nullptr;
     for (IReminderWindow *w : GetWindows())
         static_cast<CReminderDlg *>(w)->KeepAbove(fullScreen);

@@ -79,6 +79,10 @@ class CReminderWindows : public QObject, public IReminderWindowHost, public IRem
     std::unique_ptr<IReminderShell> m_programShell;
     std::vector<QPointer<CReminderDlg>> m_windows;
     bool m_followPending = false;
+    // Tries while the main window waits to be put on the screen.
+    static constexpr int kFollowTries = 100;
+    static constexpr int kFollowRetryMs = 30;
+    int m_followTries = 0;
     struct Place
     {
         QString key;

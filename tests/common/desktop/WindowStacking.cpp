@@ -4,6 +4,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QWidget>
+#include <QWindow>
 
 namespace {
 
@@ -17,10 +18,12 @@ QString Run(const QString &program, const QStringList &arguments)
     return QString::fromLocal8Bit(process.readAllStandardOutput());
 }
 
-// The X window the window manager manages for the widget: Qt's own top-level window.
+// The X window the window manager manages for the widget: Qt's platform window, which Qt may
+// have made anew since the widget learnt its id.
 quint64 IdOf(QWidget *window)
 {
-    return window && window->window()->windowHandle() ? quint64(window->window()->winId()) : 0;
+    QWindow *handle = window ? window->window()->windowHandle() : nullptr;
+    return handle ? quint64(handle->winId()) : 0;
 }
 
 } // namespace
