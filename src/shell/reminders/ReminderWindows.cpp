@@ -113,7 +113,15 @@ bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the main window is watched; it may be on its way out here (its hide on deletion).
     const QEvent::Type type = event->type();
-    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
+    // The window manager activates (and raises) a window the program shows some time after it
+    // is on the screen: that first activation is the program's own, not a person's click.
+    if (type == QEvent::Show)
+        m_shownAt.start();
+    const bool ownActivation = type == QEvent::WindowActivate && m_shownAt.isValid() &&
+                               m_shownAt.elapsed() < kOwnActivationMs;
+    if (ownActivation)
+        m_shownAt.invalidate();
+    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide || ownActivation) &&
         !m_followPending) {
         // Once the change is done and the window shows as it now is.
         m_followPending = true;

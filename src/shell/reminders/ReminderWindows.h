@@ -8,6 +8,7 @@
 #include "core/document/ReminderWindowHost.h"
 #include "editing/base/ReminderWindowPort.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -83,6 +84,9 @@ class CReminderWindows : public QObject, public IReminderWindowHost, public IRem
     static constexpr int kFollowTries = 100;
     static constexpr int kFollowRetryMs = 30;
     int m_followTries = 0;
+    // Since the main window was last shown, until its first activation.
+    QElapsedTimer m_shownAt;
+    static constexpr int kOwnActivationMs = 3000;
     struct Place
     {
         QString key;

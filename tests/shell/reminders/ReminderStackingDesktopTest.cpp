@@ -106,6 +106,14 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
             DesktopPerson::Screen(QStringLiteral("reminder-stacking-") + QString(cell).replace(u' ', u'-'));
     }
 
+    // A key on the main window, once it has the keys.
+    void PressOnMainWindow(const QString &key)
+    {
+        DesktopPerson::Activate(Window());
+        ASSERT_TRUE(WaitUntil([&] { return Window()->isActiveWindow(); }));
+        DesktopPerson::Key(key);
+    }
+
     bool MainWindowState(const std::function<bool(CMainWnd &)> &is)
     {
         return WaitUntil([&] { return Window() && is(*Window()); }, 5000);
@@ -144,8 +152,7 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
         ExpectInSight({loose, pinned}, QStringLiteral("normal"));
 
         // Full screen, and one that comes due during it.
-        DesktopPerson::Activate(Window());
-        DesktopPerson::Key(QStringLiteral("F11"));
+        PressOnMainWindow(QStringLiteral("F11"));
         ASSERT_TRUE(MainWindowState([](CMainWnd &w) { return w.isFullScreen(); }));
         DesktopPerson::Activate(Window());
         ExpectInSight({loose, pinned}, QStringLiteral("full screen"));
@@ -182,8 +189,7 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
 
         // In the tray: the main window closed by the window manager's close.
         if (Window()->isFullScreen()) {
-            DesktopPerson::Activate(Window());
-            DesktopPerson::Key(QStringLiteral("F11"));
+            PressOnMainWindow(QStringLiteral("F11"));
             ASSERT_TRUE(MainWindowState([](CMainWnd &w) { return !w.isFullScreen(); }));
         }
         WriteProfileInt(QStringLiteral("Common"), QStringLiteral("X"), 0); // no notice about the tray
