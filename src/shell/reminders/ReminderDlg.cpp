@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -535,6 +536,14 @@ void CReminderDlg::DoSnooze()
     auto warn = [this](const QString &text) {
         m_snoozeCombo->setFocus();
         ShowWarningText(text, this);
+        // The person types the span again at once: the window takes the keys back from the
+        // box, on the field with its text chosen, so that typing replaces it.
+        if (m_closing)
+            return;
+        activateWindow();
+        m_snoozeCombo->setFocus(Qt::OtherFocusReason);
+        if (QLineEdit *edit = m_snoozeCombo->lineEdit())
+            edit->selectAll();
     };
     switch (
         CReminderRules::CheckSnooze(valid, tooLong, span, beforeStart, m_content.occurrenceStart, GetNow())) {

@@ -9,6 +9,7 @@
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/reminders/ReminderTextField.h"
 #include "toolkit/controls/FlatButton.h"
+#include "toolkit/controls/LinkButton.h"
 
 #include <QTemporaryDir>
 
@@ -260,6 +261,35 @@ TEST_F(ReminderDesktopTest, ARefusedOpenBringsTheRemindersBackAtOnceWhereTheyWer
     ASSERT_NE(back, nullptr) << "no reminder until the timers' next round";
     EXPECT_EQ(back->geometry(), where);
     ExpectAnswers(back);
+}
+
+// After a warning about the span, the person types again at once, without a click: the keys go
+// to the snooze field with its text chosen, and Snooze takes the new span. Each warning the
+// window raises over its snooze field in turn: a span that is no duration, one too long, one
+// that would come back too close to the start.
+TEST_F(ReminderDesktopTest, AfterASnoozeWarningTheKeysGoBackToTheSnoozeField)
+{
+    StartProgram(true);
+    QPointer<CReminderDlg> window = ShowReminder(QStringLiteral("Snoozed after warnings"));
+    ASSERT_TRUE(window);
+    DesktopPerson::Activate(window);
+    auto warned = [&](const char *warning) {
+        Answer([&] { DesktopPerson::Click(window->SnoozeButton()); },
+               {{QString::fromLatin1(warning), {}, {}, QStringLiteral("key:Return")}});
+        ASSERT_TRUE(window && window->isVisible());
+    };
+    TypeSnooze(window, QStringLiteral("zzz"));
+    warned("not valid");
+    DesktopPerson::Type(QStringLiteral("400 days"));
+    warned("shorter duration");
+    DesktopPerson::Type(QStringLiteral("10 minutes"));
+    DesktopPerson::Click(window->BeforeStartBox());
+    ASSERT_TRUE(WaitUntil([&] { return window->BeforeStartBox()->IsChecked(); }));
+    TypeSnooze(window, QStringLiteral("10 minutes"));
+    warned("before start");
+    DesktopPerson::Type(QStringLiteral("5 minutes"));
+    DesktopPerson::Click(window->SnoozeButton());
+    EXPECT_TRUE(Gone(window)) << "the snooze did not take the span typed after the warning";
 }
 
 } // namespace
