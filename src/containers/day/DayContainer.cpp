@@ -354,10 +354,6 @@ int CDayContainer::RemoveItemFromViews(std::uint32_t recordId, const CDateTime *
     }
     if (Context().taskPad && Context().taskPad->RemoveTask(recordId))
         result |= ChangedTaskPad;
-    // The list shows its rows anew at once: a row left standing for a task that went would
-    // open the task that took its place.
-    if (notify && (result & ChangedTaskPad))
-        Context().taskPad->Refresh(false);
     if (notify && result) {
         UpdateCountPane();
         GetViewCtrl()->NotifyContainer(kNotifySelectionChanged);
