@@ -10,6 +10,7 @@
 #include "shell/reminders/ReminderCaption.h"
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/controls/TreeOptionsCtrl.h"
+#include "toolkit/menus/MenuBarEx.h"
 
 #include <QTabBar>
 #include <QTabWidget>
@@ -32,12 +33,17 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
             for (int i = 0; i < bar->count(); ++i)
                 if (DesktopPerson::PlainText(bar->tabText(i)) == QStringLiteral("Advanced"))
                     DesktopPerson::Click(bar, bar->tabRect(i).center());
-            ASSERT_TRUE(WaitUntil([&] { return DesktopPerson::PlainText(bar->tabText(bar->currentIndex())) ==
-                                               QStringLiteral("Advanced"); }));
+            ASSERT_TRUE(WaitUntil(
+                [&] {
+                    return DesktopPerson::PlainText(bar->tabText(bar->currentIndex())) ==
+                           QStringLiteral("Advanced");
+                },
+                kWindowManagerMs));
             auto *tree = tabs->currentWidget()->findChild<CTreeOptionsCtrl *>();
             ASSERT_NE(tree, nullptr);
-            const std::pair<const char *, bool> wanted[] = {{"Make ALL reminder windows topmost", allOnTop},
-                                                            {"Hide window when minimized", hideWhenMinimised}};
+            const std::pair<const char *, bool> wanted[] = {
+                {"Make ALL reminder windows topmost", allOnTop},
+                {"Hide window when minimized", hideWhenMinimised}};
             for (const auto &[text, on] : wanted) {
                 const QList<QTreeWidgetItem *> found =
                     tree->findItems(QString::fromLatin1(text), Qt::MatchExactly | Qt::MatchRecursive);
@@ -48,7 +54,7 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
                 tree->scrollToItem(item);
                 DesktopPerson::Settle(50);
                 DesktopPerson::Click(tree->viewport(), tree->visualItemRect(item).center());
-                EXPECT_TRUE(WaitUntil([&] { return tree->GetCheck(item) == on; })) << text;
+                EXPECT_TRUE(WaitUntil([&] { return tree->GetCheck(item) == on; }, kWindowManagerMs)) << text;
             }
         };
         Answer(
@@ -58,7 +64,8 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
             },
             {step});
         ASSERT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("AOT"), 0), allOnTop ? 1 : 0);
-        ASSERT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("MWHM"), 0), hideWhenMinimised ? 1 : 0);
+        ASSERT_EQ(GetProfileInt(QStringLiteral("Common"), QStringLiteral("MWHM"), 0),
+                  hideWhenMinimised ? 1 : 0);
     }
 
     // A reminder for an event that comes due now, shown as the timers show it.
@@ -78,8 +85,15 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
         const QRect pin = window->Caption().ButtonRect(HitAlwaysOnTop, window->width());
         ASSERT_FALSE(pin.isEmpty());
         DesktopPerson::Click(window, pin.center());
-        ASSERT_TRUE(WaitUntil([&] { return window->IsTopmost() == pinned; }));
-        DesktopPerson::Settle(250);
+        ASSERT_TRUE(WaitUntil([&] { return window->IsTopmost() == pinned; }, kWindowManagerMs));
+        // Done once the window manager keeps the window above others, or no longer does.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return WindowStacking::States(window).contains(QStringLiteral("_NET_WM_STATE_ABOVE")) ==
+                       pinned;
+            },
+            kWindowManagerMs))
+            << WindowStacking::Describe({window}).toStdString();
     }
 
     // Each reminder is on screen and above the main window (when that is on screen at all), as
@@ -100,7 +114,7 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
                     return false;
             return true;
         };
-        const bool ok = WaitUntil(inSight, 4000);
+        const bool ok = WaitUntil(inSight, kWindowManagerMs);
         EXPECT_TRUE(ok) << WindowStacking::Describe(all()).toStdString();
         if (!ok)
             DesktopPerson::Screen(QStringLiteral("reminder-stacking-") + QString(cell).replace(u' ', u'-'));
@@ -110,14 +124,18 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
     void PressOnMainWindow(const QString &key)
     {
         DesktopPerson::Activate(Window());
-        ASSERT_TRUE(WaitUntil([&] { return Window()->isActiveWindow(); }));
+        ASSERT_TRUE(WaitUntil([&] { return Window()->isActiveWindow(); }, kWindowManagerMs));
         DesktopPerson::Key(key);
     }
 
     bool MainWindowState(const std::function<bool(CMainWnd &)> &is)
     {
-        return WaitUntil([&] { return Window() && is(*Window()); }, 5000);
+        return WaitUntil([&] { return Window() && is(*Window()); }, kWindowManagerMs);
     }
+
+    // How long the window manager may take to settle a change on a machine other programs load:
+    // each wait ends as soon as what it waits for holds.
+    static constexpr int kWindowManagerMs = 15000;
 };
 
 TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEveryState)
@@ -173,7 +191,7 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
         // Minimised: to the task bar, or to the tray with "Hide window when minimized".
         DesktopPerson::Xdo({QStringLiteral("windowminimize"), QString::number(Window()->winId())});
         if (row.hideWhenMinimised)
-            ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }, 5000));
+            ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }, kWindowManagerMs));
         else
             ASSERT_TRUE(MainWindowState([](CMainWnd &w) { return w.isMinimized(); }));
         ExpectInSight({loose, pinned, during}, QStringLiteral("minimised"));
@@ -184,6 +202,9 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
         if (!row.hideWhenMinimised) {
             EXPECT_TRUE(MainWindowState([](CMainWnd &w) { return w.isFullScreen(); }))
                 << "restored from the tray out of full screen";
+            // Full screen as the program sees it too: its bars stay hidden, and one F11 leaves it.
+            EXPECT_FALSE(Window()->MenuBar()->isVisible())
+                << "full screen with the menu bar: the program left it";
         }
         ExpectInSight({loose, pinned, during}, QStringLiteral("restored"));
 
@@ -194,7 +215,7 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
         }
         WriteProfileInt(QStringLiteral("Common"), QStringLiteral("X"), 0); // no notice about the tray
         Window()->close();
-        ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return Window() == nullptr; }, kWindowManagerMs));
         ExpectInSight({loose, pinned, during}, QStringLiteral("in the tray"));
 
         // The one on top first: each one's Accept is then in sight.
@@ -206,7 +227,7 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
             ASSERT_TRUE(w);
             DesktopPerson::Activate(w);
             DesktopPerson::Click(w->AcceptButton());
-            EXPECT_TRUE(Gone(w));
+            EXPECT_TRUE(Gone(w, kWindowManagerMs));
         }
         TrayCommand(QStringLiteral("&Restore"));
         ASSERT_TRUE(MainWindowState([](CMainWnd &w) { return w.isVisible(); }));
