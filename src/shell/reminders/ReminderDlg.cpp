@@ -347,13 +347,11 @@ void CReminderDlg::ShowInZOrder()
     QWidget *foreground = QApplication::activeWindow();
     const bool foregroundMaximised = foreground && foreground->isMaximized();
     show();
-    // Over a main window that fills the screen whatever the settings: the window manager keeps a
-    // full-screen window above every other, "always on top" ones too, but not above its group's,
-    // and the program's own window never hides a reminder.
+    // The program's own window never hides a reminder, full screen or not, whatever the settings.
+    m_ownedWindow = 0;
+    UpdateOwner();
     QWidget *main = m_windows.MainWindow();
     const bool overFullScreen = main && main->isVisible() && main->isFullScreen();
-    if (overFullScreen)
-        SetFullScreenOwner(main);
     if (z.raiseOnce || z.topmost || z.activate || overFullScreen)
         raise();
     if (z.activate)
@@ -838,6 +836,7 @@ void CReminderDlg::SetBlocked(bool blocked)
     if (blocked == m_blocked)
         return;
     m_blocked = blocked;
+    UpdateOwner();
     m_body->setEnabled(!blocked);
     // The focus left the greyed contents; it comes back to where the window keeps it.
     if (!blocked && m_wholeEnabled && isActiveWindow() && (!focusWidget() || !focusWidget()->isEnabled()))
@@ -903,39 +902,41 @@ void CReminderDlg::ToggleCollapse()
     update();
 }
 
-void CReminderDlg::KeepAbove(QWidget *fullScreenWindow)
+void CReminderDlg::KeepAbove()
 {
-    if (m_closing || !isVisible() || isMinimized())
-        return;
-    if (fullScreenWindow || m_aboveFullScreen)
-        SetFullScreenOwner(fullScreenWindow);
-    raise();
+    if (!m_closing && isVisible())
+        UpdateOwner();
 }
 
-void CReminderDlg::SetFullScreenOwner(QWidget *owner)
+void CReminderDlg::UpdateOwner()
 {
-    m_aboveFullScreen = owner != nullptr;
 #ifdef TESSIVO_HAVE_XCB
-    // A window transient for the root window is its group's (ICCCM): the window manager keeps it
-    // above every window of the program, the full-screen one too, yet does not minimise it with
-    // the main window as it would a window transient for that one. Qt gives the property only to
-    // dialogs; the window manager takes a change of it while the window is up. The platform
-    // window's id: the widget's may name one that Qt made anew.
+    // The window manager keeps a transient window above the windows it is transient for, on every
+    // raise of theirs, full screen included; the program never has to raise it again (which
+    // the window manager may refuse, or take as activating it). A window transient for the root
+    // window is its group's (ICCCM), the program's: above every window of the program, yet not
+    // minimised with the main window, as a window transient for that one is. While a modal
+    // window of the program takes the input, the window is the main window's own, beside that
+    // modal window, which then comes above it as it is raised. Qt gives the property only to
+    // dialogs and takes it off on each show; the window manager takes a change of it while the
+    // window is up. The platform window's id: the widget's may name one that Qt made anew.
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !windowHandle() || !owner || !owner->windowHandle()) {
-        if (connection && windowHandle() && !owner) {
-            xcb_delete_property(connection, xcb_window_t(windowHandle()->winId()), XCB_ATOM_WM_TRANSIENT_FOR);
-            xcb_flush(connection);
-        }
+    if (!connection || !windowHandle())
         return;
-    }
-    const auto self = xcb_window_t(windowHandle()->winId());
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t root = screen ? screen->root : XCB_WINDOW_NONE;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1,
-                        &root);
+    xcb_window_t owner = screen ? screen->root : XCB_WINDOW_NONE;
+    QWidget *main = m_windows.MainWindow();
+    if (m_blocked && main && main->isVisible() && !main->isMinimized() && main->windowHandle())
+        owner = xcb_window_t(main->windowHandle()->winId());
+    const auto self = xcb_window_t(windowHandle()->winId());
+    if (owner == XCB_WINDOW_NONE || (self == m_ownedWindow && owner == m_owner))
+        return;
+    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                        32, 1, &owner);
     xcb_flush(connection);
+    m_ownedWindow = self;
+    m_owner = owner;
 #endif
 }
 

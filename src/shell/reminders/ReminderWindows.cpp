@@ -11,7 +11,6 @@
 
 #include <QEvent>
 #include <QTimer>
-#include <QWindow>
 #include <QWidget>
 #include <algorithm>
 
@@ -113,15 +112,7 @@ bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the main window is watched; it may be on its way out here (its hide on deletion).
     const QEvent::Type type = event->type();
-    // The window manager activates (and raises) a window the program shows some time after it
-    // is on the screen: that first activation is the program's own, not a person's click.
-    if (type == QEvent::Show)
-        m_shownAt.start();
-    const bool ownActivation = type == QEvent::WindowActivate && m_shownAt.isValid() &&
-                               m_shownAt.elapsed() < kOwnActivationMs;
-    if (ownActivation)
-        m_shownAt.invalidate();
-    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide || ownActivation) &&
+    if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
         !m_followPending) {
         // Once the change is done and the window shows as it now is.
         m_followPending = true;
@@ -132,22 +123,9 @@ bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
 
 void CReminderWindows::FollowMainWindow()
 {
-    // Shown, restored, filling the screen or leaving it, the main window comes to the front: the
-    // reminders stand over it again, once the window manager has put it on the screen (raised
-    // before that, they would end under it).
     m_followPending = false;
-    QWidget *main = MainWindow();
-    if (main && main->isVisible() && !main->isMinimized() && main->windowHandle() &&
-        !main->windowHandle()->isExposed() && m_followTries < kFollowTries) {
-        ++m_followTries;
-        m_followPending = true;
-        QTimer::singleShot(kFollowRetryMs, this, &CReminderWindows::FollowMainWindow);
-        return;
-    }
-    m_followTries = 0;
-    QWidget *fullScreen = main && main->isVisible() && main->isFullScreen() ? main : nullptr;
     for (IReminderWindow *w : GetWindows())
-        static_cast<CReminderDlg *>(w)->KeepAbove(fullScreen);
+        static_cast<CReminderDlg *>(w)->KeepAbove();
 }
 
 namespace {

@@ -8,7 +8,6 @@
 #include "core/document/ReminderWindowHost.h"
 #include "editing/base/ReminderWindowPort.h"
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
 #include <QRect>
@@ -80,13 +79,6 @@ class CReminderWindows : public QObject, public IReminderWindowHost, public IRem
     std::unique_ptr<IReminderShell> m_programShell;
     std::vector<QPointer<CReminderDlg>> m_windows;
     bool m_followPending = false;
-    // Tries while the main window waits to be put on the screen.
-    static constexpr int kFollowTries = 100;
-    static constexpr int kFollowRetryMs = 30;
-    int m_followTries = 0;
-    // Since the main window was last shown, until its first activation.
-    QElapsedTimer m_shownAt;
-    static constexpr int kOwnActivationMs = 3000;
     struct Place
     {
         QString key;

@@ -168,6 +168,9 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
         if (!pinned->IsTopmost())
             ClickPin(pinned, true);
         ExpectInSight({loose, pinned}, QStringLiteral("normal"));
+        // The person clicks the main window: it comes to the front, under the reminders.
+        DesktopPerson::Activate(Window());
+        ExpectInSight({loose, pinned}, QStringLiteral("normal, the main window active"));
 
         // Full screen, and one that comes due during it.
         PressOnMainWindow(QStringLiteral("F11"));
