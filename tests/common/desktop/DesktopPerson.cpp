@@ -518,7 +518,8 @@ void DesktopPerson::ChooseFromMenu(const QString &text)
     menu->close();
 }
 
-void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &entries)
+void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &entries,
+                                const std::function<void(QMenu &)> &opened)
 {
     qsizetype next = 0;
     QSet<QMenu *> chosen; // the menus an entry was clicked in (a submenu opens over its menu)
@@ -531,6 +532,8 @@ void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &e
         if (!menu || !menu->isVisible() || chosen.contains(menu))
             return;
         chosen.insert(menu);
+        if (opened)
+            opened(*menu);
         ChooseFromMenu(entries[next++]);
     };
     QTimer::singleShot(25, &looks, look);

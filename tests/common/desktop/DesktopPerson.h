@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QMenu;
 class QWidget;
 
 class DesktopPerson
@@ -79,8 +80,9 @@ class DesktopPerson
     // context menu; the entries named are clicked in turn (a submenu's name, then its entry).
     // The entries are chosen from inside the menu, so a menu that runs its own loop is chosen
     // from as one that only pops up; fails the test when no menu opens or an entry is missing
-    // or grey.
-    static void ContextMenu(QWidget *widget, QPoint at, const QStringList &entries);
+    // or grey. `opened`, when given, looks at each menu as it opens, before its entry is chosen.
+    static void ContextMenu(QWidget *widget, QPoint at, const QStringList &entries,
+                            const std::function<void(QMenu &)> &opened = {});
     // The text a box shows (its message), or the window's title for a dialog.
     static QString TextOf(QWidget &window);
     // Runs `act` and answers each box that comes up meanwhile with its button `answer`; the
