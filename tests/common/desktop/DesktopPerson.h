@@ -99,7 +99,8 @@ class DesktopPerson
     static QImage Shot(QWidget *widget, const QString &name = QString());
 
     // How much of `window` a person sees: the share of its pixels that the screen shows as the
-    // window draws them (1 in full sight, near 0 when another window covers it).
+    // window draws them (1 in full sight, near 0 when another window covers it). Given a widget
+    // inside a window, its own area: below 1 too when the screen still shows what it drew before.
     static double SeenShare(QWidget *window);
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
