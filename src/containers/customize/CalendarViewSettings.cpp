@@ -173,7 +173,10 @@ bool CCalendarViewSettings::Save()
         put("WW", workWeek ? 1 : 0);
     }
     if (m_kind == Kind::Week) {
-        put("WE", weekFromMonday || m_firstDayOfWeek == 0 ? 1 : 0);
+        // With weeks from Monday the box, ticked and greyed, only shows how the week starts: it
+        // is no choice of the person's, and weeks from another day later must not start on Monday.
+        if (m_firstDayOfWeek != 0)
+            put("WE", weekFromMonday ? 1 : 0);
         put("SWD", shadeWeekends ? 1 : 0);
     }
     if (m_kind == Kind::Month) {

@@ -4,6 +4,7 @@
 #include "containers/customize/CustomizeDateNavigatorDlg.h"
 #include "containers/customize/CustomizeParts.h"
 #include "containers/customize/FontSampleRow.h"
+#include "editing/base/DialogSupport.h"
 #include "toolkit/controls/ColorComboBox.h"
 #include "toolkit/controls/LabelStatic.h"
 
@@ -39,6 +40,7 @@ CCalendarViewSettings::Kind CCustomizeCalendarViewDlg::KindOf(int sectionIndex)
 CCustomizeCalendarViewDlg::CCustomizeCalendarViewDlg(int sectionIndex, QWidget *parent)
     : QDialog(parent), m_settings(KindOf(sectionIndex))
 {
+    ApplyReadingOrder(this);
     m_settings.Load();
     setWindowTitle(tr("Customize ") + m_settings.TitleSuffix());
     auto *top = new QVBoxLayout(this);

@@ -5,6 +5,7 @@
 #include "containers/customize/FontSampleRow.h"
 #include "containers/mainbase/MainBasePointers.h"
 #include "containers/mainbase/MainBaseWnd.h"
+#include "editing/base/DialogSupport.h"
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/controls/LabelStatic.h"
 
@@ -17,6 +18,7 @@
 CCustomizeDateNavigatorDlg::CCustomizeDateNavigatorDlg(QWidget *parent)
     : QDialog(parent), m_settings(CCustomizeParts::LookColor(35))
 {
+    ApplyReadingOrder(this);
     m_settings.Load();
     setWindowTitle(tr("Customize Date Navigator"));
     setMinimumWidth(360);

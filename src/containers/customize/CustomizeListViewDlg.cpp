@@ -3,6 +3,7 @@
 
 #include "containers/customize/CustomizeParts.h"
 #include "containers/customize/FontSampleRow.h"
+#include "editing/base/DialogSupport.h"
 #include "toolkit/controls/ColorComboBox.h"
 #include "toolkit/controls/LabelStatic.h"
 
@@ -22,6 +23,7 @@ CListViewSettings::Kind CCustomizeListViewDlg::KindOf(int sectionIndex)
 CCustomizeListViewDlg::CCustomizeListViewDlg(int sectionIndex, FieldChooser chooseFields, QWidget *parent)
     : QDialog(parent), m_settings(KindOf(sectionIndex)), m_chooseFields(std::move(chooseFields))
 {
+    ApplyReadingOrder(this);
     m_settings.Load();
     setWindowTitle(tr("Customize ") + m_settings.TitleSuffix());
     auto *top = new QVBoxLayout(this);

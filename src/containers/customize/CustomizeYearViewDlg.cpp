@@ -3,6 +3,7 @@
 
 #include "containers/customize/CustomizeParts.h"
 #include "containers/customize/FontSampleRow.h"
+#include "editing/base/DialogSupport.h"
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/controls/ColorComboBox.h"
 #include "toolkit/controls/LabelStatic.h"
@@ -17,6 +18,7 @@
 CCustomizeYearViewDlg::CCustomizeYearViewDlg(QWidget *parent)
     : QDialog(parent), m_settings(CCustomizeParts::LookColor(42))
 {
+    ApplyReadingOrder(this);
     m_settings.Load();
     setWindowTitle(tr("Customize Year View"));
     auto *top = new QVBoxLayout(this);

@@ -13,7 +13,6 @@
 #include "core/items/ItemRef.h"
 #include "core/items/TaskItem.h"
 #include "core/system/Profile.h"
-#include "toolkit/navigator/DateNavigatorWnd.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/style/MenuLook.h"
 #include "views/base/CustomWnd.h"
@@ -230,10 +229,15 @@ HRESULT CDayContainer::LoadPeriodItems(bool keepStatus, bool, const CDateTime &d
 
 void CDayContainer::SelectNavigatorDays()
 {
-    // Only a container of the main base window shows its days there; one a print job makes does not.
-    CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator();
-    if (navigator && parentWidget() && parentWidget() == CMainBasePointers::MainBase())
-        navigator->SetSelection(GetFirstShownDate(), 1, m_grid.GetShownDays()); // the days shown, not a whole week
+    // The days the columns show, from the first column's to the last one's: in a work week the
+    // first date is the start of the week, which need not be a work day.
+    IDateNavigatorPort *navigator = Context().navigator;
+    if (!navigator)
+        return;
+    const CDateTime first = m_banner.GetDayDate(0);
+    const CDateTime last = m_banner.GetDayDate(std::max(0, m_banner.GetColumnCount() - 1));
+    const int days = int(std::lround((last - first).GetTotalDays())) + 1;
+    navigator->SetSelection(first, 1, std::max(1, days));
 }
 
 bool CDayContainer::AddItemToView(CItemRef &holder, int select)
@@ -273,6 +277,28 @@ bool CDayContainer::AddItemToView(CItemRef &holder, int select)
         return true;
     }
     return false;
+}
+
+CCalendarViewCtrl *CDayContainer::ShowStoredItem(CItemRef &ref, CCalendarViewCtrl &from)
+{
+    // The view it was typed in dropped its entries of it; the other may hold some too (another
+    // occurrence of a series, whole-day where this one is timed), which come back with the rest.
+    CCalendarViewCtrl &other = &from == &m_grid ? static_cast<CCalendarViewCtrl &>(m_banner) : m_grid;
+    const std::uint32_t id = ref.GetRecordId();
+    if (id != 0)
+        other.RemoveEntriesOfRecord(id);
+    const bool added = AddItemToView(ref, 1);
+    RefreshViews(true);
+    FitBannerRows(m_banner.GetRowCount());
+    if (!added)
+        return nullptr;
+    const auto holds = [id](const CCalendarViewCtrl &view) {
+        for (const auto &e : view.GetEntries())
+            if (e->GetItemRef() == id)
+                return true;
+        return false;
+    };
+    return holds(from) || !holds(other) ? &from : &other;
 }
 
 void CDayContainer::SelectSavedItem(std::uint32_t recordId, const CDateTime &day)

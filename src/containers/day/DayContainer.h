@@ -65,6 +65,9 @@ class CDayContainer : public CMainViewContainer
     // Both views show an event by its occurrences in the grid's days, and nothing else of it.
     bool ShowsOnlyOccurrences() const override { return true; }
     bool AddItemToView(CItemRef &holder, int select) override;
+    // An item typed or renamed in one view goes to the view of its length: the other view's
+    // entries of it go first, both views are laid out and the banner fits its rows.
+    CCalendarViewCtrl *ShowStoredItem(CItemRef &ref, CCalendarViewCtrl &from) override;
     void SelectSavedItem(std::uint32_t recordId, const CDateTime &day) override;
     void OnItemUpdated(CItemRef &holder, bool select) override;
     bool OnItemRescheduled(std::uint32_t recordId, const CDateTime &occurrence, const CDateTime &newStart) override;

@@ -1,6 +1,7 @@
 // The shared part of the preview pane's bars.
 #include "containers/preview/PreviewBar.h"
 
+#include "editing/base/DialogSupport.h"
 #include "editing/base/NotesEdit.h"
 #include "editing/types/ItemTypeEdit.h"
 #include "toolkit/drawing/DrawHelpers.h"
@@ -51,6 +52,8 @@ QFrame *Separator(QWidget *parent)
 
 CPreviewBar::CPreviewBar(QWidget *parent) : QWidget(parent)
 {
+    // The bar reads as the program's boxes do.
+    ApplyReadingOrder(this);
     setAutoFillBackground(true);
     m_grid = new QGridLayout(this);
     // Compact: the pane's default height (201 pixels) holds every row.

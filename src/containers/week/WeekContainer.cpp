@@ -34,7 +34,12 @@ HRESULT CWeekContainer::LoadPeriodItems(bool keepStatus, bool dateGiven, const C
     // Without a date the grid stays on its week and its focused day.
     const CDateTime day = dateGiven && IsUsable(date) ? date : m_view.GetFocusDate();
     m_view.SetDate(IsUsable(day) ? day : GetToday());
-    SyncSidePanes(day, m_view.GetFirstDate(), 7, m_view.GetDayCount());
+    // The navigator marks the days the grid shows. Its weeks start on the program's first day
+    // of the week, the grid's on Monday when "Start week from Monday" is set: then the days,
+    // not the navigator's week that holds them.
+    const CDateTime first = m_view.GetFirstDate();
+    const bool navigatorWeek = CWeekGridCtrl::WeekStartFor(first, false, GetFirstDayOfWeek()) == first;
+    SyncSidePanes(day, first, navigatorWeek ? 7 : 1, m_view.GetDayCount());
     HRESULT hr = CItemLoadingVisitors::LoadScreenEvents(*this);
     if (hr == S_OK)
         hr = CItemLoadingVisitors::LoadScreenTasks(*this, CItemLoadingVisitors::TaskLoad{});

@@ -8,6 +8,7 @@
 #include "editing/base/SectionHeading.h"
 #include "editing/base/TextLengthValidator.h"
 #include "editing/types/ChangeIconDlg.h"
+#include "editing/types/ItemTypeFontDialog.h"
 #include "toolkit/controls/ColorButton.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
@@ -25,6 +26,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -34,12 +36,14 @@ CEditItemTypeDlg::SoundDialogFn &SoundDialog()
     return dialog;
 }
 
-QFont FontOfRecord(const LogFont &lf, int dpi)
+QFont FontOfRecord(const LogFont &lf, int dpi, const QFont &standard)
 {
-    QFont font;
+    QFont font = standard;
     if (!lf.FaceName().isEmpty())
         font.setFamily(lf.FaceName());
-    font.setPointSize(std::max(1, FontPointsFromHeight(lf.height, dpi)));
+    // A record without a size takes the standard size, never one point.
+    if (CItemTypeEditor::HasFontSize(lf))
+        font.setPointSize(std::max(1, FontPointsFromHeight(lf.height, dpi)));
     font.setWeight(lf.weight >= 700 ? QFont::Bold : QFont::Normal);
     font.setItalic(lf.italic != 0);
     font.setUnderline(lf.underline != 0);
@@ -50,8 +54,7 @@ QFont FontOfRecord(const LogFont &lf, int dpi)
 LogFont RecordOfFont(const QFont &font, int dpi, const LogFont &before)
 {
     LogFont lf = before;
-    // The font dialog offers 6 to 24 points.
-    const int points = std::clamp(font.pointSize() > 0 ? font.pointSize() : 9, 6, 24);
+    const int points = font.pointSizeF() > 0 ? int(std::lround(font.pointSizeF())) : 9;
     lf.height = FontHeightFromPoints(points, dpi);
     lf.width = 0;
     lf.weight = font.bold() ? 700 : 400;
@@ -166,6 +169,8 @@ void CEditItemTypeDlg::BuildForm()
     m_ownFont = new QCheckBox(tr("Use custom &font"), this);
     m_ownFont->setObjectName(QStringLiteral("ownFont"));
     m_ownFont->setChecked(checks.ownFont);
+    if (checks.ownFont)
+        StartOwnFont();
     m_fontButton = new QPushButton(tr("Change f&ont..."), this);
     m_fontButton->setObjectName(QStringLiteral("changeFont"));
     look->addWidget(m_ownColors, 0, 0);
@@ -209,7 +214,9 @@ void CEditItemTypeDlg::BuildForm()
         RefreshStates();
         RefreshSample();
     });
-    connect(m_ownFont, &QCheckBox::toggled, this, [this] {
+    connect(m_ownFont, &QCheckBox::toggled, this, [this](bool on) {
+        if (on)
+            StartOwnFont();
         RefreshStates();
         RefreshSample();
     });
@@ -227,9 +234,17 @@ void CEditItemTypeDlg::RefreshStates()
     m_fontButton->setEnabled(m_ownFont->isChecked());
 }
 
+void CEditItemTypeDlg::StartOwnFont()
+{
+    // A type that never had a font of its own starts from the standard font at its size.
+    CItemType &type = m_editor.Type();
+    if (!CItemTypeEditor::HasFontSize(type.GetFont()))
+        type.SetFont(RecordOfFont(font(), Dpi(), LogFont()));
+}
+
 QFont CEditItemTypeDlg::SampleFont() const
 {
-    return m_ownFont->isChecked() ? FontOfRecord(m_editor.Type().GetFont(), Dpi()) : font();
+    return m_ownFont->isChecked() ? FontOfRecord(m_editor.Type().GetFont(), Dpi(), font()) : font();
 }
 
 QString CEditItemTypeDlg::SampleText() const
@@ -297,17 +312,19 @@ void CEditItemTypeDlg::TakeBackColor(COLORREF colour)
 
 void CEditItemTypeDlg::ChooseColor(bool background)
 {
-    CItemTypeEditor::CustomColors custom = CItemTypeEditor::LoadCustomColors();
+    // The custom colours go with this editing: kept from a colour dialog's OK, stored with the
+    // editor's OK, and never from a Cancel of either.
+    CItemTypeEditor::CustomColors &custom = m_editor.Custom();
     for (int i = 0; i < 16; ++i)
         QColorDialog::setCustomColor(i, ToQColor(custom[std::size_t(i)]));
     const CItemType &type = m_editor.Type();
     const COLORREF start = background ? type.GetFillColor() : type.GetTextColor();
     QColorDialog dialog(ToQColor(start), this);
+    dialog.setObjectName(QStringLiteral("colorDialog"));
     if (RunModalDialog(dialog) != QDialog::Accepted)
         return;
     for (int i = 0; i < 16; ++i)
         custom[std::size_t(i)] = FromQColor(QColorDialog::customColor(i));
-    CItemTypeEditor::SaveCustomColors(custom);
     const COLORREF chosen = FromQColor(dialog.selectedColor());
     if (background)
         TakeBackColor(chosen);
@@ -315,18 +332,25 @@ void CEditItemTypeDlg::ChooseColor(bool background)
         TakeTextColor(chosen);
 }
 
-void CEditItemTypeDlg::TakeFont(const QFont &chosen)
+bool CEditItemTypeDlg::TakeFont(const QFont &chosen)
 {
+    // A size the editor does not offer is said, not changed.
+    const QString problem = CItemTypeEditor::FontSizeProblem(int(std::lround(chosen.pointSizeF())));
+    if (!problem.isEmpty()) {
+        ShowWarningText(problem, this);
+        return false;
+    }
     CItemType &type = m_editor.Type();
     type.SetFont(RecordOfFont(chosen, Dpi(), type.GetFont()));
     type.SetFlags(type.GetFlags() | CItemType::kFlagOwnFont);
     m_ownFont->setChecked(true);
     RefreshSample();
+    return true;
 }
 
 void CEditItemTypeDlg::ChangeFont()
 {
-    QFontDialog dialog(SampleFont(), this);
+    CItemTypeFontDialog dialog(SampleFont(), this);
     if (RunModalDialog(dialog) == QDialog::Accepted)
         TakeFont(dialog.selectedFont());
 }

@@ -46,7 +46,8 @@ class CEditItemTypeDlg : public QDialog
     // The colour and font choices as their dialogs return them.
     void TakeTextColor(COLORREF colour);
     void TakeBackColor(COLORREF colour);
-    void TakeFont(const QFont &font);
+    // False, with a word, for a size outside 6 to 24 points: the font stays as it was.
+    bool TakeFont(const QFont &font);
     QString SampleText() const;
 
     void accept() override;
@@ -58,6 +59,7 @@ class CEditItemTypeDlg : public QDialog
     void ChangeIcon();
     void ChooseColor(bool background);
     void ChangeFont();
+    void StartOwnFont();
     void ChangeSound();
     QFont SampleFont() const;
     int Dpi() const;

@@ -1,6 +1,8 @@
 // CItemTypeEdit: a read-only field that shows an item type as a band in the type's colours (a
 // gradient when the screen shows more than 256 colours and "Common"/"UG" is on), with the type's
-// small icon and its name. The preview pane's event and task bars use it.
+// small icon and its name. The preview pane's event and task bars use it. The type's colours
+// and the gradient setting are read whenever the field paints, so a change made in Options
+// shows at once.
 #pragma once
 
 #include "core/lists/ColorRules.h"
@@ -13,26 +15,32 @@ class CItemTypeEdit : public QLineEdit
   public:
     explicit CItemTypeEdit(QWidget *parent = nullptr);
 
-    // Looks the name up in the open file's types: a type with its own colours shows them, any
-    // other the button colours.
+    // Keeps the name to show and repaints; the open file's types say how it looks: a type with
+    // its own colours shows them, any other the button colours.
     void SetItemType(const QString &name);
     const QString &GetItemTypeName() const { return m_name; }
-    int GetTypeIndex() const { return m_index; }
+    // The shown type's place in the open file's types; -1 when there is none of that name.
+    int GetTypeIndex() const;
     bool UsesGradient() const;
     // Off forces the flat background (as a screen of 256 colours or fewer does).
-    void SetGradient(bool on) { m_gradient = on; }
-    COLORREF GetBackColor() const { return m_back; }
-    COLORREF GetTextColor() const { return m_text; }
+    void SetGradient(bool on) { m_gradientAllowed = on; }
+    COLORREF GetBackColor() const { return CurrentLook().back; }
+    COLORREF GetTextColor() const { return CurrentLook().text; }
 
   protected:
     void paintEvent(QPaintEvent *event) override;
 
   private:
-    bool m_gradient = true;
-    bool m_ownColors = false;
-    COLORREF m_text = 0;
-    COLORREF m_back = 0;
-    GradientPair m_shades;
-    int m_index = -1;
+    struct Look
+    {
+        int index = -1;
+        bool ownColors = false;
+        COLORREF text = 0;
+        COLORREF back = 0;
+        GradientPair shades;
+    };
+    Look CurrentLook() const;
+
+    bool m_gradientAllowed = true;
     QString m_name;
 };

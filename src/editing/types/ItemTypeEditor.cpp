@@ -9,7 +9,7 @@
 #include <QFileInfo>
 
 CItemTypeEditor::CItemTypeEditor(const QStringList &typeNames, const CItemType &type, int index)
-    : m_names(typeNames), m_type(type), m_index(index)
+    : m_names(typeNames), m_type(type), m_index(index), m_custom(LoadCustomColors())
 {
 }
 
@@ -58,6 +58,14 @@ void CItemTypeEditor::Apply(const QString &name, const CDateSpan &lead, const It
     m_type.SetFlags(RebuildFlags(m_type.GetFlags(), checks));
     m_type.SetName(name.trimmed());
     m_type.SetFillColor(m_type.GetFillColor()); // renews the gradient pair
+    SaveCustomColors(m_custom);
+}
+
+QString CItemTypeEditor::FontSizeProblem(int points)
+{
+    if (points >= kMinFontPoints && points <= kMaxFontPoints)
+        return {};
+    return QStringLiteral("Size must be between %1 and %2 points.").arg(kMinFontPoints).arg(kMaxFontPoints);
 }
 
 QString CItemTypeEditor::FontSampleText(const LogFont &font, int dpi)

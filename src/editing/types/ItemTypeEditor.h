@@ -29,8 +29,13 @@ class CItemTypeEditor
     static constexpr std::uint32_t kKeptFlags = 0x08 | 0x10 | 0x100;
     using CustomColors = std::array<COLORREF, 16>;
 
+    // The sizes the font choice offers, in points.
+    static constexpr int kMinFontPoints = 6;
+    static constexpr int kMaxFontPoints = 24;
+
     // `typeNames`: the names of the list's types in index order, for the duplicate check;
-    // `index`: the edited type's place in it, -1 for a new type.
+    // `index`: the edited type's place in it, -1 for a new type. The colour dialog's custom
+    // colours are read from the settings.
     CItemTypeEditor(const QStringList &typeNames, const CItemType &type, int index);
 
     CItemType &Type() { return m_type; }
@@ -42,9 +47,18 @@ class CItemTypeEditor
     // 58040 another type's name, case aside).
     int CheckName(const QString &name) const;
     // OK: the lead, the rebuilt flags and the trimmed name go into the record; the gradient
-    // colours follow the background.
+    // colours follow the background; the custom colours are kept in the settings.
     void Apply(const QString &name, const CDateSpan &lead, const ItemTypeChecks &checks);
     static std::uint32_t RebuildFlags(std::uint32_t old, const ItemTypeChecks &checks);
+
+    // The custom colours the colour dialogs of this editing offer and change; they reach the
+    // settings only with OK.
+    CustomColors &Custom() { return m_custom; }
+
+    // Whether a record font names a size; a type that never had a font of its own holds none.
+    static bool HasFontSize(const LogFont &font) { return font.height != 0; }
+    // What is said of a size the font choice does not offer; empty for a size it offers.
+    static QString FontSizeProblem(int points);
 
     // "Face (N pt.)" of a record font at a screen resolution.
     static QString FontSampleText(const LogFont &font, int dpi);
@@ -59,4 +73,5 @@ class CItemTypeEditor
     QStringList m_names;
     CItemType m_type;
     int m_index;
+    CustomColors m_custom;
 };

@@ -1,6 +1,7 @@
 // The import from another data file.
 #include "exchange/datafile/DataFileImport.h"
 
+#include "core/document/CalendarDocument.h"
 #include "core/document/MessagePort.h"
 #include "core/document/PasswordPrompt.h"
 #include "core/items/EventItem.h"
@@ -18,8 +19,10 @@
 #include "exchange/datafile/DataFileCheck.h"
 #include "exchange/datafile/NewDataFileCopy.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QHash>
+#include <QStringList>
 #include <algorithm>
 #include <limits>
 
@@ -44,6 +47,9 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                              CMasterList &categories, IPasswordPrompt *prompt, const CDateTime &now)
 {
     m_counts = Counts();
+    m_leftOut.Clear();
+    m_typesUnread = m_categoriesUnread = false;
+    m_unlisted[0] = m_unlisted[1] = false;
     if (!target.IsOpen() || target.IsReadOnly())
         return HresultFromSystem(SystemError::AccessDenied);
     // Reading a collection while writing into it would never end well.
@@ -59,6 +65,8 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
         source.Close();
         return QV_E_WRONG_PASSWORD;
     }
+    // What the open of a damaged source left out is named with what the walks cannot read.
+    m_leftOut.NoteLeftByOpen(source);
 
     const bool firstFormat = source.GetFormatVersion() == kFirstFormat;
     CBulkWrite batch(target);
@@ -115,6 +123,7 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                 if (!replacing)
                     created.emplace_back(kind, item.GetRecordId());
                 ++(replacing ? m_counts.replaced : m_counts.added);
+                ++(kind == 1 ? m_counts.events : m_counts.tasks);
                 if (m_progress)
                     m_progress(m_counts.added + m_counts.replaced);
                 // A read-only source's walk goes on past quiet codes: the rest is passed over.
@@ -127,8 +136,9 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                 if (stopped)
                     return S_OK;
                 CEventItem event(recordId);
+                // A record that cannot be read is named and passed over; the rest comes.
                 if (const HRESULT load = source.LoadEvent(event); load != S_OK)
-                    return load;
+                    return m_leftOut.PassOver(source, kind, recordId, load);
                 if (event.IsFlag28Set())
                     return S_OK; // a deletion mark, not an item
                 if (firstFormat)
@@ -151,13 +161,18 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                     return S_OK;
                 CTaskItem task(recordId);
                 if (const HRESULT load = source.LoadTask(task); load != S_OK)
-                    return load;
+                    return m_leftOut.PassOver(source, kind, recordId, load);
                 if (task.IsFlag28Set())
                     return S_OK;
                 if (!place(task))
                     return S_OK;
                 return save(task, task.GetRecordId() != 0);
             });
+        if (result != S_OK && !stopped && CCalendarDocument::IsUnreadableRecord(result)) {
+            // The collection itself does not read: what it lists cannot be found, the rest can.
+            m_unlisted[kind == 1 ? 0 : 1] = true;
+            result = S_OK;
+        }
         return result == S_OK && stopped ? QV_E_CANCELLED : result;
     };
 
@@ -179,8 +194,13 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
             }
             if (hr == S_OK && !blob.isEmpty())
                 hr = sourceTypes.ReadBlob(blob, source.GetFormatVersion(), olderList);
-            if (hr == S_OK) {
-                if (!types.CopyTypes(typesBefore, largeBefore, smallBefore) || !types.CopyFilters(filtersBefore))
+            if (CCalendarDocument::IsUnreadableListResult(hr)) {
+                // Damaged: the items came without them, and the open file keeps its own.
+                m_typesUnread = true;
+                hr = S_OK;
+            } else if (hr == S_OK) {
+                if (!types.CopyTypes(typesBefore, largeBefore, smallBefore) ||
+                    !types.CopyFilters(filtersBefore))
                     throw std::bad_alloc();
                 typesTouched = true;
                 for (int i = 0; i < sourceTypes.GetTypeCount(); ++i) {
@@ -193,6 +213,7 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                     sourceTypes.GetTypeIcons(i, large, small);
                     if (!types.AddType(copy, large, small))
                         break;
+                    ++m_counts.itemTypes;
                 }
                 for (int i = 0; i < sourceTypes.GetFilterCount(); ++i) {
                     const CItemFilter *filter = sourceTypes.GetFilter(i);
@@ -224,15 +245,20 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
                     hr = S_OK;
                 }
             }
-            if (hr == S_OK) {
+            if (CCalendarDocument::IsUnreadableListResult(hr)) {
+                m_categoriesUnread = true;
+                hr = S_OK;
+            } else if (hr == S_OK) {
                 if (!categories.CopyTo(categoriesBefore))
                     throw std::bad_alloc();
                 categoriesTouched = true;
                 bool added = false;
                 for (int i = 0; i < sourceCategories.GetCount(); ++i) {
                     const CCategory *entry = sourceCategories.GetAt(i);
-                    if (entry && categories.Find(entry->GetName(), false) < 0)
-                        added = categories.Add(*entry) || added;
+                    if (entry && categories.Find(entry->GetName(), false) < 0 && categories.Add(*entry)) {
+                        added = true;
+                        ++m_counts.categories;
+                    }
                 }
                 if (added && (hr = categories.Save(target)) != S_OK) {
                     categories.SetCategories(categoriesBefore);
@@ -272,8 +298,49 @@ HRESULT CDataFileImport::Run(const QString &sourcePath, int mode, CDataFile &tar
         if (committed != S_OK)
             return committed;
         m_counts = Counts();
+        m_leftOut.Clear();
+        m_typesUnread = m_categoriesUnread = false;
+        m_unlisted[0] = m_unlisted[1] = false;
         return QV_E_CANCELLED;
     }
     const HRESULT committed = batch.Commit();
     return hr != S_OK ? hr : committed;
+}
+
+QString CDataFileImport::ResultsText(const QString &sourcePath) const
+{
+    const QString file = QDir::toNativeSeparators(sourcePath);
+    QString text = QStringLiteral("Import Results:\n\n%1 events and %2 tasks imported from '%3'.")
+                       .arg(m_counts.events)
+                       .arg(m_counts.tasks)
+                       .arg(file);
+    if (m_counts.replaced > 0)
+        text += QStringLiteral("\n%1 of them replaced the items imported before.").arg(m_counts.replaced);
+    if (m_counts.skipped > 0)
+        text += QStringLiteral("\n%1 duplicates not imported.").arg(m_counts.skipped);
+    if (m_counts.itemTypes > 0)
+        text += QStringLiteral("\n%1 item types added.").arg(m_counts.itemTypes);
+    if (m_counts.categories > 0)
+        text += QStringLiteral("\n%1 categories added.").arg(m_counts.categories);
+    if (!IsDamaged())
+        return text;
+    QStringList unread;
+    if (m_unlisted[0])
+        unread << QStringLiteral("Its list of events could not be read whole: the events it lists past the "
+                                 "damage were not imported.");
+    if (m_unlisted[1])
+        unread << QStringLiteral(
+            "Its list of tasks could not be read whole: the tasks it lists past the damage "
+            "were not imported.");
+    if (!m_leftOut.IsEmpty())
+        unread << QStringLiteral("%1 of its events and tasks could not be read and %2 not imported: %3.")
+                      .arg(m_leftOut.Count())
+                      .arg(m_leftOut.Count() == 1 ? QStringLiteral("was") : QStringLiteral("were"),
+                           m_leftOut.Which());
+    if (m_typesUnread)
+        unread << QStringLiteral("Its item types and saved filters could not be read and were not imported.");
+    if (m_categoriesUnread)
+        unread << QStringLiteral("Its category list could not be read and was not imported.");
+    return text + QStringLiteral("\n\nPart of '%1' is damaged. ").arg(file) + unread.join(QLatin1Char(' ')) +
+           QStringLiteral(" Everything else it holds was imported.");
 }

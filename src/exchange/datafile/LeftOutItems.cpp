@@ -27,22 +27,41 @@ HRESULT CLeftOutItems::PassOver(CDataFile &file, int kind, std::uint32_t recordI
 {
     if (load == S_OK || !CCalendarDocument::IsUnreadableRecord(load))
         return load;
+    Note(file, kind, recordId, true);
+    return S_OK;
+}
+
+void CLeftOutItems::NoteLeftByOpen(CDataFile &file)
+{
+    const OpenFindings &found = file.GetOpenFindings();
+    const auto kindOf = [](std::uint32_t id) {
+        return id >= DataFileLayout::TaskCollection ? CCalendarItem::KindTask : CCalendarItem::KindEvent;
+    };
+    // The entry of a lost item names no record that is surely its own: what it names would
+    // name another item.
+    for (const std::uint32_t id : found.lost)
+        Note(file, kindOf(id), id, false);
+    for (const std::uint32_t id : found.hidden)
+        Note(file, kindOf(id), id, true);
+}
+
+void CLeftOutItems::Note(CDataFile &file, int kind, std::uint32_t recordId, bool readSummary)
+{
     if (!m_noted.insert({kind, recordId}).second)
-        return S_OK;
+        return;
     Item item;
     item.kind = kind;
     CItemSummary summary;
-    if (file.LoadSummary(kind, recordId, summary) == S_OK) {
+    if (readSummary && file.LoadSummary(kind, recordId, summary) == S_OK) {
         // A record kept only as a deletion mark was no item the person had.
         if (summary.HasFlag(CCalendarItem::FlagDeleted))
-            return S_OK;
+            return;
         item.series = kind == CCalendarItem::KindEvent && summary.IsRecurring();
         item.when = kind == CCalendarItem::KindEvent ? summary.GetStart() : summary.GetDueDate();
         // A task may have no due date; an event always has its start.
         item.named = kind == CCalendarItem::KindTask || IsCalendarDate(item.when);
     }
     m_items.push_back(item);
-    return S_OK;
 }
 
 void CLeftOutItems::Clear()
@@ -72,10 +91,8 @@ QString CLeftOutItems::UnnamedOf(int kind, int count)
                  : QStringLiteral("%1 tasks whose due dates could not be read either").arg(count);
 }
 
-QString CLeftOutItems::Report(const QString &made, const QString &path) const
+QString CLeftOutItems::Which() const
 {
-    if (IsEmpty())
-        return QString();
     QStringList names;
     int unnamedEvents = 0, unnamedTasks = 0, named = 0;
     for (const Item &item : m_items) {
@@ -90,12 +107,21 @@ QString CLeftOutItems::Report(const QString &made, const QString &path) const
         names << UnnamedOf(CCalendarItem::KindEvent, unnamedEvents);
     if (unnamedTasks > 0)
         names << UnnamedOf(CCalendarItem::KindTask, unnamedTasks);
+    if (names.isEmpty())
+        return QString();
     QString which = names.takeLast();
     if (!names.isEmpty())
         which = names.join(QStringLiteral(", ")) + QStringLiteral(" and ") + which;
+    return which;
+}
+
+QString CLeftOutItems::Report(const QString &made, const QString &path) const
+{
+    if (IsEmpty())
+        return QString();
     return QStringLiteral("%1 '%2' holds everything of the calendar that could be read. %3 of its events and "
                           "tasks could not be read and %4 left out: %5.")
         .arg(made, QDir::toNativeSeparators(path))
         .arg(Count())
-        .arg(Count() == 1 ? QStringLiteral("was") : QStringLiteral("were"), which);
+        .arg(Count() == 1 ? QStringLiteral("was") : QStringLiteral("were"), Which());
 }

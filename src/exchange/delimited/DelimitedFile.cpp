@@ -4,6 +4,7 @@
 #include "core/storage/FileReplace.h"
 #include "core/system/CodePages.h"
 #include "exchange/delimited/OemCodePage.h"
+#include "exchange/delimited/UnmarkedUtf16.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -157,14 +158,20 @@ HRESULT CDelimitedFile::ReadBytes(char *buffer, qsizetype size, qsizetype &got)
 
 HRESULT CDelimitedFile::DetectEncoding(Variant variant)
 {
-    QByteArray head(4, '\0');
-    qsizetype got = 0;
-    HRESULT hr = ReadBytes(head.data(), head.size(), got);
-    if (hr != S_OK)
-        return hr;
-    head.truncate(got);
+    // Enough of the start to tell UTF-16 that has no byte-order mark.
+    QByteArray head(kChunk, '\0');
+    qsizetype got = 0, have = 0;
+    HRESULT hr = S_OK;
+    do {
+        if ((hr = ReadBytes(head.data() + have, head.size() - have, got)) != S_OK)
+            return hr;
+        have += got;
+    } while (got > 0 && have < head.size());
+    head.truncate(have);
     qsizetype skip = 0;
-    const ByteOrderMark mark = FindByteOrderMark(head, &skip);
+    ByteOrderMark mark = FindByteOrderMark(head, &skip);
+    if (mark == ByteOrderMark::None)
+        mark = FindUnmarkedUtf16(head);
     if (mark == ByteOrderMark::Utf8) {
         m_encoding = Encoding::Utf8;
     } else if (mark == ByteOrderMark::Utf16LE) {
@@ -180,16 +187,17 @@ HRESULT CDelimitedFile::DetectEncoding(Variant variant)
         QByteArray chunk(kChunk, '\0');
         bool bad = false;
         for (;;) {
-            if ((hr = ReadBytes(chunk.data(), chunk.size(), got)) != S_OK)
-                return hr;
-            if (got == 0)
-                break;
-            carry.append(chunk.constData(), got);
+            // What is read so far, less a character the next chunk may finish.
             const qsizetype valid = ValidUtf8Prefix(
                 reinterpret_cast<const unsigned char *>(carry.constData()), carry.size(), bad);
             if (bad)
                 break;
             carry.remove(0, valid);
+            if ((hr = ReadBytes(chunk.data(), chunk.size(), got)) != S_OK)
+                return hr;
+            if (got == 0)
+                break;
+            carry.append(chunk.constData(), got);
         }
         if (bad || !carry.isEmpty())
             m_encoding = Encoding::Windows1252;

@@ -885,8 +885,21 @@ bool RecurrenceToRule(const CIcalContext &ctx, const CRecurrencePattern &pattern
             last = start;
         if (allDay) {
             r.until = DateToIcalDate(last);
-        } else if (DateToIcalTime(ctx, last, r.until, true) != 1) {
-            return false;
+        } else {
+            // To the second: in a year of local mean time the zone's offset has seconds, and an
+            // UNTIL cut to the minute would end the series before its last occurrence.
+            CDateTime utc;
+            CDateTime::Parts p;
+            if (!last.IsValid() || !ctx.LocalToUtc(last, utc) || !utc.GetParts(p))
+                return false;
+            r.until = icaltime_null_time();
+            r.until.year = p.year;
+            r.until.month = p.month;
+            r.until.day = p.day;
+            r.until.hour = p.hour;
+            r.until.minute = p.minute;
+            r.until.second = p.second;
+            r.until.zone = icaltimezone_get_utc_timezone();
         }
     }
     return true;

@@ -10,14 +10,16 @@
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
-#include <memory>
 #include <libical/ical.h>
+#include <memory>
 
 class CIcalContext;
 
-// The program's own properties: an item's type and a task's status beyond what VTODO says.
+// The program's own properties: an item's type, a task's status beyond what VTODO says, and a
+// series that shows its age (a birthday), written "1".
 inline constexpr const char *kItemTypeProperty = "X-ZEMBLARSOFT-ITEMTYPE";
 inline constexpr const char *kTaskStatusProperty = "X-ZEMBLARSOFT-TASKSTATUS";
+inline constexpr const char *kCalculateAgeProperty = "X-ZEMBLARSOFT-CALCULATEAGE";
 
 // A component libical gave us, freed with everything it holds.
 struct ComponentFree

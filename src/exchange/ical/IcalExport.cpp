@@ -14,12 +14,14 @@
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalTextWriter.h"
 #include "exchange/ical/IcalTimeZone.h"
+#include "exchange/ical/IcalZoneCheck.h"
 
 #include <QHash>
 #include <climits>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <set>
 
 namespace {
 constexpr std::size_t kMaxExportProblems = 200;
@@ -130,7 +132,9 @@ class CExporter
     QHash<qint64, QByteArray> m_alarms; // a reminder's VALARM by its lead in minutes
     icaltimetype m_now = icaltime_null_time();
     int m_minYear = INT_MAX;
-    int m_maxYear = INT_MIN;
+    int m_maxYear = INT_MIN; // kZoneForever once a series has no end
+    // Years of local times past libical's reckoning of rules: the zone lists their changes.
+    std::set<int> m_farYears;
 };
 
 void CExporter::NotWritten(const CCalendarItem &item, const QString &why)
@@ -171,6 +175,8 @@ bool CExporter::AddTime(const Sink &comp, icalproperty *(*make)(icaltimetype), c
         if (parts.year > 0) {
             m_minYear = qMin(m_minYear, parts.year);
             m_maxYear = qMax(m_maxYear, parts.year);
+            if (parts.year > IcalZoneWork::kLastYear)
+                m_farYears.insert(parts.year);
         }
     }
     comp.Time(make, t, m_tzid.isEmpty() ? nullptr : m_tzid.constData());
@@ -309,6 +315,12 @@ CExporter::Written CExporter::FillEvent(const Sink &comp, const CEventItem &even
             return Written::No;
         }
         comp.Add(icalproperty_new_rrule(rule));
+        // The zone is written for the years the series reaches, which are all to come when it
+        // has no end.
+        if (!m_tzid.isEmpty() && !masterAllDay)
+            m_maxYear =
+                qMax(m_maxYear,
+                     event.GetPattern().HasEndDate() ? event.GetPattern().GetEnd().GetYear() : kZoneForever);
         for (const CRecurrenceException &e : event.GetExceptions())
             if (e.IsDeleted() && !occurrenceTime(e.keyDate, icalproperty_new_exdate)) {
                 why = QStringLiteral("a deleted occurrence cannot be written");
@@ -322,6 +334,11 @@ CExporter::Written CExporter::FillEvent(const Sink &comp, const CEventItem &even
     if (!event.GetItemTypeName().isEmpty()) {
         icalproperty *x = icalproperty_new_x(event.GetItemTypeName().toUtf8().constData());
         icalproperty_set_x_name(x, kItemTypeProperty);
+        comp.Add(x);
+    }
+    if (!ex && event.HasFlag(CCalendarItem::FlagCalculateAge)) {
+        icalproperty *x = icalproperty_new_x("1");
+        icalproperty_set_x_name(x, kCalculateAgeProperty);
         comp.Add(x);
     }
 
@@ -525,12 +542,9 @@ HRESULT CExporter::Run()
     m_sequenceLine = AsText(icalproperty_new_sequence(0));
 
     // Whether local times can carry the zone: a zone that never leaves UTC is written as UTC.
-    {
-        ComponentPtr probe(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
-        const int year = GetNow().GetYear();
-        if (AddLocalTimeZone(m_ctx.LocalZone(), probe.get(), m_tzid, 1900, year + 1) != 1)
-            m_tzid.clear();
-    }
+    m_tzid.clear();
+    if (ZoneLeavesUtc(m_ctx.LocalZone(), 1900, GetNow().GetYear() + 1))
+        m_tzid = m_ctx.LocalZone().id();
 
     std::vector<std::uint32_t> events, tasks;
     HRESULT hr = S_OK;
@@ -566,18 +580,12 @@ HRESULT CExporter::Run()
         const int thisYear = GetNow().GetYear();
         const int first = m_minYear == INT_MAX ? thisYear : m_minYear;
         const int last = qMax(m_maxYear == INT_MIN ? thisYear : m_maxYear, thisYear);
-        ComponentPtr zone(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
         QByteArray tzid;
-        if (AddLocalTimeZone(m_ctx.LocalZone(), zone.get(), tzid, first, last) == 1) {
-            char *text = icalcomponent_as_ical_string_r(zone.get());
-            if (text) {
-                zoneText = text;
-                free(text);
-            }
-        }
+        zoneText = LocalTimeZoneText(m_ctx.LocalZone(), first, last, m_farYears, tzid);
     }
 
-    return CFileReplace::WriteWhole(m_request.path, BuildCalendarHeader() + zoneText + m_body + BuildCalendarFooter());
+    return CFileReplace::WriteWhole(m_request.path,
+                                    BuildCalendarHeader() + zoneText + m_body + BuildCalendarFooter());
 }
 } // namespace
 

@@ -11,6 +11,7 @@
 #include "core/storage/BulkWrite.h"
 #include "core/storage/DataFile.h"
 #include "core/system/CodePages.h"
+#include "exchange/delimited/UnmarkedUtf16.h"
 #include "exchange/ical/IcalConvert.h"
 #include "exchange/ical/IcalLimits.h"
 #include "exchange/ical/IcalZoneCheck.h"
@@ -46,25 +47,8 @@ QByteArray UnfoldedValue(const char *text, qsizetype begin, qsizetype end)
     return colon < 0 ? QByteArray() : line.mid(colon + 1).trimmed();
 }
 
-// UTF-16 without a byte-order mark ("Unicode text" of some programs), told by the zero bytes
-// that the mostly ASCII lines of a calendar put at every other place; None for anything else.
-ByteOrderMark UnmarkedUtf16(const QByteArray &data)
-{
-    const qsizetype pairs = std::min<qsizetype>(data.size(), 1024) / 2;
-    qsizetype little = 0, big = 0;
-    for (qsizetype i = 0; i < pairs; ++i) {
-        const char first = data[2 * i], second = data[2 * i + 1];
-        little += first != 0 && second == 0;
-        big += first == 0 && second != 0;
-    }
-    if (pairs < 2)
-        return ByteOrderMark::None;
-    if (little * 4 >= pairs * 3)
-        return ByteOrderMark::Utf16LE;
-    if (big * 4 >= pairs * 3)
-        return ByteOrderMark::Utf16BE;
-    return ByteOrderMark::None;
-}
+// The start of a file looked at for UTF-16 without a byte-order mark.
+constexpr qsizetype kUnmarkedUtf16Head = 64 * 1024;
 
 // The data without the byte-order marks that start its lines: files joined one after the other,
 // or a line taken from another file, bring them in front of a line that then names no property.
@@ -1022,6 +1006,9 @@ HRESULT CImporter::MapEvent(icalcomponent *comp, icalcomponent *zones, Imported 
         if (m_types)
             event.SetItemTypeIndex(m_types->FindType(event.GetItemTypeName()));
     }
+    // A series' own: a single event keeps no age, as one whose recurrence is removed does not.
+    if (event.IsRecurring() && XPropertyText(comp, kCalculateAgeProperty) == QLatin1String("1"))
+        event.SetFlag(CCalendarItem::FlagCalculateAge, true);
 
     CDateSpan lead;
     if (GetAlarmLeadTime(m_ctx, comp, zones, event.GetStart(), duration, lead) == 1) {
@@ -1498,7 +1485,7 @@ HRESULT ImportIcalFile(const CIcalImportRequest &request, CIcalImportResult *res
     qsizetype mark = 0;
     ByteOrderMark encoding = FindByteOrderMark(data, &mark);
     if (encoding == ByteOrderMark::None)
-        encoding = UnmarkedUtf16(data);
+        encoding = FindUnmarkedUtf16(data.left(kUnmarkedUtf16Head));
     if (encoding == ByteOrderMark::Utf16LE || encoding == ByteOrderMark::Utf16BE) {
         QStringDecoder decode(encoding == ByteOrderMark::Utf16LE ? QStringDecoder::Utf16LE
                                                                  : QStringDecoder::Utf16BE);

@@ -1,13 +1,22 @@
-// The local time zone as a VTIMEZONE: one STANDARD and one DAYLIGHT observance per period in
-// which the zone kept the same yearly rule, over the years the exported items use.
+// The local time zone as a VTIMEZONE: every change of offset over the years the exported items
+// use, each run of years that keeps one yearly rule written as that rule, so that any reader
+// gets the zone's own offset on every day.
 #pragma once
 
 #include <QByteArray>
 #include <QTimeZone>
-#include <libical/ical.h>
+#include <set>
 
-// Fills `vtimezone` (an empty VTIMEZONE) with the zone's TZID (its IANA name) and observances
-// covering firstYear..lastYear; the last rule period stays open-ended. 1 when described; 0 for
-// a zone without a name, or one that never leaves UTC (its times are written in UTC instead).
-int AddLocalTimeZone(const QTimeZone &zone, icalcomponent *vtimezone, QByteArray &tzid, int firstYear,
-                     int lastYear);
+// The last year of a series without end.
+inline constexpr int kZoneForever = 9999;
+
+// Whether times of the zone carry its TZID: it has a name and is off UTC at some time from
+// firstYear through lastYear. A zone that never leaves UTC has its times written in UTC instead.
+bool ZoneLeavesUtc(const QTimeZone &zone, int firstYear, int lastYear);
+
+// The VTIMEZONE text of `zone` (its TZID, the IANA name, also given back in `tzid`) for times from
+// the start of firstYear through lastYear (kZoneForever when a series has no end). `farYears` are
+// years of times past what a reader may work out from the rules (libical stops at a fixed year):
+// their changes are listed as dates besides. Empty for a zone without a name.
+QByteArray LocalTimeZoneText(const QTimeZone &zone, int firstYear, int lastYear,
+                             const std::set<int> &farYears, QByteArray &tzid);

@@ -32,6 +32,13 @@ int ChangesPerYear(const icalrecurrencetype &r)
         CountRuleValues(r.by_set_pos, ICAL_BY_SETPOS_SIZE) > 1)
         return 0;
     int perYear = std::max(1, nMonthDay);
+    // One weekday on days of the month of one sign: at most one of each seven of their span (a
+    // change on "the Sunday of the 2nd to the 8th", as a written zone of ours has it).
+    if (nDay == 1 && nMonthDay > 0 && icalrecurrencetype_day_position(r.by_day[0]) == 0) {
+        const auto [low, high] = std::minmax_element(r.by_month_day, r.by_month_day + nMonthDay);
+        if ((*low > 0) == (*high > 0))
+            perYear = std::min(perYear, (*high - *low) / 7 + 1);
+    }
     if (nDay == 1 && nMonthDay == 0 && nWeekNo == 0 && icalrecurrencetype_day_position(r.by_day[0]) == 0)
         perYear = nMonth == 1 ? 5 : 53; // every such weekday of the month, or of the year
     return perYear <= IcalLimits::kMaxZoneChangesPerYear ? perYear : 0;

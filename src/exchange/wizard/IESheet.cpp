@@ -285,7 +285,7 @@ HRESULT CIESheet::ImportFromOtherFile()
         return CModuleImport::Run(Engine(), c.importPath, c.duplicates, m_document.GetDataFile(),
                                   m_document.GetItemTypes());
     case CIEFileTypes::DataFile: {
-        CDataFileImport import;
+        CDataFileImport &import = m_dataFileImport;
         import.SetProgress(m_progress);
         import.SetCancelled(m_cancelled);
         const HRESULT hr =

@@ -4,6 +4,7 @@
 
 #include "core/dates/DateTime.h"
 #include "core/system/ResultCode.h"
+#include "exchange/datafile/DataFileImport.h"
 #include "exchange/datafile/LeftOutItems.h"
 #include "exchange/delimited/DelimitedExport.h"
 #include "exchange/delimited/DelimitedImport.h"
@@ -123,6 +124,8 @@ class CIESheet : public QWizard
     // The events and tasks the last delimited export or export to a new data file left out:
     // their records could not be read (an iCalendar export's are in its result).
     const CLeftOutItems &GetLeftOut() const { return m_leftOut; }
+    // What the last import from another data file brought and passed over.
+    const CDataFileImport &GetDataFileImport() const { return m_dataFileImport; }
 
     // The choices kept between runs ("ImpExp"), written on Finish.
     void SaveSettings();
@@ -148,6 +151,7 @@ class CIESheet : public QWizard
     CIcalImportResult m_icalResult;
     CIcalExportResult m_icalExportResult;
     CLeftOutItems m_leftOut;
+    CDataFileImport m_dataFileImport;
     CIEStartPage *m_start;
     CIEFileTypePage *m_fileType;
     CIEBrowseFilePage *m_browse;

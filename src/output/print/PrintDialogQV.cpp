@@ -4,6 +4,8 @@
 #include "core/dates/DateRules.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "editing/base/DialogSupport.h"
+#include "output/print/PrintJob.h"
 #include "output/print/PrintTarget.h"
 #include "output/print/StylePageSetup.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
@@ -27,6 +29,7 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -65,6 +68,7 @@ CPrintDialogQV::CPrintDialogQV(bool allStyles, const PrintRequest &request, QWid
                                std::function<bool(int styleId)> available)
     : QDialog(parent), m_model(allStyles, std::move(available)), m_request(request)
 {
+    ApplyReadingOrder(this);
     setWindowTitle(QStringLiteral("Print"));
     auto *layout = new QVBoxLayout(this);
 
@@ -314,13 +318,26 @@ void CPrintDialogQV::OnProperties()
     EnableReminderWindows(true);
     if (ok)
         SetPageChoice(printer.pageLayout().pageSize(),
-                      printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1);
+                      printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1,
+                      printer.pageLayout().margins(QPageLayout::Millimeter));
 }
 
-void CPrintDialogQV::SetPageChoice(const QPageSize &paper, int orientation)
+void CPrintDialogQV::SetPageChoice(const QPageSize &paper, int orientation,
+                                   const std::optional<QMarginsF> &margins)
 {
     m_paper = paper;
     m_orientation = orientation;
+    m_margins = margins;
+}
+
+std::optional<PrintRect> CPrintDialogQV::ChosenMargins() const
+{
+    if (!m_margins)
+        return std::nullopt;
+    // Page units are tenths of a millimetre.
+    const auto units = [](qreal mm) { return int(std::lround(std::max<qreal>(0, mm) * 10)); };
+    return PrintRect{units(m_margins->left()), units(m_margins->top()), units(m_margins->right()),
+                     units(m_margins->bottom())};
 }
 
 void CPrintDialogQV::OnSetup()
@@ -356,6 +373,20 @@ void CPrintDialogQV::ConfigurePrinter(QPrinter &printer) const
     const int orientation = m_orientation > 0 ? m_orientation : storedOrientation;
     if (orientation == 1 || orientation == 2)
         printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
+    // Properties shows the margins the page is printed with: the style's, until others are
+    // typed there.
+    QMarginsF margins;
+    if (m_margins) {
+        margins = *m_margins;
+    } else {
+        QByteArray stored;
+        if (!section.isEmpty())
+            GetProfileBinary(section, QStringLiteral("Margins"), stored);
+        const PrintRect m =
+            CPrintJob::MarginsFromSetting(stored, QLocale().measurementSystem() == QLocale::MetricSystem);
+        margins = QMarginsF(m.left / 10.0, m.top / 10.0, m.right / 10.0, m.bottom / 10.0);
+    }
+    printer.setPageMargins(margins, QPageLayout::Millimeter);
 }
 
 void CPrintDialogQV::Warn(const QString &text, QWidget *focus)

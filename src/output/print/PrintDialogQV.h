@@ -4,10 +4,13 @@
 #pragma once
 
 #include "output/print/PrintDialogModel.h"
+#include "views/print/PrintUnits.h"
 
 #include <QDialog>
+#include <QMarginsF>
 #include <QPageSize>
 #include <functional>
+#include <optional>
 
 class CDatePickerCtrl;
 class QCheckBox;
@@ -57,12 +60,15 @@ class CPrintDialogQV : public QDialog
     void SetItemPerPage(bool on);
     void SetCopies(int copies);
 
-    // Points the printer at the chosen printer or PDF file, with the copies, the paper and the
-    // orientation: those chosen under Properties, else the chosen style's own.
+    // Points the printer at the chosen printer or PDF file, with the copies, the paper, the
+    // orientation and the margins: those chosen under Properties, else the chosen style's own.
     void ConfigurePrinter(QPrinter &printer) const;
-    // What Properties took from the page setup: the paper and the orientation (1 portrait, 2
-    // landscape).
-    void SetPageChoice(const QPageSize &paper, int orientation);
+    // What Properties took from the page setup: the paper, the orientation (1 portrait, 2
+    // landscape) and the margins in millimetres (none: the style's own).
+    void SetPageChoice(const QPageSize &paper, int orientation,
+                       const std::optional<QMarginsF> &margins = std::nullopt);
+    // The margins chosen under Properties, in page units; none until Properties has been used.
+    std::optional<PrintRect> ChosenMargins() const;
 
     // Widgets, for tests.
     QComboBox *StyleCombo() const { return m_style; }
@@ -115,6 +121,7 @@ class CPrintDialogQV : public QDialog
     // invalid size, -1) until Properties has been used.
     QPageSize m_paper;
     int m_orientation = -1;
+    std::optional<QMarginsF> m_margins; // millimetres
     QString m_dataFile;
     // A file the Browse dialog has already asked about replacing.
     QString m_confirmedFile;

@@ -15,6 +15,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QTimer>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         request.style = CPrintRun::kStyleMemo;
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(300);
+    // The margins typed under the dialog's Properties, which the page is then printed with.
+    std::optional<PrintRect> typedMargins;
     const bool toPrinter = direct && !QPrinterInfo::defaultPrinterName().isEmpty();
     if (!toPrinter) {
         // No dialog was asked for only when a printer can take the pages without one.
@@ -199,6 +202,7 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             return;
         }
         dialog.ConfigurePrinter(printer);
+        typedMargins = dialog.ChosenMargins();
     } else {
         printer.setPrinterName(QPrinterInfo::defaultPrinterName());
     }
@@ -214,6 +218,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
     // the style's.
     const std::unique_ptr<CPrintJob> made = source.MakeJob(printer, toPrinter);
     CPrintJob &job = *made;
+    if (typedMargins)
+        job.SetMargins(*typedMargins);
     std::unique_ptr<IPrintProgress> progress =
         Progress() ? Progress()(context.parent) : std::make_unique<CPrintingDialog>(context.parent);
     CCancellableProgress cancellable(*progress);

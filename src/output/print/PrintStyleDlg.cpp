@@ -4,6 +4,7 @@
 #include "core/storage/DataFile.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
+#include "editing/base/DialogSupport.h"
 #include "output/print/PrintFont.h"
 #include "output/print/StylePageSetup.h"
 #include "toolkit/controls/TimeComboBox.h"
@@ -68,6 +69,7 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
                                bool showPreview)
     : QDialog(parent), m_options(styleId), m_file(file)
 {
+    ApplyReadingOrder(this);
     const auto *dataFile = dynamic_cast<const CDataFile *>(file);
     m_options.Load(file, readOnly, dataFile ? dataFile->GetPath() : QString());
     setWindowTitle(m_options.Caption());

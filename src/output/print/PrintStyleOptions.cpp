@@ -2,6 +2,7 @@
 #include "output/print/PrintStyleOptions.h"
 
 #include "core/storage/FixedObjectStore.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Messages.h"
 #include "core/system/Profile.h"
 
@@ -45,9 +46,15 @@ void CPrintStyleOptions::Load(IFixedObjectStore *file, bool readOnly, const QStr
         printFrom = Time{8, 0};
         printTo = Time{17, 0};
     }
-    if (m_styleId == 258)
-        daysIndex = flag("WW", 0) ? kWorkWeekIndex : std::clamp(value("DIW", 5), 2, 14) - 2;
-    else
+    if (m_styleId == 258) {
+        // Until the days are chosen here the style prints what the Multi-day view shows: its
+        // work week, whose days depend on the week's first day and work days, or its days.
+        const QString view = GetConstString(ConstName::MDay);
+        const bool viewWorkWeek = GetProfileInt(view, QStringLiteral("WW"), 0) != 0;
+        const int viewDays = GetProfileInt(view, QStringLiteral("MDN"), 5);
+        daysIndex = flag("WW", viewWorkWeek ? 1 : 0) ? kWorkWeekIndex
+                                                     : std::clamp(value("DIW", viewDays), 2, 14) - 2;
+    } else
         daysIndex = 0;
     monthIndex = flag("MO", 1) ? std::clamp(value("SW", 5), 1, 10) : 0;
     const bool weekdays = flag("VWD", 1);

@@ -2,6 +2,7 @@
 #include "output/print/PrintingDialog.h"
 
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
@@ -27,18 +28,25 @@ CPrintingDialog::CPrintingDialog(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Page"), m_page);
     layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
+    m_cancel = buttons->button(QDialogButtonBox::Cancel);
     layout->addWidget(buttons);
-    connect(buttons, &QDialogButtonBox::rejected, this, [this] { m_cancelled = true; });
+    // Wide enough for its title and a file name beside the labels.
+    setMinimumWidth(320);
+    connect(buttons, &QDialogButtonBox::rejected, this, [this] { Cancel(); });
 }
 
 void CPrintingDialog::Start(const QString &documentName, const QString &printerName, const QString &portText)
 {
     m_cancelled = false;
+    m_cancel->setEnabled(true);
     m_document->setText(documentName);
     m_printer->setText(printerName);
     m_port->setText(portText);
     m_page->clear();
     show();
+    // In front and taking the keys, so that Escape reaches it at once as Cancel.
+    raise();
+    activateWindow();
     QApplication::processEvents();
 }
 
@@ -58,4 +66,23 @@ bool CPrintingDialog::IsCancelled()
 void CPrintingDialog::Finish()
 {
     hide();
+}
+
+void CPrintingDialog::Cancel()
+{
+    // The page being printed is finished; the window goes with the job, so the window it
+    // blocks takes no input before the job has let go of the calendar and the file.
+    m_cancelled = true;
+    m_cancel->setEnabled(false);
+}
+
+void CPrintingDialog::done(int)
+{
+    Cancel();
+}
+
+void CPrintingDialog::closeEvent(QCloseEvent *event)
+{
+    Cancel();
+    event->ignore();
 }

@@ -7,6 +7,7 @@
 #include <QDialog>
 
 class QLabel;
+class QPushButton;
 
 class CPrintingDialog : public QDialog, public IPrintProgress
 {
@@ -18,10 +19,21 @@ class CPrintingDialog : public QDialog, public IPrintProgress
     bool IsCancelled() override;
     void Finish() override;
 
+    // Every way of ending the window (Escape, the program's own ending of what is up) stops the
+    // job as Cancel does; the window stays until the job has ended.
+    void done(int result) override;
+
+  protected:
+    // The window manager's close box too.
+    void closeEvent(QCloseEvent *event) override;
+
   private:
+    void Cancel();
+
     QLabel *m_document = nullptr;
     QLabel *m_printer = nullptr;
     QLabel *m_port = nullptr;
     QLabel *m_page = nullptr;
+    QPushButton *m_cancel = nullptr;
     bool m_cancelled = false;
 };

@@ -195,6 +195,16 @@ CCalendarPageHeader::Layout CCalendarPrintPages::HeaderLayout(const CPageCanvas 
 QFont CCalendarPrintPages::TitleFontFor(const CPageCanvas &canvas, int width) const
 {
     QFont font = m_titleFont;
+    const double size = font.pointSizeF() > 0 ? font.pointSizeF() : 20.0;
+    // One line reads best: a somewhat smaller title on one line before one over two.
+    const double oneLineFloor = std::max(6.0, size * 0.7);
+    for (double points = size; points >= oneLineFloor; points -= 1) {
+        font.setPointSizeF(points);
+        const QString title = m_printer->PageTitle(canvas, font, width);
+        if (!title.contains(QLatin1Char('\n')) && canvas.TextWidth(font, title) <= width)
+            return font;
+    }
+    font.setPointSizeF(size);
     const auto fits = [&] {
         const QStringList lines = m_printer->PageTitle(canvas, font, width).split(QLatin1Char('\n'));
         return std::all_of(lines.begin(), lines.end(),

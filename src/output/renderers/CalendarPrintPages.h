@@ -90,8 +90,9 @@ class CCalendarPrintPages : public IPrintPages
                                              const CDayPageHeader::MiniMeasures &mini) const;
 
   private:
-    // The title's font for a width: the Heading font, or smaller where a line of the title
-    // would not fit.
+    // The title's font for a width: the Heading font; down to 70 % of it where that keeps the
+    // title on one line; else the Heading font over two lines, or smaller where a line of the
+    // title would not fit.
     QFont TitleFontFor(const CPageCanvas &canvas, int width) const;
 
     int m_styleId;

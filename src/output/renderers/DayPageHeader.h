@@ -61,7 +61,8 @@ class CDayPageHeader
                         const CDateTime &last) const;
     static QString RangeTitle(const CDateTime &first, const CDateTime &last);
 
-    static constexpr double kDefaultMiniPoints = 6.5;
+    // The mini calendars' size without a stored "Printing"/"FontC".
+    static constexpr double kDefaultMiniPoints = 8;
 
   private:
     QFont m_miniFont;

@@ -40,8 +40,10 @@ void CDayPrintPages::LoadPrintOptions()
         m_days = 1;
         m_workWeek = false;
     } else {
-        m_workWeek = GetProfileInt(m_section, QStringLiteral("WW"), 0) != 0;
-        m_days = std::clamp(GetProfileInt(m_section, QStringLiteral("DIW"), 5), 2, 14);
+        // The style's days as its options show them, the Multi-day view's until chosen there.
+        m_workWeek = style.daysIndex == CPrintStyleOptions::kWorkWeekIndex;
+        m_days = m_workWeek ? std::clamp(GetProfileInt(m_section, QStringLiteral("DIW"), 5), 2, 14)
+                            : style.daysIndex + 2;
     }
     m_withTasks = GetProfileInt(m_section, QStringLiteral("STDD"), m_withTasks ? 1 : 0) != 0;
     m_withCompleted = GetProfileInt(m_section, QStringLiteral("STC"), m_withCompleted ? 1 : 0) != 0;

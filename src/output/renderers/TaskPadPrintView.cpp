@@ -1,12 +1,18 @@
 // The printed TaskPad column.
 #include "output/renderers/TaskPadPrintView.h"
 
+#include "containers/mainbase/MainBasePointers.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/TaskItem.h"
 #include "core/lists/ActiveFilter.h"
 #include "core/system/Profile.h"
 #include "output/renderers/PageDrawing.h"
 #include "output/renderers/TablePrintCtrl.h"
+#include "views/base/CalendarViewWnd.h"
+#include "views/list/ItemListCtrl.h"
+#include "views/list/ListEntryRules.h"
+
+#include <QCollator>
 
 #include <QPainter>
 #include <algorithm>
@@ -23,6 +29,10 @@ CTaskPadPrintView::Settings CTaskPadPrintView::LoadSettings()
         settings.filter.view = CTaskPadFilter::ViewToday;
         settings.filter.includeNoDue = settings.filter.includeCompleted = settings.filter.dueLaterNeedsStart = true;
     }
+    // The rows come out in the order a person sees them in the TaskPad.
+    if (const auto *window = dynamic_cast<const CCalendarViewWnd *>(CMainBasePointers::TaskPad()))
+        if (const auto *list = dynamic_cast<const CItemListCtrl *>(&window->GetView()))
+            settings.sortId = list->GetSortColumnId(settings.ascending);
     return settings;
 }
 
@@ -69,13 +79,11 @@ void CTaskPadPrintView::Clear()
 
 void CTaskPadPrintView::Sort()
 {
-    std::stable_sort(m_rows.begin(), m_rows.end(), [](const auto &a, const auto &b) {
-        const bool aDue = a->HasFlag(CDisplayItem::FlagHasDue), bDue = b->HasFlag(CDisplayItem::FlagHasDue);
-        if (aDue != bDue)
-            return aDue;
-        if (aDue && a->GetEnd().Value() != b->GetEnd().Value())
-            return a->GetEnd().Value() < b->GetEnd().Value();
-        return a->GetSubject().compare(b->GetSubject(), Qt::CaseInsensitive) < 0;
+    const QCollator collator = ListCollator();
+    const int sortId = m_settings.sortId;
+    const bool ascending = m_settings.ascending;
+    std::stable_sort(m_rows.begin(), m_rows.end(), [&](const auto &a, const auto &b) {
+        return CompareListEntries(*a, *b, sortId, ascending, &collator) < 0;
     });
 }
 

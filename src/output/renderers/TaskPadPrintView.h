@@ -26,9 +26,14 @@ class CTaskPadPrintView
     {
         CTaskPadFilter filter; // view kind and include options
         bool useFilter = false; // "UF": the printed view's filter applies too
+        // The order of the rows: a list column and its direction, "Due Date" first to last
+        // unless the TaskPad on the screen is sorted otherwise.
+        int sortId = 35;
+        bool ascending = true;
     };
     // With "Printing"/"PTPS" on (the default) the on-screen TaskPad's settings, read as the
-    // TaskPad reads them; otherwise Today's Tasks with every include option on.
+    // TaskPad reads them; otherwise Today's Tasks with every include option on. The rows are
+    // sorted as the TaskPad on the screen sorts them, when there is one.
     static Settings LoadSettings();
 
     explicit CTaskPadPrintView(const Settings &settings);
@@ -49,7 +54,7 @@ class CTaskPadPrintView
     bool PassesTaskFilter(const CTaskItem &task) const;
     bool AddTaskIfPasses(const CTaskItem &task);
     void Clear();
-    // Due date first (tasks without one last), then subject.
+    // In the settings' order, as the on-screen TaskPad orders its rows.
     void Sort();
     int GetRowCount() const { return int(m_rows.size()); }
     const CDisplayItem &GetRow(int index) const { return *m_rows[std::size_t(index)]; }

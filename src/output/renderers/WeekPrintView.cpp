@@ -91,12 +91,18 @@ QString CWeekPrintView::PageTitle(const CPageCanvas &canvas, const QFont &font, 
     const QString caption = GetCaption();
     if (canvas.TextWidth(font, caption) <= width)
         return caption;
-    // Too wide for one line: the first and the last day, one a line.
+    // Too wide for one line: the first and the last day, one a line, the dash kept after the
+    // first so the two still read as a range; the caption's own two halves where it has them,
+    // so that nothing of it (the year) is lost.
+    const QString dash = QStringLiteral(" - ");
+    const qsizetype split = caption.indexOf(dash);
+    if (split > 0 && caption.indexOf(dash, split + 1) < 0)
+        return caption.left(split) + QStringLiteral(" -\n") + caption.mid(split + dash.size());
     const CDateTime first = GetWeekStart();
     const CDateTime last = (first + CDateSpan(6.0)).DatePart();
     if (first.GetYear() == last.GetYear())
-        return FormatDayMonth(first, true) + QLatin1Char('\n') + FormatDayMonth(last, true);
-    return FormatLongDate(first) + QLatin1Char('\n') + FormatLongDate(last);
+        return FormatDayMonth(first, true) + QStringLiteral(" -\n") + FormatDayMonth(last, true);
+    return FormatLongDate(first) + QStringLiteral(" -\n") + FormatLongDate(last);
 }
 
 void CWeekPrintView::LayoutForPage(const QRect &area, int lineHeight, TextHeightFn measure)

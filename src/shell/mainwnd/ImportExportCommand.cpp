@@ -283,6 +283,11 @@ void CImportExportCommand::Run()
         // A well-formed calendar with nothing in it is no fault of its format.
         ShowMessageBox(m_parent, true, QStringLiteral("The file holds no events or tasks."),
                        MessageIcon::Information);
+    } else if (engine == CIEFileTypes::DataFile && hr == S_OK) {
+        // What came from the file, and what of a damaged one could not be read, with its name.
+        const CDataFileImport &done = sheet->GetDataFileImport();
+        ShowMessageBox(m_parent, true, done.ResultsText(c.importPath),
+                       done.IsDamaged() ? MessageIcon::Warning : MessageIcon::Information);
     } else if (HandleResult(hr, m_parent) == AfterRun::Results && engine == CIEFileTypes::Delimited) {
         const CImportLog &log = sheet->GetLog();
         const long long skipped = sheet->GetCounts().skipped;

@@ -1198,6 +1198,16 @@ void CMainWnd::showEvent(QShowEvent *event)
     UpdateItemCount();
 }
 
+void CMainWnd::RefreshLook()
+{
+    m_infoBar->UpdateColors();
+    m_central->SettingsChanged();
+    UpdateInfoBar();
+    update();
+    for (QWidget *child : findChildren<QWidget *>())
+        child->update();
+}
+
 void CMainWnd::changeEvent(QEvent *event)
 {
     CFrameWndEx::changeEvent(event);
@@ -1210,9 +1220,7 @@ void CMainWnd::changeEvent(QEvent *event)
         else
             CMenuLook::Instance().UpdateColors(QApplication::palette(), CMenuLook::Instance().GetOptions(),
                                                screen() ? screen()->geometry().width() : 1920);
-        m_central->SettingsChanged();
-        UpdateInfoBar();
-        update();
+        RefreshLook();
         return;
     }
     if (event->type() != QEvent::WindowStateChange)

@@ -73,6 +73,9 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     CToolBarEx *ToolBar() const { return m_toolBar; }
     CCaptionBar *InfoBar() const { return m_infoBar; }
     CItemsStatusBar *StatusBar() const { return m_statusBar; }
+    // The look's colours changed (the pane colours of Options, the desktop's palette): every
+    // part of the window that keeps colours of its own takes them again, and all is repainted.
+    void RefreshLook();
 
     // IMainWindowSink
     void RefreshItemInView(const CCalendarItem &item) override;

@@ -27,11 +27,8 @@ bool CMainWndOptionsTarget::HasWindow() const
 void CMainWndOptionsTarget::RefreshPaneColors()
 {
     CMenuLook::Instance().UpdateColors(QApplication::palette(), LookOptions::FromProfile());
-    if (CMainWnd *window = Window()) {
-        window->update();
-        for (QWidget *child : window->findChildren<QWidget *>())
-            child->update();
-    }
+    if (CMainWnd *window = Window())
+        window->RefreshLook();
 }
 
 void CMainWndOptionsTarget::LayOutPanes()
@@ -61,5 +58,9 @@ void CMainWndOptionsTarget::RefreshViews()
         // The views keep what they read of the options: working hours, task colours.
         window->CentralArea().ReloadViewOptions();
         window->RefreshViews(true, true);
+        // What shows item types without being reloaded (the details pane's type field) reads
+        // the types and their gradient as it paints.
+        for (QWidget *child : window->findChildren<QWidget *>())
+            child->update();
     }
 }

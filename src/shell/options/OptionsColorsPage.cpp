@@ -21,10 +21,11 @@ bool ChooseWithDialog(QWidget *parent, COLORREF &colour, COptionsColorsModel::Cu
         QColorDialog::setCustomColor(i, ToQColor(custom[std::size_t(i)]));
     const QColor chosen =
         QColorDialog::getColor(ToQColor(colour), parent, QString(), QColorDialog::DontUseNativeDialog);
-    for (int i = 0; i < COptionsColorsModel::kCustomColorCount; ++i)
-        custom[std::size_t(i)] = FromQColor(QColorDialog::customColor(i));
+    // A cancelled dialog leaves the custom colours as they were.
     if (!chosen.isValid())
         return false;
+    for (int i = 0; i < COptionsColorsModel::kCustomColorCount; ++i)
+        custom[std::size_t(i)] = FromQColor(QColorDialog::customColor(i));
     colour = FromQColor(chosen);
     return true;
 }

@@ -91,7 +91,7 @@ class CReminderContent
 
     bool ownFont = false;
     QString fontFace;
-    int fontPoints = 0;
+    int fontPoints = 0; // 0: the type's font names no size, the standard one is used
     bool fontBold = false;
     bool fontItalic = false;
 

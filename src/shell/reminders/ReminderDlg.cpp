@@ -260,8 +260,13 @@ void CReminderDlg::Fill(const CCalendarItem &item)
     m_open->setEnabled(m_windows.Shell().CanOpenItem(m_content.kind));
 
     if (m_content.ownFont) {
-        QFont font(m_content.fontFace);
-        font.setPointSize(std::max(1, m_content.fontPoints));
+        QFont font = this->font();
+        if (!m_content.fontFace.isEmpty())
+            font.setFamily(m_content.fontFace);
+        // A type's font without a size (as one written with only the box ticked) keeps the
+        // standard size rather than shrinking the subject to a dash.
+        if (m_content.fontPoints > 0)
+            font.setPointSize(m_content.fontPoints);
         font.setBold(m_content.fontBold);
         font.setItalic(m_content.fontItalic);
         m_subject->setFont(font);

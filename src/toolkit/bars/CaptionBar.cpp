@@ -102,10 +102,6 @@ CCaptionBar::CCaptionBar(CCommandTable &table, QWidget *parent) : QWidget(parent
     titleFont.setBold(true);
     m_title->setFont(titleFont);
     m_title->setTextFormat(Qt::PlainText);
-    const auto &colours = CMenuLook::Instance().GetColors();
-    QPalette palette = m_title->palette();
-    palette.setColor(QPalette::WindowText, ToQColor(colours.captionText));
-    m_title->setPalette(palette);
 
     m_filterToolbar = new CToolBarEx(table, QString(), this);
     m_filterToolbar->setToolButtonStyle(Qt::ToolButtonTextOnly);
@@ -122,7 +118,6 @@ CCaptionBar::CCaptionBar(CCommandTable &table, QWidget *parent) : QWidget(parent
         button->setPopupMode(QToolButton::InstantPopup);
         button->setMenu(m_filterMenu);
         button->setFont(subtitle);
-        button->setPalette(palette);
         button->installEventFilter(this);
     }
 
@@ -130,8 +125,7 @@ CCaptionBar::CCaptionBar(CCommandTable &table, QWidget *parent) : QWidget(parent
     for (int id : {kCmdHiddenItems, kCmdPrevious, kCmdToday, kCmdNext, kCmdNavigatorBar, kCmdFind})
         m_viewToolbar->AddOwnCommand(id);
     m_viewToolbar->SetImageBitmap(DrawViewToolbarStrip(), QSize(16, 16));
-    for (CToolBarEx *bar : {m_filterToolbar, m_viewToolbar})
-        bar->setProperty(CMenuLookStyle::kBarColour, ToQColor(colours.captionBackground));
+    UpdateColors();
     setMinimumHeight(30);
     SetViewMode(1);
 }
@@ -174,6 +168,29 @@ bool CCaptionBar::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+void CCaptionBar::UpdateColors()
+{
+    const auto &colours = CMenuLook::Instance().GetColors();
+    const QColor text = ToQColor(colours.captionText);
+    QPalette palette = m_title->palette();
+    palette.setColor(QPalette::WindowText, text);
+    m_title->setPalette(palette);
+    if (QToolButton *button = FilterButton()) {
+        // The filter's name stands on the bar's own background: it takes the bar's text colour.
+        QPalette p = button->palette();
+        p.setColor(QPalette::WindowText, text);
+        p.setColor(QPalette::ButtonText, text);
+        button->setPalette(p);
+    }
+    for (CToolBarEx *bar : {m_filterToolbar, m_viewToolbar}) {
+        bar->setProperty(CMenuLookStyle::kBarColour, ToQColor(colours.captionBackground));
+        bar->update();
+        for (QWidget *child : bar->findChildren<QWidget *>())
+            child->update();
+    }
+    update();
 }
 
 void CCaptionBar::SetTitle(const QString &text)

@@ -60,6 +60,9 @@ class CCaptionBar : public QWidget
     QLabel *TitleLabel() const { return m_title; }
     // Lays the parts out again for the present size.
     void Relayout();
+    // Takes the look's caption-bar colours again (after the pane colours or the desktop's
+    // colours changed): the title, the filter button and both toolbars' background.
+    void UpdateColors();
 
   signals:
     // The filter menu is about to show: the owner fills in the item types, categories and filters.

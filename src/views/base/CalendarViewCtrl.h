@@ -396,6 +396,8 @@ class CCalendarViewCtrl
     void SetCapture(bool on);
     // The selection becomes the entry's occurrence alone, focused.
     void SelectOnly(int index);
+    // The cell under the point (when there is one) becomes the current cell, the anchor with it.
+    void FocusCellUnder(const QPoint &point);
     void BeginDrag(int mode);
     void StartOleDrag(const QPoint &point);
     void RemovePreviews();

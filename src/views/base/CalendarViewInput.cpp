@@ -178,9 +178,9 @@ void CCalendarViewCtrl::OnLeftDown(const QPoint &point, int modifiers)
         } else {
             SelectOnly(index);
         }
-        const int cell = CellFromPoint(point);
-        if (cell >= 0)
-            SetCurrentCell(cell);
+        // The anchor follows: a range chosen before would otherwise stretch to the item and
+        // outlive a drag of it (and a letter typed then makes an item over all of it).
+        FocusCellUnder(point);
         if (m_host)
             m_host->UpdateWindow();
         SetCapture(true);
@@ -193,9 +193,7 @@ void CCalendarViewCtrl::OnLeftDown(const QPoint &point, int modifiers)
         if (!GetEntry(index))
             return;
         SelectOnly(index);
-        const int cell = CellFromPoint(point);
-        if (cell >= 0)
-            SetCurrentCell(cell);
+        FocusCellUnder(point);
         if (m_host)
             m_host->UpdateWindow();
         m_buttonDownPoint = point;
@@ -206,6 +204,14 @@ void CCalendarViewCtrl::OnLeftDown(const QPoint &point, int modifiers)
     default:
         break;
     }
+}
+
+void CCalendarViewCtrl::FocusCellUnder(const QPoint &point)
+{
+    const int cell = CellFromPoint(point);
+    if (cell >= 0)
+        SetCurrentCell(cell);
+    m_anchorCell = m_currentCell;
 }
 
 void CCalendarViewCtrl::OnMouseMove(const QPoint &point)
@@ -342,7 +348,9 @@ void CCalendarViewCtrl::OnDragTrack(const QPoint &point)
     if (drag->mode == CDragState::ModeResizeStart) {
         const CDateTime newStart = GetDayDate(m_currentCell);
         if (newStart > end) {
+            // Back to the end's cell, the anchor with it: the drag leaves no range chosen.
             SetCurrentCell(CellFromDate(end));
+            m_anchorCell = m_currentCell;
             DrawCellRange();
             if (banner)
                 return;
@@ -356,6 +364,7 @@ void CCalendarViewCtrl::OnDragTrack(const QPoint &point)
         const CDateTime newEnd = GetDayDate(m_currentCell) + GetCellSpan(m_currentCell);
         if (newEnd <= start) {
             SetCurrentCell(CellFromDate(start));
+            m_anchorCell = m_currentCell;
             DrawCellRange();
             if (banner)
                 return;
@@ -1065,7 +1074,8 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
         m_container->AddItemToView(ref, 0);
     CItemRef &shown = split ? instance : ref;
     const CDateTime occurrence = split ? CDateTime::Null() : edited.GetOccurrenceDate();
-    if (m_container->AddItemToView(shown, 1)) {
+    CCalendarViewCtrl *const shownIn = m_container->ShowStoredItem(shown, *this);
+    if (shownIn == this) {
         int index = FindEntry(shown.GetRecordId(), occurrence);
         for (int i = 0; index < 0 && split && i < GetEntryCount(); ++i)
             if (GetEntry(i)->GetItemRef() == shown.GetRecordId())
@@ -1075,7 +1085,7 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
             SetOccurrenceState(e->GetItemRef(), at, CDisplayItem::StateFocusSelected, CDisplayItem::StateFocusSelected, true);
             m_focusedEntry = FindEntry(shown.GetRecordId(), at);
         }
-    } else if (m_host) {
+    } else if (!shownIn && m_host) {
         m_host->ShowWarning(kIdsHiddenByFilter);
     }
     if (isTask)

@@ -70,6 +70,14 @@ class IViewContainer : public INotifyTarget
                            CDragState &drag) = 0;
     // Adds the item to the view when it passes the filter; false when it is not shown.
     virtual bool AddItemToView(CItemRef &ref, int flag) = 0;
+    // An item the view `from` stored itself (typed into it, or renamed in place), its entries
+    // there already gone: shown again, selected, where it belongs (a container of two views may
+    // put it into the other one), with what changed laid out. The view that shows it; null when
+    // none does (the filter hides it).
+    virtual CCalendarViewCtrl *ShowStoredItem(CItemRef &ref, CCalendarViewCtrl &from)
+    {
+        return AddItemToView(ref, 1) ? &from : nullptr;
+    }
     virtual void UpdateCountPane() = 0;
     // Reloads the view (after a paste, a drop or a resize).
     virtual void Refresh() = 0;

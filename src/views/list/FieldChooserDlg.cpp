@@ -1,6 +1,7 @@
 // The Field Chooser window.
 #include "views/list/FieldChooserDlg.h"
 
+#include "core/system/ReadingOrder.h"
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -12,6 +13,8 @@ CFieldChooserDlg::CFieldChooserDlg(const std::vector<int> &available, const std:
                                    QWidget *parent)
     : QDialog(parent), m_available(available), m_defaults(defaults)
 {
+    if (IsRightToLeftReading())
+        setLayoutDirection(Qt::RightToLeft);
     setWindowTitle(QStringLiteral("Field Chooser"));
     auto *layout = new QVBoxLayout(this);
     auto *label = new QLabel(QStringLiteral("&Check the fields to make visible in this view"), this);

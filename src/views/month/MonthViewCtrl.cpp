@@ -177,9 +177,12 @@ QString CMonthViewCtrl::GetCaption() const
         return FormatDateTime(m_model.GetAnchorDate(), QStringLiteral("%B %Y"));
     const int cells = m_model.CellCount();
     CDateTime first = GetDayDate(0), last = GetDayDate(cells - 1);
-    if (m_model.GetRows() > 4 && cells >= 13) {
-        first = GetDayDate(6);
-        last = GetDayDate(cells - 7);
+    if (m_model.GetRows() > 4) {
+        // The last day the first row shows and the first day the last row shows: with weekdays
+        // left out a row has fewer cells than seven.
+        const int columns = m_model.GetColumns();
+        first = GetDayDate(columns - 1);
+        last = GetDayDate(cells - columns);
     }
     QString caption = FormatDateTime(first, QStringLiteral("%B %Y"));
     if (first.GetMonth() != last.GetMonth() || first.GetYear() != last.GetYear())

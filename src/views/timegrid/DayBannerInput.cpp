@@ -10,9 +10,6 @@
 
 #include <algorithm>
 
-namespace {
-} // namespace
-
 void CDayBannerCtrl::OnLeftDown(const QPoint &point, int modifiers)
 {
     if (IsCornerPoint(point)) {
@@ -135,11 +132,13 @@ void CDayBannerCtrl::BuildDragRecords()
     CDragState *drag = CDragState::Current();
     if (!drag || drag->sourceView == this)
         return;
-    // Items from another view land on the banner's first day, events one day long; the drop
-    // column then moves them from there.
+    // Items from another view land on the day of the first column, events one day long; the
+    // drop column then moves them from there. In a work week that day need not be the first
+    // date, which is the start of the week.
+    const CDateTime firstColumnDay = GetDayDate(0);
     for (CDragItem &item : drag->dragItems) {
-        item.start = m_firstDate;
-        item.movedStart = m_firstDate;
+        item.start = firstColumnDay;
+        item.movedStart = firstColumnDay;
         if (item.kind == CDisplayItem::KindEvent)
             item.duration = CDateSpan(1.0);
     }

@@ -208,7 +208,10 @@ QRect CDayViewCtrl::GetLabelColumnRect() const
 int CDayViewCtrl::CellFromDate(const CDateTime &date, int *flags) const
 {
     bool exact = false, outside = false;
-    const int cell = m_grid.CellFromDate(date, &exact, &outside);
+    // On paper the cells are days; on screen they are the columns, which in a work week are
+    // not the days from the first date.
+    const int cell = m_printing ? m_grid.CellFromDate(date, &exact, &outside)
+                                : m_grid.ColumnCellFromDate(date, &exact, &outside);
     if (flags)
         *flags = (exact ? 1 : 0) | (outside ? 2 : 0);
     return cell;
@@ -325,8 +328,10 @@ void CDayViewCtrl::LayoutEntries()
 
 QString CDayViewCtrl::GetCaption() const
 {
-    const CDateTime first = m_grid.FirstDate();
-    const CDateTime last = first + CDateSpan(double(std::max(1, m_grid.GetShownDays()) - 1));
+    // The days of the first and the last column: in a work week the first date is the start of
+    // the week, which need not be shown.
+    const CDateTime first = m_grid.GetDayDate(0).DatePart();
+    const CDateTime last = m_grid.GetDayDate((m_grid.ColumnCount() - 1) * m_grid.RowsPerDay()).DatePart();
     if (m_grid.ColumnCount() == 1)
         return FormatLongDate(first);
     const LocaleDateData &data = GetLocaleDateData();

@@ -279,6 +279,9 @@ void CDayViewCtrl::StartItemByTyping(QChar ch)
     Refresh(true);
     m_focusedEntry = FindEntry(0, start);
     EnsureEntryVisible(m_focusedEntry);
+    // The new item takes the chosen cells: none stay chosen, also when it turns out to be one
+    // of the banner's (a whole day, or a day and more).
+    m_anchorCell = m_currentCell;
     InvalidateRange(-1, m_currentCell, true);
     InvalidateAll();
     if (BeginInPlaceEdit() && m_host)

@@ -233,6 +233,31 @@ int CTimeGridLayout::CellFromDay(const CDateTime &time, long dayNumber, long sec
     return CellAt(days, valid ? int(seconds / 60) : 0, exact);
 }
 
+int CTimeGridLayout::ColumnCellFromDate(const CDateTime &time, bool *exact, bool *outside) const
+{
+    bool isOutside = false;
+    const int cell = CellFromDate(time, exact, &isOutside);
+    if (outside)
+        *outside = isOutside;
+    if (!m_workWeek)
+        return cell;
+    int day = cell / m_rowsPerDay;
+    int row = cell % m_rowsPerDay;
+    const int shownDays = GetShownDays();
+    int column = DayToColumn(day);
+    while (column < 0 && ++day < shownDays) {
+        column = DayToColumn(day);
+        row = m_firstRow;
+    }
+    if (column < 0) {
+        column = m_columnCount - 1;
+        row = m_endRow - 1;
+        if (outside)
+            *outside = true;
+    }
+    return std::clamp(column, 0, std::max(0, m_columnCount - 1)) * m_rowsPerDay + row;
+}
+
 int CTimeGridLayout::CellAt(int days, int minuteOfDay, bool *exact) const
 {
     if (exact)

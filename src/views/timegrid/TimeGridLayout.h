@@ -90,6 +90,10 @@ class CTimeGridLayout
     // The cell of a time counted in days from the first date (not columns). `exact` tells that
     // the time lies on a row boundary, `outside` that it lies out of the shown days.
     int CellFromDate(const CDateTime &time, bool *exact = nullptr, bool *outside = nullptr) const;
+    // The same time as a cell of the columns (column x rows per day + row), which the view's
+    // selection, points and dates use. In a work week a time on a day without a column falls on
+    // the first row of the next shown day, or past the last one on its last row (outside).
+    int ColumnCellFromDate(const CDateTime &time, bool *exact = nullptr, bool *outside = nullptr) const;
     // The start of a cell (columns mapped to their days).
     CDateTime GetDayDate(int cell) const;
     // The end of a cell: the start of the next row of the same day, or the next midnight.

@@ -8,12 +8,17 @@
 #include "containers/day/DayContainer.h"
 #include "containers/day/DayContainerSupport.h"
 #include "containers/mainbase/WidgetRenders.h"
+#include "core/dates/DateFormats.h"
 #include "core/dates/WeekRules.h"
 #include "core/system/Profile.h"
+#include "views/base/CustomWnd.h"
+#include "views/base/DragState.h"
 #include "views/timegrid/DayBannerWnd.h"
 #include "views/timegrid/DayViewWnd.h"
 #include "views/zoom/DayZoomList.h"
 
+#include <QLineEdit>
+#include <QMimeData>
 #include <QRandomGenerator>
 #include <algorithm>
 #include <set>
@@ -31,6 +36,7 @@ class DayContainerTest : public ContainerFixture
     void SetUp() override
     {
         ContainerFixture::SetUp();
+        m_savedFirstDay = GetFirstDayOfWeek();
         SetFirstDayOfWeek(0);
         m_savedMask = GetWorkWeekMask();
         SetWorkWeekMask(0x3E); // Monday to Friday
@@ -41,6 +47,8 @@ class DayContainerTest : public ContainerFixture
         m_doc.SetMainWindow(nullptr);
         m_days.clear();
         SetWorkWeekMask(m_savedMask);
+        SetFirstDayOfWeek(m_savedFirstDay);
+        CDragState::End();
         ContainerFixture::TearDown();
     }
 
@@ -152,6 +160,7 @@ class DayContainerTest : public ContainerFixture
     ForwardingSink m_sink;
     std::uint32_t m_standup = 0;
     int m_savedMask = 0;
+    int m_savedFirstDay = 0;
     std::vector<std::unique_ptr<CDayContainer>> m_days;
 };
 
@@ -600,6 +609,154 @@ TEST_F(DayContainerTest, ReloadedOptionsFollowChangedWorkDays)
     multi.ReloadOptions();
     EXPECT_FALSE(multi.IsWorkWeek());
     EXPECT_EQ(multi.GetDayCount(), 7);
+}
+
+} // namespace
+
+namespace {
+
+// The work week under each first day of the week and each set of work days, in one container
+// as a person changes the options: every column shows its work day (the banner's, the grid's and
+// the cell of a time on that day agree), the caption and the Date Navigator name the first and
+// the last column's days, a grid item dropped into the banner's first or last column is stored
+// on that column's day, and the day of a focused grid item (what Zoom Day opens) is its own.
+TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
+{
+    BuildLocaleFormats(LocaleDateData());
+    const struct
+    {
+        const char *name;
+        int firstDay; // 0 Monday .. 6 Sunday
+        int workDays; // bit 0 Sunday .. bit 6 Saturday
+        QStringList days;
+    } cases[] = {
+        {"Monday first, Monday to Friday", 0, 0x3E, {"11", "12", "13", "14", "15"}},
+        {"Sunday first, Monday to Friday", 6, 0x3E, {"11", "12", "13", "14", "15"}},
+        {"Monday first, Tuesday to Saturday", 0, 0x7C, {"12", "13", "14", "15", "16"}},
+        {"Sunday first, Tuesday to Saturday", 6, 0x7C, {"12", "13", "14", "15", "16"}},
+        {"Wednesday first, Monday to Friday", 2, 0x3E, {"13", "14", "15", "18", "19"}},
+        {"Sunday first, Sunday to Thursday", 6, 0x1F, {"10", "11", "12", "13", "14"}},
+        {"Saturday first, Monday Wednesday Friday", 5, 0x2A, {"11", "13", "15"}},
+    };
+    CDayContainer &multi = MakeDay(ViewKind::MultiDay);
+    multi.SetDayCount(7, true);
+    QMimeData data;
+    data.setData(InternalFormatMimeType(), QByteArray(1, 'x'));
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFirstDayOfWeek(c.firstDay);
+        SetWorkWeekMask(c.workDays);
+        multi.ReloadOptions();
+        ASSERT_EQ(multi.Reload(At(2024, 3, 13)), S_OK); // a Wednesday
+        CDayBannerCtrl &banner = multi.Banner();
+        CDayViewCtrl &grid = multi.Grid();
+        const int columns = int(c.days.size());
+        ASSERT_EQ(banner.GetColumnCount(), columns);
+        ASSERT_EQ(grid.GetColumnCount(), columns);
+        const int rows = grid.Grid().RowsPerDay();
+        QStringList bannerDays, gridDays, cellColumns;
+        for (int column = 0; column < columns; ++column) {
+            bannerDays << QString::number(banner.GetDayDate(column).GetDay());
+            const CDateTime day = grid.GetDayDate(column * rows).DatePart();
+            gridDays << QString::number(day.GetDay());
+            cellColumns << QString::number(grid.CellFromDate(day + Hours(10)) / rows);
+        }
+        const auto text = [](const QStringList &list) { return list.join(QLatin1Char(' ')).toStdString(); };
+        EXPECT_EQ(text(bannerDays), text(c.days));
+        EXPECT_EQ(text(gridDays), text(c.days));
+        EXPECT_EQ(text(cellColumns), text(QStringList({"0", "1", "2", "3", "4"}).mid(0, columns)));
+        const CDateTime first = banner.GetDayDate(0);
+        const CDateTime last = banner.GetDayDate(columns - 1);
+        EXPECT_EQ(
+            multi.GetCaptionText().toStdString(),
+            QStringLiteral("March %1 - March %2, 2024").arg(c.days.front(), c.days.back()).toStdString());
+        EXPECT_EQ(m_navigator.selectionStart, first);
+        EXPECT_EQ(m_navigator.selectionUnit, 1);
+        EXPECT_EQ(m_navigator.selectionCount, int((last - first).GetTotalDays() + 0.5) + 1);
+
+        // A timed item of the second column dragged into the banner's first column, one of the
+        // third into the last column.
+        const CDateTime second = banner.GetDayDate(1);
+        const std::uint32_t toFirst = StoreEvent(QStringLiteral("to first"), second + Hours(9), Hours(1));
+        const std::uint32_t toLast = StoreEvent(QStringLiteral("to last"), second + Hours(11), Hours(1));
+        ASSERT_EQ(multi.Reload(At(2024, 3, 13)), S_OK);
+        for (const auto &[record, column] : {std::pair(toFirst, 0), std::pair(toLast, columns - 1)}) {
+            const int index = grid.FindEntry(record, Event(record).GetStart());
+            ASSERT_GE(index, 0);
+            CDragState *drag = CDragState::Begin();
+            ASSERT_NE(drag, nullptr);
+            drag->sourceView = &grid;
+            drag->sourceViewKind = grid.GetViewKind();
+            drag->draggedEntries.push_back(grid.GetEntry(index));
+            const QPoint at = banner.GetCellRect(column, 0).center();
+            banner.OnDragEnter(&data, 0, at);
+            banner.OnDropEx(&data, kDropEffectMove, at);
+            CDragState::End();
+            EXPECT_EQ(Event(record).GetStart(), banner.GetDayDate(column)) << "column " << column;
+            EXPECT_EQ(Event(record).GetDuration().GetTotalDays(), 1.0);
+        }
+
+        // A focused item of the last column, no cell chosen: its day is the last column's.
+        const std::uint32_t focused = StoreEvent(QStringLiteral("focused"), last + Hours(14), Hours(1));
+        ASSERT_EQ(multi.Reload(At(2024, 3, 13)), S_OK);
+        const int index = grid.FindEntry(focused, last + Hours(14));
+        ASSERT_GE(index, 0);
+        grid.SetOccurrenceState(focused, last + Hours(14), CDisplayItem::StateFocusSelected,
+                                CDisplayItem::StateFocusSelected, false);
+        grid.SetFocusedEntry(index);
+        grid.InvalidateRange(-1, grid.GetCurrentCell(), false);
+        CDateTime day;
+        EXPECT_EQ(multi.GetFocusedDay(day), columns - 1);
+        EXPECT_EQ(day.DatePart(), last);
+        for (const std::uint32_t id : {toFirst, toLast, focused})
+            ASSERT_EQ(m_doc.DeleteEventAndNotify(id, CDateTime(), false, false), S_OK);
+    }
+    BuildLocaleFormats();
+}
+
+} // namespace
+
+namespace {
+
+// One occurrence of a daily series renamed in place in the grid, while another of its
+// occurrences (made a whole day) shows in the banner: every occurrence shows once, in its view.
+TEST_F(DayContainerTest, AnOccurrenceRenamedInPlaceLeavesTheSeriesShownOnce)
+{
+    CEventItem series = MakeSeries(At(2024, 3, 4, 9), Hours(1), Recur::Daily | Recur::ByDate, 1);
+    series.SetSubject(QStringLiteral("Stand-up"));
+    CRecurrenceException *allDay = series.GetException(At(2024, 3, 13, 9), true);
+    ASSERT_TRUE(allDay);
+    allDay->newStart = At(2024, 3, 13);
+    allDay->duration = Days(1);
+    ASSERT_EQ(m_doc.StoreEvent(series, true), S_OK);
+    const std::uint32_t id = series.GetRecordId();
+    CDayContainer &multi = MakeDay(ViewKind::MultiDay);
+    multi.SetDayCount(5, false);
+    ASSERT_EQ(multi.Reload(At(2024, 3, 11)), S_OK);
+    const auto occurrences = [id](const CCalendarViewCtrl &view) {
+        QStringList days;
+        for (const auto &e : view.GetEntries())
+            if (e->GetItemRef() == id)
+                days << QString::number(e->GetOccurrenceDate().GetDay()) + QLatin1Char(' ') + e->GetSubject();
+        days.sort();
+        return days.join(QLatin1String(", ")).toStdString();
+    };
+    ASSERT_EQ(occurrences(multi.Banner()), "13 Stand-up");
+
+    CDayViewCtrl &grid = multi.Grid();
+    const int index = grid.FindEntry(id, At(2024, 3, 12, 9));
+    ASSERT_GE(index, 0);
+    grid.SetOccurrenceState(id, At(2024, 3, 12, 9), CDisplayItem::StateFocusSelected,
+                            CDisplayItem::StateFocusSelected, false);
+    grid.SetFocusedEntry(index);
+    grid.EditFocusedItem();
+    ASSERT_TRUE(grid.IsEditing());
+    multi.GridWnd()->GetEdit()->setText(QStringLiteral("Review"));
+    multi.GridWnd()->GetEdit()->setModified(true);
+    grid.EndEdit(true, false);
+    EXPECT_EQ(occurrences(multi.Banner()), "13 Stand-up");
+    EXPECT_EQ(occurrences(grid), "11 Stand-up, 12 Review, 14 Stand-up, 15 Stand-up");
+    EXPECT_EQ(multi.GetItemCount(), 5) << "one for each occurrence";
 }
 
 } // namespace

@@ -19,19 +19,7 @@ namespace container_test {
 using OccurrenceSet = std::set<std::pair<std::uint32_t, double>>;
 
 // The Date Navigator and the TaskPad fakes, also keeping the period they were last given.
-class PeriodNavigator : public FakeNavigatorPort
-{
-  public:
-    void SetSelection(const CDateTime &start, int unit, int count) override
-    {
-        ++selections;
-        selectionStart = start;
-        selectionUnit = unit;
-        selectionCount = count;
-    }
-    int selections = 0, selectionUnit = 0, selectionCount = 0;
-    CDateTime selectionStart;
-};
+using PeriodNavigator = FakeNavigatorPort;
 
 class DatedTaskPad : public FakeTaskPad
 {

@@ -276,9 +276,19 @@ class FakeNavigatorPort : public IDateNavigatorPort
     void UpdateToday() override {}
     bool WantsEvent(const CEventItem &) const override { return true; }
     void MarkBusyDays(const CEventItem &event) override { busy.push_back(event.GetRecordId()); }
+    // The days a view had marked last.
+    void SetSelection(const CDateTime &start, int unit, int count) override
+    {
+        ++selections;
+        selectionStart = start;
+        selectionUnit = unit;
+        selectionCount = count;
+    }
     std::vector<int> filterKinds;
     std::vector<std::uint32_t> busy;
     int repaints = 0;
+    int selections = 0, selectionUnit = 0, selectionCount = 0;
+    CDateTime selectionStart;
 };
 
 class FakeDetails : public IDetailsPanePort

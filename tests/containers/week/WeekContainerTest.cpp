@@ -87,6 +87,34 @@ TEST_F(WeekContainerTest, MondayStartAndPaneSettingsOutliveARestart)
     EXPECT_FALSE(again.IsSidePaneShown());
 }
 
+// The Date Navigator marks the seven days the week shows, under each first day of the week with
+// and without "Start week from Monday": the navigator's own week (unit 7) only where the two
+// weeks begin on the same day.
+TEST_F(WeekContainerTest, TheNavigatorMarksTheDaysTheWeekShows)
+{
+    const struct
+    {
+        int firstDay; // 0 Monday .. 6 Sunday
+        int mondayStart;
+        const char *first;
+        int unit;
+    } cases[] = {
+        {6, 0, "2024-03-10", 7}, {6, 1, "2024-03-11", 1}, {0, 0, "2024-03-11", 7},
+        {0, 1, "2024-03-11", 7}, {2, 0, "2024-03-06", 7}, {2, 1, "2024-03-11", 1},
+    };
+    CWeekContainer &c = OpenWeek();
+    for (const auto &k : cases) {
+        SCOPED_TRACE(testing::Message() << "first day " << k.firstDay << ", WE " << k.mondayStart);
+        SetFirstDayOfWeek(k.firstDay);
+        WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), k.mondayStart);
+        ASSERT_EQ(c.ReloadItems(false, true, CDateTime(2024, 3, 12)), S_OK);
+        EXPECT_EQ(Iso(c.GetWeekGrid().GetFirstDate()), k.first);
+        EXPECT_EQ(Iso(m_periodNavigator.selectionStart), k.first);
+        EXPECT_EQ(m_periodNavigator.selectionUnit, k.unit);
+        EXPECT_EQ(m_periodNavigator.selectionCount, 7);
+    }
+}
+
 TEST_F(WeekContainerTest, FollowsStoresAndDeletionsThroughTheDocument)
 {
     FillCalendar();

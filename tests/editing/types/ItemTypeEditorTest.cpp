@@ -4,6 +4,8 @@
 #include "core/document/DocumentTestSupport.h"
 
 #include "../DialogRenders.h"
+#include "../DialogTyping.h"
+#include "common/ModalDialog.h"
 #include "common/TempProfile.h"
 #include "core/lists/ItemTypeCatalog.h"
 #include "core/lists/ItemTypeList.h"
@@ -13,10 +15,17 @@
 #include "editing/types/ItemTypeEdit.h"
 #include "fuzz/IconFileFuzzInput.h"
 
+#include <QCheckBox>
+#include <QColorDialog>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QFile>
+#include <QFontDialog>
+#include <QIntValidator>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
 
 namespace {
@@ -82,6 +91,30 @@ class ItemTypeEditorTest : public DocumentFixture
         for (int i = 0; i < m_doc.GetItemTypes().GetTypeCount(); ++i)
             names << m_doc.GetItemTypes().GetType(i)->GetName();
         return names;
+    }
+    // The editor on the second type as given, shown, with `act` in it.
+    void InEditor(const CItemType &type, const std::function<void(CEditItemTypeDlg &)> &act)
+    {
+        ImagePixels large, small;
+        ASSERT_TRUE(m_doc.GetItemTypes().GetTypeIcons(1, large, small));
+        CEditItemTypeDlg dialog(Names(), type, 1, small, large);
+        dialog.show();
+        act(dialog);
+    }
+    template <typename T> static T *Child(QWidget &dialog, const char *name)
+    {
+        T *w = dialog.findChild<T *>(QString::fromLatin1(name));
+        EXPECT_NE(w, nullptr) << name;
+        return w;
+    }
+    static void Press(QDialog &dialog, QDialogButtonBox::StandardButton which)
+    {
+        dialog.findChild<QDialogButtonBox *>()->button(which)->click();
+    }
+    // The colour dialog of the editor's text colour: `act` in it.
+    static bool InColourDialog(CEditItemTypeDlg &editor, const std::function<void(QColorDialog &)> &act)
+    {
+        return WithModal<QColorDialog>([&] { Child<QPushButton>(editor, "textColor")->click(); }, act);
     }
     QTemporaryDir m_files;
 };
@@ -227,6 +260,119 @@ TEST_F(ItemTypeEditorTest, Renders)
     field.SetItemType(QStringLiteral("No such type"));
     EXPECT_EQ(field.GetTypeIndex(), -1);
     SetItemTypeCatalog(nullptr);
+}
+
+TEST_F(ItemTypeEditorTest, TheOwnFontTickedAloneIsTheStandardFontAtItsSize)
+{
+    // A type that never had a font of its own, and one a box ticked alone left with the flag
+    // but no size.
+    CItemType plain = *m_doc.GetItemTypes().GetType(1);
+    plain.SetFlags(plain.GetFlags() & ~CItemType::kFlagOwnFont);
+    plain.SetFont(LogFont());
+    CItemType flagged = plain;
+    flagged.SetFlags(flagged.GetFlags() | CItemType::kFlagOwnFont);
+    for (const CItemType *type : {&plain, &flagged}) {
+        SCOPED_TRACE(type == &plain ? "never had a font" : "flagged without a size");
+        InEditor(*type, [&](CEditItemTypeDlg &dialog) {
+            const int standard = dialog.font().pointSize();
+            const int dpi = dialog.logicalDpiY() > 0 ? dialog.logicalDpiY() : 96;
+            auto *own = Child<QCheckBox>(dialog, "ownFont");
+            if (!own->isChecked())
+                own->click();
+            auto *sample = Child<QLabel>(dialog, "sample");
+            EXPECT_EQ(sample->font().pointSize(), standard);
+            EXPECT_TRUE(sample->text().endsWith(QStringLiteral("(%1 pt.)").arg(standard)))
+                << sample->text().toStdString();
+            // Change font... opens at that size.
+            int opened = 0;
+            EXPECT_TRUE(WithModal<QFontDialog>(
+                [&] { Child<QPushButton>(dialog, "changeFont")->click(); },
+                [&](QFontDialog &fonts) { opened = fonts.currentFont().pointSize(); }));
+            EXPECT_EQ(opened, standard);
+            Press(dialog, QDialogButtonBox::Ok);
+            ASSERT_EQ(dialog.result(), QDialog::Accepted);
+            const LogFont stored = dialog.GetItemType().GetFont();
+            EXPECT_TRUE(dialog.GetItemType().HasFlag(CItemType::kFlagOwnFont));
+            EXPECT_EQ(stored.height, FontHeightFromPoints(standard, dpi));
+            EXPECT_FALSE(stored.FaceName().isEmpty());
+        });
+    }
+}
+
+TEST_F(ItemTypeEditorTest, AFontSizeTheEditorDoesNotOfferIsSaidAndNotTaken)
+{
+    const QString said = QStringLiteral("Size must be between 6 and 24 points.");
+    const struct
+    {
+        int points;
+        bool taken;
+    } cases[] = {{5, false}, {6, true}, {24, true}, {25, false}, {40, false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.points);
+        m_messages.shown.clear();
+        InEditor(*m_doc.GetItemTypes().GetType(1), [&](CEditItemTypeDlg &dialog) {
+            if (auto *own = Child<QCheckBox>(dialog, "ownFont"); own && !own->isChecked())
+                own->click();
+            const QString before = dialog.SampleText();
+            bool stayed = false;
+            EXPECT_TRUE(
+                WithModal<QFontDialog>([&] { Child<QPushButton>(dialog, "changeFont")->click(); },
+                                       [&](QFontDialog &fonts) {
+                                           QLineEdit *size = nullptr;
+                                           for (QLineEdit *edit : fonts.findChildren<QLineEdit *>())
+                                               if (qobject_cast<const QIntValidator *>(edit->validator()))
+                                                   size = edit;
+                                           ASSERT_NE(size, nullptr);
+                                           TypeOver(size, QString::number(c.points));
+                                           Press(fonts, QDialogButtonBox::Ok);
+                                           stayed = fonts.isVisible();
+                                       }));
+            EXPECT_EQ(stayed, !c.taken);
+            if (c.taken) {
+                EXPECT_TRUE(m_messages.shown.isEmpty());
+                EXPECT_TRUE(dialog.SampleText().endsWith(QStringLiteral("(%1 pt.)").arg(c.points)))
+                    << dialog.SampleText().toStdString();
+            } else {
+                EXPECT_EQ(m_messages.LastText(), said);
+                EXPECT_EQ(dialog.SampleText(), before) << "the font is as it was";
+            }
+        });
+    }
+}
+
+TEST_F(ItemTypeEditorTest, CustomColoursReachTheSettingsOnlyWithBothOks)
+{
+    // A custom colour added in the colour dialog, that dialog and the editor each ended with
+    // OK or Cancel: only OK of both keeps it.
+    const QColor added(0x12, 0x34, 0x56);
+    const struct
+    {
+        bool colourOk, editorOk, kept;
+    } cases[] = {{true, false, false}, {false, true, false}, {true, true, true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(QStringLiteral("colour dialog %1, editor %2")
+                         .arg(c.colourOk ? "OK" : "Cancel", c.editorOk ? "OK" : "Cancel")
+                         .toStdString());
+        WriteProfileBinary(QStringLiteral("Common"), QStringLiteral("CCS"), QByteArray());
+        InEditor(*m_doc.GetItemTypes().GetType(1), [&](CEditItemTypeDlg &dialog) {
+            EXPECT_TRUE(InColourDialog(dialog, [&](QColorDialog &colours) {
+                colours.setCurrentColor(added);
+                for (QPushButton *button : colours.findChildren<QPushButton *>())
+                    if (button->text().contains(QStringLiteral("Custom")))
+                        button->click();
+                EXPECT_EQ(QColorDialog::customColor(0), added);
+                Press(colours, c.colourOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            }));
+            Press(dialog, c.editorOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+        });
+        EXPECT_EQ(CItemTypeEditor::LoadCustomColors()[0], c.kept ? 0x563412u : 0xFFFFFFu);
+        // The next colour dialog offers what the settings keep.
+        InEditor(*m_doc.GetItemTypes().GetType(1), [&](CEditItemTypeDlg &dialog) {
+            EXPECT_TRUE(InColourDialog(dialog, [&](QColorDialog &) {
+                EXPECT_EQ(QColorDialog::customColor(0), c.kept ? added : QColor(Qt::white));
+            }));
+        });
+    }
 }
 
 } // namespace

@@ -99,6 +99,18 @@ TEST(DelimitedFileTest, AFieldPastTheLimitSaysItWasCut)
     }
 }
 
+// Text as UTF-16 without a byte-order mark.
+QByteArray Utf16(const char16_t *text, bool bigEndian)
+{
+    QByteArray bytes;
+    for (const char16_t *c = text; *c; ++c) {
+        const char high = char(*c >> 8), low = char(*c & 0xFF);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 struct EncodingCase
 {
     const char *name;
@@ -129,6 +141,17 @@ TEST(DelimitedFileTest, DecodesEveryEncoding)
          Variant::Windows, 850, CDelimitedFile::Encoding::Utf16LE, u"[a][é]$"},
         {"UTF-16BE with mark in the DOS variant", QByteArray("\xFE\xFF\0a\0,\0b", 8), Variant::Dos, 850,
          CDelimitedFile::Encoding::Utf16BE, u"[a][b]$"},
+        // Without a mark, whatever script the text is in: its delimiters and line ends are ASCII.
+        {"UTF-16LE without mark, Chinese", Utf16(u"会议,地点\r\n周一例会,北京东城区\r\n", false),
+         Variant::Windows, 850, CDelimitedFile::Encoding::Utf16LE,
+         u"[会议][地点]|[周一例会][北京东城区]|[]$"},
+        {"UTF-16BE without mark in the DOS variant, Greek", Utf16(u"Θέμα\tΤόπος\r\nΣυνάντηση\tΑθήνα", true),
+         Variant::Dos, 850, CDelimitedFile::Encoding::Utf16BE, nullptr},
+        {"UTF-16LE without mark, a character whose lower byte is zero", Utf16(u"一,丁,三\r\n", false),
+         Variant::Windows, 850, CDelimitedFile::Encoding::Utf16LE, u"[一][丁][三]|[]$"},
+        // A zero byte in text of one byte a character ends the file; it makes no UTF-16.
+        {"zero byte in Windows-1252", QByteArray("Caf\xE9,b\0c,d\r\ne,f", 13), Variant::Windows, 850,
+         CDelimitedFile::Encoding::Windows1252, u"[Café][b]$"},
     };
     for (const EncodingCase &c : cases) {
         CDelimitedFile file;

@@ -54,6 +54,14 @@ class DelimitedImportTest : public ExchangeFixture
     CDelimitedImport m_import;
 };
 
+// A row of utf16-unmarked.txt as Events lists it.
+QString Chinese(int row, int day)
+{
+    return QString::fromUtf16(u"项目例会讨论预算与进度安排").repeated(10) +
+           QStringLiteral("%1|2025-07-%2 00:00:00|0|").arg(row).arg(day, 2, 10, QLatin1Char('0')) +
+           QString::fromUtf16(u"北京东城区会议中心").repeated(4) + QStringLiteral("|||");
+}
+
 struct FixtureCase
 {
     const char *file;
@@ -120,6 +128,15 @@ TEST_F(DelimitedImportTest, FilesOfOtherProgramsImportTheirItems)
          {"Ünïcode row|2025-07-01 00:00:00|0||||"},
          {},
          1},
+        // UTF-16 without a byte-order mark, its first kilobyte mostly Chinese.
+        {"utf16-unmarked.txt",
+         Variant::Windows,
+         '\t',
+         CDelimitedValues::MonthDayYear,
+         {},
+         {Chinese(1, 1), Chinese(2, 2), Chinese(3, 3)},
+         {},
+         3},
         {"bad-rows.csv",
          Variant::Windows,
          ',',

@@ -346,14 +346,12 @@ TEST(IcalTimeZone, TheLocalZoneParsesBackToTheSameOffsets)
          {"Europe/Berlin", "America/New_York", "Australia/Lord_Howe", "Asia/Kolkata", "America/Sao_Paulo"}) {
         SCOPED_TRACE(id);
         const QTimeZone zone(id);
-        ComponentPtr vtz(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
         QByteArray tzid;
-        ASSERT_EQ(AddLocalTimeZone(zone, vtz.get(), tzid, 1975, 2030), 1);
+        ASSERT_TRUE(ZoneLeavesUtc(zone, 1975, 2030));
+        const QByteArray text = LocalTimeZoneText(zone, 1975, 2030, {}, tzid);
         EXPECT_EQ(tzid, QByteArray(id));
-        // Through text and libical's parser, as a reader would take it.
-        char *text = icalcomponent_as_ical_string_r(vtz.get());
-        ComponentPtr parsed(icalparser_parse_string(text));
-        free(text);
+        // Through libical's parser, as a reader would take it.
+        ComponentPtr parsed(icalparser_parse_string(text.constData()));
         ASSERT_TRUE(parsed);
         icaltimezone *tz = icaltimezone_new();
         ASSERT_TRUE(icaltimezone_set_component(tz, parsed.release()));
@@ -374,9 +372,7 @@ TEST(IcalTimeZone, TheLocalZoneParsesBackToTheSameOffsets)
         }
         icaltimezone_free(tz, 1);
     }
-    ComponentPtr vtz(icalcomponent_new(ICAL_VTIMEZONE_COMPONENT));
-    QByteArray tzid;
-    EXPECT_EQ(AddLocalTimeZone(QTimeZone("UTC"), vtz.get(), tzid, 2000, 2030), 0); // written in UTC instead
+    EXPECT_FALSE(ZoneLeavesUtc(QTimeZone("UTC"), 2000, 2030)); // written in UTC instead
 }
 
 // A start that the conversion to local time moves to another day takes the rule's weekdays

@@ -714,6 +714,11 @@ TEST_F(IcalImport, UnmarkedUtf16AndMarksInsideTheFileAreRead)
         }
         return bytes;
     };
+    // Its first kilobyte mostly Chinese: the line ends tell the order, not the letters.
+    const QByteArray chinese = QString::fromUtf16(u"项目例会讨论预算与进度安排").repeated(40).toUtf8();
+    QByteArray nonLatin = calendar;
+    nonLatin.replace("VERSION:2.0\r\n", "VERSION:2.0\r\nX-WR-CALNAME:" + chinese + "\r\n")
+        .replace("SUMMARY:", "DESCRIPTION:" + chinese + "\r\nSUMMARY:");
     QByteArray markedLines = calendar;
     markedLines.replace("SUMMARY:", bom + "SUMMARY:").replace("LOCATION:", bom + bom + "LOCATION:");
     const struct
@@ -724,6 +729,8 @@ TEST_F(IcalImport, UnmarkedUtf16AndMarksInsideTheFileAreRead)
         {"utf16le", utf16(calendar, false)},
         {"utf16be", utf16(calendar, true)},
         {"utf16le-marked", "\xFF\xFE" + utf16(calendar, false)},
+        {"utf16le-chinese", utf16(nonLatin, false)},
+        {"utf16be-chinese", utf16(nonLatin, true)},
         {"marks-in-lines", markedLines},
         {"utf16-marks-in-lines", utf16(markedLines, false)},
         {"joined", bom + calendar + bom + QByteArray(calendar).replace("UID:one", "UID:two")},

@@ -125,6 +125,9 @@ class IcalRoundTrip : public DocumentFixture, public testing::WithParamInterface
         Store(MakeSeries(At(2024, 2, 29, 0, 0), Days(1), Yearly | ByDate, 1, 29), QStringLiteral("leap-day"));
         Store(MakeSeries(At(2024, 11, 28, 12, 0), Hours(3), Yearly | NthWeekday | Fourth | Thursday, 12, 28),
               QStringLiteral("thanksgiving"));
+        CEventItem birthday = MakeSeries(At(1990, 9, 14, 0, 0), Days(1), Yearly | ByDate, 1, 14);
+        birthday.SetFlag(CCalendarItem::FlagCalculateAge, true);
+        Store(birthday, QStringLiteral("birthday"));
         Store(MakeSeries(At(2024, 3, 10, 8, 0), Hours(1), Monthly | ByDate | HasEndDate, 24, 10,
                          CDateTime(2034, 3, 10, 23, 59, 59)),
               QStringLiteral("every-two-years"));
@@ -277,6 +280,8 @@ TEST_P(IcalRoundTrip, ExportThenImportKeepsItemsAndOccurrences)
                   std::llround(a.GetDuration().GetTotalMinutes()));
         EXPECT_EQ(b.HasFlag(CCalendarItem::FlagPrivate), a.HasFlag(CCalendarItem::FlagPrivate));
         EXPECT_EQ(b.HasFlag(CCalendarItem::FlagReminder), a.HasFlag(CCalendarItem::FlagReminder));
+        EXPECT_EQ(b.HasFlag(CCalendarItem::FlagCalculateAge), a.HasFlag(CCalendarItem::FlagCalculateAge));
+        EXPECT_EQ(b.GetAgeAt(At(2030, 9, 14)), a.GetAgeAt(At(2030, 9, 14)));
         EXPECT_EQ(std::llround(b.GetReminderLead().GetTotalMinutes()),
                   std::llround(a.GetReminderLead().GetTotalMinutes()));
         EXPECT_EQ(b.IsRecurring(), a.IsRecurring());
@@ -529,6 +534,44 @@ TEST_P(IcalRoundTrip, ASeriesStartingOffItsPatternIsWrittenFromItsFirstOccurrenc
     icalcomponent_free(cal);
     EXPECT_EQ(starts[QStringLiteral("mondays")].substr(0, 15), "20240617T090000");
     EXPECT_EQ(starts[QStringLiteral("fifth-of-the-month")].substr(0, 15), "20240705T080000");
+}
+
+// In a year of local mean time the zone's offset has seconds (Berlin +0:53:28 before 1893): a
+// series' last occurrence is at seconds past the minute in UTC, and an UNTIL cut to the minute
+// ends the series before it.
+TEST_P(IcalRoundTrip, ASeriesEndingInAYearOfLocalMeanTimeKeepsItsLastOccurrence)
+{
+    Store(MakeSeries(At(1760, 5, 1, 8, 0), Hours(1), Daily | ByDate | HasEndDate, 1, 0,
+                     CDateTime(1760, 5, 17, 23, 59, 59)),
+          QStringLiteral("daily-1760"));
+    Store(MakeSeries(At(1760, 3, 4, 19, 30), Hours(1), Weekly | ByDate | Tuesday | HasEndDate, 1, 0,
+                     CDateTime(1760, 4, 29, 23, 59, 59)),
+          QStringLiteral("tuesdays-1760"));
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        CIcalExportResult out;
+        ASSERT_EQ(Export(out), S_OK);
+        CDataFile target;
+        CIcalImportResult in;
+        ASSERT_EQ(ImportIntoTarget(target, in), S_OK) << in.problems.join(QLatin1Char('\n')).toStdString();
+        const Items before = LoadAll(m_doc.GetDataFile()), after = LoadAll(target);
+        for (const auto &[uid, last] : {std::pair{"daily-1760", At(1760, 5, 17, 8, 0)},
+                                        std::pair{"tuesdays-1760", At(1760, 4, 29, 19, 30)}}) {
+            SCOPED_TRACE(uid);
+            ASSERT_TRUE(after.events.count(uid));
+            const std::vector<COccurrence> a = TenYears(before.events.at(uid)),
+                                           b = TenYears(after.events.at(uid));
+            ASSERT_FALSE(b.empty());
+            EXPECT_EQ(b.back().start.ToIsoString(), last.ToIsoString());
+            EXPECT_EQ(b.size(), a.size());
+        }
+        // The next round exports what came back.
+        m_doc.CloseCalendarFile();
+        target.Close();
+        ASSERT_TRUE(QFile::remove(m_path));
+        ASSERT_TRUE(QFile::copy(m_targetPath, m_path));
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Zones, IcalRoundTrip,

@@ -2,12 +2,18 @@
 // desktop: the wizard walked by clicks and typing, the results box answered through its button.
 // A summer time of 2047 stays at its hour however often the file comes back with "Replace
 // duplicates"; rows of a series and of a single with the same subject and start go back to their
-// own items; a UTF-16 file without a byte-order mark is read.
+// own items; a UTF-16 file without a byte-order mark is read; a protected data file with one
+// damaged record gives everything else, its password typed into the real prompt.
 #include "common/ScopedSystemZone.h"
 #include "common/desktop/DesktopPerson.h"
+#include "core/dates/DateFormats.h"
+#include "core/document/CalendarDocument.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
+#include "core/items/TaskItem.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/StorageFile.h"
+#include "editing/datafile/PasswordPromptDlg.h"
 #include "exchange/wizard/ExchangeProgressDlg.h"
 #include "exchange/wizard/IEBrowseFilePage.h"
 #include "exchange/wizard/IEFileTypePage.h"
@@ -18,6 +24,7 @@
 #include "shell/mainwnd/ShellCommands.h"
 
 #include <QAbstractButton>
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,8 +33,9 @@
 
 namespace {
 
-constexpr int kCsv = 2;  // "Comma Separated Values (Windows)"
-constexpr int kIcal = 5; // "iCalendar File"
+constexpr int kDataFile = 0; // "Tessivo Data File"
+constexpr int kCsv = 2;      // "Comma Separated Values (Windows)"
+constexpr int kIcal = 5;     // "iCalendar File"
 
 class ExchangeRoundTripDesktopTest : public AppStartFixture
 {
@@ -78,7 +86,7 @@ class ExchangeRoundTripDesktopTest : public AppStartFixture
         DesktopPerson::Type(path);
         DesktopPerson::Settle(200);
         ASSERT_EQ(sheet.BrowsePage()->PathEdit()->text(), path);
-        if (importing && type != kIcal) {
+        if (importing && type == kCsv) {
             DesktopPerson::Click(sheet.button(QWizard::NextButton));
             ASSERT_EQ(sheet.currentId(), CIESheet::FieldsPageId);
         }
@@ -86,8 +94,8 @@ class ExchangeRoundTripDesktopTest : public AppStartFixture
     }
 
     // Runs the command with the wizard walked as above; the boxes that come after it are
-    // answered with OK, their texts kept.
-    QStringList Run(bool importing, int type, const QString &path)
+    // answered with OK, their texts kept; a password prompt gets `password` typed.
+    QStringList Run(bool importing, int type, const QString &path, const QString &password = QString())
     {
         QStringList boxes;
         DesktopPerson::WhenModal([&] { ASSERT_TRUE(Window()->RunCommand(ShellCmd::ImportExport)); },
@@ -96,7 +104,16 @@ class ExchangeRoundTripDesktopTest : public AppStartFixture
                                          Walk(*sheet, importing, type, path);
                                          return true;
                                      }
+                                     if (qobject_cast<CPasswordPromptDlg *>(&window)) {
+                                         DesktopPerson::Type(password);
+                                         DesktopPerson::Press(window, QStringLiteral("OK"));
+                                         return true;
+                                     }
                                      boxes << DesktopPerson::TextOf(window);
+                                     m_boxIcons << (qobject_cast<QMessageBox *>(&window)
+                                                        ? qobject_cast<QMessageBox *>(&window)->icon()
+                                                        : QMessageBox::NoIcon);
+                                     DesktopPerson::Shot(&window, QStringLiteral("exchange_results_box"));
                                      EXPECT_NE(qobject_cast<QMessageBox *>(&window), nullptr);
                                      DesktopPerson::Press(window, QStringLiteral("OK"));
                                      return true;
@@ -129,6 +146,7 @@ class ExchangeRoundTripDesktopTest : public AppStartFixture
     }
 
     ScopedSystemZone m_zone;
+    QList<QMessageBox::Icon> m_boxIcons;
 };
 
 TEST_F(ExchangeRoundTripDesktopTest, ASummerTimeOf2047KeepsItsHourThroughTheICalendarFile)
@@ -202,6 +220,68 @@ TEST_F(ExchangeRoundTripDesktopTest, AUtf16FileWithoutAByteOrderMarkIsRead)
     EXPECT_EQ(boxes[0].toStdString(),
               "Import Results:\n\n1 events and 0 tasks imported.\nNo items with errors.");
     EXPECT_EQ(EventsNamed(QStringLiteral("Zahnarzt")), "Zahnarzt 2026-03-01 09:00:00 0  ");
+}
+
+// A protected calendar of another person, one byte of one event's record changed: File, Import
+// and Export takes its password through the real prompt, brings the other events, the task and
+// the category, and the box names the file and the event that could not be read.
+TEST_F(ExchangeRoundTripDesktopTest, ADamagedProtectedDataFileGivesAllItCanAndNamesTheRest)
+{
+    const QString source = m_dir.filePath(QStringLiteral("orchard.qv0"));
+    const CDateTime pruning(2026, 2, 10, 14, 0, 0);
+    std::uint32_t damaged = 0;
+    {
+        CCalendarDocument other;
+        ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(source, QStringLiteral("Orchard"),
+                                                         QStringLiteral("apples")),
+                  S_OK);
+        ASSERT_EQ(other.OpenCalendarFile(source, QStringLiteral("apples"), nullptr, false), S_OK);
+        for (const auto &[subject, start] :
+             {std::pair{"Plant", CDateTime(2026, 1, 20, 9, 0, 0)}, std::pair{"Prune", pruning},
+              std::pair{"Pick", CDateTime(2026, 9, 15, 8, 0, 0)}}) {
+            CEventItem event;
+            event.SetSubject(QString::fromLatin1(subject));
+            event.SetStart(start);
+            event.SetDuration(CDateSpan::FromMinutes(120));
+            ASSERT_EQ(other.StoreEvent(event, false), S_OK);
+            if (start == pruning)
+                ASSERT_EQ(other.GetDataFile().GetStorageFile().PeekObject(event.GetRecordId(), damaged),
+                          S_OK);
+        }
+        CTaskItem task;
+        task.SetSubject(QStringLiteral("Press cider"));
+        task.SetDueDate(CDateTime(2026, 10, 1));
+        ASSERT_EQ(other.StoreTask(task, false), S_OK);
+        other.CloseCalendarFile();
+        QFile bytes(source);
+        ASSERT_TRUE(bytes.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(bytes.seek(damaged + 170));
+        char c = 0;
+        ASSERT_TRUE(bytes.getChar(&c));
+        ASSERT_TRUE(bytes.seek(damaged + 170));
+        ASSERT_TRUE(bytes.putChar(char(c ^ 0x10)));
+    }
+
+    const QStringList boxes = Run(true, kDataFile, source, QStringLiteral("apples"));
+    ASSERT_EQ(boxes.size(), 1);
+    EXPECT_EQ(
+        boxes[0].toStdString(),
+        QStringLiteral("Import Results:\n\n2 events and 1 tasks imported from '%1'.\n\nPart of '%1' is "
+                       "damaged. 1 of its events and tasks could not be read and was not imported: the event "
+                       "of %2 at %3. Everything else it holds was imported.")
+            .arg(QDir::toNativeSeparators(source), FormatShortDate(pruning), FormatTime(pruning))
+            .toStdString());
+    EXPECT_EQ(m_boxIcons.value(0), QMessageBox::Warning);
+    EXPECT_EQ(EventsNamed(QStringLiteral("Plant")), "Plant 2026-01-20 09:00:00 120  ");
+    EXPECT_EQ(EventsNamed(QStringLiteral("Pick")), "Pick 2026-09-15 08:00:00 120  ");
+    EXPECT_EQ(EventsNamed(QStringLiteral("Prune")), "");
+    int tasks = 0;
+    File().EnumTasks([&](std::uint32_t id) {
+        CTaskItem t(id);
+        tasks += File().LoadTask(t) == S_OK && t.GetSubject() == QStringLiteral("Press cider");
+        return S_OK;
+    });
+    EXPECT_EQ(tasks, 1);
 }
 
 } // namespace

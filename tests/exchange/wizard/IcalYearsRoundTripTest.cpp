@@ -182,7 +182,7 @@ TEST_P(IcalYearsRoundTrip, TheWrittenZoneKeepsItsRulesPastTheItems)
 
 INSTANTIATE_TEST_SUITE_P(Zones, IcalYearsRoundTrip,
                          testing::Values("Europe/Berlin", "America/New_York", "Australia/Sydney",
-                                         "Asia/Kolkata"),
+                                         "Asia/Kolkata", "America/Santiago"),
                          [](const testing::TestParamInfo<const char *> &info) {
                              return QByteArray(info.param).replace('/', '_').toStdString();
                          });

@@ -183,15 +183,15 @@ TEST_F(MiniCalendarFontPrintTest, AStoredFontSizesTheMiniCalendarsOfEveryStyle)
         m_profile.Profile().DeleteValue(QStringLiteral("Printing"), QStringLiteral("FontC"));
         const auto standard = FindJulyMiniMonth(
             FirstPageWords(Print(style, QStringLiteral("mini_font_none_%1").arg(style)), page));
-        StoreMiniFont(12);
+        StoreMiniFont(14);
         const auto large = FindJulyMiniMonth(
-            FirstPageWords(Print(style, QStringLiteral("mini_font_12_%1").arg(style)), page));
+            FirstPageWords(Print(style, QStringLiteral("mini_font_14_%1").arg(style)), page));
         StoreMiniFont(6);
         const auto small = FindJulyMiniMonth(
             FirstPageWords(Print(style, QStringLiteral("mini_font_6_%1").arg(style)), page));
         ASSERT_TRUE(standard && large && small);
-        // Without a stored font the numbers print at 6.5 points as they always have.
-        EXPECT_NEAR(standard->digitHeight / large->digitHeight, 6.5 / 12, 0.06)
+        // Without a stored font the numbers print at the mini-calendar font's 8 points.
+        EXPECT_NEAR(standard->digitHeight / large->digitHeight, 8.0 / 14, 0.06)
             << standard->digitHeight << " pt against " << large->digitHeight << " pt";
         // The cells grow and shrink with the font, both ways.
         EXPECT_GT(large->cellWidth, standard->cellWidth * 1.3);

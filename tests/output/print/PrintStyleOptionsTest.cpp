@@ -67,6 +67,14 @@ TEST(PrintStyleOptionsTest, MultiDayWorkWeekAndMonthChoicesAreStored)
     CPrintStyleOptions multi(258);
     multi.Load(nullptr, false);
     EXPECT_EQ(multi.daysIndex, 3); // 5 days by default
+    // Until chosen here, the days are those the Multi-day view shows: its work week, its days.
+    WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), 1);
+    multi.Load(nullptr, false);
+    EXPECT_EQ(multi.daysIndex, CPrintStyleOptions::kWorkWeekIndex);
+    WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), 0);
+    WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("MDN"), 3);
+    multi.Load(nullptr, false);
+    EXPECT_EQ(multi.daysIndex, 1);
     CPrintStyleOptions::Field field;
     QString warning;
     multi.daysIndex = CPrintStyleOptions::kWorkWeekIndex;
@@ -79,6 +87,7 @@ TEST(PrintStyleOptionsTest, MultiDayWorkWeekAndMonthChoicesAreStored)
     EXPECT_EQ(Get(258, "DIW"), 7);
     Put(258, "DIW", 40);
     Put(258, "WW", 0);
+    WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), 1); // a choice made here stands
     multi.Load(nullptr, false);
     EXPECT_EQ(multi.daysIndex, 12); // clamped to 14 days
 

@@ -153,6 +153,17 @@ TEST(CalendarPrintLayoutTest, DaysOutsideThePrintedMonthAreSettledByTheirDate)
     }
 }
 
+// A page of five weeks from late November is titled by the months of its first and last rows,
+// the work days alone printed or every day.
+TEST(CalendarPrintLayoutTest, APageOfWeeksIsTitledByTheMonthsOfItsRowsWhicheverDaysPrint)
+{
+    MonthWeekScope week(CDateTime(2027, 8, 3, 9, 0, 0));
+    for (const int weekends : {1, 0}) {
+        auto month = MonthPage({{"MO", 1}, {"SW", 5}, {"VWE", weekends}}, CDateTime(2026, 11, 23));
+        EXPECT_EQ(month->GetCaption().toStdString(), "November 2026 - December 2026") << "weekends " << weekends;
+    }
+}
+
 TEST(CalendarPrintLayoutTest, OverflowingCellsAreMarkedAndUnplacedItemsNotDrawn)
 {
     MonthWeekScope week;

@@ -3,6 +3,7 @@
 // overlapping items, lanes of a crowded all-day band, the TaskPad column's settings and filter,
 // the page count over a range, and the day header's month line.
 #include "common/TempProfile.h"
+#include "core/dates/DateFormats.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/TaskItem.h"
 #include "core/dates/WeekRules.h"
@@ -430,6 +431,32 @@ TEST(DayPageHeaderTest, MonthLineFollowsTheLocalesOrder)
         EXPECT_EQ(CDayPageHeader::MonthFirst(locale), c.monthFirst) << c.locale;
         EXPECT_EQ(CDayPageHeader::MonthLine(locale, date), QString::fromUtf8(c.line)) << c.locale;
     }
+}
+
+// The Multi-day page's title names its first and last day in the program's own date formats
+// under each locale, with the year, also across the turn of a year.
+TEST(DayPageHeaderTest, RangeTitleNamesTheDaysInTheLocalesDates)
+{
+    const struct
+    {
+        const char *locale;
+        const char *sameYear;
+        const char *acrossYears;
+    } cases[] = {
+        {"en_US", "December 14 - December 18, 2026", "Monday, December 28, 2026 - Friday, January 1, 2027"},
+        {"en_GB", "14 December - 18 December 2026", "Monday, 28 December 2026 - Friday, 1 January 2027"},
+        {"de_DE", "14 Dezember - 18 Dezember 2026", "Montag, 28. Dezember 2026 - Freitag, 1. Januar 2027"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.locale);
+        const QLocale locale{QString::fromLatin1(c.locale)};
+        BuildLocaleFormats(LocaleDateDataFromLocale(locale, locale));
+        EXPECT_EQ(CDayPageHeader::RangeTitle(CDateTime(2026, 12, 14), CDateTime(2026, 12, 18)).toStdString(),
+                  c.sameYear);
+        EXPECT_EQ(CDayPageHeader::RangeTitle(CDateTime(2026, 12, 28), CDateTime(2027, 1, 1)).toStdString(),
+                  c.acrossYears);
+    }
+    BuildLocaleFormats();
 }
 
 TEST(DayPageHeaderTest, AHeaderLowerThanAMiniMonthDrawsNothing)

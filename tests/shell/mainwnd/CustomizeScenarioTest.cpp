@@ -140,7 +140,8 @@ TEST_F(CustomizeScenarioTest, EachViewShowsItsCustomisationAndKeepsItAfterReopen
 }
 
 // The Week dialog's "Start week from Monday" follows the program's first day of the week, also
-// when Options has never written it: with a Monday-first week the box is checked and fixed.
+// when Options has never written it: with a Monday-first week the box is checked and fixed, and
+// its OK stores nothing for it.
 TEST_F(CustomizeScenarioTest, StartWeekFromMondayFollowsTheProgramsFirstDay)
 {
     ASSERT_EQ(GetFirstDayOfWeek(), 0);
@@ -153,7 +154,8 @@ TEST_F(CustomizeScenarioTest, StartWeekFromMondayFollowsTheProgramsFirstDay)
     ASSERT_FALSE(title.isEmpty());
     EXPECT_TRUE(checked);
     EXPECT_FALSE(enabled);
-    EXPECT_EQ(GetProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), 0), 1);
+    // The greyed box is no choice of the person's: nothing is stored for it.
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), -1), -1);
 
     // With a Sunday-first week the box is the user's to set.
     SetFirstDayOfWeek(6);

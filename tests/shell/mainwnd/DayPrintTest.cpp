@@ -356,5 +356,53 @@ TEST_P(DayPrintTest, TheWorkWeekPrintsItsDaysOnOnePageWithTheStylesOwnDays)
     EXPECT_EQ(int(text.count(QLatin1Char('\f'))), 1) << text.toStdString();
 }
 
+// The Work Week view prints what it shows as it comes under every week a person may choose: the
+// week's work days, whichever day starts the week and whichever days are work days, on one page,
+// and no day the view leaves out.
+TEST_P(DayPrintTest, TheWorkWeekPrintsItsOwnDaysUnderEveryWeek)
+{
+    if (Busy())
+        GTEST_SKIP() << "one calendar shows it";
+    const struct
+    {
+        const char *name;
+        int firstDay; // 0 Monday .. 6 Sunday
+        int workDays; // bit 0 Sunday .. bit 6 Saturday
+    } weeks[] = {
+        {"Monday first, Monday to Friday", 0, 0x3E},
+        {"Wednesday first, Monday to Friday", 2, 0x3E},
+        {"Monday first, Monday, Wednesday and Friday", 0, 0x2A},
+        {"Sunday first, Sunday to Thursday", 6, 0x1F},
+    };
+    const int mask = GetWorkWeekMask(), first = GetFirstDayOfWeek();
+    for (const auto &week : weeks) {
+        SCOPED_TRACE(week.name);
+        SetWorkWeekMask(week.workDays);
+        SetFirstDayOfWeek(week.firstDay);
+        ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWorkWeek));
+        Window()->RefreshViews(true, true);
+        Window()->PrintContainer()->GoToDate(1, CDateTime(m_monday.Value() + 2));
+        // The week's days, those the view shows and those it leaves out.
+        CDateTime start(m_monday.Value() + 2);
+        while ((start.GetDayOfWeek() + 5) % 7 != week.firstDay)
+            start = CDateTime(start.Value() - 1);
+        const QString name = QStringLiteral("workweek_days_%1").arg(week.firstDay * 1000 + week.workDays);
+        const QString flat = Print(name).simplified();
+        EXPECT_EQ(m_style, 258);
+        EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), 1);
+        // A day's column caption is one of its caption forms with a weekday.
+        for (int d = 0; d < 7; ++d) {
+            const CDateTime day(start.Value() + d);
+            bool printed = false;
+            for (int level = 0; level <= 3; ++level)
+                printed = printed || flat.contains(FormatDateCaptionAtLevel(day, level));
+            EXPECT_EQ(printed, IsWorkDate(day))
+                << FormatDateCaptionAtLevel(day, 2).toStdString() << " in " << flat.left(400).toStdString();
+        }
+    }
+    SetWorkWeekMask(mask);
+    SetFirstDayOfWeek(first);
+}
+
 INSTANTIATE_TEST_SUITE_P(Calendars, DayPrintTest, ::testing::Values(false, true),
                          [](const auto &info) { return info.param ? "Busy" : "Sample"; });

@@ -5,7 +5,9 @@
 // dropped (the grid, the banner, another day, a Date Navigator day, the TaskPad). After every drop
 // the file holds the item where it was put and every view shows it once, there: the views, the
 // TaskPad, the navigator's busy days and the status count are what a reload of the views gives,
-// and what the program shows after it is ended and started again on the file.
+// and what the program shows after it is ended and started again on the file; no range of cells
+// is left chosen. The Work Week's drops and typed items again under weeks whose first column is
+// not the week's first day.
 #include "../app/AppStartFixture.h"
 
 #include "common/desktop/DesktopPerson.h"
@@ -13,19 +15,27 @@
 #include "containers/day/DayContainer.h"
 #include "containers/mainbase/MainBaseWnd.h"
 #include "core/dates/DateRules.h"
+#include "core/dates/WeekRules.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/system/AppSettings.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "toolkit/bars/CaptionBar.h"
 #include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/navigator/DateNavigatorBar.h"
 #include "toolkit/navigator/DateNavigatorWnd.h"
 #include "toolkit/navigator/NavigatorDay.h"
 #include "views/base/CalendarViewCtrl.h"
 
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
+#include <QRegularExpression>
+#include <array>
 #include <functional>
 #include <optional>
 
@@ -124,6 +134,22 @@ struct Case
     // The button the box is answered with.
     QString answer = QStringLiteral("OK");
     Grip grip = Grip::Body;
+    // A cell of the view the item is taken from, clicked before the drag (a time in the grid, a
+    // day elsewhere): no range of cells may be left chosen from it to the item.
+    CDateTime clicked = CDateTime::Null();
+};
+
+// An item typed as a person types one: a click on the cell of `at` in the grid or the banner,
+// the keys that choose more cells, the subject and Enter; what the file holds of it then and
+// where the views show it.
+struct TypedCase
+{
+    QString subject;
+    Target view; // Grid or Banner
+    CDateTime at;
+    QStringList keys;
+    QStringList file;
+    QStringList shown;
 };
 
 class ItemDragFixture : public AppStartFixture
@@ -146,6 +172,8 @@ class ItemDragFixture : public AppStartFixture
     {
         m_setUp.CloseCalendarFile();
         AppStartFixture::TearDown();
+        // The Options a test changed set the process's week rules as well.
+        ApplyCalendarRules(ProgramSettings());
         SetNowProvider({});
         UpdateToday();
     }
@@ -306,6 +334,116 @@ class ItemDragFixture : public AppStartFixture
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::Refresh));
         DesktopPerson::Settle(100);
     }
+    // The ranges of cells left chosen in the views of days: one line for each view whose
+    // anchor is not its current cell.
+    QStringList Chosen() const
+    {
+        QStringList chosen;
+        for (const auto &[name, view] : Views())
+            if (view->m_cellsAreDates && view->GetAnchorCell() != view->GetCurrentCell())
+                chosen << QStringLiteral("%1 %2 .. %3")
+                              .arg(name, Minute(view->GetDayDate(view->GetAnchorCell())),
+                                   Minute(view->GetDayDate(view->GetCurrentCell())));
+        return chosen;
+    }
+    // The entries of the subject that a view holds but never placed, which show nowhere.
+    QStringList Unplaced(const QString &subject) const
+    {
+        QStringList unplaced;
+        for (const auto &[name, view] : Views())
+            for (int i = 0; view->m_cellsAreDates && i < view->GetEntryCount(); ++i)
+                if (view->GetEntry(i)->GetSubject() == subject && view->GetEntryRect(i).isEmpty())
+                    unplaced << QStringLiteral("%1 %2").arg(name, Minute(view->GetEntry(i)->GetStart()));
+        return unplaced;
+    }
+    // The days the Date Navigator marks.
+    QStringList Marked() const
+    {
+        QStringList days;
+        const CBusyDaysNavigator &engine = Navigator()->Engine();
+        for (int cell = 0; cell < engine.GetMonthCount() * 42; ++cell) {
+            const CNavigatorDay *day = engine.GetCell(cell);
+            if (day && (day->flags & CNavigatorDay::FlagHighlighted) && !day->IsHidden() &&
+                !days.contains(Day(engine.CellDate(cell))))
+                days << Day(engine.CellDate(cell));
+        }
+        days.sort();
+        return days;
+    }
+    // The numbers of the days the information bar's caption names, the year left out: the
+    // same whichever order the locale writes a date in.
+    std::string CaptionDays() const
+    {
+        QStringList numbers;
+        QRegularExpressionMatchIterator it = QRegularExpression(QStringLiteral("\\b\\d{1,2}\\b"))
+                                                 .globalMatch(Window()->InfoBar()->TitleLabel()->text());
+        while (it.hasNext())
+            numbers << it.next().captured();
+        return numbers.join(QLatin1Char(' ')).toStdString();
+    }
+    // Tools, Options, General: the first day of the week (0 Monday .. 6 Sunday) and the work
+    // days (bit 0 Sunday .. bit 6 Saturday) set as a person sets them, then OK.
+    void SetWeek(int firstDay, int workDays)
+    {
+        const int seen = DesktopPerson::WhenModal(
+            [&] { Window()->RunCommand(ShellCmd::Options); },
+            [&](QWidget &dialog) {
+                // The combo box of the day names, reached by its label's key; Home is Monday.
+                DesktopPerson::Keys({QStringLiteral("alt+w"), QStringLiteral("Home")});
+                for (int i = 0; i < firstDay; ++i)
+                    DesktopPerson::Key(QStringLiteral("Down"));
+                DesktopPerson::Settle(50);
+                const QComboBox *days = qobject_cast<QComboBox *>(QApplication::focusWidget());
+                EXPECT_TRUE(days && days->currentIndex() == firstDay)
+                    << "the first day of the week was not chosen";
+                const QLocale locale;
+                for (int weekday = 1; weekday <= 7; ++weekday) { // 1 Monday .. 7 Sunday
+                    const bool work = workDays & (1 << (weekday % 7));
+                    for (QCheckBox *box : dialog.findChildren<QCheckBox *>())
+                        if (box->isVisible() &&
+                            box->text() == locale.dayName(weekday, QLocale::ShortFormat) &&
+                            box->isChecked() != work)
+                            DesktopPerson::ClickChoice(box);
+                }
+                DesktopPerson::Press(dialog, QStringLiteral("OK"));
+                return false;
+            });
+        EXPECT_EQ(seen, 1);
+        EXPECT_EQ(GetFirstDayOfWeek(), firstDay);
+        EXPECT_EQ(GetWorkWeekMask(), workDays);
+        DesktopPerson::Settle(100);
+    }
+    // The point of the cell of `at` in a view of days.
+    static QPoint CellPoint(CCalendarViewCtrl &view, const CDateTime &at)
+    {
+        return view.GetCellRect(view.CellFromDate(at), 0).center();
+    }
+    // Types the items as the cases say, each checked at once and after the views' reload.
+    void TypeAll(const std::vector<TypedCase> &cases)
+    {
+        for (const TypedCase &c : cases) {
+            SCOPED_TRACE(c.subject.toStdString());
+            CDayContainer *days = Days();
+            ASSERT_NE(days, nullptr);
+            days->Grid().OnScroll(0x06FF);
+            DesktopPerson::Settle(30);
+            CCalendarViewCtrl &view =
+                c.view == Target::Banner ? static_cast<CCalendarViewCtrl &>(days->Banner()) : days->Grid();
+            DesktopPerson::Click(WidgetOf(view), CellPoint(view, c.at));
+            DesktopPerson::Keys(c.keys);
+            DesktopPerson::Type(c.subject);
+            DesktopPerson::Key(QStringLiteral("Return"));
+            DesktopPerson::Settle(100);
+            EXPECT_EQ(Lines(FileItems(c.subject)), Lines(c.file));
+            EXPECT_EQ(Lines(Shown(c.subject)), Lines(c.shown)) << "not shown where the file has it";
+            EXPECT_EQ(Lines(Unplaced(c.subject)), "") << "held by a view that was not laid out";
+            EXPECT_EQ(Lines(Chosen()), "") << "a range of cells left chosen";
+            const QStringList before = Everything();
+            Reload();
+            EXPECT_EQ(Lines(Everything()), Lines(before)) << "the views showed other than the file holds";
+            EXPECT_EQ(Lines(Chosen()), "") << "after the reload";
+        }
+    }
 
     // ---- A person's hand ----
     // Where a person takes the item: the first line of its box in the time grid (so that the
@@ -415,6 +553,8 @@ class ItemDragFixture : public AppStartFixture
             stops.push_back({over, at});
         }
         stops.push_back({target, to});
+        if (c.clicked.IsValid() && c.clicked.Value() != 0.0)
+            DesktopPerson::Click(WidgetOf(source), CellPoint(source, c.clicked));
         const QString modifier = c.copy ? QStringLiteral("ctrl") : QString();
         DesktopPerson::WhenModal([&] { DesktopPerson::DragAlong(WidgetOf(source), from, stops, modifier); },
                                  [&](QWidget &box) {
@@ -444,9 +584,11 @@ class ItemDragFixture : public AppStartFixture
             EXPECT_EQ(Lines(boxes), Lines(c.box.isEmpty() ? QStringList() : QStringList{c.box}));
             EXPECT_EQ(Lines(FileItems(c.subject)), Lines(c.file));
             EXPECT_EQ(Lines(Shown(c.subject)), Lines(c.shown));
+            EXPECT_EQ(Lines(Chosen()), "") << "a range of cells left chosen by the drag";
             const QStringList before = Everything();
             Reload();
             EXPECT_EQ(Lines(Everything()), Lines(before)) << "the views showed other than the file holds";
+            EXPECT_EQ(Lines(Chosen()), "") << "after the reload";
         }
     }
     // The program ended and started again on the file shows what it showed, and the file holds
@@ -936,6 +1078,126 @@ TEST_F(ResizeDesktopTest, AnEdgeDraggedToAnotherDayOrRowMovesThatEnd)
     std::vector<Case> all = banner;
     all.insert(all.end(), grid.begin(), grid.end());
     Restarted(all);
+}
+
+// ---- Under each first day of the week and work week ----
+
+class WeekSettingsDesktopTest : public ItemDragFixture
+{
+  protected:
+    // The days of December 2026 that the Work Week's five columns show.
+    using Columns = std::array<int, 5>;
+
+    // The items one week's table drags, their subjects led by `p` (short: the typed ones are
+    // typed key by key).
+    void StoreItems(const QString &p, const Columns &d)
+    {
+        const CDateSpan hour = CDateSpan::FromMinutes(60);
+        Event(p + QStringLiteral(" grid to banner"), Dec(d[2], 16), hour);
+        Event(p + QStringLiteral(" grid to grid"), Dec(d[3], 10), hour);
+        Event(p + QStringLiteral(" banner to grid"), Dec(d[1]), CDateSpan(1.0));
+        Event(p + QStringLiteral(" banner to banner"), Dec(d[3]), CDateSpan(1.0));
+    }
+    // Drags from the grid and from the banner into the column `edge` (the first or the last one)
+    // and `other`, each after a click on another cell of the view it starts in, so that a range
+    // from that cell to the item would show; then items typed over a whole day, over midnight,
+    // over two banner days and over two rows. Each lands on the day of its column.
+    std::vector<Case> Run(const QString &p, const Columns &d, int edge, int other)
+    {
+        const auto day = [&](int i) { return Day(Dec(d[std::size_t(i)])); };
+        const auto after = [](const CDateTime &clicked, Case c) {
+            c.clicked = clicked;
+            return c;
+        };
+        const QString e = day(edge), o = day(other);
+        const CDateTime toEdge = Dec(d[std::size_t(edge)]);
+        // clang-format off
+        const std::vector<Case> fromGrid = {
+            after(Dec(d[1], 12), {p + QStringLiteral(" grid to banner"), Dec(d[2]), Target::Banner, toEdge,
+                                  {QStringLiteral("event %1 00:00 1440m").arg(e)}, {QStringLiteral("banner %1 00:00").arg(e)}}),
+            after(Dec(d[1], 12), {p + QStringLiteral(" grid to grid"), Dec(d[3]), Target::OtherDay, Dec(d[std::size_t(other)], 13),
+                                  {QStringLiteral("event %1 13:00 60m").arg(o)}, {QStringLiteral("grid %1 13:00").arg(o)}}),
+        };
+        const std::vector<Case> fromBanner = {
+            after(Dec(d[0]), {p + QStringLiteral(" banner to grid"), Dec(d[1]), Target::Grid, Dec(d[std::size_t(other)], 15),
+                              {QStringLiteral("event %1 15:00 30m").arg(o)}, {QStringLiteral("grid %1 15:00").arg(o)}}),
+            after(Dec(d[0]), {p + QStringLiteral(" banner to banner"), Dec(d[3]), Target::OtherDay, toEdge,
+                              {QStringLiteral("event %1 00:00 1440m").arg(e)}, {QStringLiteral("banner %1 00:00").arg(e)}}),
+        };
+        // clang-format on
+        Walk(fromGrid, [this] { return Days() ? &Days()->Grid() : nullptr; });
+        Walk(fromBanner, [this] { return Days() ? &Days()->Banner() : nullptr; });
+
+        // clang-format off
+        TypeAll({
+            {p + QStringLiteral(" whole day"), Target::Grid, Dec(d[0], 10), {QStringLiteral("ctrl+Home"), QStringLiteral("shift+ctrl+End")},
+             {QStringLiteral("event %1 00:00 1440m").arg(day(0))}, {QStringLiteral("banner %1 00:00").arg(day(0))}},
+            {p + QStringLiteral(" midnight"), Target::Grid, Dec(d[1], 11, 30), {QStringLiteral("shift+Right")},
+             {QStringLiteral("event %1 11:30 1470m").arg(day(1))}, {QStringLiteral("banner %1 11:30").arg(day(1))}},
+            {p + QStringLiteral(" two days"), Target::Banner, Dec(d[2]), {QStringLiteral("shift+Right")},
+             {QStringLiteral("event %1 00:00 2880m").arg(day(2))}, {QStringLiteral("banner %1 00:00").arg(day(2))}},
+            {p + QStringLiteral(" two rows"), Target::Grid, Dec(d[4], 14), {QStringLiteral("shift+Down")},
+             {QStringLiteral("event %1 14:00 60m").arg(day(4))}, {QStringLiteral("grid %1 14:00").arg(day(4))}},
+        });
+        // clang-format on
+        std::vector<Case> all = fromGrid;
+        all.insert(all.end(), fromBanner.begin(), fromBanner.end());
+        return all;
+    }
+    // The days the Date Navigator marks and the caption names: those of the columns.
+    void ExpectShownDays(int first, int last)
+    {
+        QStringList days;
+        for (int day = first; day <= last; ++day)
+            days << Day(Dec(day));
+        EXPECT_EQ(Lines(Marked()), Lines(days)) << "the Date Navigator marks other days than the view shows";
+        EXPECT_EQ(CaptionDays(), QStringLiteral("%1 %2").arg(first).arg(last).toStdString())
+            << "the caption names other days";
+    }
+};
+
+// The Work Week with the week starting on Sunday and Monday to Friday as work days, then, set
+// in Options in the running program, starting on Monday with Tuesday to Saturday: neither's first
+// column is the week's first day. Every drop lands on the day of the column it is dropped on,
+// every typed item shows where the file has it at once, no range of cells is left chosen, the
+// caption and the Date Navigator name the shown days (and the Week view's days when it starts on
+// Monday while the week starts on Sunday), before and after the views' reload and a new start.
+TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWeek)
+{
+    const Columns sundayFirst = {14, 15, 16, 17, 18}; // Sunday 13 starts the week
+    const Columns tuesdayToSaturday = {15, 16, 17, 18, 19};
+    StoreItems(QStringLiteral("sun"), sundayFirst);
+    StoreItems(QStringLiteral("tue"), tuesdayToSaturday);
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), 6);
+    WriteProfileInt(QStringLiteral("Week"), QStringLiteral("WE"), 1);
+    StartProgram(ShellCmd::ViewWorkWeek);
+    ExpectShownDays(14, 18);
+    std::vector<Case> all = Run(QStringLiteral("sun"), sundayFirst, 0, 4);
+    ExpectShownDays(14, 18);
+    DesktopPerson::Screen(QStringLiteral("drag_work_week_sunday_first"));
+
+    // The Week view from Monday while the week starts on Sunday; the Day view's whole day.
+    ShowView(ShellCmd::ViewWeek);
+    ExpectShownDays(14, 20);
+    DesktopPerson::Screen(QStringLiteral("drag_week_from_monday_sunday_first"));
+    ShowView(ShellCmd::ViewDay);
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::GoToToday));
+    TypeAll({{QStringLiteral("a whole day"),
+              Target::Grid,
+              Dec(14, 10),
+              {QStringLiteral("ctrl+Home"), QStringLiteral("shift+ctrl+End")},
+              {QStringLiteral("event 2026-12-14 00:00 1440m")},
+              {QStringLiteral("banner 2026-12-14 00:00")}}});
+
+    SetWeek(0, 0x7C);
+    ShowView(ShellCmd::ViewWorkWeek);
+    ExpectShownDays(15, 19);
+    const std::vector<Case> later = Run(QStringLiteral("tue"), tuesdayToSaturday, 4, 0);
+    all.insert(all.end(), later.begin(), later.end());
+    ExpectShownDays(15, 19);
+    DesktopPerson::Screen(QStringLiteral("drag_work_week_tuesday_to_saturday"));
+    Restarted(all);
+    ExpectShownDays(15, 19);
 }
 
 } // namespace

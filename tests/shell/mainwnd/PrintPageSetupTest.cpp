@@ -55,6 +55,30 @@ struct Shown
     QPageLayout::Unit unit = QPageLayout::Millimeter;
 };
 
+void InMillimetres(QPageSetupDialog &setup)
+{
+    auto *unit = setup.findChild<QComboBox *>(QStringLiteral("unitCombo"));
+    ASSERT_NE(unit, nullptr);
+    int index = -1;
+    for (int i = 0; i < unit->count() && index < 0; ++i)
+        if (unit->itemData(i).toInt() == int(QPageLayout::Millimeter))
+            index = i;
+    ASSERT_GE(index, 0);
+    unit->setCurrentIndex(index);
+}
+
+// Types the four margins (left, top, right, bottom) in millimetres.
+void TypeMargins(QPageSetupDialog &setup, const double (&typed)[4])
+{
+    InMillimetres(setup);
+    const char *names[4] = {"leftMargin", "topMargin", "rightMargin", "bottomMargin"};
+    for (int i = 0; i < 4; ++i) {
+        auto *box = setup.findChild<QDoubleSpinBox *>(QLatin1String(names[i]));
+        ASSERT_NE(box, nullptr) << names[i];
+        box->setValue(typed[i]);
+    }
+}
+
 Shown Read(QPageSetupDialog &dialog)
 {
     Shown s;
@@ -123,6 +147,14 @@ class PrintPageSetupTest : public PrintWindowFixture
     // File, Print of a style into a PDF; `properties` turns the paper under Properties first.
     QString Print(int style, const QString &name, const char *properties = nullptr)
     {
+        if (!properties)
+            return PrintWith(style, name, {});
+        return PrintWith(style, name, [properties](QPageSetupDialog &setup) { Turn(setup, properties); });
+    }
+    // The same, with `properties` (when given) setting the page under Properties, then OK.
+    QString PrintWith(int style, const QString &name,
+                      const std::function<void(QPageSetupDialog &)> &properties)
+    {
         const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
         bool turned = false;
         CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
@@ -133,14 +165,14 @@ class PrintPageSetupTest : public PrintWindowFixture
             if (properties)
                 turned = WithModal<QPageSetupDialog>([&] { dialog.PropertiesButton()->click(); },
                                                      [&](QPageSetupDialog &setup) {
-                                                         Turn(setup, properties);
+                                                         properties(setup);
                                                          setup.accept();
                                                      });
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
         EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
-        EXPECT_EQ(turned, properties != nullptr) << style;
+        EXPECT_EQ(turned, bool(properties)) << style;
         EXPECT_TRUE(QFile::exists(pdf)) << style << " " << m_messages.LastText().toStdString();
         PdfPages::RenderFirstPage(pdf, QStringLiteral("page_setup_") + name);
         return pdf;
@@ -233,34 +265,14 @@ TEST_F(PrintPageSetupTest, AStylesPageSetupReopensWithWhatItStored)
 // Margins typed in millimetres come back as typed, though the style keeps thousandths of an inch.
 TEST_F(PrintPageSetupTest, MarginsTypedInMillimetresComeBackAsTyped)
 {
-    const auto inMillimetres = [](QPageSetupDialog &setup) {
-        auto *unit = setup.findChild<QComboBox *>(QStringLiteral("unitCombo"));
-        ASSERT_NE(unit, nullptr);
-        int index = -1;
-        for (int i = 0; i < unit->count() && index < 0; ++i)
-            if (unit->itemData(i).toInt() == int(QPageLayout::Millimeter))
-                index = i;
-        ASSERT_GE(index, 0);
-        unit->setCurrentIndex(index);
-    };
     const double typed[4] = {25.0, 12.7, 20.5, 19.5};
     ASSERT_TRUE(OpenStylePageSetup(
-        260,
-        [&](QPageSetupDialog &setup) {
-            inMillimetres(setup);
-            const char *names[4] = {"leftMargin", "topMargin", "rightMargin", "bottomMargin"};
-            for (int i = 0; i < 4; ++i) {
-                auto *box = setup.findChild<QDoubleSpinBox *>(QLatin1String(names[i]));
-                ASSERT_NE(box, nullptr) << names[i];
-                box->setValue(typed[i]);
-            }
-        },
-        true));
+        260, [&](QPageSetupDialog &setup) { TypeMargins(setup, typed); }, true));
     Shown again;
     ASSERT_TRUE(OpenStylePageSetup(
         260,
         [&](QPageSetupDialog &setup) {
-            inMillimetres(setup);
+            InMillimetres(setup);
             again = Read(setup);
         },
         false));
@@ -289,4 +301,49 @@ TEST_F(PrintPageSetupTest, TheHeadingFontSizesTheTitlesOfEveryStyleThatOffersIt)
         EXPECT_GT(small, 0) << style;
         EXPECT_GT(large, small * 1.3) << style << ": " << small << " pt, then " << large << " pt";
     }
+}
+
+namespace {
+// The box round every word of the first page, in millimetres from the page's top-left corner.
+QRectF InkOfFirstPage(const QString &pdf)
+{
+    QRectF ink;
+    for (const PdfPages::Word &w : PdfPages::Words(pdf))
+        if (w.page == 1)
+            ink = ink.isNull() ? w.box : ink.united(w.box);
+    const double mm = 25.4 / 72;
+    return QRectF(ink.left() * mm, ink.top() * mm, ink.width() * mm, ink.height() * mm);
+}
+} // namespace
+
+TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePage)
+{
+    // Wide margins at the left and the top, the style's own at the right and the bottom.
+    const double typed[4] = {60.0, 50.0, 25.0, 25.0};
+    for (int style : {257, 259, 32}) {
+        SCOPED_TRACE(style);
+        const QString own = PrintWith(style, QStringLiteral("margins_own_%1").arg(style), {});
+        // Properties opens on the style's margins; untouched, they print as they were.
+        Shown shown;
+        const QString same =
+            PrintWith(style, QStringLiteral("margins_untouched_%1").arg(style), [&](QPageSetupDialog &setup) {
+                InMillimetres(setup);
+                shown = Read(setup);
+            });
+        EXPECT_NEAR(shown.margins.left(), 25.0, 0.6);
+        EXPECT_NEAR(shown.margins.top(), 25.0, 0.6);
+        const QString wide = PrintWith(style, QStringLiteral("margins_typed_%1").arg(style),
+                                       [&](QPageSetupDialog &setup) { TypeMargins(setup, typed); });
+        const QRectF before = InkOfFirstPage(own), untouched = InkOfFirstPage(same),
+                     after = InkOfFirstPage(wide);
+        ASSERT_FALSE(before.isNull() || after.isNull());
+        EXPECT_NEAR(untouched.left(), before.left(), 0.5);
+        EXPECT_NEAR(untouched.top(), before.top(), 0.5);
+        // What prints stands inside the typed margins, moved in by what was added to them.
+        EXPECT_GE(after.left(), typed[0] - 0.5) << after.left() << " mm";
+        EXPECT_GE(after.top(), typed[1] - 0.5) << after.top() << " mm";
+        EXPECT_NEAR(after.left() - before.left(), typed[0] - 25.0, 1.5);
+        EXPECT_NEAR(after.top() - before.top(), typed[1] - 25.0, 1.5);
+    }
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
 }

@@ -3,6 +3,7 @@
 // the Advanced tree, and a refused item-type store.
 #include "shell/options/OptionsDlg.h"
 #include "common/FakeMessagePort.h"
+#include "common/ModalDialog.h"
 #include "common/TempProfile.h"
 #include "core/dates/WeekRules.h"
 #include "core/document/CalendarDocument.h"
@@ -31,7 +32,9 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QColorDialog>
 #include <QComboBox>
+#include <QDialogButtonBox>
 #include <QDir>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -480,6 +483,47 @@ TEST_F(OptionsDlgTest, EqualPaneColoursKeepTheAppearancePage)
     dialog.accept();
     EXPECT_EQ(m_target->toolBars, 1);
     EXPECT_EQ(m_target->paneColors, 1); // "ICT" differs from what the panes showed
+}
+
+TEST_F(OptionsDlgTest, ACustomColourAddedInACancelledColourDialogIsNotKept)
+{
+    const QColor added(0x12, 0x34, 0x56);
+    for (bool colourOk : {false, true}) {
+        SCOPED_TRACE(colourOk ? "OK" : "Cancel");
+        WriteProfileBinary(QStringLiteral("Common"), QStringLiteral("CCS"), QByteArray());
+        COptionsDlg dialog(Environment());
+        dialog.show();
+        ASSERT_TRUE(dialog.Sheet()->SetActivePage(2));
+        COptionsColorsPage &page = *dialog.ColorsPage();
+        const auto press = [](QDialog &d, QDialogButtonBox::StandardButton which) {
+            d.findChild<QDialogButtonBox *>()->button(which)->click();
+        };
+        // The overdue colour's dialog: a custom colour added, then OK or Cancel.
+        EXPECT_TRUE(WithModal<QColorDialog>(
+            [&] { page.OverdueButton()->click(); },
+            [&](QColorDialog &colours) {
+                colours.setCurrentColor(added);
+                for (QPushButton *button : colours.findChildren<QPushButton *>())
+                    if (button->text().contains(QStringLiteral("Custom")))
+                        button->click();
+                press(colours, colourOk ? QDialogButtonBox::Ok : QDialogButtonBox::Cancel);
+            }));
+        // The completed colour's dialog offers the custom colours as they now are; a new colour
+        // there changes the page, so that OK writes it.
+        QColor offered;
+        EXPECT_TRUE(WithModal<QColorDialog>([&] { page.CompletedButton()->click(); },
+                                            [&](QColorDialog &colours) {
+                                                offered = QColorDialog::customColor(0);
+                                                colours.setCurrentColor(QColor(0x40, 0x40, 0x40));
+                                                press(colours, QDialogButtonBox::Ok);
+                                            }));
+        EXPECT_EQ(offered, colourOk ? added : QColor(Qt::white));
+        dialog.accept();
+        QByteArray stored;
+        ASSERT_TRUE(GetProfileBinary(QStringLiteral("Common"), QStringLiteral("CCS"), stored));
+        ASSERT_EQ(stored.size(), 64);
+        EXPECT_EQ(COptionsColorsModel::DecodeCustomColors(stored)[0], colourOk ? 0x563412u : 0xFFFFFFu);
+    }
 }
 
 TEST(PropertySheetBaseTest, ReturnOnAFocusedButtonPressesThatButton)

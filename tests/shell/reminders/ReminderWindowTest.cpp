@@ -735,6 +735,36 @@ TEST_F(ReminderWindowTest, SubjectAndNotesTakeTheTypesTextColour)
               QStringLiteral("https://example.org/forms"));
 }
 
+// A type whose own font names no size (the box ticked alone, as an earlier editor stored it)
+// shows the subject in the standard size; one with a size in that size.
+TEST_F(ReminderWindowTest, ATypesOwnFontWithoutASizeKeepsTheSubjectReadable)
+{
+    CItemType *type = m_doc.GetItemTypes().GetType(0);
+    ASSERT_NE(type, nullptr);
+    type->SetFlags(type->GetFlags() | CItemType::kFlagOwnFont);
+    for (const int height : {0, -19}) {
+        SCOPED_TRACE(height);
+        LogFont font;
+        font.height = height;
+        type->SetFont(font);
+        CEventItem event;
+        event.SetSubject(QStringLiteral("Read the letter %1").arg(height));
+        event.SetItemTypeName(type->GetName());
+        event.SetStart(At(2024, 3, 12, 9, 0));
+        event.SetDuration(Hours(1));
+        event.SetReminder(true, Minutes(30));
+        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        SetClock(At(2024, 3, 12, 8, 45));
+        Tick();
+        CReminderDlg *window = Window(event.GetRecordId());
+        ASSERT_TRUE(window);
+        const int points = window->SubjectField()->font().pointSize();
+        EXPECT_EQ(points, height == 0 ? window->font().pointSize() : 14);
+        if (height == 0)
+            SaveRender(*window, "reminder_type_font_without_size");
+    }
+}
+
 // Under a window manager a move asked for at the press takes the pointer from that press on, so
 // the second click of a double click never reaches the window: the caption hands a drag to the
 // window system only once the pointer moved, and a double click collapses the window.

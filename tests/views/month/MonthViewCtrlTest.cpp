@@ -96,6 +96,32 @@ TEST_F(MonthViewTest, SetDateSelectsTheDayAndFindsToday)
     EXPECT_EQ(view.GetTodayCell(), -1);
 }
 
+// With work days only, each column of a week row is the day of its work day, whichever day
+// starts the week and whichever days are work days.
+TEST_F(MonthViewTest, WorkDayColumnsAreTheirDaysUnderEveryWeek)
+{
+    const struct
+    {
+        int firstDay; // 0 Monday .. 6 Sunday
+        int workDays; // bit 0 Sunday .. bit 6 Saturday
+        const char *days;
+    } cases[] = {
+        {0, 0x3E, "9 10 11 12 13"},  {6, 0x3E, "9 10 11 12 13"},  {0, 0x7C, "10 11 12 13 14"},
+        {6, 0x7C, "10 11 12 13 14"}, {2, 0x3E, "11 12 13 16 17"}, {5, 0x2A, "9 11 13"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(testing::Message() << "first day " << c.firstDay << ", work days " << c.workDays);
+        SetFirstDayOfWeek(c.firstDay);
+        SetWorkWeekMask(c.workDays);
+        view.SetVisibleWeekdays(true, false, true, 1, false);
+        view.SetDate(CDateTime(2024, 9, 11)); // a Wednesday
+        QStringList days;
+        for (int cell = 0; cell < view.GetModel().GetColumns(); ++cell)
+            days << QString::number(view.GetDayDate(cell).GetDay());
+        EXPECT_EQ(days.join(QLatin1Char(' ')).toStdString(), c.days);
+    }
+}
+
 TEST_F(MonthViewTest, CaptionNamesTheMonthOrTheWeeksShown)
 {
     EXPECT_EQ(view.GetCaption(), QStringLiteral("September 2024"));
@@ -104,6 +130,33 @@ TEST_F(MonthViewTest, CaptionNamesTheMonthOrTheWeeksShown)
     EXPECT_EQ(view.GetCaption(), QStringLiteral("August 2024 - September 2024"));
     view.SetDate(CDateTime(2024, 8, 14));
     EXPECT_EQ(view.GetCaption(), QStringLiteral("August 2024"));
+}
+
+// Five weeks from late November: the caption names the month of the last day the first row
+// shows and that of the first day the last row shows, whichever weekdays are shown and whichever
+// day starts the week.
+TEST_F(MonthViewTest, TheCaptionOfWeeksNamesTheMonthsOfTheirFirstAndLastRowsWhateverDaysShow)
+{
+    const struct
+    {
+        const char *name;
+        int firstDay;
+        bool work, nonWork;
+        const char *caption;
+    } cases[] = {
+        {"all days, Monday first", 0, true, true, "November 2026 - December 2026"},
+        {"work days, Monday first", 0, true, false, "November 2026 - December 2026"},
+        {"weekends, Monday first", 0, false, true, "November 2026 - December 2026"},
+        {"work days, Sunday first", 6, true, false, "November 2026 - December 2026"},
+        {"work days, Wednesday first", 2, true, false, "December 2026"}, // its first row ends on 1 December
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        SetFirstDayOfWeek(c.firstDay);
+        view.SetVisibleWeekdays(c.work, c.nonWork, true, 5, false);
+        view.SetDate(CDateTime(2026, 11, 25));
+        EXPECT_EQ(view.GetCaption().toStdString(), c.caption);
+    }
 }
 
 TEST_F(MonthViewTest, ArrowKeysMoveInsideTheGridAndPageAtItsEdges)
