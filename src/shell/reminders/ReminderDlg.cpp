@@ -1274,8 +1274,13 @@ void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_movePending = false;
     if (event->button() == Qt::LeftButton &&
-        m_caption.HitTest(event->position().toPoint(), size()) == HitCaption)
+        m_caption.HitTest(event->position().toPoint(), size()) == HitCaption) {
         RunCommand(ReminderCmd::Collapse);
+        return;
+    }
+    // Elsewhere the second click of a double click is a click of its own: a caption button
+    // clicked twice in quick succession acts twice, as any button does.
+    mousePressEvent(event);
 }
 
 bool CReminderDlg::event(QEvent *event)

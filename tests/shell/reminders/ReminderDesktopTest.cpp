@@ -10,6 +10,7 @@
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/reminders/ReminderCaption.h"
 #include "shell/reminders/ReminderTextField.h"
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/controls/LinkButton.h"
@@ -298,12 +299,13 @@ TEST_F(ReminderDesktopTest, AfterASnoozeWarningTheKeysGoBackToTheSnoozeField)
 
 } // namespace
 
-// What a person sees of a reminder, read from the screen's pixels against what the window and
-// its pop-up draw, with the main window normal and full screen: a right click in its body opens
-// a pop-up that shows and takes the click on its entry (used twice: Select All, then Copy); under
+// A reminder as a person clicks it and sees it: its caption buttons clicked twice in quick
+// succession act twice; and, read from the screen's pixels against what the window and its
+// pop-up draw, with the main window normal and full screen, a right click in its body opens a
+// pop-up that shows and takes the click on its entry (used twice: Select All, then Copy); under
 // Options the greyed reminder lies under the dialog, and after OK it shows again in full and
 // answers.
-TEST_F(ReminderDesktopTest, ItsBodysPopUpAndTheReminderAfterOptionsShowAsTheyDraw)
+TEST_F(ReminderDesktopTest, ItsButtonsTakeQuickClicksAndItsPopUpAndItAfterOptionsShowAsTheyDraw)
 {
     StartProgram(true);
     SetClock(At(2024, 3, 12, 8, 0));
@@ -319,6 +321,19 @@ TEST_F(ReminderDesktopTest, ItsBodysPopUpAndTheReminderAfterOptionsShowAsTheyDra
     Due();
     QPointer<CReminderDlg> window = Reminder(event.GetSubject());
     ASSERT_TRUE(window);
+    // The second click of a double click on a caption button is a click of its own.
+    DesktopPerson::Activate(window);
+    for (const int hit : {HitAlwaysOnTop, HitCollapse}) {
+        const QRect button = window->Caption().ButtonRect(hit, window->width());
+        const QPoint at = DesktopPerson::OnScreen(window, button.center());
+        const bool pinned = window->IsTopmost(), collapsed = window->IsCollapsed();
+        DesktopPerson::Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                            QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+        DesktopPerson::Settle(300);
+        EXPECT_TRUE(window->IsTopmost() == pinned && window->IsCollapsed() == collapsed)
+            << "caption button " << hit << " took one of two quick clicks";
+    }
     for (const bool fullScreen : {false, true}) {
         SCOPED_TRACE(fullScreen ? "full screen" : "normal");
         if (fullScreen) {

@@ -85,7 +85,10 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
         const QRect pin = window->Caption().ButtonRect(HitAlwaysOnTop, window->width());
         ASSERT_FALSE(pin.isEmpty());
         DesktopPerson::Click(window, pin.center());
-        ASSERT_TRUE(WaitUntil([&] { return window->IsTopmost() == pinned; }, kWindowManagerMs));
+        const bool took = WaitUntil([&] { return window->IsTopmost() == pinned; }, kWindowManagerMs);
+        if (!took)
+            DesktopPerson::Screen(QStringLiteral("reminder-stacking-pin"));
+        ASSERT_TRUE(took) << "the pin took no click: " << WindowStacking::Describe({window}).toStdString();
         // Done once the window manager keeps the window above others, or no longer does.
         ASSERT_TRUE(WaitUntil(
             [&] {
