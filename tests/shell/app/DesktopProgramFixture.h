@@ -12,6 +12,7 @@
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 #include "shell/reminders/ReminderDlg.h"
+#include "shell/reminders/ReminderPlacement.h"
 #include "shell/reminders/ReminderWindows.h"
 #include "views/base/CalendarViewCtrl.h"
 
@@ -37,6 +38,9 @@ class DesktopProgramFixture : public AppStartFixture
         AppStartFixture::SetUp();
         m_realBoxes = true;
         SetClock(CDateTime(2024, 3, 12, 8, 0, 0));
+        // The reminders of a program that starts cascade from the first place, not from where
+        // an earlier test's program left off (over the TaskPad, by then).
+        CReminderPlacement::Shared().Reset();
     }
     void TearDown() override
     {

@@ -132,13 +132,6 @@ TEST_F(ReminderTaskListsDesktopTest, TheTaskListsFollowEachAnswerAtOnce)
             way.give(window);
             ASSERT_TRUE(Gone(window, 10000));
             // On the screen as the list draws what it holds now: no row of the task as it was.
-            if (DesktopPerson::SeenShare(ListWindow(view)) < 0.99) {
-                QWidget *lw = ListWindow(view);
-                QImage sc = DesktopPerson::Screen(QString("dbg-full-%1%2").arg(view).arg(way.name));
-                sc.copy(QRect(lw->mapToGlobal(QPoint(0, 0)), lw->size()))
-                    .save("/tmp/h4b/list-screen-" + QString::number(view) + way.name + ".png");
-                lw->grab().save("/tmp/h4b/list-grab-" + QString::number(view) + way.name + ".png");
-            }
             EXPECT_GT(DesktopPerson::SeenShare(ListWindow(view)), 0.99)
                 << "rows on the screen that the list no longer holds";
             const QStringList shown = Rows(*List(view));
