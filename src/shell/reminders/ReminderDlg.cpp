@@ -917,28 +917,37 @@ void CReminderDlg::UpdateOwner()
 {
 #ifdef TESSIVO_HAVE_XCB
     // The window manager keeps a transient window above the windows it is transient for, on every
-    // raise of theirs, full screen included; the program never has to raise it again (which
-    // the window manager may refuse, or take as activating it). A window transient for the root
-    // window is its group's (ICCCM), the program's: above every window of the program, yet not
-    // minimised with the main window, as a window transient for that one is. While a modal
-    // window of the program takes the input, the window is the main window's own, beside that
-    // modal window, which then comes above it as it is raised. Qt gives the property only to
-    // dialogs and takes it off on each show; the window manager takes a change of it while the
-    // window is up. The platform window's id: the widget's may name one that Qt made anew.
+    // raise of theirs, full screen included, and above a main window that comes up anew: the
+    // program never has to raise it again (which the window manager may refuse, or take as
+    // activating it). A window transient for the root window is its group's (ICCCM), the
+    // program's: above every window of the program, yet not minimised with the main window, as a
+    // window transient for that one is. While a modal window of the program takes the input, the
+    // window is the main window's own, beside that modal window, which then comes above it as it
+    // is raised. Without a main window on the screen it is a window of its own: the program's
+    // windows without a parent (an editor from the tray) then come above it as new windows do.
+    // Qt gives the property only to dialogs and takes it off on each show; the window manager
+    // takes a change of it while the window is up. The platform window's id: the widget's may
+    // name one that Qt made anew.
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection || !windowHandle())
         return;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    xcb_window_t owner = screen ? screen->root : XCB_WINDOW_NONE;
     QWidget *main = m_windows.MainWindow();
-    if (m_blocked && main && main->isVisible() && !main->isMinimized() && main->windowHandle())
-        owner = xcb_window_t(main->windowHandle()->winId());
+    xcb_window_t owner = XCB_WINDOW_NONE;
+    if (main && main->isVisible() && main->windowHandle()) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        owner = m_blocked && !main->isMinimized() ? xcb_window_t(main->windowHandle()->winId())
+                : screen                          ? screen->root
+                                                  : XCB_WINDOW_NONE;
+    }
     const auto self = xcb_window_t(windowHandle()->winId());
-    if (owner == XCB_WINDOW_NONE || (self == m_ownedWindow && owner == m_owner))
+    if (self == m_ownedWindow && owner == m_owner)
         return;
-    xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
-                        32, 1, &owner);
+    if (owner != XCB_WINDOW_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &owner);
+    else
+        xcb_delete_property(connection, self, XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(connection);
     m_ownedWindow = self;
     m_owner = owner;
