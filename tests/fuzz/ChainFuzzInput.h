@@ -1,8 +1,9 @@
 // One fuzz input for the walk over a data file's block chain, shared by the fuzz target and the
 // test that replays the inputs kept under tests/data/fuzz-chain. The input edits (or replaces)
 // the blocks of a small file the engine made, and may cut them short; the header stays, so the
-// end of used space is where the engine left it. Walked in pieces side by side (their size
-// taken from the input's length), the chain must give what one walk from its start gives.
+// end of used space is where the engine left it. Walked in pieces side by side, and from the runs
+// reads of records walk on their way (their size taken from the input's length), the chain must
+// give what one walk from its start gives.
 #pragma once
 
 #include "core/storage/StorageFile.h"
@@ -19,23 +20,18 @@
 
 namespace ChainFuzz {
 
-// The chain walked as one and in pieces of about pieceBytes on the file at the path: the first
-// difference in outcome, blocks, free links, recorded previous sizes or problems, or null.
-inline const char *CompareWalks(const QString &path, std::uint32_t pieceBytes, CWorkerGroup &helpers)
+// The first difference between a walk of the chain and the walk as one (outcome, blocks, free
+// links, recorded previous sizes, problems), or null. cut: the file ends before its end of used
+// space.
+inline const char *CompareWalk(const storage_internal::ChainWalk &one, HRESULT whole,
+                               const QString &oneProblem, const storage_internal::ChainWalk &pieces,
+                               HRESULT inPieces, const QString &piecesProblem, bool cut)
 {
-    CStorageFile file;
-    if (file.OpenExisting(path, true) != S_OK)
-        return nullptr; // too damaged for an open to get as far as the chain
-    const std::uint32_t end = file.GetBlockSource().usedEnd;
-    storage_internal::ChainWalk one, pieces;
-    QString oneProblem, piecesProblem;
-    const HRESULT whole = storage_internal::WalkChain(file, end, one, oneProblem);
-    const HRESULT inPieces = storage_internal::WalkChainInPieces(file, end, pieces, piecesProblem, helpers, pieceBytes);
     if (inPieces != whole)
         return "the walk in pieces ends otherwise than the walk as one";
     // A file cut short of its end of used space fails to read wherever the walks' reads reach
     // the cut first: which block the reason names may differ.
-    if (QFileInfo(path).size() < end) {
+    if (cut) {
         if (whole != S_OK && piecesProblem.isEmpty())
             return "the walk in pieces gives no reason for the cut file";
     } else if (piecesProblem != oneProblem) {
@@ -60,6 +56,57 @@ inline const char *CompareWalks(const QString &path, std::uint32_t pieceBytes, C
     }
     if (pieces.stalePrev != one.stalePrev)
         return "the walk in pieces finds other stale previous sizes";
+    return nullptr;
+}
+
+// The chain walked as one, in pieces of about pieceBytes side by side, and from the runs that
+// reads of about pieceBytes each walk on their way (from a block's start or from a place inside
+// one, overlapping), on the file at the path: the first difference, or null.
+inline const char *CompareWalks(const QString &path, std::uint32_t pieceBytes, CWorkerGroup &helpers)
+{
+    CStorageFile file;
+    if (file.OpenExisting(path, true) != S_OK)
+        return nullptr; // too damaged for an open to get as far as the chain
+    const std::uint32_t end = file.GetBlockSource().usedEnd;
+    const bool cut = QFileInfo(path).size() < end;
+    storage_internal::ChainWalk one, pieces;
+    QString oneProblem, piecesProblem;
+    const HRESULT whole = storage_internal::WalkChain(file, end, one, oneProblem);
+    const HRESULT inPieces =
+        storage_internal::WalkChainInPieces(file, end, pieces, piecesProblem, helpers, pieceBytes);
+    if (const char *difference = CompareWalk(one, whole, oneProblem, pieces, inPieces, piecesProblem, cut))
+        return difference;
+
+    QFile bytesOf(path);
+    if (!bytesOf.open(QIODevice::ReadOnly))
+        return nullptr;
+    const QByteArray bytes = bytesOf.readAll();
+    const auto *data = reinterpret_cast<const std::uint8_t *>(bytes.constData());
+    // Reads as the open's walk makes them: about pieceBytes each, each beginning at a block's start
+    // about half a read after the one before (so that they overlap), every other one 16 bytes into
+    // that block instead. Room for every run whole: each may walk as many blocks as its bytes hold.
+    std::vector<std::pair<std::uint32_t, std::size_t>> reads;
+    std::size_t roomBlocks = 64;
+    std::uint32_t next = 0;
+    for (std::size_t i = 0; i < one.blocks.size(); ++i) {
+        if (one.blocks[i].start < next)
+            continue;
+        const std::uint32_t from = one.blocks[i].start + (reads.size() % 2 ? 16u : 0u);
+        if (from >= std::uint32_t(bytes.size()))
+            break;
+        const std::size_t length = std::min<std::size_t>(pieceBytes, std::size_t(bytes.size()) - from);
+        reads.emplace_back(from, length);
+        roomBlocks += length / StorageLayout::MinBlockSize + 1;
+        next = one.blocks[i].start + std::max<std::uint32_t>(pieceBytes / 2, 16);
+    }
+    CStorageFile::ChainRuns runs(roomBlocks);
+    for (const auto &[from, length] : reads)
+        runs.Walk(data + from, from, length, from, end);
+    storage_internal::ChainWalk fromRuns;
+    QString runsProblem;
+    const HRESULT byRuns = runs.WalkChain(file, end, fromRuns, runsProblem);
+    if (CompareWalk(one, whole, oneProblem, fromRuns, byRuns, runsProblem, cut))
+        return "the walk from the runs of reads finds another chain than the walk as one";
     return nullptr;
 }
 

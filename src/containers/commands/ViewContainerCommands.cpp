@@ -16,6 +16,7 @@
 #include "core/system/AppSettings.h"
 #include "core/system/Messages.h"
 #include "views/base/CalendarViewCtrl.h"
+#include "views/base/ViewContextMenus.h"
 
 #include <algorithm>
 
@@ -1145,9 +1146,14 @@ bool CViewContainer::OnUpdateContainerCommand(int id, CCmdUI &ui)
                                                                                    : CDisplayItem::KindTask));
         return true;
     case ContainerCmd::Lock:
-    case ContainerCmd::Unlock:
-        ui.Enable(selected > 0 && writable);
+    case ContainerCmd::Unlock: {
+        // Lock while an unlocked item is chosen, Unlock while a locked one is.
+        MenuState state = view ? MenuStateOf(*view, nullptr) : MenuState();
+        state.readOnly = !writable;
+        ui.Enable(IsMenuEntryEnabled(id == ContainerCmd::Lock ? MenuEnable::Lockable : MenuEnable::Unlockable,
+                                     state));
         return true;
+    }
     case ContainerCmd::CustomizeNavigator:
         return true;
     case ContainerCmd::NewTask:

@@ -366,10 +366,19 @@ bool CTaskPad::OnUpdateCommand(int id, CCmdUI &ui)
     case ContainerCmd::Cut:
     case ContainerCmd::CompleteTasks:
     case ContainerCmd::ConvertToEvent:
-    case ContainerCmd::Lock:
-    case ContainerCmd::Unlock:
         ui.Enable(selected && writable);
         return true;
+    case ContainerCmd::Lock:
+    case ContainerCmd::Unlock: {
+        // Lock while an unlocked task is chosen, Unlock while a locked one is.
+        int locked = 0;
+        const CDisplayItemList copies = SelectedCopies();
+        for (const auto &copy : copies)
+            locked += copy->HasFlag(CDisplayItem::FlagLocked) ? 1 : 0;
+        const bool some = id == ContainerCmd::Lock ? locked < int(copies.size()) : locked > 0;
+        ui.Enable(writable && some);
+        return true;
+    }
     case ContainerCmd::ConvertToTask:
         // Its rows are tasks already; the view's chosen events are not what the person has in hand
         // while the keyboard is here.

@@ -174,6 +174,7 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     CloseCalendarFile();
     // What the open finds damaged is told in one message at its end.
     m_damagedReadOnly = false;
+    m_openScanned = false;
     m_opening = true;
     const auto opened = qScopeGuard([this] { m_opening = false; });
 
@@ -194,8 +195,11 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
     const bool listed = hr == S_OK && !m_file.IsReadOnly();
     // A reader has no reminders to scan and walks nothing, unless the open found damage already:
     // then it looks for the records it cannot read as well, so that one message tells it all.
-    const bool checked = hr == S_OK && m_file.IsReadOnly() && (m_damagedReadOnly || !m_resetLists.empty());
-    if (listed || checked)
+    const bool checked = hr == S_OK && m_file.IsReadOnly() &&
+                         (m_damagedReadOnly || !m_resetLists.empty() || m_file.GetOpenFindings().Any());
+    if (listed && std::exchange(m_openScanned, false))
+        scan = std::exchange(m_openScan, ScanList());
+    else if (listed || checked)
         hr = FillMissingUniqueIds(scan);
     if (hr != S_OK) {
         CloseCalendarFile();
@@ -292,7 +296,10 @@ HRESULT CCalendarDocument::OpenFileItself(const QString &path, const QString &pa
         if (hr != S_OK)
             return hr;
     } else if (!readOnly) {
+        WalkBeforeWriting();
         hr = m_file.StartWriting();
+        if (!m_file.StartChangedNothingRead())
+            m_openScanned = false; // the start of writing changed what the walk read: it walks again
         if (hr == QV_E_DAMAGED && m_file.IsOpen() && m_file.IsReadOnly()) {
             // Damage wider than the open mends by what the file proves: it stays open for reading,
             // nothing written, and the open's message names the damage.
@@ -440,7 +447,9 @@ void CCalendarDocument::ReportOpenDamage()
         if (std::find(report.resetLists.begin(), report.resetLists.end(), id) == report.resetLists.end())
             report.resetLists.push_back(id);
     }
-    report.readOnly = std::exchange(m_damagedReadOnly, false);
+    // A reader tells damage that leaves the file for reading only as a writer's open would.
+    report.readOnly = std::exchange(m_damagedReadOnly, false) || (m_file.IsReadOnly() && findings.readOnly);
+    report.askedReadOnly = m_file.IsReadOnly() && !report.readOnly;
     if (m_quietDamage)
         return;
     if (m_holdOpenReport)
@@ -557,7 +566,24 @@ HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)
     return hr;
 }
 
-HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
+void CCalendarDocument::WalkBeforeWriting()
+{
+    m_openScanned = false;
+    if (!m_file.IsWritingDeferred() || !m_file.UniqueIdsComplete() ||
+        m_file.GetFormatVersion() != kCurrentFormatVersion || m_file.GetStorageFile().NeedsKey())
+        return;
+    // Room for as many blocks as the used space can hold, and the few the reads' runs walk twice
+    // where they overlap: only what the runs fill takes memory.
+    const std::uint64_t used = m_file.GetStorageFile().GetBlockSource().usedEnd;
+    CStorageFile::ChainRuns runs(std::size_t(used / StorageLayout::MinBlockSize) + 4096);
+    m_openScan = ScanList();
+    if (FillMissingUniqueIds(m_openScan, &runs) != S_OK)
+        return; // walked again once writing, where what failed is told
+    m_openScanned = true;
+    m_file.TakeChainRuns(runs);
+}
+
+HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan, CStorageFile::ChainRuns *runs)
 {
     // Items of files written by other tools may lack a unique id; they get one now, with the
     // horizon at now so that storing queues nothing for later today.
@@ -587,13 +613,13 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
         scan.keepFirst = firstOf(month) - CDateSpan(14.0);
         scan.keepEnd = firstOf(month + 3) + CDateSpan(14.0);
     }
-    HRESULT hr = WalkForOpen(CCalendarItem::KindEvent, scanHorizon, workers, scan, reach);
+    HRESULT hr = WalkForOpen(CCalendarItem::KindEvent, scanHorizon, workers, runs, scan, reach);
     if (hr == QV_E_WALK_STOPPED) {
         scan.idsWhole = false;
         hr = S_OK;
     }
     if (hr == S_OK)
-        hr = WalkForOpen(CCalendarItem::KindTask, scanHorizon, workers, scan, reach);
+        hr = WalkForOpen(CCalendarItem::KindTask, scanHorizon, workers, runs, scan, reach);
     scan.settledBy = scanHorizon;
     m_horizon = savedHorizon;
     ClearQueue();
@@ -607,7 +633,7 @@ HRESULT CCalendarDocument::FillMissingUniqueIds(ScanList &scan)
 }
 
 HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers,
-                                       ScanList &scan, CEventReachIndex &reach)
+                                       CStorageFile::ChainRuns *runs, ScanList &scan, CEventReachIndex &reach)
 {
     HRESULT hr = S_FALSE;
     if (const std::unique_ptr<CCipher> key = m_file.GetKey()) {
@@ -651,9 +677,9 @@ HRESULT CCalendarDocument::WalkForOpen(int kind, const CDateTime &horizon, CWork
             const bool checkIds = scan.checkIds;
             const CDateTime keepFirst = scan.keepFirst, keepEnd = scan.keepEnd;
             examine = [&batch, &out, &key, &horizon, &rooms, &workers, kind, checkIds, kept, keepFirst,
-                       keepEnd](std::size_t begin, std::size_t end) {
+                       keepEnd, runs](std::size_t begin, std::size_t end) {
                 QByteArray &room = rooms[workers.ThreadSlot()];
-                CDataFile::TakeStored(batch, begin, end, room);
+                CDataFile::TakeStored(batch, begin, end, room, runs);
                 for (std::size_t i = begin; i < end; ++i) {
                     WalkVerdict &verdict = out[i];
                     ExamineStored(kind, batch.ids[i], batch.results[i], batch.records[i], *key, horizon,
@@ -759,7 +785,7 @@ HRESULT CCalendarDocument::ApplyVerdict(int kind, std::uint32_t recordId, const 
         // The reminder scan reports it; a reader's open, which scans nothing, notes it here.
         list.push_back(recordId);
         scan.idsWhole = false;
-        if (m_file.IsReadOnly())
+        if (m_file.IsReadOnly() && !m_file.IsWritingDeferred())
             NoteUnreadable(recordId, verdict.result);
         return S_OK;
     }

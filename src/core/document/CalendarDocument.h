@@ -318,7 +318,13 @@ class CCalendarDocument
     // Gives every item without a unique id one. The items whose reminder the scan at open must
     // look at (and those that could not be read) are appended to the list, so that the scan
     // need not walk them all again.
-    HRESULT FillMissingUniqueIds(ScanList &scan);
+    // With runs (an open that has not written yet), the walk's reads give the check of the block
+    // chain what they walked on the way.
+    HRESULT FillMissingUniqueIds(ScanList &scan, CStorageFile::ChainRuns *runs = nullptr);
+    // A writer's open, before it writes: the walk over the records (when it gives no item an id),
+    // whose reads the check of the chain then takes, so that the file is read once. What it found
+    // stands when the start of writing changes no item (m_openScan).
+    void WalkBeforeWriting();
     // What the open's walk learns of one record, worked out on any thread.
     struct WalkVerdict
     {
@@ -331,8 +337,8 @@ class CCalendarDocument
         std::uint32_t keptAt = 0, keptSize = 0;
     };
     // FillMissingUniqueIds over the items of a kind.
-    HRESULT WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers, ScanList &scan,
-                        CEventReachIndex &reach);
+    HRESULT WalkForOpen(int kind, const CDateTime &horizon, CWorkerGroup &workers,
+                        CStorageFile::ChainRuns *runs, ScanList &scan, CEventReachIndex &reach);
     // The verdict on a record as stored: its summary, its reach, whether its id is there (taken
     // as there without checkIds, unless the record is read whole anyway) and, for an event whose
     // reminders its summary leaves open, whether one is pending by the horizon. Touches nothing
@@ -380,6 +386,9 @@ class CCalendarDocument
     HRESULT m_pendingUnreadable = S_OK;
     bool m_opening = false;         // the open reports what its scan could not read itself
     bool m_damagedReadOnly = false; // the open could only read the file
+    // The open's walk made before it wrote (WalkBeforeWriting), while it stands.
+    ScanList m_openScan;
+    bool m_openScanned = false;
     bool m_quietDamage = false;     // an open again of a file whose damage was told before
     bool m_holdOpenReport = false;
     std::optional<COpenDamageReport> m_heldOpenReport;

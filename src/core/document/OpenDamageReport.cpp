@@ -50,6 +50,9 @@ QString WithFile(int id, const QString &file, const QString &what = QString())
     return text.replace(QStringLiteral("%s"), what);
 }
 
+// " (Read-Only)", as the window's title has it.
+constexpr int kReadOnlyMark = 58015;
+
 // At most this many records are named; the rest are counted.
 constexpr int kNamedRecords = 5;
 
@@ -117,16 +120,22 @@ QString COpenDamageReport::Text() const
         found.append(QStringLiteral("no change can be stored in it"));
 
     QStringList now;
-    now.append(readOnly
-                   ? QStringLiteral("The calendar is open with everything else in it, in read-only mode.")
-                   : QStringLiteral("The calendar is open with everything else in it."));
+    if (readOnly)
+        now.append(QStringLiteral("The calendar is open with everything else in it, in read-only mode."));
+    else if (askedReadOnly)
+        now.append(
+            QStringLiteral("The calendar is open with everything else in it%1, and nothing in the file "
+                           "was changed.")
+                .arg(LoadResString(kReadOnlyMark)));
+    else
+        now.append(QStringLiteral("The calendar is open with everything else in it."));
     if (!lists.isEmpty())
         now.append(
             QStringLiteral("What could not be read of its lists was set back to what Tessivo starts with: "
                            "set it up again."));
     // A backup made now holds the damaged lists' bytes (and every item that reads), as long as
     // the file takes changes: Back Up needs a writable calendar.
-    if (!lists.isEmpty() && !readOnly)
+    if (!lists.isEmpty() && !readOnly && !askedReadOnly)
         now.append(
             QStringLiteral("The damaged part is kept in the file, so a backup made now still holds it."));
     if (unreadableItems)

@@ -23,6 +23,7 @@ class COpenDamageReport
     QStringList hidden;
     QStringList unclaimed;
     bool readOnly = false; // the block chain is broken, or the damage too wide: open read-only
+    bool askedReadOnly = false; // opened read-only as asked: nothing in the file was mended
 
     bool IsEmpty() const;
     // The message: which file, what is damaged, what the calendar holds now and what to do.

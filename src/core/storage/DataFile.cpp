@@ -126,6 +126,11 @@ void CDataFile::ResetState()
     m_eventReach.Clear();
     LetGoOfKeptRecords();
     m_mendPending = false;
+    m_proof = Proof();
+    m_describePending = false;
+    m_startChangedNothing = false;
+    for (ReaderSlots &reading : m_readerSlots)
+        reading = ReaderSlots();
     m_findings = OpenFindings();
     m_refused.clear();
     m_heldSlots.clear();
@@ -240,22 +245,33 @@ HRESULT CDataFile::StartWriting()
         return S_OK;
     if (m_storage.NeedsKey())
         return QV_E_ENCIPHER;
-    // Decided while nothing is written yet: damage too wide to mend leaves the file as it was,
-    // open for reading only.
-    COpenMending::Plan plan;
-    const bool planned = PlanMending(plan) == S_OK;
+    // Decided while nothing is written yet (the proof the reading part of the open took, when it
+    // took one): damage too wide to mend leaves the file as it was, open for reading only.
+    const bool proven = TakeProof() == S_OK && m_proof.taken;
+    COpenMending::Plan plan = std::move(m_proof.plan);
+    const bool planned = proven || PlanMending(plan) == S_OK;
     if (planned && plan.readOnly) {
+        ReadAsMended(plan);
         NoteFindings(plan, true);
+        m_proof.plan = std::move(plan);
         return QV_E_DAMAGED;
     }
+    m_proof = Proof();
+    for (ReaderSlots &reading : m_readerSlots)
+        reading = ReaderSlots();
     HRESULT hr = m_storage.StartWriting();
-    // What the reader part of the open kept of slots and records is let go: the writer's open
-    // may have changed both.
+    // What the reader part of the open kept of slots is let go: the writer's open may have changed
+    // them. Records kept and the days events reach stay where the plan changes no item: the open
+    // then writes only what its reading already saw as written (a stopped change finished, blocks
+    // nothing names freed, reserved slots settled by their records).
     m_freeHint[0] = m_freeHint[1] = 0;
     m_slotMemo[0] = m_slotMemo[1] = BlockMemo();
     m_slotPiece[0] = m_slotPiece[1] = SlotPiece();
-    m_eventReach.Clear();
-    LetGoOfKeptRecords();
+    m_startChangedNothing = hr == S_OK && planned && !plan.Any();
+    if (!m_startChangedNothing) {
+        m_eventReach.Clear();
+        LetGoOfKeptRecords();
+    }
     if (hr != S_OK)
         return hr;
     if ((hr = MakeObjects(m_storage)) != S_OK)
@@ -273,6 +289,8 @@ HRESULT CDataFile::StartWriting()
         SettleReservedSlots(EventCollection, SlotEvent);
         SettleReservedSlots(TaskCollection, SlotTask);
     }
+    if (m_startChangedNothing)
+        m_keptWrites = m_storage.GetWritesMade();
     return S_OK;
 }
 
@@ -300,36 +318,146 @@ void CDataFile::SetDeletesUnderWayReader(DeletesUnderWayReader reader)
 HRESULT CDataFile::PlanMending(COpenMending::Plan &plan)
 {
     COpenMending::Facts facts;
-    HRESULT hr = m_storage.TakeCensus(facts.census);
+    // Each collection's slots, from the block its entry names; from the free space it names, what
+    // is left there of them. Read while the census holds the entries, so that a reader beside a
+    // writer reads slots and entries of the same moment.
+    const auto readSlots = [&] {
+        for (const std::uint32_t collection : {EventCollection, TaskCollection})
+            ReadCensusSlots(collection, facts);
+    };
+    HRESULT hr = m_storage.TakeCensus(facts.census, readSlots);
     if (hr != S_OK)
         return hr;
-    // Each collection's slots, from the block its entry names; from the free space it names, what
-    // is left there of them.
-    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
-        const int c = HintIndex(collection);
-        const auto it = std::find_if(facts.census.entries.begin(), facts.census.entries.end(),
-                                     [collection](const CensusEntry &e) { return e.id == collection; });
-        if (it == facts.census.entries.end() || !it->present || it->dataOffset == 0)
-            continue;
-        QByteArray bytes;
-        if (it->place == CensusPlace::InUse || it->place == CensusPlace::Unflagged) {
-            bytes.resize(qsizetype(it->usable));
-            if (m_storage.ReadAt(it->dataOffset, bytes.data(), std::size_t(bytes.size())) != S_OK)
-                bytes.clear();
-        } else if (m_storage.SalvageDanglingData(it->dataOffset, bytes) == S_OK && !bytes.isEmpty()) {
-            facts.salvaged[c] = true;
-        }
-        const std::uint32_t count = std::min(std::uint32_t(bytes.size() / 4), SlotLimit(collection));
-        facts.slotValues[c].resize(count);
-        if (count > 0)
-            std::memcpy(facts.slotValues[c].data(), bytes.constData(), 4ull * count);
-    }
     facts.record = m_storage.GetOpenRecord();
     if (DeletesUnderWay())
         facts.deletesUnderWay = DeletesUnderWay()(*this);
     facts.readHeads = [this](std::vector<BlockHead> &heads) { m_storage.ReadBlockHeads(heads); };
     plan = COpenMending::Decide(facts);
     return S_OK;
+}
+
+void CDataFile::ReadCensusSlots(std::uint32_t collection, COpenMending::Facts &facts)
+{
+    const int c = HintIndex(collection);
+    const auto it = std::find_if(facts.census.entries.begin(), facts.census.entries.end(),
+                                 [collection](const CensusEntry &e) { return e.id == collection; });
+    if (it == facts.census.entries.end() || !it->present || it->dataOffset == 0)
+        return;
+    QByteArray bytes;
+    if (it->place == CensusPlace::InUse || it->place == CensusPlace::Unflagged) {
+        bytes.resize(qsizetype(facts.census.collectionUsable[c]));
+        if (m_storage.ReadAt(it->dataOffset, bytes.data(), std::size_t(bytes.size())) != S_OK)
+            bytes.clear();
+    } else if (m_storage.SalvageDanglingData(it->dataOffset, bytes) == S_OK && !bytes.isEmpty()) {
+        facts.salvaged[c] = true;
+    }
+    const std::uint32_t count = std::min(std::uint32_t(bytes.size() / 4), SlotLimit(collection));
+    facts.slotValues[c].resize(count);
+    if (count > 0)
+        std::memcpy(facts.slotValues[c].data(), bytes.constData(), 4ull * count);
+}
+
+HRESULT CDataFile::TakeProof()
+{
+    if (m_proof.taken || !IsOpen() || !IsReadOnly())
+        return m_proof.result;
+    m_proof.taken = true;
+    COpenMending::Plan plan;
+    HRESULT hr = PlanMending(plan);
+    // Another program's writer may be in the middle of a change: what is found damaged counts once
+    // a second look finds the same (a writer's own open that has not written yet needs none).
+    for (int look = 0; hr == S_OK && plan.Any() && !m_storage.IsWritingDeferred() && look < 2; ++look) {
+        COpenMending::Plan again;
+        if (PlanMending(again) != S_OK)
+            break;
+        const bool same = again.SameFindings(plan);
+        plan = std::move(again);
+        if (same)
+            break;
+    }
+    m_proof.result = hr;
+    if (hr != S_OK)
+        return hr;
+    ReadAsMended(plan);
+    m_findings = OpenFindings();
+    // Damage a writer's open would not mend, and a broken chain, leave the file for reading only.
+    m_findings.readOnly = plan.readOnly || plan.chainBroken;
+    m_findings.lost = plan.lost;
+    m_findings.hidden = plan.hidden;
+    for (const std::uint32_t id : plan.clearedObjects) {
+        if (id >= kFixedItemTypes && id <= kFixedLocations)
+            m_findings.clearedLists.push_back(int(id));
+    }
+    m_proof.plan = std::move(plan);
+    m_describePending = !m_proof.plan.hidden.empty() || !m_proof.plan.unclaimed.empty();
+    if (!m_storage.NeedsKey())
+        DescribeFindings(m_proof.plan);
+    return S_OK;
+}
+
+void CDataFile::ReadAsMended(const COpenMending::Plan &plan)
+{
+    m_refused = plan.unshown;
+    std::vector<CStorageFile::ReaderMend> mends;
+    for (const COpenMending::Plan::EntryMend &m : plan.entryMends) {
+        CStorageFile::ReaderMend mend;
+        mend.id = m.id;
+        std::memcpy(mend.seen.data(), &m.seenOffset, 4);
+        mend.seen[4] = m.seenPresent ? 1 : 0;
+        std::memcpy(mend.read.data(), &m.offset, 4);
+        mend.read[4] = m.present ? 1 : 0;
+        mends.push_back(mend);
+    }
+    m_storage.SetReaderMends(std::move(mends), plan.inUseAgain);
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        ReaderSlots &reading = m_readerSlots[HintIndex(collection)];
+        reading = ReaderSlots();
+        if (!plan.rebuild[HintIndex(collection)])
+            continue;
+        reading.values = plan.rebuilt[HintIndex(collection)];
+        reading.dataOffset = kNoSlot;
+        SlotArray slotArray;
+        if (m_storage.BeginReadBatch() == S_OK) {
+            if (OpenSlots(collection, slotArray) == S_OK) {
+                reading.dataOffset = slotArray.dataOffset;
+                CloseSlots(collection, slotArray);
+            }
+            m_storage.EndReadBatch();
+        }
+        reading.active = true;
+    }
+}
+
+const std::vector<std::uint32_t> *CDataFile::RebuiltSlots(std::uint32_t collection, HRESULT opened,
+                                                          const SlotArray &slotArray)
+{
+    ReaderSlots &reading = m_readerSlots[HintIndex(collection)];
+    if (!reading.active || !IsReadOnly())
+        return nullptr;
+    const std::uint32_t now = opened == S_OK ? slotArray.dataOffset : kNoSlot;
+    if (now != reading.dataOffset) {
+        // A writer has written the collection anew since: its slots are read as they stand.
+        reading = ReaderSlots();
+        return nullptr;
+    }
+    return &reading.values;
+}
+
+void CDataFile::DescribeFindings(const COpenMending::Plan &plan)
+{
+    m_describePending = false;
+    m_findings.hiddenRecords.clear();
+    m_findings.unclaimed.clear();
+    for (const std::uint32_t id : plan.hidden) {
+        OpenFindings::Record record;
+        if (DescribeItem(id, record))
+            m_findings.hiddenRecords.push_back(record);
+    }
+    for (const std::uint32_t offset : plan.unclaimed) {
+        OpenFindings::Record record;
+        if (DescribeBlock(offset, record))
+            m_findings.unclaimed.push_back(record);
+    }
 }
 
 HRESULT CDataFile::ApplyMending(const COpenMending::Plan &plan, bool keepToRecord)
@@ -381,12 +509,26 @@ HRESULT CDataFile::ApplyMending(const COpenMending::Plan &plan, bool keepToRecor
     if (hr == S_OK)
         hr = m_storage.Flush();
     // Blocks nothing names are a cut-off change's leftovers, unless an item is lost: then one of
-    // them may be its record, and none is freed.
-    if (hr == S_OK)
+    // them may be its record, and none is freed. Where the census found none, nothing half made
+    // and nothing named twice, and the plan changed nothing, the tidy-up has nothing to look at.
+    // Where it was plain but for blocks nothing names, those are freed as any change frees a block.
+    const bool changed = !plan.recordSettles.empty() || !plan.clearOffsets.empty() ||
+                         !plan.restoreFlags.empty() || !plan.slotWrites.empty() || plan.rebuild[0] ||
+                         plan.rebuild[1];
+    if (hr == S_OK && !changed && plan.plain && !plan.keepUnnamed) {
+        for (const std::uint32_t offset : plan.unnamed) {
+            if ((hr = m_storage.FreeBlock(offset)) != S_OK)
+                break;
+        }
+        if (hr == S_OK && !plan.unnamed.empty())
+            hr = m_storage.Barrier();
+    } else if (hr == S_OK && (changed || !plan.tidy)) {
         hr = m_storage.FreeUnreferencedBlocks(nullptr, nullptr, {}, nullptr, !plan.keepUnnamed);
+    }
     // The block the last change released is no lost item's record: its record said whose it was.
     if (hr == S_OK && plan.keepUnnamed && plan.freeReleased != 0)
         hr = m_storage.FreeBlock(plan.freeReleased);
+    m_storage.ForgetCheckedChain();
     return hr;
 }
 
@@ -421,22 +563,13 @@ void CDataFile::NoteFindings(const COpenMending::Plan &plan, bool readOnly)
     m_findings.readOnly = readOnly;
     m_findings.lost = plan.lost;
     m_findings.hidden = plan.hidden;
-    m_refused = plan.refused;
+    m_refused = readOnly ? plan.unshown : plan.refused;
     m_heldSlots = plan.hidden;
     for (const std::uint32_t id : plan.clearedObjects) {
         if (id >= kFixedItemTypes && id <= kFixedLocations)
             m_findings.clearedLists.push_back(int(id));
     }
-    for (const std::uint32_t id : plan.hidden) {
-        OpenFindings::Record record;
-        if (DescribeItem(id, record))
-            m_findings.hiddenRecords.push_back(record);
-    }
-    for (const std::uint32_t offset : plan.unclaimed) {
-        OpenFindings::Record record;
-        if (DescribeBlock(offset, record))
-            m_findings.unclaimed.push_back(record);
-    }
+    DescribeFindings(plan);
 }
 
 void CDataFile::MendOnceKeyed()
@@ -538,6 +671,12 @@ HRESULT CDataFile::Validate()
     else
         return hr;
     m_formatVersion = version;
+    // A reader proves the object table now, before anything is read by it (the record layout
+    // plays no part: an older format's file is proved as well), or, for a protected file, once
+    // its key is known: what a stopped run of deletes noted in the file is read with it. A
+    // writer's open that has not written yet proves it when it starts writing, with the key.
+    if (IsReadOnly() && !IsWritingDeferred() && !m_storage.NeedsKey())
+        TakeProof();
     if (version < kCurrentFormatVersion)
         return QV_E_BAD_VERSION;
     if (version > kCurrentFormatVersion)
@@ -605,7 +744,7 @@ HRESULT CDataFile::CheckPassword(const QString &password)
 {
     const HRESULT hr = m_storage.CheckPassword(password);
     if (hr == S_OK)
-        MendOnceKeyed();
+        OnKeyed();
     return hr;
 }
 
@@ -613,8 +752,19 @@ HRESULT CDataFile::CheckPassword(const CCipher &key)
 {
     const HRESULT hr = m_storage.CheckPassword(key);
     if (hr == S_OK)
-        MendOnceKeyed();
+        OnKeyed();
     return hr;
+}
+
+void CDataFile::OnKeyed()
+{
+    MendOnceKeyed();
+    // A reader of a protected file proves it now (see Validate); findings wait for the key to be
+    // described.
+    if (IsOpen() && IsReadOnly() && !IsWritingDeferred() && m_formatVersion != 0)
+        TakeProof();
+    if (m_describePending)
+        DescribeFindings(m_proof.plan);
 }
 
 std::unique_ptr<CCipher> CDataFile::GetKey() const
@@ -804,7 +954,7 @@ HRESULT CDataFile::OpenSlots(std::uint32_t collection, SlotArray &slotArray)
 {
     std::uint32_t offset = 0;
     HRESULT hr = S_OK;
-    const bool peek = !IsReadOnly() || m_storage.InReadBatch();
+    const bool peek = OnlyThisWrites() || m_storage.InReadBatch();
     if (peek) {
         hr = m_storage.PeekObject(collection, offset);
         if (hr == QV_E_NO_ENTRY && !IsReadOnly()) {
@@ -895,34 +1045,51 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
         return S_OK;
     const bool readOnly = IsReadOnly();
     HRESULT hr = S_OK;
+    // What the proof refuses is not shown; a file it cannot prove reads as it stands. A writer's
+    // open that writes later proves it when it starts writing.
+    if (readOnly && !IsWritingDeferred())
+        TakeProof();
     if (readOnly && (hr = m_storage.RefreshAllocatorState()) != S_OK)
         return hr;
     // A reader takes its locks a batch of slots at a time and lets go between batches, so that
     // the writer gets in; the collection is found again for every batch (the writer may have
-    // moved it meanwhile). The writer reads its own file without locks.
-    const std::uint32_t batchSlots = readOnly ? kReaderBatchSlots : SlotsPerPiece;
+    // moved it meanwhile). The writer reads its own file without locks, and so does its open
+    // before it writes (it holds the writer's lock).
+    const bool locking = !OnlyThisWrites();
+    const std::uint32_t batchSlots = locking ? kReaderBatchSlots : SlotsPerPiece;
     std::vector<std::uint32_t> piece(batchSlots);
     HRESULT result = S_OK;
     HRESULT last = S_OK;
     bool stopped = false;
     std::uint32_t index = 0;
     while (!stopped) {
-        if (readOnly && (hr = m_storage.BeginReadBatch()) != S_OK) {
+        if (locking && (hr = m_storage.BeginReadBatch()) != S_OK) {
             result = hr;
             stopped = true;
             break;
         }
         SlotArray slotArray;
-        if ((hr = OpenSlots(collection, slotArray)) != S_OK) {
+        hr = OpenSlots(collection, slotArray);
+        // A reader reads a collection whose slots are lost as the writer's open rebuilds them.
+        const std::vector<std::uint32_t> *rebuilt =
+            readOnly ? RebuiltSlots(collection, hr, slotArray) : nullptr;
+        if (hr != S_OK && !rebuilt) {
             m_storage.EndReadBatch();
             result = hr;
             stopped = true;
             break;
         }
+        if (hr != S_OK)
+            slotArray = SlotArray();
         const std::uint64_t locatedAt = m_slotChanges;
         std::uint32_t i = 0;
         std::uint32_t n = 0;
-        if (index < slotArray.count) {
+        if (rebuilt) {
+            if (index < rebuilt->size()) {
+                n = std::min<std::uint32_t>(batchSlots, std::uint32_t(rebuilt->size()) - index);
+                std::copy_n(rebuilt->begin() + index, n, piece.begin());
+            }
+        } else if (index < slotArray.count) {
             n = std::min(batchSlots, slotArray.count - index);
             if (m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, piece.data(),
                                  4ull * n) != S_OK)
@@ -1452,8 +1619,14 @@ HRESULT CDataFile::SaveItem(CCalendarItem &item, std::uint32_t collection, std::
                 hr = WriteSlot(collection, slotArray, index, storedValue);
             if (hr != S_OK) {
                 // The reserved slot goes back: a failed first save leaves no item behind.
-                WriteSlot(collection, slotArray, index, SlotFree);
-                m_storage.DeleteObject(id);
+                HRESULT undone = WriteSlot(collection, slotArray, index, SlotFree);
+                if (undone == S_OK)
+                    undone = m_storage.DeleteObject(id);
+                // Where the disk took none of that, the record's entry change is durable and the
+                // slot still reserved: the reopen would settle the slot by its record and keep the
+                // item the save reported as failed. It takes that change back instead.
+                if (undone != S_OK)
+                    m_storage.DisownLastChange(id);
             }
         }
         CloseSlots(collection, slotArray);
@@ -1474,6 +1647,8 @@ HRESULT CDataFile::ReadItemRecord(std::uint32_t id, std::uint32_t collection, bo
         return kInvalidArgument;
     // A walk over the summaries, or over whole records, reads into one buffer instead of
     // allocating one per record; the item takes what it keeps from the buffer.
+    if (IsReadOnly() && !IsWritingDeferred() && !m_proof.taken)
+        TakeProof();
     if (IsRefused(id))
         return QV_E_NO_ENTRY; // its entry names nothing that is surely its own
     QByteArray &record = summary ? m_summaryBuffer : m_recordBuffer;
@@ -1727,7 +1902,8 @@ HRESULT CDataFile::EnumStoredBatches(int kind, std::size_t size,
     return hr != S_OK ? hr : ended;
 }
 
-void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room)
+void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room,
+                           CStorageFile::ChainRuns *runs)
 {
     thread_local std::vector<CStorageFile::BlockRead> blocks;
     blocks.clear();
@@ -1737,7 +1913,7 @@ void CDataFile::TakeStored(StoredBatch &batch, std::size_t begin, std::size_t en
     }
     if (blocks.empty())
         return;
-    CStorageFile::ReadBlocks(batch.source, blocks.data(), blocks.size(), room);
+    CStorageFile::ReadBlocks(batch.source, blocks.data(), blocks.size(), room, runs);
     std::size_t next = 0;
     for (std::size_t i = begin; i < end; ++i) {
         StoredBytes &bytes = batch.records[i];
@@ -1912,9 +2088,17 @@ HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBy
     return S_OK;
 }
 
+HRESULT CDataFile::TakeChainRuns(CStorageFile::ChainRuns &runs)
+{
+    if (!IsOpen() || !IsWritingDeferred() || m_proof.taken)
+        return S_FALSE;
+    return m_storage.TakeChainRuns(runs);
+}
+
 CKeptRecords *CDataFile::BeginKeepingRecords(std::size_t capacity)
 {
-    if (!IsOpen() || IsReadOnly() || !m_kept.Begin(capacity))
+    // A writer's open that writes later keeps them too: only it writes the file.
+    if (!IsOpen() || (IsReadOnly() && !IsWritingDeferred()) || !m_kept.Begin(capacity))
         return nullptr;
     m_keptWrites = m_storage.GetWritesMade();
     return &m_kept;

@@ -148,6 +148,8 @@ class CDataFile : public IFixedObjectStore
     // open for reading only, nothing written, and GetOpenFindings tells what was found.
     HRESULT StartWriting();
     bool IsWritingDeferred() const { return m_storage.IsWritingDeferred(); }
+    // Whether only this process writes the file: a writer, or a writer's open that writes later.
+    bool OnlyThisWrites() const { return !IsReadOnly() || IsWritingDeferred(); }
     // 0x8004052E with the converted flag; 0x80040511 / 0x80040522 for a version block that
     // cannot be deciphered / is damaged; then probes the empty password (the password state)
     // and keeps the format version: 0x80040523 older, 0x80040524 newer; 0x8004052C for a
@@ -303,7 +305,15 @@ class CDataFile : public IFixedObjectStore
     // Makes the batch's records from `begin` to `end` ready to read (those the walk left to be
     // read are read into `room`, where they stay until the room is used again) and gives
     // their results in the batch.
-    static void TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room);
+    // With runs, the chain's headers in the bytes read are walked on the way (see CStorageFile).
+    static void TakeStored(StoredBatch &batch, std::size_t begin, std::size_t end, QByteArray &room,
+                           CStorageFile::ChainRuns *runs = nullptr);
+    // A writer's open that has not written yet and has read its records with runs: the check of
+    // the chain its start of writing makes takes what they walked (reading only the rest).
+    HRESULT TakeChainRuns(CStorageFile::ChainRuns &runs);
+    // Whether the start of writing found nothing to mend, refuse or rebuild, so that what was
+    // read before it (the records kept, the days each event reaches) still holds.
+    bool StartChangedNothingRead() const { return m_startChangedNothing; }
     // The summary as LoadSummary gives it.
     static HRESULT SummaryOfStored(int kind, std::uint32_t recordId, const StoredBytes &record,
                                    CItemSummary &summary);
@@ -417,6 +427,23 @@ class CDataFile : public IFixedObjectStore
     // The open's look at the object table and the collections (COpenMending), as the writer's
     // open will find them; reads only.
     HRESULT PlanMending(COpenMending::Plan &plan);
+    // The slots of a collection for the look above, read where its census entry names them.
+    void ReadCensusSlots(std::uint32_t collection, COpenMending::Facts &facts);
+    // An open that reads first (a reader, or a writer's open before it writes): the look above,
+    // taken once per open (at Validate, or at the first read of items), and read by as the
+    // writer's open would mend (ReadAsMended). A reader beside a writer looks again where it finds
+    // damage, so that a change the writer has half made is not taken for it.
+    HRESULT TakeProof();
+    // Reads what the plan proves as the writer's open leaves it, writing nothing: ids whose entries
+    // name what they cannot own are not shown, mended entries and blocks read as mended, and a
+    // collection whose slots are lost is read as the writer's open rebuilds it.
+    void ReadAsMended(const COpenMending::Plan &plan);
+    // The slots a reader reads for a collection whose slots the proof found lost, while the
+    // collection reads as it did then (opened: the result of OpenSlots); null: its own slots.
+    const std::vector<std::uint32_t> *RebuiltSlots(std::uint32_t collection, HRESULT opened,
+                                                   const SlotArray &slotArray);
+    // What can be read of the items and records the findings name, once the key is known.
+    void DescribeFindings(const COpenMending::Plan &plan);
     // Carries out a plan in a file open for writing: first what the change record explains (made
     // durable before the record is retired), then the rest; blocks nothing names are freed
     // unless the plan keeps them. keepToRecord: only the first part (damage too wide to mend).
@@ -427,6 +454,9 @@ class CDataFile : public IFixedObjectStore
     void NoteFindings(const COpenMending::Plan &plan, bool readOnly);
     // The writer's open once the key is known (an open that did not wait for it).
     void MendOnceKeyed();
+    // What waits for the key: that open's mending, a reader's proof and the description of its
+    // findings.
+    void OnKeyed();
     // Reads a record in the block at a data offset as far as it tells its kind, subject and date.
     bool DescribeBlock(std::uint32_t dataOffset, OpenFindings::Record &record);
     bool DescribeItem(std::uint32_t id, OpenFindings::Record &record);
@@ -488,6 +518,27 @@ class CDataFile : public IFixedObjectStore
     std::uint64_t m_slotChanges = 0;
     // A writer's open that did not wait for the key mends once it has it.
     bool m_mendPending = false;
+    // The proof of an open that reads first (TakeProof), and whether its findings still wait for
+    // the key to be described.
+    struct Proof
+    {
+        bool taken = false;
+        HRESULT result = S_OK;
+        COpenMending::Plan plan;
+    };
+    Proof m_proof;
+    bool m_describePending = false;
+    bool m_startChangedNothing = false;
+    // A reader's slots of a collection whose slots the proof found lost: as the writer's open
+    // rebuilds them, while the collection's entry names what it named then (kNoSlot: nothing
+    // that reads as slots).
+    struct ReaderSlots
+    {
+        bool active = false;
+        std::uint32_t dataOffset = 0;
+        std::vector<std::uint32_t> values;
+    };
+    ReaderSlots m_readerSlots[2];
     OpenFindings m_findings;
     // Ids not shown or loaded, and slots not handed out (hidden items'), sorted.
     std::vector<std::uint32_t> m_refused;

@@ -23,17 +23,31 @@ struct CensusEntry
     std::uint32_t dataOffset = 0;
     bool present = false;
     CensusPlace place = CensusPlace::NoData;
-    std::uint32_t usable = 0; // of the block named, when it is one
 };
 
 struct ObjectCensus
 {
     // Every entry that is present or still holds an offset, by id.
     std::vector<CensusEntry> entries;
+    // The indexes (into entries) of the entries whose offset names a block (InUse or Unflagged),
+    // in the order of those offsets, the entries of one block by id: the decisions of the open go
+    // through them block by block without sorting them again.
+    std::vector<std::uint32_t> byBlock;
+    // The usable size of the block each collection's entry names (events, tasks), when a block.
+    std::uint32_t collectionUsable[2] = {0, 0};
     // The data offsets of the blocks in use that neither a table nor a present entry names.
     std::vector<std::uint32_t> unnamed;
     // Every table named by its parent is a block large enough for it.
     bool tablesWhole = true;
+    // A reader's walk met a broken chain: past the break, each place is what the header there
+    // says, and the blocks nothing names are not known.
+    bool chainBroken = false;
+    // Every present entry that holds an offset names a block in use that nothing else names, no
+    // entry without its present flag keeps an offset, and the tables hold together.
+    bool plain = true;
+    // Whether the tidy-up of a writer's open finds anything to do: the census is not plain, or a
+    // block in use is named by nothing.
+    bool untidy = false;
 };
 
 // The first bytes of a block's data, as far as it has them: its record's tag and its stamp.

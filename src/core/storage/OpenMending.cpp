@@ -3,6 +3,7 @@
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/StorageFile.h"
 
 #include <algorithm>
 #include <cstring>
@@ -62,6 +63,56 @@ enum class Names
     FlagLost,  // an entry without its present flag whose offset names an unowned record of its kind
 };
 
+// The usual file, which leaves nothing to decide: every entry names a block in use of its own
+// (and no item's the block the last change released), every stored slot of a collection in use
+// has its item's entry naming such a block, every other slot is free with no block named for its
+// id, and no salvaged slots or stopped run of deletes are to be thought of. One pass.
+bool NothingToDecide(const COpenMending::Facts &facts, std::uint32_t released)
+{
+    const ObjectCensus &census = facts.census;
+    if (!census.plain || facts.salvaged[0] || facts.salvaged[1] || !facts.deletesUnderWay.empty())
+        return false;
+    const std::vector<CensusEntry> &entries = census.entries;
+    std::size_t e = 0;
+    for (int c = 0; c < 2; ++c) {
+        // The collection itself: its slots are read from a block in use (or it has none yet).
+        while (e < entries.size() && entries[e].id < kCollections[c])
+            ++e;
+        const bool hasArray = e < entries.size() && entries[e].id == kCollections[c] && entries[e].present &&
+                              entries[e].dataOffset != 0;
+        if (hasArray && entries[e].place != CensusPlace::InUse)
+            return false;
+        const std::vector<std::uint32_t> &values = facts.slotValues[c];
+        const std::uint32_t first = kCollections[c] + FirstSlotOffset;
+        const std::uint32_t last = first + kSlotLimit[c]; // past the last id of the kind
+        std::uint32_t next = first;                       // the first id not yet looked at
+        const auto slotsFreeUpTo = [&](std::uint32_t id) {
+            for (; next < id; ++next) {
+                if (next - first < values.size() && values[next - first] != SlotFree)
+                    return false;
+            }
+            return true;
+        };
+        for (; e < entries.size() && entries[e].id < last; ++e) {
+            const CensusEntry &entry = entries[e];
+            if (entry.id < first)
+                continue; // another object of the collection's range (none but the collection)
+            if (!slotsFreeUpTo(entry.id))
+                return false;
+            ++next;
+            const std::uint32_t index = entry.id - first;
+            const bool stored = index < values.size() && values[index] == kStoredValue[c];
+            const bool named = entry.present && entry.dataOffset != 0;
+            if (named != stored || (named && entry.dataOffset == released) ||
+                (!stored && index < values.size() && values[index] != SlotFree))
+                return false;
+        }
+        if (!slotsFreeUpTo(first + std::uint32_t(values.size())))
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 COpenMending::Plan COpenMending::Decide(const Facts &facts)
@@ -71,6 +122,13 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
     const EntryIntent &record = facts.record;
     const std::uint32_t released =
         record.active && record.before[4] && record.before != record.after ? OffsetOf(record.before) : 0;
+    plan.plain = census.plain;
+    plan.chainBroken = census.chainBroken;
+    plan.tidy = !census.untidy;
+    if (census.plain)
+        plan.unnamed = census.unnamed;
+    if (NothingToDecide(facts, released))
+        return plan;
 
     // The census lists its entries by id.
     const std::vector<CensusEntry> &entries = census.entries;
@@ -133,10 +191,12 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         }
     };
 
-    // The blocks present entries name, and who names each: (data offset, entry index), by offset.
+    // The blocks present entries name, and who names each: (data offset, entry index), by offset
+    // (the census gives them in that order).
     std::vector<std::pair<std::uint32_t, std::size_t>> claims;
     std::vector<std::size_t> flagLostCandidates;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
+    claims.reserve(census.byBlock.size());
+    for (const std::uint32_t i : census.byBlock) {
         const CensusEntry &e = entries[i];
         const bool block = e.place == CensusPlace::InUse || e.place == CensusPlace::Unflagged;
         if (e.present && e.dataOffset != 0 && block)
@@ -144,13 +204,12 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         else if (!e.present && e.dataOffset != 0 && block && KindOf(e.id) >= 0)
             flagLostCandidates.push_back(i);
     }
-    std::sort(claims.begin(), claims.end());
     const auto claimed = [&](std::uint32_t offset) {
         return std::binary_search(claims.begin(), claims.end(), std::pair(offset, std::size_t(0)),
                                   [](const auto &a, const auto &b) { return a.first < b.first; });
     };
     // Each group of claims of one block, in turn.
-    const auto forEachBlock = [&](const std::function<void(std::uint32_t, std::size_t, std::size_t)> &use) {
+    const auto forEachBlock = [&](const auto &use) {
         for (std::size_t begin = 0; begin < claims.size();) {
             std::size_t end = begin + 1;
             while (end < claims.size() && claims[end].first == claims[begin].first)
@@ -239,6 +298,8 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
                     names[i] = Names::Ambiguous;
             }
         });
+        // Built in the order of the blocks; the blocks of entries without their flag join them.
+        const std::size_t inOrder = owned.size();
         for (const std::size_t i : flagLostCandidates) {
             const std::uint32_t offset = entries[i].dataOffset;
             if (!claimed(offset) && offset != released && blockKind(offset) == KindOf(entries[i].id)) {
@@ -246,20 +307,22 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
                 owned.push_back(offset);
             }
         }
-        std::sort(owned.begin(), owned.end());
+        if (owned.size() > inOrder)
+            std::sort(owned.begin(), owned.end());
     };
     const auto isOwned = [&](std::uint32_t offset) {
         return std::binary_search(owned.begin(), owned.end(), offset);
     };
-    const auto namesOf = [&](std::uint32_t id) {
-        const std::size_t i = indexOf(id);
-        if (i == entries.size() || entries[i].dataOffset == 0)
+    // What the entry at an index (entries.size(): none) names.
+    const auto namesAt = [&](std::size_t i) {
+        if (i >= entries.size() || entries[i].dataOffset == 0)
             return Names::Nothing;
         if (names[i] != Names::Unset)
             return names[i];
         // Present, naming no block (Nowhere), or absent naming what it may not take back.
         return entries[i].present ? Names::Wrong : Names::Nothing;
     };
+    const auto namesOf = [&](std::uint32_t id) { return namesAt(indexOf(id)); };
     resolve();
     // A collection whose entry does not surely own its block has lost its slots: the items'
     // standing is then told again without them.
@@ -296,22 +359,43 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
     std::vector<std::uint32_t> underWay = facts.deletesUnderWay;
     std::sort(underWay.begin(), underWay.end());
 
-    // Every id a collection or an entry speaks of.
-    std::vector<std::uint32_t> ids;
-    for (int c = 0; c < 2; ++c) {
-        if (arrayLost[c] && !facts.salvaged[c])
-            continue;
-        for (std::uint32_t i = 0; i < facts.slotValues[c].size(); ++i) {
-            if (facts.slotValues[c][i] != SlotFree || (firstTwoUnknown[c] && i < 2))
-                ids.push_back(kCollections[c] + FirstSlotOffset + i);
+    // Every id a collection or an entry speaks of, in order, with the index of its entry
+    // (entries.size(): none): the slots and the entries both come in the order of their ids and
+    // are merged.
+    const auto forEachId = [&](const auto &visit) {
+        constexpr std::uint32_t kNone = 0xFFFFFFFF;
+        int c = 0;
+        std::uint32_t i = 0;
+        const auto nextSlot = [&]() -> std::uint32_t {
+            for (; c < 2; ++c, i = 0) {
+                if (arrayLost[c] && !facts.salvaged[c])
+                    continue;
+                const std::vector<std::uint32_t> &values = facts.slotValues[c];
+                for (; i < values.size(); ++i) {
+                    if (values[i] != SlotFree || (firstTwoUnknown[c] && i < 2))
+                        return kCollections[c] + FirstSlotOffset + i;
+                }
+            }
+            return kNone;
+        };
+        std::uint32_t slotId = nextSlot();
+        std::size_t e = 0;
+        for (;;) {
+            while (e < entries.size() && KindOf(entries[e].id) < 0)
+                ++e;
+            const std::uint32_t entryId = e < entries.size() ? entries[e].id : kNone;
+            if (slotId == kNone && entryId == kNone)
+                break;
+            const std::uint32_t id = std::min(slotId, entryId);
+            visit(id, entryId == id ? e : entries.size());
+            if (slotId == id) {
+                ++i;
+                slotId = nextSlot();
+            }
+            if (entryId == id)
+                ++e;
         }
-    }
-    for (const CensusEntry &e : entries) {
-        if (KindOf(e.id) >= 0)
-            ids.push_back(e.id);
-    }
-    std::sort(ids.begin(), ids.end());
-    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    };
 
     bool doubleDamage = false;
     // A collection whose slots are lost is written anew: every slot it is to have, as read where
@@ -335,10 +419,13 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         }
         plan.rebuilt[c][index] = value;
     };
-    for (const std::uint32_t id : ids) {
+    forEachId([&](std::uint32_t id, std::size_t entryIndex) {
         const int c = KindOf(id);
         const Slot slot = slotOf(id);
-        const Names what = namesOf(id);
+        const Names what = namesAt(entryIndex);
+        // A reader shows no id whose entry names what it cannot own.
+        if (what == Names::Wrong || what == Names::Ambiguous)
+            plan.unshown.push_back(id);
         const auto lose = [&] {
             plan.lost.push_back(id);
             if (what == Names::Wrong)
@@ -393,14 +480,15 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
             }
             break;
         }
-    }
+    });
 
     // Any entry that is no item's and names a block another object owns, or nothing at all
     // (a list's entry): it names nothing afterwards. Its list is set back when it is read.
-    for (const CensusEntry &e : entries) {
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const CensusEntry &e = entries[i];
         const bool collection = e.id == kCollections[0] || e.id == kCollections[1];
         if (KindOf(e.id) < 0 && e.present && e.dataOffset != 0 &&
-            (namesOf(e.id) == Names::Wrong || (collection && namesOf(e.id) != Names::Own))) {
+            (namesAt(i) == Names::Wrong || (collection && namesAt(i) != Names::Own))) {
             // Before anything writes the object anew (a collection rebuilt, a list set back),
             // which would free the block its entry names.
             plan.clearOffsets.push_back(e.id);
@@ -424,16 +512,10 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
 
     // The refused: lost items, and while the file is only read every entry that names what it
     // cannot own (a reader would show another record under its id).
-    plan.refused = plan.lost;
-    if (plan.readOnly) {
-        for (const std::uint32_t id : ids) {
-            const Names what = namesOf(id);
-            if (what == Names::Wrong || what == Names::Ambiguous)
-                plan.refused.push_back(id);
-        }
-    }
-    std::sort(plan.refused.begin(), plan.refused.end());
-    plan.refused.erase(std::unique(plan.refused.begin(), plan.refused.end()), plan.refused.end());
+    plan.unshown.insert(plan.unshown.end(), plan.lost.begin(), plan.lost.end());
+    std::sort(plan.unshown.begin(), plan.unshown.end());
+    plan.unshown.erase(std::unique(plan.unshown.begin(), plan.unshown.end()), plan.unshown.end());
+    plan.refused = plan.readOnly ? plan.unshown : plan.lost;
 
     // What may be what is lost: records of events and tasks no item surely owns, but the block
     // the last change released.
@@ -467,5 +549,47 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
         std::sort(plan.unclaimed.begin(), plan.unclaimed.end());
         plan.unclaimed.erase(std::unique(plan.unclaimed.begin(), plan.unclaimed.end()), plan.unclaimed.end());
     }
+
+    // What an open that only reads makes of the same: it reads the entries and blocks the
+    // writer's open mends as mended (and shows nothing of plan.unshown).
+    for (const std::uint32_t id : plan.clearOffsets) {
+        if (const CensusEntry *e = entryOf(id))
+            plan.entryMends.push_back({id, e->dataOffset, e->present, 0, e->present});
+    }
+    for (const std::uint32_t id : plan.restoreFlags) {
+        if (const CensusEntry *e = entryOf(id))
+            plan.entryMends.push_back({id, e->dataOffset, false, e->dataOffset, true});
+    }
+    std::sort(plan.entryMends.begin(), plan.entryMends.end(),
+              [](const Plan::EntryMend &a, const Plan::EntryMend &b) { return a.id < b.id; });
+    for (std::size_t i = 0; census.untidy && i < entries.size(); ++i) {
+        if (entries[i].place == CensusPlace::Unflagged &&
+            (names[i] == Names::Own || names[i] == Names::FlagLost))
+            plan.inUseAgain.push_back(entries[i].dataOffset - StorageLayout::BlockHeaderSize);
+    }
+    std::sort(plan.inUseAgain.begin(), plan.inUseAgain.end());
+    plan.inUseAgain.erase(std::unique(plan.inUseAgain.begin(), plan.inUseAgain.end()), plan.inUseAgain.end());
     return plan;
+}
+
+bool COpenMending::Plan::Any() const
+{
+    return readOnly || chainBroken || !recordSettles.empty() || !clearOffsets.empty() ||
+           !clearedObjects.empty() || !restoreFlags.empty() || !slotWrites.empty() || rebuild[0] ||
+           rebuild[1] || !lost.empty() || !hidden.empty() || !unshown.empty() || !inUseAgain.empty();
+}
+
+bool COpenMending::Plan::SameFindings(const Plan &other) const
+{
+    const auto sameMends = [](const std::vector<EntryMend> &a, const std::vector<EntryMend> &b) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const EntryMend &x, const EntryMend &y) {
+            return x.id == y.id && x.seenOffset == y.seenOffset && x.seenPresent == y.seenPresent &&
+                   x.offset == y.offset && x.present == y.present;
+        });
+    };
+    return readOnly == other.readOnly && chainBroken == other.chainBroken && lost == other.lost &&
+           hidden == other.hidden && unshown == other.unshown && clearedObjects == other.clearedObjects &&
+           rebuild[0] == other.rebuild[0] && rebuild[1] == other.rebuild[1] &&
+           rebuilt[0] == other.rebuilt[0] && rebuilt[1] == other.rebuilt[1] &&
+           inUseAgain == other.inUseAgain && sameMends(entryMends, other.entryMends);
 }

@@ -80,6 +80,37 @@ class COpenMending
         // Ids the calendar does not show or load (lost items, and entries that name records they
         // cannot own while the file is only read).
         std::vector<std::uint32_t> refused;
+
+        // How an open that only reads (a reader, or a writer's open before it writes) reads the file
+        // as the writer's open leaves it, writing nothing:
+        // Ids it does not show or load: the lost, and every id whose entry names what it cannot own.
+        std::vector<std::uint32_t> unshown;
+        // Entries it reads as the mending sets them (an offset dropped, a present flag set again),
+        // while they read as they were found, by id.
+        struct EntryMend
+        {
+            std::uint32_t id = 0;
+            std::uint32_t seenOffset = 0;
+            bool seenPresent = false;
+            std::uint32_t offset = 0;
+            bool present = false;
+        };
+        std::vector<EntryMend> entryMends;
+        // Blocks whose in-use flag was found cleared that an entry surely owns (block starts): read
+        // as in use.
+        std::vector<std::uint32_t> inUseAgain;
+        // Nothing for the writer's tidy-up either (see ObjectCensus::untidy); or, where the census
+        // was plain, the blocks in use that nothing names, all the tidy-up has to free.
+        bool tidy = false;
+        bool plain = false;
+        // The block chain is broken (a reader's census): no writer can store anything in the file.
+        bool chainBroken = false;
+        std::vector<std::uint32_t> unnamed;
+
+        // Whether the plan mends, clears, writes or refuses anything.
+        bool Any() const;
+        // Whether two plans find the same (a reader takes the census again to be sure of damage).
+        bool SameFindings(const Plan &other) const;
     };
 
     static Plan Decide(const Facts &facts);

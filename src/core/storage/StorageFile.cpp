@@ -95,6 +95,8 @@ void CStorageFile::ResetState()
     m_readerPatches.clear();
     m_readerRecord.fill(0);
     m_readerEnd = 0;
+    m_readerMends.clear();
+    m_readerInUse.clear();
     m_replacedBlocks.clear();
     m_censusWalk.reset();
     m_censusEnd = 0;
@@ -102,6 +104,7 @@ void CStorageFile::ResetState()
     m_releasePending = false;
     m_releaseAt = 0;
     m_cutChange = CutChange();
+    m_lastChange = CutChange();
     m_redoOnDisk = false;
     m_pendingActive = false;
     m_pendingId = 0;
@@ -249,7 +252,8 @@ HRESULT CStorageFile::StartWriting(const CutChange *takeBack)
     // move the end of used space before it walks the chain: a broken chain is found first (as the
     // reader sees it, the change applied in memory), so that such a file gets no write at all.
     bool chainBroken = false;
-    if (m_openIntent.Any()) {
+    if (m_openIntent.Any() && !(m_censusWalk && m_censusEnd == EndOfUsedSpace())) {
+        // (A census of this open walked it whole already.)
         const std::uint32_t end = EndOfUsedSpace();
         ChainWalk walk;
         QString problem;
@@ -380,8 +384,13 @@ HRESULT CStorageFile::FinishOpen(bool chainBroken)
         m_stickyError = QV_E_DAMAGED;
         return S_OK;
     }
+    // The census of an open that read first walked the chain as this open leaves it once the end
+    // of used space moves over a block the record names (ExtendForIntent writes only that): the
+    // check below takes its walk all the same.
+    std::unique_ptr<ChainWalk> walked = std::move(m_censusWalk);
     if ((hr = ExtendForIntent()) != S_OK)
         return hr;
+    m_censusWalk = std::move(walked);
     hr = VerifyAndRepairAllocator();
     // A chain that cannot be repaired leaves the file readable but refuses every change.
     if (hr != S_OK && hr != QV_E_DAMAGED)

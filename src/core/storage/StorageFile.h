@@ -13,12 +13,14 @@
 #include <QByteArray>
 #include <QString>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace storage_internal {
@@ -235,14 +237,34 @@ class CStorageFile
     const EntryIntent &GetOpenRecord() const { return m_openIntent; }
     // What the object table names, as a writer's open leaves it: a reader (an open that writes
     // later) sees the entries its redo sets and the blocks whose flags it restores. Reads only;
-    // the chain walked for it serves the writer's check that follows. QV_E_DAMAGED when the
-    // block chain itself is broken.
-    HRESULT TakeCensus(ObjectCensus &census);
+    // the chain walked for it serves the writer's check that follows. QV_E_DAMAGED for a writer
+    // when the block chain itself is broken; a reader's census goes on past the break by what the
+    // block headers there say (census.chainBroken). A reader beside a writer holds every entry
+    // meanwhile (the writer's changes of entries wait) and first reads the end of used space and
+    // the change record again, as an open would; whileHeld (reads of the caller's) runs under
+    // those locks.
+    HRESULT TakeCensus(ObjectCensus &census, const std::function<void()> &whileHeld = {});
+    // A reader's reading of what the writer's open mends, from what the census proved: an entry
+    // that reads as `seen` is read as `read` (an offset dropped, a present flag set again), and
+    // the blocks at these starts are read as in use though their flag was found cleared. Each
+    // entry's holds only while it reads as it was found. Replaces what was set before.
+    struct ReaderMend
+    {
+        std::uint32_t id = 0;
+        std::array<std::uint8_t, 5> seen{};
+        std::array<std::uint8_t, 5> read{};
+    };
+    void SetReaderMends(std::vector<ReaderMend> entries, std::vector<std::uint32_t> inUseBlocks);
     // The tag and stamp of each block's data (by data offset), read in file order.
     HRESULT ReadBlockHeads(std::vector<BlockHead> &heads) const;
     // The change a failed write cut off, when it left this file refusing changes after its record
     // was written: what a reopen takes back (StartWriting).
     const CutChange &GetCutChange() const { return m_cutChange; }
+    // The caller could not finish what the last change of the entry of `id` was part of (a new
+    // item whose slot could not be marked stored, nor given back): the file refuses changes, and
+    // its reopen takes that change back where its record is still the one on the disk, as for a
+    // change a failed write cut off. Nothing when the last change was of another entry.
+    void DisownLastChange(std::uint32_t id);
 
     // fdatasync; an I/O error is reported (0x8004052D).
     HRESULT Flush();
@@ -348,6 +370,51 @@ class CStorageFile
         std::uint32_t Size() const { return sizeAndUse & ~std::uint32_t(15); }
         bool InUse() const { return (sizeAndUse & 1) != 0; }
     };
+    // Runs of the block chain that reads of many records walked on their way (ReadBlocks): each
+    // from where a read began to where its bytes ended, as a walk of the chain from there finds
+    // them. Kept in a room the thread that makes this sets aside (what a helper allocated itself
+    // would stay in its heap after the open); a run that does not fit is left out, and the check
+    // of the chain reads that part of the file itself.
+    class ChainRuns
+    {
+      public:
+        // Room for about this many blocks.
+        explicit ChainRuns(std::size_t blocks);
+        // Any thread: the run from `start` through the bytes of the file from `base`.
+        void Walk(const std::uint8_t *bytes, std::uint64_t base, std::size_t length, std::uint32_t start,
+                  std::uint32_t end);
+
+        // The chain from the start of the file to `end` as the runs and reads of the file
+        // between them give it: what one walk of it finds (see storage_internal::WalkChain).
+        HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, storage_internal::ChainWalk &walk,
+                          QString &problem) const;
+
+      private:
+        struct RunBlock
+        {
+            ChainBlock block;
+            std::uint32_t prevSize; // the size of the block before, as this block records it
+        };
+        // Left as they come in the room (only what is filled takes memory).
+        struct Run
+        {
+            std::uint32_t start;
+            std::size_t first, count;         // its blocks in m_blocks
+            std::size_t freeFirst, freeCount; // its free blocks' links in m_free
+        };
+        std::size_t m_capacity = 0, m_freeCapacity = 0, m_runCapacity = 0;
+        std::unique_ptr<RunBlock[]> m_blocks;
+        std::unique_ptr<std::array<std::uint32_t, 3>[]> m_free; // start, next, previous
+        std::unique_ptr<Run[]> m_runs;
+        std::atomic<std::size_t> m_used{0}, m_freeUsed{0}, m_runCount{0};
+    };
+    // An open that reads first and has read (nearly) every record through ReadBlocks: the chain
+    // as the runs walked it and as the rest of the file, read now, completes it, for the census
+    // and the writer's check that follow (nothing is written in between). QV_E_DAMAGED when the
+    // chain is broken (the census then finds it so by itself).
+    HRESULT TakeChainRuns(ChainRuns &runs);
+    // The open is done with the chain its check walked (kept for its tidy-up): its room goes.
+    void ForgetCheckedChain();
 
     // Password and record cipher.
     HRESULT SetPassword(const QString &password);
@@ -387,7 +454,10 @@ class CStorageFile
     // Reads the data of blocks found by LocateForRead into `room`, checked as ReadObjectData
     // checks them: blocks that lie close together in one read. Touches nothing but its
     // arguments, so that any thread may call it.
-    static void ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room);
+    // With runs, the chain's headers in the bytes read for the blocks are walked on the way and
+    // added to them.
+    static void ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room,
+                           ChainRuns *runs = nullptr);
     // The same with a key of the caller's (a copy from CloneKey), on any thread.
     static HRESULT DecryptRecordWith(const CCipher *key, std::uint8_t *record, std::size_t bytesRead);
     // Check block, cipher, creation time and header bytes 1024..2047 of another open file.
@@ -516,6 +586,13 @@ class CStorageFile
     // A reader: whether the record found at open is still on the disk; once it is not, a writer
     // has finished it, and the entries and blocks are read as they stand.
     bool ReaderRecordHolds() const;
+    // A reader: the header's allocator state and change record as they are on the disk now, and
+    // what a writer's open would finish from that record (see PlanReaderRedo).
+    HRESULT RereadReaderHeader();
+    // The census itself (TakeCensus), with whatever locks it needs held.
+    HRESULT TakeCensusHeld(ObjectCensus &census);
+    // A reader: whether a block whose in-use flag reads cleared is read as in use (SetReaderMends).
+    bool ReadAsInUse(std::uint32_t start) const;
 
   public:
     // A reader: whether a writer's open would clear the entry of this id (a delete the change
@@ -593,6 +670,8 @@ class CStorageFile
     bool m_releasePending = false;
     std::uint32_t m_releaseAt = 0;
     CutChange m_cutChange;
+    // The last one-sync change of an entry that went through whole (see DisownLastChange).
+    CutChange m_lastChange;
     // A reader: the entries a writer's open would set from that record, the version block that
     // carried it (they hold while it is on the disk), and the end of used space such an open
     // would extend to (0: none).
@@ -602,6 +681,9 @@ class CStorageFile
     // The block sizes such an open would write (a free block shrunk over a tail cut from it), by
     // file offset: this reader reads them over the file's bytes.
     mutable std::map<std::uint64_t, std::array<std::uint8_t, 4>> m_readerPatches;
+    // A reader: the entries and blocks read as the writer's open mends them (SetReaderMends).
+    std::vector<ReaderMend> m_readerMends;    // by id
+    std::vector<std::uint32_t> m_readerInUse; // block starts, sorted
     // Blocks a one-sync change moved an entry off: the entry's write is on the disk only after the
     // next sync, so the block is freed then, never before (a power loss could otherwise leave the
     // entry naming a free block).

@@ -505,7 +505,8 @@ HRESULT CStorageFile::GetBlockDataSize(std::uint32_t dataOffset, std::uint32_t &
     const HRESULT hr = ReadBlockHeader(start, h, false);
     if (hr != S_OK)
         return hr;
-    if (!h.InUse() || h.size < 17 || std::uint64_t(start) + h.size > EndOfUsedSpace())
+    if ((!h.InUse() && !ReadAsInUse(start)) || h.size < 17 ||
+        std::uint64_t(start) + h.size > EndOfUsedSpace())
         return kBadDataOffset;
     size = h.size - BlockHeaderSize;
     return S_OK;

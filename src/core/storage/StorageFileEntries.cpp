@@ -12,7 +12,9 @@ using namespace storage_internal;
 
 HRESULT CStorageFile::ReadEntry(std::uint32_t id, std::uint32_t entryPos, std::uint8_t *entry)
 {
-    const bool trusted = !m_readOnly || m_inBatch;
+    // The writer trusts what it read (only it writes), as does its open that writes later; a
+    // reader only inside a batch, whose locks keep the entries as they are.
+    const bool trusted = !m_readOnly || m_writeLater || m_inBatch;
     if (!trusted) {
         const HRESULT hr = ReadAt(entryPos, entry, 5);
         if (hr == S_OK)

@@ -109,9 +109,63 @@ void CStorageFile::ApplyIntent(std::uint32_t id, std::uint8_t *entry)
     for (auto it = m_readerRedo.rbegin(); it != m_readerRedo.rend(); ++it) {
         if (it->first == id && ReaderRecordHolds()) {
             std::memcpy(entry, it->second.data(), 5);
-            return;
+            break;
         }
     }
+    // Then what the writer's open mends of what it finds (the census proved it).
+    if (m_readerMends.empty())
+        return;
+    const auto mend = std::lower_bound(m_readerMends.begin(), m_readerMends.end(), id,
+                                       [](const ReaderMend &m, std::uint32_t at) { return m.id < at; });
+    if (mend != m_readerMends.end() && mend->id == id && std::memcmp(entry, mend->seen.data(), 5) == 0)
+        std::memcpy(entry, mend->read.data(), 5);
+}
+
+void CStorageFile::SetReaderMends(std::vector<ReaderMend> entries, std::vector<std::uint32_t> inUseBlocks)
+{
+    if (!m_readOnly)
+        return;
+    std::sort(entries.begin(), entries.end(),
+              [](const ReaderMend &a, const ReaderMend &b) { return a.id < b.id; });
+    std::sort(inUseBlocks.begin(), inUseBlocks.end());
+    m_readerMends = std::move(entries);
+    m_readerInUse = std::move(inUseBlocks);
+    // Entries read ahead were read as they stand.
+    for (EntryRun &run : m_entryRuns)
+        run.start = 0;
+}
+
+bool CStorageFile::ReadAsInUse(std::uint32_t start) const
+{
+    return m_readOnly && std::binary_search(m_readerInUse.begin(), m_readerInUse.end(), start);
+}
+
+HRESULT CStorageFile::RereadReaderHeader()
+{
+    if (!m_readOnly)
+        return S_OK;
+    HRESULT hr = RefreshAllocatorState();
+    VersionBlock now;
+    if (hr == S_OK)
+        hr = ReadAt(VersionBlockOffset, now.data(), now.size());
+    if (hr != S_OK || std::memcmp(now.data(), m_header.data() + VersionBlockOffset, now.size()) == 0)
+        return hr;
+    // A writer has made changes since this reader opened: its record now is the one to follow.
+    std::memcpy(m_header.data() + VersionBlockOffset, now.data(), now.size());
+    m_readerRedo.clear();
+    m_readerPatches.clear();
+    m_readerRecord.fill(0);
+    m_readerEnd = 0;
+    std::uint32_t version = 0;
+    if (DecodeVersionBlock(now, version, &m_openIntent) != S_OK)
+        m_openIntent = EntryIntent();
+    hr = ReadAllocatorState();
+    if (hr == S_OK)
+        PlanReaderRedo();
+    for (EntryRun &run : m_entryRuns)
+        run.start = 0;
+    m_window.clear();
+    return hr;
 }
 
 void CStorageFile::PlanReaderRedo()
@@ -392,8 +446,18 @@ HRESULT CStorageFile::WriteEntryOnce(std::uint32_t id, std::uint32_t entryPos, c
         m_stickyError = QV_E_DAMAGED;
         return hr;
     }
+    m_lastChange = m_cutChange;
     m_cutChange = CutChange();
     return S_OK;
+}
+
+void CStorageFile::DisownLastChange(std::uint32_t id)
+{
+    if (m_fd < 0 || m_readOnly || !m_lastChange.Any() || m_lastChange.intent.id != id)
+        return;
+    // Whatever the failed writes after it left on the disk, no change may follow until the reopen.
+    m_stickyError = QV_E_DAMAGED;
+    m_cutChange = m_lastChange;
 }
 
 bool CStorageFile::TailHolder(std::uint32_t start, std::uint32_t size, std::uint32_t &holder) const

@@ -129,8 +129,12 @@ HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QB
         if (hr == S_OK && got < BlockHeaderSize)
             hr = kShortRead;
         if (hr == S_OK) {
-            hr = UsableOfHeader(reinterpret_cast<const std::uint8_t *>(data.constData()), start, EndOfUsedSpace(),
-                                usable);
+            // A block whose flag took damage and that its entry surely owns reads as the writer's
+            // open leaves it.
+            if (!(data.at(8) & 1) && ReadAsInUse(start))
+                data[8] = char(data.at(8) | 1);
+            hr = UsableOfHeader(reinterpret_cast<const std::uint8_t *>(data.constData()), start,
+                                EndOfUsedSpace(), usable);
         }
         if (hr == S_OK) {
             const std::uint32_t n =
@@ -253,12 +257,15 @@ void CStorageFile::EndReadBatch()
 HRESULT CStorageFile::LocateForRead(std::uint32_t id, std::uint32_t &offset)
 {
     offset = 0;
-    if (m_readOnly || !m_heldWrites.empty())
+    // A writer's open that writes later reads the file as it is (it holds the writer's lock),
+    // unless it reads sizes the open will write over it.
+    if ((m_readOnly && !m_writeLater) || !m_heldWrites.empty() || !m_readerPatches.empty())
         return S_FALSE;
     return PeekObject(id, offset);
 }
 
-void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count, QByteArray &room)
+void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std::size_t count,
+                              QByteArray &room, ChainRuns *runs)
 {
     // Bytes read at a file offset into the room from `at` on; fewer at the end of the file.
     const auto read = [&source, &room](std::uint64_t offset, std::size_t length, std::size_t at,
@@ -316,6 +323,12 @@ void CStorageFile::ReadBlocks(const BlockSource &source, BlockRead *blocks, std:
             const auto inSpan = [&](std::uint64_t from, std::uint64_t length) {
                 return spanRead && from >= low && from + length <= low + spanGot;
             };
+            if (runs && spanRead) {
+                // The chain's headers in these bytes, from the first block on: the open's check of
+                // the chain need not read them again.
+                runs->Walk(reinterpret_cast<const std::uint8_t *>(room.constData()) + spanAt, low, spanGot,
+                           std::uint32_t(low), std::uint32_t(source.usedEnd));
+            }
             for (std::size_t i = first; i < end; ++i) {
                 BlockRead &b = blocks[i];
                 if (b.result != S_OK)

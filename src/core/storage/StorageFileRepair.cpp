@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <new>
+#include <utility>
 #include <vector>
 
 using namespace StorageLayout;
@@ -121,9 +122,9 @@ void CheckJoin(ChainWalk &walk, std::size_t index, const ChainPlace &place, std:
 // not checked against the block before it (a piece walked on its own does not know that block):
 // the previous size it records goes to firstPrev. Fails (with a reason) only when the chain
 // itself is broken.
-template <typename Blocks>
-HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place,
-                   Blocks &blocks, ChainWalk &walk, QString &problem, bool joinChecked = true,
+template <typename Reader, typename Blocks>
+HRESULT WalkBlocks(Reader &reader, std::uint32_t end, std::uint32_t until, ChainPlace &place, Blocks &blocks,
+                   ChainWalk &walk, QString &problem, bool joinChecked = true,
                    std::uint32_t *firstPrev = nullptr)
 {
     bool first = true;
@@ -160,6 +161,29 @@ HRESULT WalkBlocks(ChainReader &reader, std::uint32_t end, std::uint32_t until, 
     }
     return S_OK;
 }
+
+// Header bytes from bytes already in memory (a span a read of records brought in): what lies
+// outside them does not read.
+class BytesReader
+{
+  public:
+    BytesReader(const std::uint8_t *bytes, std::uint64_t base, std::size_t length)
+        : m_bytes(bytes), m_base(base), m_length(length)
+    {
+    }
+    HRESULT Fetch(std::uint32_t offset, std::uint8_t *out, std::uint32_t length)
+    {
+        if (offset < m_base || std::uint64_t(offset) + length > m_base + m_length)
+            return QV_E_BAD_BLOCK;
+        std::memcpy(out, m_bytes + (offset - m_base), length);
+        return S_OK;
+    }
+
+  private:
+    const std::uint8_t *m_bytes;
+    std::uint64_t m_base;
+    std::size_t m_length;
+};
 
 // The blocks of one piece, in a room the caller set aside: the helpers leave nothing of theirs
 // in their own heaps, which would keep the memory after the open.
@@ -321,6 +345,141 @@ HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk
     return S_OK;
 }
 } // namespace storage_internal
+
+CStorageFile::ChainRuns::ChainRuns(std::size_t blocks)
+{
+    try {
+        // Left as it comes: only what is filled takes memory.
+        m_blocks.reset(new RunBlock[blocks]);
+        m_capacity = blocks;
+        m_freeCapacity = blocks / 8 + 64;
+        m_free.reset(new std::array<std::uint32_t, 3>[m_freeCapacity]);
+        m_runCapacity = blocks / 64 + 64;
+        m_runs.reset(new Run[m_runCapacity]);
+    } catch (const std::bad_alloc &) {
+        m_capacity = m_freeCapacity = m_runCapacity = 0; // no runs: the check reads the file
+    }
+}
+
+void CStorageFile::ChainRuns::Walk(const std::uint8_t *bytes, std::uint64_t base, std::size_t length,
+                                   std::uint32_t start, std::uint32_t end)
+{
+    if (m_capacity == 0 || start < HeaderSize || start % 16 != 0 || start >= end || start < base)
+        return;
+    // Walked on the thread's stack, then copied into the room: as many blocks as the bytes can
+    // hold (the reads of a run of records are at most 256 KiB and a record's length).
+    constexpr std::size_t kMaxBlocks = (256 * 1024 + 2 * 1024) / MinBlockSize;
+    constexpr std::size_t kMaxFree = 256;
+    RunBlock found[kMaxBlocks];
+    std::array<std::uint32_t, 3> links[kMaxFree];
+    std::size_t n = 0, nFree = 0;
+    const std::uint64_t limit = base + length;
+    // Where the bytes end or the blocks stop holding together, the run ends: the check of the
+    // chain walks on from there by reading the file, and finds what is wrong there.
+    for (std::uint32_t at = start; at < end && n < kMaxBlocks;) {
+        if (at + std::uint64_t(BlockHeaderSize) > limit)
+            break;
+        const std::uint8_t *header = bytes + (at - base);
+        const std::uint32_t size = Get32(header);
+        const bool inUse = (header[8] & 1) != 0;
+        if (size < MinBlockSize || size % 16 != 0 || size > end - at)
+            break;
+        if (!inUse) {
+            if (at + std::uint64_t(FreeBlockHeaderSize) > limit || nFree == kMaxFree)
+                break;
+            links[nFree++] = {at, Get32(header + 9), Get32(header + 13)};
+        }
+        found[n++] = {{at, size | (inUse ? 1u : 0u)}, Get32(header + 4)};
+        at += size;
+    }
+    if (n == 0)
+        return;
+    const std::size_t first = m_used.fetch_add(n);
+    const std::size_t freeFirst = m_freeUsed.fetch_add(nFree);
+    const std::size_t slot = m_runCount.fetch_add(1);
+    if (first + n > m_capacity || freeFirst + nFree > m_freeCapacity || slot >= m_runCapacity) {
+        if (slot < m_runCapacity)
+            m_runs[slot] = Run(); // no room for its blocks: left out
+        return;
+    }
+    std::copy(found, found + n, m_blocks.get() + first);
+    std::copy(links, links + nFree, m_free.get() + freeFirst);
+    m_runs[slot] = {start, first, n, freeFirst, nFree};
+}
+
+void CStorageFile::ForgetCheckedChain()
+{
+    m_verifiedChain = {};
+    m_censusWalk.reset();
+}
+
+HRESULT CStorageFile::ChainRuns::WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk,
+                                           QString &problem) const
+{
+    walk = ChainWalk();
+    problem.clear();
+    std::vector<Run> found;
+    for (std::size_t i = 0; i < std::min(m_runCount.load(), m_runCapacity); ++i) {
+        if (m_runs[i].count > 0)
+            found.push_back(m_runs[i]);
+    }
+    std::sort(found.begin(), found.end(), [](const Run &a, const Run &b) { return a.start < b.start; });
+    ChainPlace place;
+    // The file between the runs is read as the walk goes, no further than the run that follows.
+    const auto walkTo = [&](std::uint32_t until) {
+        if (place.at >= until)
+            return S_OK;
+        ChainReader reader(file, std::min<std::uint64_t>(end, std::uint64_t(until) + FreeBlockHeaderSize));
+        return WalkBlocks(reader, end, until - 1, place, walk.blocks, walk, problem);
+    };
+    for (const Run &run : found) {
+        const RunBlock *blocks = m_blocks.get() + run.first;
+        const ChainBlock &last = blocks[run.count - 1].block;
+        if (last.start + last.Size() <= place.at)
+            continue; // walked past already
+        if (const HRESULT hr = walkTo(run.start); hr != S_OK)
+            return hr;
+        // Where the walk stands now, the run takes over when a block of it starts there (runs of
+        // reads that overlap begin inside one another): from there its blocks are what a walk of
+        // the same bytes finds.
+        const RunBlock *from =
+            std::lower_bound(blocks, blocks + run.count, place.at,
+                             [](const RunBlock &b, std::uint32_t at) { return b.block.start < at; });
+        if (from == blocks + run.count || from->block.start != place.at)
+            continue;
+        // Each block checked against the one before it, as the walk itself checks it.
+        for (const RunBlock *b = from; b != blocks + run.count; ++b) {
+            CheckJoin(walk, walk.blocks.size(), place, b->block.start, b->block.Size(), b->prevSize,
+                      b->block.InUse());
+            walk.blocks.push_back(b->block);
+            place.before = b->block.sizeAndUse;
+            place.beforeStart = b->block.start;
+            place.at = b->block.start + b->block.Size();
+        }
+        const auto *links = m_free.get() + run.freeFirst;
+        for (std::size_t l = 0; l < run.freeCount; ++l) {
+            if (links[l][0] >= from->block.start)
+                walk.free.push_back({links[l][0], links[l][1], links[l][2]});
+        }
+    }
+    return walkTo(end);
+}
+
+HRESULT CStorageFile::TakeChainRuns(ChainRuns &runs)
+{
+    if (m_fd < 0)
+        return HresultFromSystem(kErrorInvalidHandle);
+    const std::uint32_t end = EndOfUsedSpace();
+    if (end < HeaderSize || end % 16 != 0)
+        return QV_E_DAMAGED;
+    auto walk = std::make_unique<ChainWalk>();
+    QString problem;
+    if (runs.WalkChain(*this, end, *walk, problem) != S_OK)
+        return QV_E_DAMAGED;
+    m_censusWalk = std::move(walk);
+    m_censusEnd = end;
+    return S_OK;
+}
 
 namespace {
 // The first inconsistency of the derived allocator data, or an empty text.

@@ -67,7 +67,10 @@ void CNotesEdit::SetStoredText(const QString &text)
     plain.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     m_updating = true;
     setPlainText(plain.left(m_maxLength));
-    m_keepsStored = plain.size() <= m_maxLength;
+    // Saving ends the notes with a line break, also notes that fill the field: that break
+    // alone over the limit is no text the field lost, and the record keeps it.
+    const bool overByClosingBreak = plain.size() == m_maxLength + 1 && plain.endsWith(QLatin1Char('\n'));
+    m_keepsStored = plain.size() <= m_maxLength || overByClosingBreak;
     m_storedText = text;
     m_shownText = document()->toRawText();
     m_updating = false;

@@ -136,9 +136,9 @@ void CEditEventDlg::BuildForm()
     m_occurrenceIcon = new QLabel(this);
     m_occurrenceIcon->setPixmap(OccurrenceGlyph(palette().color(QPalette::WindowText)));
     m_occurrenceIcon->setToolTip(tr("One occurrence of a recurring event"));
-    timeHead->addWidget(m_timeHeading);
+    // The heading's rule runs on to the occurrence's icon at the right.
+    timeHead->addWidget(m_timeHeading, 1);
     timeHead->addWidget(m_occurrenceIcon);
-    timeHead->addStretch();
     layout->addLayout(timeHead);
     auto *timeRow = new QHBoxLayout;
     m_timeBlock = new QStackedWidget(this);

@@ -331,7 +331,8 @@ CDateSpan CEventEditorModel::StoredDuration() const
 
 void CEventEditorModel::DurationChangedCheck()
 {
-    if (!(m_form.duration == StoredDuration()))
+    // Spans worked out from two times differ from the stored one in their last bits.
+    if (!(WholeSeconds(m_form.duration) == WholeSeconds(StoredDuration())))
         m_modified = true;
 }
 
@@ -352,6 +353,9 @@ CDateTime CEventEditorModel::GetFormEnd() const
 
 void CEventEditorModel::SetStartDate(const CDateTime &date)
 {
+    // A field that tells its date again (its list opened and closed) changes nothing.
+    if (DayOf(date) == m_form.startDate)
+        return;
     m_form.startDate = DayOf(date);
     const CDateTime start = GetFormStart();
     if (start.IsValid())
@@ -361,6 +365,8 @@ void CEventEditorModel::SetStartDate(const CDateTime &date)
 
 void CEventEditorModel::SetStartTime(const CDateTime &time)
 {
+    if (TimeOf(time) == m_form.startTime)
+        return;
     m_form.startTime = TimeOf(time);
     const CDateTime start = GetFormStart();
     if (start.IsValid())
@@ -370,6 +376,8 @@ void CEventEditorModel::SetStartTime(const CDateTime &time)
 
 void CEventEditorModel::SetEndDate(const CDateTime &date)
 {
+    if (DayOf(date) == m_form.endDate)
+        return;
     m_form.endDate = DayOf(date);
     const CDateTime start = GetFormStart();
     const CDateTime end = GetFormEnd();
@@ -381,6 +389,8 @@ void CEventEditorModel::SetEndDate(const CDateTime &date)
 
 void CEventEditorModel::SetEndTime(const CDateTime &time)
 {
+    if (TimeOf(time) == m_form.endTime)
+        return;
     m_form.endTime = TimeOf(time);
     const CDateTime start = GetFormStart();
     const CDateTime end = GetFormEnd();

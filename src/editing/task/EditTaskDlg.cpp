@@ -161,7 +161,8 @@ void CEditTaskDlg::BuildForm()
 
     // Dates and status.
     auto *datesHead = new QHBoxLayout;
-    datesHead->addWidget(CSectionHeading::Create(tr("Dates"), this));
+    // The heading's rule runs on to the icons at the right.
+    datesHead->addWidget(CSectionHeading::Create(tr("Dates"), this), 1);
     m_occurrenceIcon = new QLabel(this);
     m_occurrenceIcon->setPixmap(style()->standardIcon(QStyle::SP_BrowserReload).pixmap(16));
     m_occurrenceIcon->setToolTip(tr("One occurrence of a recurring task"));
@@ -170,7 +171,6 @@ void CEditTaskDlg::BuildForm()
     m_seriesIcon->setToolTip(tr("A recurring task"));
     datesHead->addWidget(m_occurrenceIcon);
     datesHead->addWidget(m_seriesIcon);
-    datesHead->addStretch();
     layout->addLayout(datesHead);
     auto *dates = new QGridLayout;
     m_due = NoneDateField(this, "dueDate");

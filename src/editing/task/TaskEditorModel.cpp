@@ -315,8 +315,11 @@ void CTaskEditorModel::SetCompletionDate(const CDateTime &date, bool none)
 
 bool CTaskEditorModel::SetDueDate(const CDateTime &date)
 {
-    m_modified = true;
     TaskForm &f = m_form;
+    // A field that tells its date again (its calendar opened and closed) changes nothing.
+    if (date.IsValid() && f.hasDue && f.due == date.DatePart())
+        return true;
+    m_modified = true;
     if (!date.IsValid()) {
         f.due = date; // text that is not a date; OK reports it
         return true;
@@ -350,8 +353,10 @@ void CTaskEditorModel::SetDueNone(bool none)
 
 void CTaskEditorModel::SetStartDate(const CDateTime &date)
 {
-    m_modified = true;
     TaskForm &f = m_form;
+    if (date.IsValid() && f.hasStart && f.start == date.DatePart())
+        return;
+    m_modified = true;
     if (!date.IsValid()) {
         f.start = date;
         return;
@@ -394,12 +399,16 @@ void CTaskEditorModel::SetReminderOn(bool on)
 
 void CTaskEditorModel::SetReminderDate(const CDateTime &date)
 {
-    m_modified = true;
     m_form.reminderDateBad = !date.IsValid();
-    if (!date.IsValid())
+    if (!date.IsValid()) {
+        m_modified = true;
         return;
+    }
+    const CDateTime before = m_form.reminder;
     const CDateTime time = m_form.reminder.IsValid() ? m_form.reminder : CDateTime(0.0);
     m_form.reminder = OnDayAt(date, time);
+    if (!(m_form.reminder == before))
+        m_modified = true;
 }
 
 void CTaskEditorModel::SetReminderTime(const CDateTime &time)
@@ -407,9 +416,12 @@ void CTaskEditorModel::SetReminderTime(const CDateTime &time)
     m_form.reminderTimeBad = !time.IsValid();
     if (!time.IsValid())
         return;
+    const CDateTime before = m_form.reminder;
     const CDateTime day = m_form.reminder.IsValid() ? m_form.reminder : m_form.due;
     m_form.reminder = OnDayAt(day, time);
-    m_modified = true;
+    // The time list opened on the time it holds tells that time again: no change.
+    if (!(m_form.reminder == before))
+        m_modified = true;
 }
 
 CDateTime CTaskEditorModel::ReminderBase() const

@@ -571,6 +571,7 @@ void CMainWnd::BuildBars()
     connect(m_printPreview.get(), &CPrintPreviewMode::activeChanged, this, [this](bool active) {
         if (m_fullScreenBar)
             m_fullScreenBar->setVisible(!active);
+        UpdateFullScreenRoom();
     });
 }
 
@@ -1126,6 +1127,20 @@ void CMainWnd::CreateFullScreenBar()
     if (!m_printPreview->IsActive())
         bar->show();
     m_fullScreenBar = bar;
+    UpdateFullScreenRoom();
+}
+
+void CMainWnd::UpdateFullScreenRoom()
+{
+    int room = 0;
+    if (m_fullScreenBar && m_fullScreenBar->isVisible()) {
+        // Full screen covers the screen the bar was placed on, also before the window system
+        // has moved the window there.
+        const QScreen *screen = QGuiApplication::screenAt(m_savedGeometry.center());
+        const QRect window = screen ? screen->geometry() : geometry();
+        room = FullScreenTopRoom(m_fullScreenBar->frameGeometry(), window);
+    }
+    setContentsMargins(0, room, 0, 0);
 }
 
 void CMainWnd::DestroyFullScreenBar()
@@ -1134,6 +1149,7 @@ void CMainWnd::DestroyFullScreenBar()
         return;
     WriteProfileInt(Common(), QStringLiteral("FSxy"), PackBarPoint(m_fullScreenBar->pos()));
     delete m_fullScreenBar;
+    UpdateFullScreenRoom();
     // The small bar shares the view commands' actions and gave them its small images: the
     // toolbar puts its own back.
     const int size = ToolbarImageSize();

@@ -125,6 +125,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     void SetToolbarShown(bool on);
     void CreateFullScreenBar();
     void DestroyFullScreenBar();
+    // Leaves room at the top for the full-screen bar while it shows there.
+    void UpdateFullScreenRoom();
 
     CCalendarDocument &m_document;
     CMainFrame &m_frame;

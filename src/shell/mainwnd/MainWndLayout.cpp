@@ -52,6 +52,13 @@ QPoint PlaceFullScreenBar(int packed, const QRect &workArea)
     return workArea.topLeft() + QPoint(1, 1);
 }
 
+int FullScreenTopRoom(const QRect &bar, const QRect &window)
+{
+    if (bar.isEmpty() || !bar.intersects(window) || bar.top() - window.top() > bar.height())
+        return 0;
+    return bar.bottom() + 1 - window.top() + 1;
+}
+
 int SaveFullScreenState(bool maximised, bool toolbar, bool infoBar, bool statusBar)
 {
     return (maximised ? FullScreenState::Maximised : 0) | (toolbar ? FullScreenState::Toolbar : 0) |

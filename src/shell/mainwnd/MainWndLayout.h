@@ -1,5 +1,5 @@
 // The main window's decisions that need no window: the start-up view, the full-screen bar
-// point and saved state, and the print-preview menu of each view kind.
+// point, the room left for it and the saved state, and the print-preview menu of each view kind.
 #pragma once
 
 #include <QPoint>
@@ -26,6 +26,10 @@ QPoint UnpackBarPoint(int packed);
 // Where the floating full-screen bar goes: the stored point when it lies in the work area
 // moved 15 left and 20 up, else one pixel inside the work area's top-left corner.
 QPoint PlaceFullScreenBar(int packed, const QRect &workArea);
+// The room the full-screen window leaves at its top so that the floating bar (both on the
+// screen) covers none of its contents: down to the bar's bottom when the bar stands in the
+// window's top band (no lower than its own height from the top), else none.
+int FullScreenTopRoom(const QRect &bar, const QRect &window);
 
 // What full screen hid, to show again when it ends.
 namespace FullScreenState {

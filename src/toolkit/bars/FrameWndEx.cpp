@@ -29,7 +29,13 @@ void CFrameWndEx::FloatMenuBar(const QPoint &topLeft)
     m_menuBar->SetFloating(true, this);
     // Taking the bar from the frame's layout leaves the frame without a menu row.
     m_menuBarFrame->SetBar(m_menuBar);
-    m_menuBarFrame->move(topLeft);
+    // No wider than one row of the items, no higher than one item a row.
+    m_menuBarFrame->setMaximumSize(m_menuBar->OneRowSize().width(),
+                                   m_menuBar->heightForWidth(m_menuBar->minimumSizeHint().width()));
+    connect(m_menuBarFrame, &CMiniDockFrameWndEx::dockRequested, this, &CFrameWndEx::DockMenuBar,
+            Qt::QueuedConnection);
+    // The bar lands at the point, its frame's caption above it.
+    m_menuBarFrame->setGeometry(QRect(topLeft, m_menuBarFrame->size()));
     m_menuBarFrame->show();
 }
 

@@ -21,8 +21,8 @@ class CFrameWndEx : public QMainWindow
     CMenuBarEx *MenuBar() const { return m_menuBar; }
     CCommandTable &Table() const { return m_table; }
 
-    // Tears the menu bar off into a floating frame at a screen point, where it wraps its items
-    // into rows; DockMenuBar puts it back in its own row above the toolbars.
+    // Tears the menu bar off into a floating frame, the bar's top left at a screen point, where it
+    // wraps its items into rows; DockMenuBar puts it back in its own row above the toolbars.
     void FloatMenuBar(const QPoint &topLeft);
     void DockMenuBar();
     // The floating frame of the menu bar, null while it is docked.

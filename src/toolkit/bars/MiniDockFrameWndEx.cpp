@@ -9,8 +9,11 @@
 CMiniDockFrameWndEx::CMiniDockFrameWndEx(QWidget *owner)
     : QWidget(owner, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
-    // No close button: the system menu's Close is greyed as well.
+    // No close, minimise or maximise button where the window manager follows the hints; one that
+    // shows them anyway gets the answers of closeEvent and changeEvent.
     setWindowFlag(Qt::WindowCloseButtonHint, false);
+    setWindowFlag(Qt::WindowMaximizeButtonHint, false);
+    setWindowFlag(Qt::WindowMinimizeButtonHint, false);
 }
 
 void CMiniDockFrameWndEx::SetBar(QWidget *bar)
@@ -31,6 +34,18 @@ void CMiniDockFrameWndEx::SetBar(QWidget *bar)
 void CMiniDockFrameWndEx::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    emit dockRequested();
+}
+
+void CMiniDockFrameWndEx::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    // A bar's frame has no larger size to take: maximised, it stays as it was.
+    if (event->type() == QEvent::WindowStateChange &&
+        (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)))
+        QMetaObject::invokeMethod(
+            this, [this] { setWindowState(windowState() & ~(Qt::WindowMaximized | Qt::WindowFullScreen)); },
+            Qt::QueuedConnection);
 }
 
 void CMiniDockFrameWndEx::resizeEvent(QResizeEvent *)

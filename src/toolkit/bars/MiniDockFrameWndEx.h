@@ -1,6 +1,6 @@
 // The small frame a torn-off bar floats in: a tool window over its main frame whose height
-// follows the rows the bar needs at its width, and which offers no Close (the bar is docked
-// back, never closed away).
+// follows the rows the bar needs at its width. It is never closed away: its Close asks for the
+// bar to be docked back, and a maximised frame goes back to its own size.
 #pragma once
 
 #include <QPointer>
@@ -16,8 +16,13 @@ class CMiniDockFrameWndEx : public QWidget
     void SetBar(QWidget *bar);
     QWidget *Bar() const { return m_bar; }
 
+  signals:
+    // The window manager's Close was used: the bar goes back where it was docked.
+    void dockRequested();
+
   protected:
     void closeEvent(QCloseEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
 

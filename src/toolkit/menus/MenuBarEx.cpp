@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QRubberBand>
 #include <QScreen>
 #include <QStyleOptionMenuItem>
 #include <QTimer>
@@ -24,6 +25,7 @@ CMenuBarEx::CMenuBarEx(CCommandTable &table, QWidget *parent) : QMenuBar(parent)
 
 CMenuBarEx::~CMenuBarEx()
 {
+    delete m_tearOutline;
     qApp->removeEventFilter(this);
     // The menus are our children and go after this body: they must not call back.
     for (QMenu *menu : std::as_const(m_popups))
@@ -138,6 +140,25 @@ void CMenuBarEx::SetFloating(bool floating, QWidget *owner)
     update();
 }
 
+QSize CMenuBarEx::FloatingSize() const
+{
+    return FloatingLayout(m_mruWidth > 0 ? m_mruWidth : CMenuBarLayout::kUnlimited, nullptr);
+}
+
+QPoint CMenuBarEx::TearHold() const
+{
+    // Where the pointer took the docked bar, inside the smaller floating bar: a bar taken far
+    // along its row is held at its floating end.
+    const QSize size = FloatingSize();
+    return {std::clamp(m_tearPress.x(), 0, std::max(0, size.width() - 1)),
+            std::clamp(m_tearPress.y(), 0, std::max(0, size.height() - 1))};
+}
+
+QSize CMenuBarEx::OneRowSize() const
+{
+    return FloatingLayout(CMenuBarLayout::kUnlimited, nullptr);
+}
+
 QRect CMenuBarEx::ItemRect(int index) const
 {
     const QList<QAction *> items = actions();
@@ -242,13 +263,12 @@ void CMenuBarEx::OpenItem(int index, bool fromKeyboard)
         ex->SetKeyboardOpened(fromKeyboard);
     setActiveAction(action);
     if (fromKeyboard && menu->isVisible()) {
-        // Opened from the keyboard, the popup starts with its first item selected.
-        for (QAction *item : menu->actions()) {
-            if (!item->isSeparator() && item->isVisible()) {
-                menu->setActiveAction(item);
-                break;
-            }
-        }
+        // Opened from the keyboard, the popup starts with its first item selected, as Down
+        // selects it: a submenu there stays shut and the keys stay with this popup.
+        // (QMenu::setActiveAction would open that submenu and hand it the keys.)
+        menu->setActiveAction(nullptr);
+        QKeyEvent down(QEvent::KeyPress, Qt::Key_Down, Qt::NoModifier);
+        QApplication::sendEvent(menu, &down);
     }
 }
 
@@ -485,8 +505,25 @@ void CMenuBarEx::mousePressEvent(QMouseEvent *event)
 
 void CMenuBarEx::mouseReleaseEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton && m_tearOutline && m_tearOutline->isVisible()) {
+        // Let go out of its row: the bar floats where its outline stood.
         m_tearArmed = false;
+        const QPoint topLeft = event->globalPosition().toPoint() - TearHold();
+        delete m_tearOutline;
+        if (m_floatAt)
+            QMetaObject::invokeMethod(
+                this,
+                [this, topLeft] {
+                    if (!m_floating && m_floatAt)
+                        m_floatAt(topLeft);
+                },
+                Qt::QueuedConnection);
+        return;
+    }
+    if (event->button() == Qt::LeftButton) {
+        m_tearArmed = false;
+        delete m_tearOutline;
+    }
     if (!m_floating || event->button() != Qt::LeftButton) {
         QMenuBar::mouseReleaseEvent(event);
         return;
@@ -514,15 +551,18 @@ void CMenuBarEx::mouseMoveEvent(QMouseEvent *event)
         const QPoint at = event->position().toPoint();
         if (!(event->buttons() & Qt::LeftButton)) {
             m_tearArmed = false;
+            delete m_tearOutline;
         } else if ((at - m_tearPress).manhattanLength() >= QApplication::startDragDistance() &&
                    !rect().contains(at)) {
-            // Dragged out of its row: the bar floats where the pointer holds it.
-            m_tearArmed = false;
-            const QPoint topLeft = event->globalPosition().toPoint() - m_tearPress;
-            if (m_floatAt)
-                QMetaObject::invokeMethod(
-                    this, [this, topLeft] { if (!m_floating && m_floatAt) m_floatAt(topLeft); },
-                    Qt::QueuedConnection);
+            // Dragged out of its row: the outline of the floating bar follows the pointer.
+            if (!m_tearOutline)
+                m_tearOutline = new QRubberBand(QRubberBand::Rectangle);
+            m_tearOutline->setGeometry(QRect(event->globalPosition().toPoint() - TearHold(), FloatingSize()));
+            m_tearOutline->show();
+            return;
+        } else if (m_tearOutline) {
+            // Back in its row, it stays.
+            m_tearOutline->hide();
             return;
         }
     }

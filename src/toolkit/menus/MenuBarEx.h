@@ -14,6 +14,7 @@
 
 class CCommandTable;
 class CMenuEx;
+class QRubberBand;
 
 class CMenuBarEx : public QMenuBar
 {
@@ -45,9 +46,12 @@ class CMenuBarEx : public QMenuBar
     void SetFloating(bool floating, QWidget *owner = nullptr);
     bool IsFloating() const { return m_floating; }
     // What tears the bar off and puts it back, as a person does it: dragging the docked bar by an
-    // empty part out of its row floats it with its top left at the given screen point; a double
-    // click on an empty part of the floating bar docks it again.
+    // empty part out of its row shows the outline of the floating bar under the pointer, and the
+    // button let go there floats it with its top left at the given screen point; a double click
+    // on an empty part of the floating bar docks it again.
     void SetDockHandlers(std::function<void(const QPoint &)> floatAt, std::function<void()> dock);
+    // The floating bar as wide as its items in one row, and as high as that row.
+    QSize OneRowSize() const;
     // The item's rectangle in the bar, empty for a hidden item.
     QRect ItemRect(int index) const;
     QSize sizeHint() const override;
@@ -72,6 +76,10 @@ class CMenuBarEx : public QMenuBar
     // The rows for a floating bar of `width`, with the item rectangles when asked.
     QSize FloatingLayout(int width, QList<QRect> *rects) const;
     void LayoutFloating();
+    // The size the bar takes when it floats, and the point of it the pointer holds while it is
+    // torn off.
+    QSize FloatingSize() const;
+    QPoint TearHold() const;
     void HideExtension();
     void RebuildItems();
     void WatchPopup(QMenu *menu);
@@ -100,9 +108,11 @@ class CMenuBarEx : public QMenuBar
     QList<QRect> m_floatingRects;
     int m_mruWidth = 0;
     int m_pressedItem = -1;
-    // A press on an empty part of the docked bar, where in the bar it was, and the handlers.
+    // A press on an empty part of the docked bar, where in the bar it was, the outline shown
+    // while it is dragged out of its row, and the handlers.
     bool m_tearArmed = false;
     QPoint m_tearPress;
+    QPointer<QRubberBand> m_tearOutline;
     std::function<void(const QPoint &)> m_floatAt;
     std::function<void()> m_dock;
 };

@@ -1,6 +1,7 @@
 // The menu look as a proxy style.
 #include "toolkit/menus/MenuLookStyle.h"
 
+#include "toolkit/controls/ComboPopupKeys.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/menus/MenuMetrics.h"
 #include "toolkit/menus/MenuPlacement.h"
@@ -67,6 +68,12 @@ unsigned ToolButtonState(const QStyleOption *option, const QWidget *widget)
 }
 
 } // namespace
+
+void CMenuLookStyle::polish(QWidget *widget)
+{
+    QProxyStyle::polish(widget);
+    CComboPopupKeys::Watch(widget);
+}
 
 CMenuLookStyle::CMenuLookStyle() : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))) {}
 

@@ -36,6 +36,9 @@ class CMenuLookStyle : public QProxyStyle
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
     QPixmap generatedIconPixmap(QIcon::Mode mode, const QPixmap &pixmap, const QStyleOption *option) const override;
+    using QProxyStyle::polish;
+    // A combo box's list learns the program's keys as it is first shown.
+    void polish(QWidget *widget) override;
 
     // A disabled command image: grey, with the alpha divided by `divisor` (at least 1.5).
     static QImage MakeGreyAlphaImage(const QImage &image, double divisor);

@@ -54,6 +54,9 @@ CDatePickerCtrl::CDatePickerCtrl(QWidget *parent, bool showNone) : QWidget(paren
     m_button = new DropButton(this);
     layout->addWidget(m_button);
     setFocusProxy(m_edit);
+    // As high as its text, also in a row of taller controls: the button then stands level with
+    // the text instead of reaching the row's height.
+    setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     connect(m_edit, &QLineEdit::textEdited, this, [this] {
         m_typed = true;
         m_committed = false;
@@ -189,6 +192,7 @@ void CDatePickerCtrl::OpenDropDown()
     m_typedBeforeDrop.reset();
     if (m_typed)
         m_typedBeforeDrop = m_edit->text();
+    m_beforeDrop = ValueShown();
     const QRect button(m_button->mapToGlobal(QPoint(0, 0)), m_button->size());
     QRect bounds = GetMonitorWorkArea(button);
     if (bounds.isEmpty())
@@ -199,28 +203,53 @@ void CDatePickerCtrl::OpenDropDown()
 int CDatePickerCtrl::OnDropDownNotify(const NavigatorNotification &n)
 {
     if (n.code == CDateNavigator::NotifyDateMoved) {
-        // The field follows the highlight unless it may hold no date.
+        // The field follows the highlight unless it may hold no date; the dialog hears of the
+        // date once the drop-down closes on it.
         if (!m_showNone)
-            SetDateTime(n.date);
+            TakeDateQuietly(n.date);
         return 1;
     }
     m_dropDown->Hide();
     if (n.code == CDateNavigator::NotifyCancelled && m_typedBeforeDrop) {
         // What was typed comes back as it stood.
         if (!m_showNone)
-            SetDateTime(n.date);
+            TakeDateQuietly(n.date);
         m_edit->setText(*m_typedBeforeDrop);
         m_typed = true;
         m_committed = false;
     } else if (!(n.code == CDateNavigator::NotifyCancelled && m_showNone)) {
-        SetDateTime(n.date);
+        TakeDateQuietly(n.date);
+        m_committed = true;
     }
     m_typedBeforeDrop.reset();
+    // A drop-down opened and closed without a change changes nothing for the dialog.
+    if (ValueShown() != m_beforeDrop)
+        emit dateChanged();
     if (n.code == CDateNavigator::NotifyDateChosen)
         emit dateCommitted();
     m_button->SetIgnoreNextPress(true);
     m_edit->setFocus(Qt::OtherFocusReason);
     return 1;
+}
+
+void CDatePickerCtrl::TakeDateQuietly(const CDateTime &date)
+{
+    m_settingDate = true;
+    if (m_none)
+        m_none->setChecked(true);
+    m_settingDate = false;
+    m_date = DateOnly(date);
+    m_typed = false;
+    ShowDate();
+}
+
+QString CDatePickerCtrl::ValueShown() const
+{
+    if (m_none && !m_none->isChecked())
+        return QStringLiteral("none");
+    if (m_typed)
+        return QStringLiteral("typed ") + m_edit->text();
+    return QString::number(m_date.Value(), 'g', 17);
 }
 
 bool CDatePickerCtrl::CommitText()
@@ -385,7 +414,8 @@ bool CDatePickerCtrl::eventFilter(QObject *watched, QEvent *event)
         } else if (!m_typed && !m_edit->hasSelectedText()) {
             // A click on a part of the date selects it, for typing over; in text being typed the
             // click only places the cursor.
-            const QList<CDateTextParser::Run> runs = CDateTextParser(m_typingPicture).ReadRuns(m_edit->text());
+            const QList<CDateTextParser::Run> runs =
+                CDateTextParser(m_typingPicture).ReadRuns(m_edit->text());
             const int index = CDateTextParser::RunAt(runs, m_edit->cursorPosition());
             if (index >= 0 && runs[index].part != CDateTextParser::Part::None)
                 m_edit->setSelection(int(runs[index].start), int(runs[index].length));

@@ -71,6 +71,10 @@ class CDatePickerCtrl : public QWidget
 
   private:
     int OnDropDownNotify(const NavigatorNotification &n);
+    // Shows a date of the drop-down (ticking a field that may hold none) without telling anyone.
+    void TakeDateQuietly(const CDateTime &date);
+    // What the field holds, to tell whether a drop-down changed it.
+    QString ValueShown() const;
     void UpdateEditEnabled();
     // The date in the typing picture while the field has the focus, else with its weekday.
     void ShowDate();
@@ -94,6 +98,8 @@ class CDatePickerCtrl : public QWidget
     std::optional<CDateTextParser::Part> m_clickPart;
     // What was typed when the drop-down opened, for its cancel to put back.
     std::optional<QString> m_typedBeforeDrop;
+    // What the field held when the drop-down opened.
+    QString m_beforeDrop;
     QString m_displayPicture;
     QString m_typingPicture;
     CDateTime m_date;

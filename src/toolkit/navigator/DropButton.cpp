@@ -1,5 +1,6 @@
 #include "toolkit/navigator/DropButton.h"
 
+#include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyle>
@@ -47,6 +48,13 @@ void DropButton::mousePressEvent(QMouseEvent *event)
     m_tracking = true;
     repaint();
     emit dropRequested();
+    // The drop-down that opened holds the mouse now: this press's release goes to it, so the
+    // button lets go here, or it would stay pressed and turn the next press away.
+    if (QApplication::activePopupWidget() || (QWidget::mouseGrabber() && QWidget::mouseGrabber() != this)) {
+        m_pressed = false;
+        m_tracking = false;
+        update();
+    }
 }
 
 void DropButton::mouseMoveEvent(QMouseEvent *event)
@@ -74,6 +82,14 @@ void DropButton::mouseReleaseEvent(QMouseEvent *event)
         m_pressed = false;
         update();
     }
+}
+
+void DropButton::enterEvent(QEnterEvent *event)
+{
+    // The pointer coming onto the button is a move over it: after a pop-up closes, the window
+    // system tells the button of the pointer's return by this alone.
+    m_ignoreNextPress = false;
+    QWidget::enterEvent(event);
 }
 
 void DropButton::changeEvent(QEvent *event)

@@ -1,6 +1,6 @@
 // DropButton: the small arrow button of a date picker. It acts on the press, not on the
 // release, and after its drop-down closes it ignores one press until the mouse has moved over
-// it, so that the click that closed the drop-down does not open it again.
+// it (or come onto it), so that the click that closed the drop-down does not open it again.
 #pragma once
 
 #include <QWidget>
@@ -28,6 +28,7 @@ class DropButton : public QWidget
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void enterEvent(QEnterEvent *event) override;
     void changeEvent(QEvent *event) override;
 
   private:

@@ -1,6 +1,7 @@
 // The property sheet base.
 #include "toolkit/sheets/PropertySheetBase.h"
 
+#include "toolkit/controls/LabelStatic.h"
 #include "toolkit/sheets/PropertyPage.h"
 
 #include <QApplication>
@@ -20,6 +21,9 @@ void CPropertySheetBase::AddPage(CPropertyPage *page)
 {
     m_pages.push_back(page);
     addTab(page, page->Title());
+    // The page's headings stand on the tab's ground, not on a band of the dialog's.
+    for (CLabelStatic *heading : page->findChildren<CLabelStatic *>())
+        heading->SetOnTab(true);
     if (m_active < 0) {
         m_active = 0;
         page->OnSetActive();

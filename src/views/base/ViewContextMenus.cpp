@@ -105,8 +105,8 @@ constexpr ContextMenuEntry kEventMenu[] = {
     {kCmdDeleteItems, TextDelete, E::EntrySelectedWritable},
     kSeparator,
     {kCmdConvertToTask, TextConvertToTask, E::EntrySelectedWritable},
-    {kCmdLockItems, TextLock, E::EntrySelectedWritable},
-    {kCmdUnlockItems, TextUnlock, E::EntrySelectedWritable},
+    {kCmdLockItems, TextLock, E::Lockable},
+    {kCmdUnlockItems, TextUnlock, E::Unlockable},
     kSeparator,
     {kCmdItemProperties, TextProperties, E::SingleOccurrence},
 };
@@ -123,8 +123,8 @@ constexpr ContextMenuEntry kTaskMenu[] = {
     {kCmdDeleteItems, TextDelete, E::EntrySelectedWritable},
     kSeparator,
     {kCmdConvertToEvent, TextConvertToEvent, E::EntrySelectedWritable},
-    {kCmdLockItems, TextLock, E::EntrySelectedWritable},
-    {kCmdUnlockItems, TextUnlock, E::EntrySelectedWritable},
+    {kCmdLockItems, TextLock, E::Lockable},
+    {kCmdUnlockItems, TextUnlock, E::Unlockable},
     kSeparator,
     {kCmdItemProperties, TextProperties, E::SingleOccurrence},
 };
@@ -178,6 +178,10 @@ bool IsMenuEntryEnabled(MenuEnable rule, const MenuState &s)
                (s.viewKind >= 3 && s.viewKind <= 5 && s.selectedCells == 1);
     case E::Dated:
         return !listView;
+    case E::Lockable:
+        return !s.readOnly && s.selectedEntries > s.selectedLocked;
+    case E::Unlockable:
+        return !s.readOnly && s.selectedLocked > 0;
     }
     return false;
 }
@@ -187,6 +191,12 @@ MenuState MenuStateOf(const CCalendarViewCtrl &view, const QMimeData *clipboard)
     MenuState s;
     s.readOnly = view.IsReadOnly();
     s.selectedEntries = view.GetSelectedCount();
+    for (int i = 0; i < view.GetEntryCount(); ++i) {
+        const CDisplayItem *entry = view.GetEntry(i);
+        if (entry && entry->HasState(CDisplayItem::StateSelected) &&
+            !entry->HasState(CDisplayItem::StateRemoved) && entry->HasFlag(CDisplayItem::FlagLocked))
+            ++s.selectedLocked;
+    }
     s.singleOccurrence = view.IsSingleOccurrenceSelected();
     s.clipboardHasItems = clipboard && (clipboard->hasFormat(TransferFormatMimeType()) ||
                                         clipboard->hasFormat(QString::fromLatin1(kTextMimeType)));

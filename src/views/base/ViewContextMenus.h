@@ -61,6 +61,8 @@ enum class MenuEnable
     CanPaste,              // writable and the clipboard holds text or items
     ZoomDay,               // day and banner views always, week to year views with one day cell
     Dated,                 // a view of dates (not a list)
+    Lockable,              // writable and an unlocked entry is selected
+    Unlockable,            // writable and a locked entry is selected
 };
 
 struct ContextMenuEntry
@@ -75,6 +77,7 @@ struct MenuState
 {
     bool readOnly = true;
     int selectedEntries = 0;
+    int selectedLocked = 0; // of the selected entries, those locked
     bool singleOccurrence = false;
     bool clipboardHasItems = false; // text or the private item format
     int selectedCells = 0;

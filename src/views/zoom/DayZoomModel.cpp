@@ -235,10 +235,16 @@ bool CDayZoomModel::IsCommandEnabled(int id) const
     case ZoomCommand::Delete:
     case ZoomCommand::EventToTask:
     case ZoomCommand::TaskToEvent:
-    case ZoomCommand::Lock:
-    case ZoomCommand::Unlock:
     case ZoomCommand::MarkComplete:
         return selected > 0 && writable;
+    case ZoomCommand::Lock:
+    case ZoomCommand::Unlock: {
+        // Lock while an unlocked item is chosen, Unlock while a locked one is.
+        int locked = 0;
+        for (const CDisplayItem *item : SelectedItems())
+            locked += item->HasFlag(CDisplayItem::FlagLocked) ? 1 : 0;
+        return writable && (id == ZoomCommand::Lock ? locked < selected : locked > 0);
+    }
     case ZoomCommand::SelectAll:
         return GetRowCount() > 0;
     case ZoomCommand::Close:

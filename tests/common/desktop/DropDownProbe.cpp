@@ -11,9 +11,12 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QElapsedTimer>
+#include <QGroupBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QRegularExpression>
 #include <QScreen>
+#include <QSet>
 #include <QSignalSpy>
 #include <QWindow>
 #include <algorithm>
@@ -66,6 +69,43 @@ QRect ScreenAround(QWidget *widget)
 {
     QScreen *screen = widget->screen() ? widget->screen() : QGuiApplication::primaryScreen();
     return screen->geometry();
+}
+
+bool CalendarOpen(CDatePickerCtrl *picker)
+{
+    CDateDropDown *drop = picker->DropDown();
+    return drop && drop->isVisible() && drop->windowHandle() && drop->windowHandle()->isExposed();
+}
+
+bool HasFocusIn(QWidget *field)
+{
+    QWidget *focus = QApplication::focusWidget();
+    return focus && (focus == field || field->isAncestorOf(focus));
+}
+
+QString DateText(const CDateTime &date)
+{
+    return date.IsNull()
+               ? QStringLiteral("no date")
+               : QStringLiteral("%1-%2-%3").arg(date.GetYear()).arg(date.GetMonth()).arg(date.GetDay());
+}
+
+// The keys or click that open a drop-down; false when the keys have no field to go to.
+bool OpenBy(DropDownProbe::Opening way, QWidget *field, const std::function<void()> &click)
+{
+    switch (way) {
+    case DropDownProbe::Opening::Click:
+        click();
+        return true;
+    case DropDownProbe::Opening::F4:
+    case DropDownProbe::Opening::AltDown:
+        if (!HasFocusIn(field))
+            return false;
+        DesktopPerson::Key(way == DropDownProbe::Opening::F4 ? QStringLiteral("F4")
+                                                             : QStringLiteral("alt+Down"));
+        return true;
+    }
+    return false;
 }
 } // namespace
 
@@ -321,4 +361,205 @@ QStringList DropDownProbe::CheckDatePicker(CDatePickerCtrl *picker)
         faults << QStringLiteral("a click on day %1 gave %2").arg(day).arg(picker->Edit()->text());
     }
     return faults;
+}
+
+QString DropDownProbe::NameOf(Closing way)
+{
+    switch (way) {
+    case Closing::Pick:
+        return QStringLiteral("a pick");
+    case Closing::Enter:
+        return QStringLiteral("Enter");
+    case Closing::Escape:
+        return QStringLiteral("Escape");
+    case Closing::Tab:
+        return QStringLiteral("Tab");
+    case Closing::ClickElsewhere:
+        return QStringLiteral("a click elsewhere");
+    }
+    return {};
+}
+
+QString DropDownProbe::NameOf(Opening way)
+{
+    switch (way) {
+    case Opening::Click:
+        return QStringLiteral("a click");
+    case Opening::F4:
+        return QStringLiteral("F4");
+    case Opening::AltDown:
+        return QStringLiteral("Alt+Down");
+    }
+    return {};
+}
+
+QPoint DropDownProbe::QuietSpot(QWidget *window, const QRect &avoid)
+{
+    // Grounds and plain texts: a click there neither chooses nor opens anything.
+    static const QSet<QByteArray> quiet = {"QWidget", "QFrame", "QLabel", "QGroupBox", "QStackedWidget"};
+    const QRect r = window->rect();
+    for (int y = r.top() + 4; y < r.bottom() - 4; y += 6) {
+        for (int x = r.left() + 4; x < r.right() - 4; x += 6) {
+            const QPoint p(x, y);
+            if (avoid.adjusted(-8, -8, 8, 8).contains(window->mapToGlobal(p)))
+                continue;
+            QWidget *under = window->childAt(p);
+            if (!under)
+                return p;
+            if (!quiet.contains(under->metaObject()->className()) || !under->isEnabled())
+                continue;
+            if (auto *label = qobject_cast<QLabel *>(under);
+                label && (label->openExternalLinks() || label->text().contains(QStringLiteral("<a"))))
+                continue;
+            if (auto *group = qobject_cast<QGroupBox *>(under); group && group->isCheckable())
+                continue;
+            return p;
+        }
+    }
+    return {};
+}
+
+QStringList DropDownProbe::Use(CDatePickerCtrl *picker, Opening opening, Closing closing,
+                               const QString &after)
+{
+    const QString when = after.isEmpty() ? QString() : QStringLiteral(" (closed before by %1)").arg(after);
+    if (CalendarOpen(picker))
+        return {QStringLiteral("the calendar was open already") + when};
+    CDateTime before;
+    picker->GetDateTime(before);
+    if (!OpenBy(opening, picker, [picker] { DesktopPerson::Click(picker->Button()); }))
+        return {QStringLiteral("the field has not the focus for %1").arg(NameOf(opening)) + when};
+    if (!WaitFor([picker] { return CalendarOpen(picker); }, 2000))
+        return {QStringLiteral("%1 does not drop the calendar down").arg(NameOf(opening)) + when};
+    CDateDropDown *drop = picker->DropDown();
+    CDateNavigator &engine = drop->Engine();
+    CDateTime expected = before;
+    switch (closing) {
+    case Closing::Pick: {
+        const CDateTime current = engine.GetCurDate();
+        expected = CDateTime(current.GetYear(), current.GetMonth(), current.GetDay() == 10 ? 20 : 10);
+        const QRect cell = engine.GetCellRect(engine.DateToCell(expected))
+                               .translated(CDateDropDown::kInset, CDateDropDown::kInset);
+        if (cell.isEmpty() || !drop->rect().contains(cell)) {
+            drop->Hide();
+            return {QStringLiteral("day %1 has no cell in sight").arg(expected.GetDay())};
+        }
+        DesktopPerson::Click(drop, cell.center());
+        break;
+    }
+    case Closing::Enter:
+        expected = engine.GetCurDate();
+        DesktopPerson::Key(QStringLiteral("Return"));
+        break;
+    case Closing::Escape:
+        DesktopPerson::Key(QStringLiteral("Escape"));
+        break;
+    case Closing::Tab:
+        DesktopPerson::Key(QStringLiteral("Tab"));
+        break;
+    case Closing::ClickElsewhere: {
+        const QPoint spot = QuietSpot(picker->window(), ScreenRectOf(drop));
+        if (spot.isNull()) {
+            drop->Hide();
+            return {QStringLiteral("the window has no quiet spot to click")};
+        }
+        DesktopPerson::Click(picker->window(), spot);
+        break;
+    }
+    }
+    const QString how = QStringLiteral("%1, opened by %2%3").arg(NameOf(closing), NameOf(opening), when);
+    if (!WaitFor([drop] { return !drop->isVisible(); }, 1000)) {
+        drop->Hide();
+        return {QStringLiteral("%1 left the calendar open").arg(how)};
+    }
+    CDateTime now;
+    if (!picker->GetDateTime(now))
+        return {QStringLiteral("after %1 the field holds no date it can give").arg(how)};
+    if (!now.IsNull())
+        now = DateOnly(now);
+    if (!(now == expected))
+        return {QStringLiteral("after %1 the field holds %2, not %3")
+                    .arg(how, DateText(now), DateText(expected))};
+    return {};
+}
+
+QStringList DropDownProbe::Use(QComboBox *combo, Opening opening, Closing closing, const QString &after)
+{
+    const QString when = after.isEmpty() ? QString() : QStringLiteral(" (closed before by %1)").arg(after);
+    if (IsOpen(combo))
+        return {QStringLiteral("the list was open already") + when};
+    const int before = combo->currentIndex();
+    const QString typed = combo->isEditable() ? combo->currentText() : QString();
+    if (!OpenBy(opening, combo, [combo] { Open(combo); }))
+        return {QStringLiteral("the list has not the focus for %1").arg(NameOf(opening)) + when};
+    if (!WaitFor([combo] { return IsOpen(combo); }, 2000))
+        return {QStringLiteral("%1 does not open the list").arg(NameOf(opening)) + when};
+    QElapsedTimer open;
+    open.start();
+    const QString how = QStringLiteral("%1, opened by %2%3").arg(NameOf(closing), NameOf(opening), when);
+    QSignalSpy chosen(combo, &QComboBox::activated);
+    int expected = before;
+    switch (closing) {
+    case Closing::Pick: {
+        // The first row that can be chosen, not the one the list holds.
+        int row = -1;
+        for (const int r : RowsInSight(combo)) {
+            const Qt::ItemFlags flags = combo->model()->flags(
+                combo->model()->index(r, combo->modelColumn(), combo->rootModelIndex()));
+            if ((flags & Qt::ItemIsEnabled) && (flags & Qt::ItemIsSelectable) && (row < 0 || r != before)) {
+                row = r;
+                if (r != before)
+                    break;
+            }
+        }
+        if (row < 0) {
+            Close(combo);
+            return {QStringLiteral("no row to pick") + when};
+        }
+        // A list that opened under the pointer takes no release within the double-click time of
+        // opening (the opening click's own): a person's pick comes later.
+        DesktopPerson::Settle(std::max<int>(0, QApplication::doubleClickInterval() - int(open.elapsed())));
+        const QStringList faults = Pick(combo, row);
+        return faults.isEmpty() ? faults : QStringList{faults.join(QStringLiteral("; ")) + when};
+    }
+    case Closing::Enter:
+        expected = combo->view()->currentIndex().row();
+        DesktopPerson::Key(QStringLiteral("Return"));
+        break;
+    case Closing::Escape:
+        DesktopPerson::Key(QStringLiteral("Escape"));
+        break;
+    case Closing::Tab:
+        DesktopPerson::Key(QStringLiteral("Tab"));
+        break;
+    case Closing::ClickElsewhere: {
+        QWidget *popup = PopupOf(combo);
+        const QPoint spot = QuietSpot(combo->window(), popup ? popup->frameGeometry() : QRect());
+        if (spot.isNull()) {
+            Close(combo);
+            return {QStringLiteral("the window has no quiet spot to click")};
+        }
+        DesktopPerson::Click(combo->window(), spot);
+        break;
+    }
+    }
+    if (!WaitFor([combo] { return !IsOpen(combo); }, 1000)) {
+        Close(combo);
+        if (IsOpen(combo))
+            combo->hidePopup();
+        return {QStringLiteral("%1 left the list open").arg(how)};
+    }
+    if (!combo->isVisible())
+        return {}; // an entry that closes its window
+    if (closing == Closing::Enter) {
+        if (chosen.isEmpty() && expected >= 0)
+            return {QStringLiteral("%1 chose nothing").arg(how)};
+        return {};
+    }
+    // An editable list shows its value in its text (its row may follow the text as it opens).
+    const bool kept = combo->isEditable() ? combo->currentText() == typed : combo->currentIndex() == expected;
+    if (!chosen.isEmpty() || !kept)
+        return {QStringLiteral("%1 changed the list's choice from \"%2\" to \"%3\"")
+                    .arg(how, combo->isEditable() ? typed : combo->itemText(before), combo->currentText())};
+    return {};
 }

@@ -47,6 +47,38 @@ class DropDownProbe
     // its month, on the screen, and a day clicked in it becomes the field's date.
     static QStringList CheckDatePicker(CDatePickerCtrl *picker);
 
+    // The ways a person closes a drop-down that is open, and opens one.
+    enum class Closing
+    {
+        Pick,  // a click on a row or day
+        Enter, // the highlighted row or day taken with Enter
+        Escape,
+        Tab,            // on to the next field
+        ClickElsewhere, // a click on a quiet part of the window
+    };
+    enum class Opening
+    {
+        Click, // on the arrow or drop button
+        F4,
+        AltDown,
+    };
+    static constexpr Closing kClosings[] = {Closing::Pick, Closing::Enter, Closing::Escape, Closing::Tab,
+                                            Closing::ClickElsewhere};
+    static constexpr Opening kOpenings[] = {Opening::Click, Opening::F4, Opening::AltDown};
+    static QString NameOf(Closing way);
+    static QString NameOf(Opening way);
+
+    // Opens the list or the date field's calendar the way given (the keys where the field has
+    // the focus) and closes it the way given: it opens, and each way closes it as it should (a
+    // pick or Enter takes the row or day, the others leave the field as it was). What a person
+    // would find wrong, with `after` (how it was closed before) in each line.
+    static QStringList Use(QComboBox *combo, Opening opening, Closing closing, const QString &after = {});
+    static QStringList Use(CDatePickerCtrl *picker, Opening opening, Closing closing,
+                           const QString &after = {});
+    // A point of `window` where a click does nothing (its ground, a label), outside `avoid` (on
+    // the screen); null when it has none.
+    static QPoint QuietSpot(QWidget *window, const QRect &avoid);
+
     // With TESSIVO_DROPDOWN_SHOTS naming a folder, a picture of the screen around the popup goes
     // there, to be looked at as a person would.
     static void Shoot(QWidget *popup, const QString &name);

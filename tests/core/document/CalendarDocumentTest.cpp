@@ -157,10 +157,15 @@ TEST_F(DocumentOpen, DamagedFileOpensReadOnlyWithAWarning)
     m_doc.CloseCalendarFile();
     EXPECT_EQ(storage_test::ReadWholeFile(m_path), before);
 
-    // Asked for read-only in the first place: no warning.
+    // Asked for read-only in the first place: the damage is told all the same, in the same words,
+    // and nothing is written.
     m_messages.shown.clear();
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, true), S_OK);
-    EXPECT_TRUE(m_messages.shown.isEmpty());
+    ASSERT_EQ(m_messages.shown.size(), 1);
+    EXPECT_EQ(m_messages.shown[0].text,
+              LoadResString(IDS_DAMAGED_OPENS_READ_ONLY).replace("%s", QDir::toNativeSeparators(m_path)));
+    m_doc.CloseCalendarFile();
+    EXPECT_EQ(storage_test::ReadWholeFile(m_path), before);
 }
 
 class DocumentConversion : public DocumentFixture

@@ -39,6 +39,43 @@ class FailingSyncs final : public IStorageFileIo
     CDataFile &m_file;
 };
 
+// A disk that takes the first `writes` writes and fails every one after them (a drive that goes
+// away in the middle of a save); syncs fail once a write has failed.
+class FailingWritesFrom final : public IStorageFileIo
+{
+  public:
+    FailingWritesFrom(CDataFile &file, int writes) : m_file(file), m_left(writes)
+    {
+        m_file.GetStorageFile().SetFileIo(this);
+    }
+    ~FailingWritesFrom() override { m_file.GetStorageFile().SetFileIo(nullptr); }
+    FailingWritesFrom(const FailingWritesFrom &) = delete;
+    FailingWritesFrom &operator=(const FailingWritesFrom &) = delete;
+    ssize_t Write(int fd, const void *buffer, std::size_t length, std::uint64_t offset) override
+    {
+        if (m_left-- <= 0) {
+            errno = EIO;
+            return -1;
+        }
+        ++m_made;
+        return ::pwrite(fd, buffer, length, static_cast<off_t>(offset));
+    }
+    int Sync(int fd) override
+    {
+        if (m_left < 0) {
+            errno = EIO;
+            return -1;
+        }
+        return ::fdatasync(fd);
+    }
+    int Made() const { return m_made; }
+
+  private:
+    CDataFile &m_file;
+    int m_left;
+    int m_made = 0;
+};
+
 class DocumentFullDisk : public DocumentFixture
 {
   protected:
@@ -106,7 +143,7 @@ TEST_F(DocumentFullDisk, OnceRoomIsFreedTheNextSaveSucceeds)
     }
     EXPECT_EQ(m_messages.shown.size(), 1);
     m_stored.sort();
-    EXPECT_EQ(StoredSubjects(), m_stored);
+    EXPECT_EQ(StoredSubjects().join(u'|'), m_stored.join(u'|'));
 }
 
 // A failed sync: whether the change reached the disk is not known, so the file takes no change
@@ -171,9 +208,8 @@ TEST_F(DocumentFullDisk, AFileThatRefusesChangesIsNamedAndOpensAgainWhenAsked)
         EXPECT_EQ(Store(QStringLiteral("After the reopen")), S_OK);
         EXPECT_EQ(m_messages.shown.size(), 3);
 
-        // The change the failed sync cut off is there whole or not at all.
+        // The change the failed sync cut off was reported as not saved: it is not there.
         QStringList subjects = StoredSubjects();
-        subjects.removeAll(QStringLiteral("Under way"));
         m_stored.sort();
         EXPECT_EQ(subjects, m_stored);
         EXPECT_EQ(m_prompt.prompts, c.password.isEmpty() ? 0 : 2) << "the reopen asks no password";
@@ -196,6 +232,51 @@ TEST_F(DocumentFullDisk, AFileThatRefusesChangesClosesQuietly)
     m_doc.HandleSessionError(S_FALSE);
     EXPECT_FALSE(m_doc.IsOpen());
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
+// A new item's save whose writes stop at each point in turn: the save is reported as failed, the
+// box offers to open the file again, and after that reopen the calendar holds what was reported
+// saved and nothing else. Saving the item again then makes it once.
+TEST_F(DocumentFullDisk, ASaveReportedFailedIsNotThereAfterTheReopen)
+{
+    CreateAndOpen();
+    ASSERT_EQ(Store(QStringLiteral("Kept")), S_OK);
+    // How many writes a save of a new item makes when nothing fails.
+    int writes = 0;
+    {
+        FailingWritesFrom counting(m_doc.GetDataFile(), 1 << 20);
+        ASSERT_EQ(Store(QStringLiteral("Counted")), S_OK);
+        writes = counting.Made();
+    }
+    ASSERT_GT(writes, 1);
+    for (int failAt = 0; failAt < writes; ++failAt) {
+        SCOPED_TRACE(failAt);
+        HRESULT hr = S_OK;
+        {
+            FailingWritesFrom failing(m_doc.GetDataFile(), failAt);
+            hr = Store(QStringLiteral("Failed at %1").arg(failAt));
+        }
+        ASSERT_NE(hr, S_OK);
+        m_messages.answer = MessageResult::Yes;
+        ReportError(hr);
+        ASSERT_TRUE(m_doc.IsOpen());
+        ASSERT_FALSE(m_doc.IsReadOnly());
+        QStringList shown;
+        m_doc.EnumAllEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            EXPECT_EQ(m_doc.LoadEvent(e), S_OK);
+            shown << e.GetSubject();
+            return S_OK;
+        });
+        shown.sort();
+        QStringList stored = m_stored;
+        stored.sort();
+        EXPECT_EQ(shown.join(u'|'), stored.join(u'|')) << "a save reported as failed is in the calendar";
+        // Saved again, it is there once.
+        ASSERT_EQ(Store(QStringLiteral("Failed at %1").arg(failAt)), S_OK);
+    }
+    m_stored.sort();
+    EXPECT_EQ(StoredSubjects().join(u'|'), m_stored.join(u'|'));
 }
 
 } // namespace

@@ -533,8 +533,9 @@ TEST_F(DocumentMending, AChangeThatFailedIsNotInTheCalendarAfterTheReopen)
             m_messages.answer = MessageResult::Yes;
             m_doc.HandleSessionError(hr);
             m_messages.answer = MessageResult::Ok;
-            if (!m_doc.IsOpen())
+            if (!m_doc.IsOpen()) {
                 ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+            }
             EXPECT_FALSE(m_doc.GetDataFile().GetStorageFile().GetStickyError() != S_OK);
             EXPECT_SAME_ITEMS(CalendarItems(), before) << "the change reported as failed is in the calendar";
             ExpectConsistent(before, {}, {});

@@ -2,6 +2,7 @@
 // one keep it, and the reminder queue holds what loading every item whole gives.
 #include "core/document/DocumentTestSupport.h"
 
+#include "common/DataFileMap.h"
 #include "common/LargeCalendar.h"
 #include "common/RecordWithoutId.h"
 #include "core/items/ItemRecord.h"
@@ -385,4 +386,54 @@ TEST_F(OpenScan, RecordsKeptForTheFirstViewReadAsTheDiskHoldsThemUntilTheFileIsW
         expectAsOnDisk(id);
         return S_OK;
     }), S_OK);
+}
+
+// A session of changes ends with its last change's record in the file and the blocks its changes
+// replaced named by nothing. The next open walks the records before it writes: it finishes that
+// change, frees those blocks and checks the chain from what the walk read, and what the walk found
+// stands (its queue, the records it keeps for the first view), as loading every item whole gives.
+TEST_F(OpenScan, AnOpenAfterASessionOfChangesKeepsWhatItsWalkFound)
+{
+    LargeCalendarShape shape = ScanShape(900, 120, 60);
+    shape.missingIdEvery = 0;
+    ASSERT_EQ(MakeLargeCalendarFile(m_path, shape), S_OK);
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    // The session: an event of this month moved to a larger record, another deleted.
+    std::uint32_t grown = 0, deleted = 0;
+    ASSERT_EQ(m_doc.EnumAllEvents([&](std::uint32_t id) {
+        CEventItem event(id);
+        EXPECT_EQ(m_doc.LoadEvent(event), S_OK);
+        const bool thisMonth = event.GetStart() >= At(2024, 3, 1) && event.GetStart() < At(2024, 4, 1);
+        if (thisMonth && !event.IsRecurring() && grown == 0)
+            grown = id;
+        else if (thisMonth && !event.IsRecurring() && deleted == 0)
+            deleted = id;
+        return S_OK;
+    }),
+              S_OK);
+    ASSERT_NE(deleted, 0u);
+    CEventItem event(grown);
+    ASSERT_EQ(m_doc.LoadEvent(event), S_OK);
+    event.SetNotes(QStringLiteral("A longer note than it had. ").repeated(40));
+    event.SetReminder(true, Minutes(30));
+    event.SetStart(At(2024, 3, 12, 20, 0));
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    ASSERT_EQ(m_doc.DeleteEvent(deleted, false, true), S_OK);
+    m_doc.CloseCalendarFile();
+    const DataFileMap left(storage_test::ReadWholeFile(m_path));
+    ASSERT_FALSE(left.UnnamedBlocks().empty()) << "the session left no replaced block behind";
+
+    const WholeState whole = ReadWhole(m_path, At(2024, 3, 12, 23, 59, 59));
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    EXPECT_EQ(QueuedIds(), whole.due);
+    EXPECT_GT(m_doc.GetDataFile().KeptRecordCount(), 60u) << "the walk before writing did not stand";
+    CEventItem reread(grown);
+    ASSERT_EQ(m_doc.LoadEvent(reread), S_OK);
+    EXPECT_EQ(reread.GetNotes(), event.GetNotes());
+    CEventItem gone(deleted);
+    EXPECT_NE(m_doc.LoadEvent(gone), S_OK);
+    m_doc.CloseCalendarFile();
+    EXPECT_EQ(storage_test::CheckChain(m_path), QString());
+    EXPECT_EQ(storage_test::CheckEntries(m_path), QString());
+    EXPECT_EQ(DataFileMap(storage_test::ReadWholeFile(m_path)).UnnamedBlocks(), std::vector<std::uint32_t>());
 }

@@ -353,6 +353,7 @@ TEST_F(EditEventDlgTest, RendersOfTheEditorAndTheRecurrenceDialog)
     fresh.findChild<CNotesEdit *>(QStringLiteral("notes"))
         ->setPlainText(QStringLiteral("Agenda at https://example.org/agenda\nBring the slides."));
     RenderDialog(fresh, "editor_new");
+    ExpectHeadingRules(fresh);
 
     const std::uint32_t id = StoreWeeklySeries();
     auto series = std::make_unique<CItemRef>();
@@ -372,6 +373,7 @@ TEST_F(EditEventDlgTest, RendersOfTheEditorAndTheRecurrenceDialog)
         occurrence.findChild<QPushButton *>(QStringLiteral("modifySeries"))->isVisibleTo(&occurrence));
     EXPECT_FALSE(occurrence.findChild<QPushButton *>(QStringLiteral("recurrence"))->isEnabled());
     RenderDialog(occurrence, "editor_occurrence");
+    ExpectHeadingRules(occurrence);
 
     CEventItem event =
         MakeSeries(At(2024, 5, 8, 9, 0), Hours(1), Recur::ByDate | Recur::Weekly | Recur::Wednesday, 1);

@@ -16,6 +16,7 @@
 #include "editing/task/TaskRecurrenceDlg.h"
 #include "toolkit/drawing/ImagePixelsQt.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
+#include "toolkit/navigator/DropButton.h"
 
 #include <QRadioButton>
 #include <QApplication>
@@ -449,6 +450,16 @@ TEST_F(EditTaskDlgTest, Renders)
     created.findChild<CNotesEdit *>(QStringLiteral("notes"))
         ->setPlainText(QStringLiteral("Photos from https://example.org/photos\nBring the old one."));
     RenderDialog(created, "task_editor_new");
+    ExpectHeadingRules(created);
+    // Each date field's drop button stands level with its text, also in the Notify row beside
+    // taller buttons.
+    for (CDatePickerCtrl *picker : created.findChildren<CDatePickerCtrl *>()) {
+        SCOPED_TRACE(picker->objectName().toStdString());
+        const QRect text(picker->Edit()->mapTo(&created, QPoint()), picker->Edit()->size());
+        const QRect button(picker->Button()->mapTo(&created, QPoint()), picker->Button()->size());
+        EXPECT_EQ(button.top(), text.top());
+        EXPECT_EQ(button.bottom(), text.bottom());
+    }
 
     const std::uint32_t id = StoreSeries();
     auto series = std::make_unique<CItemRef>();
@@ -486,6 +497,7 @@ TEST_F(EditTaskDlgTest, Renders)
     EXPECT_TRUE(
         occurrence.findChild<QPushButton *>(QStringLiteral("modifySeries"))->isVisibleTo(&occurrence));
     RenderDialog(occurrence, "task_editor_occurrence");
+    ExpectHeadingRules(occurrence);
 
     CTaskItem task;
     task.SetDueDate(At(2024, 3, 13));

@@ -28,10 +28,10 @@
 
 namespace {
 
-// A read-only open does not yet apply the proof of a writer's open: it shows a record that two
-// entries name, or one the last change released, and leaves out silently what it does not
-// list. Rows of the table that can only pass with that proof are skipped until it is there.
-constexpr bool kReadOnlyOpenProves = false;
+// A read-only open applies the proof of a writer's open: it shows no record that two entries
+// name, or one the last change released, and names what it does not list. The rows of the
+// table that can only pass with that proof run with it.
+constexpr bool kReadOnlyOpenProves = true;
 
 using namespace damage_table;
 using namespace DataFileLayout;
@@ -240,6 +240,8 @@ TEST_F(DamagedSourceImportTest, AListThatCannotBeReadIsToldAndTheRestComes)
          "Its item types and saved filters could not be read and were not imported."},
         {"categories", [&] { junkObject(kFixedMasterCategories); }, 1, 1, true, false,
          "Its category list could not be read and was not imported."},
+        // The read-only open reads a list of events whose entry took damage as a writer's open
+        // does: from the events' own entries, so every event comes and nothing is left out.
         {"list of events",
          [&] {
              QByteArray bytes = whole;
@@ -248,9 +250,7 @@ TEST_F(DamagedSourceImportTest, AListThatCannotBeReadIsToldAndTheRestComes)
              std::memcpy(bytes.data() + map.EntryAt(EventCollection), &past, 4);
              WriteBytes(source, bytes);
          },
-         0, 1, true, true,
-         "Its list of events could not be read whole: the events it lists past the damage were not "
-         "imported."},
+         1, 1, true, true, QString()},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
@@ -267,7 +267,7 @@ TEST_F(DamagedSourceImportTest, AListThatCannotBeReadIsToldAndTheRestComes)
         EXPECT_EQ(Tasks(person.GetDataFile()).size(), c.tasks);
         EXPECT_EQ(person.GetItemTypes().FindType("Festival") >= 0, c.typeCame);
         EXPECT_EQ(person.GetMasterList().Find("Village", false) >= 0, c.categoryCame);
-        EXPECT_TRUE(import.IsDamaged());
+        EXPECT_EQ(import.IsDamaged(), !c.told.isEmpty());
         EXPECT_TRUE(import.ResultsText(source).contains(c.told)) << qPrintable(import.ResultsText(source));
         person.CloseCalendarFile();
     }

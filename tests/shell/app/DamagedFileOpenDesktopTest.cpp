@@ -2,7 +2,8 @@
 // the delete of a series, damaged, then opened with File > Open (the file chooser stands in for the
 // person's choice; the boxes that follow are the program's own, answered through their buttons).
 // The deleted series never shows again, no item shows another item's record, and what the open
-// could not keep is named in one box, or the file opens read-only with the damage named.
+// could not keep is named in one box, or the file opens read-only with the damage named; opened
+// read-only by choice, it shows the same and writes nothing.
 #include "AppStartFixture.h"
 
 #include "common/DataFileMap.h"
@@ -82,7 +83,7 @@ class DamagedFileOpenDesktopTest : public AppStartFixture
         CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(m_app->Document());
         asks.chooseOpenPath = [this](QWidget *, const QString &, QString &path, bool &readOnly) {
             path = m_chosen;
-            readOnly = false;
+            readOnly = m_chooseReadOnly;
             return true;
         };
         Window()->FileCommands().SetAsks(asks);
@@ -113,8 +114,9 @@ class DamagedFileOpenDesktopTest : public AppStartFixture
         return items;
     }
 
-    // The damaged copy opened with File > Open; the boxes it brings up answered with OK.
-    QStringList OpenWithFileOpen(const QString &name, const QByteArray &bytes)
+    // The damaged copy opened with File > Open; the boxes it brings up answered with OK (each
+    // saved as a render first, when a render name is given).
+    QStringList OpenWithFileOpen(const QString &name, const QByteArray &bytes, const QString &render = QString())
     {
         m_chosen = m_dir.filePath(name);
         QFile file(m_chosen);
@@ -129,6 +131,8 @@ class DamagedFileOpenDesktopTest : public AppStartFixture
             },
             [&](QWidget &box) {
                 told << DesktopPerson::TextOf(box);
+                if (!render.isEmpty())
+                    DesktopPerson::Shot(&box, render);
                 EXPECT_NE(qobject_cast<QMessageBox *>(&box), nullptr);
                 return DesktopPerson::Press(box, QStringLiteral("OK"));
             });
@@ -136,6 +140,7 @@ class DamagedFileOpenDesktopTest : public AppStartFixture
     }
 
     QString m_calendar, m_own, m_chosen;
+    bool m_chooseReadOnly = false; // "Open as read-only" ticked in the file chooser
     std::uint32_t m_series = 0;
     QString m_seriesSubject;
     QByteArray m_good;
@@ -221,6 +226,51 @@ TEST_F(DamagedFileOpenDesktopTest, ASampleOfTheDamageTableOpensWithEveryItemItsO
             ASSERT_TRUE(file.open(QIODevice::ReadOnly));
             EXPECT_TRUE(file.readAll() == c.bytes) << "an open that could only read wrote";
         }
+    }
+
+    // The same file opened with "Open as read-only": it shows what the open for writing shows,
+    // never the deleted series or a neighbour's record under an item's id, names what it leaves
+    // out in one box, and writes nothing.
+    m_chooseReadOnly = true;
+    const std::vector<std::uint32_t> released = map.UnnamedBlocks(); // the deleted series' record
+    ASSERT_FALSE(released.empty());
+    const struct
+    {
+        const char *what;
+        QByteArray bytes;
+        std::vector<std::uint32_t> gone;
+        const char *says;
+    } readOnlyCases[] = {
+        {"an entry naming the record the delete released",
+         entry(victim, released.front()),
+         {victim},
+         "1 event could not be found"},
+        {"an entry naming a neighbour's record",
+         entry(victim, map.OffsetOf(neighbour)),
+         {victim, neighbour},
+         "2 events could not be found"},
+    };
+    for (const auto &c : readOnlyCases) {
+        SCOPED_TRACE(std::string("read-only: ") + c.what);
+        const QStringList told = OpenWithFileOpen(QStringLiteral("damaged-%1.qv0").arg(++n), c.bytes,
+                                                  QStringLiteral("shell_damaged_read_only_%1").arg(n));
+        CCalendarDocument &document = m_app->Document();
+        ASSERT_TRUE(document.IsOpen());
+        EXPECT_TRUE(document.IsReadOnly());
+        EXPECT_TRUE(Window()->windowTitle().contains(QLatin1String("(Read-Only)")));
+        ASSERT_EQ(told.size(), 1);
+        EXPECT_TRUE(told[0].contains(QLatin1String(c.says))) << qPrintable(told[0]);
+        EXPECT_TRUE(told[0].contains(QDir::toNativeSeparators(m_chosen))) << qPrintable(told[0]);
+        const Items shown = CalendarItems();
+        Items expected = m_items;
+        for (const std::uint32_t id : c.gone)
+            expected.erase(id);
+        EXPECT_EQ(shown, expected);
+        for (const auto &[id, subject] : shown)
+            EXPECT_NE(subject, m_seriesSubject) << "the deleted series shows as item " << id;
+        QFile file(m_chosen);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        EXPECT_TRUE(file.readAll() == c.bytes) << "a read-only open wrote";
     }
 }
 

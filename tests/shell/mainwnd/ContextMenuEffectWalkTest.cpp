@@ -431,7 +431,7 @@ class ContextMenuEffectWalkTest : public MainWndFixture
                 {}};
     }
 
-    // Entries that may do nothing on a plain unlocked item: its own item type, Unlock.
+    // Entries that may do nothing on a plain unlocked item: its own item type; Unlock, grey there.
     inline static const QSet<QString> kIdleForItems = {QStringLiteral("&Unlock"), QStringLiteral("Appointment")};
 
     // Walks one place: its menu's entries against the rules, then each enabled entry chosen.
@@ -456,15 +456,22 @@ class ContextMenuEffectWalkTest : public MainWndFixture
             faults << place.name + QStringLiteral(": no menu");
             return;
         }
+        // Unlock stands grey over the unlocked items the menu is read on, and is chosen over them
+        // locked.
+        const auto unlockOfItems = [&place](const Seen &s) {
+            return s.text == QStringLiteral("&Unlock") && place.idle.contains(s.text);
+        };
         for (const Seen &s : seen) {
             const QString here = place.name + QStringLiteral(" > ") + s.text;
             if (s.text.startsWith(QLatin1String("Unknown resource")))
                 faults << here + QStringLiteral(": text missing from the string table");
-            if (!s.enabled && !place.grey.contains(s.text) && !kKnownOpen.contains(here))
+            if (!s.enabled && !place.grey.contains(s.text) && !unlockOfItems(s) && !kKnownOpen.contains(here))
                 faults << here + QStringLiteral(": grey");
+            if (s.enabled && unlockOfItems(s))
+                faults << here + QStringLiteral(": enabled on items none of which is locked");
         }
         for (const Seen &s : seen) {
-            if (!s.enabled)
+            if (!s.enabled && !unlockOfItems(s))
                 continue;
             const QString here = place.name + QStringLiteral(" > ") + s.text;
             // Unlock needs a locked item to act on.

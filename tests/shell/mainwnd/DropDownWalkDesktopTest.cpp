@@ -2,7 +2,10 @@
 // command of the main window's menus, toolbar and tray menu in each view, and in every window
 // that comes up (dialogs, boxes, their pages, the dialogs their buttons open, a reminder window)
 // opens each list and date field's calendar by a click, measures it against its entries and
-// picks rows by clicking them. A new dialog is walked because a command or a button opens it.
+// picks rows by clicking them; then uses each again, opened by a click, F4 or Alt+Down and
+// closed by a pick, Enter, Escape, Tab or a click elsewhere, taken in turn over the drop-downs
+// of a kind, and opens one of the kind once more after each way of closing: it opens every time. A new dialog
+// is walked because a command or a button opens it.
 #include "shell/app/AppStartFixture.h"
 
 #include "common/DialogWalk.h"
@@ -33,6 +36,8 @@
 #include <QDialogButtonBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QFileDialog>
+#include <QHash>
 #include <QMenu>
 #include <QMessageBox>
 #include <QPointer>
@@ -270,6 +275,8 @@ class DropDownWalk
             QStringList faults;
             QPointer<QComboBox> guard(combo);
             During([&] { faults = DropDownProbe::Check(combo, DropDownProbe::Spread(kRowsPicked)); });
+            if (guard && faults.isEmpty())
+                During([&] { faults = UseAgain(combo); });
             if (!faults.isEmpty())
                 m_faults << QStringLiteral("%1 > %2 (%3): %4")
                                 .arg(where, name,
@@ -284,13 +291,47 @@ class DropDownWalk
             m_walked << QStringLiteral("  %1: date field").arg(name);
             ++m_lists;
             QStringList faults;
+            QPointer<CDatePickerCtrl> guard(picker);
             During([&] { faults = DropDownProbe::CheckDatePicker(picker); });
+            if (guard && faults.isEmpty())
+                During([&] { faults = UseAgain(picker, QStringLiteral("date field")); });
             if (!faults.isEmpty())
                 m_faults << QStringLiteral("%1 > %2 (date field): %3")
                                 .arg(where, name, faults.join(QStringLiteral("; ")));
             return true;
         }
         return false;
+    }
+
+    // A list or date field used a second time, after the pick that closed it: opened and closed
+    // the next ways in turn, over the drop-downs of its kind; while a way of closing was not yet
+    // followed by a third use in that kind, it is opened once more after it.
+    template <typename Control> QStringList UseAgain(Control *control, const QString &kind)
+    {
+        using Probe = DropDownProbe;
+        const int turn = m_turns[kind]++;
+        Probe::Opening opening = Probe::kOpenings[turn % std::size(Probe::kOpenings)];
+        // The keys reach a field that kept the focus after its pick; another is clicked.
+        if (QWidget *focus = QApplication::focusWidget();
+            !focus || (focus != control && !control->isAncestorOf(focus)))
+            opening = Probe::Opening::Click;
+        const Probe::Closing closing = Probe::kClosings[turn % std::size(Probe::kClosings)];
+        QPointer<Control> guard(control);
+        QStringList faults = Probe::Use(control, opening, closing, Probe::NameOf(Probe::Closing::Pick));
+        if (!guard || !faults.isEmpty() || m_reopened[kind].contains(int(closing)) || !control->isVisible() ||
+            !control->isEnabled())
+            return faults;
+        m_reopened[kind].insert(int(closing));
+        return Probe::Use(control, Probe::Opening::Click, Probe::Closing::Escape, Probe::NameOf(closing));
+    }
+    QStringList UseAgain(QComboBox *combo)
+    {
+        // The file chooser is Qt's own, its lists rebuilt from the folders as it reads them: it is
+        // picked from once.
+        if (qobject_cast<QFileDialog *>(combo->window()))
+            return {};
+        return UseAgain(combo, QString::fromLatin1(combo->metaObject()->className()) +
+                                   (combo->isEditable() ? QStringLiteral(" editable") : QString()));
     }
 
     // Sets the next option of the window not yet set, since an option may show or enable other
@@ -358,6 +399,9 @@ class DropDownWalk
 
     QSet<QString> m_windows;
     QSet<QString> m_buttons;
+    // Per kind of list: how many were used again, and after which ways of closing one was opened.
+    QHash<QString, int> m_turns;
+    QHash<QString, QSet<int>> m_reopened;
     QSet<QObject *> m_done;
     QObject m_context;
     QSet<QWidget *> m_open;

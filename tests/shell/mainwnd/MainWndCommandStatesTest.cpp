@@ -359,9 +359,9 @@ const Row kRows[] = {
     // Events convert to tasks; tasks to events.
     {ConvertToTask, ConvertToTask, "Convert to Task", [](const State &s) { return When(Writable(s) && Shown(s) && !s.taskPad); }},
     {ConvertToEvent, ConvertToEvent, "Convert to Event", [](const State &s) { return When(Writable(s) && Shown(s) && s.taskPad); }},
+    // Nothing chosen is locked: Lock may be chosen, Unlock has nothing to do and is grey.
     {Lock, Lock, "Lock", [](const State &s) { return When(Writable(s) && Shown(s)); }},
-    // Nothing chosen is locked: Unlock has nothing to do, yet may be chosen.
-    {Unlock, Unlock, "Unlock", [](const State &s) { return Writable(s) && Shown(s) ? Expect::MayIdle : Expect::Grey; }},
+    {Unlock, Unlock, "Unlock", [](const State &) { return Expect::Grey; }},
     {MarkComplete, MarkComplete, "Mark Complete", [](const State &s) { return When(Writable(s) && Shown(s) && s.taskPad); }},
     {Find, Find, "Find: the Search view", [](const State &s) { return When(InView(s)); }},
 

@@ -1,41 +1,43 @@
 // The main window on a data file: its render, the layout it keeps, full screen, and the
 // data-file commands with scripted answers.
+#include "shell/mainwnd/MainWnd.h"
 #include "common/FakeMessagePort.h"
 #include "common/TempProfile.h"
-#include "core/document/CalendarDocument.h"
-#include "core/document/PasswordPrompt.h"
-#include "core/document/MessagePort.h"
-#include "core/items/EventItem.h"
-#include "core/items/TaskItem.h"
-#include "editing/event/EditEventDlg.h"
-#include "shell/mainwnd/CentralArea.h"
-#include "shell/mainwnd/MainBaseArea.h"
 #include "containers/base/ViewContainer.h"
+#include "containers/lists/SearchContainer.h"
 #include "containers/mainbase/MainBasePointers.h"
 #include "containers/mainbase/MainBaseWnd.h"
-#include "toolkit/navigator/DateNavigatorBar.h"
 #include "containers/preview/EventPreviewBar.h"
 #include "containers/preview/PreviewPane.h"
-#include "editing/base/NotesEdit.h"
-#include "core/items/DisplayItem.h"
-#include "views/base/CalendarViewCtrl.h"
-#include "shell/datafile/DataFileCommands.h"
-#include "shell/tray/MainFrame.h"
-#include "shell/mainwnd/MainWnd.h"
-#include "shell/mainwnd/MainWndLayout.h"
-#include "shell/app/SampleCalendar.h"
-#include "shell/mainwnd/ShellCommands.h"
 #include "core/dates/DateRules.h"
 #include "core/dates/WeekRules.h"
+#include "core/document/CalendarDocument.h"
+#include "core/document/MessagePort.h"
+#include "core/document/PasswordPrompt.h"
+#include "core/items/DisplayItem.h"
+#include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
 #include "core/system/Profile.h"
+#include "editing/base/NotesEdit.h"
+#include "editing/event/EditEventDlg.h"
+#include "shell/app/SampleCalendar.h"
+#include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/CentralArea.h"
+#include "shell/mainwnd/MainBaseArea.h"
+#include "shell/mainwnd/MainWndLayout.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "shell/tray/MainFrame.h"
 #include "toolkit/bars/CaptionBar.h"
+#include "toolkit/bars/FindBar.h"
 #include "toolkit/bars/ItemsStatusBar.h"
 #include "toolkit/bars/ToolBarEx.h"
 #include "toolkit/commands/CommandRouter.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/menus/MenuLookStyle.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
 #include "toolkit/style/MenuLook.h"
+#include "views/base/CalendarViewCtrl.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -240,6 +242,34 @@ TEST_F(MainWndTest, FullScreenHidesTheBarsAndGivesBackExactlyThoseThatWereShown)
     EXPECT_TRUE(w->statusBar()->isVisible());
     EXPECT_TRUE(w->findChild<QToolBar *>("toolBar")->isVisible());
     EXPECT_FALSE(w->findChild<QWidget *>("infoBar")->isVisible());
+}
+
+// In full screen the window's contents start under the floating bar where it stands at the top
+// (the Search view's "Look for:" and its field in sight), and take the whole height again after.
+TEST_F(MainWndTest, FullScreenLeavesRoomForItsBarAtTheTop)
+{
+    CMainWnd *w = Window();
+    w->show();
+    ASSERT_TRUE(w->RunCommand(ShellCmd::Find));
+    w->SetFullScreen(true);
+    QApplication::processEvents();
+    auto *bar = w->findChild<CToolBarEx *>("fullScreenBar");
+    ASSERT_NE(bar, nullptr);
+    auto *area = dynamic_cast<CMainBaseArea *>(&w->CentralArea());
+    ASSERT_NE(area, nullptr);
+    auto *search = dynamic_cast<CSearchContainer *>(area->ActiveContainer());
+    ASSERT_NE(search, nullptr);
+    CFindBar *find = search->GetFindBar();
+    ASSERT_NE(find, nullptr);
+    for (QWidget *control : find->findChildren<QWidget *>()) {
+        if (!control->isVisible())
+            continue;
+        const QRect onScreen(control->mapToGlobal(QPoint(0, 0)), control->size());
+        EXPECT_FALSE(onScreen.intersects(bar->frameGeometry()))
+            << control->metaObject()->className() << " under the bar";
+    }
+    w->SetFullScreen(false);
+    EXPECT_EQ(w->contentsMargins(), QMargins());
 }
 
 // The desktop takes the window out of full screen (its own key, Restore in its title menu): the

@@ -23,6 +23,7 @@
 #include "shell/options/OptionsTarget.h"
 #include "shell/tray/HotKeySet.h"
 #include "toolkit/controls/ColorButton.h"
+#include "toolkit/controls/LabelStatic.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/controls/TreeOptionsCtrl.h"
 #include "toolkit/sheets/PropertySheetBase.h"
@@ -186,6 +187,16 @@ TEST_F(OptionsDlgTest, RendersEveryPage)
         const QImage image = dialog.grab().toImage();
         EXPECT_FALSE(image.isNull());
         EXPECT_TRUE(image.save(RenderPath(QString::fromLatin1(names[i]))));
+        // The page's headings stand on the page's own ground, with no band of another grey
+        // behind them: past the rule's end, the heading shows what the page shows above it.
+        for (CLabelStatic *heading : dialog.Sheet()->GetPage(i)->findChildren<CLabelStatic *>()) {
+            if (!heading->isVisible())
+                continue;
+            SCOPED_TRACE(heading->text().toStdString());
+            const QPoint inside = heading->mapTo(&dialog, QPoint(heading->width() - 2, 1));
+            const QPoint above = heading->mapTo(&dialog, QPoint(heading->width() - 2, -3));
+            EXPECT_EQ(image.pixelColor(inside).name().toStdString(), image.pixelColor(above).name().toStdString());
+        }
     }
     // Everything fits: the buttons stand under the sheet, inside the dialog.
     EXPECT_LE(dialog.OkButton()->geometry().right(), dialog.width());

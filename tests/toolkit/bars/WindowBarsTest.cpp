@@ -458,23 +458,34 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&frame));
     const int docked = bar->height();
 
-    // Dragged by its empty end out of its row, the bar tears off into a floating frame.
+    // Dragged by its empty end out of its row, the bar tears off into a floating frame where the
+    // button is let go.
     const QPoint empty(bar->width() - 4, bar->height() / 2);
     ASSERT_LT(bar->ItemAt(empty), 0);
     QTest::mousePress(bar, Qt::LeftButton, {}, empty);
-    const QPoint out(empty.x() - 60, bar->height() + 50);
-    QMouseEvent drag(QEvent::MouseMove, QPointF(out), QPointF(bar->mapToGlobal(out)), Qt::NoButton,
-                     Qt::LeftButton, Qt::NoModifier);
-    QApplication::sendEvent(bar, &drag);
+    for (const QPoint out :
+         {QPoint(empty.x() - 20, bar->height() + 10), QPoint(empty.x() - 60, bar->height() + 50)}) {
+        QMouseEvent drag(QEvent::MouseMove, QPointF(out), QPointF(bar->mapToGlobal(out)), Qt::NoButton,
+                         Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(bar, &drag);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.MenuBarFrame(), nullptr) << "the bar floats once let go";
+    const QPoint out(empty.x() + 60, bar->height() + 50);
+    const QPoint letGo = bar->mapToGlobal(out);
+    QTest::mouseRelease(bar, Qt::LeftButton, {}, out);
     QCoreApplication::processEvents();
     CMiniDockFrameWndEx *floating = frame.MenuBarFrame();
     ASSERT_NE(floating, nullptr);
     EXPECT_EQ(floating->Bar(), bar);
     EXPECT_TRUE(bar->IsFloating());
-    // The floating frame offers no close, and refuses to close.
+    // Taken near the end of its long docked row, it is held at the end of its shorter floating row.
+    EXPECT_EQ(floating->geometry().topLeft(),
+              letGo - QPoint(std::min(empty.x(), bar->width() - 1), empty.y()));
+    // The floating frame offers no close, maximise or minimise, and grows no wider than one row.
     EXPECT_FALSE(floating->windowFlags() & Qt::WindowCloseButtonHint);
-    floating->close();
-    EXPECT_TRUE(floating->isVisible());
+    EXPECT_FALSE(floating->windowFlags() & Qt::WindowMaximizeButtonHint);
+    EXPECT_EQ(floating->maximumWidth(), bar->OneRowSize().width());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(floating));
 
     // Wide enough, one row; narrower, rows, and the frame grows to hold them.
@@ -528,9 +539,12 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
 
     // A double click on an empty part of the floating bar docks it again, the frame's menu bar in
     // one row.
-    floating->resize(wide.width() + 80, floating->height());
+    // (The bar grows no wider than its one row: the spare room is at the end of a row of the
+    // wrapped bar.)
+    floating->resize(wide.width() / 2, floating->height());
     QCoreApplication::processEvents();
-    const QPoint spare(bar->width() - 10, bar->ItemRect(0).center().y());
+    const int lastItem = int(bar->actions().size()) - 1;
+    const QPoint spare(bar->width() - 3, bar->ItemRect(lastItem).center().y());
     ASSERT_LT(bar->ItemAt(spare), 0);
     QMouseEvent twice(QEvent::MouseButtonDblClick, QPointF(spare), QPointF(bar->mapToGlobal(spare)),
                       Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
@@ -541,6 +555,15 @@ TEST(FrameWndEx, FloatingMenuBarWrapsIntoRows)
     EXPECT_EQ(frame.menuBar(), bar);
     QCoreApplication::processEvents();
     EXPECT_EQ(bar->height(), docked);
+
+    // Floating again, the frame closed (the window manager's Close) docks the bar back.
+    frame.FloatMenuBar(frame.mapToGlobal(QPoint(40, 80)));
+    ASSERT_NE(frame.MenuBarFrame(), nullptr);
+    frame.MenuBarFrame()->close();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(frame.MenuBarFrame(), nullptr);
+    EXPECT_EQ(frame.menuBar(), bar);
+    EXPECT_FALSE(bar->IsFloating());
 }
 
 } // namespace
