@@ -220,15 +220,24 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         CArchiveRun::FinishStopped(*this);
     // The way it was asked for: a file that fell back to read-only because another program
     // held it is tried read-write again next time.
-    RememberLastFile(filePath, readOnly);
+    bool kept = readOnly;
+    if (m_keptMode == KeptMode::ReadWrite)
+        kept = false;
+    else if (m_keptMode == KeptMode::Unchanged)
+        kept = GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0 &&
+               IsSameDataFilePath(filePath, GetProfileString(ConstName::Common, ConstName::L0));
+    RememberLastFile(filePath, kept);
     ReportOpenDamage();
     return S_OK;
 }
 
 HRESULT CCalendarDocument::OpenLastCalendarFile(bool shiftHeld)
 {
-    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 ||
-                          GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
+    const bool chosen = GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
+    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || chosen;
+    // A start with Shift held is read-only for that start alone: were it kept, every later
+    // start would be read-only too, and a read-only calendar shows no reminders.
+    const KeepLastMode keep(*this, KeptMode::Unchanged);
     return OpenCalendarFile(QString(), QString(), nullptr, true, readOnly, false);
 }
 
@@ -945,7 +954,7 @@ HRESULT CCalendarDocument::HandleOpenError(const QString &path, HRESULT code)
     return ReportOpenError(path, code);
 }
 
-HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
+HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly, bool chosen)
 {
     // What is open now, to be opened again as it was (its key: nobody is asked again).
     const bool hadFile = m_open;
@@ -960,9 +969,14 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
             shownReminders.push_back(window->GetRecordId());
     }
     CloseAfterError(S_FALSE);
-    const HRESULT hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    HRESULT hr = S_OK;
+    {
+        const KeepLastMode keep(*this, chosen ? KeptMode::AsOpened : KeptMode::ReadWrite);
+        hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+    }
     if (hr == S_OK || !hadFile)
         return hr;
+    const KeepLastMode keep(*this, KeptMode::Unchanged);
     // Refused: the calendar that was open stays the one the person works in. What its open
     // found damaged was told when it was first opened.
     m_quietDamage = true;

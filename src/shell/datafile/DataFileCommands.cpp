@@ -103,7 +103,7 @@ void CDataFileCommands::AddRecent(const QString &path)
     m_recent.WriteList(CProfile::Instance());
 }
 
-HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
+HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly, bool chosen)
 {
     if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath())) {
         m_changed();
@@ -112,7 +112,7 @@ HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
     // A file that is refused leaves the calendar that was open open. What the open finds
     // damaged is told once the window shows the file.
     m_document.HoldOpenReport();
-    const HRESULT hr = m_document.OpenInstead(path, readOnly);
+    const HRESULT hr = m_document.OpenInstead(path, readOnly, chosen);
     if (hr == S_OK)
         AddRecent(path);
     m_changed();
@@ -164,7 +164,7 @@ void CDataFileCommands::OnOpen()
     bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
     if (!m_asks.chooseOpenPath(m_parent, InitialFolder(), path, readOnly))
         return;
-    OpenDataFile(path, readOnly);
+    OpenDataFile(path, readOnly, readOnly);
 }
 
 void CDataFileCommands::OnRecent(int index)
@@ -183,9 +183,9 @@ void CDataFileCommands::OnRecent(int index)
         }
         return;
     }
-    const bool readOnly =
-        GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || (m_asks.shiftHeld && m_asks.shiftHeld());
-    OpenDataFile(path, readOnly);
+    // Shift is the person's choice for this file; "OROA" decides each open anew.
+    const bool shift = m_asks.shiftHeld && m_asks.shiftHeld();
+    OpenDataFile(path, GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || shift, shift);
 }
 
 void CDataFileCommands::OnClose()

@@ -77,23 +77,7 @@ class EveryBoxDesktopTest : public DesktopProgramFixture
         CTaskPad *pad = Area()->TaskPad();
         pad->Refresh(true);
         DesktopPerson::Settle(100);
-        CTaskPadCtrl &list = pad->Ctrl();
-        QWidget *window = pad->Window();
-        for (int turn = 0; turn < 40; ++turn) {
-            int row = -1;
-            for (int i = 0; i < list.GetEntryCount() && row < 0; ++i)
-                if (list.GetEntry(i)->GetSubject() == subject)
-                    row = i;
-            if (row < 0)
-                return QPoint(-1, -1);
-            // A row wider than the pad is clicked on the part that shows.
-            const QRect r = list.GetEntryRect(row);
-            if (r.top() >= 0 && r.bottom() < window->height())
-                return r.intersected(window->rect()).center();
-            // Wheel up (4) while the row is above what shows, down (5) while below.
-            DesktopPerson::Click(window, window->rect().center(), r.top() < 0 ? 4 : 5);
-        }
-        return QPoint(-1, -1);
+        return RowInSight(pad->Ctrl(), pad->Window(), subject);
     }
     // The Month view on 12 March, and a click on the day's number opens the Zoom Day list.
     CDayZoomList *OpenZoom()
