@@ -243,6 +243,11 @@ HRESULT CCalendarDocument::OpenLastCalendarFile(bool shiftHeld)
 
 void CCalendarDocument::RememberLastFile(const QString &path, bool readOnly)
 {
+    // Most opens are of the file the last one opened, in its mode: the settings file is then
+    // left alone rather than written again at every start.
+    if (GetProfileString(ConstName::Common, ConstName::L0) == path &&
+        (GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0) == readOnly)
+        return;
     WriteProfileString(ConstName::Common, ConstName::L0, path);
     WriteProfileInt(ConstName::Common, ConstName::LRO, readOnly ? 1 : 0);
     CProfile::Instance().Sync();
