@@ -370,8 +370,8 @@ QRectF InkOfShownPage(CPrintPreviewView &view)
             }
     if (right < 0)
         return {};
-    return QRectF(double(left) / shown.width(), double(top) / shown.height(), double(right - left) / shown.width(),
-                  double(bottom - top) / shown.height());
+    return QRectF(double(left) / shown.width(), double(top) / shown.height(),
+                  double(right - left) / shown.width(), double(bottom - top) / shown.height());
 }
 } // namespace
 
@@ -403,7 +403,8 @@ TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePreview)
             return QRectF();
         const QRectF ink = InkOfShownPage(*view);
         EXPECT_TRUE(Window()->grab().toImage().save(
-            PdfPages::RenderFolder() + QStringLiteral("/preview_margins_%1.png").arg(wide ? "typed" : "own")));
+            PdfPages::RenderFolder() +
+            QStringLiteral("/preview_margins_%1.png").arg(wide ? "typed" : "own")));
         Window()->PreviewMode().End();
         return ink;
     };
