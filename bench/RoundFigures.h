@@ -138,9 +138,12 @@ template <typename F> void TimePasses(RoundTimes &times, const std::string &name
     times.Add(name + " cpu", (c1 - c0) / passes);
 }
 
-// Times `work` once under `name` (wall clock) and `name` + " cpu" (the program's processor time).
+// Times `work` once under `name` (wall clock) and `name` + " cpu" (the program's processor time);
+// nothing when the run leaves `name` out.
 template <typename F> void TimeRound(RoundTimes &times, const std::string &name, F &&work)
 {
+    if (!BenchWanted(name))
+        return;
     const double w0 = WallMs(), c0 = ProcessCpuMs();
     work();
     const double c1 = ProcessCpuMs(), w1 = WallMs();

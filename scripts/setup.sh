@@ -23,8 +23,9 @@ packages=(
 )
 if ((for_tests)); then
   # The desktop tests run the program's windows on a virtual X server of their own, under a
-  # window manager with a tray and message buses of their own, and act on them through the X server.
-  packages+=(chromium xvfb openbox trayer xdotool dbus-daemon)
+  # window manager with a tray and message buses of their own, and act on them through the X server;
+  # x11-utils reads what the window manager says of them (stacking, states).
+  packages+=(chromium xvfb openbox trayer xdotool dbus-daemon x11-utils)
 fi
 missing=()
 for p in "${packages[@]}"; do

@@ -29,7 +29,7 @@ template <class Item> QByteArray RecordOf(const Item &item)
 }
 
 // The events and tasks a read-only open of the file loads.
-Snapshot ReadItems(const QString &path, const QString &password);
+Snapshot ReadItems(const QString &path, const QString &password = QString());
 
 QByteArray ReadBytes(const QString &path);
 void WriteBytes(const QString &path, const QByteArray &bytes);

@@ -463,6 +463,10 @@ int CViewContainer::RemoveItemFromViews(std::uint32_t recordId, const CDateTime 
     }
     if (ViewKind::HasTaskPad(m_kind) && Context().taskPad && Context().taskPad->RemoveTask(recordId))
         result |= ChangedTaskPad;
+    // The TaskPad shows its rows anew at once: a row left on the screen for a task that went
+    // would, double-clicked, open the task that took its place.
+    if (notify && (result & ChangedTaskPad))
+        Context().taskPad->Refresh(false);
     if (notify && result) {
         RefreshViews(true);
         if (view)

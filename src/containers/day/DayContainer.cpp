@@ -380,6 +380,10 @@ int CDayContainer::RemoveItemFromViews(std::uint32_t recordId, const CDateTime *
     }
     if (Context().taskPad && Context().taskPad->RemoveTask(recordId))
         result |= ChangedTaskPad;
+    // The list beside the day shows its rows anew at once: a row left on the screen for a task
+    // that went would, double-clicked, open the task that took its place.
+    if (notify && (result & ChangedTaskPad))
+        Context().taskPad->Refresh(false);
     if (notify && result) {
         UpdateCountPane();
         GetViewCtrl()->NotifyContainer(kNotifySelectionChanged);

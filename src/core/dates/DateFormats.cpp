@@ -538,6 +538,24 @@ QString FormatDayMonth(const CDateTime &date, bool longMonthName)
     return text;
 }
 
+QString FormatDayRange(const CDateTime &first, const CDateTime &last, bool withYear)
+{
+    const LocaleDateData &data = GetLocaleDateData();
+    if (first.GetYear() != last.GetYear()) {
+        const QString from = FormatDatePicture(first, data.longDatePicture, data);
+        const QString to = FormatDatePicture(last, data.longDatePicture, data);
+        if (!from.isEmpty() && !to.isEmpty())
+            return from + QStringLiteral(" - ") + to;
+        return FormatDateTime(first, QStringLiteral("%B %#d, %Y")) +
+               FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
+    }
+    if (data.longDateOrder == 1)
+        return FormatDayMonth(first, true) + QStringLiteral(" - ") + FormatDayMonth(last, true) +
+               (withYear ? FormatDateTime(last, QStringLiteral(" %Y")) : QString());
+    return FormatDateTime(first, QStringLiteral("%B %#d")) +
+           FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
+}
+
 QString FormatTime(const CDateTime &date)
 {
     return FormatDateTime(date, GetLocaleFormats().time);

@@ -81,6 +81,10 @@ QString FormatShortDate(const CDateTime &date);
 QString FormatLongDate(const CDateTime &date);
 // Day and month name, day first where the locale writes long dates day first.
 QString FormatDayMonth(const CDateTime &date, bool longMonthName);
+// A run of days as a caption names it: both long dates across the turn of a year, else the first
+// day's month and day and the last's with the year; where the day comes before the month the year
+// is left out unless `withYear`.
+QString FormatDayRange(const CDateTime &first, const CDateTime &last, bool withYear);
 QString FormatTime(const CDateTime &date);
 QString FormatTimeText(const CDateTime &date);
 // The time without blanks and in lower case on a 12-hour clock ("9:30am").

@@ -220,20 +220,34 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         CArchiveRun::FinishStopped(*this);
     // The way it was asked for: a file that fell back to read-only because another program
     // held it is tried read-write again next time.
-    RememberLastFile(filePath, readOnly);
+    bool kept = readOnly;
+    if (m_keptMode == KeptMode::ReadWrite)
+        kept = false;
+    else if (m_keptMode == KeptMode::Unchanged)
+        kept = GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0 &&
+               IsSameDataFilePath(filePath, GetProfileString(ConstName::Common, ConstName::L0));
+    RememberLastFile(filePath, kept);
     ReportOpenDamage();
     return S_OK;
 }
 
 HRESULT CCalendarDocument::OpenLastCalendarFile(bool shiftHeld)
 {
-    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 ||
-                          GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
+    const bool chosen = GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0;
+    const bool readOnly = shiftHeld || GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || chosen;
+    // A start with Shift held is read-only for that start alone: were it kept, every later
+    // start would be read-only too, and a read-only calendar shows no reminders.
+    const KeepLastMode keep(*this, KeptMode::Unchanged);
     return OpenCalendarFile(QString(), QString(), nullptr, true, readOnly, false);
 }
 
 void CCalendarDocument::RememberLastFile(const QString &path, bool readOnly)
 {
+    // Most opens are of the file the last one opened, in its mode: the settings file is then
+    // left alone rather than written again at every start.
+    if (GetProfileString(ConstName::Common, ConstName::L0) == path &&
+        (GetProfileInt(ConstName::Common, ConstName::LRO, 0) != 0) == readOnly)
+        return;
     WriteProfileString(ConstName::Common, ConstName::L0, path);
     WriteProfileInt(ConstName::Common, ConstName::LRO, readOnly ? 1 : 0);
     CProfile::Instance().Sync();
@@ -945,7 +959,7 @@ HRESULT CCalendarDocument::HandleOpenError(const QString &path, HRESULT code)
     return ReportOpenError(path, code);
 }
 
-HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
+HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly, bool chosen)
 {
     // What is open now, to be opened again as it was (its key: nobody is asked again).
     const bool hadFile = m_open;
@@ -962,10 +976,15 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly)
     CloseAfterError(S_FALSE);
     // The same file in another mode opens with the key it has: nobody is asked for it again.
     const bool sameFile = hadFile && IsSameDataFilePath(path, previous);
-    const HRESULT hr = OpenCalendarFile(path, QString(), sameFile ? previousKey.get() : nullptr,
-                                        !sameFile || previousKey == nullptr, readOnly);
+    HRESULT hr = S_OK;
+    {
+        const KeepLastMode keep(*this, chosen ? KeptMode::AsOpened : KeptMode::ReadWrite);
+        hr = OpenCalendarFile(path, QString(), sameFile ? previousKey.get() : nullptr,
+                              !sameFile || previousKey == nullptr, readOnly);
+    }
     if (hr == S_OK || !hadFile)
         return hr;
+    const KeepLastMode keep(*this, KeptMode::Unchanged);
     // Refused: the calendar that was open stays the one the person works in. What its open
     // found damaged was told when it was first opened.
     m_quietDamage = true;

@@ -19,6 +19,7 @@
 #include <memory>
 #include <optional>
 #include <set>
+#include <utility>
 #include <vector>
 
 class CCalendarItem;
@@ -89,12 +90,38 @@ class CCalendarDocument
     HRESULT OpenCalendarFile(const QString &path, const QString &password = QString(),
                              const CCipher *key = nullptr, bool prompt = true, bool readOnly = false,
                              bool silentConversion = false);
-    // The last file, read-only when Shift is held (the caller tells), "OROA" is set or it was
-    // opened read-only the last time.
+    // The last file, read-only when Shift is held (the caller tells), "OROA" is set or the
+    // person chose read-only for it when they opened it ("LRO"). Shift and "OROA" count for this
+    // start only: the next plain start opens the file as the person chose.
     HRESULT OpenLastCalendarFile(bool shiftHeld);
-    // The settings' last file and the way it was opened ("L0", "LRO"), kept on disk at once:
-    // the next start opens it the same way, after an exit or a crash.
+    // The settings' last file and the way the person chose to open it ("L0", "LRO"), kept on
+    // disk at once: the next start opens it the same way, after an exit or a crash.
     static void RememberLastFile(const QString &path, bool readOnly);
+    // What a successful open keeps as "LRO" for the next start, while one lives: read-only only
+    // when the person chose it for this file (File > Open's box, Shift on a recent file), not
+    // when a setting or a start's Shift made this one open read-only; a reopen of the file in
+    // use keeps what was kept.
+    enum class KeptMode
+    {
+        AsOpened,
+        ReadWrite,
+        Unchanged,
+    };
+    class KeepLastMode
+    {
+      public:
+        KeepLastMode(CCalendarDocument &document, KeptMode mode)
+            : m_document(document), m_before(std::exchange(document.m_keptMode, mode))
+        {
+        }
+        ~KeepLastMode() { m_document.m_keptMode = m_before; }
+        KeepLastMode(const KeepLastMode &) = delete;
+        KeepLastMode &operator=(const KeepLastMode &) = delete;
+
+      private:
+        CCalendarDocument &m_document;
+        KeptMode m_before;
+    };
     void CloseCalendarFile();
     // Deletes any file at the path and creates a new data file there.
     static HRESULT CreateFreshDataFile(const QString &path, const QString &title, const QString &password);
@@ -190,7 +217,8 @@ class CCalendarDocument
     // the refusal is returned for the caller to report (ReportOpenError): a file the person
     // cannot open does not cost the one they work in. The file that is open, asked for in the
     // other mode, opens again in that mode with its key.
-    HRESULT OpenInstead(const QString &path, bool readOnly);
+    // `chosen`: the person chose read-only for this file (kept for the next start).
+    HRESULT OpenInstead(const QString &path, bool readOnly, bool chosen);
     // What the next open finds damaged is kept instead of told, until ShowHeldOpenReport tells
     // it together with what the window's first load of that file could not read: the caller
     // holds the report over the open and the refresh of the views that follows it.
@@ -352,6 +380,7 @@ class CCalendarDocument
     bool m_noWindowReported = false;
     CDateTime m_horizon{0.0};
     int m_bulkStores = 0; // BulkStore scopes open
+    KeptMode m_keptMode = KeptMode::AsOpened;
     std::vector<std::unique_ptr<CReminderEntry>> m_queue;
     std::uint64_t m_nextSerial = 1;
     std::set<std::uint32_t> m_unreadableReported;
@@ -361,7 +390,7 @@ class CCalendarDocument
     // The open's walk made before it wrote (WalkBeforeWriting), while it stands.
     ScanList m_openScan;
     bool m_openScanned = false;
-    bool m_quietDamage = false;     // an open again of a file whose damage was told before
+    bool m_quietDamage = false; // an open again of a file whose damage was told before
     bool m_holdOpenReport = false;
     std::optional<COpenDamageReport> m_heldOpenReport;
     QObject m_later; // the context of a report made once the program is idle

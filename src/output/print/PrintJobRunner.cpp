@@ -197,7 +197,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             return;
         request = dialog.Request();
         if (dialog.PreviewRequested()) {
-            // Previewed instead of printed, once this job is over.
+            // Previewed instead of printed, once this job is over, as it would print.
+            request.margins = dialog.ChosenMargins();
             Preview()();
             return;
         }

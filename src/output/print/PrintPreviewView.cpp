@@ -55,6 +55,8 @@ void CPrintPreviewView::ShowPages()
     m_result = CPrintJob::Result::NothingToPrint;
     // No printer is chosen for a preview: the pages take the style's paper and orientation.
     m_job = m_source ? m_source->MakeJob(m_printer, true) : nullptr;
+    if (m_job && m_request.margins)
+        m_job->SetMargins(*m_request.margins);
     const int count = m_job ? m_job->Count() : 0;
     if (count > 0)
         m_result = CPrintJob::Result::Printed;

@@ -3,8 +3,10 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
+#include "views/print/PrintUnits.h"
 
 #include <cstdint>
+#include <optional>
 
 struct PrintRequest
 {
@@ -16,6 +18,9 @@ struct PrintRequest
     CDateTime rangeStart;
     CDateTime rangeEnd;
     std::uint32_t flags = 0;
+    // The margins typed under the print dialog's Properties, for the preview that dialog asked
+    // for alone; without them the pages take the style's.
+    std::optional<PrintRect> margins;
 };
 
 // The program's one request.

@@ -222,19 +222,7 @@ QString CDayPageHeader::RangeTitle(const CDateTime &first, const CDateTime &last
 {
     // The days as the Multi-day view's caption names them, in the program's date formats, with
     // the year also where the caption leaves it out.
-    const LocaleDateData &data = GetLocaleDateData();
-    if (first.GetYear() != last.GetYear()) {
-        const QString from = FormatDatePicture(first, data.longDatePicture, data);
-        const QString to = FormatDatePicture(last, data.longDatePicture, data);
-        if (!from.isEmpty() && !to.isEmpty())
-            return from + QStringLiteral(" - ") + to;
-        return FormatDateTime(first, QStringLiteral("%B %#d, %Y")) +
-               FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
-    }
-    if (data.longDateOrder == 1)
-        return FormatDayMonth(first, true) + QStringLiteral(" - ") + FormatDayMonth(last, true) +
-               FormatDateTime(last, QStringLiteral(" %Y"));
-    return FormatDateTime(first, QStringLiteral("%B %#d")) + FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
+    return FormatDayRange(first, last, true);
 }
 
 int CDayPageHeader::DrawRangeHeader(const CPageDrawing &drawing, const PrintRect &rect, const CDateTime &first,

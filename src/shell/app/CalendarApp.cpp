@@ -21,6 +21,7 @@
 #include "shell/app/EndSignalWatcher.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/app/KeyboardPage.h"
+#include "shell/app/KeyboardState.h"
 #include "shell/app/LogindWatcher.h"
 #include "shell/app/MessageBoxPort.h"
 #include "shell/app/ProgramHelp.h"
@@ -196,7 +197,7 @@ bool CCalendarApp::InitInstance(const QStringList &arguments)
     start.hideMainWindow = GetProfileInt(ConstName::Common, ConstName::HMW, 0) != 0;
     start.noHide = noHide;
     if (line.openPath.isEmpty()) {
-        const bool shift = QApplication::queryKeyboardModifiers().testFlag(Qt::ShiftModifier);
+        const bool shift = (m_keyboard ? *m_keyboard : IKeyboardState::System()).IsShiftHeld();
         const QString last = GetProfileString(ConstName::Common, ConstName::L0);
         // What the open finds damaged is told once the window shows what it opened.
         m_document.HoldOpenReport();
@@ -349,7 +350,8 @@ bool CCalendarApp::OnOpenRequest(const QString &path)
     // A file that is refused leaves the calendar that was open open. What the open finds
     // damaged is told once the window shows the file.
     m_document.HoldOpenReport();
-    const HRESULT hr = m_document.OpenInstead(path, readOnly);
+    // "OROA" decides each open anew: not kept as the person's choice for the next start.
+    const HRESULT hr = m_document.OpenInstead(path, readOnly, false);
     // Asked to end under the open's own boxes: what is left goes with the program.
     if (m_frame->IsClosing())
         return true;

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CMainFrame;
+class IKeyboardState;
 class CMessageBoxPort;
 class IMessagePort;
 class CPasswordPromptPort;
@@ -32,6 +33,9 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     // The boxes go to this port in place of the desktop's message boxes from the start on
     // (tests record them there); call before InitInstance.
     void UseMessagePort(IMessagePort *port) { m_ownPort = port; }
+    // The keys held at start come from here in place of the window system's keyboard (tests hold
+    // Shift there); call before InitInstance.
+    void UseKeyboardState(const IKeyboardState *keyboard) { m_keyboard = keyboard; }
     // The process's exit status after a failure: start-up that could not finish, or a failure
     // the program could not go on after (QuitWithCode).
     static constexpr int kFailedExitStatus = 1;
@@ -83,6 +87,7 @@ class CCalendarApp : public QObject, public IDocumentShell, public ICommandTarge
     CCalendarDocument m_document;
     std::unique_ptr<CMessageBoxPort> m_messagePort;
     IMessagePort *m_ownPort = nullptr;
+    const IKeyboardState *m_keyboard = nullptr;
     std::unique_ptr<CPasswordPromptPort> m_passwordPrompt;
     std::unique_ptr<CSingleInstance> m_instance;
     std::unique_ptr<CSessionLending> m_lending;

@@ -4,6 +4,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <algorithm>
 
 namespace {
 
@@ -44,11 +45,17 @@ CommandLine CommandLine::Parse(const QStringList &arguments)
         if (line.switchGiven != Switch::None)
             return line;
     }
+    // A switch that ends the program is ignored beside other arguments, and takes no file with
+    // it: "-quit extra" neither ends the program nor opens "extra".
+    const bool ending = std::any_of(arguments.begin(), arguments.end(), [](const QString &argument) {
+        const Switch given = SwitchOf(argument);
+        return given == Switch::Quit || given == Switch::Uninstall;
+    });
     for (const QString &argument : arguments) {
         // Anything that looks like an option is not a file; the first other text is the file
         // ("%f" of the desktop entry), made absolute so a second copy can hand it over.
         const bool optionLike = argument.startsWith(u'-') || SwitchOf(argument) != Switch::None;
-        if (!optionLike && line.openPath.isEmpty() && !argument.isEmpty())
+        if (!ending && !optionLike && line.openPath.isEmpty() && !argument.isEmpty())
             line.openPath = QFileInfo(argument).absoluteFilePath();
         else
             line.ignored << argument;

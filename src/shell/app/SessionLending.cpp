@@ -31,6 +31,7 @@ HRESULT CSessionLending::OnSessionBack()
     m_path.clear();
     m_readOnly = false;
     // With the kept key the password is not asked again; without one the document asks.
+    const CCalendarDocument::KeepLastMode keep(m_document, CCalendarDocument::KeptMode::Unchanged);
     const HRESULT hr = m_document.OpenCalendarFile(path, QString(), key.get(), key == nullptr, readOnly);
     if (hr != S_OK && hr != 1 && !IsQuietCode(hr))
         m_document.HandleOpenError(path, hr);

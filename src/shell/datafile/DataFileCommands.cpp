@@ -103,7 +103,7 @@ void CDataFileCommands::AddRecent(const QString &path)
     m_recent.WriteList(CProfile::Instance());
 }
 
-HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
+HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly, bool chosen)
 {
     // The calendar in use asked for again in the same mode: nothing to open. Asked for in the
     // other mode (the read-only box ticked or cleared), it opens again in that mode.
@@ -115,7 +115,7 @@ HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly)
     // A file that is refused leaves the calendar that was open open. What the open finds
     // damaged is told once the window shows the file.
     m_document.HoldOpenReport();
-    const HRESULT hr = m_document.OpenInstead(path, readOnly);
+    const HRESULT hr = m_document.OpenInstead(path, readOnly, chosen);
     if (hr == S_OK)
         AddRecent(path);
     m_changed();
@@ -167,7 +167,7 @@ void CDataFileCommands::OnOpen()
     bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
     if (!m_asks.chooseOpenPath(m_parent, InitialFolder(), path, readOnly))
         return;
-    OpenDataFile(path, readOnly);
+    OpenDataFile(path, readOnly, readOnly);
 }
 
 void CDataFileCommands::OnRecent(int index)
@@ -186,6 +186,7 @@ void CDataFileCommands::OnRecent(int index)
         }
         return;
     }
+    // Shift is the person's choice for this file; "OROA" decides each open anew.
     const bool shift = m_asks.shiftHeld && m_asks.shiftHeld();
     const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || shift;
     // The entry of the calendar in use opens nothing again, unless Shift asks for it read-only.
@@ -194,7 +195,7 @@ void CDataFileCommands::OnRecent(int index)
         m_changed();
         return;
     }
-    OpenDataFile(path, readOnly);
+    OpenDataFile(path, readOnly, shift);
 }
 
 void CDataFileCommands::OnClose()

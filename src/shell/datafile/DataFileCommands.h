@@ -49,7 +49,9 @@ class CDataFileCommands
     void SetBackUp(std::function<HRESULT(QWidget *parent)> backUp) { m_backUp = std::move(backUp); }
 
     // Closes the open file and opens this one; the result is handled as the Open command does.
-    HRESULT OpenDataFile(const QString &path, bool readOnly);
+    // `chosen`: the person chose read-only (kept for the next start); read-only from a setting
+    // is not.
+    HRESULT OpenDataFile(const QString &path, bool readOnly, bool chosen);
 
   private:
     void AddRecent(const QString &path);

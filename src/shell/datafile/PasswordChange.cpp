@@ -67,6 +67,7 @@ CPasswordChange::Outcome CPasswordChange::Run(CCalendarDocument &document, const
         if (m_steps.beforeReopen)
             if (const HRESULT hr = m_steps.beforeReopen(useOldKey); hr != S_OK)
                 return hr;
+        const CCalendarDocument::KeepLastMode keep(document, CCalendarDocument::KeptMode::Unchanged);
         return useOldKey ? document.OpenCalendarFile(path, QString(), oldKey.get(), false, readOnly)
                          : document.OpenCalendarFile(path, password, nullptr, false, readOnly);
     };

@@ -110,7 +110,7 @@ void CBackupCommands::OnRestoreBackup()
         m_changed();
         return;
     }
-    m_fileCommands.OpenDataFile(destination, false);
+    m_fileCommands.OpenDataFile(destination, false, false);
 }
 
 void CBackupCommands::OnArchive()

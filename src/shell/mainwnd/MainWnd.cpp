@@ -50,13 +50,40 @@
 #include <QTimer>
 #include <QToolButton>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <malloc.h>
+
+#ifdef TESSIVO_HAVE_XCB
+#include <QGuiApplication>
+#include <xcb/xcb.h>
+#endif
 
 namespace {
 
 QString Common()
 {
     return GetConstString(ConstName::Common);
+}
+
+// Takes a minimised window out of the task bar as the window system's own way does (mapping an
+// iconic window, ICCCM): the window manager gives it back its full screen or maximised state.
+// Qt's way (setWindowState) takes full screen off and on again on the way, and the desktop reports
+// the window not full screen for a moment, which the window would take for the person leaving
+// it. False where there is no such way: the caller goes Qt's way.
+bool MapIconifiedWindow(QWidget *window)
+{
+#ifdef TESSIVO_HAVE_XCB
+    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection || !window->windowHandle())
+        return false;
+    xcb_map_window(connection, xcb_window_t(window->windowHandle()->winId()));
+    xcb_flush(connection);
+    return true;
+#else
+    Q_UNUSED(window);
+    return false;
+#endif
 }
 
 struct ViewCommand
@@ -1010,8 +1037,13 @@ void CMainWnd::ShowFromLayout()
 
 void CMainWnd::BringToFront()
 {
-    if (isMinimized())
-        showNormal();
+    // Back as it was before it was minimised: full screen or maximised stays so.
+    if (isMinimized() && !(isVisible() && MapIconifiedWindow(this))) {
+        Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
+        if (m_fullScreen)
+            state |= Qt::WindowFullScreen;
+        setWindowState(state);
+    }
     show();
     raise();
     activateWindow();

@@ -59,6 +59,8 @@ void CPrintPreviewMode::Start(const PrintJobContext &context)
     if (m_view)
         return; // one preview at a time
     auto *view = new CPrintPreviewView(context, CurrentPrintRequest(), &m_window);
+    // Margins typed in the print dialog were for the preview it asked for: this one.
+    CurrentPrintRequest().margins.reset();
     view->hide();
     QString error;
     if (!view->Start(error)) {

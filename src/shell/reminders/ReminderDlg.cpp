@@ -34,6 +34,7 @@
 #include <QGuiApplication>
 #include <QHelpEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
@@ -351,12 +352,12 @@ void CReminderDlg::ShowInZOrder()
     QWidget *foreground = QApplication::activeWindow();
     const bool foregroundMaximised = foreground && foreground->isMaximized();
     show();
-    // Brought to the top over a main window that fills the screen: the window manager keeps a
-    // full-screen window above every other, "always on top" ones too, but not above its own.
+    // The program's own window never hides a reminder, full screen or not, whatever the settings.
+    m_ownedWindow = 0;
+    UpdateOwner();
     QWidget *main = m_windows.MainWindow();
-    if ((z.raiseOnce || z.topmost || z.activate) && main && main->isVisible() && main->isFullScreen())
-        SetFullScreenOwner(main);
-    if (z.raiseOnce || z.topmost || z.activate)
+    const bool overFullScreen = main && main->isVisible() && main->isFullScreen();
+    if (z.raiseOnce || z.topmost || z.activate || overFullScreen)
         raise();
     if (z.activate)
         activateWindow();
@@ -538,6 +539,14 @@ void CReminderDlg::DoSnooze()
     auto warn = [this](const QString &text) {
         m_snoozeCombo->setFocus();
         ShowWarningText(text, this);
+        // The person types the span again at once: the window takes the keys back from the
+        // box, on the field with its text chosen, so that typing replaces it.
+        if (m_closing)
+            return;
+        activateWindow();
+        m_snoozeCombo->setFocus(Qt::OtherFocusReason);
+        if (QLineEdit *edit = m_snoozeCombo->lineEdit())
+            edit->selectAll();
     };
     switch (
         CReminderRules::CheckSnooze(valid, tooLong, span, beforeStart, m_content.occurrenceStart, GetNow())) {
@@ -832,6 +841,7 @@ void CReminderDlg::SetBlocked(bool blocked)
     if (blocked == m_blocked)
         return;
     m_blocked = blocked;
+    UpdateOwner();
     m_body->setEnabled(!blocked);
     // The focus left the greyed contents; it comes back to where the window keeps it.
     if (!blocked && m_wholeEnabled && isActiveWindow() && (!focusWidget() || !focusWidget()->isEnabled()))
@@ -897,41 +907,50 @@ void CReminderDlg::ToggleCollapse()
     update();
 }
 
-void CReminderDlg::KeepAbove(QWidget *fullScreenWindow)
+void CReminderDlg::KeepAbove()
 {
-    if (m_closing || !isVisible())
-        return;
-    // A screen filled anew covers the windows under it, as it covers any other; the ones on
-    // top stay in sight above it. Once it no longer fills the screen each window is its own,
-    // where it stood: above the main window.
-    if (fullScreenWindow) {
-        if (m_topmost && !m_aboveFullScreen)
-            SetFullScreenOwner(fullScreenWindow);
-    } else if (m_aboveFullScreen) {
-        SetFullScreenOwner(nullptr);
-        raise();
-    }
+    if (!m_closing && isVisible())
+        UpdateOwner();
 }
 
-void CReminderDlg::SetFullScreenOwner(QWidget *owner)
+void CReminderDlg::UpdateOwner()
 {
-    m_aboveFullScreen = owner != nullptr;
 #ifdef TESSIVO_HAVE_XCB
-    // The window manager learns whose the window is from its WM_TRANSIENT_FOR, which Qt gives
-    // only dialogs, and takes a change of it while the window is up.
+    // The window manager keeps a transient window above the windows it is transient for, on every
+    // raise of theirs, full screen included, and above a main window that comes up anew: the
+    // program never has to raise it again (which the window manager may refuse, or take as
+    // activating it). A window transient for the root window is its group's (ICCCM), the
+    // program's: above every window of the program, yet not minimised with the main window, as a
+    // window transient for that one is. While a modal window of the program takes the input, the
+    // window is the main window's own, beside that modal window, which then comes above it as it
+    // is raised. Without a main window on the screen it is a window of its own: the program's
+    // windows without a parent (an editor from the tray) then come above it as new windows do.
+    // Qt gives the property only to dialogs and takes it off on each show; the window manager
+    // takes a change of it while the window is up. The platform window's id: the widget's may
+    // name one that Qt made anew.
     auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
     xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
     if (!connection || !windowHandle())
         return;
-    const auto self = xcb_window_t(winId());
-    if (owner) {
-        const auto ownerWindow = xcb_window_t(owner->winId());
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
-                            XCB_ATOM_WINDOW, 32, 1, &ownerWindow);
-    } else {
-        xcb_delete_property(connection, self, XCB_ATOM_WM_TRANSIENT_FOR);
+    QWidget *main = m_windows.MainWindow();
+    xcb_window_t owner = XCB_WINDOW_NONE;
+    if (main && main->isVisible() && main->windowHandle()) {
+        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+        owner = m_blocked && !main->isMinimized() ? xcb_window_t(main->windowHandle()->winId())
+                : screen                          ? screen->root
+                                                  : XCB_WINDOW_NONE;
     }
+    const auto self = xcb_window_t(windowHandle()->winId());
+    if (self == m_ownedWindow && owner == m_owner)
+        return;
+    if (owner != XCB_WINDOW_NONE)
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
+                            XCB_ATOM_WINDOW, 32, 1, &owner);
+    else
+        xcb_delete_property(connection, self, XCB_ATOM_WM_TRANSIENT_FOR);
     xcb_flush(connection);
+    m_ownedWindow = self;
+    m_owner = owner;
 #endif
 }
 
@@ -939,18 +958,15 @@ void CReminderDlg::ToggleTopmost()
 {
     m_topmost = !m_topmost;
     m_caption.SetTopmost(m_topmost);
-    const QRect geometry = this->geometry();
-    const bool visible = isVisible();
-    setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowFlag(Qt::WindowStaysOnTopHint, m_topmost); // hides the window
-    setGeometry(geometry);
-    if (visible)
-        show();
-    // Showing it again took its owner from it.
-    if (m_aboveFullScreen) {
-        if (QWidget *main = m_windows.MainWindow())
-            SetFullScreenOwner(main);
-    }
+    // Told to the window manager on the window that is up: setting the widget's flag would make
+    // the window anew, hidden for a moment and shown without its place over the main window.
+    Qt::WindowFlags flags = windowFlags();
+    flags.setFlag(Qt::WindowStaysOnTopHint, m_topmost);
+    overrideWindowFlags(flags);
+    if (QWindow *window = windowHandle())
+        window->setFlags(flags);
+    if (m_topmost)
+        raise();
     update();
 }
 
@@ -1267,8 +1283,13 @@ void CReminderDlg::mouseDoubleClickEvent(QMouseEvent *event)
 {
     m_movePending = false;
     if (event->button() == Qt::LeftButton &&
-        m_caption.HitTest(event->position().toPoint(), size()) == HitCaption)
+        m_caption.HitTest(event->position().toPoint(), size()) == HitCaption) {
         RunCommand(ReminderCmd::Collapse);
+        return;
+    }
+    // Elsewhere the second click of a double click is a click of its own: a caption button
+    // clicked twice in quick succession acts twice, as any button does.
+    mousePressEvent(event);
 }
 
 bool CReminderDlg::event(QEvent *event)

@@ -72,9 +72,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void StopSound();
     void ToggleCollapse();
     void ToggleTopmost();
-    // The main window fills the screen (null: no longer): a window on top goes with it, as the
-    // window manager keeps only a full-screen window's own windows above it.
-    void KeepAbove(QWidget *fullScreenWindow);
+    // The main window was shown, hidden, minimised or restored: the window stays above it (its
+    // owner follows).
+    void KeepAbove();
     // Runs a caption-menu or caption-button command.
     void RunCommand(int command);
 
@@ -132,8 +132,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void CloseAndActivateNext(bool activate);
     void SetWholeEnabled(bool enabled);
     void SetBlocked(bool blocked);
-    // Makes the window the full-screen main window's own (null: a window of its own again).
-    void SetFullScreenOwner(QWidget *owner);
+    // Tells the window manager whose window this is, so that it keeps the window above the
+    // program's main window.
+    void UpdateOwner();
     void SetCommandsEnabled(bool enabled);
     std::unique_ptr<CItemRef> LoadHolder(bool forEditor, bool &newException, HRESULT &hr);
     void PaintFrame(QPainter &painter);
@@ -152,8 +153,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     QString m_bandText;
     QIcon m_smallIcon;
     bool m_topmost = false;
-    // Shown as the full-screen main window's own, which the window manager keeps above it.
-    bool m_aboveFullScreen = false;
+    // The owner last told for the platform window of that id.
+    quint32 m_ownedWindow = 0;
+    quint32 m_owner = 0;
     bool m_soundPlaying = false;
     bool m_closing = false;
     // It closes on an answer (or the item went): no window of it comes back in its place.

@@ -112,6 +112,10 @@ bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
 {
     // Only the main window is watched; it may be on its way out here (its hide on deletion).
     const QEvent::Type type = event->type();
+    // Shown, the main window comes onto the screen once this returns: the reminders are the
+    // program's own before it does, so that the window manager puts it under them.
+    if (type == QEvent::Show && watched == MainWindow())
+        FollowMainWindow();
     if ((type == QEvent::WindowStateChange || type == QEvent::Show || type == QEvent::Hide) &&
         !m_followPending) {
         // Once the change is done and the window shows as it now is.
@@ -124,10 +128,8 @@ bool CReminderWindows::eventFilter(QObject *watched, QEvent *event)
 void CReminderWindows::FollowMainWindow()
 {
     m_followPending = false;
-    QWidget *main = MainWindow();
-    QWidget *fullScreen = main && main->isVisible() && main->isFullScreen() ? main : nullptr;
     for (IReminderWindow *w : GetWindows())
-        static_cast<CReminderDlg *>(w)->KeepAbove(fullScreen);
+        static_cast<CReminderDlg *>(w)->KeepAbove();
 }
 
 namespace {

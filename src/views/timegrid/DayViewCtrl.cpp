@@ -334,19 +334,7 @@ QString CDayViewCtrl::GetCaption() const
     const CDateTime last = m_grid.GetDayDate((m_grid.ColumnCount() - 1) * m_grid.RowsPerDay()).DatePart();
     if (m_grid.ColumnCount() == 1)
         return FormatLongDate(first);
-    const LocaleDateData &data = GetLocaleDateData();
-    if (first.GetYear() != last.GetYear()) {
-        const QString from = FormatDatePicture(first, data.longDatePicture, data);
-        const QString to = FormatDatePicture(last, data.longDatePicture, data);
-        if (!from.isEmpty() && !to.isEmpty())
-            return from + QStringLiteral(" - ") + to;
-        return FormatDateTime(first, QStringLiteral("%B %#d, %Y")) +
-               FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
-    }
-    if (data.longDateOrder == 1)
-        return FormatDayMonth(first, true) + QStringLiteral(" - ") + FormatDayMonth(last, true);
-    return FormatDateTime(first, QStringLiteral("%B %#d")) +
-           FormatDateTime(last, QStringLiteral(" - %B %#d, %Y"));
+    return FormatDayRange(first, last, false);
 }
 
 // ---- Entries ----

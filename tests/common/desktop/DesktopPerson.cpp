@@ -714,12 +714,12 @@ double DesktopPerson::SeenShare(QWidget *window)
 {
     if (!window || !WaitShown(window))
         return 0.0;
-    window = window->window();
     // The screen first: the wait before it lets the window draw what changed (its activation).
     const QImage screen = Screen();
     const QImage drawn = window->grab().toImage().convertToFormat(QImage::Format_RGB32);
     const qreal ratio = screen.devicePixelRatio();
-    const QRect area(window->geometry().topLeft() * ratio, window->geometry().size() * ratio);
+    const QRect place(window->mapToGlobal(QPoint(0, 0)), window->size());
+    const QRect area(place.topLeft() * ratio, place.size() * ratio);
     const QImage shown = screen.copy(area).convertToFormat(QImage::Format_RGB32);
     if (shown.size() != drawn.size() || drawn.isNull())
         return 0.0;
@@ -766,7 +766,8 @@ void DesktopPerson::ChooseFromMenu(const QString &text)
     menu->close();
 }
 
-void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &entries)
+void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &entries,
+                                const std::function<void(QMenu &)> &opened)
 {
     qsizetype next = 0;
     QSet<QMenu *> chosen; // the menus an entry was clicked in (a submenu opens over its menu)
@@ -779,6 +780,8 @@ void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &e
         if (!menu || !menu->isVisible() || chosen.contains(menu))
             return;
         chosen.insert(menu);
+        if (opened)
+            opened(*menu);
         ChooseFromMenu(entries[next++]);
     };
     QTimer::singleShot(25, &looks, look);

@@ -12,6 +12,7 @@
 #include <vector>
 
 class QAbstractButton;
+class QMenu;
 class QWidget;
 
 class DesktopPerson
@@ -88,8 +89,9 @@ class DesktopPerson
     // context menu; the entries named are clicked in turn (a submenu's name, then its entry).
     // The entries are chosen from inside the menu, so a menu that runs its own loop is chosen
     // from as one that only pops up; fails the test when no menu opens or an entry is missing
-    // or grey.
-    static void ContextMenu(QWidget *widget, QPoint at, const QStringList &entries);
+    // or grey. `opened`, when given, looks at each menu as it opens, before its entry is chosen.
+    static void ContextMenu(QWidget *widget, QPoint at, const QStringList &entries,
+                            const std::function<void(QMenu &)> &opened = {});
     // The text a box shows (its message), or the window's title for a dialog.
     static QString TextOf(QWidget &window);
     // Runs `act` and answers each box that comes up meanwhile with its button `answer`; the
@@ -117,7 +119,8 @@ class DesktopPerson
     static QImage Shot(QWidget *widget, const QString &name = QString());
 
     // How much of `window` a person sees: the share of its pixels that the screen shows as the
-    // window draws them (1 in full sight, near 0 when another window covers it).
+    // window draws them (1 in full sight, near 0 when another window covers it). Given a widget
+    // inside a window, its own area: below 1 too when the screen still shows what it drew before.
     static double SeenShare(QWidget *window);
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.

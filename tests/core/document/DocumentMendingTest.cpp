@@ -8,6 +8,7 @@
 // records kept for what is lost.
 #include "core/document/DocumentTestSupport.h"
 
+#include "common/DamageTable.h"
 #include "common/DataFileMap.h"
 #include "common/LargeCalendar.h"
 #include "core/items/RecurrenceBits.h"
@@ -24,39 +25,10 @@ using namespace DataFileLayout;
 
 namespace {
 
-// Each item by record id, as its record reads back (written again: every stored field).
-using Snapshot = std::map<std::uint32_t, QByteArray>;
-
-template <class Item> QByteArray RecordOf(const Item &item)
-{
-    CMemoryStream stream;
-    item.Write(stream);
-    return QByteArray(reinterpret_cast<const char *>(stream.GetBuffer()), qsizetype(stream.GetPosition()));
-}
-
-// What a reader of the file finds.
-Snapshot ReadItems(const QString &path, const QString &password = QString())
-{
-    Snapshot items;
-    CDataFile file;
-    if (file.Open(path, true) != S_OK || file.Validate() != S_OK)
-        return items;
-    if (file.GetPasswordState() == CDataFile::PasswordRequired && file.CheckPassword(password) != S_OK)
-        return items;
-    file.EnumEvents([&](std::uint32_t id) {
-        CEventItem event(id);
-        if (file.LoadEvent(event) == S_OK)
-            items[id] = RecordOf(event);
-        return S_OK;
-    });
-    file.EnumTasks([&](std::uint32_t id) {
-        CTaskItem task(id);
-        if (file.LoadTask(task) == S_OK)
-            items[id] = RecordOf(task);
-        return S_OK;
-    });
-    return items;
-}
+using damage_table::ReadItems;
+using damage_table::RecordOf;
+using damage_table::Snapshot;
+using damage_table::WriteBytes;
 
 // The ids whose records differ between two snapshots (or that one of them lacks), for a message.
 std::string Differing(const Snapshot &a, const Snapshot &b)
@@ -74,13 +46,6 @@ std::string Differing(const Snapshot &a, const Snapshot &b)
 }
 
 #define EXPECT_SAME_ITEMS(a, b) EXPECT_TRUE((a) == (b)) << "differing items:" << Differing((a), (b))
-
-void WriteBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    ASSERT_EQ(file.write(bytes), bytes.size());
-}
 
 QByteArray With32(QByteArray bytes, std::uint32_t at, std::uint32_t value)
 {

@@ -2,6 +2,7 @@
 // mini-calendar font of the printing settings: each style is printed to PDF over a real data
 // file and the calendars' day numbers are read back with their boxes.
 #include "common/FakeMessagePort.h"
+#include "RangePrinting.h"
 #include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
@@ -142,26 +143,10 @@ class MiniCalendarFontPrintTest : public ::testing::Test
     // is rendered under `render`.
     QString Print(int style, const QString &render)
     {
-        CDocumentItemPort port(m_doc);
-        CPrintRun run(&port, nullptr);
-        PrintRequest request;
-        request.style = style;
-        request.rangeStart = CDateTime(2026, 6, 10);
-        request.rangeEnd = CDateTime(2026, 6, 10);
-        request.flags = PrintRequest::FlagDateRange;
-        QString error, warning;
-        EXPECT_TRUE(run.Prepare(request, nullptr, error)) << error.toStdString();
-        run.LoadPageSetup(&m_doc.GetDataFile(), false, {}, warning);
-        if (!run.Pages())
-            return {};
         const QString pdf = m_dir.filePath(render + QStringLiteral(".pdf"));
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        printer.setPageSize(QPageSize(QPageSize::A4));
-        CPrintJob job(printer, *run.Pages(), run.HeaderFooter());
-        EXPECT_EQ(job.Run(), CPrintJob::Result::Printed);
+        if (!range_printing::PrintToPdf(m_doc, style, CDateTime(2026, 6, 10), CDateTime(2026, 6, 10), pdf,
+                                        range_printing::Paper::A4))
+            return {};
         PdfPages::RenderFirstPage(pdf, render);
         return pdf;
     }

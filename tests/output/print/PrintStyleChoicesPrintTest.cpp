@@ -1,6 +1,7 @@
 // The calendar styles' choices made in the print style options dialog reach the printed pages:
 // the options are chosen in the dialog over a real data file and the style is printed to PDF.
 #include "common/FakeMessagePort.h"
+#include "RangePrinting.h"
 #include "common/PdfPages.h"
 #include "common/QtPrinters.h"
 #include "common/TempProfile.h"
@@ -54,25 +55,9 @@ class StyleChoicesPrintTest : public ::testing::Test
     // form feeds; renders the first page under `render`.
     QString Print(int style, const CDateTime &first, int days, const QString &render)
     {
-        CDocumentItemPort port(m_doc);
-        CPrintRun run(&port, nullptr);
-        PrintRequest request;
-        request.style = style;
-        request.rangeStart = first;
-        request.rangeEnd = CDateTime(first.Value() + days - 1);
-        request.flags = PrintRequest::FlagDateRange;
-        QString error, warning;
-        EXPECT_TRUE(run.Prepare(request, nullptr, error)) << error.toStdString();
-        run.LoadPageSetup(&m_doc.GetDataFile(), false, {}, warning);
-        if (!run.Pages())
-            return {};
         const QString pdf = m_dir.filePath(render + QStringLiteral(".pdf"));
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        CPrintJob job(printer, *run.Pages(), run.HeaderFooter());
-        EXPECT_EQ(job.Run(), CPrintJob::Result::Printed);
+        if (!range_printing::PrintToPdf(m_doc, style, first, CDateTime(first.Value() + days - 1), pdf))
+            return {};
         PdfPages::RenderFirstPage(pdf, render);
         return PdfPages::Text(pdf, false);
     }

@@ -3,6 +3,7 @@
 // month-day locales, with and without the mini calendars, upright and sideways. Each week is
 // printed to PDF over a real data file and its heading's words read back with their boxes.
 #include "common/FakeMessagePort.h"
+#include "RangePrinting.h"
 #include "common/PdfPages.h"
 #include "common/TempProfile.h"
 #include "containers/base/DocumentItemPort.h"
@@ -54,27 +55,9 @@ class WeekHeadingPrintTest : public ::testing::Test
     // Prints the Week page of `day` and returns the words of its first page.
     std::vector<PdfPages::Word> PrintWeek(const CDateTime &day, const QString &render)
     {
-        CDocumentItemPort port(m_doc);
-        CPrintRun run(&port, nullptr);
-        PrintRequest request;
-        request.style = 259;
-        request.rangeStart = day;
-        request.rangeEnd = day;
-        request.flags = PrintRequest::FlagDateRange;
-        QString error, warning;
-        EXPECT_TRUE(run.Prepare(request, nullptr, error)) << error.toStdString();
-        run.LoadPageSetup(&m_doc.GetDataFile(), false, {}, warning);
-        if (!run.Pages())
-            return {};
         const QString pdf = m_dir.filePath(render + QStringLiteral(".pdf"));
-        QPrinter printer;
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(pdf);
-        printer.setResolution(150);
-        CPrintJob::ApplyPaperSettings(printer, run.Paper(), run.Orientation());
-        CPrintJob job(printer, *run.Pages(), run.HeaderFooter());
-        job.SetMargins(run.Margins());
-        EXPECT_EQ(job.Run(), CPrintJob::Result::Printed);
+        if (!range_printing::PrintToPdf(m_doc, 259, day, day, pdf, range_printing::Paper::PageSetup))
+            return {};
         PdfPages::RenderFirstPage(pdf, render);
         std::vector<PdfPages::Word> words;
         for (const PdfPages::Word &w : PdfPages::Words(pdf))

@@ -10,6 +10,7 @@
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
 #include "shell/app/CalendarApp.h"
+#include "shell/app/KeyboardState.h"
 #include "shell/app/FirstRunDefaults.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/sound/FakeSoundOutput.h"
@@ -52,6 +53,8 @@ class AppStartFixture : public testing::Test
             QStringLiteral("app-start-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_starts));
         if (!m_realBoxes)
             m_app->UseMessagePort(&m_messages);
+        if (m_keyboard)
+            m_app->UseKeyboardState(m_keyboard);
         ASSERT_TRUE(m_app->InitInstance(arguments));
         QCoreApplication::processEvents();
     }
@@ -68,6 +71,8 @@ class AppStartFixture : public testing::Test
 
     // The desktop tests show the program's own boxes and answer them through their buttons.
     bool m_realBoxes = false;
+    // The keys held at start, in place of the window system's keyboard; null: the system's.
+    const IKeyboardState *m_keyboard = nullptr;
     TempProfile m_profile;
     QTemporaryDir m_dir;
     FakeMessagePort m_messages;

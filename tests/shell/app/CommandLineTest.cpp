@@ -23,7 +23,10 @@ TEST(CommandLineTest, SwitchTable)
         {{"--Quit"}, Switch::Quit, ""},
         {{"/uninstall"}, Switch::Uninstall, ""},
         {{"-nohide"}, Switch::NoHide, ""},
-        {{"/quit", "extra"}, Switch::None, QDir::current().absoluteFilePath("extra")}, // not alone
+        {{"/quit", "extra"}, Switch::None, ""}, // not alone: ignored, and it takes no file
+        {{"extra", "-QUIT"}, Switch::None, ""},
+        {{"-uninstall", "extra"}, Switch::None, ""},
+        {{"-nohide", "extra"}, Switch::None, QDir::current().absoluteFilePath("extra")},
         {{"-quit", "-nohide"}, Switch::None, ""},
         {{"quit"}, Switch::None, QDir::current().absoluteFilePath("quit")}, // no prefix: a file
         {{"/home/a/quit"}, Switch::None, "/home/a/quit"},                   // a path, not "/quit"

@@ -17,6 +17,7 @@
 #include "core/items/TaskItem.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/reminders/ReminderDlg.h"
+#include "shell/reminders/ReminderPlacement.h"
 #include "shell/reminders/ReminderWindows.h"
 #include "toolkit/navigator/DateNavigatorBar.h"
 #include "toolkit/navigator/DateNavigatorWnd.h"
@@ -46,6 +47,9 @@ class DesktopProgramFixture : public AppStartFixture
         AppStartFixture::SetUp();
         m_realBoxes = true;
         SetClock(CDateTime(2024, 3, 12, 8, 0, 0));
+        // The reminders of a program that starts cascade from the first place, not from where
+        // an earlier test's program left off (over the TaskPad, by then).
+        CReminderPlacement::Shared().Reset();
     }
     void TearDown() override
     {
@@ -204,23 +208,7 @@ class DesktopProgramFixture : public AppStartFixture
         CTaskPad *pad = Area()->TaskPad();
         pad->Refresh(true);
         DesktopPerson::Settle(100);
-        CTaskPadCtrl &list = pad->Ctrl();
-        QWidget *window = pad->Window();
-        for (int turn = 0; turn < 40; ++turn) {
-            int row = -1;
-            for (int i = 0; i < list.GetEntryCount() && row < 0; ++i)
-                if (list.GetEntry(i)->GetSubject() == subject)
-                    row = i;
-            if (row < 0)
-                return QPoint(-1, -1);
-            // A row wider than the pad is clicked on the part that shows.
-            const QRect r = list.GetEntryRect(row);
-            if (r.top() >= 0 && r.bottom() < window->height())
-                return r.intersected(window->rect()).center();
-            // Wheel up (4) while the row is above what shows, down (5) while below.
-            DesktopPerson::Click(window, window->rect().center(), r.top() < 0 ? 4 : 5);
-        }
-        return QPoint(-1, -1);
+        return RowInSight(pad->Ctrl(), pad->Window(), subject);
     }
     // The Month view on `day`, and a click on the day's number opens the Zoom Day list.
     CDayZoomList *OpenZoom(int monthCommand, const CDateTime &day)
@@ -273,6 +261,26 @@ class DesktopProgramFixture : public AppStartFixture
         ASSERT_NE(action, nullptr);
         ASSERT_TRUE(action->isEnabled()) << action->text().toStdString();
         DesktopPerson::Click(menu, menu->actionGeometry(action).center());
+    }
+    // Where the row of the subject is in the list's window, once it shows there; (-1, -1) when
+    // the list has none. A row out of sight is brought into it as a person does, with the mouse
+    // wheel over the list; a row wider than the window is taken on the part that shows.
+    static QPoint RowInSight(CCalendarViewCtrl &list, QWidget *window, const QString &subject)
+    {
+        for (int turn = 0; turn < 40; ++turn) {
+            int row = -1;
+            for (int i = 0; i < list.GetEntryCount() && row < 0; ++i)
+                if (list.GetEntry(i)->GetSubject() == subject)
+                    row = i;
+            if (row < 0)
+                return QPoint(-1, -1);
+            const QRect r = list.GetEntryRect(row);
+            if (r.top() >= 0 && r.bottom() < window->height())
+                return r.intersected(window->rect()).center();
+            // Wheel up (4) while the row is above what shows, down (5) while below.
+            DesktopPerson::Click(window, window->rect().center(), r.top() < 0 ? 4 : 5);
+        }
+        return QPoint(-1, -1);
     }
     // A right click on the tray icon opens its menu; the entries named are clicked in turn (a
     // submenu's name, then its entry).

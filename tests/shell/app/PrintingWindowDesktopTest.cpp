@@ -2,9 +2,8 @@
 // each way there is: its Cancel button, Escape and the window manager's close box (Alt+F4).
 // Each stops the job at the page being printed and leaves the file as it was; until the job
 // has ended the main window takes no input, and after it the window is at hand again.
-#include "AppStartFixture.h"
+#include "DesktopAppFixture.h"
 
-#include "common/desktop/DesktopPerson.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintingDialog.h"
@@ -23,22 +22,20 @@
 
 namespace {
 
-class PrintingWindowDesktopTest : public AppStartFixture
+class PrintingWindowDesktopTest : public DesktopAppFixture
 {
   protected:
     void SetUp() override
     {
-        AppStartFixture::SetUp();
-        m_realBoxes = true;
-        Start({QStringLiteral("-nohide")});
-        ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
-        DesktopPerson::Activate(Window());
+        DesktopAppFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewMonth));
     }
     void TearDown() override
     {
         CPrintJobRunner::SetDialogRunner({});
-        AppStartFixture::TearDown();
+        DesktopAppFixture::TearDown();
     }
 
     static CPrintingDialog *PrintingWindow()

@@ -27,6 +27,7 @@ class ProgramProcessTest : public ProgramHomeFixture
         auto *p = new QProcess;
         p->setProcessEnvironment(m_env);
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        p->setWorkingDirectory(Home());
         p->start(TESSIVO_PROGRAM, args);
         EXPECT_TRUE(p->waitForStarted(10000));
         m_started.push_back(p);
@@ -120,6 +121,12 @@ TEST_F(ProgramProcessTest, ASecondCopyHandsItsFileToTheFirst)
     QProcess *first = Start({});
     ASSERT_TRUE(WaitFor([&] { return Listening(); }));
     EXPECT_EQ(Run({other}), 0);
+    // A switch that ends the program takes no file: "extra" in the folder it was started in is
+    // not opened, whether the switch stands before or after it.
+    ASSERT_EQ(CDataFile().Create(Home() + "/extra", "Extra", ""), S_OK);
+    EXPECT_EQ(Run({"-quit", "extra"}), 0);
+    EXPECT_EQ(Run({"extra", "-uninstall"}), 0);
+    EXPECT_FALSE(Ended(first));
     EXPECT_EQ(Run({"-quit"}), 0);
     ASSERT_TRUE(first->waitForFinished(30000));
     QSettings settings(SettingsFile(), QSettings::IniFormat);

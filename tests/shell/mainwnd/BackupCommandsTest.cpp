@@ -377,7 +377,7 @@ TEST_F(BackupCommandsTest, ArchiveOldItemsAndOpenTheArchiveReadOnly)
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
     EXPECT_EQ(Subjects(), (QStringList{"Dentist", "Team meeting"}));
 
-    Window()->FileCommands().OpenDataFile(archive, true);
+    Window()->FileCommands().OpenDataFile(archive, true, true);
     ASSERT_TRUE(m_doc.IsOpen());
     EXPECT_TRUE(m_doc.IsReadOnly());
     EXPECT_EQ(Subjects(), QStringList{"Spring party"});
@@ -388,7 +388,7 @@ TEST_F(BackupCommandsTest, ArchiveOldItemsAndOpenTheArchiveReadOnly)
 TEST_F(BackupCommandsTest, AReadOnlyFileCannotBeBackedUpArchivedOrRestoredOnto)
 {
     m_doc.CloseCalendarFile();
-    Window()->FileCommands().OpenDataFile(m_path, true);
+    Window()->FileCommands().OpenDataFile(m_path, true, true);
     ASSERT_TRUE(m_doc.IsReadOnly());
     int dialogs = 0;
     Commands().SetDialogRunner([&](QDialog &) {
@@ -570,7 +570,7 @@ TEST_F(BackupCommandsTest, ACancelledBackupPasswordLeavesNoWizardAndChangesNothi
         ASSERT_TRUE(check.GetStorageFile().NeedsKey());
     }
     // The person goes back to the everyday calendar.
-    ASSERT_EQ(Window()->FileCommands().OpenDataFile(m_path, false), S_OK);
+    ASSERT_EQ(Window()->FileCommands().OpenDataFile(m_path, false, false), S_OK);
     ASSERT_EQ(m_doc.GetDataFile().GetPath(), m_path);
     Commands().SetDialogRunner({}); // the real modal runs from here on
 

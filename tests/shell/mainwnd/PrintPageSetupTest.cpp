@@ -9,8 +9,11 @@
 #include "core/lists/LogFont.h"
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
+#include "output/print/PrintPageView.h"
+#include "output/print/PrintPreviewView.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/app/FirstRunDefaults.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "shell/mainwnd/ShellCommands.h"
 
 #include <QComboBox>
@@ -345,5 +348,79 @@ TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePage)
         EXPECT_NEAR(after.left() - before.left(), typed[0] - 25.0, 1.5);
         EXPECT_NEAR(after.top() - before.top(), typed[1] - 25.0, 1.5);
     }
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
+namespace {
+// The box round what is drawn on the shown page, as fractions of the page's width and height.
+QRectF InkOfShownPage(CPrintPreviewView &view)
+{
+    CPrintPageView &pages = *view.Pages();
+    const QRect page = pages.PageRect(pages.CurrentPage());
+    const QImage shown = pages.viewport()->grab().toImage().copy(page);
+    int left = shown.width(), top = shown.height(), right = -1, bottom = -1;
+    // Inside the page's edge, which the view draws round it.
+    for (int y = 2; y < shown.height() - 2; ++y)
+        for (int x = 2; x < shown.width() - 2; ++x)
+            if (qGray(shown.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return QRectF(double(left) / shown.width(), double(top) / shown.height(),
+                  double(right - left) / shown.width(), double(bottom - top) / shown.height());
+}
+} // namespace
+
+// The print dialog's Preview shows the page as Print would print it: with the margins typed under
+// Properties, which a preview started later without them no longer takes.
+TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePreview)
+{
+    const double typed[4] = {60.0, 50.0, 25.0, 25.0};
+    const auto preview = [&](bool wide) {
+        bool typedThem = false;
+        CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+            dialog.SelectStyle(259);
+            dialog.SetRange(m_today, m_today);
+            if (wide)
+                typedThem = WithModal<QPageSetupDialog>([&] { dialog.PropertiesButton()->click(); },
+                                                        [&](QPageSetupDialog &setup) {
+                                                            TypeMargins(setup, typed);
+                                                            setup.accept();
+                                                        });
+            dialog.PreviewButton()->click();
+            return dialog.result() == QDialog::Accepted;
+        });
+        EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        EXPECT_EQ(typedThem, wide);
+        for (int i = 0; i < 5 && !Window()->PreviewMode().IsActive(); ++i)
+            QApplication::processEvents();
+        CPrintPreviewView *view = Window()->PreviewMode().View();
+        if (!view)
+            return QRectF();
+        const QRectF ink = InkOfShownPage(*view);
+        EXPECT_TRUE(Window()->grab().toImage().save(
+            PdfPages::RenderFolder() +
+            QStringLiteral("/preview_margins_%1.png").arg(wide ? "typed" : "own")));
+        Window()->PreviewMode().End();
+        return ink;
+    };
+    const QRectF own = preview(false), wide = preview(true);
+    ASSERT_FALSE(own.isNull() || wide.isNull());
+    // Letter or A4 paper: 35 mm more at the left is about a sixth of the width, 25 mm at the top
+    // about a tenth of the height.
+    EXPECT_GT(wide.left() - own.left(), 0.12) << own.left() << " then " << wide.left();
+    EXPECT_GT(wide.top() - own.top(), 0.06) << own.top() << " then " << wide.top();
+    // A preview from the toolbar afterwards takes the style's margins again.
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
+    for (int i = 0; i < 5 && !Window()->PreviewMode().IsActive(); ++i)
+        QApplication::processEvents();
+    ASSERT_NE(Window()->PreviewMode().View(), nullptr);
+    const QRectF again = InkOfShownPage(*Window()->PreviewMode().View());
+    Window()->PreviewMode().End();
+    EXPECT_NEAR(again.left(), own.left(), 0.02);
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
 }

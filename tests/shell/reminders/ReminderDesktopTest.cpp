@@ -1,15 +1,21 @@
 // Reminder windows of the real program on a desktop with a window manager and a tray: greyed
 // under another window's box and answering again after it, in sight over a main window that
 // fills the screen, their caption as a person sees it (active or not, a task's mark, right to
-// left), and back at their places at once when an open is refused.
+// left), back at their places at once when an open is refused, and as they draw on the screen
+// after their pop-up and a dialog over them.
 #include "shell/app/DesktopProgramFixture.h"
 
+#include "common/desktop/WindowStacking.h"
 #include "core/items/ItemTestUtil.h"
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/ShellCommands.h"
+#include "shell/reminders/ReminderCaption.h"
 #include "shell/reminders/ReminderTextField.h"
 #include "toolkit/controls/FlatButton.h"
+#include "toolkit/controls/LinkButton.h"
 
+#include <QClipboard>
 #include <QTemporaryDir>
 
 namespace {
@@ -137,7 +143,7 @@ TEST_F(ReminderDesktopTest, RemindersShowOverTheMainWindowInFullScreen)
         DesktopPerson::Key(QStringLiteral("F11"));
         ASSERT_TRUE(WaitUntil([&] { return !Window()->isFullScreen(); }));
         DesktopPerson::Settle(300);
-        // The main window has the focus again, and may cover a reminder that is not on top.
+        // The main window has the focus again; each reminder is in sight over it and answers.
         for (QPointer<CReminderDlg> w : {before, window}) {
             if (!w)
                 continue;
@@ -262,4 +268,108 @@ TEST_F(ReminderDesktopTest, ARefusedOpenBringsTheRemindersBackAtOnceWhereTheyWer
     ExpectAnswers(back);
 }
 
+// After a warning about the span, the person types again at once, without a click: the keys go
+// to the snooze field with its text chosen, and Snooze takes the new span. Each warning the
+// window raises over its snooze field in turn: a span that is no duration, one too long, one
+// that would come back too close to the start.
+TEST_F(ReminderDesktopTest, AfterASnoozeWarningTheKeysGoBackToTheSnoozeField)
+{
+    StartProgram(true);
+    QPointer<CReminderDlg> window = ShowReminder(QStringLiteral("Snoozed after warnings"));
+    ASSERT_TRUE(window);
+    DesktopPerson::Activate(window);
+    auto warned = [&](const char *warning) {
+        Answer([&] { DesktopPerson::Click(window->SnoozeButton()); },
+               {{QString::fromLatin1(warning), {}, {}, QStringLiteral("key:Return")}});
+        ASSERT_TRUE(window && window->isVisible());
+    };
+    TypeSnooze(window, QStringLiteral("zzz"));
+    warned("not valid");
+    DesktopPerson::Type(QStringLiteral("400 days"));
+    warned("shorter duration");
+    DesktopPerson::Type(QStringLiteral("10 minutes"));
+    DesktopPerson::Click(window->BeforeStartBox());
+    ASSERT_TRUE(WaitUntil([&] { return window->BeforeStartBox()->IsChecked(); }));
+    TypeSnooze(window, QStringLiteral("10 minutes"));
+    warned("before start");
+    DesktopPerson::Type(QStringLiteral("5 minutes"));
+    DesktopPerson::Click(window->SnoozeButton());
+    EXPECT_TRUE(Gone(window)) << "the snooze did not take the span typed after the warning";
+}
+
 } // namespace
+
+// A reminder as a person clicks it and sees it: its caption buttons clicked twice in quick
+// succession act twice; and, read from the screen's pixels against what the window and its
+// pop-up draw, with the main window normal and full screen, a right click in its body opens a
+// pop-up that shows and takes the click on its entry (used twice: Select All, then Copy); under
+// Options the greyed reminder lies under the dialog, and after OK it shows again in full and
+// answers.
+TEST_F(ReminderDesktopTest, ItsButtonsTakeQuickClicksAndItsPopUpAndItAfterOptionsShowAsTheyDraw)
+{
+    StartProgram(true);
+    SetClock(At(2024, 3, 12, 8, 0));
+    const QString notes = QStringLiteral("Bring the signed lease");
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Pop-up and Options"));
+    event.SetNotes(notes);
+    event.SetStart(At(2024, 3, 12, 9, 0));
+    event.SetDuration(CDateSpan(0, 1, 0, 0));
+    event.SetReminder(true, CDateSpan(0, 0, 15, 0));
+    ASSERT_EQ(Doc().StoreEvent(event, true), S_OK);
+    SetClock(At(2024, 3, 12, 8, 50));
+    Due();
+    QPointer<CReminderDlg> window = Reminder(event.GetSubject());
+    ASSERT_TRUE(window);
+    // The second click of a double click on a caption button is a click of its own.
+    DesktopPerson::Activate(window);
+    for (const int hit : {HitAlwaysOnTop, HitCollapse}) {
+        const QRect button = window->Caption().ButtonRect(hit, window->width());
+        const QPoint at = DesktopPerson::OnScreen(window, button.center());
+        const bool pinned = window->IsTopmost(), collapsed = window->IsCollapsed();
+        DesktopPerson::Xdo({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                            QStringLiteral("click"), QStringLiteral("--repeat"), QStringLiteral("2"),
+                            QStringLiteral("--delay"), QStringLiteral("80"), QStringLiteral("1")});
+        DesktopPerson::Settle(300);
+        EXPECT_TRUE(window->IsTopmost() == pinned && window->IsCollapsed() == collapsed)
+            << "caption button " << hit << " took one of two quick clicks";
+    }
+    for (const bool fullScreen : {false, true}) {
+        SCOPED_TRACE(fullScreen ? "full screen" : "normal");
+        if (fullScreen) {
+            DesktopPerson::Activate(Window());
+            DesktopPerson::Key(QStringLiteral("F11"));
+            ASSERT_TRUE(WaitUntil([&] { return Window()->isFullScreen(); }, 10000));
+        }
+        CReminderTextField *field = window->NotesField();
+        field->moveCursor(QTextCursor::Start);
+        QApplication::clipboard()->clear();
+        for (const char *entry : {"Select All", "Copy"})
+            DesktopPerson::ContextMenu(
+                field, field->rect().center(), {QString::fromLatin1(entry)}, [&](QMenu &menu) {
+                    EXPECT_GT(DesktopPerson::SeenShare(&menu), 0.95) << "the pop-up before " << entry;
+                });
+        EXPECT_EQ(field->textCursor().selectedText(), notes);
+        EXPECT_TRUE(WaitUntil([&] { return QApplication::clipboard()->text() == notes; }));
+
+        Step options{QStringLiteral("COptionsDlg"), {}, {}, QStringLiteral("OK")};
+        options.meanwhile = [&](QWidget &dialog) {
+            EXPECT_FALSE(window->AcceptButton()->isEnabled()) << "not greyed under the dialog";
+            EXPECT_TRUE(WaitUntil([&] { return WindowStacking::Above(&dialog, window); }, 10000))
+                << "the dialog under the greyed reminder: "
+                << WindowStacking::Describe({Window(), window.data(), &dialog}).toStdString();
+        };
+        Answer(
+            [this] {
+                DesktopPerson::Activate(Window());
+                Window()->RunCommand(ShellCmd::Options);
+            },
+            {options});
+        ASSERT_TRUE(window);
+        EXPECT_TRUE(WaitUntil([&] { return window->AcceptButton()->isEnabled(); }));
+        EXPECT_GT(DesktopPerson::SeenShare(window), 0.95) << "the reminder after OK";
+        DesktopPerson::Shot(window, fullScreen ? QStringLiteral("reminder-after-options-full-screen")
+                                               : QStringLiteral("reminder-after-options"));
+    }
+    ExpectAnswers(window);
+}

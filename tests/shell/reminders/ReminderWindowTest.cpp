@@ -199,6 +199,18 @@ class ReminderWindowTest : public ::testing::Test
         emit window->SnoozeCombo()->lineEdit()->textEdited(text);
     }
     CReminderDlg *Window(std::uint32_t id) const { return m_windows.FindWindow(0, id); }
+    // Stores the event with a reminder half an hour before its start at 9:00 and lets the clock
+    // reach 8:45, when its reminder window is up.
+    CReminderDlg *ComeDue(CEventItem &event)
+    {
+        event.SetStart(At(2024, 3, 12, 9, 0));
+        event.SetDuration(Hours(1));
+        event.SetReminder(true, Minutes(30));
+        EXPECT_EQ(m_doc.StoreEvent(event, true), S_OK);
+        SetClock(At(2024, 3, 12, 8, 45));
+        Tick();
+        return Window(event.GetRecordId());
+    }
 
     TempProfile m_profile;
     FakeMessagePort m_messages;
@@ -648,13 +660,7 @@ TEST_F(ReminderWindowTest, CaptionMenuCollapseTopmostAndSound)
     CEventItem event;
     event.SetSubject(QStringLiteral("Pick up the kids"));
     event.SetItemTypeName(type->GetName());
-    event.SetStart(At(2024, 3, 12, 9, 0));
-    event.SetDuration(Hours(1));
-    event.SetReminder(true, Minutes(30));
-    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
-    SetClock(At(2024, 3, 12, 8, 45));
-    Tick();
-    CReminderDlg *window = Window(event.GetRecordId());
+    CReminderDlg *window = ComeDue(event);
     ASSERT_TRUE(window);
     EXPECT_EQ(m_sound.calls.count(QStringLiteral("beep")), 1);
     EXPECT_EQ(window->Player().GetArmedDelayMs(), 20000);
@@ -704,13 +710,7 @@ TEST_F(ReminderWindowTest, SubjectAndNotesTakeTheTypesTextColour)
     event.SetSubject(QStringLiteral("Pick up the kids"));
     event.SetNotes(QStringLiteral("Bring the forms from https://example.org/forms"));
     event.SetItemTypeName(type->GetName());
-    event.SetStart(At(2024, 3, 12, 9, 0));
-    event.SetDuration(Hours(1));
-    event.SetReminder(true, Minutes(30));
-    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
-    SetClock(At(2024, 3, 12, 8, 45));
-    Tick();
-    CReminderDlg *window = Window(event.GetRecordId());
+    CReminderDlg *window = ComeDue(event);
     ASSERT_TRUE(window);
     SaveRender(*window, "reminder_event_text_colour");
     for (CReminderTextField *field : {window->SubjectField(), window->NotesField()}) {
@@ -750,13 +750,7 @@ TEST_F(ReminderWindowTest, ATypesOwnFontWithoutASizeKeepsTheSubjectReadable)
         CEventItem event;
         event.SetSubject(QStringLiteral("Read the letter %1").arg(height));
         event.SetItemTypeName(type->GetName());
-        event.SetStart(At(2024, 3, 12, 9, 0));
-        event.SetDuration(Hours(1));
-        event.SetReminder(true, Minutes(30));
-        ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
-        SetClock(At(2024, 3, 12, 8, 45));
-        Tick();
-        CReminderDlg *window = Window(event.GetRecordId());
+        CReminderDlg *window = ComeDue(event);
         ASSERT_TRUE(window);
         const int points = window->SubjectField()->font().pointSize();
         EXPECT_EQ(points, height == 0 ? window->font().pointSize() : 14);
@@ -772,13 +766,7 @@ TEST_F(ReminderWindowTest, CaptionDoubleClickCollapsesAndOnlyADragMovesTheWindow
 {
     CEventItem event;
     event.SetSubject(QStringLiteral("Water the plants"));
-    event.SetStart(At(2024, 3, 12, 9, 0));
-    event.SetDuration(Hours(1));
-    event.SetReminder(true, Minutes(30));
-    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
-    SetClock(At(2024, 3, 12, 8, 45));
-    Tick();
-    CReminderDlg *window = Window(event.GetRecordId());
+    CReminderDlg *window = ComeDue(event);
     ASSERT_TRUE(window);
     int moves = 0;
     CReminderDlg::SetSystemMoveForTesting([&moves](QWindow *) { ++moves; });
