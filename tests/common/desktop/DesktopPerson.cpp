@@ -230,7 +230,14 @@ void DesktopPerson::Activate(QWidget *widget)
         return;
     }
     Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->winId())});
-    Settle();
+    // The window manager has made it active; the program learns it from an event of its own,
+    // late on a loaded machine, and a list opened before it closes again as the window takes
+    // the activation. A window a modal one blocks stays inactive for the program.
+    QWidget *modal = ActiveModal();
+    if (!modal || modal == window)
+        WaitForInput([window] { return window->isActiveWindow(); });
+    else
+        Settle();
 }
 
 void DesktopPerson::Xdo(const QStringList &arguments)

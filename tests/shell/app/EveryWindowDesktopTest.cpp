@@ -1,10 +1,11 @@
 // Every window the program opens, ended every way a person ends a window: by OK or Enter, by
 // Cancel, by Escape and by the window manager's close box. The windows are found as a person
-// finds them: every command of the main window's menus in each view, the tray menu, the item
-// commands on a chosen item, and every button of each window that opens another. Each way is
-// checked for what it did: Cancel, Escape and the close box leave the calendar, the data file,
-// the settings and the window the dialog came from as they were, though a person typed into the
-// dialog first; OK and Enter close the window. The table of windows and ways is printed.
+// finds them: every command of the main window's menus with an item chosen, Customize View in
+// each view, the tray menu, and every button of each window that opens another. One window of
+// each kind is ended every way, the others of its kind by Cancel. Each way is checked for what
+// it did: Cancel, Escape and the close box leave the calendar, the data file, the settings and
+// the window the dialog came from as they were, though a person typed into the dialog first; OK
+// and Enter close the window or are refused with a box. The table of windows and ways is printed.
 #include "DesktopProgramFixture.h"
 
 #include "common/DialogWalk.h"

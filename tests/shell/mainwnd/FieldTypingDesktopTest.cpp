@@ -4,9 +4,11 @@
 // with its message and the focus on it; what is kept is what the field showed.
 #include "containers/lists/SearchContainer.h"
 #include "core/lists/ItemTypeList.h"
+#include "core/storage/DataFile.h"
 #include "core/system/AppSettings.h"
 #include "core/system/Profile.h"
 #include "editing/base/EditingStrings.h"
+#include "exchange/backup/BackupPaths.h"
 #include "output/print/PrintDialogModel.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintStyleDlg.h"
@@ -277,8 +279,9 @@ TEST_F(FieldTypingDesktopTest, SavedFilterNamesAreTypedOrRefused)
 }
 
 // The refusals of the dialogs that check a value at OK, past the editors and the ones above: a
-// print style's Print from time that is no time, and a new item type without a name. Each box
-// gives its field the focus back with what was typed chosen.
+// print style's Print from time that is no time, the open calendar's own file as the archive,
+// and a new item type without a name. Each box gives its field the focus back with what was typed
+// chosen.
 TEST_F(FieldTypingDesktopTest, OtherDialogsRefuseOnTheFieldAndChooseIt)
 {
     {
@@ -290,6 +293,17 @@ TEST_F(FieldTypingDesktopTest, OtherDialogsRefuseOnTheFieldAndChooseIt)
             Refused(
                 d, from, [&] { FT::Retype(from, QStringLiteral("25:00")); },
                 QStringLiteral("Please specify a valid time."));
+            EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
+        });
+    }
+    {
+        SCOPED_TRACE("Archive: the open calendar's own file");
+        const QString open = m_app->Document().GetDataFile().GetPath();
+        InDialog(ShellCmd::Archive, [&](QWidget &d) {
+            auto *path = Field<QLineEdit>(d, "path");
+            Refused(
+                d, path, [&] { FT::Repaste(path, open); },
+                CBackupPaths::CheckText(CBackupPaths::Check::SameAsOpenFile, open));
             EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
         });
     }
