@@ -281,6 +281,7 @@ TEST_F(EditorTypingDesktopTest, TheTaskEditorTakesWhatIsTyped)
         FT::Retype(reminderTime, QStringLiteral("abc"));
         EXPECT_EQ(Shown(FT::Press(d)), kTimeRefused.toStdString());
         EXPECT_TRUE(FT::HasFocus(reminderTime));
+        EXPECT_TRUE(FT::HasTextChosen(reminderTime));
         EXPECT_EQ(reminderTime->currentText(), QStringLiteral("abc"));
         EXPECT_EQ(Shown(FT::Press(d)), kTimeRefused.toStdString()) << "refused again while it is no time";
         FT::Retype(reminderTime, QStringLiteral("0915"));
@@ -332,6 +333,7 @@ TEST_F(EditorTypingDesktopTest, TheTaskRecurrenceDialogTakesOrRefusesWhatIsTyped
                 EXPECT_EQ(Shown(FT::Press(r)), EditingText(EditText::EndBeforePatternStart).toStdString());
                 EXPECT_TRUE(r.isVisible());
                 EXPECT_TRUE(FT::HasFocus(end));
+                EXPECT_TRUE(FT::HasTextChosen(end));
                 FT::Retype(end, QStringLiteral("February 1, 2027"));
                 EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
                 EXPECT_FALSE(r.isVisible());

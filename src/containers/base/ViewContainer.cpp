@@ -2,6 +2,7 @@
 #include "containers/base/AddedSelection.h"
 
 #include "containers/base/ContainerDocument.h"
+#include "containers/base/ContainerStrings.h"
 #include "containers/base/FilterSettings.h"
 #include "containers/base/PeriodStep.h"
 #include "containers/base/ViewKinds.h"
@@ -24,6 +25,8 @@
 #include <QMetaObject>
 
 namespace {
+// "You cannot modify calendar data. You are in Read-Only mode."
+constexpr int kReadOnlyMessageId = 58016;
 bool g_showHidden = false;
 const CContainerContext g_noContext;
 } // namespace
@@ -410,8 +413,8 @@ bool CViewContainer::OnItemRescheduled(std::uint32_t recordId, const CDateTime &
     return view && RescheduleEntries(*view, recordId, occurrence, newStart);
 }
 
-bool CViewContainer::RescheduleEntries(CCalendarViewCtrl &view, std::uint32_t recordId, const CDateTime &occurrence,
-                                       const CDateTime &newStart)
+bool CViewContainer::RescheduleEntries(CCalendarViewCtrl &view, std::uint32_t recordId,
+                                       const CDateTime &occurrence, const CDateTime &newStart)
 {
     bool matched = false;
     for (int i = 0; i < view.GetEntryCount(); ++i) {
@@ -840,6 +843,14 @@ CViewContainer::EntryList CViewContainer::Pointers(const CDisplayItemList &entri
     for (const auto &e : entries)
         out.push_back(e.get());
     return out;
+}
+
+bool CViewContainer::RefuseReadOnlyChange(QWidget *parent)
+{
+    if (!IsDataReadOnly())
+        return false;
+    ContainerText::Warn(ContainerText::Load(kReadOnlyMessageId), parent ? parent : this);
+    return true;
 }
 
 void CViewContainer::Beep() const

@@ -92,6 +92,10 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     void SetDataSource(IContainerDocument *document, IViewDocument *viewDocument = nullptr);
     IContainerDocument *GetDataSource() const { return m_document; }
     bool IsDataReadOnly() const override;
+    // A change asked of a read-only calendar (a key, a command that reached the container while
+    // its menu entry is grey) is refused at once with the read-only message, before any
+    // question about it; true when refused.
+    bool RefuseReadOnlyChange(QWidget *parent);
 
     // ---- Kind, section, dates ----
     // Stores both and hands the section to the view; returns the view.

@@ -891,6 +891,8 @@ bool CViewContainer::OnContainerCommand(int id)
         return true;
     }
     if (id >= ContainerCmd::SetTypeFirst && id <= ContainerCmd::SetTypeLast) {
+        if (RefuseReadOnlyChange(this))
+            return true;
         auto owned = SelectedEntries();
         ChangeItemsType(id - ContainerCmd::SetTypeFirst, Pointers(owned), true, this);
         return true;
@@ -931,7 +933,8 @@ bool CViewContainer::OnContainerCommand(int id)
     }
     case ContainerCmd::Delete: {
         auto owned = SelectedEntries();
-        if (owned.empty())
+        // The Delete key reaches here while the menu entry is grey: no question first.
+        if (owned.empty() || RefuseReadOnlyChange(this))
             return true;
         if (ProgramSettings().confirmDelete) {
             const CDisplayItem &first = *owned.front();
@@ -974,10 +977,12 @@ bool CViewContainer::OnContainerCommand(int id)
         CopyToClipboard();
         return true;
     case ContainerCmd::Cut:
-        CutToClipboard();
+        if (!RefuseReadOnlyChange(this))
+            CutToClipboard();
         return true;
     case ContainerCmd::Paste:
-        PasteFromClipboard();
+        if (!RefuseReadOnlyChange(this))
+            PasteFromClipboard();
         return true;
     case ContainerCmd::NewTask:
         NewTask(false);
@@ -1022,13 +1027,14 @@ bool CViewContainer::OnContainerCommand(int id)
         return true;
     }
     case ContainerCmd::ConvertToTask:
-        ConvertSelection(true);
-        return true;
     case ContainerCmd::ConvertToEvent:
-        ConvertSelection(false);
+        if (!RefuseReadOnlyChange(this))
+            ConvertSelection(id == ContainerCmd::ConvertToTask);
         return true;
     case ContainerCmd::Lock:
     case ContainerCmd::Unlock: {
+        if (RefuseReadOnlyChange(this))
+            return true;
         auto owned = SelectedEntries();
         SetItemsLocked(Pointers(owned), id == ContainerCmd::Lock, true, true, this);
         return true;

@@ -237,6 +237,12 @@ void CTaskPad::DeleteSelected()
 bool CTaskPad::OnCommand(int id)
 {
     CViewContainer *c = GetContainer();
+    // The pad's keys reach its changes while their menu entries are grey: refused at once.
+    if ((IsItemTypeCommand(id) || id == ContainerCmd::Cut || id == ContainerCmd::Paste ||
+         id == ContainerCmd::Delete || id == ContainerCmd::ConvertToEvent || id == ContainerCmd::Lock ||
+         id == ContainerCmd::Unlock) &&
+        c && c->RefuseReadOnlyChange(m_window))
+        return true;
     if (IsItemTypeCommand(id)) {
         auto copies = SelectedCopies();
         if (c && !copies.empty())

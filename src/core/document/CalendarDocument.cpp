@@ -974,10 +974,13 @@ HRESULT CCalendarDocument::OpenInstead(const QString &path, bool readOnly, bool 
             shownReminders.push_back(window->GetRecordId());
     }
     CloseAfterError(S_FALSE);
+    // The same file in another mode opens with the key it has: nobody is asked for it again.
+    const bool sameFile = hadFile && IsSameDataFilePath(path, previous);
     HRESULT hr = S_OK;
     {
         const KeepLastMode keep(*this, chosen ? KeptMode::AsOpened : KeptMode::ReadWrite);
-        hr = OpenCalendarFile(path, QString(), nullptr, true, readOnly);
+        hr = OpenCalendarFile(path, QString(), sameFile ? previousKey.get() : nullptr,
+                              !sameFile || previousKey == nullptr, readOnly);
     }
     if (hr == S_OK || !hadFile)
         return hr;

@@ -215,7 +215,8 @@ class CCalendarDocument
     // Opens the file at `path` (read-only when asked) in place of the one open now, as File >
     // Open does. When it is refused, the calendar that was open is opened again as it was, and
     // the refusal is returned for the caller to report (ReportOpenError): a file the person
-    // cannot open does not cost the one they work in.
+    // cannot open does not cost the one they work in. The file that is open, asked for in the
+    // other mode, opens again in that mode with its key.
     // `chosen`: the person chose read-only for this file (kept for the next start).
     HRESULT OpenInstead(const QString &path, bool readOnly, bool chosen);
     // What the next open finds damaged is kept instead of told, until ShowHeldOpenReport tells
@@ -389,7 +390,7 @@ class CCalendarDocument
     // The open's walk made before it wrote (WalkBeforeWriting), while it stands.
     ScanList m_openScan;
     bool m_openScanned = false;
-    bool m_quietDamage = false;     // an open again of a file whose damage was told before
+    bool m_quietDamage = false; // an open again of a file whose damage was told before
     bool m_holdOpenReport = false;
     std::optional<COpenDamageReport> m_heldOpenReport;
     QObject m_later; // the context of a report made once the program is idle

@@ -3,10 +3,14 @@
 
 #include "shell/app/ProgramHelp.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
+#include <QComboBox>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
 #include <QShortcut>
+#include <QTimer>
 #include <QWidget>
 
 int CMessageBoxPort::ShowMessageBox(const MessageBoxRequest &request)
@@ -54,6 +58,8 @@ int CMessageBoxPort::ShowMessageBox(const MessageBoxRequest &request)
         break;
     }
     QWidget *owner = qobject_cast<QWidget *>(request.owner);
+    // The window the box comes over: the owner's, else the one the person was working in.
+    QPointer<QWidget> under = owner ? owner->window() : QApplication::activeWindow();
     QPointer<QMessageBox> box = new QMessageBox(icon, request.caption, request.text, QMessageBox::NoButton, owner);
     box->setAttribute(Qt::WA_DeleteOnClose, false);
     if (!request.details.isEmpty())
@@ -90,7 +96,25 @@ int CMessageBoxPort::ShowMessageBox(const MessageBoxRequest &request)
         if (b.button == pressed)
             result = b.result;
     delete box;
+    if (request.icon == MessageIcon::Warning && under)
+        ChooseRefusedText(under);
     return result;
+}
+
+void CMessageBoxPort::ChooseRefusedText(QWidget *window)
+{
+    // A warning refuses what a field holds, and the dialog gives that field the focus back once
+    // the box is gone: all its text is chosen then, as a dialog hands a field the focus, so that
+    // the next keys replace what was refused.
+    QTimer::singleShot(0, window, [window] {
+        QWidget *focus = window->focusWidget();
+        if (auto *combo = qobject_cast<QComboBox *>(focus); combo && combo->lineEdit())
+            focus = combo->lineEdit();
+        if (auto *edit = qobject_cast<QLineEdit *>(focus); edit && !edit->isReadOnly())
+            edit->selectAll();
+        else if (auto *spin = qobject_cast<QAbstractSpinBox *>(focus))
+            spin->selectAll();
+    });
 }
 
 void CMessageBoxPort::Beep()

@@ -3,9 +3,14 @@
 
 #include "core/document/MessagePort.h"
 
+class QWidget;
+
 class CMessageBoxPort : public IMessagePort
 {
   public:
     int ShowMessageBox(const MessageBoxRequest &request) override;
     void Beep() override;
+
+  private:
+    static void ChooseRefusedText(QWidget *window);
 };

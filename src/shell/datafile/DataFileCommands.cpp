@@ -105,7 +105,10 @@ void CDataFileCommands::AddRecent(const QString &path)
 
 HRESULT CDataFileCommands::OpenDataFile(const QString &path, bool readOnly, bool chosen)
 {
-    if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath())) {
+    // The calendar in use asked for again in the same mode: nothing to open. Asked for in the
+    // other mode (the read-only box ticked or cleared), it opens again in that mode.
+    if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()) &&
+        m_document.IsReadOnly() == readOnly) {
         m_changed();
         return QV_E_ALREADY_OPEN;
     }
@@ -185,7 +188,14 @@ void CDataFileCommands::OnRecent(int index)
     }
     // Shift is the person's choice for this file; "OROA" decides each open anew.
     const bool shift = m_asks.shiftHeld && m_asks.shiftHeld();
-    OpenDataFile(path, GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || shift, shift);
+    const bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0 || shift;
+    // The entry of the calendar in use opens nothing again, unless Shift asks for it read-only.
+    if (m_document.IsOpen() && IsSameDataFilePath(path, m_document.GetDataFile().GetPath()) &&
+        !(shift && !m_document.IsReadOnly())) {
+        m_changed();
+        return;
+    }
+    OpenDataFile(path, readOnly, shift);
 }
 
 void CDataFileCommands::OnClose()

@@ -637,12 +637,16 @@ void CMainFrame::OnHotKey(int id)
         RunCommand(ShellCmd::Restore);
         break;
     case HotKeyId::NewEvent:
-        BringProgramToFront(nullptr);
-        RunCommand(ShellCmd::NewEventDefault);
-        break;
     case HotKeyId::NewTask:
         BringProgramToFront(nullptr);
-        RunCommand(ShellCmd::NewTask);
+        // A key pressed anywhere has no grey entry to show: a read-only calendar says why no
+        // item is made.
+        if (m_document.IsOpen() && m_document.IsReadOnly() && GetMessageBoxNesting() == 0 &&
+            !DialogRunsAlone()) {
+            CCalendarDocument::ShowReadOnlyMessage();
+            break;
+        }
+        RunCommand(id == HotKeyId::NewEvent ? ShellCmd::NewEventDefault : ShellCmd::NewTask);
         break;
     case HotKeyId::MinimiseReminders:
         if (m_document.IsOpen())

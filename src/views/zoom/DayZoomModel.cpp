@@ -21,6 +21,7 @@
 
 namespace {
 constexpr int kIdsCannotDelete = 61259;
+constexpr int kIdsReadOnly = 58016;
 constexpr int kIdsDeleteOne = 58002;
 constexpr int kIdsDeleteSeveral = 58003;
 constexpr int kIdsTaskToEvent = 58022;
@@ -258,6 +259,18 @@ bool CDayZoomModel::IsCommandEnabled(int id) const
 
 void CDayZoomModel::OnCommand(int id)
 {
+    // A change asked of a read-only calendar by a key (its menu entry is grey) is refused at
+    // once, as the views refuse it.
+    const bool changes = id == ZoomCommand::Cut || id == ZoomCommand::Delete ||
+                         id == ZoomCommand::EventToTask || id == ZoomCommand::TaskToEvent ||
+                         id == ZoomCommand::Lock || id == ZoomCommand::Unlock ||
+                         (id >= ZoomCommand::FirstType && id <= ZoomCommand::LastType);
+    if (changes && GetSelectedCount() > 0 && m_owner && m_owner->IsDataReadOnly()) {
+        BusyScope busy(m_busy);
+        ShowMessageBox(m_host ? m_host->MessageOwner() : nullptr, true, LoadResString(kIdsReadOnly),
+                       MessageIcon::Warning);
+        return;
+    }
     if (!IsCommandEnabled(id))
         return;
     switch (id) {

@@ -29,7 +29,7 @@ QCoreApplication *makeTestApplication(int &argc, char **argv)
     // The tray comes up a moment after the window manager.
     QElapsedTimer waited;
     waited.start();
-    while (!QSystemTrayIcon::isSystemTrayAvailable() && waited.elapsed() < 5000) {
+    while (!QSystemTrayIcon::isSystemTrayAvailable() && waited.elapsed() < 60000) {
         QCoreApplication::processEvents();
         QThread::msleep(20);
     }

@@ -9,15 +9,18 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMenu>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPointer>
 #include <QProcess>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSet>
 #include <QStyle>
+#include <QStyleHints>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QThread>
@@ -25,10 +28,10 @@
 #include <QWidget>
 #include <QWindow>
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 
-namespace
-{
+namespace {
 QString Plain(QString text)
 {
     text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
@@ -44,19 +47,19 @@ bool RunXdo(const QStringList &arguments, bool processEventsMeanwhile, QString *
     QProcess xdo;
     xdo.setProcessChannelMode(QProcess::MergedChannels);
     xdo.start(QStringLiteral("xdotool"), arguments);
-    if (!xdo.waitForStarted(5000)) {
+    if (!xdo.waitForStarted(DesktopPerson::kLongWaitMs)) {
         *failure = QStringLiteral("xdotool did not start");
         return false;
     }
     QElapsedTimer waited;
     waited.start();
     if (processEventsMeanwhile) {
-        while (xdo.state() != QProcess::NotRunning && waited.elapsed() < 20000) {
+        while (xdo.state() != QProcess::NotRunning && waited.elapsed() < DesktopPerson::kLongWaitMs) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
             QThread::msleep(2);
         }
     } else {
-        xdo.waitForFinished(20000);
+        xdo.waitForFinished(DesktopPerson::kLongWaitMs);
     }
     if (xdo.state() != QProcess::NotRunning) {
         xdo.kill();
@@ -70,6 +73,127 @@ bool RunXdo(const QStringList &arguments, bool processEventsMeanwhile, QString *
         return false;
     }
     return true;
+}
+
+// The input that the X server has handed a window of the program, counted as it arrives: a
+// wait for it in place of a fixed pause, so that a busy machine only slows the test down.
+class InputArrivals : public QObject
+{
+  public:
+    static InputArrivals &Instance()
+    {
+        static InputArrivals *arrivals = [] {
+            auto *made = new InputArrivals;
+            QCoreApplication::instance()->installEventFilter(made);
+            return made;
+        }();
+        return *arrivals;
+    }
+    // Where each button release happened, on the screen, in turn: a click is known by its place
+    // (a release of an earlier click that came late is not this one).
+    QList<QPoint> releases;
+    int keyPresses = 0; // of keys that are no modifier alone
+    // The releases at `at` since the first `from`.
+    int ReleasesAt(QPoint at, qsizetype from) const
+    {
+        int n = 0;
+        for (qsizetype i = from; i < releases.size(); ++i)
+            n += releases[i] == at;
+        return n;
+    }
+
+  protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        // A key press is offered to the shortcuts first (a shortcut takes it whole) and then
+        // reaches the window: each is known by its time from the server.
+        if (event->type() == QEvent::ShortcutOverride || event->type() == QEvent::KeyPress) {
+            const auto *key = static_cast<QKeyEvent *>(event);
+            if (key->timestamp() != 0 && !IsModifier(key->key()) &&
+                (key->timestamp() != m_lastKeyTime || key->key() != m_lastKey)) {
+                m_lastKeyTime = key->timestamp();
+                m_lastKey = key->key();
+                ++keyPresses;
+            }
+            return false;
+        }
+        // Once per event from the server: as it reaches the window, before the window hands it on.
+        if (event->type() == QEvent::MouseButtonRelease && event->spontaneous() && watched->isWindowType())
+            releases << static_cast<QMouseEvent *>(event)->globalPosition().toPoint();
+        return false;
+    }
+
+  private:
+    static bool IsModifier(int key)
+    {
+        return key == Qt::Key_Shift || key == Qt::Key_Control || key == Qt::Key_Alt || key == Qt::Key_Meta ||
+               key == Qt::Key_AltGr || key == Qt::Key_Super_L || key == Qt::Key_Super_R ||
+               key == Qt::Key_CapsLock;
+    }
+    quint64 m_lastKeyTime = 0;
+    int m_lastKey = 0;
+};
+
+// How long input is waited for before the person goes on without it: what a window blocked by
+// a modal one, or a key another program takes, never receives.
+constexpr int kInputWaitMs = 4000;
+
+// Waits until `arrived` holds (the input sent has reached the program), then lets the program
+// handle what the input set off.
+void WaitForInput(const std::function<bool()> &arrived)
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (!arrived() && waited.elapsed() < kInputWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        if (!arrived())
+            QThread::msleep(1);
+    }
+    // What the input set off: posted events, deferred deletes, a queued command.
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    }
+}
+
+// The keys of a key name as xdotool takes it ("ctrl+a", "Return"): whether it ends in a key
+// that is no modifier alone.
+bool PressesAKey(const QString &name)
+{
+    static const QStringList modifiers = {
+        QStringLiteral("shift"),     QStringLiteral("ctrl"),    QStringLiteral("control"),
+        QStringLiteral("alt"),       QStringLiteral("super"),   QStringLiteral("meta"),
+        QStringLiteral("shift_l"),   QStringLiteral("shift_r"), QStringLiteral("control_l"),
+        QStringLiteral("control_r"), QStringLiteral("alt_l"),   QStringLiteral("alt_r")};
+    return !modifiers.contains(name.section(QLatin1Char('+'), -1).toLower());
+}
+
+// Runs the xdotool `arguments` that click at `at` on the screen and waits until the program has
+// the click's `releases` button releases there.
+void WaitForClick(const QStringList &arguments, QPoint at, int releases, int button)
+{
+    // A hand takes longer than a double click's time between two clicks on one spot: the
+    // program would take a quick second click there as a double click (a click into a field,
+    // a few keys, then a click on the same word).
+    static QElapsedTimer last;
+    static QPoint lastAt;
+    static int lastButton = 0;
+    const int interval = QGuiApplication::styleHints()->mouseDoubleClickInterval() + 60;
+    if (last.isValid() && button == lastButton &&
+        (at - lastAt).manhattanLength() <= QGuiApplication::styleHints()->mouseDoubleClickDistance() + 2 &&
+        last.elapsed() < interval)
+        DesktopPerson::Settle(int(interval - last.elapsed()));
+    InputArrivals &arrivals = InputArrivals::Instance();
+    const qsizetype from = arrivals.releases.size();
+    QString failure;
+    if (!RunXdo(arguments, false, &failure))
+        ADD_FAILURE() << failure.toStdString();
+    // The click's time is when the server took it: a window the click opens runs inside the
+    // wait below, and a click on the same spot once that window closed came long after it.
+    last.start();
+    lastAt = at;
+    lastButton = button;
+    WaitForInput([&] { return arrivals.ReleasesAt(at, from) >= releases; });
 }
 } // namespace
 
@@ -106,7 +230,14 @@ void DesktopPerson::Activate(QWidget *widget)
         return;
     }
     Xdo({QStringLiteral("windowactivate"), QStringLiteral("--sync"), QString::number(window->winId())});
-    Settle();
+    // The window manager has made it active; the program learns it from an event of its own,
+    // late on a loaded machine, and a list opened before it closes again as the window takes
+    // the activation. A window a modal one blocks stays inactive for the program.
+    QWidget *modal = ActiveModal();
+    if (!modal || modal == window)
+        WaitForInput([window] { return window->isActiveWindow(); });
+    else
+        Settle();
 }
 
 void DesktopPerson::Xdo(const QStringList &arguments)
@@ -131,17 +262,16 @@ void DesktopPerson::Click(QWidget *widget, QPoint at, int button, bool doubleCli
     }
     const QPoint p = OnScreen(widget, at);
     // The pointer comes from somewhere, as a hand moves it: a window that came up under a
-    // pointer standing still has not seen it arrive, and a move onto the spot the pointer is on
-    // moves nothing, so that "--sync" would wait for a motion that never comes.
+    // pointer standing still has not seen it arrive. The server takes the moves and the click
+    // in turn, so the click lands where the pointer went.
     QStringList args{QStringLiteral("mousemove"), QString::number(p.x() - 4), QString::number(p.y() - 4),
-                     QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"),
-                     QStringLiteral("--sync"), QString::number(p.x()), QString::number(p.y()),
+                     QStringLiteral("mousemove"), QString::number(p.x()),     QString::number(p.y()),
                      QStringLiteral("click")};
     if (doubleClick)
-        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay") << QStringLiteral("80");
+        args << QStringLiteral("--repeat") << QStringLiteral("2") << QStringLiteral("--delay")
+             << QStringLiteral("80");
     args << QString::number(button);
-    Xdo(args);
-    Settle();
+    WaitForClick(args, p, doubleClick ? 2 : 1, button);
 }
 
 void DesktopPerson::ClickChoice(QAbstractButton *button)
@@ -162,23 +292,29 @@ void DesktopPerson::ClickChoice(QAbstractButton *button)
 
 void DesktopPerson::Keys(const QStringList &keys)
 {
+    InputArrivals &arrivals = InputArrivals::Instance();
+    // One key after the other has reached the program: a key may open what takes the next.
     for (const QString &key : keys) {
+        const int before = arrivals.keyPresses;
+        const int expected = PressesAKey(key) ? 1 : 0;
         Xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), key});
-        Settle(30);
+        WaitForInput([&] { return arrivals.keyPresses - before >= expected; });
     }
-    Settle();
 }
 
 void DesktopPerson::Type(const QString &text)
 {
+    InputArrivals &arrivals = InputArrivals::Instance();
+    const int before = arrivals.keyPresses;
     Xdo({QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("25"), text});
-    Settle();
+    WaitForInput([&] { return arrivals.keyPresses - before >= text.size(); });
 }
 
 void DesktopPerson::Paste(const QString &text)
 {
     QGuiApplication::clipboard()->setText(text);
-    Settle(30);
+    // The program owns the clipboard's text once it has taken in what it set.
+    QCoreApplication::processEvents();
     Keys({QStringLiteral("ctrl+v")});
 }
 
@@ -232,6 +368,28 @@ void DesktopPerson::DragAlong(QWidget *from, QPoint a, const std::vector<std::pa
     Settle(150);
 }
 
+namespace {
+QList<QPointer<QWidget>> &LeftUp()
+{
+    static QList<QPointer<QWidget>> windows;
+    return windows;
+}
+bool IsLeftUp(QWidget *window)
+{
+    LeftUp().removeAll(QPointer<QWidget>());
+    for (const QPointer<QWidget> &w : LeftUp())
+        if (w == window)
+            return true;
+    return false;
+}
+} // namespace
+
+void DesktopPerson::LeaveUp(QWidget *window)
+{
+    if (window && !IsLeftUp(window))
+        LeftUp().append(window);
+}
+
 QWidget *DesktopPerson::ActiveModal()
 {
     return QApplication::activeModalWidget();
@@ -254,7 +412,8 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
     waited.start();
     QObject::connect(&timer, &QTimer::timeout, [&] {
         QWidget *modal = ActiveModal();
-        if (!acting || !modal || !modal->isVisible() || modal == current || already.contains(modal))
+        if (!acting || !modal || !modal->isVisible() || modal == current || already.contains(modal) ||
+            IsLeftUp(modal))
             return;
         if (!WaitShown(modal))
             return;
@@ -264,7 +423,7 @@ int DesktopPerson::WhenModal(const std::function<void()> &open, const std::funct
         acting = act(*modal);
         // A window the person was to answer and that is still up is closed as the window
         // manager's close would, so that the test goes on and reports the fault.
-        if (current && current->isVisible() && current == ActiveModal()) {
+        if (current && current->isVisible() && current == ActiveModal() && !IsLeftUp(current)) {
             Settle(300);
             if (current && current->isVisible() && current == ActiveModal()) {
                 ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
@@ -313,7 +472,7 @@ int DesktopPerson::WhenModalNested(const std::function<void()> &open,
     std::function<void()> watch;
     watch = [&] {
         QWidget *modal = ActiveModal();
-        if (!acting || !modal || !modal->isVisible() || isBusy(modal))
+        if (!acting || !modal || !modal->isVisible() || isBusy(modal) || IsLeftUp(modal))
             return;
         QPointer<QWidget> current(modal);
         busy.append(current);
@@ -325,7 +484,7 @@ int DesktopPerson::WhenModalNested(const std::function<void()> &open,
             over.start();
             acting = act(*modal) && acting;
             over.stop();
-            if (current && current->isVisible() && current == ActiveModal()) {
+            if (current && current->isVisible() && current == ActiveModal() && !IsLeftUp(current)) {
                 Settle(300);
                 if (current && current->isVisible() && current == ActiveModal()) {
                     ADD_FAILURE() << "a window was left up: " << TextOf(*current).toStdString();
@@ -369,8 +528,7 @@ QAbstractButton *DesktopPerson::Button(QWidget &window, const QString &text)
     return nullptr;
 }
 
-namespace
-{
+namespace {
 // The enabled button of the window that takes input, checked as a person would find it.
 QAbstractButton *FindToPress(QWidget &window, const QString &text)
 {
@@ -431,8 +589,105 @@ QStringList DesktopPerson::BoxesDuring(const std::function<void()> &act, const Q
     return texts;
 }
 
-namespace
+QStringList DesktopPerson::BoxesAnswered(const std::function<void()> &act, const QStringList &answers)
 {
+    QStringList texts;
+    WhenModal(act, [&](QWidget &box) {
+        texts << TextOf(box);
+        for (const QString &answer : answers)
+            if (Button(box, answer)) {
+                Press(box, answer);
+                return true;
+            }
+        ADD_FAILURE() << "none of \"" << answers.join(QStringLiteral("\", \"")).toStdString() << "\" in "
+                      << TextOf(box).toStdString();
+        return true;
+    });
+    return texts;
+}
+
+QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
+{
+    QStringList entries;
+    bool looked = false;
+    QObject looks;
+    std::function<void()> look = [&] {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !WaitShown(menu)) {
+            QTimer::singleShot(25, &looks, look);
+            return;
+        }
+        looked = true;
+        // Its entries as the menu stands when it shows: it settles them as it opens.
+        for (QAction *action : menu->actions())
+            if (!action->isSeparator() && action->isVisible())
+                entries << Plain(action->text()) +
+                               (action->isEnabled() ? QString() : QStringLiteral(" (grey)"));
+        Key(QStringLiteral("Escape"));
+    };
+    QTimer::singleShot(25, &looks, look);
+    Click(widget, at, 3);
+    QElapsedTimer waited;
+    waited.start();
+    while (!looked && waited.elapsed() < kLongWaitMs)
+        Settle(10);
+    if (!looked) {
+        ADD_FAILURE() << "no context menu opened";
+        if (QWidget *open = QApplication::activePopupWidget())
+            open->close();
+    }
+    // The menu is gone before the person goes on.
+    while (QApplication::activePopupWidget() && waited.elapsed() < kLongWaitMs)
+        Settle(10);
+    return entries;
+}
+
+void DesktopPerson::CloseBox(QWidget *window)
+{
+    if (!window || !WaitShown(window)) {
+        ADD_FAILURE() << "a close box of a window that is not shown";
+        return;
+    }
+    window = window->window();
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint)) {
+        // No title bar: the window manager's close key.
+        Activate(window);
+        Xdo({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), QStringLiteral("alt+F4")});
+        Settle();
+        return;
+    }
+    // The frame the window manager draws: Qt learns it as the window moves, and may keep what it
+    // had before the window was framed until the next move. Every window the program opens gets
+    // the same frame, so the frame of another window seen before stands in for a stale one.
+    static QMargins known;
+    const auto margins = [window] {
+        const QRect inner = window->geometry(), outer = window->frameGeometry();
+        return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
+                        outer.bottom() - inner.bottom());
+    };
+    QElapsedTimer waited;
+    waited.start();
+    while (margins().top() <= 4 && known.top() <= 4 && waited.elapsed() < kLongWaitMs)
+        Settle(10);
+    if (margins().top() > 4)
+        known = margins();
+    if (known.top() <= 4) {
+        ADD_FAILURE() << "the window has no title bar: " << TextOf(*window).toStdString();
+        return;
+    }
+    const QRect frame = window->geometry().marginsAdded(known);
+    const int title = known.top();
+    // The window manager's buttons sit square at the right end of the title bar, the close
+    // button last.
+    const QPoint at(frame.right() - title / 2, frame.top() + title / 2);
+    // The window manager takes the click: what reaches the program is the close alone.
+    Xdo({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+         QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+         QStringLiteral("click"), QStringLiteral("1")});
+    Settle();
+}
+
+namespace {
 QImage Saved(const QImage &image, const QString &name)
 {
     if (!name.isEmpty()) {
@@ -491,7 +746,7 @@ void DesktopPerson::ChooseFromMenu(const QString &text)
     QElapsedTimer waited;
     waited.start();
     QMenu *menu = nullptr;
-    while (waited.elapsed() < 3000) {
+    while (waited.elapsed() < kLongWaitMs) {
         menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
         if (menu && WaitShown(menu))
             break;
@@ -513,8 +768,8 @@ void DesktopPerson::ChooseFromMenu(const QString &text)
     for (QAction *action : menu->actions())
         if (!action->isSeparator())
             entries << action->text();
-    ADD_FAILURE() << "no entry \"" << text.toStdString() << "\" in the menu: "
-                  << entries.join(QStringLiteral(", ")).toStdString();
+    ADD_FAILURE() << "no entry \"" << text.toStdString()
+                  << "\" in the menu: " << entries.join(QStringLiteral(", ")).toStdString();
     menu->close();
 }
 
@@ -540,15 +795,15 @@ void DesktopPerson::ContextMenu(QWidget *widget, QPoint at, const QStringList &e
     if (widget) {
         Click(widget, at, 3);
     } else {
-        // In from a little way off, as Click comes: a move onto the spot the pointer is on
-        // gives no motion for "--sync" to wait for.
-        Xdo({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
-             QStringLiteral("sleep"), QStringLiteral("0.05"), QStringLiteral("mousemove"), QStringLiteral("--sync"),
-             QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"), QStringLiteral("3")});
+        // In from a little way off, as Click comes.
+        WaitForClick({QStringLiteral("mousemove"), QString::number(at.x() - 4), QString::number(at.y() - 4),
+                      QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()),
+                      QStringLiteral("click"), QStringLiteral("3")},
+                     at, 1, 3);
     }
     QElapsedTimer waited;
     waited.start();
-    while (next < entries.size() && waited.elapsed() < 5000)
+    while (next < entries.size() && waited.elapsed() < kLongWaitMs)
         Settle(10);
     if (next < entries.size()) {
         ADD_FAILURE() << "no menu opened for \"" << entries[next].toStdString() << "\"";

@@ -18,10 +18,16 @@ class QWidget;
 class DesktopPerson
 {
   public:
+    // How long a person waits for the program to do what was asked (a window to come up or go,
+    // a menu to open) before calling it stuck: far above what a loaded machine takes (a
+    // sanitized build beside other work, a load above 20 on 8 cores). Every wait ends as soon as
+    // what it waits for is there, so that a passing run never waits this long.
+    static constexpr int kLongWaitMs = 60000;
+
     // Lets the program take in what the X server has for it, for at least `ms`.
     static void Settle(int ms = 60);
     // Waits until `window` is shown and exposed on the screen; false after `timeoutMs`.
-    static bool WaitShown(QWidget *window, int timeoutMs = 5000);
+    static bool WaitShown(QWidget *window, int timeoutMs = kLongWaitMs);
     // Asks the window manager to make `widget`'s window the active one, as a click on its
     // taskbar entry does.
     static void Activate(QWidget *widget);
@@ -55,19 +61,22 @@ class DesktopPerson
     // `act` leaves up is a failure: it is closed as the window manager closes it, so the test goes
     // on. The number of windows seen.
     static int WhenModal(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
-                         int timeoutMs = 15000);
+                         int timeoutMs = 2 * kLongWaitMs);
+    // A window that WhenModal and WhenModalNested hand to their `act` which a person leaves up
+    // on purpose (the progress of a job that goes on): it is not a window left up.
+    static void LeaveUp(QWidget *window);
     // As WhenModal, for windows that open others while they are answered (a dialog whose OK asks
     // a question): a window that comes up while `act` is busy with another is given to `act`
     // at once, in a call of its own inside the busy one, so that the keys or clicks that opened
     // it return only after it is answered.
     static int WhenModalNested(const std::function<void()> &open, const std::function<bool(QWidget &)> &act,
-                               int timeoutMs = 30000);
+                               int timeoutMs = 2 * kLongWaitMs);
     // The button of `window` whose text (without its mnemonic mark) is `text`, or null.
     static QAbstractButton *Button(QWidget &window, const QString &text);
     // Presses the button named `text` as a person does: fails the test when the window or the
     // button is not shown and enabled, or the window is not the one that takes input; then
     // clicks it and waits until the window closes or `timeoutMs` passes. True when it closed.
-    static bool Press(QWidget &window, const QString &text, int timeoutMs = 5000);
+    static bool Press(QWidget &window, const QString &text, int timeoutMs = kLongWaitMs);
     // Clicks the button named `text` (a radio button, a check box, a button that leaves the
     // window up) as a person does: fails the test when the window or the button is not shown
     // and enabled, or the window is not the one that takes input.
@@ -89,6 +98,17 @@ class DesktopPerson
     // texts of the boxes, in turn.
     static QStringList BoxesDuring(const std::function<void()> &act,
                                    const QString &answer = QStringLiteral("OK"));
+    // Runs `act` and answers each box that comes up meanwhile with the first of `answers` that
+    // it has (a question its "No", a message its "OK"); the texts of the boxes, in turn.
+    static QStringList BoxesAnswered(const std::function<void()> &act, const QStringList &answers);
+    // The entries of the context menu that a right click at `at` in `widget` opens, in order,
+    // each grey one followed by " (grey)"; the menu is then closed with Escape. Empty when no
+    // menu opened.
+    static QStringList ContextMenuEntries(QWidget *widget, QPoint at);
+    // A click on the close button that the window manager draws in `window`'s title bar, as a
+    // person closes a window there; for a window without a title bar, the window manager's
+    // close key (Alt+F4).
+    static void CloseBox(QWidget *window);
     // A button's or menu entry's text without its key mark ("&Yes" is "Yes").
     static QString PlainText(const QString &text);
 

@@ -124,7 +124,7 @@ QWidget *DropDownProbe::Open(QComboBox *combo)
     // The arrow: the last few pixels on the trailing side, where a person clicks an editable one.
     const int x = combo->isRightToLeft() ? 8 : combo->width() - 8;
     DesktopPerson::Click(combo, QPoint(x, combo->height() / 2));
-    return WaitFor([combo] { return IsOpen(combo); }, 2000) ? PopupOf(combo) : nullptr;
+    return WaitFor([combo] { return IsOpen(combo); }, DesktopPerson::kLongWaitMs) ? PopupOf(combo) : nullptr;
 }
 
 std::vector<int> DropDownProbe::RowsInSight(QComboBox *combo)
@@ -226,7 +226,7 @@ QStringList DropDownProbe::Pick(QComboBox *combo, int row)
     const QString text = combo->itemText(row);
     QSignalSpy chosen(combo, &QComboBox::activated);
     DesktopPerson::Click(view->viewport(), r.center());
-    WaitFor([&] { return !IsOpen(combo) && !chosen.isEmpty(); }, 1000);
+    WaitFor([&] { return !IsOpen(combo) && !chosen.isEmpty(); }, DesktopPerson::kLongWaitMs);
     QStringList faults;
     if (IsOpen(combo)) {
         faults << QStringLiteral("a click on row %1 \"%2\" left the list open").arg(row).arg(text);
@@ -309,7 +309,7 @@ void DropDownProbe::Close(QComboBox *combo)
     if (!IsOpen(combo))
         return;
     DesktopPerson::Key(QStringLiteral("Escape"));
-    if (!WaitFor([combo] { return !IsOpen(combo); }, 1000))
+    if (!WaitFor([combo] { return !IsOpen(combo); }, DesktopPerson::kLongWaitMs))
         combo->hidePopup();
 }
 
@@ -323,7 +323,7 @@ QStringList DropDownProbe::CheckDatePicker(CDatePickerCtrl *picker)
                 CDateDropDown *d = picker->DropDown();
                 return d && d->isVisible() && d->windowHandle() && d->windowHandle()->isExposed();
             },
-            2000))
+            DesktopPerson::kLongWaitMs))
         return {QStringLiteral("the calendar does not drop down")};
     dropDown = picker->DropDown();
     CDateNavigator &engine = dropDown->Engine();
@@ -352,7 +352,7 @@ QStringList DropDownProbe::CheckDatePicker(CDatePickerCtrl *picker)
     }
     Shoot(dropDown, picker->window()->windowTitle() + QStringLiteral("-calendar"));
     DesktopPerson::Click(dropDown, cellRect.center());
-    WaitFor([dropDown] { return !dropDown->isVisible(); }, 1000);
+    WaitFor([dropDown] { return !dropDown->isVisible(); }, DesktopPerson::kLongWaitMs);
     CDateTime picked;
     if (dropDown->isVisible()) {
         faults << QStringLiteral("a click on day %1 left the calendar open").arg(day);

@@ -78,8 +78,19 @@ bool FieldTyping::HasFocus(QWidget *field)
         if (focus && field && (focus == field || field->isAncestorOf(focus)))
             return true;
         DesktopPerson::Settle(20);
-    } while (waited.elapsed() < 1500);
+    } while (waited.elapsed() < DesktopPerson::kLongWaitMs);
     return false;
+}
+
+bool FieldTyping::HasTextChosen(QWidget *field)
+{
+    const QLineEdit *edit = TextOf(field);
+    // The selection comes with the focus, once the window has it back.
+    QElapsedTimer waited;
+    waited.start();
+    while (edit && edit->selectedText() != edit->text() && waited.elapsed() < 500)
+        DesktopPerson::Settle(20);
+    return edit && edit->selectedText() == edit->text();
 }
 
 QStringList FieldTyping::Press(QWidget &dialog, const QString &button, const QString &answer)

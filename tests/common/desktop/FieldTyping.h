@@ -29,6 +29,9 @@ class FieldTyping
     static void Repaste(QWidget *field, const QString &text);
     // Whether the focus is on the field or inside it (waiting a moment for the window manager).
     static bool HasFocus(QWidget *field);
+    // Whether all the text the field shows is chosen, so that the next keys replace it (as a
+    // field the program hands the focus back to after refusing it).
+    static bool HasTextChosen(QWidget *field);
     // Clicks the button named `button` of the dialog; the texts of the boxes that came up, each
     // answered with its button `answer`.
     static QStringList Press(QWidget &dialog, const QString &button = QStringLiteral("OK"),

@@ -10,14 +10,15 @@
 #include "core/system/Profile.h"
 #include "core/system/ProgramPaths.h"
 #include "shell/app/CalendarApp.h"
-#include "shell/app/KeyboardState.h"
 #include "shell/app/FirstRunDefaults.h"
+#include "shell/app/KeyboardState.h"
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/sound/FakeSoundOutput.h"
 #include "shell/sound/SoundPlayer.h"
 #include "shell/tray/MainFrame.h"
 
 #include <QCoreApplication>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
@@ -44,13 +45,23 @@ class AppStartFixture : public testing::Test
         ProgramSettings() = m_settingsBefore;
     }
 
+    // The single-instance key of the copy Start made last. The process number alone is not
+    // enough: a test process that was killed leaves its lock behind, and a later process given
+    // the same number (they wrap round) would take it for a copy of itself that runs.
+    QString InstanceKey() const
+    {
+        return QStringLiteral("app-start-%1-%2-%3")
+            .arg(QCoreApplication::applicationPid())
+            .arg(QFileInfo(m_dir.path()).fileName())
+            .arg(m_starts);
+    }
     // The program as it starts with these arguments, its boxes recorded.
     void Start(const QStringList &arguments)
     {
         Stop();
         m_messages.shown.clear();
-        m_app = std::make_unique<CCalendarApp>(
-            QStringLiteral("app-start-%1-%2").arg(QCoreApplication::applicationPid()).arg(++m_starts));
+        ++m_starts;
+        m_app = std::make_unique<CCalendarApp>(InstanceKey());
         if (!m_realBoxes)
             m_app->UseMessagePort(&m_messages);
         if (m_keyboard)

@@ -50,7 +50,8 @@ class DesktopAppFixture : public AppStartFixture
 
     // A typed value the dialog refuses: typed as `type` does it and the field left with Tab, it
     // stays in the field as typed; OK (the button `ok`) then shows `message`, the dialog stays and
-    // the focus is on the field, still holding what was typed.
+    // the focus is on the field, still holding what was typed, all of it chosen so that the next
+    // keys replace it.
     static void Refused(QWidget &dialog, QWidget *field, const std::function<void()> &type,
                         const QString &message, const QString &ok = QStringLiteral("OK"))
     {
@@ -65,6 +66,7 @@ class DesktopAppFixture : public AppStartFixture
             << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
                                             : "nothing");
         EXPECT_EQ(FieldTyping::TextOf(field)->text(), typed);
+        EXPECT_TRUE(FieldTyping::HasTextChosen(field)) << "the refused text is not chosen";
     }
 
     // The boxes' texts, one after another.

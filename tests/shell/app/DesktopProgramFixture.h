@@ -7,14 +7,22 @@
 #include "AppStartFixture.h"
 
 #include "common/desktop/DesktopPerson.h"
+#include "containers/base/ViewContainer.h"
+#include "containers/mainbase/MainBaseWnd.h"
+#include "containers/tasks/TaskListWnd.h"
+#include "containers/tasks/TaskPad.h"
 #include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
+#include "shell/mainwnd/MainBaseArea.h"
 #include "shell/reminders/ReminderDlg.h"
 #include "shell/reminders/ReminderPlacement.h"
 #include "shell/reminders/ReminderWindows.h"
+#include "toolkit/navigator/DateNavigatorBar.h"
+#include "toolkit/navigator/DateNavigatorWnd.h"
 #include "views/base/CalendarViewCtrl.h"
+#include "views/zoom/DayZoomList.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -22,6 +30,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
@@ -139,7 +148,7 @@ class DesktopProgramFixture : public AppStartFixture
         return nullptr;
     }
     // Waits until `done` holds; false when it did not within the time.
-    static bool WaitUntil(const std::function<bool()> &done, int timeoutMs = 3000)
+    static bool WaitUntil(const std::function<bool()> &done, int timeoutMs = DesktopPerson::kLongWaitMs)
     {
         QElapsedTimer waited;
         waited.start();
@@ -148,13 +157,96 @@ class DesktopProgramFixture : public AppStartFixture
         return done();
     }
     // Waits until the window has gone (closed or hidden).
-    template <class Window> static bool Gone(const QPointer<Window> &window, int timeoutMs = 3000)
+    template <class Window>
+    static bool Gone(const QPointer<Window> &window, int timeoutMs = DesktopPerson::kLongWaitMs)
     {
         QElapsedTimer waited;
         waited.start();
         while (window && window->isVisible() && waited.elapsed() < timeoutMs)
             DesktopPerson::Settle(20);
         return !window || !window->isVisible();
+    }
+
+    // ---- The main window's panes ----
+    CMainBaseArea *Area() const
+    {
+        return Window() ? dynamic_cast<CMainBaseArea *>(&Window()->CentralArea()) : nullptr;
+    }
+    CViewContainer *Active() const { return Area() ? Area()->ActiveContainer() : nullptr; }
+    CDateNavigatorWnd *Navigator() const { return Area()->MainBase()->Bar()->Navigator(); }
+    // The active view's window, where a person clicks its items.
+    QWidget *ViewWindow() const
+    {
+        CCalendarViewCtrl *view = Active() ? Active()->GetViewCtrl() : nullptr;
+        return view ? dynamic_cast<QWidget *>(view->GetHost()) : nullptr;
+    }
+    // Switches the view (a view command) and shows `day` in it with its items as the file has them.
+    void ShowView(int command, const CDateTime &day)
+    {
+        ASSERT_TRUE(Window()->RunCommand(command));
+        Active()->GoToDate(1, day);
+        Window()->RefreshViews(true, true);
+        DesktopPerson::Settle(200);
+    }
+    // Where the first entry of the subject shows in the active view's window; (-1, -1) when it
+    // shows none.
+    QPoint EntryPoint(const QString &subject) const
+    {
+        CCalendarViewCtrl *view = Active() ? Active()->GetViewCtrl() : nullptr;
+        QWidget *window = ViewWindow();
+        for (int i = 0; view && window && i < view->GetEntryCount(); ++i) {
+            const QRect r = view->GetEntryRect(i).intersected(window->rect());
+            if (view->GetEntry(i)->GetSubject() == subject && !r.isEmpty())
+                return r.center();
+        }
+        return QPoint(-1, -1);
+    }
+    // Where the row of the subject is in the TaskPad's window; (-1, -1) when it has none. A row
+    // out of sight is brought into it as a person does, with the mouse wheel over the pad.
+    QPoint PadRow(const QString &subject)
+    {
+        CTaskPad *pad = Area()->TaskPad();
+        pad->Refresh(true);
+        DesktopPerson::Settle(100);
+        return RowInSight(pad->Ctrl(), pad->Window(), subject);
+    }
+    // The Month view on `day`, and a click on the day's number opens the Zoom Day list.
+    CDayZoomList *OpenZoom(int monthCommand, const CDateTime &day)
+    {
+        ShowView(monthCommand, day);
+        CCalendarViewCtrl *view = Active()->GetViewCtrl();
+        QWidget *viewWindow = ViewWindow();
+        const QRect cell = view->GetCellRect(view->CellFromDate(day), 0);
+        QPoint number(-1, -1);
+        for (int y = cell.top(); y <= cell.bottom() && number.x() < 0; ++y)
+            for (int x = cell.right(); x >= cell.left() && number.x() < 0; --x)
+                if (int index = -1; view->HitTest(QPoint(x, y), &index) == HitDayHeader)
+                    number = QPoint(x, y);
+        if (number.x() < 0 || !viewWindow)
+            return nullptr;
+        DesktopPerson::Click(viewWindow, number);
+        WaitUntil([] { return CDayZoomList::Current() && CDayZoomList::Current()->isVisible(); });
+        return CDayZoomList::Current();
+    }
+    // Where the zoom list's row of the subject is in its list; (-1, -1) when it has none.
+    static QPoint ZoomRow(CDayZoomList *zoom, const QString &subject)
+    {
+        QListWidget *list = zoom->GetList();
+        for (int row = 0; row < zoom->GetModel().GetRowCount(); ++row)
+            if (zoom->GetModel().GetRow(row)->GetSubject() == subject)
+                return list->visualItemRect(list->item(row)).center();
+        return QPoint(-1, -1);
+    }
+    // A click on the zoom list's row of the subject, then its context menu's entry.
+    static void ZoomRowCommand(CDayZoomList *zoom, const QString &subject, const QString &entry)
+    {
+        const QPoint at = ZoomRow(zoom, subject);
+        if (at.x() < 0) {
+            ADD_FAILURE() << "no row of " << subject.toStdString() << " in the Zoom Day list";
+            return;
+        }
+        DesktopPerson::Click(zoom->GetList()->viewport(), at);
+        DesktopPerson::ContextMenu(zoom->GetList()->viewport(), at, {entry});
     }
 
     // A right click on the reminder's caption band opens its menu; the entry is clicked.
@@ -213,13 +305,18 @@ class DesktopProgramFixture : public AppStartFixture
     }
 
   public:
+    // The answer of a step that closes its window with the window manager's close box.
+    static inline const QString kCloseBox = QStringLiteral("close box");
     // One window that comes up, and how the person answers it.
     struct Step
     {
         QString shows;  // a part of its text or title, or its class name
         QString choose; // a choice clicked first (a radio button, a check box), or empty
         QString type;   // typed into what has the focus before the answer, or empty
-        QString answer; // the button pressed, or "key:" and a key as xdotool names it
+        // The button pressed, or "key:" and a key as xdotool names it, or kCloseBox: the window
+        // manager's close box, or "click:" and a button clicked without waiting for the window
+        // to close (a window that closes once the work under it goes on, a job's progress).
+        QString answer;
         // The answer leaves the window up (a button that opens a dialog over it); a later step
         // answers it again.
         bool stays = false;
@@ -231,7 +328,8 @@ class DesktopProgramFixture : public AppStartFixture
     // Runs `open` and answers the windows it brings up (boxes and dialogs, modal or not), in
     // turn, as the steps say. A step whose window does not come up, or comes up grey, or
     // whose button is grey, fails the test; so does a window left up after the last step.
-    void Answer(const std::function<void()> &open, const std::vector<Step> &steps, int timeoutMs = 15000);
+    void Answer(const std::function<void()> &open, const std::vector<Step> &steps,
+                int timeoutMs = 2 * DesktopPerson::kLongWaitMs);
 
     CDateTime m_now;
 };
@@ -259,7 +357,7 @@ inline QRect DesktopProgramFixture::TrayIconRect() const
     QRect last;
     QElapsedTimer waited;
     waited.start();
-    while (waited.elapsed() < 10000) {
+    while (waited.elapsed() < DesktopPerson::kLongWaitMs) {
         const QRect now = embedded() ? geometry() : QRect();
         if (!now.isEmpty() && now == last)
             return now;
@@ -332,7 +430,11 @@ inline void DesktopProgramFixture::Answer(const std::function<void()> &open, con
         }
         if (!step.type.isEmpty())
             DesktopPerson::Type(step.type);
-        if (step.answer.startsWith(QLatin1String("key:"))) {
+        if (step.answer == kCloseBox) {
+            DesktopPerson::CloseBox(w);
+        } else if (step.answer.startsWith(QLatin1String("click:"))) {
+            DesktopPerson::Pick(*w, step.answer.mid(6));
+        } else if (step.answer.startsWith(QLatin1String("key:"))) {
             DesktopPerson::Activate(w);
             DesktopPerson::Key(step.answer.mid(4));
         } else if (step.stays) {

@@ -12,12 +12,12 @@
 #include "editing/base/EditingStrings.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/ShellCommands.h"
-#include "views/base/CalendarViewCtrl.h"
-#include "views/zoom/DayZoomList.h"
 #include "shell/reminders/ReminderCaption.h"
 #include "toolkit/controls/DurationComboBox.h"
 #include "toolkit/controls/FlatButton.h"
 #include "toolkit/controls/LinkButton.h"
+#include "views/base/CalendarViewCtrl.h"
+#include "views/zoom/DayZoomList.h"
 
 #include <QListWidget>
 
@@ -60,57 +60,9 @@ class EveryBoxDesktopTest : public DesktopProgramFixture
         CTaskItem task(id);
         return Doc().LoadTask(task) == S_OK && !task.HasFlag(CCalendarItem::FlagDeleted);
     }
-    CMainBaseArea *Area() const { return dynamic_cast<CMainBaseArea *>(&Window()->CentralArea()); }
-    CViewContainer *Active() const { return Area() ? Area()->ActiveContainer() : nullptr; }
     // Shows the view on 12 March 2024 with its items as the file has them.
-    void ShowView(int command)
-    {
-        ASSERT_TRUE(Window()->RunCommand(command));
-        Active()->GoToDate(1, At(2024, 3, 12));
-        Window()->RefreshViews(true, true);
-        DesktopPerson::Settle(200);
-    }
-    // Where the row of the subject is in the TaskPad's window; (-1, -1) when it has none. A row
-    // out of sight is brought into it as a person does, with the mouse wheel over the pad.
-    QPoint PadRow(const QString &subject)
-    {
-        CTaskPad *pad = Area()->TaskPad();
-        pad->Refresh(true);
-        DesktopPerson::Settle(100);
-        return RowInSight(pad->Ctrl(), pad->Window(), subject);
-    }
-    // The Month view on 12 March, and a click on the day's number opens the Zoom Day list.
-    CDayZoomList *OpenZoom()
-    {
-        ShowView(ShellCmd::ViewMonth);
-        CCalendarViewCtrl *view = Active()->GetViewCtrl();
-        auto *viewWindow = dynamic_cast<QWidget *>(view->GetHost());
-        const CDateTime day = At(2024, 3, 12);
-        const QRect cell = view->GetCellRect(view->CellFromDate(day), 0);
-        QPoint number(-1, -1);
-        for (int y = cell.top(); y <= cell.bottom() && number.x() < 0; ++y)
-            for (int x = cell.right(); x >= cell.left() && number.x() < 0; --x)
-                if (int index = -1; view->HitTest(QPoint(x, y), &index) == HitDayHeader)
-                    number = QPoint(x, y);
-        if (number.x() < 0 || !viewWindow)
-            return nullptr;
-        DesktopPerson::Click(viewWindow, number);
-        WaitUntil([] { return CDayZoomList::Current() && CDayZoomList::Current()->isVisible(); });
-        return CDayZoomList::Current();
-    }
-    // A click on the zoom list's row of the subject, then its context menu's entry.
-    static void ZoomRowCommand(CDayZoomList *zoom, const QString &subject, const QString &entry)
-    {
-        QListWidget *list = zoom->GetList();
-        for (int row = 0; row < zoom->GetModel().GetRowCount(); ++row)
-            if (zoom->GetModel().GetRow(row)->GetSubject() == subject) {
-                const QRect r = list->visualItemRect(list->item(row));
-                DesktopPerson::Click(list->viewport(), r.center());
-                DesktopPerson::ContextMenu(list->viewport(), r.center(), {entry});
-                return;
-            }
-        ADD_FAILURE() << "no row of " << subject.toStdString() << " in the Zoom Day list";
-    }
+    void ShowView(int command) { DesktopProgramFixture::ShowView(command, At(2024, 3, 12)); }
+    CDayZoomList *OpenZoom() { return DesktopProgramFixture::OpenZoom(ShellCmd::ViewMonth, At(2024, 3, 12)); }
     bool OccurrenceDeleted(std::uint32_t id, const CDateTime &occurrence)
     {
         CEventItem event(id);
@@ -300,42 +252,51 @@ TEST_F(EveryBoxDesktopTest, AnEditorFromTheTraysBoxesTakeTheirAnswers)
     const QString task = QStringLiteral("CEditTaskDlg");
     const QString event = QStringLiteral("CEditEventDlg");
     const std::vector<Row> rows = {
-        {"task typed, Cancel, No", newTask,
-         {{task, {}, QStringLiteral("Buy milk"), QStringLiteral("Cancel"), true}, {saveChanges, {}, {}, QStringLiteral("No")}},
+        {"task typed, Cancel, No",
+         newTask,
+         {{task, {}, QStringLiteral("Buy milk"), QStringLiteral("Cancel"), true},
+          {saveChanges, {}, {}, QStringLiteral("No")}},
          nullptr},
-        {"task typed, Cancel, Cancel, then Yes", newTask,
+        {"task typed, Cancel, Cancel, then Yes",
+         newTask,
          {{task, {}, QStringLiteral("Call Ann"), QStringLiteral("Cancel"), true},
           {saveChanges, {}, {}, QStringLiteral("Cancel")},
           {task, {}, {}, QStringLiteral("Cancel"), true},
           {saveChanges, {}, {}, QStringLiteral("Yes")}},
          "Call Ann"},
-        {"task, Setup", newTask,
+        {"task, Setup",
+         newTask,
          {{task, {}, {}, QStringLiteral("Set&up..."), true},
           {QStringLiteral("CReminderOptionsDlg"), {}, {}, QStringLiteral("Cancel")},
           {task, {}, {}, QStringLiteral("Cancel")}},
          nullptr},
-        {"task, Recurrence", newTask,
+        {"task, Recurrence",
+         newTask,
          {{task, {}, {}, QStringLiteral("&Recurrence..."), true},
           {QStringLiteral("CTaskRecurrenceDlg"), {}, {}, QStringLiteral("Cancel")},
           {task, {}, {}, QStringLiteral("Cancel")}},
          nullptr},
-        {"task, Categories", newTask,
+        {"task, Categories",
+         newTask,
          {{task, {}, {}, QStringLiteral("Cate&gories..."), true},
           {QStringLiteral("CCategoriesDlg"), {}, {}, QStringLiteral("Cancel")},
           {task, {}, {}, QStringLiteral("Cancel")}},
          nullptr},
-        {"event typed, Cancel, Yes", newEvent,
+        {"event typed, Cancel, Yes",
+         newEvent,
          {{event, {}, QStringLiteral("Dentist"), QStringLiteral("Cancel"), true},
           {saveChanges, {}, {}, QStringLiteral("key:Return")}},
          "Dentist"},
         // What the options' OK took in is a change of the event: Escape asks before it is lost.
-        {"event, Setup, OK, Escape, No", newEvent,
+        {"event, Setup, OK, Escape, No",
+         newEvent,
          {{event, {}, {}, QStringLiteral("Set&up..."), true},
           {QStringLiteral("CReminderOptionsDlg"), {}, {}, QStringLiteral("OK")},
           {event, {}, {}, QStringLiteral("key:Escape"), true},
           {saveChanges, {}, {}, QStringLiteral("No")}},
          nullptr},
-        {"event, Recurrence", newEvent,
+        {"event, Recurrence",
+         newEvent,
          {{event, {}, {}, QStringLiteral("&Recurrence..."), true},
           {QStringLiteral("CEventRecurrenceDlg"), {}, {}, QStringLiteral("Cancel")},
           {event, {}, {}, QStringLiteral("Cancel")}},
@@ -378,22 +339,55 @@ TEST_F(EveryBoxDesktopTest, TheTaskPadsBoxesTakeTheirAnswers)
     const QString yes = QStringLiteral("Yes"), no = QStringLiteral("No");
     const std::vector<Row> rows = {
         {"delete, No", 0, false, LoadResString(20712), {{QStringLiteral("Are you sure"), {}, {}, no}}, true},
-        {"delete, Yes", 0, false, LoadResString(20712), {{QStringLiteral("Are you sure"), {}, {}, yes}}, false},
-        {"delete locked", CCalendarItem::FlagLocked, false, LoadResString(20712),
-         {{QStringLiteral("cannot be deleted"), {}, {}, QStringLiteral("OK")}}, true},
-        {"delete recurring, Cancel", 0, true, LoadResString(20712),
-         {{EditingText(EditText::ConfirmDeleteCaption), {}, {}, QStringLiteral("Cancel")}}, true},
-        {"convert, No", 0, false, LoadResString(20714), {{QStringLiteral("convert this task"), {}, {}, no}}, true},
-        {"convert, Yes", 0, false, LoadResString(20714),
+        {"delete, Yes",
+         0,
+         false,
+         LoadResString(20712),
+         {{QStringLiteral("Are you sure"), {}, {}, yes}},
+         false},
+        {"delete locked",
+         CCalendarItem::FlagLocked,
+         false,
+         LoadResString(20712),
+         {{QStringLiteral("cannot be deleted"), {}, {}, QStringLiteral("OK")}},
+         true},
+        {"delete recurring, Cancel",
+         0,
+         true,
+         LoadResString(20712),
+         {{EditingText(EditText::ConfirmDeleteCaption), {}, {}, QStringLiteral("Cancel")}},
+         true},
+        {"convert, No",
+         0,
+         false,
+         LoadResString(20714),
+         {{QStringLiteral("convert this task"), {}, {}, no}},
+         true},
+        {"convert, Yes",
+         0,
+         false,
+         LoadResString(20714),
          {{QStringLiteral("convert this task"), {}, {}, yes},
           {QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
          false},
-        {"open, Cancel", 0, false, QString(), {{QStringLiteral("CEditTaskDlg"), {}, {}, QStringLiteral("Cancel")}},
+        {"open, Cancel",
+         0,
+         false,
+         QString(),
+         {{QStringLiteral("CEditTaskDlg"), {}, {}, QStringLiteral("Cancel")}},
          true},
-        {"properties", 0, false, LoadResString(20717),
-         {{QStringLiteral("CPropertiesDlg"), {}, {}, QStringLiteral("Close")}}, true},
-        {"print", 0, false, LoadResString(20709),
-         {{QStringLiteral("CPrintDialogQV"), {}, {}, QStringLiteral("Cancel")}}, true},
+        {"properties",
+         0,
+         false,
+         LoadResString(20717),
+         {{QStringLiteral("CPropertiesDlg"), {}, {}, QStringLiteral("Close")}},
+         true},
+        {"print",
+         0,
+         false,
+         LoadResString(20709),
+         {{QStringLiteral("CPrintDialogQV"), {}, {}, QStringLiteral("Cancel")}},
+         true},
     };
     StartProgram(true);
     ShowView(ShellCmd::ViewDay);
@@ -446,22 +440,57 @@ TEST_F(EveryBoxDesktopTest, TheZoomDayListsBoxesTakeTheirAnswers)
     const std::vector<Row> rows = {
         {"delete, No", false, 0, 0, "&Delete", {{QStringLiteral("Are you sure"), {}, {}, no}}, true},
         {"delete, Yes", false, 0, 0, "&Delete", {{QStringLiteral("Are you sure"), {}, {}, yes}}, false},
-        {"delete locked", false, CCalendarItem::FlagLocked, 0, "&Delete",
-         {{QStringLiteral("cannot be deleted"), {}, {}, QStringLiteral("OK")}}, true},
-        {"delete an occurrence, Cancel", false, 0, daily, "&Delete",
-         {{EditingText(EditText::ConfirmDeleteCaption), {}, {}, QStringLiteral("Cancel")}}, true},
-        {"event to task, No", false, 0, 0, "Convert &Event to Task", {{QStringLiteral("convert"), {}, {}, no}},
+        {"delete locked",
+         false,
+         CCalendarItem::FlagLocked,
+         0,
+         "&Delete",
+         {{QStringLiteral("cannot be deleted"), {}, {}, QStringLiteral("OK")}},
+         true},
+        {"delete an occurrence, Cancel",
+         false,
+         0,
+         daily,
+         "&Delete",
+         {{EditingText(EditText::ConfirmDeleteCaption), {}, {}, QStringLiteral("Cancel")}},
+         true},
+        {"event to task, No",
+         false,
+         0,
+         0,
+         "Convert &Event to Task",
+         {{QStringLiteral("convert"), {}, {}, no}},
          true},
         // The event it became opens in its editor.
-        {"task to event, Yes", true, 0, 0, "Con&vert Task to Event",
+        {"task to event, Yes",
+         true,
+         0,
+         0,
+         "Con&vert Task to Event",
          {{QStringLiteral("convert"), {}, {}, yes},
           {QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
          false},
-        {"open, Cancel", false, 0, 0, "&Open", {{QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
+        {"open, Cancel",
+         false,
+         0,
+         0,
+         "&Open",
+         {{QStringLiteral("CEditEventDlg"), {}, {}, QStringLiteral("Cancel")}},
          true},
-        {"properties", false, 0, 0, "P&roperties", {{QStringLiteral("CPropertiesDlg"), {}, {}, QStringLiteral("Close")}},
+        {"properties",
+         false,
+         0,
+         0,
+         "P&roperties",
+         {{QStringLiteral("CPropertiesDlg"), {}, {}, QStringLiteral("Close")}},
          true},
-        {"print", false, 0, 0, "&Print", {{QStringLiteral("CPrintDialogQV"), {}, {}, QStringLiteral("Cancel")}}, true},
+        {"print",
+         false,
+         0,
+         0,
+         "&Print",
+         {{QStringLiteral("CPrintDialogQV"), {}, {}, QStringLiteral("Cancel")}},
+         true},
     };
     StartProgram(true);
     for (const Row &row : rows) {
@@ -487,9 +516,8 @@ TEST_F(EveryBoxDesktopTest, TheZoomDayListsBoxesTakeTheirAnswers)
         }
         CDayZoomList *zoom = OpenZoom();
         ASSERT_NE(zoom, nullptr) << "the Zoom Day list did not open";
-        Answer(
-            [&] { ZoomRowCommand(zoom, QString::fromLatin1(row.name), QString::fromLatin1(row.entry)); },
-            row.steps);
+        Answer([&] { ZoomRowCommand(zoom, QString::fromLatin1(row.name), QString::fromLatin1(row.entry)); },
+               row.steps);
         EXPECT_EQ(row.task ? TaskExists(id) : EventExists(id), row.stays);
         if (CDayZoomList *open = CDayZoomList::Current())
             open->close();

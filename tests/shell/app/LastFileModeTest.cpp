@@ -2,6 +2,8 @@
 // read-only stays read-only after an exit and after a crash, and no byte of it changes.
 #include "AppStartFixture.h"
 #include "common/LargeCalendar.h"
+#include "core/document/PasswordPrompt.h"
+#include "core/items/EventItem.h"
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/ShellCommands.h"
 
@@ -103,6 +105,83 @@ TEST_F(LastFileModeTest, AFileOpenedReadOnlyComesBackReadOnly)
     Start({});
     EXPECT_EQ(m_app->Document().GetDataFile().GetPath(), m_shared);
     EXPECT_FALSE(m_app->Document().IsReadOnly());
+}
+
+// File > Open of the calendar that is open, in the other mode: it opens again as the read-only
+// box asks, with its key (nobody is asked for the password again), the title says so, and the
+// next start opens it the same way. In the same mode nothing is opened again.
+TEST_F(LastFileModeTest, TheOpenCalendarOpensAgainInTheModeAsked)
+{
+    const QString secret = m_dir.filePath(QStringLiteral("secret.qv0"));
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(secret, QStringLiteral("Secret"), QStringLiteral("pw")),
+              S_OK);
+    struct CountingPrompt : IPasswordPrompt
+    {
+        int PromptPassword(CDataFile &, const QString &, const QString &) override
+        {
+            ++asked;
+            return MessageResult::Cancel;
+        }
+        int asked = 0;
+    } prompt;
+    Start({});
+    ASSERT_NE(Window(), nullptr);
+    CCalendarDocument &doc = m_app->Document();
+    // Opened with its password, as the prompt at the start takes it.
+    doc.SetPasswordPrompt(&prompt);
+    doc.CloseCalendarFile();
+    ASSERT_EQ(doc.OpenCalendarFile(secret, QStringLiteral("pw"), nullptr, false, false), S_OK);
+    Window()->UpdateTitle();
+    ASSERT_FALSE(doc.IsReadOnly());
+    const QString readOnlyMark = QStringLiteral("(Read-Only)");
+
+    struct Step
+    {
+        bool askReadOnly;
+        bool readOnlyAfter;
+    };
+    for (const Step step : {Step{true, true}, Step{true, true}, Step{false, false}, Step{false, false}}) {
+        SCOPED_TRACE(step.askReadOnly ? "read-only box ticked" : "read-only box clear");
+        OpenWithFileOpen(secret, step.askReadOnly);
+        ASSERT_TRUE(doc.IsOpen());
+        EXPECT_EQ(doc.GetDataFile().GetPath(), secret);
+        EXPECT_EQ(doc.IsReadOnly(), step.readOnlyAfter);
+        EXPECT_EQ(Window()->windowTitle().contains(readOnlyMark), step.readOnlyAfter)
+            << Window()->windowTitle().toStdString();
+        EXPECT_EQ(OnDisk("LRO").toInt(), step.readOnlyAfter ? 1 : 0);
+        EXPECT_EQ(prompt.asked, 0) << "the password was asked again";
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    }
+    // Its recent entry opens nothing again, unless Shift is held to ask for it read-only.
+    ASSERT_FALSE(doc.IsReadOnly());
+    ASSERT_EQ(Window()->RecentFiles().GetPath(0), secret);
+    struct Recent
+    {
+        bool shift;
+        bool readOnlyAfter;
+    };
+    for (const Recent recent : {Recent{false, false}, Recent{true, true}, Recent{false, true}}) {
+        SCOPED_TRACE(recent.shift ? "recent entry with Shift" : "recent entry");
+        CDataFileCommands::Asks asks = CDataFileCommands::DialogAsks(doc);
+        asks.shiftHeld = [recent] { return recent.shift; };
+        Window()->FileCommands().SetAsks(asks);
+        Window()->RunCommand(ShellCmd::RecentFirst);
+        ASSERT_TRUE(doc.IsOpen());
+        EXPECT_EQ(doc.IsReadOnly(), recent.readOnlyAfter);
+        EXPECT_EQ(prompt.asked, 0);
+    }
+    // Read-only, the file takes no change and the next start opens it read-only again.
+    OpenWithFileOpen(secret, true);
+    ASSERT_TRUE(doc.IsReadOnly());
+    const FileState before = StateOf(secret);
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Dentist"));
+    event.SetStart(CDateTime(2026, 12, 15, 9, 0));
+    event.SetDuration(CDateSpan(0, 1, 0, 0));
+    doc.StoreEvent(event, true);
+    EXPECT_TRUE(StateOf(secret) == before) << "the file changed";
+    EXPECT_EQ(OnDisk("L0").toString(), secret);
+    EXPECT_EQ(OnDisk("LRO").toInt(), 1);
 }
 
 } // namespace

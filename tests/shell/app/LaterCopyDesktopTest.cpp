@@ -24,8 +24,7 @@ class LaterCopyDesktopTest : public AppStartFixture
     }
     QString ServerName() const
     {
-        const CSingleInstance probe(
-            QStringLiteral("app-start-%1-%2").arg(QCoreApplication::applicationPid()).arg(m_starts));
+        const CSingleInstance probe(InstanceKey());
         return probe.ServerName();
     }
 };

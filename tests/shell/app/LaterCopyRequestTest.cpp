@@ -24,8 +24,7 @@ class LaterCopyRequestTest : public AppStartFixture
     // The server name of the copy Start made: its instance key is the fixture's.
     QString ServerName() const
     {
-        const CSingleInstance probe(
-            QStringLiteral("app-start-%1-%2").arg(QCoreApplication::applicationPid()).arg(m_starts));
+        const CSingleInstance probe(InstanceKey());
         return probe.ServerName();
     }
 

@@ -11,6 +11,7 @@
 #include "common/DialogWalk.h"
 #include "common/desktop/DesktopPerson.h"
 #include "common/desktop/DropDownProbe.h"
+#include "common/desktop/WindowKinds.h"
 #include "containers/base/ViewContainer.h"
 #include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
@@ -227,22 +228,6 @@ class DropDownWalk
         }
     }
 
-    // A button that ends its window (or answers it) rather than opening another.
-    static bool EndsTheWindow(QPushButton *button)
-    {
-        static const QSet<QString> ending = {
-            QStringLiteral("ok"),        QStringLiteral("cancel"), QStringLiteral("close"),
-            QStringLiteral("yes"),       QStringLiteral("no"),     QStringLiteral("finish"),
-            QStringLiteral("help"),      QStringLiteral("apply"),  QStringLiteral("yes to all"),
-            QStringLiteral("no to all"), QStringLiteral("abort"),  QStringLiteral("retry"),
-            QStringLiteral("ignore"),    QStringLiteral("< back"), QStringLiteral("next >")};
-        QString text = DialogWalk::Plain(button->text()).toLower();
-        if (text.endsWith(QStringLiteral("...")))
-            text.chop(3);
-        return button->isDefault() || qobject_cast<QDialogButtonBox *>(button->parentWidget()) ||
-               ending.contains(text);
-    }
-
     template <typename T> QList<T *> Shown(QWidget &window)
     {
         QList<T *> shown;
@@ -384,7 +369,7 @@ class DropDownWalk
                 (window.metaObject() == &QDialog::staticMetaObject ? window.windowTitle() : QString());
             const QString key = owner + QStringLiteral(" > ") + DialogWalk::Plain(button->text());
             if (!button->isVisible() || !button->isEnabled() || button->text().isEmpty() ||
-                EndsTheWindow(button) || m_buttons.contains(key))
+                WindowKinds::EndsTheWindow(button) || m_buttons.contains(key))
                 continue;
             m_buttons.insert(key);
             During([&] {

@@ -4,19 +4,24 @@
 // with its message and the focus on it; what is kept is what the field showed.
 #include "containers/lists/SearchContainer.h"
 #include "core/lists/ItemTypeList.h"
+#include "core/storage/DataFile.h"
 #include "core/system/AppSettings.h"
 #include "core/system/Profile.h"
 #include "editing/base/EditingStrings.h"
+#include "exchange/backup/BackupPaths.h"
 #include "output/print/PrintDialogModel.h"
 #include "output/print/PrintDialogQV.h"
+#include "output/print/PrintStyleDlg.h"
 #include "shell/app/DesktopAppFixture.h"
 #include "shell/mainwnd/MainBaseArea.h"
 #include "shell/mainwnd/ShellCommands.h"
+#include "shell/options/OptionsDlg.h"
 #include "toolkit/bars/DateFieldFactory.h"
 #include "toolkit/bars/FindBar.h"
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/navigator/DateDropDown.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
+#include "toolkit/sheets/PropertySheetBase.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,6 +29,8 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 namespace {
@@ -192,6 +199,7 @@ TEST_F(FieldTypingDesktopTest, TheFindBarSearchesForWhatIsTyped)
     EXPECT_EQ(Shown(FT::Keys({QStringLiteral("Return")})), EditingText(EditText::InvalidDate).toStdString());
     EXPECT_TRUE(FT::HasFocus(start));
     EXPECT_EQ(FT::TextOf(start)->text(), QStringLiteral("31 Feb 2027"));
+    EXPECT_TRUE(FT::HasTextChosen(start));
     FT::Retype(start, QStringLiteral("1 Dec 2026"));
     EXPECT_EQ("", Shown(FT::Keys({QStringLiteral("Return")})));
     EXPECT_EQ(DateFieldValue(start), CDateTime(2026, 12, 1));
@@ -268,6 +276,63 @@ TEST_F(FieldTypingDesktopTest, SavedFilterNamesAreTypedOrRefused)
     EXPECT_GE(types.FindFilter(QStringLiteral("Works")), 0);
     EXPECT_LT(types.FindFilter(QStringLiteral("Workshop")), 0);
     EXPECT_EQ(types.GetFilterCount(), 2);
+}
+
+// The refusals of the dialogs that check a value at OK, past the editors and the ones above: a
+// print style's Print from time that is no time, the open calendar's own file as the archive,
+// and a new item type without a name. Each box gives its field the focus back with what was typed
+// chosen.
+TEST_F(FieldTypingDesktopTest, OtherDialogsRefuseOnTheFieldAndChooseIt)
+{
+    {
+        SCOPED_TRACE("Page Setup, Day: Print from");
+        InDialog(ShellCmd::PageSetupDay, [&](QWidget &d) {
+            ASSERT_NE(dynamic_cast<CPrintStyleDlg *>(&d), nullptr);
+            auto *from = d.findChildren<CTimeComboBox *>().value(0);
+            ASSERT_NE(from, nullptr);
+            Refused(
+                d, from, [&] { FT::Retype(from, QStringLiteral("25:00")); },
+                QStringLiteral("Please specify a valid time."));
+            EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
+        });
+    }
+    {
+        SCOPED_TRACE("Archive: the open calendar's own file");
+        const QString open = m_app->Document().GetDataFile().GetPath();
+        InDialog(ShellCmd::Archive, [&](QWidget &d) {
+            auto *path = Field<QLineEdit>(d, "path");
+            Refused(
+                d, path, [&] { FT::Repaste(path, open); },
+                CBackupPaths::CheckText(CBackupPaths::Check::SameAsOpenFile, open));
+            EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
+        });
+    }
+    {
+        SCOPED_TRACE("Options, Item Types, Create: the name");
+        InDialog(ShellCmd::Options, [&](QWidget &d) {
+            auto *options = dynamic_cast<COptionsDlg *>(&d);
+            ASSERT_NE(options, nullptr);
+            QTabBar *tabs = options->Sheet()->tabBar();
+            DP::Click(tabs, tabs->tabRect(1).center());
+            ASSERT_EQ(options->Sheet()->currentIndex(), 1);
+            const int seen =
+                DP::WhenModal([&] { DP::Click(DP::Button(d, QStringLiteral("Create..."))); },
+                              [&](QWidget &editor) {
+                                  auto *name = Field<QLineEdit>(editor, "name");
+                                  Refused(
+                                      editor, name,
+                                      [&] {
+                                          FT::ClickInto(name);
+                                          DP::Keys({QStringLiteral("ctrl+a"), QStringLiteral("BackSpace")});
+                                      },
+                                      EditingText(EditText::TypeNameMissing));
+                                  FT::Press(editor, QStringLiteral("Cancel"), QStringLiteral("No"));
+                                  return false;
+                              });
+            EXPECT_EQ(seen, 1);
+            EXPECT_EQ("", Shown(FT::Press(d, QStringLiteral("Cancel"), QStringLiteral("No"))));
+        });
+    }
 }
 
 } // namespace

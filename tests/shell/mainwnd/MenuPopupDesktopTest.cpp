@@ -39,7 +39,7 @@ class MenuPopupDesktopTest : public AppStartFixture
     {
         QElapsedTimer waited;
         waited.start();
-        while (waited.elapsed() < 2000) {
+        while (waited.elapsed() < DesktopPerson::kLongWaitMs) {
             if (QMenu *popup = bar->OpenPopup(); popup && DesktopPerson::WaitShown(popup, 10))
                 return popup;
             DesktopPerson::Settle(10);
@@ -100,7 +100,7 @@ class MenuPopupDesktopTest : public AppStartFixture
     {
         QElapsedTimer waited;
         waited.start();
-        while (popup->isVisible() && waited.elapsed() < 2000)
+        while (popup->isVisible() && waited.elapsed() < DesktopPerson::kLongWaitMs)
             DesktopPerson::Settle(10);
         return !popup->isVisible();
     }
