@@ -1,11 +1,14 @@
 // The per-user lock and local socket between copies of the program.
 #include "shell/app/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QMutex>
 #include <QPointer>
+#include <QSet>
 #include <QStandardPaths>
 #include <QThread>
 #include <unistd.h>
@@ -18,6 +21,15 @@ QString RuntimeFolder()
     if (folder.isEmpty())
         folder = QDir::tempPath();
     return folder;
+}
+
+// The locks this process holds: a lock that names this process and is not among them was left by
+// a copy that died with the same process number (numbers wrap), which QLockFile takes for us.
+QMutex g_heldMutex;
+QSet<QString> &HeldLocks()
+{
+    static QSet<QString> held;
+    return held;
 }
 
 } // namespace
@@ -33,6 +45,10 @@ CSingleInstance::CSingleInstance(const QString &key, QObject *parent) : QObject(
 
 CSingleInstance::~CSingleInstance()
 {
+    if (m_lock) {
+        QMutexLocker held(&g_heldMutex);
+        HeldLocks().remove(m_lockPath);
+    }
     if (m_server)
         m_server->close();
 }
@@ -42,9 +58,22 @@ bool CSingleInstance::BecomeFirst()
     m_lock = std::make_unique<QLockFile>(m_lockPath);
     // A lock left by a copy that died is taken over by QLockFile (it checks the process).
     m_lock->setStaleLockTime(0);
-    if (!m_lock->tryLock(0)) {
+    bool locked = m_lock->tryLock(0);
+    if (!locked && m_lock->error() == QLockFile::LockFailedError) {
+        qint64 pid = 0;
+        QString host, app;
+        QMutexLocker held(&g_heldMutex);
+        if (m_lock->getLockInfo(&pid, &host, &app) && pid == QCoreApplication::applicationPid() &&
+            !HeldLocks().contains(m_lockPath) && m_lock->removeStaleLockFile())
+            locked = m_lock->tryLock(0);
+    }
+    if (!locked) {
         m_lock.reset();
         return false;
+    }
+    {
+        QMutexLocker held(&g_heldMutex);
+        HeldLocks().insert(m_lockPath);
     }
     // Holding the lock, any socket file left behind is stale.
     QLocalServer::removeServer(m_serverName);

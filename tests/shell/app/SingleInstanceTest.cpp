@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLocalSocket>
 #include <QUuid>
 #include <gtest/gtest.h>
@@ -97,4 +98,33 @@ TEST(SingleInstanceTest, AnEndingFirstCopyRefusesAndTheLaterOneTakesItsPlace)
     first.reset(); // the first copy has ended
     EXPECT_EQ(later.HandOver(QStringLiteral("restore"), 3000), CSingleInstance::Handover::First);
     EXPECT_EQ(received, 0);
+}
+
+// Process numbers wrap: a copy that died may have left a lock naming the number this copy now
+// has, which the lock's own check takes for a live copy. This copy takes it over and starts.
+TEST(SingleInstanceTest, ALockLeftUnderThisProcesssNumberIsTakenOver)
+{
+    const QString key = TestKey();
+    QByteArray left;
+    QString path;
+    {
+        CSingleInstance dead(key);
+        ASSERT_TRUE(dead.BecomeFirst());
+        path = dead.LockPath();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        left = file.readAll();
+    }
+    // What the copy that died left: its lock, naming this process.
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ASSERT_EQ(file.write(left), left.size());
+    file.close();
+    ASSERT_TRUE(left.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+
+    CSingleInstance starting(key);
+    EXPECT_TRUE(starting.BecomeFirst());
+    // A copy in this process that holds its lock keeps it.
+    CSingleInstance second(key);
+    EXPECT_FALSE(second.BecomeFirst());
 }
