@@ -147,6 +147,16 @@ TEST_F(ReadOnlyCalendarDesktopTest, EveryChangeIsRefusedAtOnce)
     const auto eventList = [&] { ShowView(ShellCmd::ViewEventList, day); };
     const QString dentist = QStringLiteral("Dentist"), milk = QStringLiteral("Buy milk");
     CDayZoomList *zoom = nullptr;
+    // Keys on the dentist's row of the Zoom Day list.
+    const auto onZoomRow = [&](const QString &key) {
+        return [&, key] {
+            ASSERT_NE(zoom, nullptr);
+            const QPoint at = ZoomRow(zoom, dentist);
+            ASSERT_GE(at.x(), 0);
+            DP::Click(zoom->GetList()->viewport(), at);
+            DP::Key(key);
+        };
+    };
     const std::vector<Row> rows = {
         {"Delete key in the Day view", dayView, OnEntry(dentist, {QStringLiteral("Delete")}), {refused}},
         {"Ctrl+X in the Day view", dayView, OnEntry(dentist, {QStringLiteral("ctrl+x")}), {refused}},
@@ -201,23 +211,11 @@ TEST_F(ReadOnlyCalendarDesktopTest, EveryChangeIsRefusedAtOnce)
          {refused}},
         {"Delete key in the Zoom Day list",
          [&] { zoom = OpenZoom(ShellCmd::ViewMonth, day); },
-         [&] {
-             ASSERT_NE(zoom, nullptr);
-             const QPoint at = ZoomRow(zoom, dentist);
-             ASSERT_GE(at.x(), 0);
-             DP::Click(zoom->GetList()->viewport(), at);
-             DP::Key(QStringLiteral("Delete"));
-         },
+         onZoomRow(QStringLiteral("Delete")),
          {refused}},
         {"Ctrl+X in the Zoom Day list",
          [&] { zoom = OpenZoom(ShellCmd::ViewMonth, day); },
-         [&] {
-             ASSERT_NE(zoom, nullptr);
-             const QPoint at = ZoomRow(zoom, dentist);
-             ASSERT_GE(at.x(), 0);
-             DP::Click(zoom->GetList()->viewport(), at);
-             DP::Key(QStringLiteral("ctrl+x"));
-         },
+         onZoomRow(QStringLiteral("ctrl+x")),
          {refused}},
         {"the hot key of a new event", dayView, [&] { HotKey(QStringLiteral("ctrl+alt+n")); }, {refused}},
         {"the hot key of a new task", dayView, [&] { HotKey(QStringLiteral("ctrl+alt+t")); }, {refused}},
