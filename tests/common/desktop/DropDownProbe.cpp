@@ -2,6 +2,7 @@
 #include "common/desktop/DropDownProbe.h"
 
 #include "common/desktop/DesktopPerson.h"
+#include "common/desktop/WindowStacking.h"
 #include "core/dates/DateRules.h"
 #include "toolkit/navigator/DateDropDown.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
@@ -224,6 +225,12 @@ QStringList DropDownProbe::Pick(QComboBox *combo, int row)
     if (!view->viewport()->rect().contains(r))
         return {QStringLiteral("row %1 is not in sight").arg(row)};
     const QString text = combo->itemText(row);
+    // A person clicks the list where the screen shows it: where the program placed or sized it
+    // last reaches the X server only once the program sends its requests, late on a busy machine.
+    QWidget *popup = PopupOf(combo);
+    if (!WaitFor([popup] { return WindowStacking::Geometry(popup) == popup->geometry(); },
+                 DesktopPerson::kLongWaitMs))
+        return {QStringLiteral("the list of row %1 is not on the screen where the program has it").arg(row)};
     QSignalSpy chosen(combo, &QComboBox::activated);
     DesktopPerson::Click(view->viewport(), r.center());
     WaitFor([&] { return !IsOpen(combo) && !chosen.isEmpty(); }, DesktopPerson::kLongWaitMs);

@@ -31,7 +31,8 @@ quint64 IdOf(QWidget *window)
 QList<quint64> WindowStacking::Order()
 {
     // "_NET_CLIENT_LIST_STACKING(WINDOW): window id # 0x400007, 0x600003"
-    const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
+    const QString line =
+        Run(QStringLiteral("xprop"), {QStringLiteral("-root"), QStringLiteral("_NET_CLIENT_LIST_STACKING")});
     QList<quint64> order;
     static const QRegularExpression id(QStringLiteral("0x[0-9a-fA-F]+"));
     for (auto it = id.globalMatch(line.section(u'#', 1)); it.hasNext();)
@@ -50,8 +51,8 @@ QStringList WindowStacking::States(QWidget *window)
     const quint64 id = IdOf(window);
     if (!id)
         return {};
-    const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
-                                                       QStringLiteral("_NET_WM_STATE")});
+    const QString line = Run(QStringLiteral("xprop"),
+                             {QStringLiteral("-id"), QString::number(id), QStringLiteral("_NET_WM_STATE")});
     QStringList states;
     static const QRegularExpression atom(QStringLiteral("_NET_WM_STATE_[A-Z_]+"));
     for (auto it = atom.globalMatch(line); it.hasNext();)
@@ -67,6 +68,23 @@ bool WindowStacking::OnScreen(QWidget *window)
     const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
     return info.contains(QStringLiteral("Map State: IsViewable")) &&
            !States(window).contains(QStringLiteral("_NET_WM_STATE_HIDDEN"));
+}
+
+QRect WindowStacking::Geometry(QWidget *window)
+{
+    const quint64 id = IdOf(window);
+    if (!id)
+        return {};
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)});
+    const auto value = [&info](const char *name) {
+        const QRegularExpression line(QStringLiteral("%1:\\s*(-?\\d+)").arg(QLatin1String(name)));
+        const QRegularExpressionMatch m = line.match(info);
+        return m.hasMatch() ? m.captured(1).toInt() : -1;
+    };
+    const int width = value("Width"), height = value("Height");
+    if (width <= 0 || height <= 0)
+        return {};
+    return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), width, height);
 }
 
 bool WindowStacking::Above(QWidget *window, QWidget *other)
@@ -87,7 +105,8 @@ QString WindowStacking::Describe(const QList<QWidget *> &windows)
     QStringList parts;
     for (QWidget *w : windows) {
         const quint64 id = IdOf(w);
-        const QString info = id ? Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)}) : QString();
+        const QString info =
+            id ? Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(id)}) : QString();
         static const QRegularExpression map(QStringLiteral("Map State: (\\w+)"));
         parts << QStringLiteral("%1 0x%2 at %3 [%4] %5")
                      .arg(w ? w->windowTitle().left(30) : QStringLiteral("null"))

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QRect>
 #include <QString>
 #include <QStringList>
 
@@ -21,6 +22,8 @@ class WindowStacking
     static QStringList States(QWidget *window);
     // Mapped and viewable, and not hidden (minimised) by the window manager.
     static bool OnScreen(QWidget *window);
+    // Where the X server has the window, in screen pixels; empty when it cannot be read.
+    static QRect Geometry(QWidget *window);
     // On screen, and above `other` in the stacking order (or `other` is not on screen at all).
     static bool Above(QWidget *window, QWidget *other);
     // One line for a failure message: each window's place, states and map state.
