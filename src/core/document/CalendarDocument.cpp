@@ -757,9 +757,22 @@ void CCalendarDocument::ExamineStored(int kind, std::uint32_t recordId, HRESULT 
         // series' exceptions (most of what the walk reads whole) are read without the texts once
         // every id is known. A record that does not read is loaded again on the way, and the
         // scan reports it.
+        const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
+        // A series without a reminder of its own (most of those with exceptions) reminds only
+        // through an exception's: a few words of each exception tell whether one has it.
+        if (exceptionsOnly && !summary.HasFlag(CCalendarItem::FlagReminder) &&
+            !summary.HasFlag(CCalendarItem::FlagSnoozed)) {
+            bool reminds = true;
+            if (CDataFile::SeriesExceptionsRemindOfStored(record, key, summary.GetExceptionCount(),
+                                                          reminds) == S_OK &&
+                !reminds) {
+                verdict.idKnown = true;
+                verdict.settled = true;
+                return;
+            }
+        }
         thread_local QByteArray room; // each helper deciphers in its own
         CEventItem event(recordId);
-        const bool exceptionsOnly = !checkIds && summary.IsRecurring() && summary.GetExceptionCount() > 0;
         HRESULT read = !exceptionsOnly ? S_FALSE
                                        : CDataFile::EventRemindersOfStored(
                                              recordId, record, key, summary.GetExceptionCount(), room, event);

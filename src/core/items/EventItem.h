@@ -148,6 +148,22 @@ class CEventItem : public CCalendarItem
     // their texts) from a stream that may end after the exceptions; an end of the stream
     // before them is an end-of-file exception. The texts and other fields are left as they are.
     void ReadReminderFields(CMemoryStream &stream);
+    // A stored record's words by their offset, for a reader that needs only a few of them.
+    class IStoredWords
+    {
+      public:
+        // False where the record holds no such word.
+        virtual bool Word(std::uint32_t at, std::uint32_t &value) = 0;
+
+      protected:
+        ~IStoredWords() = default;
+    };
+    // Whether a live exception of a stored series has a reminder of its own, asking only for
+    // the words that tell it and that frame the exceptions (the second head, each tag and each
+    // text's length). Throws the exception ReadReminderFields would throw for a framing it
+    // refuses.
+    static bool StoredExceptionsRemind(IStoredWords &words, std::uint32_t declaredSize,
+                                       std::uint32_t exceptionCount);
     // Reads a record of the older layout (converting an older data file) and repairs what that
     // layout lacked.
     void ReadOldRecord(CMemoryStream &stream);

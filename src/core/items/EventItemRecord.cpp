@@ -207,6 +207,42 @@ void CEventItem::ReadReminderFields(CMemoryStream &stream)
     record.Done();
 }
 
+bool CEventItem::StoredExceptionsRemind(IStoredWords &words, std::uint32_t declaredSize,
+                                        std::uint32_t exceptionCount)
+{
+    const auto word = [&](std::uint64_t at) {
+        std::uint32_t value = 0;
+        if (at + 4 > declaredSize || !words.Word(std::uint32_t(at), value))
+            throw CArchiveException(CArchiveException::endOfFile);
+        return value;
+    };
+    // The second head: the tag and the record's size again, then the two stamps.
+    std::uint64_t at = ItemRecord::PlainBlockSize;
+    if (word(at) != RecordTag)
+        throw CArchiveException(CArchiveException::badClass);
+    if (word(at + 4) != declaredSize)
+        throw CArchiveException(CArchiveException::genericException);
+    at += 24;
+    if (at + std::uint64_t(exceptionCount) * kExceptionFixed > declaredSize)
+        throw CArchiveException(CArchiveException::endOfFile);
+    bool reminds = false;
+    for (std::uint32_t i = 0; i < exceptionCount; ++i) {
+        if (word(at) != RecordTag)
+            throw CArchiveException(CArchiveException::badClass);
+        const std::uint32_t state = word(at + 4);
+        reminds |=
+            (state & CRecurrenceException::StateOwnReminder) && !(state & CRecurrenceException::StateDeleted);
+        // The fixed fields and the zeros after them, the three texts, the closing zeros.
+        at += 108;
+        for (int text = 0; text < 3; ++text)
+            at += 4 + std::uint64_t(word(at));
+        at += 30;
+        if (at > declaredSize)
+            throw CArchiveException(CArchiveException::endOfFile);
+    }
+    return reminds;
+}
+
 void CEventItem::ReadOldRecord(CMemoryStream &stream)
 {
     CRecordReader record(stream, RecordTag, ItemRecord::Bound::Buffer);

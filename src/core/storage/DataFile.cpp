@@ -2088,6 +2088,82 @@ HRESULT CDataFile::EventRemindersOfStored(std::uint32_t recordId, const StoredBy
     return S_OK;
 }
 
+namespace {
+// A stored record read word by word: each block is deciphered the first time a word in it is
+// asked for; the words come in order, so the last two blocks are all that is kept.
+class StoredWords final : public CEventItem::IStoredWords
+{
+  public:
+    StoredWords(const CDataFile::StoredBytes &record, const CCipher &key, std::uint32_t prefix)
+        : m_record(record), m_key(key), m_prefix(prefix)
+    {
+    }
+    bool Word(std::uint32_t at, std::uint32_t &value) override
+    {
+        std::uint8_t bytes[4];
+        for (std::uint32_t i = 0; i < 4; ++i)
+            if (!Byte(at + i, bytes[i]))
+                return false;
+        value = Get32(bytes);
+        return true;
+    }
+
+  private:
+    bool Byte(std::uint32_t at, std::uint8_t &byte)
+    {
+        if (at >= m_record.size)
+            return false;
+        if (at < m_prefix) {
+            byte = m_record.data[at];
+            return true;
+        }
+        const std::uint32_t block = (at - m_prefix) / CCipher::BlockSize;
+        Block *held = m_blocks[0].index == block   ? &m_blocks[0]
+                      : m_blocks[1].index == block ? &m_blocks[1]
+                                                   : nullptr;
+        if (!held) {
+            held = &m_blocks[m_next];
+            m_next ^= 1;
+            const std::uint32_t from = m_prefix + block * CCipher::BlockSize;
+            if (from + CCipher::BlockSize > m_record.size)
+                return false;
+            std::memcpy(held->bytes, m_record.data + from, CCipher::BlockSize);
+            held->index = m_key.DecryptMostlyZeros(held->bytes, CCipher::BlockSize) ? block : kNone;
+            if (held->index == kNone)
+                return false;
+        }
+        byte = held->bytes[(at - m_prefix) % CCipher::BlockSize];
+        return true;
+    }
+    static constexpr std::uint32_t kNone = ~0u;
+    struct Block
+    {
+        std::uint32_t index = kNone;
+        std::uint8_t bytes[CCipher::BlockSize];
+    };
+    const CDataFile::StoredBytes &m_record;
+    const CCipher &m_key;
+    const std::uint32_t m_prefix;
+    Block m_blocks[2];
+    int m_next = 0;
+};
+} // namespace
+
+HRESULT CDataFile::SeriesExceptionsRemindOfStored(const StoredBytes &record, const CCipher &key,
+                                                  std::uint32_t exceptionCount, bool &reminds)
+{
+    std::uint32_t used = 0, prefix = 0;
+    if (!StoredLengths(record, used, prefix) || prefix != SummaryLength)
+        return QV_E_BAD_DATA_TYPE;
+    StoredWords words(record, key, prefix);
+    try {
+        reminds = CEventItem::StoredExceptionsRemind(words, used, exceptionCount);
+    } catch (const CArchiveException &) {
+        return QV_E_CORRUPT;
+    }
+    return S_OK;
+}
+
 HRESULT CDataFile::TakeChainRuns(CStorageFile::ChainRuns &runs)
 {
     if (!IsOpen() || !IsWritingDeferred() || m_proof.taken)

@@ -340,6 +340,11 @@ class CDataFile : public IFixedObjectStore
     static HRESULT EventRemindersOfStored(std::uint32_t recordId, const StoredBytes &record,
                                           const CCipher &key, std::uint32_t exceptionCount, QByteArray &room,
                                           CEventItem &event);
+    // Whether a live exception of the stored series has a reminder of its own
+    // (CEventItem::StoredExceptionsRemind), deciphering only the blocks of the words it reads.
+    // A record that does not read this way gives an error.
+    static HRESULT SeriesExceptionsRemindOfStored(const StoredBytes &record, const CCipher &key,
+                                                  std::uint32_t exceptionCount, bool &reminds);
     // The whole item a summary stands for, loaded by its record id as LoadEvent / LoadTask do.
     HRESULT LoadWholeItem(const CItemSummary &summary, std::unique_ptr<CCalendarItem> &item);
 

@@ -119,6 +119,15 @@ TEST_F(OpenScan, GeneratedCalendarGetsItsIdsAndTheQueueOfWholeLoads)
     }
 }
 
+// What the version block on the disk says now.
+bool MarkOnDisk(const QString &path)
+{
+    CDataFile reader;
+    EXPECT_EQ(reader.Open(path, true), S_OK);
+    EXPECT_EQ(reader.Validate(), S_OK);
+    return reader.UniqueIdsComplete();
+}
+
 TEST_F(OpenScan, SnoozedAndSeriesRemindersAreFoundFromTheSummaries)
 {
     CreateAndOpen();
@@ -148,10 +157,25 @@ TEST_F(OpenScan, SnoozedAndSeriesRemindersAreFoundFromTheSummaries)
     quiet.SetHandledUpTo(At(2024, 3, 11, 23, 0));
     CRecurrenceException *own = quiet.GetException(At(2024, 3, 12, 7, 0), true);
     ASSERT_NE(own, nullptr);
-    own->newStart = At(2024, 3, 12, 7, 0);
+    own->newStart = At(2024, 3, 12, 15, 0); // after the reminders handled when it was stored
     own->duration = Hours(1);
     own->SetReminder(true, Minutes(10));
     ASSERT_EQ(m_doc.StoreEvent(quiet, false), S_OK);
+    // Series whose exceptions have no live reminder: one moved without one, one deleted with one.
+    for (const bool deleted : {false, true}) {
+        CEventItem still;
+        still.SetSubject(QStringLiteral("Still series"));
+        still.SetStart(At(2024, 3, 1, 8, 0));
+        still.SetDuration(Hours(1));
+        still.SetRecurrence(Recur::Daily | Recur::ByDate, 1, 0, At(2024, 3, 1, 8, 0), CDateTime::Null());
+        CRecurrenceException *x = still.GetException(At(2024, 3, 12, 8, 0), true);
+        ASSERT_NE(x, nullptr);
+        x->newStart = At(2024, 3, 12, 9, 0);
+        x->duration = Hours(1);
+        x->SetReminder(deleted, Minutes(10));
+        x->SetDeleted(deleted);
+        ASSERT_EQ(m_doc.StoreEvent(still, false), S_OK);
+    }
     const std::uint32_t plain = AddEvent(QStringLiteral("Next week"), At(2024, 3, 19, 9, 0), Minutes(15));
     (void)plain;
     // A task snoozed into today with its own reminder switched off since, and one due today.
@@ -169,21 +193,14 @@ TEST_F(OpenScan, SnoozedAndSeriesRemindersAreFoundFromTheSummaries)
     m_doc.CloseCalendarFile();
 
     const WholeState whole = ReadWhole(m_path, At(2024, 3, 12, 23, 59, 59));
-    ASSERT_GE(whole.due.size(), 4u);
+    ASSERT_GE(whole.due.size(), 5u);
     ASSERT_EQ(whole.due.back(), dueTask.GetRecordId());
+    // Every item has its id: the open reads of a series no more than its reminders need.
+    ASSERT_TRUE(MarkOnDisk(m_path));
     ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
     EXPECT_EQ(QueuedIds(), whole.due);
     ASSERT_EQ(m_doc.RescanReminders(), S_OK);
     EXPECT_EQ(QueuedIds(), whole.due);
-}
-
-// What the version block on the disk says now.
-bool MarkOnDisk(const QString &path)
-{
-    CDataFile reader;
-    EXPECT_EQ(reader.Open(path, true), S_OK);
-    EXPECT_EQ(reader.Validate(), S_OK);
-    return reader.UniqueIdsComplete();
 }
 
 // A damaged file: items' records rewritten without their unique ids under a version block that

@@ -250,7 +250,8 @@ TEST_F(StoredBatches, AFailedCallEndsTheWalkAndOlderRecordsAreNotHandedOn)
 
 // The open reads a series' reminders from the fields before its texts: they find the same
 // reminders as the whole record, whatever its exceptions hold, and a record that does not read
-// that way gives an error (its whole read then tells what is wrong).
+// that way gives an error (its whole read then tells what is wrong). Whether a live exception
+// has a reminder of its own, read from a few words of each, agrees with the whole record too.
 TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
 {
     CDataFile file;
@@ -258,8 +259,8 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
     const CDateTime first = At(2024, 6, 3, 9, 0);
     const auto series = [&](int shape) {
         CEventItem e = MakeSeries(first, Hours(1), Recur::Weekly | Recur::ByDate | Recur::Monday, 1);
-        e.SetReminder(shape % 2 == 0, Minutes(10));
-        const int exceptions = shape == 3 ? 12 : shape == 4 ? 2 : 1;
+        e.SetReminder(shape % 2 == 0 && shape < 7, Minutes(10));
+        const int exceptions = shape == 3 ? 12 : shape == 4 || shape == 8 ? 2 : 1;
         CDateTime key = first;
         for (int i = 0; i < exceptions; ++i) {
             key = e.NextPatternDate(key);
@@ -268,8 +269,10 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
             x->duration = Hours(1);
             // Own reminders, a deleted occurrence and texts of every length: past the first
             // guess of how far the exceptions reach, for one and for many of them.
-            x->SetReminder(i % 3 != 1, Minutes(5 + i));
-            x->SetDeleted(shape == 2 && i == 0);
+            // Shapes 7 and 8: a series that reminds only through exceptions, and none of its
+            // live ones has a reminder.
+            x->SetReminder(shape == 8 ? i == 1 : shape != 7 && i % 3 != 1, Minutes(5 + i));
+            x->SetDeleted((shape == 2 || shape == 8) && i == 0);
             x->SetSubject(true, QStringLiteral("Moved %1").arg(i));
             x->SetNotes(true, QString(shape == 3 ? 300 : shape == 4 ? 5000 : 3, QChar(u'ä')));
         }
@@ -281,7 +284,7 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
                          QString());
         return e;
     };
-    for (int shape = 0; shape < 7; ++shape) {
+    for (int shape = 0; shape < 9; ++shape) {
         CEventItem e = series(shape);
         ASSERT_EQ(file.SaveEvent(e), S_OK);
     }
@@ -300,8 +303,12 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
             CEventItem whole(id), part(id);
             const HRESULT read = CDataFile::EventRemindersOfStored(id, batch.records[i], *key,
                                                                    summary.GetExceptionCount(), deciphered, part);
+            bool reminds = false;
+            const HRESULT quick = CDataFile::SeriesExceptionsRemindOfStored(
+                batch.records[i], *key, summary.GetExceptionCount(), reminds);
             if (damaged) {
                 EXPECT_NE(read, S_OK);
+                EXPECT_NE(quick, S_OK);
                 EXPECT_NE(CDataFile::EventOfStored(id, batch.records[i], *key, deciphered, whole), S_OK);
                 ++checked;
                 continue;
@@ -309,6 +316,11 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
             ASSERT_EQ(read, S_OK);
             ASSERT_EQ(CDataFile::EventOfStored(id, batch.records[i], *key, deciphered, whole), S_OK);
             ASSERT_EQ(part.GetExceptionCount(), whole.GetExceptionCount());
+            bool ownReminder = false;
+            for (int x = 0; x < whole.GetExceptionCount(); ++x)
+                ownReminder |= whole.GetExceptionAt(x)->HasOwnReminder() && !whole.GetExceptionAt(x)->IsDeleted();
+            ASSERT_EQ(quick, S_OK);
+            EXPECT_EQ(reminds, ownReminder);
             for (int x = 0; x < whole.GetExceptionCount(); ++x) {
                 EXPECT_EQ(part.GetExceptionAt(x)->keyDate, whole.GetExceptionAt(x)->keyDate);
                 EXPECT_EQ(part.GetExceptionAt(x)->newStart, whole.GetExceptionAt(x)->newStart);
@@ -339,7 +351,7 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
         });
     };
     ASSERT_EQ(walk(false), S_OK);
-    EXPECT_EQ(checked, 7);
+    EXPECT_EQ(checked, 9);
 
     // Every record claims more exceptions than it holds.
     const std::uint32_t claimed = 40;
@@ -347,5 +359,5 @@ TEST_F(StoredBatches, ReminderFieldsFindWhatTheWholeRecordFinds)
         ASSERT_EQ(file.GetStorageFile().WriteAt(ObjectOffset(file, id) + 56, &claimed, 4), S_OK);
     checked = 0;
     ASSERT_EQ(walk(true), S_OK);
-    EXPECT_EQ(checked, 7);
+    EXPECT_EQ(checked, 9);
 }
