@@ -44,8 +44,9 @@ namespace {
 // The open walk hands records to the helpers a batch at a time, a piece to each at once. A
 // piece's blocks are read in one go: a read costs far more than its bytes, so pieces are large,
 // and each thread reads into a room the walk sets aside (a room a helper made itself would stay
-// in that thread's heap after the open).
-constexpr std::size_t kWalkBatch = 4096;
+// in that thread's heap after the open). Each batch wakes every helper, which costs the walk's
+// thread more than a batch twice as large holds the helpers back.
+constexpr std::size_t kWalkBatch = 8192;
 constexpr std::size_t kWalkPiece = 256;
 constexpr qsizetype kWalkRoom = 256 * 1024;
 // Fewer events than this are walked on the caller's thread alone.
