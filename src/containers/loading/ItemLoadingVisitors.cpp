@@ -114,9 +114,13 @@ HRESULT CItemLoadingVisitors::ScreenShownEvent(CViewContainer &container, std::u
         return hr;
     CEventItem event = summary.ToEvent();
     // The summary holds the dates and the pattern, so it finds the occurrences of a series
-    // without changed ones; a changed one may have moved into the days from anywhere.
+    // without changed ones; a changed one may have moved into the days from anywhere. Most
+    // daily and weekly series surely have one in the days: the search is left to the view.
     const bool shown = container.IsItemInShownRange(event) &&
-                       (summary.GetExceptionCount() > 0 || event.FindFirstOccurrenceInRange(first, days));
+                       (summary.GetExceptionCount() > 0 ||
+                        (event.IsRecurring() &&
+                         event.GetPattern().SurelyHasDateWithin(first, first + CDateSpan(double(days)))) ||
+                        event.FindFirstOccurrenceInRange(first, days));
     IDateNavigatorPort *navigator = marking ? container.Context().navigator : nullptr;
     const bool mark = navigator && navigator->WantsEvent(event);
     if (!shown && !mark)

@@ -78,6 +78,26 @@ bool CRecurrencePattern::IsSteppable() const
     }
 }
 
+bool CRecurrencePattern::SurelyHasDateWithin(const CDateTime &first, const CDateTime &end) const
+{
+    if ((Period() != Recur::Daily && Period() != Recur::Weekly) || !IsSteppable() || !first.IsValid() ||
+        !end.IsValid() || (HasEndDate() && !m_end.IsValid()))
+        return false;
+    // Whole days only: after the start's day, from the first whole day of the stretch, before
+    // the day it ends on and the series' last day. Dates before 1900 count their times the
+    // other way and are not judged.
+    if (!(m_start.Value() >= 1.0) || !(first.Value() >= 1.0))
+        return false;
+    const double from = std::max(std::ceil(first.Value()), std::floor(m_start.Value()) + 1.0);
+    double to = std::min(std::floor(end.Value()), double(DayIndex(DateRange::Max())));
+    if (HasEndDate())
+        to = std::min(to, std::floor(m_end.Value()));
+    // Days every `interval` days; or the chosen weekdays of every `interval`-th week, whose next
+    // active week starts within 7 * interval - 1 days of any day.
+    const double needed = Period() == Recur::Daily ? double(m_interval) : 7.0 * m_interval + 6.0;
+    return to - from >= needed;
+}
+
 int CRecurrencePattern::ByDateDay() const
 {
     if (m_dayNumber >= 1 && m_dayNumber <= 31)

@@ -58,6 +58,12 @@ class CRecurrencePattern
     // an end date stop) and not after the pattern end when there is one.
     bool IsBeforeSeriesEnd(const CDateTime &d) const;
 
+    // True only where a pattern date surely lies in [first, end) within the series' end: a
+    // daily pattern has one in any `interval` days after its start, a weekly one in any stretch
+    // holding an active week whole. False says nothing (other periods are not judged); a search
+    // tells.
+    bool SurelyHasDateWithin(const CDateTime &first, const CDateTime &end) const;
+
     // The day of month of a by-date monthly pattern: the day number, or the start's day when
     // the stored day number is not a day of a month.
     int ByDateDay() const;

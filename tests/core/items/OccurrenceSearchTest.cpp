@@ -447,3 +447,47 @@ TEST(OccurrenceSearch, RemindersWithLeadsOrStampsBeyondTheCalendar)
     EXPECT_FALSE(e.FindReminder(1, At(2024, 6, 4), when, key, snoozed));
     EXPECT_FALSE(e.FindOccurrenceFrom(true, At(2024, 6, 4), o, lead));
 }
+
+// A view that shows a series only by its occurrences skips the search where the pattern surely
+// has a date in its days: wherever that is said, the search finds one there too, and it is said
+// for most daily and weekly series over a month's six weeks.
+TEST(OccurrenceSearch, ASeriesSaidSurelyToOccurInTheDaysDoes)
+{
+    std::mt19937 rng(20261215);
+    int said = 0, monthsSaid = 0, months = 0;
+    for (int iter = 0; iter < 4000; ++iter) {
+        const bool weekly = rng() % 2 == 0;
+        const std::uint32_t weekdays = (rng() % 127 + 1) << 1;
+        const std::uint16_t interval = std::uint16_t(1 + rng() % 4);
+        const CDateTime start(2020 + int(rng() % 8), 1 + int(rng() % 12), 1 + int(rng() % 28), int(rng() % 24),
+                              int(rng() % 4) * 15);
+        const bool ended = rng() % 3 != 0;
+        const CDateTime end = start + CDateSpan(double(rng() % 400) + (rng() % 24) / 24.0);
+        CEventItem e;
+        e.SetStart(start);
+        e.SetDuration(CDateSpan((1 + rng() % 8) / 48.0));
+        e.SetRecurrence((weekly ? Recur::Weekly | weekdays : Recur::Daily) | Recur::ByDate |
+                            (ended ? Recur::HasEndDate : 0u),
+                        interval, 0, start, ended ? end : CDateTime::Null());
+        const bool month = rng() % 2 == 0;
+        const int days = month ? 42 : 1 + int(rng() % 30);
+        const CDateTime first = DateOnly(start) + CDateSpan(double(int(rng() % 500) - 60) +
+                                                            (month ? 0.0 : (rng() % 4) / 4.0));
+        const bool surely = e.GetPattern().SurelyHasDateWithin(first, first + CDateSpan(double(days)));
+        COccurrence found;
+        if (surely) {
+            ++said;
+            ASSERT_TRUE(e.FindFirstOccurrenceInRange(first, days, &found))
+                << "word " << std::hex << e.GetPattern().GetWord() << std::dec << " interval " << interval
+                << " start " << start.ToIsoString().toStdString() << " first "
+                << first.ToIsoString().toStdString() << " days " << days;
+        }
+        if (month && e.FindFirstOccurrenceInRange(first, days) && DateOnly(start) < first &&
+            (!ended || end > first + CDateSpan(45.0))) {
+            ++months;
+            monthsSaid += surely;
+        }
+    }
+    EXPECT_GT(said, 500);
+    EXPECT_GT(monthsSaid * 10, months * 9); // series that run through the six weeks are told
+}
