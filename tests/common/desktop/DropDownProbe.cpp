@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QSet>
@@ -90,6 +91,90 @@ QString DateText(const CDateTime &date)
                ? QStringLiteral("no date")
                : QStringLiteral("%1-%2-%3").arg(date.GetYear()).arg(date.GetMonth()).arg(date.GetDay());
 }
+
+// What reached the program while a row was clicked: told with a click that chose nothing, so
+// that what closed the list shows.
+class EventTrace : public QObject
+{
+  public:
+    EventTrace() { qApp->installEventFilter(this); }
+    ~EventTrace() override { qApp->removeEventFilter(this); }
+    QString Text() const { return m_lines.join(QLatin1Char('\n')); }
+    void Note(const QString &what)
+    {
+        m_lines << QStringLiteral("%1 ms: %2").arg(m_clock.elapsed()).arg(what);
+    }
+    // Whether the program stopped being the active one while the trace ran.
+    bool Deactivated() const { return m_deactivated; }
+
+  protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        const auto name = [o] {
+            return QStringLiteral("%1 %2").arg(QString::fromLatin1(o->metaObject()->className()),
+                                               o->objectName());
+        };
+        switch (e->type()) {
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick: {
+            const auto *m = static_cast<QMouseEvent *>(e);
+            m_lines << QStringLiteral("%1 ms: %2 %3 at %4,%5 (screen %6,%7)")
+                           .arg(m_clock.elapsed())
+                           .arg(e->type() == QEvent::MouseButtonRelease ? QStringLiteral("release")
+                                                                        : QStringLiteral("press"))
+                           .arg(name())
+                           .arg(m->position().x())
+                           .arg(m->position().y())
+                           .arg(m->globalPosition().x())
+                           .arg(m->globalPosition().y());
+            break;
+        }
+        case QEvent::ApplicationStateChange: {
+            const bool active =
+                static_cast<QApplicationStateChangeEvent *>(e)->applicationState() == Qt::ApplicationActive;
+            m_deactivated |= !active;
+            m_lines << QStringLiteral("%1 ms: the program %2")
+                           .arg(m_clock.elapsed())
+                           .arg(active ? QStringLiteral("active") : QStringLiteral("not active"));
+            break;
+        }
+        case QEvent::FocusIn:
+        case QEvent::FocusOut:
+            m_lines << QStringLiteral("%1 ms: event %2 to %3")
+                           .arg(m_clock.elapsed())
+                           .arg(int(e->type()))
+                           .arg(name());
+            break;
+        case QEvent::Hide:
+        case QEvent::Show:
+        case QEvent::WindowDeactivate:
+        case QEvent::WindowActivate:
+        case QEvent::ApplicationDeactivate:
+        case QEvent::KeyPress:
+        case QEvent::Move:
+        case QEvent::Resize:
+            if (o->isWidgetType() && static_cast<QWidget *>(o)->isWindow())
+                m_lines << QStringLiteral("%1 ms: event %2 to %3")
+                               .arg(m_clock.elapsed())
+                               .arg(int(e->type()))
+                               .arg(name());
+            break;
+        default:
+            break;
+        }
+        return false;
+    }
+
+  private:
+    bool m_deactivated = false;
+    QStringList m_lines;
+    QElapsedTimer m_clock = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+};
 
 // The keys or click that open a drop-down; false when the keys have no field to go to.
 bool OpenBy(DropDownProbe::Opening way, QWidget *field, const std::function<void()> &click)
@@ -217,8 +302,24 @@ QStringList DropDownProbe::Measure(QComboBox *combo)
 
 QStringList DropDownProbe::Pick(QComboBox *combo, int row)
 {
+    // A list closes when the program stops being the active one, as it does when a person
+    // switches to another program. On a busy machine the X server may hand the keyboard to the
+    // open list late enough for the toolkit to take the program as left for a moment: the
+    // person opens the list again. A list that closes with the program active is a fault.
+    for (int attempt = 1;; ++attempt) {
+        bool deactivated = false;
+        const QStringList faults = PickOnce(combo, row, deactivated);
+        if (faults.isEmpty() || !deactivated || attempt == 3)
+            return faults;
+    }
+}
+
+QStringList DropDownProbe::PickOnce(QComboBox *combo, int row, bool &deactivated)
+{
+    EventTrace trace;
     if (!Open(combo))
         return {QStringLiteral("the list did not open to pick row %1").arg(row)};
+    trace.Note(QStringLiteral("open"));
     QAbstractItemView *view = combo->view();
     const QModelIndex index = combo->model()->index(row, combo->modelColumn(), combo->rootModelIndex());
     const QRect r = view->visualRect(index);
@@ -232,6 +333,9 @@ QStringList DropDownProbe::Pick(QComboBox *combo, int row)
                  DesktopPerson::kLongWaitMs))
         return {QStringLiteral("the list of row %1 is not on the screen where the program has it").arg(row)};
     QSignalSpy chosen(combo, &QComboBox::activated);
+    trace.Note(QStringLiteral("clicking"));
+    const QPoint aim = view->viewport()->mapToGlobal(r.center());
+    const QRect list = popup->geometry();
     DesktopPerson::Click(view->viewport(), r.center());
     WaitFor([&] { return !IsOpen(combo) && !chosen.isEmpty(); }, DesktopPerson::kLongWaitMs);
     QStringList faults;
@@ -239,7 +343,21 @@ QStringList DropDownProbe::Pick(QComboBox *combo, int row)
         faults << QStringLiteral("a click on row %1 \"%2\" left the list open").arg(row).arg(text);
         Close(combo);
     } else if (chosen.isEmpty()) {
-        faults << QStringLiteral("a click on row %1 \"%2\" chose nothing").arg(row).arg(text);
+        faults << QStringLiteral(
+                      "a click on row %1 \"%2\" chose nothing; aimed at %3,%4 in the list at %5,%6 "
+                      "%7x%8, row %9 now at %10:\n%11")
+                      .arg(row)
+                      .arg(text)
+                      .arg(aim.x())
+                      .arg(aim.y())
+                      .arg(list.x())
+                      .arg(list.y())
+                      .arg(list.width())
+                      .arg(list.height())
+                      .arg(row)
+                      .arg(view->viewport()->mapToGlobal(view->visualRect(index).center()).y())
+                      .arg(trace.Text());
+        deactivated = trace.Deactivated();
     } else if (chosen.last().at(0).toInt() != row) {
         faults << QStringLiteral("a click on row %1 \"%2\" chose row %3")
                       .arg(row)

@@ -86,4 +86,9 @@ class DropDownProbe
     static void Close(QComboBox *combo);
     // A description of a combo for the lines above: its class and entry count.
     static QString Describe(const QComboBox *combo);
+
+  private:
+    // One try of Pick; `deactivated` tells whether a list that closed without a choice closed
+    // while the program was not the active one.
+    static QStringList PickOnce(QComboBox *combo, int row, bool &deactivated);
 };
