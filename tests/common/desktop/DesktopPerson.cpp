@@ -1,5 +1,6 @@
 // Clicks, keys and drags through the X server, and the answering of real boxes and dialogs.
 #include "common/desktop/DesktopPerson.h"
+#include "common/desktop/WindowStacking.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -665,12 +666,22 @@ void DesktopPerson::CloseBox(QWidget *window)
         return QMargins(inner.left() - outer.left(), inner.top() - outer.top(), outer.right() - inner.right(),
                         outer.bottom() - inner.bottom());
     };
-    QElapsedTimer waited;
+    // On a busy machine Qt may not have heard of the frame yet while the window manager has
+    // drawn it: what the window manager says of it counts as well.
+    QElapsedTimer waited, asked;
     waited.start();
-    while (margins().top() <= 4 && known.top() <= 4 && waited.elapsed() < kLongWaitMs)
+    QMargins said;
+    while (margins().top() <= 4 && known.top() <= 4 && said.top() <= 4 && waited.elapsed() < kLongWaitMs) {
         Settle(10);
+        if (!asked.isValid() || asked.elapsed() > 500) {
+            said = WindowStacking::FrameExtents(window);
+            asked.start();
+        }
+    }
     if (margins().top() > 4)
         known = margins();
+    else if (said.top() > 4 && known.top() <= 4)
+        known = said;
     if (known.top() <= 4) {
         ADD_FAILURE() << "the window has no title bar: " << TextOf(*window).toStdString();
         return;

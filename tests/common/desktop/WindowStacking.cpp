@@ -87,6 +87,22 @@ QRect WindowStacking::Geometry(QWidget *window)
     return QRect(value("Absolute upper-left X"), value("Absolute upper-left Y"), width, height);
 }
 
+QMargins WindowStacking::FrameExtents(QWidget *window)
+{
+    const quint64 id = IdOf(window);
+    if (!id)
+        return {};
+    const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id),
+                                                       QStringLiteral("_NET_FRAME_EXTENTS")});
+    static const QRegularExpression values(QStringLiteral("=\\s*(\\d+),\\s*(\\d+),\\s*(\\d+),\\s*(\\d+)"));
+    const QRegularExpressionMatch m = values.match(line);
+    if (!m.hasMatch())
+        return {};
+    // Left, right, top, bottom.
+    return QMargins(m.captured(1).toInt(), m.captured(3).toInt(), m.captured(2).toInt(),
+                    m.captured(4).toInt());
+}
+
 bool WindowStacking::Above(QWidget *window, QWidget *other)
 {
     if (!OnScreen(window))

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <QList>
+#include <QMargins>
 #include <QRect>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,9 @@ class WindowStacking
     static bool OnScreen(QWidget *window);
     // Where the X server has the window, in screen pixels; empty when it cannot be read.
     static QRect Geometry(QWidget *window);
+    // The frame the window manager says it drew around the window (_NET_FRAME_EXTENTS): empty
+    // while it has said none.
+    static QMargins FrameExtents(QWidget *window);
     // On screen, and above `other` in the stacking order (or `other` is not on screen at all).
     static bool Above(QWidget *window, QWidget *other);
     // One line for a failure message: each window's place, states and map state.

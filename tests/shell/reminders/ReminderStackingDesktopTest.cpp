@@ -155,6 +155,8 @@ TEST_F(ReminderStackingDesktopTest, RemindersStayOnScreenAboveTheMainWindowInEve
     TrayCommand(QStringLiteral("&Restore"));
     ASSERT_TRUE(MainWindowState([](CMainWnd &w) { return w.isVisible(); }));
     DesktopPerson::Activate(Window());
+    // The frame the window manager says it drew, which the close box falls back on, has a title.
+    EXPECT_GT(WindowStacking::FrameExtents(Window()).top(), 4);
     for (const Row &row : rows) {
         const QString settings = QStringLiteral("%1 on top, %2 hide when minimised")
                                      .arg(row.allOnTop ? "all" : "not all")
