@@ -2127,10 +2127,11 @@ class StoredWords final : public CEventItem::IStoredWords
             const std::uint32_t from = m_prefix + block * CCipher::BlockSize;
             if (from + CCipher::BlockSize > m_record.size)
                 return false;
+            held->index = kNone;
             std::memcpy(held->bytes, m_record.data + from, CCipher::BlockSize);
-            held->index = m_key.DecryptMostlyZeros(held->bytes, CCipher::BlockSize) ? block : kNone;
-            if (held->index == kNone)
+            if (!m_key.DecryptMostlyZeros(held->bytes, CCipher::BlockSize))
                 return false;
+            held->index = block;
         }
         byte = held->bytes[(at - m_prefix) % CCipher::BlockSize];
         return true;
