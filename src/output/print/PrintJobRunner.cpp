@@ -172,6 +172,9 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
     PrintRequest &request = CurrentPrintRequest();
     if (direct)
         request.style = CPrintRun::kStyleMemo;
+    // A print from the preview the print dialog asked for starts where that dialog was left;
+    // every other print from the style's own page.
+    const std::optional<PrintPageChoice> carried = std::exchange(request.page, std::nullopt);
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(300);
     // The margins typed under the dialog's Properties, which the page is then printed with.
@@ -186,6 +189,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             dialog.SetStyleSetup(Setup());
         // A direct print of given items has nothing the preview could show of them.
         dialog.SetPreviewOffered(Preview() && !direct);
+        if (carried)
+            dialog.TakeChoice(*carried);
         if (direct) {
             dialog.SelectStyle(CPrintRun::kStyleMemo);
             dialog.SetAllItems(keys.GetSize() > 0 || !(request.flags & PrintRequest::FlagSelectedOnly));
@@ -197,8 +202,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             return;
         request = dialog.Request();
         if (dialog.PreviewRequested()) {
-            // Previewed instead of printed, once this job is over, as it would print.
-            request.margins = dialog.ChosenMargins();
+            // Previewed instead of printed, once this job is over, on the page it would print.
+            request.page = dialog.Choice();
             Preview()();
             return;
         }
