@@ -213,30 +213,43 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         printer.setPrinterName(QPrinterInfo::defaultPrinterName());
     }
 
-    CPrintJobSource source(context);
-    QString error;
-    QString warning;
-    if (!source.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error, warning)) {
-        Report(context.parent, error);
-        return;
-    }
-    // The paper and orientation chosen in the dialog are the printer's own; a direct print takes
-    // the style's.
-    const std::unique_ptr<CPrintJob> made = source.MakeJob(printer, toPrinter);
-    CPrintJob &job = *made;
-    if (typedMargins)
-        job.SetMargins(*typedMargins);
+    // The progress window shows at once: gathering what a long calendar prints and counting
+    // its pages take a while, which it shows as counting, and Cancel ends the job there too.
     std::unique_ptr<IPrintProgress> progress =
         Progress() ? Progress()(context.parent) : std::make_unique<CPrintingDialog>(context.parent);
     CCancellableProgress cancellable(*progress);
-    job.SetProgress(&cancellable);
     g_printing = true;
-    const CPrintJob::Result result = job.Run();
+    CPrintJob::StartProgress(cancellable, printer, CPrintRun::DocumentName(request.style));
+    CPrintJobSource source(context);
+    source.SetStop(CPrintJob::CancelCheck(cancellable));
+    QString error;
+    QString warning;
+    const bool prepared =
+        source.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error, warning);
+    // The paper and orientation chosen in the dialog are the printer's own; a direct print takes
+    // the style's.
+    const std::unique_ptr<CPrintJob> job =
+        prepared && !cancellable.IsCancelled() ? source.MakeJob(printer, toPrinter) : nullptr;
+    CPrintJob::Result result = CPrintJob::Result::Cancelled;
+    if (job) {
+        if (typedMargins)
+            job->SetMargins(*typedMargins);
+        job->SetProgress(&cancellable);
+        result = job->Run();
+        g_lastCounted = job->CountedPages();
+        g_lastPrinted = job->PrintedPages();
+    } else {
+        cancellable.Finish();
+    }
     g_printing = false;
-    g_lastCounted = job.CountedPages();
-    g_lastPrinted = job.PrintedPages();
     progress.reset();
-    Report(context.parent, job.Message(result));
+    if (!prepared) {
+        Report(context.parent, error);
+        return;
+    }
+    if (!job)
+        return;
+    Report(context.parent, job->Message(result));
     // The pages printed without the style's texts: say why once they are out.
     if (result == CPrintJob::Result::Printed)
         Report(context.parent, warning);
