@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
@@ -39,10 +40,18 @@ QString RenderFolder()
 
 void RenderFirstPage(const QString &pdf, const QString &name)
 {
+    RenderFirstPageAt(pdf, 60, name);
+}
+
+QString RenderFirstPageAt(const QString &pdf, double dpi, const QString &name)
+{
+    const QString base = QDir(RenderFolder()).filePath(name);
+    QFile::remove(base + QStringLiteral(".png"));
     RunTool(QStringLiteral("pdftoppm"),
-            {QStringLiteral("-png"), QStringLiteral("-r"), QStringLiteral("60"), QStringLiteral("-f"),
+            {QStringLiteral("-png"), QStringLiteral("-r"), QString::number(dpi, 'f', 2), QStringLiteral("-f"),
              QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("1"), QStringLiteral("-singlefile"),
-             pdf, QDir(RenderFolder()).filePath(name)});
+             pdf, base});
+    return base + QStringLiteral(".png");
 }
 
 int WordsOutsideTheirPage(const QString &pdf, int &words)

@@ -18,6 +18,9 @@ QString Text(const QString &pdf, bool layout = true);
 QString RenderFolder();
 // Writes the first page as renders/<name>.png at 60 dpi.
 void RenderFirstPage(const QString &pdf, const QString &name);
+// Writes the first page as renders/<name>.png at `dpi` and returns the PNG's path (no file
+// there when it cannot be rendered).
+QString RenderFirstPageAt(const QString &pdf, double dpi, const QString &name);
 // How many words have a box reaching off their page; words receives how many were read.
 int WordsOutsideTheirPage(const QString &pdf, int &words);
 // The first page's size in points as pdfinfo reads it, turned as the page is shown; empty

@@ -3,11 +3,8 @@
 
 #include "core/dates/DateRules.h"
 #include "core/system/Messages.h"
-#include "core/system/Profile.h"
 #include "editing/base/DialogSupport.h"
-#include "output/print/PrintJob.h"
 #include "output/print/PrintTarget.h"
-#include "output/print/StylePageSetup.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
 #include <QCheckBox>
@@ -21,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QLocale>
 #include <QPageSetupDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -29,7 +25,6 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -316,28 +311,38 @@ void CPrintDialogQV::OnProperties()
     EnableReminderWindows(false);
     const bool ok = dialog.exec() == QDialog::Accepted;
     EnableReminderWindows(true);
-    if (ok)
-        SetPageChoice(printer.pageLayout().pageSize(),
-                      printer.pageLayout().orientation() == QPageLayout::Landscape ? 2 : 1,
-                      printer.pageLayout().margins(QPageLayout::Millimeter));
+    if (!ok)
+        return;
+    const QPageLayout chosen = printer.pageLayout();
+    m_page.paper = chosen.pageSize();
+    m_page.orientation = chosen.orientation() == QPageLayout::Landscape ? 2 : 1;
+    m_page.margins = chosen.margins(QPageLayout::Millimeter);
 }
 
-void CPrintDialogQV::SetPageChoice(const QPageSize &paper, int orientation,
-                                   const std::optional<QMarginsF> &margins)
+PrintPageChoice CPrintDialogQV::Choice() const
 {
-    m_paper = paper;
-    m_orientation = orientation;
-    m_margins = margins;
+    PrintPageChoice choice = m_page;
+    choice.pdf = PrintsToPdf();
+    choice.printer = choice.pdf ? QString() : SelectedPrinter();
+    choice.outputFile = OutputFile();
+    choice.copies = std::max(1, CPrintDialogModel::ReadCopies(m_copies->text()));
+    choice.collate = m_collate->isChecked();
+    return choice;
 }
 
-std::optional<PrintRect> CPrintDialogQV::ChosenMargins() const
+void CPrintDialogQV::TakeChoice(const PrintPageChoice &choice)
 {
-    if (!m_margins)
-        return std::nullopt;
-    // Page units are tenths of a millimetre.
-    const auto units = [](qreal mm) { return int(std::lround(std::max<qreal>(0, mm) * 10)); };
-    return PrintRect{units(m_margins->left()), units(m_margins->top()), units(m_margins->right()),
-                     units(m_margins->bottom())};
+    if (choice.pdf)
+        m_printer->setCurrentIndex(m_printer->count() - 1);
+    else
+        SelectPrinter(choice.printer);
+    if (!choice.outputFile.isEmpty())
+        SetOutputFile(choice.outputFile);
+    SetCopies(choice.copies);
+    m_collate->setChecked(choice.collate);
+    m_page.paper = choice.paper;
+    m_page.orientation = choice.orientation;
+    m_page.margins = choice.margins;
 }
 
 void CPrintDialogQV::OnSetup()
@@ -351,42 +356,8 @@ void CPrintDialogQV::OnSetup()
 
 void CPrintDialogQV::ConfigurePrinter(QPrinter &printer) const
 {
-    if (PrintsToPdf()) {
-        printer.setOutputFormat(QPrinter::PdfFormat);
-        printer.setOutputFileName(OutputFile());
-    } else {
-        printer.setOutputFormat(QPrinter::NativeFormat);
-        printer.setPrinterName(SelectedPrinter());
-    }
-    printer.setCopyCount(std::max(1, CPrintDialogModel::ReadCopies(m_copies->text())));
-    printer.setCollateCopies(m_collate->isChecked());
     // Properties starts from the style's own page setup; what is chosen there is printed.
-    const int style = SelectedStyle();
-    const QString section = style > 0 ? GetPrintingSection(style) : QString();
-    const int storedPaper = section.isEmpty() ? -1 : GetProfileInt(section, QStringLiteral("Paper"), -1);
-    const int storedOrientation =
-        section.isEmpty() ? -1 : GetProfileInt(section, QStringLiteral("Orient"), -1);
-    if (m_paper.isValid())
-        printer.setPageSize(m_paper);
-    else if (const QPageSize paper = CStylePageSetup::PageSizeOf(storedPaper); paper.isValid())
-        printer.setPageSize(paper);
-    const int orientation = m_orientation > 0 ? m_orientation : storedOrientation;
-    if (orientation == 1 || orientation == 2)
-        printer.setPageOrientation(orientation == 2 ? QPageLayout::Landscape : QPageLayout::Portrait);
-    // Properties shows the margins the page is printed with: the style's, until others are
-    // typed there.
-    QMarginsF margins;
-    if (m_margins) {
-        margins = *m_margins;
-    } else {
-        QByteArray stored;
-        if (!section.isEmpty())
-            GetProfileBinary(section, QStringLiteral("Margins"), stored);
-        const PrintRect m =
-            CPrintJob::MarginsFromSetting(stored, QLocale().measurementSystem() == QLocale::MetricSystem);
-        margins = QMarginsF(m.left / 10.0, m.top / 10.0, m.right / 10.0, m.bottom / 10.0);
-    }
-    printer.setPageMargins(margins, QPageLayout::Millimeter);
+    Choice().ApplyTo(printer, SelectedStyle());
 }
 
 void CPrintDialogQV::Warn(const QString &text, QWidget *focus)

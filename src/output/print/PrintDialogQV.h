@@ -4,11 +4,9 @@
 #pragma once
 
 #include "output/print/PrintDialogModel.h"
-#include "views/print/PrintUnits.h"
+#include "output/print/PrintPageChoice.h"
 
 #include <QDialog>
-#include <QMarginsF>
-#include <QPageSize>
 #include <functional>
 #include <optional>
 
@@ -63,12 +61,11 @@ class CPrintDialogQV : public QDialog
     // Points the printer at the chosen printer or PDF file, with the copies, the paper, the
     // orientation and the margins: those chosen under Properties, else the chosen style's own.
     void ConfigurePrinter(QPrinter &printer) const;
-    // What Properties took from the page setup: the paper, the orientation (1 portrait, 2
-    // landscape) and the margins in millimetres (none: the style's own).
-    void SetPageChoice(const QPageSize &paper, int orientation,
-                       const std::optional<QMarginsF> &margins = std::nullopt);
     // The margins chosen under Properties, in page units; none until Properties has been used.
-    std::optional<PrintRect> ChosenMargins() const;
+    std::optional<PrintRect> ChosenMargins() const { return m_page.ChosenMargins(); }
+    // What the dialog is left on, and starting from what another was left on.
+    PrintPageChoice Choice() const;
+    void TakeChoice(const PrintPageChoice &choice);
 
     // Widgets, for tests.
     QComboBox *StyleCombo() const { return m_style; }
@@ -117,11 +114,9 @@ class CPrintDialogQV : public QDialog
     QLabel *m_endLabel = nullptr;
     CDatePickerCtrl *m_start = nullptr;
     CDatePickerCtrl *m_end = nullptr;
-    // Paper and orientation chosen under Properties, applied to the job's printer; none (an
-    // invalid size, -1) until Properties has been used.
-    QPageSize m_paper;
-    int m_orientation = -1;
-    std::optional<QMarginsF> m_margins; // millimetres
+    // The paper, orientation and margins chosen under Properties, applied to the job's printer;
+    // the style's own until Properties has been used (its printer fields are the widgets').
+    PrintPageChoice m_page;
     QString m_dataFile;
     // A file the Browse dialog has already asked about replacing.
     QString m_confirmedFile;

@@ -8,6 +8,7 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QPageLayout>
@@ -18,6 +19,7 @@
 #include <QTemporaryFile>
 #include <QtEndian>
 #include <algorithm>
+#include <memory>
 #include <sys/stat.h>
 
 PrintRect CPrintJob::MarginsFromSetting(const QByteArray &stored, bool metric)
@@ -104,7 +106,10 @@ int CPrintJob::Count()
     counter.setClipRect(QRect(0, 0, 0, 0));
     const CPrintUnits units = CPrintUnits::ForPage(scratch);
     const Layout measured = Measure(counter, units, CPrintUnits::PageRect(scratch), 1);
+    if (m_progress)
+        m_pages.SetStop(CancelCheck(*m_progress));
     m_pageCount = m_pages.CountPages(counter, units, measured.body);
+    m_pages.SetStop({});
     counter.end();
     return m_pageCount;
 }
@@ -151,22 +156,54 @@ QFileDevice::Permissions PermissionsFor(const QString &target)
 }
 } // namespace
 
+void CPrintJob::StartProgress(IPrintProgress &progress, const QPrinter &printer, const QString &documentName)
+{
+    const QString file = printer.outputFormat() == QPrinter::PdfFormat ? printer.outputFileName() : QString();
+    const QString port = file.isEmpty() ? QStringLiteral("on %1").arg(printer.printerName())
+                                        : QStringLiteral("to %1").arg(QFileInfo(file).fileName());
+    progress.Start(documentName, file.isEmpty() ? printer.printerName() : QStringLiteral("PDF"), port);
+}
+
+std::function<bool()> CPrintJob::CancelCheck(IPrintProgress &progress)
+{
+    // Asked at once the first time, then after every pause.
+    auto sinceAsked = std::make_shared<QElapsedTimer>();
+    return [&progress, sinceAsked] {
+        if (sinceAsked->isValid() && sinceAsked->elapsed() < kProgressEveryMs)
+            return false;
+        sinceAsked->start();
+        return progress.IsCancelled();
+    };
+}
+
 CPrintJob::Result CPrintJob::Run()
 {
     m_printed = 0;
-    if (Count() <= 0)
-        return Result::NothingToPrint;
+    m_target = m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
+    // The window is up while the pages are counted, which takes a while in a long calendar;
+    // Cancel stops the count.
+    if (m_progress)
+        StartProgress(*m_progress, m_printer, m_documentName);
+    const int counted = Count();
+    const bool cancelled = m_progress && m_progress->IsCancelled();
+    if (counted <= 0 || cancelled) {
+        if (m_progress)
+            m_progress->Finish();
+        return cancelled ? Result::Cancelled : Result::NothingToPrint;
+    }
 
     // A file is written under a name of its own first.
-    m_target = m_printer.outputFormat() == QPrinter::PdfFormat ? m_printer.outputFileName() : QString();
     std::unique_ptr<QTemporaryFile> part;
     if (!m_target.isEmpty()) {
         // Beside the file a link names: the link stays and names the new printout.
         const QFileInfo info(CFileReplace::FinalPath(m_target));
         part = std::make_unique<QTemporaryFile>(
             info.absoluteDir().filePath(QStringLiteral(".%1.XXXXXX.part").arg(info.fileName())));
-        if (!part->open())
+        if (!part->open()) {
+            if (m_progress)
+                m_progress->Finish();
             return Result::StartFailed;
+        }
         part->close();
         m_printer.setOutputFileName(part->fileName());
     }
@@ -175,12 +212,6 @@ CPrintJob::Result CPrintJob::Run()
             m_printer.setOutputFileName(m_target);
     };
 
-    if (m_progress) {
-        const QString port = m_target.isEmpty() ? QStringLiteral("on %1").arg(m_printer.printerName())
-                                                : QStringLiteral("to %1").arg(QFileInfo(m_target).fileName());
-        m_progress->Start(m_documentName,
-                          m_target.isEmpty() ? m_printer.printerName() : QStringLiteral("PDF"), port);
-    }
     m_printer.setDocName(m_documentName);
     QPainter painter;
     if (!painter.begin(&m_printer)) {

@@ -8,15 +8,20 @@
 #include "views/print/PrintUnits.h"
 
 #include <QString>
+#include <functional>
 
 class IPrintPages;
 class QPrinter;
 
-// What the job shows while pages print; Cancel is read after every page.
+// What the job shows while its pages are gathered, counted and printed; Cancel is read after
+// every printed page and now and then while pages are counted.
 class IPrintProgress
 {
   public:
     virtual ~IPrintProgress() = default;
+    // Shows what is printed where, counting pages until the first page is set. Called again
+    // (the job starting once what it prints has been gathered), it only brings the texts up to
+    // date.
     virtual void Start(const QString &documentName, const QString &printerName, const QString &portText) = 0;
     virtual void SetPage(int page) = 0;
     virtual bool IsCancelled() = 0;
@@ -35,6 +40,14 @@ class CPrintJob
         PageFailed,  // a page could not be started or ended
         WriteFailed, // the document could not be finished (the file not written)
     };
+
+    // Shows the progress of a job on the printer as Run shows it: the document, the printer or
+    // PDF file and where the pages go.
+    static void StartProgress(IPrintProgress &progress, const QPrinter &printer, const QString &documentName);
+    // A stop for a long gathering or count: asks the progress window whether it was cancelled
+    // a few times a second, each ask letting it repaint and take Cancel without slowing a walk
+    // over thousands of items or pages.
+    static std::function<bool()> CancelCheck(IPrintProgress &progress);
 
     // The margins of the style in page units, from the stored "Margins" value (16 bytes: left,
     // top, right, bottom in thousandths of an inch); without one, 1 inch, or 25 mm where the
@@ -55,9 +68,10 @@ class CPrintJob
     void SetMargins(const PrintRect &margins) { m_margins = margins; }
     void SetProgress(IPrintProgress *progress) { m_progress = progress; }
 
-    // Counts and prints. The printer's output file, when it has one, is only replaced when the
-    // job has printed every page; a new file gets the permissions any new file of the user
-    // gets, a replaced one keeps its own.
+    // Counts and prints; the progress window shows from the start of the count, and Cancel
+    // during the count prints nothing. The printer's output file, when it has one, is only
+    // replaced when the job has printed every page; a new file gets the permissions any new
+    // file of the user gets, a replaced one keeps its own.
     Result Run();
     // The counting pass alone, on a scratch page of the printer's paper and resolution.
     int Count();
@@ -75,6 +89,8 @@ class CPrintJob
     static QString NothingToPrintText();
 
   private:
+    static constexpr int kProgressEveryMs = 40;
+
     struct Layout
     {
         PrintRect page;

@@ -172,6 +172,9 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
     PrintRequest &request = CurrentPrintRequest();
     if (direct)
         request.style = CPrintRun::kStyleMemo;
+    // A print from the preview the print dialog asked for starts where that dialog was left;
+    // every other print from the style's own page.
+    const std::optional<PrintPageChoice> carried = std::exchange(request.page, std::nullopt);
     QPrinter printer(QPrinter::HighResolution);
     printer.setResolution(300);
     // The margins typed under the dialog's Properties, which the page is then printed with.
@@ -186,6 +189,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             dialog.SetStyleSetup(Setup());
         // A direct print of given items has nothing the preview could show of them.
         dialog.SetPreviewOffered(Preview() && !direct);
+        if (carried)
+            dialog.TakeChoice(*carried);
         if (direct) {
             dialog.SelectStyle(CPrintRun::kStyleMemo);
             dialog.SetAllItems(keys.GetSize() > 0 || !(request.flags & PrintRequest::FlagSelectedOnly));
@@ -197,8 +202,8 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
             return;
         request = dialog.Request();
         if (dialog.PreviewRequested()) {
-            // Previewed instead of printed, once this job is over, as it would print.
-            request.margins = dialog.ChosenMargins();
+            // Previewed instead of printed, once this job is over, on the page it would print.
+            request.page = dialog.Choice();
             Preview()();
             return;
         }
@@ -208,30 +213,43 @@ void CPrintJobRunner::DoPrintJob(const PrintJobContext &context, bool direct, co
         printer.setPrinterName(QPrinterInfo::defaultPrinterName());
     }
 
-    CPrintJobSource source(context);
-    QString error;
-    QString warning;
-    if (!source.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error, warning)) {
-        Report(context.parent, error);
-        return;
-    }
-    // The paper and orientation chosen in the dialog are the printer's own; a direct print takes
-    // the style's.
-    const std::unique_ptr<CPrintJob> made = source.MakeJob(printer, toPrinter);
-    CPrintJob &job = *made;
-    if (typedMargins)
-        job.SetMargins(*typedMargins);
+    // The progress window shows at once: gathering what a long calendar prints and counting
+    // its pages take a while, which it shows as counting, and Cancel ends the job there too.
     std::unique_ptr<IPrintProgress> progress =
         Progress() ? Progress()(context.parent) : std::make_unique<CPrintingDialog>(context.parent);
     CCancellableProgress cancellable(*progress);
-    job.SetProgress(&cancellable);
     g_printing = true;
-    const CPrintJob::Result result = job.Run();
+    CPrintJob::StartProgress(cancellable, printer, CPrintRun::DocumentName(request.style));
+    CPrintJobSource source(context);
+    source.SetStop(CPrintJob::CancelCheck(cancellable));
+    QString error;
+    QString warning;
+    const bool prepared =
+        source.Prepare(request, direct ? &keys : (keys.GetSize() > 0 ? &keys : nullptr), error, warning);
+    // The paper and orientation chosen in the dialog are the printer's own; a direct print takes
+    // the style's.
+    const std::unique_ptr<CPrintJob> job =
+        prepared && !cancellable.IsCancelled() ? source.MakeJob(printer, toPrinter) : nullptr;
+    CPrintJob::Result result = CPrintJob::Result::Cancelled;
+    if (job) {
+        if (typedMargins)
+            job->SetMargins(*typedMargins);
+        job->SetProgress(&cancellable);
+        result = job->Run();
+        g_lastCounted = job->CountedPages();
+        g_lastPrinted = job->PrintedPages();
+    } else {
+        cancellable.Finish();
+    }
     g_printing = false;
-    g_lastCounted = job.CountedPages();
-    g_lastPrinted = job.PrintedPages();
     progress.reset();
-    Report(context.parent, job.Message(result));
+    if (!prepared) {
+        Report(context.parent, error);
+        return;
+    }
+    if (!job)
+        return;
+    Report(context.parent, job->Message(result));
     // The pages printed without the style's texts: say why once they are out.
     if (result == CPrintJob::Result::Printed)
         Report(context.parent, warning);

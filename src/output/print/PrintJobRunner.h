@@ -41,7 +41,7 @@ class CPrintJobRunner
 
     // Whether a job runs now (one at a time), from its dialog to its last message.
     static bool IsRunning();
-    // Whether its pages are being printed now (its progress window is up).
+    // Whether its progress window is up: its pages being gathered, counted or printed.
     static bool IsPrinting();
     // Asks the running job to stop: it prints no further page (nor any, when its dialog is
     // still open) and leaves an existing output file as it was.

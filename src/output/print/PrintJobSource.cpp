@@ -30,6 +30,7 @@ bool CPrintJobSource::Prepare(const PrintRequest &request, const CItemKeyArray *
     CViewContainer *active = m_context.active;
     IContainerDocument *source = active && active->GetDataSource() ? active->GetDataSource() : m_port.get();
     m_run = std::make_unique<CPrintRun>(source, active);
+    m_run->SetStop(m_stop);
     if (!m_run->Prepare(request, keys, error))
         return false;
     HeaderFooterFields fields;

@@ -7,6 +7,7 @@
 #include "output/print/PrintRequest.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 
 class CDocumentItemPort;
@@ -21,6 +22,8 @@ class CPrintJobSource
     explicit CPrintJobSource(const PrintJobContext &context);
     ~CPrintJobSource();
 
+    // Asked now and then while Prepare gathers the items: true ends it, false without a word.
+    void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
     // False when nothing can print: `error` then says why, or is empty when there is nothing to
     // say. `warning` tells of the style's texts that could not be read: the pages go on
     // without them.
@@ -38,4 +41,5 @@ class CPrintJobSource
     std::unique_ptr<CDocumentItemPort> m_port;
     std::unique_ptr<CPrintRun> m_run;
     bool m_prepared = false;
+    std::function<bool()> m_stop;
 };

@@ -4,6 +4,8 @@
 
 #include "views/print/PrintUnits.h"
 
+#include <functional>
+
 class QPainter;
 
 class IPrintPages
@@ -17,4 +19,15 @@ class IPrintPages
     virtual void PrintPage(QPainter &painter, const CPrintUnits &units, const PrintRect &body, int page) = 0;
     // How many pages side by side one band of the body takes (a wide table); 1 for most.
     virtual int ColumnPages() const { return 1; }
+
+    // Asked now and then while the pages gather their items and while they are counted: true
+    // stops the gathering (which then fails quietly) or the count (which then returns the pages
+    // counted so far). None set: both run to their end.
+    void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
+
+  protected:
+    bool Stopped() const { return m_stop && m_stop(); }
+
+  private:
+    std::function<bool()> m_stop;
 };

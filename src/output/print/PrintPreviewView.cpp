@@ -53,10 +53,14 @@ bool CPrintPreviewView::Prepare(QString &error)
 void CPrintPreviewView::ShowPages()
 {
     m_result = CPrintJob::Result::NothingToPrint;
-    // No printer is chosen for a preview: the pages take the style's paper and orientation.
-    m_job = m_source ? m_source->MakeJob(m_printer, true) : nullptr;
-    if (m_job && m_request.margins)
-        m_job->SetMargins(*m_request.margins);
+    // The print dialog's preview shows the page that dialog describes; any other takes the
+    // style's paper, orientation and margins, as no printer was chosen for it.
+    m_job = m_source ? m_source->MakeJob(m_printer, !m_request.page) : nullptr;
+    if (m_job && m_request.page) {
+        m_request.page->ApplyTo(m_printer, m_source->StyleId());
+        if (const std::optional<PrintRect> margins = m_request.page->ChosenMargins())
+            m_job->SetMargins(*margins);
+    }
     const int count = m_job ? m_job->Count() : 0;
     if (count > 0)
         m_result = CPrintJob::Result::Printed;

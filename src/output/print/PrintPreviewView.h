@@ -1,7 +1,8 @@
 // CPrintPreviewView: the pages of the current print request shown on screen under the preview
-// bar, drawn by the same print job that prints them, on the paper of the style. One page or the
-// current page and the next side by side, zoom and the page steps are its own; Print, Close (and Escape) are
-// asked of its host, which ends the preview. While it lives the reminder windows stay disabled.
+// bar, drawn by the same print job that prints them, on the page of the print dialog that asked
+// for the preview, else on the style's own. One page or the current page and the next side by
+// side, zoom and the page steps are its own; Print, Close (and Escape) are asked of its host,
+// which ends the preview. While it lives the reminder windows stay disabled.
 #pragma once
 
 #include "editing/base/ReminderWindowsGate.h"

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "core/dates/DateTime.h"
-#include "views/print/PrintUnits.h"
+#include "output/print/PrintPageChoice.h"
 
 #include <cstdint>
 #include <optional>
@@ -18,9 +18,10 @@ struct PrintRequest
     CDateTime rangeStart;
     CDateTime rangeEnd;
     std::uint32_t flags = 0;
-    // The margins typed under the print dialog's Properties, for the preview that dialog asked
-    // for alone; without them the pages take the style's.
-    std::optional<PrintRect> margins;
+    // What the print dialog was left on, for the preview that dialog asked for and a print
+    // from that preview alone: the next dialog starts from it, and the preview shows its page.
+    // Without it the pages take the style's paper, orientation and margins.
+    std::optional<PrintPageChoice> page;
 };
 
 // The program's one request.

@@ -272,11 +272,15 @@ bool CPrintRun::CollectRange(const PrintRequest &request, QString &error)
     bool withTasks = true, withCompleted = true;
     TasksShown(withTasks, withCompleted);
     const HRESULT hr = m_document->EnumWholeItems(withTasks, [&](std::unique_ptr<CItemRef> ref) {
+        if (m_stop && m_stop())
+            return QV_E_CANCELLED;
         const CTaskItem *task = ref->GetTask();
         if (passes(*ref->GetItem()) && (withCompleted || !task || !task->IsCompleted()))
             details->AddItem(*ref);
         return S_OK;
     });
+    if (hr == QV_E_CANCELLED)
+        return false;
     if (hr != S_OK) {
         // Half a list printed as if it were all would mislead: say so and print nothing.
         error = ReadFailure(hr);
@@ -335,6 +339,7 @@ bool CPrintRun::Prepare(const PrintRequest &request, const CItemKeyArray *keys, 
 bool CPrintRun::PrepareDayPages(const PrintRequest &request, QString &error)
 {
     auto pages = std::make_unique<CDayPrintPages>(m_styleId, m_document, m_active);
+    pages->SetStop(m_stop);
     pages->LoadPrintOptions();
     pages->CreatePrintViews();
     CDateTime first = request.rangeStart;
@@ -354,6 +359,7 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     const QString section = GetPrintingSection(m_styleId);
     auto pages =
         std::make_unique<CCalendarPrintPages>(m_styleId, CCalendarPrintPages::MakePrinter(m_styleId));
+    pages->SetStop(m_stop);
     const QFont font = PrintFontOf(LoadFontSettingPoints(section, QStringLiteral("Font"), 8));
     // The TaskPad column, when the style asks for it, lists the open calendar's tasks; the maker
     // holds this run's document only while the pages take their options.
@@ -376,6 +382,8 @@ bool CPrintRun::PrepareCalendar(const PrintRequest &request, QString &error)
     TasksShown(withTasks, withCompleted);
     const HRESULT hr = pages->LoadItems(*m_document, m_active ? &m_active->GetActiveFilter() : nullptr,
                                         CViewContainer::IsShowingHiddenItems(), withTasks, withCompleted);
+    if (hr == QV_E_CANCELLED)
+        return false;
     if (hr != S_OK) {
         // A calendar missing some of its items would look complete: say so and print nothing.
         error = ReadFailure(hr);

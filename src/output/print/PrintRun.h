@@ -8,6 +8,7 @@
 #include "views/print/PrintSession.h"
 
 #include <QString>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,6 +40,9 @@ class CPrintRun
     // "Tessivo - Table"; the program name alone for an unknown style.
     static QString DocumentName(int styleId);
 
+    // Asked now and then while the items are gathered: true ends the gathering, and Prepare
+    // fails without a word.
+    void SetStop(std::function<bool()> stop) { m_stop = std::move(stop); }
     // Gathers what the style prints. False ends the run; `error` then says why, or is empty
     // when the run ends without a word (nothing to print from, an unknown style).
     bool Prepare(const PrintRequest &request, const CItemKeyArray *keys, QString &error);
@@ -86,4 +90,6 @@ class CPrintRun
     PrintRect m_margins;
     int m_paper = -1;
     int m_orientation = -1;
+    // Asked while the items are gathered (none: never stopped).
+    std::function<bool()> m_stop;
 };

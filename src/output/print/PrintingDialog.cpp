@@ -25,7 +25,8 @@ CPrintingDialog::CPrintingDialog(QWidget *parent) : QDialog(parent)
     form->addRow(QStringLiteral("Printing"), m_document);
     form->addRow(QStringLiteral("on the"), m_printer);
     form->addRow(QString(), m_port);
-    form->addRow(QStringLiteral("Page"), m_page);
+    m_pageLabel = new QLabel(QStringLiteral("Page"), this);
+    form->addRow(m_pageLabel, m_page);
     layout->addLayout(form);
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Cancel, this);
     m_cancel = buttons->button(QDialogButtonBox::Cancel);
@@ -37,12 +38,14 @@ CPrintingDialog::CPrintingDialog(QWidget *parent) : QDialog(parent)
 
 void CPrintingDialog::Start(const QString &documentName, const QString &printerName, const QString &portText)
 {
-    m_cancelled = false;
-    m_cancel->setEnabled(true);
     m_document->setText(documentName);
     m_printer->setText(printerName);
     m_port->setText(portText);
-    m_page->clear();
+    if (isVisible())
+        return;
+    // Until the first page prints, the pages are being counted.
+    m_pageLabel->clear();
+    m_page->setText(CountingText());
     show();
     // In front and taking the keys, so that Escape reaches it at once as Cancel.
     raise();
@@ -50,8 +53,14 @@ void CPrintingDialog::Start(const QString &documentName, const QString &printerN
     QApplication::processEvents();
 }
 
+QString CPrintingDialog::CountingText()
+{
+    return QStringLiteral("Counting pages...");
+}
+
 void CPrintingDialog::SetPage(int page)
 {
+    m_pageLabel->setText(QStringLiteral("Page"));
     m_page->setText(QString::number(page));
     QApplication::processEvents();
 }

@@ -1,5 +1,5 @@
-// CPrintingDialog: the small window shown while pages print, with the document, the printer or
-// file, the page number and Cancel.
+// CPrintingDialog: the small window shown while pages are counted and printed, with the
+// document, the printer or file, the page number (or that pages are being counted) and Cancel.
 #pragma once
 
 #include "output/print/PrintJob.h"
@@ -13,6 +13,9 @@ class CPrintingDialog : public QDialog, public IPrintProgress
 {
   public:
     explicit CPrintingDialog(QWidget *parent = nullptr);
+
+    // What the window shows while the pages are counted, before the first prints.
+    static QString CountingText();
 
     void Start(const QString &documentName, const QString &printerName, const QString &portText) override;
     void SetPage(int page) override;
@@ -33,6 +36,7 @@ class CPrintingDialog : public QDialog, public IPrintProgress
     QLabel *m_document = nullptr;
     QLabel *m_printer = nullptr;
     QLabel *m_port = nullptr;
+    QLabel *m_pageLabel = nullptr;
     QLabel *m_page = nullptr;
     QPushButton *m_cancel = nullptr;
     bool m_cancelled = false;

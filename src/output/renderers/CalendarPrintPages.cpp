@@ -119,6 +119,8 @@ HRESULT CCalendarPrintPages::LoadItems(IContainerDocument &document, const CActi
     auto passes = [&](const CCalendarItem &item) { return PrintsItem(item, filter, showHidden); };
     const bool tasks = withTasks && m_printer->ShowsTasks();
     const HRESULT hr = document.EnumWholeItems(tasks, [&](std::unique_ptr<CItemRef> ref) {
+        if (Stopped())
+            return QV_E_CANCELLED;
         const CTaskItem *task = ref->GetTask();
         if (passes(*ref->GetItem()) && (withCompleted || !task || !task->IsCompleted()))
             m_items.push_back(std::move(ref));

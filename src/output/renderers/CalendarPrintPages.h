@@ -62,7 +62,7 @@ class CCalendarPrintPages : public IPrintPages
     // the filter's choice when given. Tasks are held to the same rules as events.
     static bool PrintsItem(const CCalendarItem &item, const CActiveFilter *filter, bool showHidden);
     // Reads the items the pages may show: events, and tasks unless `withTasks` is off; each as
-    // PrintsItem decides.
+    // PrintsItem decides. QV_E_CANCELLED when the stop (SetStop) ended the reading.
     HRESULT LoadItems(IContainerDocument &document, const CActiveFilter *filter, bool showHidden, bool withTasks,
                       bool withCompleted);
     // The items held so far (tests give their own).

@@ -138,9 +138,13 @@ bool CDayPrintPages::LoadItems(QString &error)
     // Tasks are read for the days' bars and for the TaskPad column, whatever its view.
     const bool tasks = m_withTasks || m_taskPad;
     const HRESULT hr = m_document->EnumWholeItems(tasks, [&](std::unique_ptr<CItemRef> ref) {
+        if (Stopped())
+            return QV_E_CANCELLED;
         AddItem(std::move(*ref));
         return S_OK;
     });
+    if (hr == QV_E_CANCELLED)
+        return false;
     if (hr != S_OK) {
         // Pages missing part of the calendar would look complete: say so and print nothing.
         error = QStringLiteral("The items to print could not be read from the data file.");

@@ -35,7 +35,8 @@ class CDayPrintPages : public IPrintPages
     void CreatePrintViews();
     // The range to print, widened to whole weeks in work-week mode.
     void SetRange(const CDateTime &start, const CDateTime &end);
-    // Reads the items of the calendar once; false with `error` when they cannot be read.
+    // Reads the items of the calendar once; false with `error` when they cannot be read, with
+    // none when the stop (SetStop) ended the reading.
     bool LoadItems(QString &error);
     // Takes one item as LoadItems does (an event, or a task), when it passes the filters.
     void AddItem(CItemRef &&ref);

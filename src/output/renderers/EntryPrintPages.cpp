@@ -18,7 +18,7 @@ int CEntryPrintPages::CountPages(QPainter &painter, const CPrintUnits &units, co
     m_view.MeasurePrintTimeColumn(painter, units, m_session);
     const int count = m_view.GetEntryCount();
     int pages = 0;
-    while (m_session.resumeIndex < count) {
+    while (m_session.resumeIndex < count && !Stopped()) {
         const Position start{m_session.resumeIndex, m_session.resumeOffset};
         m_starts.push_back(start);
         m_session.pageNumber = pages;

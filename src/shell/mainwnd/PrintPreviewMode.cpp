@@ -59,8 +59,9 @@ void CPrintPreviewMode::Start(const PrintJobContext &context)
     if (m_view)
         return; // one preview at a time
     auto *view = new CPrintPreviewView(context, CurrentPrintRequest(), &m_window);
-    // Margins typed in the print dialog were for the preview it asked for: this one.
-    CurrentPrintRequest().margins.reset();
+    // The page chosen in the print dialog was for the preview it asked for: this one, and a
+    // print from it.
+    CurrentPrintRequest().page.reset();
     view->hide();
     QString error;
     if (!view->Start(error)) {
@@ -89,7 +90,12 @@ void CPrintPreviewMode::Start(const PrintJobContext &context)
     });
     connect(m_view, &CPrintPreviewView::printRequested, this, [this] {
         QTimer::singleShot(0, this, [this] {
+            if (!m_view)
+                return;
+            // What is printed is what the preview showed: its style, range and page.
+            const PrintRequest shown = m_view->Request();
             End();
+            CurrentPrintRequest() = shown;
             if (m_print)
                 m_print();
         });

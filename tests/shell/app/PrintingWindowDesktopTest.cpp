@@ -4,6 +4,7 @@
 // has ended the main window takes no input, and after it the window is at hand again.
 #include "DesktopAppFixture.h"
 
+#include "common/BusyCalendar.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintJobRunner.h"
 #include "output/print/PrintingDialog.h"
@@ -38,6 +39,18 @@ class PrintingWindowDesktopTest : public DesktopAppFixture
         DesktopAppFixture::TearDown();
     }
 
+    // File, Print goes on with the PDF printer into `pdf`, in a style over a range of days.
+    static void PrintWith(const QString &pdf, int style, const CDateTime &first, const CDateTime &last)
+    {
+        CPrintJobRunner::SetDialogRunner([=](CPrintDialogQV &dialog) {
+            dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+            dialog.SetOutputFile(pdf);
+            dialog.SelectStyle(style);
+            dialog.SetRange(first, last);
+            dialog.accept();
+            return dialog.result() == QDialog::Accepted;
+        });
+    }
     static CPrintingDialog *PrintingWindow()
     {
         for (QWidget *w : QApplication::topLevelWidgets())
@@ -76,15 +89,8 @@ class PrintingWindowDesktopTest : public DesktopAppFixture
 TEST_F(PrintingWindowDesktopTest, CancelEscapeAndTheCloseBoxStopTheJobAndKeepTheFile)
 {
     const QString pdf = m_dir.filePath(QStringLiteral("months.pdf"));
-    CPrintJobRunner::SetDialogRunner([&pdf](CPrintDialogQV &dialog) {
-        dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
-        dialog.SetOutputFile(pdf);
-        dialog.SelectStyle(260);
-        // Twenty years of months: far more pages than are printed before the person stops it.
-        dialog.SetRange(CDateTime(2000, 1, 1), CDateTime(2019, 12, 31));
-        dialog.accept();
-        return dialog.result() == QDialog::Accepted;
-    });
+    // Twenty years of months: far more pages than are printed before the person stops it.
+    PrintWith(pdf, 260, CDateTime(2000, 1, 1), CDateTime(2019, 12, 31));
     const struct Way
     {
         const char *name;
@@ -166,6 +172,56 @@ TEST_F(PrintingWindowDesktopTest, CancelEscapeAndTheCloseBoxStopTheJobAndKeepThe
         EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
         EXPECT_TRUE(FileMenuOpens());
     }
+}
+
+// A busy month printed in Details takes a while to gather and count: the "Printing" window is up
+// from the start, says it is counting the pages, and its Cancel ends the job there, before any
+// page prints or the file is written.
+TEST_F(PrintingWindowDesktopTest, TheWindowShowsWhileThePagesAreCountedAndCancelEndsTheCount)
+{
+    BusyCalendarShape shape;
+    shape.first = CDateTime(2024, 5, 1);
+    shape.days = 31;
+    shape.events = 3000;
+    ASSERT_EQ(FillBusyCalendar(m_app->Document(), shape), S_OK);
+    const QString pdf = m_dir.filePath(QStringLiteral("details.pdf"));
+    PrintWith(pdf, 32, CDateTime(2024, 5, 1), CDateTime(2024, 5, 31));
+    // Watched from inside the job's own event handling: the first time the window is seen it is
+    // looked at and cancelled.
+    QString firstSeen;
+    QStringList boxes;
+    QTimer watch;
+    watch.setInterval(20);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            boxes << box->text();
+            box->reject();
+            return;
+        }
+        CPrintingDialog *window = PrintingWindow();
+        if (!firstSeen.isNull() || !window)
+            return;
+        watch.stop();
+        ASSERT_TRUE(DesktopPerson::WaitShown(window));
+        for (const QLabel *label : window->findChildren<QLabel *>())
+            firstSeen += label->text() + QLatin1Char('\n');
+        DesktopPerson::Shot(window, QStringLiteral("printing_window_counting"));
+        DesktopPerson::Activate(window);
+        QAbstractButton *cancel = DesktopPerson::Button(*window, QStringLiteral("Cancel"));
+        ASSERT_NE(cancel, nullptr);
+        DesktopPerson::Click(cancel);
+        watch.start();
+    });
+    watch.start();
+    EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
+    watch.stop();
+    EXPECT_TRUE(firstSeen.contains(CPrintingDialog::CountingText())) << firstSeen.toStdString();
+    EXPECT_TRUE(boxes.isEmpty()) << boxes.join(QStringLiteral("; ")).toStdString();
+    EXPECT_FALSE(CPrintJobRunner::IsRunning());
+    EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), 0);
+    EXPECT_FALSE(QFile::exists(pdf));
+    EXPECT_EQ(PrintingWindow(), nullptr);
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
 }
 
 } // namespace

@@ -359,6 +359,36 @@ TEST_F(PrintCommandsTest, CancelAfterPageTwoWritesNothing)
         QDir(m_dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
 }
 
+// Cancel pressed as soon as the "Printing" window shows, while the calendar's items are gathered
+// or its pages counted: no page prints, no file is written and nothing is said.
+TEST_F(PrintCommandsTest, CancelBeforeTheFirstPageWritesNothing)
+{
+    m_cancelAfter = -1;
+    m_rangeDays = 31;
+    const struct
+    {
+        int view;
+        int style;
+    } cases[] = {
+        {ShellCmd::ViewMonth, 257}, {ShellCmd::ViewMonth, 260},     {ShellCmd::ViewMonth, 32},
+        {ShellCmd::ViewMonth, 262}, {ShellCmd::ViewEventList, 262}, {ShellCmd::ViewEventList, 64},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.style);
+        ASSERT_TRUE(Window()->RunCommand(c.view));
+        m_style = c.style;
+        const int dialogsBefore = m_dialogs;
+        PrintToPdf(QStringLiteral("cancelled_at_once_%1").arg(c.style));
+        EXPECT_EQ(m_dialogs, dialogsBefore + 1);
+        EXPECT_FALSE(CPrintJobRunner::IsRunning());
+        EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), 0);
+        EXPECT_FALSE(QFile::exists(m_pdf));
+    }
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    EXPECT_TRUE(
+        QDir(m_dir.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden).isEmpty());
+}
+
 TEST_F(PrintCommandsTest, FolderThatCannotBeWrittenIsReported)
 {
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewEventList));

@@ -10,6 +10,7 @@
 #include "output/print/FakePrintProgress.h"
 #include "output/print/PrintDialogQV.h"
 #include "output/print/PrintPageView.h"
+#include "output/print/PrintPreviewBar.h"
 #include "output/print/PrintPreviewView.h"
 #include "output/print/PrintStyleDlg.h"
 #include "shell/app/FirstRunDefaults.h"
@@ -133,6 +134,32 @@ QByteArray StoredMargins(const int (&sides)[4])
     return bytes;
 }
 
+// The box round what is drawn on a page's picture, as fractions of its width and height; the
+// outermost pixels are left out (the edge the preview draws round a page).
+QRectF InkOf(const QImage &page)
+{
+    int left = page.width(), top = page.height(), right = -1, bottom = -1;
+    for (int y = 2; y < page.height() - 2; ++y)
+        for (int x = 2; x < page.width() - 2; ++x)
+            if (qGray(page.pixel(x, y)) < 160) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return {};
+    return QRectF(double(left) / page.width(), double(top) / page.height(),
+                  double(right - left) / page.width(), double(bottom - top) / page.height());
+}
+
+// The current page as the preview shows it on screen.
+QImage ShownPage(CPrintPreviewView &view)
+{
+    CPrintPageView &pages = *view.Pages();
+    return pages.viewport()->grab().toImage().copy(pages.PageRect(pages.CurrentPage()));
+}
+
 class PrintPageSetupTest : public PrintWindowFixture
 {
   protected:
@@ -154,23 +181,30 @@ class PrintPageSetupTest : public PrintWindowFixture
             return PrintWith(style, name, {});
         return PrintWith(style, name, [properties](QPageSetupDialog &setup) { Turn(setup, properties); });
     }
-    // The same, with `properties` (when given) setting the page under Properties, then OK.
+    // The print dialog set to print a week from today in a style into a PDF, with `properties`
+    // (when given) setting the page under Properties; whether Properties was reached.
+    bool Fill(CPrintDialogQV &dialog, int style, const QString &pdf,
+              const std::function<void(QPageSetupDialog &)> &properties)
+    {
+        dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+        dialog.SetOutputFile(pdf);
+        dialog.SelectStyle(style);
+        dialog.SetRange(m_today, CDateTime(m_today.Value() + 6));
+        return properties && WithModal<QPageSetupDialog>([&] { dialog.PropertiesButton()->click(); },
+                                                         [&](QPageSetupDialog &setup) {
+                                                             properties(setup);
+                                                             setup.accept();
+                                                         });
+    }
+    // File, Print of a style into a PDF, with `properties` (when given) setting the page under
+    // Properties, then OK.
     QString PrintWith(int style, const QString &name,
                       const std::function<void(QPageSetupDialog &)> &properties)
     {
         const QString pdf = m_dir.filePath(name + QStringLiteral(".pdf"));
         bool turned = false;
         CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
-            dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
-            dialog.SetOutputFile(pdf);
-            dialog.SelectStyle(style);
-            dialog.SetRange(m_today, CDateTime(m_today.Value() + 6));
-            if (properties)
-                turned = WithModal<QPageSetupDialog>([&] { dialog.PropertiesButton()->click(); },
-                                                     [&](QPageSetupDialog &setup) {
-                                                         properties(setup);
-                                                         setup.accept();
-                                                     });
+            turned = Fill(dialog, style, pdf, properties);
             dialog.accept();
             return dialog.result() == QDialog::Accepted;
         });
@@ -179,6 +213,64 @@ class PrintPageSetupTest : public PrintWindowFixture
         EXPECT_TRUE(QFile::exists(pdf)) << style << " " << m_messages.LastText().toStdString();
         PdfPages::RenderFirstPage(pdf, QStringLiteral("page_setup_") + name);
         return pdf;
+    }
+    // The print dialog's Preview into `pdf`, with `properties` (when given) setting the page
+    // first; then the preview's own Print, whose print dialog prints into `pdf`. Returns the
+    // page the preview showed, also written to the renders as preview_<name>.png.
+    QImage PreviewThenPrint(int style, const QString &pdf,
+                            const std::function<void(QPageSetupDialog &)> &properties, const QString &name)
+    {
+        int dialogs = 0;
+        bool set = false;
+        CPrintJobRunner::SetDialogRunner([&](CPrintDialogQV &dialog) {
+            if (++dialogs == 1) {
+                set = Fill(dialog, style, pdf, properties);
+                dialog.PreviewButton()->click();
+            } else {
+                // From the preview: the dialog starts where the first was left, and prints.
+                EXPECT_TRUE(dialog.PrintsToPdf());
+                EXPECT_EQ(dialog.OutputFile(), pdf);
+                dialog.SelectPrinter(CPrintDialogQV::PdfPrinterName());
+                dialog.SetOutputFile(pdf);
+                dialog.accept();
+            }
+            return dialog.result() == QDialog::Accepted;
+        });
+        EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
+        EXPECT_EQ(set, bool(properties));
+        CPrintPreviewView *view = ShownPreview();
+        if (!view) {
+            ADD_FAILURE() << "no preview: " << m_messages.LastText().toStdString();
+            return {};
+        }
+        const QImage shown = ShownPage(*view);
+        EXPECT_TRUE(Window()->grab().toImage().save(PdfPages::RenderFolder() +
+                                                    QStringLiteral("/preview_%1.png").arg(name)));
+        view->Bar()->Action(CPrintPreviewBar::CmdPrint)->trigger();
+        for (int i = 0; i < 10 && dialogs < 2; ++i)
+            QApplication::processEvents();
+        EXPECT_EQ(dialogs, 2);
+        EXPECT_FALSE(Window()->PreviewMode().IsActive());
+        EXPECT_TRUE(QFile::exists(pdf)) << m_messages.LastText().toStdString();
+        return shown;
+    }
+    // The preview once it has come (it starts from the event loop); null when none came.
+    CPrintPreviewView *ShownPreview()
+    {
+        for (int i = 0; i < 5 && !Window()->PreviewMode().IsActive(); ++i)
+            QApplication::processEvents();
+        return Window()->PreviewMode().View();
+    }
+    // The toolbar's Print Preview: the first page as it shows, then the preview closed.
+    QImage ToolbarPreviewPage()
+    {
+        EXPECT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
+        CPrintPreviewView *view = ShownPreview();
+        if (!view)
+            return {};
+        const QImage page = ShownPage(*view);
+        Window()->PreviewMode().End();
+        return page;
     }
     // The style's Page Setup from the File menu, its "Page Setup..." and Qt's dialog in it:
     // `act` sees the dialog and may change it; `ok` closes both with OK, else with Cancel.
@@ -351,30 +443,6 @@ TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePage)
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
 }
 
-namespace {
-// The box round what is drawn on the shown page, as fractions of the page's width and height.
-QRectF InkOfShownPage(CPrintPreviewView &view)
-{
-    CPrintPageView &pages = *view.Pages();
-    const QRect page = pages.PageRect(pages.CurrentPage());
-    const QImage shown = pages.viewport()->grab().toImage().copy(page);
-    int left = shown.width(), top = shown.height(), right = -1, bottom = -1;
-    // Inside the page's edge, which the view draws round it.
-    for (int y = 2; y < shown.height() - 2; ++y)
-        for (int x = 2; x < shown.width() - 2; ++x)
-            if (qGray(shown.pixel(x, y)) < 160) {
-                left = std::min(left, x);
-                right = std::max(right, x);
-                top = std::min(top, y);
-                bottom = std::max(bottom, y);
-            }
-    if (right < 0)
-        return {};
-    return QRectF(double(left) / shown.width(), double(top) / shown.height(),
-                  double(right - left) / shown.width(), double(bottom - top) / shown.height());
-}
-} // namespace
-
 // The print dialog's Preview shows the page as Print would print it: with the margins typed under
 // Properties, which a preview started later without them no longer takes.
 TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePreview)
@@ -396,12 +464,10 @@ TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePreview)
         });
         EXPECT_TRUE(Window()->RunCommand(ShellCmd::Print));
         EXPECT_EQ(typedThem, wide);
-        for (int i = 0; i < 5 && !Window()->PreviewMode().IsActive(); ++i)
-            QApplication::processEvents();
-        CPrintPreviewView *view = Window()->PreviewMode().View();
+        CPrintPreviewView *view = ShownPreview();
         if (!view)
             return QRectF();
-        const QRectF ink = InkOfShownPage(*view);
+        const QRectF ink = InkOf(ShownPage(*view));
         EXPECT_TRUE(Window()->grab().toImage().save(
             PdfPages::RenderFolder() +
             QStringLiteral("/preview_margins_%1.png").arg(wide ? "typed" : "own")));
@@ -415,12 +481,92 @@ TEST_F(PrintPageSetupTest, MarginsTypedUnderPropertiesReachThePreview)
     EXPECT_GT(wide.left() - own.left(), 0.12) << own.left() << " then " << wide.left();
     EXPECT_GT(wide.top() - own.top(), 0.06) << own.top() << " then " << wide.top();
     // A preview from the toolbar afterwards takes the style's margins again.
-    ASSERT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
-    for (int i = 0; i < 5 && !Window()->PreviewMode().IsActive(); ++i)
-        QApplication::processEvents();
-    ASSERT_NE(Window()->PreviewMode().View(), nullptr);
-    const QRectF again = InkOfShownPage(*Window()->PreviewMode().View());
-    Window()->PreviewMode().End();
+    const QRectF again = InkOf(ToolbarPreviewPage());
     EXPECT_NEAR(again.left(), own.left(), 0.02);
+    EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+}
+
+namespace {
+// Whether two boxes agree side by side, within `slack` (in their own unit).
+::testing::AssertionResult SameBox(const QRectF &a, const QRectF &b, double slack)
+{
+    if (a.isNull() || b.isNull())
+        return ::testing::AssertionFailure() << "nothing drawn";
+    const double sides[4][2] = {
+        {a.left(), b.left()}, {a.top(), b.top()}, {a.right(), b.right()}, {a.bottom(), b.bottom()}};
+    for (const auto &side : sides)
+        if (std::abs(side[0] - side[1]) > slack)
+            return ::testing::AssertionFailure()
+                   << "(" << a.left() << ", " << a.top() << ") - (" << a.right() << ", " << a.bottom()
+                   << ") against (" << b.left() << ", " << b.top() << ") - (" << b.right() << ", "
+                   << b.bottom() << ")";
+    return ::testing::AssertionSuccess();
+}
+} // namespace
+
+// The print dialog's Preview shows the page the dialog's Print prints, and Print from that preview
+// prints it: the orientation and margins chosen under Properties, the style, the range. Each page
+// is read three ways: printed straight from the dialog, printed from the preview the dialog asked
+// for, and as the preview shows it.
+TEST_F(PrintPageSetupTest, TheDialogsPreviewShowsAndPrintsThePageTheDialogDescribes)
+{
+    const double typed[4] = {60.0, 50.0, 20.0, 35.0};
+    const struct Case
+    {
+        const char *name;
+        const char *orientation; // under Properties; none: Properties is not used
+        bool typedMargins;
+    } cases[] = {
+        {"own", nullptr, false},
+        {"portrait", "portrait", false},
+        {"portrait_typed", "portrait", true},
+        {"landscape", "landscape", false},
+        {"landscape_typed", "landscape", true},
+    };
+    for (int style : {257, 259, 260, 262, 32})
+        for (const Case &c : cases) {
+            const QString name = QStringLiteral("%1_%2").arg(QLatin1String(c.name)).arg(style);
+            SCOPED_TRACE(name.toStdString());
+            std::function<void(QPageSetupDialog &)> properties;
+            if (c.orientation)
+                properties = [&](QPageSetupDialog &setup) {
+                    Turn(setup, c.orientation);
+                    if (c.typedMargins)
+                        TypeMargins(setup, typed);
+                };
+            const QString straight = PrintWith(style, QStringLiteral("straight_") + name, properties);
+            const QString fromPreview = m_dir.filePath(QStringLiteral("from_preview_%1.pdf").arg(name));
+            const QImage shown = PreviewThenPrint(style, fromPreview, properties, name);
+            ASSERT_FALSE(shown.isNull());
+
+            // The paper: the same from both prints, turned as chosen, and of the shape shown.
+            const QSizeF paper = PdfPages::FirstPageSize(straight);
+            ASSERT_FALSE(paper.isEmpty());
+            const QSizeF printedFromPreview = PdfPages::FirstPageSize(fromPreview);
+            EXPECT_NEAR(printedFromPreview.width(), paper.width(), 1.0);
+            EXPECT_NEAR(printedFromPreview.height(), paper.height(), 1.0);
+            if (c.orientation)
+                EXPECT_EQ(paper.width() > paper.height(), QByteArray(c.orientation) == "landscape");
+            EXPECT_NEAR(double(shown.width()) / shown.height(), paper.width() / paper.height(), 0.01);
+
+            // The text: where it stands on both prints, inside the margins typed.
+            const QRectF text = InkOfFirstPage(straight);
+            EXPECT_TRUE(SameBox(InkOfFirstPage(fromPreview), text, 0.5));
+            if (c.typedMargins) {
+                EXPECT_GE(text.left(), typed[0] - 0.5);
+                EXPECT_GE(text.top(), typed[1] - 0.5);
+            }
+
+            // What the preview shows stands where the page prints it: the printed page rendered
+            // at the size the preview shows it.
+            const QImage printed(PdfPages::RenderFirstPageAt(straight, shown.height() * 72.0 / paper.height(),
+                                                             QStringLiteral("printed_") + name));
+            ASSERT_FALSE(printed.isNull());
+            EXPECT_TRUE(SameBox(InkOf(shown), InkOf(printed), 0.01));
+        }
+    // A preview not asked for by the print dialog takes the style's own page again.
+    const QImage own = ToolbarPreviewPage();
+    ASSERT_FALSE(own.isNull());
+    EXPECT_LT(own.width(), own.height());
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
 }

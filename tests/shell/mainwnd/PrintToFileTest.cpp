@@ -210,8 +210,9 @@ TEST_P(PrintWhileClosingTest, TheJobStopsBeforeAnythingGoes)
     EXPECT_TRUE(closed);
     EXPECT_EQ(m_frame->GetMainWnd(), nullptr);
     EXPECT_FALSE(m_doc.IsOpen());
-    // Cancelled: no printout, no part file, the calendar as it was.
-    EXPECT_GT(CPrintJobRunner::LastCountedPages(), CPrintJobRunner::LastPrintedPages());
+    // Cancelled as soon as the progress window showed, while the pages were being counted:
+    // no page printed, no printout, no part file, the calendar as it was.
+    EXPECT_EQ(CPrintJobRunner::LastPrintedPages(), 0);
     EXPECT_FALSE(QFile::exists(pdf));
     EXPECT_EQ(PartFiles(m_dir.path()), 0);
     EXPECT_FALSE(CPrintJobRunner::IsRunning());
