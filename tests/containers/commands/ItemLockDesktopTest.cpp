@@ -12,6 +12,7 @@
 #include "toolkit/commands/CommandRouter.h"
 #include "views/base/CalendarViewCtrl.h"
 
+#include <QDate>
 #include <QMenu>
 #include <QTimer>
 
@@ -50,6 +51,13 @@ class ItemLockDesktopTest : public DesktopAppFixture
 TEST_F(ItemLockDesktopTest, TheContextMenuOffersLockOrUnlockAsTheEventIs)
 {
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    // The sample puts the lunch on the Tuesday of the week it is made.
+    const QDate today = QDate::currentDate();
+    const QDate tuesday = today.addDays(2 - today.dayOfWeek());
+    auto *area = dynamic_cast<CMainBaseArea *>(&Window()->CentralArea());
+    ASSERT_NE(area, nullptr);
+    area->ActiveContainer()->GoToDate(1, CDateTime(tuesday.year(), tuesday.month(), tuesday.day()));
+    Window()->RefreshViews(true, true);
     DP::Settle(100);
     ASSERT_GE(LunchEntry(), 0);
     QWidget *viewWindow = dynamic_cast<QWidget *>(View()->GetHost());
