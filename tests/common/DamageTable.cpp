@@ -174,27 +174,7 @@ void MakeRecordCalendar(const QString &path, const QString &password, RecordCale
     recurring.SetRecurrence(0x200 | 0x1000 | 0x40, 1, 0, CDateTime(2024, 3, 15), CDateTime());
     store(recurring, "recurring task");
 
-    CItemTypeList &types = doc.GetItemTypes();
-    CItemType own;
-    own.SetName(QStringLiteral("Choir"));
-    ImagePixels large = types.GetLargeImages().BlankImage(), small = types.GetSmallImages().BlankImage();
-    ASSERT_TRUE(types.AddType(own, large, small));
-    CItemFilter filter;
-    filter.SetName(QStringLiteral("Only choir"));
-    filter.SetItemTypeNames({QStringLiteral("Choir")});
-    ASSERT_TRUE(types.AddFilter(filter));
-    ASSERT_EQ(doc.SaveItemTypes(), S_OK);
-    ASSERT_TRUE(doc.GetMasterList().Add(CCategory(QStringLiteral("Family"))));
-    ASSERT_TRUE(doc.GetMasterList().Add(CCategory(QStringLiteral("Work"))));
-    ASSERT_EQ(doc.GetMasterList().Save(doc.GetDataFile()), S_OK);
-    ASSERT_TRUE(doc.GetLocationList().Add(CCategory(QStringLiteral("Town hall"))));
-    ASSERT_EQ(doc.GetLocationList().Save(doc.GetDataFile()), S_OK);
-    CPrintStyleSet styles;
-    ASSERT_EQ(styles.Load(doc.GetDataFile(), false), S_OK);
-    CPrintStyle day;
-    day.headerLeft = QStringLiteral("Choir rota");
-    styles.SetStyle(257, day);
-    ASSERT_EQ(styles.Save(doc.GetDataFile()), S_OK);
+    AddOwnLists(doc);
     calendar.records.emplace_back("item types", kFixedItemTypes);
     calendar.records.emplace_back("master categories", kFixedMasterCategories);
     calendar.records.emplace_back("locations", kFixedLocations);
@@ -216,6 +196,31 @@ void MakeRecordCalendar(const QString &path, const QString &password, RecordCale
 }
 
 } // namespace
+
+void AddOwnLists(CCalendarDocument &doc)
+{
+    CItemTypeList &types = doc.GetItemTypes();
+    CItemType own;
+    own.SetName(QStringLiteral("Choir"));
+    ImagePixels large = types.GetLargeImages().BlankImage(), small = types.GetSmallImages().BlankImage();
+    ASSERT_TRUE(types.AddType(own, large, small));
+    CItemFilter filter;
+    filter.SetName(QStringLiteral("Only choir"));
+    filter.SetItemTypeNames({QStringLiteral("Choir")});
+    ASSERT_TRUE(types.AddFilter(filter));
+    ASSERT_EQ(doc.SaveItemTypes(), S_OK);
+    ASSERT_TRUE(doc.GetMasterList().Add(CCategory(QStringLiteral("Family"))));
+    ASSERT_TRUE(doc.GetMasterList().Add(CCategory(QStringLiteral("Work"))));
+    ASSERT_EQ(doc.GetMasterList().Save(doc.GetDataFile()), S_OK);
+    ASSERT_TRUE(doc.GetLocationList().Add(CCategory(QStringLiteral("Town hall"))));
+    ASSERT_EQ(doc.GetLocationList().Save(doc.GetDataFile()), S_OK);
+    CPrintStyleSet styles;
+    ASSERT_EQ(styles.Load(doc.GetDataFile(), false), S_OK);
+    CPrintStyle day;
+    day.headerLeft = QStringLiteral("Choir rota");
+    styles.SetStyle(257, day);
+    ASSERT_EQ(styles.Save(doc.GetDataFile()), S_OK);
+}
 
 Lists ListsOf(CCalendarDocument &document)
 {

@@ -62,6 +62,11 @@ const std::vector<Variant> &Variants();
 // The damages of the table for the items of one kind (EventCollection or TaskCollection).
 std::vector<Damage> Damages(const Variant &v, std::uint32_t collection);
 
+// Gives the open calendar lists of its own: an item type "Choir" and a filter "Only choir" of
+// it, the master categories "Family" and "Work", the location "Town hall" and the Day print
+// style's left header text "Choir rota"; each list saved.
+void AddOwnLists(CCalendarDocument &doc);
+
 // What the lists of an open calendar hold: the item types' names, the master categories, the
 // locations and the Day print style's left header text.
 struct Lists
