@@ -6,7 +6,12 @@
 #include "core/document/CalendarDocument.h"
 #include "core/items/ItemRef.h"
 #include "core/items/Occurrence.h"
+#include "core/lists/Category.h"
+#include "core/lists/ItemFilter.h"
+#include "core/lists/ItemType.h"
+#include "core/lists/PrintStyleSet.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FixedObjectStore.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -119,7 +124,175 @@ void MakeVariants(const QString &path, const QString &password, std::vector<Vari
     }
 }
 
+void MakeRecordCalendar(const QString &path, const QString &password, RecordCalendar &calendar)
+{
+    CCalendarDocument doc;
+    QFile::remove(path);
+    ASSERT_EQ(CCalendarDocument::CreateFreshDataFile(path, QStringLiteral("Records"), password), S_OK);
+    Open(doc, path, password);
+    const auto store = [&](auto &item, const char *kind) {
+        if constexpr (std::is_same_v<std::decay_t<decltype(item)>, CEventItem>)
+            ASSERT_EQ(doc.StoreEvent(item, true), S_OK);
+        else
+            ASSERT_EQ(doc.StoreTask(item, true), S_OK);
+        calendar.records.emplace_back(kind, item.GetRecordId());
+    };
+    // Read whole by the open's walk for its reminder.
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Dentist"));
+    event.SetLocation(QStringLiteral("High Street"));
+    event.SetStart(CDateTime(2024, 3, 14, 9, 0));
+    event.SetDuration(CDateSpan(1.0 / 24));
+    event.SetReminder(true, CDateSpan(10.0 / 1440));
+    store(event, "event");
+    // No reminder of its own or of its occurrences: the walk reads only a few words of it.
+    CEventItem series;
+    series.SetSubject(QStringLiteral("Choir practice"));
+    series.SetNotes(QStringLiteral("Bring the scores"));
+    series.SetCategories(QStringLiteral("Family"));
+    series.SetStart(CDateTime(2024, 3, 4, 19, 0));
+    series.SetDuration(CDateSpan(2.0 / 24));
+    series.SetRecurrence(0x200 | 0x1000 | 0x04, 1, 0, series.GetStart(), CDateTime());
+    for (const int day : {11, 18}) {
+        CRecurrenceException moved;
+        moved.keyDate = CDateTime(2024, 3, day, 19, 0);
+        moved.newStart = CDateTime(2024, 3, day, 20, 0);
+        moved.duration = CDateSpan(1.0 / 24);
+        moved.SetSubject(true, QStringLiteral("Choir, an hour later"));
+        series.AppendStoredException(moved);
+    }
+    store(series, "series with exceptions");
+    CTaskItem task;
+    task.SetSubject(QStringLiteral("Tax return"));
+    task.SetDueDate(CDateTime(2024, 3, 20));
+    task.SetReminderTime(CDateTime(2024, 3, 20, 9, 0));
+    task.SetFlag(CCalendarItem::FlagReminder, true);
+    store(task, "task");
+    CTaskItem recurring;
+    recurring.SetSubject(QStringLiteral("Water the plants"));
+    recurring.SetDueDate(CDateTime(2024, 3, 15));
+    recurring.SetRecurrence(0x200 | 0x1000 | 0x40, 1, 0, CDateTime(2024, 3, 15), CDateTime());
+    store(recurring, "recurring task");
+
+    AddOwnLists(doc);
+    calendar.records.emplace_back("item types", kFixedItemTypes);
+    calendar.records.emplace_back("master categories", kFixedMasterCategories);
+    calendar.records.emplace_back("locations", kFixedLocations);
+    calendar.records.emplace_back("print styles", kFixedPrintStyles);
+    doc.CloseCalendarFile();
+    // Opened once more, so that the last change is settled and each entry names its record.
+    Open(doc, path, password);
+    calendar.lists = ListsOf(doc);
+    doc.CloseCalendarFile();
+    calendar.name = password.isEmpty() ? QStringLiteral("plain") : QStringLiteral("protected");
+    calendar.password = password;
+    calendar.bytes = ReadBytes(path);
+    calendar.items = ReadItems(path, password);
+    ASSERT_EQ(calendar.items.size(), 4u);
+    EXPECT_EQ(calendar.lists.dayHeader, QStringLiteral("Choir rota"));
+    const DataFileMap map(calendar.bytes);
+    for (const auto &[kind, id] : calendar.records)
+        ASSERT_NE(map.OffsetOf(id), 0u) << kind;
+}
+
 } // namespace
+
+void AddOwnLists(CCalendarDocument &doc)
+{
+    CItemTypeList &types = doc.GetItemTypes();
+    CItemType own;
+    own.SetName(QStringLiteral("Choir"));
+    ImagePixels large = types.GetLargeImages().BlankImage(), small = types.GetSmallImages().BlankImage();
+    ASSERT_TRUE(types.AddType(own, large, small));
+    CItemFilter filter;
+    filter.SetName(QStringLiteral("Only choir"));
+    filter.SetItemTypeNames({QStringLiteral("Choir")});
+    ASSERT_TRUE(types.AddFilter(filter));
+    ASSERT_EQ(doc.SaveItemTypes(), S_OK);
+    ASSERT_TRUE(doc.GetMasterList().Add(CCategory(QStringLiteral("Family"))));
+    ASSERT_TRUE(doc.GetMasterList().Add(CCategory(QStringLiteral("Work"))));
+    ASSERT_EQ(doc.GetMasterList().Save(doc.GetDataFile()), S_OK);
+    ASSERT_TRUE(doc.GetLocationList().Add(CCategory(QStringLiteral("Town hall"))));
+    ASSERT_EQ(doc.GetLocationList().Save(doc.GetDataFile()), S_OK);
+    CPrintStyleSet styles;
+    ASSERT_EQ(styles.Load(doc.GetDataFile(), false), S_OK);
+    CPrintStyle day;
+    day.headerLeft = QStringLiteral("Choir rota");
+    styles.SetStyle(257, day);
+    ASSERT_EQ(styles.Save(doc.GetDataFile()), S_OK);
+}
+
+Lists ListsOf(CCalendarDocument &document)
+{
+    Lists lists;
+    const CItemTypeList &types = document.GetItemTypes();
+    for (int i = 0; i < types.GetTypeCount(); ++i)
+        lists.types.append(types.GetType(i)->GetName());
+    for (int i = 0; i < types.GetFilterCount(); ++i)
+        lists.types.append(QStringLiteral("filter ") + types.GetFilter(i)->GetName());
+    for (int i = 0; i < document.GetMasterList().GetCount(); ++i)
+        lists.categories.append(document.GetMasterList().GetAt(i)->GetName());
+    for (int i = 0; i < document.GetLocationList().GetCount(); ++i)
+        lists.locations.append(document.GetLocationList().GetAt(i)->GetName());
+    CPrintStyleSet styles;
+    if (styles.LoadOrStartAfresh(document.GetDataFile(), document.IsReadOnly()) == S_OK && styles.GetStyle(257))
+        lists.dayHeader = styles.GetStyle(257)->headerLeft;
+    return lists;
+}
+
+const std::vector<RecordCalendar> &RecordCalendars()
+{
+    static std::vector<RecordCalendar> calendars;
+    if (calendars.empty()) {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("records.qvd"));
+        for (const QString &password : {QString(), QStringLiteral("pw")}) {
+            RecordCalendar calendar;
+            MakeRecordCalendar(path, password, calendar);
+            calendars.push_back(std::move(calendar));
+        }
+    }
+    return calendars;
+}
+
+std::vector<Damage> RecordDamages(const RecordCalendar &calendar)
+{
+    // Where the record of the object starts in the file, and the plain fields of each kind.
+    const DataFileMap map(calendar.bytes);
+    struct Field
+    {
+        const char *name;
+        std::uint32_t at;
+        bool length; // a length: also a cipher block either way
+    };
+    const Field itemFields[] = {{"declared size", 4, true}, {"plain length", 8, true}};
+    const Field eventFields[] = {{"declared size", 4, true}, {"plain length", 8, true}, {"exception count", 56, false}};
+    std::vector<Damage> damages;
+    for (const auto &[kind, id] : calendar.records) {
+        const bool event = kind == "event" || kind == "series with exceptions";
+        const std::uint32_t record = map.OffsetOf(id);
+        for (const Field &field : event ? std::vector<Field>(std::begin(eventFields), std::end(eventFields))
+                                        : std::vector<Field>(std::begin(itemFields), std::end(itemFields))) {
+            const std::uint32_t value = map.U32(record + field.at);
+            std::vector<std::pair<const char *, std::uint32_t>> values = {
+                {"lowered", value - 1}, {"raised", value + 1}, {"zeroed", 0}, {"set to its maximum", 0xFFFFFFFF}};
+            if (field.length) {
+                values.emplace_back("lowered by a cipher block", value - 16);
+                values.emplace_back("raised by a cipher block", value + 16);
+            }
+            for (const auto &[how, damaged] : values) {
+                if (damaged == value || (how == std::string("lowered") && value == 0))
+                    continue;
+                QByteArray bytes = calendar.bytes;
+                Put32(bytes, record + field.at, damaged);
+                damages.push_back({kind + ", " + field.name + " " + how + " (" + std::to_string(value) + " to " +
+                                       std::to_string(damaged) + ")",
+                                   bytes});
+            }
+        }
+    }
+    return damages;
+}
 
 Snapshot ReadItems(const QString &path, const QString &password)
 {

@@ -202,6 +202,23 @@ HRESULT CCalendarDocument::OpenCalendarFile(const QString &path, const QString &
         scan = std::exchange(m_openScan, ScanList());
     else if (listed || checked)
         hr = FillMissingUniqueIds(scan);
+    // A reader that walked also reads whole what a writer's reminder scan reads after the walk:
+    // both opens name the same records that do not read.
+    if (hr == S_OK && checked) {
+        VisitUnsettled(scan, scan.settledBy, [this](int kind, std::uint32_t id) {
+            HRESULT loaded = S_OK;
+            if (kind == CCalendarItem::KindEvent) {
+                CEventItem event(id);
+                loaded = m_file.LoadEvent(event);
+            } else {
+                CTaskItem task(id);
+                loaded = m_file.LoadTask(task);
+            }
+            if (IsUnreadableRecord(loaded))
+                NoteUnreadable(id, loaded);
+            return S_OK; // anything else is met again by the view that shows it
+        });
+    }
     if (hr != S_OK) {
         CloseCalendarFile();
         return hr;
@@ -472,15 +489,33 @@ void CCalendarDocument::HoldOpenReport()
 
 void CCalendarDocument::ShowHeldOpenReport()
 {
-    m_holdOpenReport = false;
     std::optional<COpenDamageReport> report = std::exchange(m_heldOpenReport, std::nullopt);
-    if (!m_open || !report)
+    if (!m_open || !report) {
+        // No open to tell of (a refused file left the calendar that was open): what its views
+        // met while the report was held is told on its own.
+        m_holdOpenReport = false;
+        if (m_open && m_pendingUnreadable != S_OK)
+            ReportUnreadableLater();
         return;
+    }
+    // What the window shows is read before the message, not by the paint under its box: a
+    // list reads the rows in sight whole as it draws them.
+    if (m_mainWindow)
+        m_mainWindow->ReadShownItems();
     // What the first load of the window could not read is told in the same message.
     if (std::exchange(m_pendingUnreadable, S_OK) != S_OK)
         report->unreadableItems = true;
+    // Still held while the box is up: a record met under it is not told in a box of its own
+    // over this one, which says the calendar holds everything else.
     if (!report->IsEmpty())
         ShowWarningText(report->Text());
+    m_holdOpenReport = false;
+    if (m_pendingUnreadable == S_OK)
+        return;
+    if (report->unreadableItems)
+        m_pendingUnreadable = S_OK; // the message said so already
+    else
+        ReportUnreadableLater();
 }
 
 HRESULT CCalendarDocument::ConvertOlderFile(const QString &path, bool silent)

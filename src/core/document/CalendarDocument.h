@@ -316,6 +316,10 @@ class CCalendarDocument
         // The days around today whose events' records the walk keeps for the first view's load.
         CDateTime keepFirst, keepEnd;
     };
+    // Each record of the walk's lists (events, then tasks) that the walk did not settle by that
+    // horizon: what a reminder scan loads whole. A result other than S_OK ends the visits.
+    HRESULT VisitUnsettled(const ScanList &scan, const CDateTime &horizon,
+                           const std::function<HRESULT(int, std::uint32_t)> &visit);
     // Gives every item without a unique id one. The items whose reminder the scan at open must
     // look at (and those that could not be read) are appended to the list, so that the scan
     // need not walk them all again.

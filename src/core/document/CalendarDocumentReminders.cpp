@@ -225,6 +225,27 @@ HRESULT CCalendarDocument::ScanReminders()
     return ScanRemindersOf(nullptr);
 }
 
+HRESULT CCalendarDocument::VisitUnsettled(const ScanList &scan, const CDateTime &horizon,
+                                          const std::function<HRESULT(int, std::uint32_t)> &visit)
+{
+    // Both lists are in the walk's order.
+    const bool settledHere = scan.settledBy == horizon;
+    std::size_t next = 0;
+    for (const std::uint32_t id : scan.events) {
+        if (settledHere && next < scan.settled.size() && scan.settled[next] == id) {
+            ++next;
+            continue;
+        }
+        if (const HRESULT hr = visit(CCalendarItem::KindEvent, id); hr != S_OK)
+            return hr;
+    }
+    for (const std::uint32_t id : scan.tasks) {
+        if (const HRESULT hr = visit(CCalendarItem::KindTask, id); hr != S_OK)
+            return hr;
+    }
+    return S_OK;
+}
+
 HRESULT CCalendarDocument::ScanRemindersOf(const ScanList *scan)
 {
     if (IsCrashReportInProgress() || !m_open || IsReadOnly())
@@ -239,19 +260,9 @@ HRESULT CCalendarDocument::ScanRemindersOf(const ScanList *scan)
     m_horizon = horizon;
     HRESULT hr = S_OK;
     if (scan) {
-        // Both lists are in the walk's order.
-        const bool settledHere = scan->settledBy == horizon;
-        std::size_t next = 0;
-        for (const std::uint32_t id : scan->events) {
-            if (settledHere && next < scan->settled.size() && scan->settled[next] == id) {
-                ++next;
-                continue;
-            }
-            if ((hr = ScanOneEvent(id)) != S_OK)
-                break;
-        }
-        for (std::size_t i = 0; hr == S_OK && i < scan->tasks.size(); ++i)
-            hr = ScanOneTask(scan->tasks[i]);
+        hr = VisitUnsettled(*scan, horizon, [this](int kind, std::uint32_t id) {
+            return kind == CCalendarItem::KindEvent ? ScanOneEvent(id) : ScanOneTask(id);
+        });
     } else {
         // Only the items whose summary may have a reminder are loaded whole.
         CItemSummary summary;

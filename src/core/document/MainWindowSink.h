@@ -27,4 +27,8 @@ class IMainWindowSink
     virtual void SelectSavedItem(std::uint32_t /*recordId*/, const CDateTime & /*day*/) {}
     // Empties the item count of the status bar.
     virtual void ClearItemCount() = 0;
+    // Reads at once what the active view shows and would read only as it draws it (a list's
+    // rows in sight), so that a record that does not read is passed over before the caller
+    // goes on: the open tells it in its message rather than a paint under that message.
+    virtual void ReadShownItems() {}
 };

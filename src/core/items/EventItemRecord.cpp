@@ -192,6 +192,7 @@ void CEventItem::Read(CMemoryStream &stream)
     ItemRecord::ReadStoredTexts(s, *this, &location);
     m_location = location;
     s.Skip(50);
+    record.CheckContentEnd();
     record.Done();
 }
 

@@ -186,6 +186,12 @@ void CRecordReader::CheckSecondHeader(std::uint32_t tag)
         throw CArchiveException(CArchiveException::genericException);
 }
 
+void CRecordReader::CheckContentEnd() const
+{
+    if (PaddedSize(m_record.GetPosition()) != m_declaredSize)
+        throw CArchiveException(CArchiveException::genericException);
+}
+
 void CRecordReader::Done()
 {
     m_outer.Skip(m_record.GetPosition());

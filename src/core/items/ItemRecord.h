@@ -88,6 +88,11 @@ class CRecordReader
     // The second block repeats tag and size: a different tag is badClass, a different size
     // genericException.
     void CheckSecondHeader(std::uint32_t tag);
+    // After the last field of a whole read: the writers end the content fewer than 16 bytes
+    // before the declared size (the zero padding after it), so fields that end anywhere else were
+    // not read as written, as when a count or a length in the record took damage. Such a record
+    // would otherwise read as an item with its fields shifted, texts blank: genericException.
+    void CheckContentEnd() const;
     void Done();
 
   private:

@@ -95,6 +95,7 @@ void CTaskItem::Read(CMemoryStream &stream)
 {
     CRecordReader record(stream, RecordTag, ItemRecord::Bound::Record);
     ReadBody(record, false);
+    record.CheckContentEnd();
     record.Done();
 }
 

@@ -51,6 +51,8 @@ class ICentralArea
     virtual void ItemRescheduled(const CCalendarItem &, const CDateTime & /*occurrence*/) {}
     // Loads the active view's items again.
     virtual void Reload() {}
+    // The active view reads what it shows as its drawing would (CCalendarViewCtrl::ReadShownEntries).
+    virtual void ReadShownItems() {}
     // After a save from an editor: the saved item's entry becomes the active view's selection.
     virtual void SelectSavedItem(std::uint32_t /*recordId*/, const CDateTime & /*day*/) {}
     // The desktop's colours or the locale's formats changed: the views redraw in them.

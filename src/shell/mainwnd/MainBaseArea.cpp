@@ -270,6 +270,13 @@ void CMainBaseArea::SelectSavedItem(std::uint32_t recordId, const CDateTime &day
         container->SelectSavedItem(recordId, day);
 }
 
+void CMainBaseArea::ReadShownItems()
+{
+    CViewContainer *container = ActiveContainer();
+    if (CCalendarViewCtrl *view = container ? container->GetViewCtrl() : nullptr)
+        view->ReadShownEntries();
+}
+
 void CMainBaseArea::Reload()
 {
     if (CViewContainer *container = ActiveContainer())

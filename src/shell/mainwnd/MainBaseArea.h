@@ -53,6 +53,7 @@ class CMainBaseArea : public QWidget, public ICentralArea, public IMainBaseShell
     void ItemRescheduled(const CCalendarItem &item, const CDateTime &occurrence) override;
     void Reload() override;
     void SelectSavedItem(std::uint32_t recordId, const CDateTime &day) override;
+    void ReadShownItems() override;
     bool UpdateCountPane() override;
     CViewContainer *PrintContainer() const override { return ActiveContainer(); }
     QString PeriodCaption() const override;

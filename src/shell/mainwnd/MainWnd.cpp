@@ -1007,6 +1007,11 @@ void CMainWnd::ClearItemCount()
     m_statusBar->SetItemCount(-1);
 }
 
+void CMainWnd::ReadShownItems()
+{
+    m_central->ReadShownItems();
+}
+
 void CMainWnd::OnHourChanged()
 {
     m_central->TimeChanged();

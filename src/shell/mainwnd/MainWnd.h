@@ -86,6 +86,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     void RefreshViews(bool rebind, bool keepDate) override;
     void SelectSavedItem(std::uint32_t recordId, const CDateTime &day) override;
     void ClearItemCount() override;
+    void ReadShownItems() override;
 
     bool OnCommand(int id) override;
     bool OnUpdateCommand(int id, CCmdUI &ui) override;

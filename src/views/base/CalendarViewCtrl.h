@@ -129,6 +129,10 @@ class CCalendarViewCtrl
     // over the states (the first selected, the selected items in order) see final rows. The
     // state setters below do it after a change.
     virtual void SettleMarkedEntries() const;
+    // Reads what drawing the view reads of the entries it shows: entries that wait for their
+    // whole records until they are drawn (a list's rows) get them now. Views that load their
+    // entries whole have nothing to read.
+    virtual void ReadShownEntries() const {}
     // Takes the entry into the view's list (the views that cut entries into pieces or keep
     // them elsewhere take it their way); true when it was taken.
     virtual bool AddEntry(CDisplayItem &&entry);

@@ -501,6 +501,14 @@ void CItemListCtrl::SettleEntries(int first, int last) const
         const_cast<CItemListCtrl *>(this)->SettleRuns(first, last, false);
 }
 
+void CItemListCtrl::ReadShownEntries() const
+{
+    // Draw also reaches the row cut off at the bottom.
+    const int end = std::min(GetEntryCount(), m_firstRow + RowsPerPage() + 1);
+    for (int i = m_firstRow; i < end; ++i)
+        GetEntry(i);
+}
+
 void CItemListCtrl::SettleMarkedEntries() const
 {
     if (!m_unsettled.empty())

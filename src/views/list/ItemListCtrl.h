@@ -164,6 +164,8 @@ class CItemListCtrl : public CCalendarViewCtrl
     void SortDisplayItems() override;
     void SettleEntries(int first, int last) const override;
     void SettleMarkedEntries() const override;
+    // The rows in sight, as Draw reaches them.
+    void ReadShownEntries() const override;
     // The entry's row in its final place.
     int FindEntry(std::uint32_t recordId, const CDateTime &occurrence) const override;
     // The runs of rows still waiting for their order, in row order.

@@ -11,6 +11,7 @@
 #include "common/DamageTable.h"
 #include "common/DataFileMap.h"
 #include "core/storage/StorageTestSupport.h"
+#include "core/system/StringTable.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -212,6 +213,118 @@ TEST_F(DamageTable, AfterAChangeOfASeries)
 TEST_F(DamageTable, AfterATasksCompletion)
 {
     RunTable("a task's completion");
+}
+
+// The damage table inside records: each count and length field of the plain part of each kind of
+// record (event, series with exceptions, task, recurring task, item types, master categories,
+// locations, print styles) lowered, raised, zeroed and set to its maximum, in a plain and in a
+// protected calendar, opened read-only and for writing the way File > Open opens it: the views
+// load what they show before the open's one message. Every item and list shows exactly as it was
+// written, or is named in that message; never a blank or partial item without a word.
+class DamageInsideRecords : public DocumentFixture
+{
+  protected:
+    // Opens the damaged copy, loads every item as the views load what they show (an item that
+    // does not read is passed over, to be told with the rest), then lets the open tell what it
+    // found. Gives the one message, empty when there is none.
+    QString OpenAndShow(const RecordCalendar &calendar, bool readOnly, Snapshot &shown)
+    {
+        m_messages.shown.clear();
+        m_prompt.passwords = {calendar.password};
+        m_doc.HoldOpenReport();
+        const HRESULT opened = m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, readOnly);
+        EXPECT_EQ(opened, S_OK);
+        if (opened == S_OK) {
+            m_doc.EnumAllEvents([&](std::uint32_t id) {
+                CEventItem event(id);
+                const HRESULT hr = m_doc.LoadEvent(event);
+                if (hr == S_OK)
+                    shown[id] = RecordOf(event);
+                return m_doc.PassOverUnreadable(id, hr);
+            });
+            m_doc.EnumAllTasks([&](std::uint32_t id) {
+                CTaskItem task(id);
+                const HRESULT hr = m_doc.LoadTask(task);
+                if (hr == S_OK)
+                    shown[id] = RecordOf(task);
+                return m_doc.PassOverUnreadable(id, hr);
+            });
+        }
+        m_doc.ShowHeldOpenReport();
+        EXPECT_LE(m_messages.shown.size(), 1);
+        return m_messages.shown.isEmpty() ? QString() : m_messages.shown.last().text;
+    }
+
+    void Check(const RecordCalendar &calendar, const Damage &damage, bool readOnly)
+    {
+        SCOPED_TRACE(calendar.name.toStdString() + (readOnly ? ", read-only: " : ", for writing: ") + damage.name);
+        WriteBytes(m_path, damage.bytes);
+        Snapshot shown;
+        const QString told = OpenAndShow(calendar, readOnly, shown);
+        ASSERT_TRUE(m_doc.IsOpen());
+        const auto says = [&](const QString &what) { return told.contains(what); };
+        const OpenFindings findings = m_doc.GetDataFile().GetOpenFindings();
+        for (const auto &[id, record] : calendar.items) {
+            const auto found = shown.find(id);
+            if (found != shown.end()) {
+                EXPECT_TRUE(found->second == record) << "item " << id << " shows other fields than were written";
+                continue;
+            }
+            const bool counted = std::count(findings.lost.begin(), findings.lost.end(), id) +
+                                     std::count(findings.hidden.begin(), findings.hidden.end(), id) >
+                                 0;
+            EXPECT_TRUE(says(QStringLiteral("could not be read")) ||
+                        (counted && (says(QStringLiteral("could not be found")) ||
+                                     says(QStringLiteral("no longer listed")))))
+                << "item " << id << " is left out without a word: " << qPrintable(told);
+        }
+        for (const auto &item : shown)
+            EXPECT_TRUE(calendar.items.count(item.first)) << "item " << item.first << " is no item of the calendar";
+        const Lists lists = ListsOf(m_doc);
+        const auto named = [&](int id) { return says(LoadResString(id)); };
+        EXPECT_TRUE(lists.types == calendar.lists.types || named(IDS_LIST_ITEM_TYPES) || named(IDS_LIST_FILTERS))
+            << qPrintable(lists.types.join(QLatin1Char(','))) << "; told: " << qPrintable(told);
+        EXPECT_TRUE(lists.categories == calendar.lists.categories || named(IDS_LIST_MASTER_CATEGORIES))
+            << qPrintable(lists.categories.join(QLatin1Char(','))) << "; told: " << qPrintable(told);
+        EXPECT_TRUE(lists.locations == calendar.lists.locations || named(IDS_LIST_LOCATIONS))
+            << qPrintable(lists.locations.join(QLatin1Char(','))) << "; told: " << qPrintable(told);
+        EXPECT_TRUE(lists.dayHeader == calendar.lists.dayHeader || named(IDS_LIST_PRINT_STYLES))
+            << qPrintable(lists.dayHeader) << "; told: " << qPrintable(told);
+        const bool whole = told.isEmpty();
+        m_doc.CloseCalendarFile();
+        const QByteArray after = ReadBytes(m_path);
+        if (readOnly) {
+            EXPECT_TRUE(after == damage.bytes) << "a read-only open wrote";
+        } else {
+            // What it could not show stays in the file as it was.
+            const DataFileMap before(damage.bytes), now(after);
+            for (const auto &item : calendar.items) {
+                if (shown.count(item.first))
+                    continue;
+                const DataFileMap::Block *block = before.BlockOf(before.OffsetOf(item.first));
+                ASSERT_NE(block, nullptr);
+                EXPECT_TRUE(now.OffsetOf(item.first) == before.OffsetOf(item.first) &&
+                            after.mid(block->start, block->size) == damage.bytes.mid(block->start, block->size))
+                    << "the record of item " << item.first << " was not kept as it was";
+            }
+        }
+        m_outcomes[damage.name] += whole ? (readOnly ? "w" : "W") : (readOnly ? "n" : "N");
+    }
+
+    std::map<std::string, std::string> m_outcomes;
+};
+
+TEST_F(DamageInsideRecords, EveryItemAndListIsAsWrittenOrNamed)
+{
+    for (const RecordCalendar &calendar : RecordCalendars()) {
+        for (const Damage &damage : RecordDamages(calendar)) {
+            for (const bool readOnly : {true, false})
+                Check(calendar, damage, readOnly);
+        }
+    }
+    // Each damage: W (w read-only) all shown as written, N (n) something named; plain first.
+    for (const auto &[name, letters] : m_outcomes)
+        std::printf("  %-90s %s\n", name.c_str(), letters.c_str());
 }
 
 } // namespace

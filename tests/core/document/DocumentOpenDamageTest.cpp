@@ -1,8 +1,8 @@
 // Files the document refuses, or opens only in part, as its open meets them: a refused file is
 // left byte for byte as it was, whether it was asked for read-write or read-only, and a list that
 // alone cannot be read is set back without costing the calendar its items or the list its bytes.
+#include "common/DamageTable.h"
 #include "core/document/DocumentTestSupport.h"
-#include "core/lists/Category.h"
 #include "core/lists/ItemFilter.h"
 #include "core/lists/ItemType.h"
 #include "core/lists/PrintStyleSet.h"
@@ -39,28 +39,10 @@ class DocumentOpenDamage : public DocumentFixture
         CTaskItem task;
         task.SetSubject(QStringLiteral("Tax return"));
         ASSERT_EQ(m_doc.StoreTask(task, true), S_OK);
-        CItemTypeList &types = m_doc.GetItemTypes();
-        CItemType own;
-        own.SetName(QStringLiteral("Choir"));
-        ImagePixels large = types.GetLargeImages().BlankImage(), small = types.GetSmallImages().BlankImage();
-        ASSERT_TRUE(types.AddType(own, large, small));
-        CItemFilter filter;
-        filter.SetName(QStringLiteral("Only choir"));
-        filter.SetItemTypeNames({QStringLiteral("Choir")});
-        ASSERT_TRUE(types.AddFilter(filter));
-        ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
-        m_typeCount = types.GetTypeCount();
-        ASSERT_TRUE(m_doc.GetMasterList().Add(CCategory(QStringLiteral("Family"))));
-        ASSERT_TRUE(m_doc.GetMasterList().Add(CCategory(QStringLiteral("Work"))));
-        ASSERT_EQ(m_doc.GetMasterList().Save(m_doc.GetDataFile()), S_OK);
-        ASSERT_TRUE(m_doc.GetLocationList().Add(CCategory(QStringLiteral("Town hall"))));
-        ASSERT_EQ(m_doc.GetLocationList().Save(m_doc.GetDataFile()), S_OK);
-        CPrintStyleSet styles;
-        ASSERT_EQ(styles.Load(m_doc.GetDataFile(), false), S_OK);
-        CPrintStyle day;
-        day.headerLeft = QStringLiteral("Choir rota");
-        styles.SetStyle(257, day);
-        ASSERT_EQ(styles.Save(m_doc.GetDataFile()), S_OK);
+        damage_table::AddOwnLists(m_doc);
+        if (HasFatalFailure())
+            return;
+        m_typeCount = m_doc.GetItemTypes().GetTypeCount();
         m_doc.CloseCalendarFile();
     }
     // The Day style's left header text as the open calendar's print styles give it.
@@ -391,6 +373,60 @@ TEST_F(DocumentOpenDamage, AnOlderItemTypeListOpensReadOnlyWithoutAWrite)
     EXPECT_EQ(typesWithBusyDays(), busy);
     m_doc.CloseCalendarFile();
     EXPECT_NE(Sha256Of(m_path), before) << "the writer did not store the upgraded list";
+}
+
+// A reader that finds a list damaged reads whole, as a writer's open does, the items whose
+// reminders its walk left unsettled: both opens of the same bytes name the same records that do
+// not read. Here a series whose exception count took damage: the exception it still counts
+// reminds today, and only the whole record shows that the fields do not add up.
+TEST_F(DocumentOpenDamage, AReaderNamesTheRecordsThatAWritersOpenNames)
+{
+    MakeCalendar();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+    CEventItem series = MakeSeries(At(2024, 3, 5, 19, 0), Hours(2), 0x200 | 0x1000 | 0x08, 1);
+    series.SetSubject(QStringLiteral("Choir practice"));
+    for (const int day : {12, 19}) {
+        CRecurrenceException moved;
+        moved.keyDate = At(2024, 3, day, 19, 0);
+        moved.newStart = At(2024, 3, day, 9, 0);
+        moved.duration = Hours(1);
+        moved.SetSubject(true, QStringLiteral("Choir, in the morning"));
+        if (day == 12)
+            moved.SetReminder(true, Minutes(10));
+        series.AppendStoredException(moved);
+    }
+    ASSERT_EQ(m_doc.StoreEvent(series, true), S_OK);
+    m_doc.CloseCalendarFile();
+    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK); // settles the last change
+    m_doc.CloseCalendarFile();
+    DamageObject(kFixedItemTypes, CItemType::kTag);
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(m_path, true), S_OK);
+        std::uint32_t record = 0;
+        ASSERT_EQ(file.GetStorageFile().PeekObject(series.GetRecordId(), record), S_OK);
+        file.Close();
+        storage_test::Patch32(m_path, record + 56, 1);
+    }
+    const QByteArray damaged = storage_test::ReadWholeFile(m_path);
+    for (const bool readOnly : {true, false}) {
+        SCOPED_TRACE(readOnly ? "read-only" : "for writing");
+        {
+            QFile file(m_path);
+            ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            ASSERT_EQ(file.write(damaged), damaged.size());
+        }
+        m_messages.shown.clear();
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, readOnly), S_OK);
+        ASSERT_EQ(m_messages.shown.size(), 1);
+        const QString text = m_messages.shown[0].text;
+        EXPECT_TRUE(text.contains(LoadResString(IDS_LIST_ITEM_TYPES) +
+                                  QStringLiteral(" and some of its events or tasks could not be read")))
+            << qPrintable(text);
+        CEventItem read(series.GetRecordId());
+        EXPECT_EQ(m_doc.LoadEvent(read), QV_E_CORRUPT);
+        m_doc.CloseCalendarFile();
+    }
 }
 
 } // namespace

@@ -338,6 +338,20 @@ TEST(EventRecord, DamagedRecordsRaiseTheirCause)
         // One exception too many: the sound fields are read as its tag.
         {"exception count one too many", [](QByteArray &b) { PutU32(b, 56, 4); }, CArchiveException::badClass,
          CArchiveException::none},
+        // Fewer exceptions than were written: what follows them is read as the sound, the window
+        // sizes and the texts, and the fields end well before the declared size.
+        {"exception count one too few", [](QByteArray &b) { PutU32(b, 56, 2); },
+         CArchiveException::genericException, CArchiveException::none},
+        {"exception count zeroed", [](QByteArray &b) { PutU32(b, 56, 0); }, CArchiveException::genericException,
+         CArchiveException::none},
+        // Both sizes agree, a cipher block past where the fields end.
+        {"sizes a block past the fields",
+         [&](QByteArray &b) {
+             PutU32(b, 4, total + 16);
+             PutU32(b, 168, total + 16);
+             b.append(QByteArray(16, '\0'));
+         },
+         CArchiveException::genericException, CArchiveException::none},
         {"exception text length past the end",
          [&](QByteArray &b) { PutU32(b, firstException + 108, 0x7FFFFFFF); }, CArchiveException::endOfFile,
          CArchiveException::none},

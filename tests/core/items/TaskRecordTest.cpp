@@ -237,6 +237,15 @@ TEST(TaskRecord, DamagedRecordsRaiseTheirCause)
              PutU32(b, 168, 260);
          },
          CArchiveException::endOfFile, CArchiveException::none},
+        // Both sizes agree, a cipher block past where the fields end: a length in the record
+        // is not what was written.
+        {"sizes a block past the fields",
+         [&](QByteArray &b) {
+             PutU32(b, 4, total + 16);
+             PutU32(b, 168, total + 16);
+             b.append(QByteArray(16, '\0'));
+         },
+         CArchiveException::genericException, CArchiveException::none},
     };
     for (const Case &c : cases) {
         QByteArray bytes = good;

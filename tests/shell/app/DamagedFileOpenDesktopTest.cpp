@@ -3,15 +3,21 @@
 // person's choice; the boxes that follow are the program's own, answered through their buttons).
 // The deleted series never shows again, no item shows another item's record, and what the open
 // could not keep is named in one box, or the file opens read-only with the damage named; opened
-// read-only by choice, it shows the same and writes nothing.
+// read-only by choice, it shows the same and writes nothing. And damage found by the open and by
+// the views in what they show, told in one box every way a calendar is opened read-only.
 #include "AppStartFixture.h"
 
 #include "common/DataFileMap.h"
 #include "common/LargeCalendar.h"
 #include "common/desktop/DesktopPerson.h"
+#include "core/dates/DateRules.h"
 #include "core/items/EventItem.h"
 #include "core/items/TaskItem.h"
+#include "core/lists/ItemType.h"
 #include "core/storage/DataFile.h"
+#include "core/storage/FixedObjectStore.h"
+#include "core/system/Profile.h"
+#include "core/system/StringTable.h"
 #include "shell/datafile/DataFileCommands.h"
 #include "shell/mainwnd/ShellCommands.h"
 
@@ -272,6 +278,128 @@ TEST_F(DamagedFileOpenDesktopTest, ASampleOfTheDamageTableOpensWithEveryItemItsO
         ASSERT_TRUE(file.open(QIODevice::ReadOnly));
         EXPECT_TRUE(file.readAll() == c.bytes) << "a read-only open wrote";
     }
+}
+
+// The keys held at start: Shift or none.
+class HeldKeys : public IKeyboardState
+{
+  public:
+    bool IsShiftHeld() const override { return shift; }
+    bool shift = false;
+};
+
+// Damage that the open finds in the item types, and that the Event List meets in the records of
+// rows it shows (events without a reminder, which no walk of the open reads whole), opened each
+// way a person opens a calendar read-only (File > Open with the read-only box ticked, the "open
+// read-only" setting, Shift held at start) and for writing: one box, naming both. Never a box
+// for the events over (or after) one that says the calendar holds everything else.
+TEST_F(DamagedFileOpenDesktopTest, AListAndRecordsInSightAreToldInOneBoxEveryWay)
+{
+    // A calendar around today, whose item types took damage, and every second single event
+    // without a reminder past the part that tells its dates.
+    const QString path = m_dir.filePath(QStringLiteral("around-today.qv0"));
+    LargeCalendarShape shape;
+    shape.first = CDateTime(GetNow().DatePart().Value() - 30);
+    shape.years = 1;
+    shape.events = 200;
+    shape.exceptions = 40;
+    shape.tasks = 20;
+    ASSERT_EQ(MakeLargeCalendarFile(path, shape), S_OK);
+    std::uint32_t typeAt = 0;
+    {
+        // An open gives the calendar the lists it starts with.
+        CCalendarDocument first;
+        ASSERT_EQ(first.OpenCalendarFile(path, QString(), nullptr, false), S_OK);
+        first.CloseCalendarFile();
+        // Where the tag of the first item type's record lies in the file.
+        CDataFile file;
+        ASSERT_EQ(file.Open(path, true), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        QByteArray blob;
+        ASSERT_EQ(file.ReadFixedObject(kFixedItemTypes, blob), S_OK);
+        const std::uint32_t tag = CItemType::kTag;
+        const qsizetype at = blob.indexOf(QByteArray(reinterpret_cast<const char *>(&tag), 4));
+        ASSERT_GT(at, 0);
+        std::uint32_t object = 0;
+        ASSERT_EQ(file.GetStorageFile().OpenObject(kFixedItemTypes, object), S_OK);
+        file.GetStorageFile().ReleaseObject(kFixedItemTypes);
+        typeAt = object + std::uint32_t(at);
+    }
+    QFile made(path);
+    ASSERT_TRUE(made.open(QIODevice::ReadOnly));
+    QByteArray damaged = made.readAll();
+    made.close();
+    const DataFileMap map(damaged);
+    damaged[typeAt] = char(~damaged[typeAt]);
+    {
+        CDataFile file;
+        ASSERT_EQ(file.Open(path, true), S_OK);
+        ASSERT_EQ(file.Validate(), S_OK);
+        int single = 0, spoiled = 0;
+        file.EnumEvents([&](std::uint32_t id) {
+            CEventItem event(id);
+            if (file.LoadEvent(event) != S_OK || event.IsRecurring() ||
+                event.HasFlag(CCalendarItem::FlagReminder) || single++ % 2 != 0)
+                return S_OK;
+            std::memset(damaged.data() + map.OffsetOf(id) + 170, 0x5A, 160);
+            ++spoiled;
+            return S_OK;
+        });
+        ASSERT_GT(spoiled, 20);
+    }
+    HeldKeys keys;
+    m_keyboard = &keys;
+    const QString says = LoadResString(IDS_LIST_ITEM_TYPES) + QStringLiteral(" and some of its events or tasks could not be read");
+    struct Way
+    {
+        const char *name;
+        bool readOnly;
+        std::function<QStringList(const QString &)> open; // the boxes it brings up
+    };
+    const auto fileOpen = [this, &damaged](bool readOnly) {
+        return [this, &damaged, readOnly](const QString &name) {
+            Window()->RunCommand(ShellCmd::ViewEventList);
+            m_chooseReadOnly = readOnly;
+            return OpenWithFileOpen(name, damaged);
+        };
+    };
+    const auto start = [this, &keys](bool setting, bool shift) {
+        return [this, &keys, setting, shift](const QString &name) {
+            Stop();
+            WriteProfileString(QStringLiteral("Common"), QStringLiteral("L0"), m_dir.filePath(name));
+            WriteProfileInt(QStringLiteral("Common"), QStringLiteral("LRO"), 0);
+            WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), setting ? 1 : 0);
+            WriteProfileInt(QStringLiteral("Common"), QStringLiteral("LView"), 6); // the Event List
+            keys.shift = shift;
+            return DesktopPerson::BoxesDuring([this] {
+                Start({QStringLiteral("-nohide")});
+                DesktopPerson::Settle(500);
+            });
+        };
+    };
+    const Way ways[] = {
+        {"File > Open, read-only", true, fileOpen(true)},
+        {"File > Open, for writing", false, fileOpen(false)},
+        {"the open read-only setting", true, start(true, false)},
+        {"Shift held at start", true, start(false, true)},
+    };
+    int n = 0;
+    for (const Way &way : ways) {
+        SCOPED_TRACE(way.name);
+        const QString name = QStringLiteral("around-today-%1.qv0").arg(++n);
+        QFile copy(m_dir.filePath(name));
+        ASSERT_TRUE(copy.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        copy.write(damaged);
+        copy.close();
+        const QStringList told = way.open(name);
+        CCalendarDocument &document = m_app->Document();
+        ASSERT_TRUE(document.IsOpen());
+        EXPECT_EQ(document.GetDataFile().GetPath(), m_dir.filePath(name));
+        EXPECT_EQ(document.IsReadOnly(), way.readOnly);
+        ASSERT_EQ(told.size(), 1) << qPrintable(told.join(QStringLiteral("\n----\n")));
+        EXPECT_TRUE(told[0].contains(says)) << qPrintable(told[0]);
+    }
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), 0);
 }
 
 } // namespace
