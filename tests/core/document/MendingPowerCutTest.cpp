@@ -230,25 +230,29 @@ class MendingPowerCut : public DocumentFixture
             std::printf("  %s: %d of its crash images fail\n", name.c_str(), failures);
     }
 
-    // The damages of one kind of item (EventCollection or TaskCollection) in both calendars whose
-    // last change was this one.
-    void RunTable(const char *lastChange, std::uint32_t collection)
+    // The damages of one kind of item (EventCollection or TaskCollection) in the calendars whose
+    // last change was this one: both, or the plain or the protected one (calendar), so that no one
+    // test holds a core for too long.
+    void RunTable(const char *lastChange, std::uint32_t collection, const char *calendar = "")
     {
         QElapsedTimer timer;
         timer.start();
+        const std::vector<Variant> &variants = Variants();
+        const qint64 made = timer.restart();
         m_kind = collection == TaskCollection ? "tasks" : "events";
         int damaged = 0;
-        for (const Variant &v : Variants()) {
-            if (!v.name.endsWith(QLatin1String(lastChange)))
+        for (const Variant &v : variants) {
+            if (!v.name.startsWith(QLatin1String(calendar)) || !v.name.endsWith(QLatin1String(lastChange)))
                 continue;
             for (const Damage &damage : Damages(v, collection)) {
                 Check(v, damage);
                 ++damaged;
             }
         }
-        std::printf("%s, %s: %d damaged files, %d writes of their mending opens, %d crash images, %d of them "
-                    "failing, in %lld ms\n",
-                    lastChange, m_kind.c_str(), damaged, m_writes, m_images, m_failures, timer.elapsed());
+        std::printf("%s%s%s, %s: %d damaged files, %d writes of their mending opens, %d crash images, %d of "
+                    "them failing, in %lld ms (the calendars made before in %lld ms)\n",
+                    calendar, *calendar ? ", " : "", lastChange, m_kind.c_str(), damaged, m_writes, m_images,
+                    m_failures, timer.elapsed(), made);
         EXPECT_EQ(m_failures, 0);
     }
 
@@ -265,9 +269,14 @@ class MendingPowerCut : public DocumentFixture
     int m_writes = 0, m_images = 0, m_failures = 0;
 };
 
-TEST_F(MendingPowerCut, AfterADeleteEvents)
+TEST_F(MendingPowerCut, AfterADeleteEventsPlain)
 {
-    RunTable("a delete", EventCollection);
+    RunTable("a delete", EventCollection, "plain");
+}
+
+TEST_F(MendingPowerCut, AfterADeleteEventsProtected)
+{
+    RunTable("a delete", EventCollection, "protected");
 }
 
 TEST_F(MendingPowerCut, AfterADeleteTasks)
@@ -275,9 +284,14 @@ TEST_F(MendingPowerCut, AfterADeleteTasks)
     RunTable("a delete", TaskCollection);
 }
 
-TEST_F(MendingPowerCut, AfterAnUpdateEvents)
+TEST_F(MendingPowerCut, AfterAnUpdateEventsPlain)
 {
-    RunTable("an update", EventCollection);
+    RunTable("an update", EventCollection, "plain");
+}
+
+TEST_F(MendingPowerCut, AfterAnUpdateEventsProtected)
+{
+    RunTable("an update", EventCollection, "protected");
 }
 
 TEST_F(MendingPowerCut, AfterAnUpdateTasks)
@@ -285,9 +299,14 @@ TEST_F(MendingPowerCut, AfterAnUpdateTasks)
     RunTable("an update", TaskCollection);
 }
 
-TEST_F(MendingPowerCut, AfterANewItemEvents)
+TEST_F(MendingPowerCut, AfterANewItemEventsPlain)
 {
-    RunTable("a new item", EventCollection);
+    RunTable("a new item", EventCollection, "plain");
+}
+
+TEST_F(MendingPowerCut, AfterANewItemEventsProtected)
+{
+    RunTable("a new item", EventCollection, "protected");
 }
 
 TEST_F(MendingPowerCut, AfterANewItemTasks)
@@ -295,9 +314,14 @@ TEST_F(MendingPowerCut, AfterANewItemTasks)
     RunTable("a new item", TaskCollection);
 }
 
-TEST_F(MendingPowerCut, AfterAChangeOfASeriesEvents)
+TEST_F(MendingPowerCut, AfterAChangeOfASeriesEventsPlain)
 {
-    RunTable("a change of a series", EventCollection);
+    RunTable("a change of a series", EventCollection, "plain");
+}
+
+TEST_F(MendingPowerCut, AfterAChangeOfASeriesEventsProtected)
+{
+    RunTable("a change of a series", EventCollection, "protected");
 }
 
 TEST_F(MendingPowerCut, AfterAChangeOfASeriesTasks)
@@ -305,9 +329,14 @@ TEST_F(MendingPowerCut, AfterAChangeOfASeriesTasks)
     RunTable("a change of a series", TaskCollection);
 }
 
-TEST_F(MendingPowerCut, AfterATasksCompletionEvents)
+TEST_F(MendingPowerCut, AfterATasksCompletionEventsPlain)
 {
-    RunTable("a task's completion", EventCollection);
+    RunTable("a task's completion", EventCollection, "plain");
+}
+
+TEST_F(MendingPowerCut, AfterATasksCompletionEventsProtected)
+{
+    RunTable("a task's completion", EventCollection, "protected");
 }
 
 TEST_F(MendingPowerCut, AfterATasksCompletionTasks)
