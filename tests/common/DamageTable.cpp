@@ -371,6 +371,20 @@ std::vector<Damage> Damages(const Variant &v, std::uint32_t collection)
     };
     add("entry offset past the used end",
         [&](QByteArray &b) { Put32(b, entry, map.UsedEnd() + 16 * 37 + 9); });
+    // An item whose entry lies across a boundary of half a sector, 3 bytes of its offset before it:
+    // its offset past the used end by the high byte alone, the low three those of another record of
+    // its kind. A write of the offset torn at that boundary could name that record.
+    std::uint32_t across = 0;
+    for (const std::uint32_t id : ofKind) {
+        if (map.EntryAt(id) % 256 == 253 && id != y) {
+            across = id;
+            break;
+        }
+    }
+    if (across != 0)
+        add("entry across half a sector, offset past the used end", [&](QByteArray &b) {
+            Put32(b, map.EntryAt(across), (map.OffsetOf(y) & 0xFFFFFF) | 0x1000000);
+        });
     add("entry offset to zero", [&](QByteArray &b) { Put32(b, entry, 0); });
     add("entry offset to a neighbour's record", [&](QByteArray &b) { Put32(b, entry, map.OffsetOf(y)); });
     if (freeBlock != 0)

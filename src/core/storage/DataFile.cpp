@@ -462,14 +462,23 @@ void CDataFile::DescribeFindings(const COpenMending::Plan &plan)
 
 HRESULT CDataFile::ApplyMending(const COpenMending::Plan &plan, bool keepToRecord)
 {
-    // What the record explains first, on the disk before the record goes: a delete whose slot
-    // was not given up.
+    // What the record of the last change proves is on the disk before the record goes, so that
+    // an open cut off anywhere decides the same again: a delete whose slot was not given up, and
+    // the entries that name what their items cannot own (the block that change released among
+    // them), which name nothing afterwards. Nothing is freed by that, and what they named stays
+    // its owner's (a collection or list written anew would free it).
     HRESULT hr = S_OK;
     for (const COpenMending::SlotWrite &w : plan.recordSettles) {
         if (hr == S_OK)
             hr = SetSlotValue(w.id, w.value);
     }
-    if (hr == S_OK && !plan.recordSettles.empty())
+    const bool dropping = !keepToRecord && !plan.clearOffsets.empty();
+    for (std::size_t i = 0; dropping && i < plan.clearOffsets.size(); ++i) {
+        if (hr == S_OK)
+            hr = m_storage.DropDanglingEntry(plan.clearOffsets[i]);
+        ForgetSlotMemo(plan.clearOffsets[i]);
+    }
+    if (hr == S_OK && (!plan.recordSettles.empty() || dropping))
         hr = m_storage.Flush();
     if (hr == S_OK)
         hr = m_storage.RetireIntent();
@@ -479,13 +488,6 @@ HRESULT CDataFile::ApplyMending(const COpenMending::Plan &plan, bool keepToRecor
     }
     if (hr != S_OK)
         return hr;
-    // Entries that name what their items cannot own name nothing: nothing is freed by that, and
-    // what they named stays its owner's (a collection or list written anew would free it).
-    for (const std::uint32_t id : plan.clearOffsets) {
-        if (hr == S_OK)
-            hr = m_storage.DropDanglingEntry(id);
-        ForgetSlotMemo(id);
-    }
     for (const std::uint32_t id : plan.restoreFlags) {
         if (hr == S_OK)
             hr = m_storage.ReclaimEntry(id);

@@ -351,9 +351,6 @@ class CStorageFile
     HRESULT FreeUnreferencedBlocks(int *freed = nullptr, std::vector<DanglingEntry> *dangling = nullptr,
                                    const std::function<bool(std::uint32_t id)> &stored = {},
                                    std::vector<std::uint32_t> *orphans = nullptr, bool freeUnnamed = true);
-    // Points a dangling entry at a block nothing names (its own record, found elsewhere), freeing
-    // nothing.
-    HRESULT RelinkDanglingEntry(std::uint32_t id, std::uint32_t dataOffset);
     // The bytes still at the place a dangling entry names, where they lie inside free space: as
     // many as the header there says, or none when the place was given to another block.
     HRESULT SalvageDanglingData(std::uint32_t dataOffset, QByteArray &bytes);

@@ -901,11 +901,6 @@ HRESULT CStorageFile::SalvageDanglingData(std::uint32_t dataOffset, QByteArray &
 
 HRESULT CStorageFile::DropDanglingEntry(std::uint32_t id)
 {
-    return RelinkDanglingEntry(id, 0);
-}
-
-HRESULT CStorageFile::RelinkDanglingEntry(std::uint32_t id, std::uint32_t dataOffset)
-{
     if (m_readOnly)
         return S_OK;
     std::uint32_t pos = 0;
@@ -914,11 +909,15 @@ HRESULT CStorageFile::RelinkDanglingEntry(std::uint32_t id, std::uint32_t dataOf
         return hr;
     if ((hr = LockRange(pos + 5)) != S_OK)
         return hr;
-    // Only the offset: nothing is freed.
-    std::uint8_t offset[4];
-    Put32(offset, dataOffset);
+    // Only the offset: nothing is freed. An offset torn at a boundary of half a sector could name
+    // another block, so its lowest byte goes first where it could be: from then on no mix of old
+    // and new bytes lies 9 past a multiple of 16, and none names a block.
+    const std::uint8_t none[4] = {};
+    const bool tearable = pos / 256 != (pos + 3) / 256;
     m_updating = true;
-    hr = WriteAt(pos, offset, 4);
+    hr = WriteAt(pos, none, tearable ? 1 : 4);
+    if (hr == S_OK && tearable && (hr = Barrier()) == S_OK)
+        hr = WriteAt(pos + 1, none + 1, 3);
     m_updating = false;
     const HRESULT unlock = UnlockRange(pos + 5);
     return hr != S_OK ? hr : unlock;
