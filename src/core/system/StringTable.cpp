@@ -137,6 +137,10 @@ constexpr Entry kStrings[] = {
             "Everything else in the calendar is there. To get the missing items back, bring the "
             "calendar back from a backup with File > Restore Backup."},
     {61920, "the header and footer texts of its print styles"},
+    {61930, "1 changed or moved occurrence falls outside the new range of the recurrence and will be "
+            "lost.\nDo you want to continue?"},
+    {61931, "%d changed or moved occurrences fall outside the new range of the recurrence and will be "
+            "lost.\nDo you want to continue?"},
 };
 
 static_assert(std::is_sorted(std::begin(kStrings), std::end(kStrings),

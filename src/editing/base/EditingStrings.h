@@ -59,6 +59,9 @@ inline constexpr int DeleteTaskOccurrence = 61221;
 inline constexpr int ModifyTaskOccurrence = 61222;
 inline constexpr int ResetCategoriesQuestion = 61256;
 inline constexpr int ClearLocationsQuestion = 61266;
+// Changed or moved occurrences outside a series' new range: one, and a count (%d).
+inline constexpr int OccurrenceOutOfRangeQuestion = 61930;
+inline constexpr int OccurrencesOutOfRangeQuestion = 61931;
 // Texts of this library without a number of their own.
 inline constexpr int PercentNotValid = -7;
 inline constexpr int CategoryNameTooLong = -6;

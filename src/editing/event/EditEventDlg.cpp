@@ -506,7 +506,7 @@ void CEditEventDlg::OnRecurrence()
     if (dialog.exec() != QDialog::Accepted)
         return;
     const CEventRecurrenceModel &result = dialog.GetModel();
-    m_model.RecurrenceChanged(result.GetKeepExceptions(), result.GetExceptionsOutOfRange(),
+    m_model.RecurrenceChanged(result.GetKeepAnswer(), result.GetExceptionsOutOfRange(),
                               result.HadExternalReferences());
     RefreshTitle();
     LoadTimes();

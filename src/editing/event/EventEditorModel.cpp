@@ -490,10 +490,13 @@ void CEventEditorModel::ModifySeries()
     LoadForm();
 }
 
-void CEventEditorModel::RecurrenceChanged(bool keepExceptions, bool exceptionsOutOfRange,
+void CEventEditorModel::RecurrenceChanged(std::optional<bool> keepExceptions, bool exceptionsOutOfRange,
                                           bool hadExternalRefs)
 {
-    m_keepExceptions = keepExceptions;
+    if (keepExceptions)
+        m_keepExceptions = *keepExceptions;
+    else if (!m_event->IsRecurring())
+        m_keepExceptions = false;
     m_outOfRange = exceptionsOutOfRange;
     if (hadExternalRefs && (!m_event->IsRecurring() || m_event->GetExceptionCount() == 0))
         m_replaceRecord = true;

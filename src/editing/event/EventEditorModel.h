@@ -12,6 +12,7 @@
 #include <QString>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct AppSettings;
 class CEventItem;
@@ -177,8 +178,10 @@ class CEventEditorModel
     // and reloads the form for the whole series.
     void ModifySeries();
     // After the recurrence dialog changed the event: the time block reloads and the results are
-    // taken over for saving.
-    void RecurrenceChanged(bool keepExceptions, bool exceptionsOutOfRange, bool hadExternalRefs);
+    // taken over for saving. The answer to keeping the exceptions is given when that OK asked
+    // for one; an answer given on an earlier visit stands while the event recurs, since the
+    // exceptions it kept are no longer in the event for a later visit to ask about.
+    void RecurrenceChanged(std::optional<bool> keepExceptions, bool exceptionsOutOfRange, bool hadExternalRefs);
 
     // ---- Modified state ----
     bool IsModifiedFlag() const { return m_modified; }

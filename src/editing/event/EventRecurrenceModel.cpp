@@ -8,6 +8,8 @@
 #include "core/system/Messages.h"
 #include "core/system/PrintfText.h"
 #include "editing/base/EditingStrings.h"
+#include "editing/base/OutOfRangeQuestion.h"
+#include "editing/event/EventSave.h"
 
 #include <cmath>
 #include <vector>
@@ -317,36 +319,43 @@ RecurrenceOkResult CEventRecurrenceModel::Ok()
 
     bool asked = false;
     m_keepExceptions = false;
+    m_askedToKeep = false;
     m_outOfRange = false;
     if (recurredBefore && m_event.GetExceptionCount() > 0) {
         CEventItem trial(m_event);
+        trial.SetStart(p.patternStart);
         trial.SetPattern(CRecurrencePattern(p.word, p.interval, p.dayNumber, p.patternStart, end));
-        bool strayed = false;
+        bool strayed = false;    // a changed or moved occurrence the new pattern has no day for
+        bool offPattern = false; // one within the new range that the change took off the pattern's days
+        int leftOut = 0;         // changed or moved occurrences outside the new range
         for (const CRecurrenceException &x : m_event.GetExceptions()) {
-            if (!x.IsDeleted() && !trial.IsOccurrenceDate(x.keyDate))
+            // By the rule saving drops them by: what is counted here is what goes.
+            const bool outside = CEventSave::IsOutOfRange(trial, x);
+            m_outOfRange = m_outOfRange || outside;
+            if (x.IsDeleted())
+                continue;
+            leftOut += outside ? 1 : 0;
+            if (!trial.IsOccurrenceDate(x.keyDate)) {
                 strayed = true;
+                // A start moved by a week on a fortnightly series changes the days as surely as
+                // a new interval does.
+                offPattern = offPattern || (!outside && m_event.IsOccurrenceDate(x.keyDate));
+            }
         }
-        if (changed && strayed) {
+        // An earlier start or a later end that adds an occurrence where a moved one now is asks
+        // the same question.
+        if ((changed && strayed) || offPattern || MeetsAddedOccurrence(trial, old, duration)) {
             const int answer = AskQuestion(EditingText(EditText::KeepExceptionsQuestion), nullptr,
                                            MessageButtons::YesNoCancel, 2);
             if (answer == MessageResult::Cancel)
                 return RecurrenceOkResult::StayOpen;
             m_keepExceptions = answer == MessageResult::Yes;
+            m_askedToKeep = true;
+            m_outOfRange = false;
             asked = true;
-        } else {
-            for (const CRecurrenceException &x : m_event.GetExceptions()) {
-                if (x.keyDate < p.patternStart || (m_form.endsOn && x.keyDate > end))
-                    m_outOfRange = true;
-            }
-            if (MeetsAddedOccurrence(trial, old, duration)) {
-                const int answer = AskQuestion(EditingText(EditText::KeepExceptionsQuestion), nullptr,
-                                               MessageButtons::YesNoCancel, 2);
-                if (answer == MessageResult::Cancel)
-                    return RecurrenceOkResult::StayOpen;
-                m_keepExceptions = answer == MessageResult::Yes;
-                m_outOfRange = false;
-                asked = true;
-            }
+        } else if (leftOut > 0 && !COutOfRangeQuestion::Confirm(leftOut)) {
+            m_outOfRange = false;
+            return RecurrenceOkResult::StayOpen;
         }
     }
 

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class CEventItem;
@@ -81,7 +82,11 @@ class CEventRecurrenceModel
     void RemoveRecurrence();
 
     // Results for the editor.
-    bool GetKeepExceptions() const { return m_keepExceptions; }
+    // The answer to keeping the exceptions, when this OK asked for one.
+    std::optional<bool> GetKeepAnswer() const
+    {
+        return m_askedToKeep ? std::optional<bool>(m_keepExceptions) : std::nullopt;
+    }
     bool GetExceptionsOutOfRange() const { return m_outOfRange; }
     bool HadExternalReferences() const { return m_hadExternalRefs; }
 
@@ -103,6 +108,7 @@ class CEventRecurrenceModel
     RecurrenceForm m_form;
     RecurrenceField m_badField = RecurrenceField::None;
     bool m_keepExceptions = false;
+    bool m_askedToKeep = false;
     bool m_outOfRange = false;
     bool m_hadExternalRefs = false;
 };

@@ -219,12 +219,15 @@ EventSaveResult CEventSave::Save()
         }
     }
 
+    // Both passes run when a kept pattern change was followed, on a later visit to the
+    // recurrence dialog, by a range that leaves out some of what it kept there.
     bool ranPass = false;
     if (m_model.GetKeepExceptions()) {
         if (!KeepExceptions())
             return EventSaveResult::StayOpen;
         ranPass = true;
-    } else if (m_model.GetExceptionsOutOfRange()) {
+    }
+    if (m_model.GetExceptionsOutOfRange()) {
         if (!DropOutOfRangeExceptions())
             return EventSaveResult::StayOpen;
         ranPass = true;
@@ -334,19 +337,22 @@ bool CEventSave::KeepExceptions()
     return true;
 }
 
+bool CEventSave::IsOutOfRange(const CEventItem &event, const CRecurrenceException &exception)
+{
+    return exception.keyDate < event.GetStart() ||
+           (event.GetPattern().HasEndDate() && exception.keyDate > event.GetPatternEnd());
+}
+
 bool CEventSave::DropOutOfRangeExceptions()
 {
     CEventItem &event = m_model.GetEvent();
     const CEventItem templ = MakeTemplate(event);
-    const CDateTime start = event.GetStart();
-    const bool hasEnd = event.GetPattern().HasEndDate();
-    const CDateTime end = event.GetPatternEnd();
     for (int i = event.GetExceptionCount() - 1; i >= 0; --i) {
         const CRecurrenceException exception = *event.GetExceptionAt(i);
-        const bool outside = exception.keyDate < start || (hasEnd && exception.keyDate > end);
-        if (!outside)
+        if (!IsOutOfRange(event, exception))
             continue;
-        if (exception.reservedWord != 0) {
+        // One the keeping pass made an event of already stays that event.
+        if (exception.reservedWord != 0 && m_passStored.count(exception.keyDate.Value()) == 0) {
             const HRESULT hr = StoreExceptionEvent(templ, exception, true, event.GetHandledUpTo());
             if (hr != S_OK) {
                 RollBackPass();

@@ -58,6 +58,11 @@ class CEventSave
     bool ViewNeedsReload() const { return m_reloadView; }
     // The notes as stored: a line break added to a text of more than 4 characters without one.
     static QString NotesForStorage(const QString &notes);
+    // Whether an exception lies outside the series' range, by the date of the occurrence it
+    // changes (not where it was moved to): before the event's start, or after the pattern's end
+    // when it has one. Saving after a change of the range drops such exceptions; the recurrence
+    // dialog counts them by this rule before it lets a person change the range.
+    static bool IsOutOfRange(const CEventItem &event, const CRecurrenceException &exception);
 
   private:
     bool Fail(EventField field, const QString &message);

@@ -560,7 +560,7 @@ void CEditTaskDlg::OnRecurrence()
     CReminderWindowsGate::Hold gate;
     if (dialog.exec() != QDialog::Accepted)
         return;
-    m_model.RecurrenceChanged(dialog.IsChanged());
+    m_model.RecurrenceChanged(dialog.IsChanged(), dialog.GetModel().KeepsMovedDueDate());
     RefreshTitle();
     LoadDates();
     RefreshStates();

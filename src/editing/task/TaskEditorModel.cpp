@@ -505,11 +505,11 @@ void CTaskEditorModel::ModifySeries()
     Fill();
 }
 
-void CTaskEditorModel::RecurrenceChanged(bool changed)
+void CTaskEditorModel::RecurrenceChanged(bool changed, bool keepDue)
 {
     TaskForm &f = m_form;
     if (changed && m_task->IsRecurring() && Usable(m_task->GetPatternStart())) {
-        const CDateTime first = FirstOpenDate();
+        const CDateTime first = keepDue && f.hasDue && f.due.IsValid() ? f.due.DatePart() : FirstOpenDate();
         const bool bothSet = f.hasDue && f.hasStart && f.due.IsValid() && f.start.IsValid();
         if (bothSet) {
             f.start = first - (f.due - f.start);

@@ -161,8 +161,9 @@ class CTaskEditorModel
     // ---- Commands ----
     // Modify the series: the occurrence's sound and type go back, and the form shows the series.
     void ModifySeries();
-    // After OK of the recurrence dialog; `changed` when the pattern changed.
-    void RecurrenceChanged(bool changed);
+    // After OK of the recurrence dialog; `changed` when the pattern changed, `keepDue` when the
+    // series stays due on the day its open occurrence was moved to.
+    void RecurrenceChanged(bool changed, bool keepDue);
 
     // ---- Modified state ----
     bool IsModifiedFlag() const { return m_modified; }

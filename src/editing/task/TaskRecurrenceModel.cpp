@@ -8,6 +8,7 @@
 #include "core/system/Messages.h"
 #include "core/system/PrintfText.h"
 #include "editing/base/EditingStrings.h"
+#include "editing/base/OutOfRangeQuestion.h"
 
 namespace {
 
@@ -257,10 +258,24 @@ bool CTaskRecurrenceModel::Refuse(TaskRecurrenceField field, int messageId)
     return false;
 }
 
+bool CTaskRecurrenceModel::IsDueDateMoved(const CTaskItem &task)
+{
+    if (!task.IsRecurring() || task.HasFlag(CTaskItem::TF_SERIES_CLOSED) || !task.HasDueDate())
+        return false;
+    const CRecurrencePattern &pattern = task.GetPattern();
+    const CDateTime due = task.GetDueDate().DatePart();
+    if (pattern.Kind() == Recur::Regenerate || due < pattern.GetStart().DatePart() ||
+        !pattern.IsBeforeSeriesEnd(due))
+        return false;
+    CDateTime first;
+    return task.GetOccurrenceOnOrAfter(due, first) && !(first == due);
+}
+
 bool CTaskRecurrenceModel::Ok()
 {
     m_badField = TaskRecurrenceField::None;
     m_changed = false;
+    m_keepsMovedDue = false;
     if (m_readOnly)
         return false;
     if (!m_form.start.IsValid())
@@ -302,6 +317,15 @@ bool CTaskRecurrenceModel::Ok()
         }
         p.word |= Recur::HasEndDate;
     }
+    // A series due on a day its open occurrence was moved to goes on from there, still due on
+    // it, while the new range holds it (an end before it is refused above). A start moved past
+    // it leaves it out: asked first, as for an event's changed or moved occurrences.
+    bool keepsMovedDue = false;
+    if (IsDueDateMoved(m_task)) {
+        keepsMovedDue = !(m_task.GetDueDate().DatePart() < p.patternStart.DatePart());
+        if (!keepsMovedDue && !COutOfRangeQuestion::Confirm(1))
+            return false;
+    }
 
     const CRecurrencePattern &old = m_task.GetPattern();
     const bool endChanged = (p.word & Recur::HasEndDate) != (old.GetWord() & Recur::HasEndDate) ||
@@ -312,6 +336,7 @@ bool CTaskRecurrenceModel::Ok()
                 p.interval != old.GetInterval() || p.dayNumber != old.GetDayNumber() ||
                 !(p.patternStart == old.GetStart()) || endChanged;
     m_task.SetRecurrence(p.word, p.interval, p.dayNumber, p.patternStart, end);
+    m_keepsMovedDue = keepsMovedDue;
     return true;
 }
 

@@ -89,9 +89,14 @@ class CTaskRecurrenceModel
     TaskRecurrenceField GetBadField() const { return m_badField; }
     // Whether OK changed the task's recurrence (read by the task editor).
     bool IsChanged() const { return m_changed; }
+    // Whether the series stays due on the day its open occurrence was moved to (read by the task
+    // editor, which otherwise puts it on the first open day of the new pattern).
+    bool KeepsMovedDueDate() const { return m_keepsMovedDue; }
     void RemoveRecurrence();
 
   private:
+    // A series due on a day it was moved to: within its range and off its pattern's days.
+    static bool IsDueDateMoved(const CTaskItem &task);
     void FillDefaults(std::uint32_t period);
     void FillFromPattern();
     bool Refuse(TaskRecurrenceField field, int messageId);
@@ -101,4 +106,5 @@ class CTaskRecurrenceModel
     TaskRecurrenceForm m_form;
     TaskRecurrenceField m_badField = TaskRecurrenceField::None;
     bool m_changed = false;
+    bool m_keepsMovedDue = false;
 };

@@ -127,23 +127,40 @@ TEST_F(EventRecurrenceModelTest, ChangedPatternThatStrandsAnExceptionAsksToKeepI
             continue;
         }
         EXPECT_EQ(result, RecurrenceOkResult::Done);
-        EXPECT_EQ(m.GetKeepExceptions(), answer == MessageResult::Yes);
+        EXPECT_EQ(m.GetKeepAnswer(), std::optional<bool>(answer == MessageResult::Yes));
         EXPECT_EQ(e.GetExceptionCount(), 0) << "the new pattern drops them from the event";
         EXPECT_EQ(e.GetStart(), At(2024, 5, 7, 9, 0));
     }
 }
 
-TEST_F(EventRecurrenceModelTest, LaterStartMarksEarlierExceptionsOutOfRangeWithoutAsking)
+// A later start leaves a moved occurrence out: asked first, naming it. No keeps the dialog up
+// with the event as it was; Yes marks the exceptions out of range for saving to drop.
+TEST_F(EventRecurrenceModelTest, LaterStartAsksBeforeLeavingOutAMovedOccurrence)
 {
-    CEventItem e = WeeklyWithMovedOccurrence();
-    CEventRecurrenceModel m(e, false);
-    m.SetStartDate(At(2024, 5, 27));
-    EXPECT_EQ(m.Ok(), RecurrenceOkResult::Done);
-    EXPECT_TRUE(messages.shown.isEmpty());
-    EXPECT_TRUE(m.GetExceptionsOutOfRange());
-    EXPECT_EQ(e.GetExceptionCount(), 1)
-        << "written field by field, the exceptions stay for saving to sort out";
-    EXPECT_EQ(e.GetStart(), At(2024, 5, 27, 9, 0));
+    for (int answer : {MessageResult::No, MessageResult::Yes}) {
+        SCOPED_TRACE(answer);
+        CEventItem e = WeeklyWithMovedOccurrence();
+        CEventRecurrenceModel m(e, false);
+        m.SetStartDate(At(2024, 5, 27));
+        messages.answer = answer;
+        messages.shown.clear();
+        const auto result = m.Ok();
+        ASSERT_EQ(messages.shown.size(), 1);
+        EXPECT_EQ(messages.LastText(), EditingText(EditText::OccurrenceOutOfRangeQuestion));
+        EXPECT_EQ(messages.shown.last().buttons, MessageButtons::YesNo);
+        EXPECT_EQ(messages.shown.last().defaultButton, 1) << "No is the default";
+        EXPECT_EQ(e.GetExceptionCount(), 1);
+        if (answer == MessageResult::No) {
+            EXPECT_EQ(result, RecurrenceOkResult::StayOpen);
+            EXPECT_FALSE(m.GetExceptionsOutOfRange());
+            EXPECT_EQ(e.GetStart(), At(2024, 5, 6, 9, 0)) << "the event as it was";
+            continue;
+        }
+        EXPECT_EQ(result, RecurrenceOkResult::Done);
+        EXPECT_TRUE(m.GetExceptionsOutOfRange());
+        EXPECT_FALSE(m.GetKeepAnswer().has_value());
+        EXPECT_EQ(e.GetStart(), At(2024, 5, 27, 9, 0));
+    }
 }
 
 // An earlier start adds an occurrence on the day a moved occurrence was moved to: asked.
@@ -159,7 +176,7 @@ TEST_F(EventRecurrenceModelTest, EarlierStartThatMeetsAMovedOccurrenceAsks)
     messages.answer = MessageResult::Yes;
     EXPECT_EQ(m.Ok(), RecurrenceOkResult::Done);
     ASSERT_EQ(messages.shown.size(), 1);
-    EXPECT_TRUE(m.GetKeepExceptions());
+    EXPECT_EQ(m.GetKeepAnswer(), std::optional<bool>(true));
     // Kept, the moved occurrence no longer fits beside the added one: it goes on as an event of
     // its own (made on saving), and its own day stays empty rather than coming back.
     ASSERT_EQ(e.GetExceptionCount(), 1);

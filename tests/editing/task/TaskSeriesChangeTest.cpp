@@ -1,10 +1,12 @@
 // A task series that has run a while (occurrences completed, deleted, changed and moved apart
 // from it) changed as a person changes it: opened from one of its occurrences, "Modify the
 // series", then a field of the editor or of the Task Recurrence dialog, OK in both. What was done
-// stays done, what was deleted stays deleted, and no reminder for a date already past appears.
+// stays done, what was deleted stays deleted, a moved or changed occurrence stays, or goes only
+// after a question, and no reminder for a date already past appears.
 #include "core/document/DocumentTestSupport.h"
 
 #include "../DialogSequence.h"
+#include "../RecurrenceChanges.h"
 #include "common/ModalDialog.h"
 #include "core/dates/DateFormats.h"
 #include "core/items/RecurrenceBits.h"
@@ -22,6 +24,7 @@ namespace {
 
 using namespace document_test;
 using namespace dialog_sequence;
+using namespace recurrence_changes;
 
 struct Stored
 {
@@ -114,7 +117,45 @@ class TaskSeriesChangeTest : public DocumentFixture
         return out;
     }
 
+    // "Water plants", every other Tuesday from 5 January to 30 March 2027, reminded at 9:00 when
+    // `reminder`. 5 January deleted, 19 January changed (its subject), 2 February moved to Monday
+    // 1 February.
+    std::uint32_t StoreFortnightlyAsUsed(bool reminder)
+    {
+        CTaskItem t;
+        t.SetSubject(QStringLiteral("Water plants"));
+        t.SetDueDate(At(2027, 1, 5));
+        t.SetRecurrence(Recur::ByDate | Recur::Weekly | Recur::Tuesday | Recur::HasEndDate, 2, 0, At(2027, 1, 5),
+                        At(2027, 3, 30));
+        if (reminder) {
+            t.SetReminderTime(At(2027, 1, 5, 9, 0));
+            t.SetFlag(CCalendarItem::FlagReminder, true);
+        }
+        EXPECT_EQ(m_doc.StoreTask(t, false), S_OK);
+        const std::uint32_t id = t.GetRecordId();
+        DeleteOccurrence(id);
+        {
+            auto one = OpenOccurrence(id);
+            TypeAtEnd(Child<CNotesEdit>(*one, "subject"), QStringLiteral(" on the balcony"));
+            Ok(*one);
+            EXPECT_EQ(one->GetResult(), 1) << m_messages.LastText().toStdString();
+        }
+        {
+            auto one = OpenOccurrence(id);
+            PickDate(*one, "dueDate", QDate(2027, 2, 1));
+            Ok(*one);
+            EXPECT_EQ(one->GetResult(), 1) << m_messages.LastText().toStdString();
+        }
+        return id;
+    }
+    void TearDown() override
+    {
+        m_messages.onShow = {};
+        DocumentFixture::TearDown();
+    }
+
     std::unique_ptr<CDocumentTaskStore> m_store;
+    QStringList m_questions;
 };
 
 // The fault as it was met: 15 Dec done, 22 Dec deleted, 29 Dec done, so the series is due 5 Jan;
@@ -290,6 +331,85 @@ TEST_F(TaskSeriesChangeTest, AnEndBeforeTheDateTheSeriesIsDueIsRefused)
     editor->reject();
     EXPECT_EQ(Load(id).GetDueDate(), At(2026, 12, 29));
     EXPECT_FALSE(Load(id).GetRecurrenceFlags() & Recur::HasEndDate);
+}
+
+// A fortnightly series with an end, one occurrence deleted, one changed and one moved, each change of
+// its pattern or range made in turn. With a reminder, a changed or moved occurrence is split off as a task of its
+// own (the reminder moved with it) and no change of the series touches it; without one, moving
+// the occurrence the series is due on moves the series: it stays due there after a change whose
+// range holds that day, and a start moved past it asks first. A cancelled occurrence is passed
+// over and stays so.
+TEST_F(TaskSeriesChangeTest, EachChangeOfPatternOrRangeKeepsOrAsksBeforeDropping)
+{
+    struct Case
+    {
+        const char *what;
+        Change change;
+        bool leavesOutMovedDay = false; // the new range leaves out 1 February
+        int answer = MessageResult::Yes;
+    };
+    const Case cases[] = {
+        {"ends 23 Feb, earlier", EndsOn(2027, 2, 23)},
+        {"ends 27 Apr, later", EndsOn(2027, 4, 27)},
+        {"does not end", kNoEnd},
+        {"starts 2 Mar, later, Yes", StartsOn(2027, 3, 2), true, MessageResult::Yes},
+        {"starts 2 Mar, later, No", StartsOn(2027, 3, 2), true, MessageResult::No},
+        {"starts 22 Dec, earlier", StartsOn(2026, 12, 22)},
+        {"starts 29 Dec, a week off", StartsOn(2026, 12, 29)},
+        {"every week", EveryWeeks(1)},
+        {"every 3 weeks", EveryWeeks(3)},
+        {"Wednesday instead", kWednesdayInstead},
+        {"Tuesday and Thursday", kAlsoThursday},
+    };
+    for (const bool reminder : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (reminder ? ", reminded" : ", no reminder"));
+            m_doc.CloseCalendarFile();
+            QFile::remove(m_path);
+            CreateAndOpen();
+            SetClock(At(2027, 1, 4, 8, 0));
+            m_messages.onShow = {};
+            m_messages.answer = MessageResult::Ok;
+            const std::uint32_t id = StoreFortnightlyAsUsed(reminder);
+            // Without a reminder the move moved the series itself.
+            const CDateTime due = reminder ? At(2027, 2, 16) : At(2027, 2, 1);
+            ASSERT_EQ(Load(id).GetDueDate(), due);
+            const bool asks = !reminder && c.leavesOutMovedDay;
+            const bool stays = asks && c.answer == MessageResult::No;
+            const bool movedKept = !asks || stays;
+
+            auto editor = OpenOccurrence(id);
+            Click(*editor, "modifySeries");
+            AnswerBoxes(m_messages, c.answer, m_questions);
+            EXPECT_EQ(InRecurrence(*editor, c.change), !stays) << m_messages.LastText().toStdString();
+            EXPECT_EQ(m_questions.join(" | ").toStdString(), asks ? RangeQuestion(1).toStdString() : "");
+            EXPECT_TRUE(editor->isVisible()) << "the editor stays up";
+            AnswerBoxes(m_messages, MessageResult::Ok, m_questions);
+            Ok(*editor);
+            EXPECT_EQ(editor->GetResult(), stays ? 0 : 1) << m_messages.LastText().toStdString();
+
+            m_doc.CloseCalendarFile();
+            ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+            int changed = 0, moved = 0, series = 0;
+            m_doc.EnumAllTasks([&](std::uint32_t task) {
+                const CTaskItem t = Load(task);
+                SCOPED_TRACE(t.GetSubject().toStdString() + " " + t.GetDueDate().ToIsoString().toStdString());
+                const bool isSeries = t.IsRecurring() && !t.HasFlag(CTaskItem::TF_SERIES_CLOSED);
+                EXPECT_FALSE(t.GetDueDate().DatePart() == At(2027, 1, 5)) << "the cancelled one is back";
+                series += isSeries;
+                if (isSeries) {
+                    EXPECT_FALSE(t.GetDueDate() < due) << "the series went back over what was done";
+                }
+                changed += !isSeries && t.GetSubject() == QStringLiteral("Water plants on the balcony") &&
+                           t.GetDueDate() == At(2027, 1, 19);
+                moved += t.GetSubject() == QStringLiteral("Water plants") && t.GetDueDate() == At(2027, 2, 1);
+                return S_OK;
+            });
+            EXPECT_EQ(series, 1);
+            EXPECT_EQ(changed, 1) << "the changed occurrence";
+            EXPECT_EQ(moved, int(movedKept)) << "the moved occurrence";
+        }
+    }
 }
 
 } // namespace
