@@ -109,8 +109,10 @@ class IDateNavigatorPort
     virtual bool BeginMarking() { return true; }
     virtual void EndMarking(bool /*finished*/) {}
     // Highlights the days a view shows: from `start`, `count` days in steps of the unit (1 day,
-    // 7 week, 31 month).
-    virtual void SetSelection(const CDateTime & /*start*/, int /*unit*/, int /*count*/) {}
+    // 7 week, 31 month); of a range of days only the weekdays given (bit 0 Sunday .. bit 6
+    // Saturday), which a work week with a day off between its work days leaves out.
+    static constexpr int kAllWeekdays = 0x7F;
+    virtual void SetSelection(const CDateTime & /*start*/, int /*unit*/, int /*count*/, int /*weekdays*/) {}
 };
 
 // The details pane below the views.

@@ -134,12 +134,17 @@ bool CViewContainer::StepPeriod(bool forward)
     return true;
 }
 
-bool CViewContainer::ShowStoredItem(std::unique_ptr<CCalendarItem> item)
+bool CViewContainer::ShowStoredItem(std::unique_ptr<CCalendarItem> item, const CDateTime *occurrence,
+                                    bool select)
 {
     CItemRef holder;
     holder.SetRecordId(item->GetRecordId());
     holder.SetItem(std::move(item));
-    return AddItemToView(holder, SelectAddedItems());
+    if (occurrence) {
+        holder.SetOccurrenceDate(*occurrence);
+        holder.SetOneOccurrence(true);
+    }
+    return AddItemToView(holder, select && SelectAddedItems());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -373,7 +378,7 @@ bool CViewContainer::AddItemToView(CItemRef &holder, int select)
     if (!view->AddItem(holder))
         return false;
     if (select)
-        SelectAddedEntries(*view, holder.GetRecordId());
+        SelectAddedEntries(*view, holder);
     return true;
 }
 

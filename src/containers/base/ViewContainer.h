@@ -296,8 +296,10 @@ class CViewContainer : public CCustomWnd, public IViewContainer, public ICommand
     // The entries of the record in one view take the new start (see OnItemRescheduled).
     static bool RescheduleEntries(CCalendarViewCtrl &view, std::uint32_t recordId,
                                   const CDateTime &occurrence, const CDateTime &newStart);
-    // Adds a just stored item to the views, selected when the options say so.
-    bool ShowStoredItem(std::unique_ptr<CCalendarItem> item);
+    // Adds a just stored item to the views, selected when the options say so and `select` is set:
+    // all of it, or only the occurrence of a series named by `occurrence` (the one changed).
+    bool ShowStoredItem(std::unique_ptr<CCalendarItem> item, const CDateTime *occurrence = nullptr,
+                        bool select = true);
     // The selection of the view becomes the record's entry starting on `day` (else its first),
     // focused; false, with nothing selected, when the view shows none of the record.
     static bool SelectSavedEntry(CCalendarViewCtrl &view, std::uint32_t recordId, const CDateTime &day);

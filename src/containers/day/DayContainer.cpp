@@ -76,8 +76,9 @@ CDayContainer::CDayContainer(int kind, QWidget *parent) : CMainViewContainer(par
     // Both views show the same days from the start, so that their columns agree before a load.
     const CDateTime today = GetToday();
     m_banner.SetLabelWidth(m_grid.Grid().LabelWidth());
-    m_banner.SetDate(m_workWeek ? Layout::WeekStart(today, GetFirstDayOfWeek()) : today, false, true);
-    m_grid.SetDate(false, true, m_banner.GetFirstDate());
+    // Today has the focus, in whichever column the week shows it: the view opens on the day it
+    // has the focus on.
+    ShowDaysFocusing(today);
     m_bannerFrame->setGeometry(0, 0, 324, HeaderHeight() + 3 * RowHeight() + Layout::kFrameBorders);
     m_barRect = QRect(0, m_bannerFrame->height(), m_bannerFrame->width(), Layout::kBarHeight);
 
@@ -230,14 +231,16 @@ HRESULT CDayContainer::LoadPeriodItems(bool keepStatus, bool, const CDateTime &d
 void CDayContainer::SelectNavigatorDays()
 {
     // The days the columns show, from the first column's to the last one's: in a work week the
-    // first date is the start of the week, which need not be a work day.
+    // first date is the start of the week, which need not be a work day, and a day off between
+    // two work days has no column.
     IDateNavigatorPort *navigator = Context().navigator;
     if (!navigator)
         return;
     const CDateTime first = m_banner.GetDayDate(0);
     const CDateTime last = m_banner.GetDayDate(std::max(0, m_banner.GetColumnCount() - 1));
     const int days = int(std::lround((last - first).GetTotalDays())) + 1;
-    navigator->SetSelection(first, 1, std::max(1, days));
+    navigator->SetSelection(first, 1, std::max(1, days),
+                            m_workWeek ? GetWorkWeekMask() : IDateNavigatorPort::kAllWeekdays);
 }
 
 bool CDayContainer::AddItemToView(CItemRef &holder, int select)
@@ -266,17 +269,32 @@ bool CDayContainer::AddItemToView(CItemRef &holder, int select)
             more = event->FindNextOccurrenceInRange(notesMode, entry);
         }
         if (added && select) {
-            SelectAddedEntries(m_grid, holder.GetRecordId());
-            SelectAddedEntries(m_banner, holder.GetRecordId());
+            SelectAddedEntries(m_grid, holder);
+            SelectAddedEntries(m_banner, holder);
         }
         return added;
     }
     if (item->GetKind() == CCalendarItem::KindTask && IsItemInShownRange(*item) && m_banner.AddItem(holder)) {
         if (select)
-            SelectAddedEntries(m_banner, holder.GetRecordId());
+            SelectAddedEntries(m_banner, holder);
         return true;
     }
     return false;
+}
+
+bool CDayContainer::MoveItems(CCalendarViewCtrl &view, const QMimeData *data, int effect, const QPoint &point,
+                              CDragState &drag)
+{
+    const bool moved = CMainViewContainer::MoveItems(view, data, effect, point, drag);
+    // A drop from the grid or the TaskPad reloads nothing: the banner fits its rows here, as a
+    // load would, or what was dropped on a day already in use lands in a row out of sight. The
+    // drag's previews are left out of the count; the banner drops them next anyway.
+    if (&view == &m_banner) {
+        m_banner.RemoveEntriesOfRecord(0);
+        m_banner.Refresh(true);
+        FitBannerRows(m_banner.GetRowCount());
+    }
+    return moved;
 }
 
 CCalendarViewCtrl *CDayContainer::ShowStoredItem(CItemRef &ref, CCalendarViewCtrl &from)
@@ -423,11 +441,24 @@ void CDayContainer::AttachZoomList(CDayZoomList &list, int cell)
         list.AddRow(entry->Clone());
 }
 
+void CDayContainer::ShowDaysFocusing(const CDateTime &day)
+{
+    m_banner.SetDate(m_workWeek ? Layout::WeekStart(day, GetFirstDayOfWeek()) : day, false, true);
+    m_grid.SetDate(false, true, m_banner.GetFirstDate());
+    m_banner.GoToDate(day);
+    m_grid.GoToDate(day);
+}
+
 void CDayContainer::ReloadOptions()
 {
     LoadPaneOptions(false);
-    // Work days may have changed.
+    // Work days may have changed, or the week's first day: the columns of a work week then stand
+    // for other days. The day that had the focus keeps it, in the week that starts on the new
+    // first day; the load that follows (the main window's after Options) brings its items.
+    const CDateTime focused = GetFocusedDate().DatePart();
     SetDayCount(m_dayCount, m_workWeek);
+    if (m_workWeek && GetFocusedDate().DatePart() != focused)
+        ShowDaysFocusing(focused);
     const int visibleRows = m_banner.GetVisibleRowCount();
     m_banner.ReloadOptions();
     m_grid.ReloadOptions();

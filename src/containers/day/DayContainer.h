@@ -65,6 +65,10 @@ class CDayContainer : public CMainViewContainer
     // Both views show an event by its occurrences in the grid's days, and nothing else of it.
     bool ShowsOnlyOccurrences() const override { return true; }
     bool AddItemToView(CItemRef &holder, int select) override;
+    // Items dropped on the banner show where they were dropped: it takes the rows they use now.
+    bool MoveItems(CCalendarViewCtrl &view, const QMimeData *data, int effect, const QPoint &point,
+                   CDragState &drag) override;
+    using CMainViewContainer::MoveItems;
     // An item typed or renamed in one view goes to the view of its length: the other view's
     // entries of it go first, both views are laid out and the banner fits its rows.
     CCalendarViewCtrl *ShowStoredItem(CItemRef &ref, CCalendarViewCtrl &from) override;
@@ -129,6 +133,9 @@ class CDayContainer : public CMainViewContainer
     // Fits the banner to `rows` rows (at least 1, at most the row limit).
     void FitBannerRows(int rows);
     void SelectNavigatorDays();
+    // The views show the days from `day` (from the first day of its week in a work week) with
+    // `day` focused; their items come with the next load.
+    void ShowDaysFocusing(const CDateTime &day);
     bool IsTaskPadVisible() const;
 
     int m_dayCount = 5;

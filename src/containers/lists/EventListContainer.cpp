@@ -158,7 +158,7 @@ bool CEventListContainer::AddItemToView(CItemRef &holder, int select)
     if (!m_list->OfferItem(holder, &m_filter))
         return false;
     if (select)
-        SelectAddedEntries(*m_list, holder.GetRecordId());
+        SelectAddedEntries(*m_list, holder);
     return true;
 }
 

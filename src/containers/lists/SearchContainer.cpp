@@ -192,7 +192,7 @@ bool CSearchContainer::AddItemToView(CItemRef &holder, int select)
         added = AddMatchingOccurrences(*event) || added;
     }
     if (added && select)
-        SelectAddedEntries(*m_list, holder.GetRecordId());
+        SelectAddedEntries(*m_list, holder);
     return added;
 }
 

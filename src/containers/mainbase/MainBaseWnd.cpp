@@ -343,7 +343,7 @@ void CMainBaseWnd::SwitchTo(IMainBaseContainer *target, const CDateTime &given, 
         looked = m_lastCalendarDay;
         currentKind = kDay;
     }
-    const CDateTime date = CViewSwitchRule::DateFor(given, currentKind, looked, target->GetShownStart());
+    const CDateTime date = CViewSwitchRule::DateFor(given, currentKind, looked, target->GetFocusedDate());
     if (m_current)
         m_current->FinishPendingWork();
     const bool multiDay = target->GetViewKind() == kMultiDay;

@@ -60,8 +60,8 @@ void CNavigatorPort::MarkBusyDays(const CEventItem &event)
         navigator->MarkItem(event, false);
 }
 
-void CNavigatorPort::SetSelection(const CDateTime &start, int unit, int count)
+void CNavigatorPort::SetSelection(const CDateTime &start, int unit, int count, int weekdays)
 {
     if (CDateNavigatorWnd *navigator = CMainBasePointers::DateNavigator())
-        navigator->SetSelection(start, unit, count);
+        navigator->SetSelection(start, unit, count, weekdays);
 }

@@ -15,5 +15,5 @@ class CNavigatorPort : public IDateNavigatorPort
     void MarkBusyDays(const CEventItem &event) override;
     bool BeginMarking() override;
     void EndMarking(bool finished) override;
-    void SetSelection(const CDateTime &start, int unit, int count) override;
+    void SetSelection(const CDateTime &start, int unit, int count, int weekdays) override;
 };

@@ -7,13 +7,13 @@ bool CViewSwitchRule::IsSuccess(HRESULT code)
 }
 
 CDateTime CViewSwitchRule::DateFor(const CDateTime &given, int currentKind, const CDateTime &currentDay,
-                                   const CDateTime &targetStart)
+                                   const CDateTime &targetDay)
 {
     if (given.IsValid())
         return given;
     if (currentKind >= 1 && currentKind <= 5 && currentDay.IsValid())
         return currentDay;
-    return targetStart;
+    return targetDay;
 }
 
 bool CViewSwitchRule::IsNoOp(bool sameContainer, const CDateTime &shownDate, const CDateTime &date, bool multiDay,

@@ -11,9 +11,10 @@ class CViewSwitchRule
     // 0, 1 and 0x80040500 to 0x80040509 count as success after a reload, a filter or a search.
     static bool IsSuccess(HRESULT code);
     // The date of a switch: the given one; else the current container's focused day when it is
-    // a calendar view (kinds 1 to 5); else the target's own.
+    // a calendar view (kinds 1 to 5); else the target's own (the day it has the focus on: at
+    // start-up today, which a work week need not show in its first column).
     static CDateTime DateFor(const CDateTime &given, int currentKind, const CDateTime &currentDay,
-                             const CDateTime &targetStart);
+                             const CDateTime &targetDay);
     // A switch to the container already shown, at the date it shows, changes nothing; for the
     // Multi-day view also the day count (index 0 keeps it, index k asks for k + 1 days) and the
     // work-week flag must agree.

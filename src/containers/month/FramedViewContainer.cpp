@@ -87,7 +87,7 @@ void CFramedViewContainer::SyncSidePanes(const CDateTime &date, const CDateTime 
     }
     if (IDateNavigatorPort *navigator = Context().navigator) {
         navigator->Repaint();
-        navigator->SetSelection(selectionStart, unit, days);
+        navigator->SetSelection(selectionStart, unit, days, IDateNavigatorPort::kAllWeekdays);
     }
 }
 

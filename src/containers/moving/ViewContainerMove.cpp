@@ -238,7 +238,9 @@ bool CViewContainer::MoveItems(CCalendarViewCtrl *targetView, bool confirm, int 
             // other way round, would stay behind as a second copy of it.
             if (move)
                 RemoveItemEntries(item.recordId);
-            ShowStoredItem(std::move(event));
+            // A moved occurrence comes back chosen alone, not with the rest of its series.
+            const bool occurrenceMoved = move && seriesItem;
+            ShowStoredItem(std::move(event), occurrenceMoved ? &item.occurrenceDate : nullptr);
             continue;
         }
 
@@ -358,7 +360,9 @@ bool CViewContainer::MoveItems(CCalendarViewCtrl *targetView, bool confirm, int 
         for (CTaskItem *shown : {splitOff.get(), task.get()}) {
             if (!shown)
                 continue;
-            ShowStoredItem(std::make_unique<CTaskItem>(*shown));
+            // After a split the instance dragged is the one chosen; the series moved on by itself.
+            ShowStoredItem(std::make_unique<CTaskItem>(*shown), nullptr,
+                           !splitOff || shown == splitOff.get());
             if (ViewKind::HasTaskPad(m_kind) && taskPad)
                 taskPad->UpdateTask(*shown);
         }

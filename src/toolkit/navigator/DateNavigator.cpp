@@ -291,21 +291,24 @@ void CDateNavigator::SetFirstMonth(const CDateTime &first)
 
 // ---- Selection ----
 
-bool CDateNavigator::SetSelection(const CDateTime &date, int unit, int count, bool update)
+bool CDateNavigator::SetSelection(const CDateTime &date, int unit, int count, bool update, int weekdays)
 {
     if (unit != UnitWeek && unit != UnitMonth)
         unit = UnitDay;
     count = std::max(1, count);
+    weekdays = unit == UnitDay && (weekdays & AllWeekdays) != 0 ? weekdays & AllWeekdays : AllWeekdays;
     if (!m_host || m_months.empty()) {
         m_current = date;
         m_unit = unit;
         m_count = count;
+        m_weekdays = weekdays;
         return true;
     }
-    if (date == m_current && unit == m_unit && count == m_count)
+    if (date == m_current && unit == m_unit && count == m_count && weekdays == m_weekdays)
         return true;
     m_unit = unit;
     m_count = count;
+    m_weekdays = weekdays;
     return SetCurDate(date, 0, update);
 }
 
@@ -418,10 +421,13 @@ void CDateNavigator::MarkFrom(int month, int cell, int count, bool repaint, std:
             continue;
         }
         const int index = month * CNavigatorMonth::kCells + cell;
-        m_months[std::size_t(month)].cells[std::size_t(cell)].flags |= CNavigatorDay::FlagHighlighted;
-        marked.push_back(index);
-        if (repaint)
-            InvalidateCell(index);
+        // A day the range passes over without showing it (a day off in a work week) counts, unmarked.
+        if (m_weekdays & (1 << (CellDate(index).GetDayOfWeek() - 1))) {
+            m_months[std::size_t(month)].cells[std::size_t(cell)].flags |= CNavigatorDay::FlagHighlighted;
+            marked.push_back(index);
+            if (repaint)
+                InvalidateCell(index);
+        }
         ++done;
         ++cell;
     }

@@ -114,6 +114,8 @@ class CDateNavigator
     static constexpr int UnitDay = 1;
     static constexpr int UnitWeek = 7;
     static constexpr int UnitMonth = 31;
+    // The weekdays a selection of days marks (bit 0 Sunday .. bit 6 Saturday): all of them.
+    static constexpr int AllWeekdays = 0x7F;
 
     // The pressed target that stands for the today bar.
     static constexpr int TodayTarget = 0x7FFFF0;
@@ -150,8 +152,10 @@ class CDateNavigator
     int GetControlId() const { return m_controlId; }
 
     // ---- Dates and selection ----
-    // Sets the current date and the highlighted range (unit 1 day, 7 week, 31 month).
-    bool SetSelection(const CDateTime &date, int unit, int count, bool update);
+    // Sets the current date and the highlighted range (unit 1 day, 7 week, 31 month). A range of
+    // days marks only the weekdays given (bit 0 Sunday .. bit 6 Saturday): a work week with a day
+    // off between its work days shows them apart.
+    bool SetSelection(const CDateTime &date, int unit, int count, bool update, int weekdays = AllWeekdays);
     // Moves the current date, scrolling when the selection leaves the shown months; a nonzero
     // reason is reported as notification 3.
     bool SetCurDate(const CDateTime &date, int reason, bool update);
@@ -256,6 +260,7 @@ class CDateNavigator
     int m_todayCell = -1;
     int m_unit = UnitDay;
     int m_count = 1;
+    int m_weekdays = AllWeekdays;
     int m_repeatTimer = 0;
     bool m_selecting = false; // a press on a day or the today bar holds the mouse
     QFont m_normalFont, m_boldFont;

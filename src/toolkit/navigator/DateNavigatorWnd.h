@@ -39,7 +39,10 @@ class CDateNavigatorWnd : public QWidget, public IDateNavigatorSink
     const CBusyDaysNavigator &Engine() const { return m_engine; }
 
     // Forwarders to the engine.
-    void SetSelection(const CDateTime &date, int unit, int count) { m_engine.SetSelection(date, unit, count, true); }
+    void SetSelection(const CDateTime &date, int unit, int count, int weekdays = CDateNavigator::AllWeekdays)
+    {
+        m_engine.SetSelection(date, unit, count, true, weekdays);
+    }
     void Recenter() { m_engine.Recenter(true); }
     void ReloadOptions();
     void UpdateToday() { m_engine.UpdateToday(); }

@@ -405,6 +405,9 @@ class CCalendarViewCtrl
     void BeginDrag(int mode);
     void StartOleDrag(const QPoint &point);
     void RemovePreviews();
+    // The container's reload after a drop or a resize in this view, keeping what is chosen: the
+    // items just changed stay the ones the next command acts on.
+    void ReloadKeepingSelection();
     // Stores the edited subject; true when the item was saved and shown again.
     bool StoreEditedText(const CDisplayItem &edited, const QString &text);
     HRESULT SplitRecurringTask(IViewDocument &doc, CItemRef &series, const QString &text);

@@ -323,6 +323,15 @@ void CCalendarViewCtrl::RemovePreviews()
     RemoveEntriesOfRecord(0);
 }
 
+void CCalendarViewCtrl::ReloadKeepingSelection()
+{
+    if (!m_container)
+        return;
+    const SavedSelection kept = SaveSelection();
+    m_container->Refresh();
+    RestoreSelection(kept);
+}
+
 void CCalendarViewCtrl::OnDragTrack(const QPoint &point)
 {
     if (!HasCapture())
@@ -486,8 +495,7 @@ void CCalendarViewCtrl::OnLeftUp(const QPoint &point)
         RemovePreviews();
         CDragState::End();
         if (moved) {
-            if (m_container)
-                m_container->Refresh();
+            ReloadKeepingSelection();
             NotifyContainer(kNotifySelectionChanged);
         }
         Refresh(true);
@@ -854,8 +862,7 @@ int CCalendarViewCtrl::OnDropEx(const QMimeData *data, int effect, const QPoint 
         }
         RemovePreviews();
         if (source) {
-            if (m_container)
-                m_container->Refresh();
+            ReloadKeepingSelection();
         } else {
             Refresh(true);
         }
@@ -1074,6 +1081,11 @@ bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QStrin
         m_container->AddItemToView(ref, 0);
     CItemRef &shown = split ? instance : ref;
     const CDateTime occurrence = split ? CDateTime::Null() : edited.GetOccurrenceDate();
+    // The occurrence renamed comes back chosen alone, not with the rest of its series.
+    if (const CEventItem *event = shown.GetEvent(); event && event->IsRecurring()) {
+        shown.SetOccurrenceDate(occurrence);
+        shown.SetOneOccurrence(true);
+    }
     CCalendarViewCtrl *const shownIn = m_container->ShowStoredItem(shown, *this);
     if (shownIn == this) {
         int index = FindEntry(shown.GetRecordId(), occurrence);

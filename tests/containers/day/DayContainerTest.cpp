@@ -673,6 +673,8 @@ TEST_F(DayContainerTest, WorkWeekColumnsAreTheirDaysUnderEveryWeek)
         EXPECT_EQ(m_navigator.selectionStart, first);
         EXPECT_EQ(m_navigator.selectionUnit, 1);
         EXPECT_EQ(m_navigator.selectionCount, int((last - first).GetTotalDays() + 0.5) + 1);
+        // Of those days only the work days are marked: a day off between two has no column.
+        EXPECT_EQ(m_navigator.selectionWeekdays, c.workDays);
 
         // A timed item of the second column dragged into the banner's first column, one of the
         // third into the last column.

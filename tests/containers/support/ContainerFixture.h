@@ -277,17 +277,18 @@ class FakeNavigatorPort : public IDateNavigatorPort
     bool WantsEvent(const CEventItem &) const override { return true; }
     void MarkBusyDays(const CEventItem &event) override { busy.push_back(event.GetRecordId()); }
     // The days a view had marked last.
-    void SetSelection(const CDateTime &start, int unit, int count) override
+    void SetSelection(const CDateTime &start, int unit, int count, int weekdays) override
     {
         ++selections;
         selectionStart = start;
         selectionUnit = unit;
         selectionCount = count;
+        selectionWeekdays = weekdays;
     }
     std::vector<int> filterKinds;
     std::vector<std::uint32_t> busy;
     int repaints = 0;
-    int selections = 0, selectionUnit = 0, selectionCount = 0;
+    int selections = 0, selectionUnit = 0, selectionCount = 0, selectionWeekdays = 0;
     CDateTime selectionStart;
 };
 

@@ -18,6 +18,7 @@
 #include "core/dates/WeekRules.h"
 #include "core/items/DisplayItem.h"
 #include "core/items/EventItem.h"
+#include "core/items/RecurrenceBits.h"
 #include "core/items/TaskItem.h"
 #include "core/system/AppSettings.h"
 #include "shell/mainwnd/MainBaseArea.h"
@@ -159,9 +160,7 @@ class ItemDragFixture : public AppStartFixture
     {
         AppStartFixture::SetUp();
         // Monday 14 December 2026, a Monday-first week with Monday to Friday work days.
-        const CDateTime now(2026, 12, 14, 10, 0, 0);
-        SetNowProvider([now] { return now; });
-        UpdateToday();
+        SetClock(CDateTime(2026, 12, 14, 10, 0, 0));
         WriteProfileInt(QStringLiteral("Common"), QStringLiteral("WD"), 62);
         WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), 0);
         m_path = m_dir.filePath(QStringLiteral("moves.qv0"));
@@ -175,6 +174,12 @@ class ItemDragFixture : public AppStartFixture
         // The Options a test changed set the process's week rules as well.
         ApplyCalendarRules(ProgramSettings());
         SetNowProvider({});
+        UpdateToday();
+    }
+
+    static void SetClock(const CDateTime &now)
+    {
+        SetNowProvider([now] { return now; });
         UpdateToday();
     }
 
@@ -971,6 +976,49 @@ TEST_F(BannerGridDesktopTest, AMoveLeavesNoSecondEntryInTheViewItCameFrom)
     Restarted(all);
 }
 
+// A timed event dropped on a day of a banner of one row shows where it was dropped: on a day
+// that already has a whole-day item the banner takes the second row the drop needs, as a load of
+// the views gives it, and every banner item stays in sight.
+TEST_F(BannerGridDesktopTest, AnItemDroppedIntoTheBannerShowsWhereItWasDropped)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60);
+    Event(QStringLiteral("whole day"), Dec(16), CDateSpan(1.0));
+    Event(QStringLiteral("onto a free day"), Dec(15, 10), hour);
+    Event(QStringLiteral("onto the whole day"), Dec(16, 11), hour);
+    StartProgram(ShellCmd::ViewWorkWeek);
+    CDayBannerCtrl &banner = Days()->Banner();
+    EXPECT_EQ(banner.GetVisibleRowCount(), 1);
+    // The banner items a person cannot see whole.
+    const auto outOfSight = [&] {
+        QStringList hidden;
+        for (int i = 0; i < banner.GetEntryCount(); ++i)
+            if (!WidgetOf(banner)->rect().contains(banner.GetEntryRect(i)))
+                hidden << banner.GetEntry(i)->GetSubject();
+        return Lines(hidden);
+    };
+    // clang-format off
+    const std::vector<Case> cases = {
+        {"onto a free day", Dec(15), Target::Banner, Dec(15),
+         {"event 2026-12-15 00:00 1440m"}, {"banner 2026-12-15 00:00"}},
+        {"onto the whole day", Dec(16), Target::Banner, Dec(16),
+         {"event 2026-12-16 00:00 1440m"}, {"banner 2026-12-16 00:00"}},
+    };
+    // clang-format on
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.subject.toStdString());
+        Days()->Grid().OnScroll(0x06FF);
+        QStringList boxes;
+        Drag(Days()->Grid(), c, boxes);
+        EXPECT_EQ(Lines(Shown(c.subject)), Lines(c.shown));
+        EXPECT_EQ(outOfSight(), "") << "dropped out of sight";
+        DesktopPerson::Screen(QStringLiteral("banner_drop_") +
+                              QString(c.subject).replace(QLatin1Char(' '), QLatin1Char('_')));
+    }
+    EXPECT_EQ(banner.GetVisibleRowCount(), 2);
+    Reload();
+    EXPECT_EQ(outOfSight(), "") << "after a load of the views";
+}
+
 // ---- Onto a Date Navigator day, however the drag comes in ----
 
 class NavigatorDropDesktopTest : public ItemDragFixture
@@ -1198,6 +1246,281 @@ TEST_F(WeekSettingsDesktopTest, DropsAndTypedItemsLandOnTheirColumnsUnderEachWee
     DesktopPerson::Screen(QStringLiteral("drag_work_week_tuesday_to_saturday"));
     Restarted(all);
     ExpectShownDays(15, 19);
+}
+
+// A work week whose work days have days off between them: the Date Navigator marks the days the
+// columns show and none of the days off between them, this week and the next.
+TEST_F(WeekSettingsDesktopTest, AWorkWeekWithDaysOffBetweenMarksItsOwnDays)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("WD"), 0x2A); // Monday, Wednesday, Friday
+    StartProgram(ShellCmd::ViewWorkWeek);
+    EXPECT_EQ(Lines(Marked()), "2026-12-14\n2026-12-16\n2026-12-18");
+    DesktopPerson::Screen(QStringLiteral("work_week_with_days_off_between"));
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::Next));
+    DesktopPerson::Settle(100);
+    EXPECT_EQ(Lines(Marked()), "2026-12-21\n2026-12-23\n2026-12-25");
+}
+
+// ---- One occurrence of a series changed in place, then Delete ----
+
+class InPlaceChangeDesktopTest : public ItemDragFixture
+{
+  protected:
+    enum class Change
+    {
+        Rename, // F2, a new subject typed, Enter
+        Resize, // the end edge dragged
+        Move,   // the body dragged
+    };
+    // One occurrence of the series `subject` changed in place where `view` shows it on `on`:
+    // renamed, its end dragged to `to` or the whole of it dragged to `to`.
+    struct ChangeCase
+    {
+        QString subject;
+        Change change;
+        Target view; // Grid or Banner in the views of days; OtherDay: the Week or Month view
+        CDateTime on;
+        CDateTime to;
+    };
+
+    // Every other day from `first`, `count` times.
+    void EveryOtherDay(const QString &subject, const CDateTime &first, const CDateSpan &duration, int count)
+    {
+        CEventItem e;
+        e.SetSubject(subject);
+        e.SetStart(first);
+        e.SetDuration(duration);
+        CDateTime last = first.DatePart();
+        AddDays(last, 2 * (count - 1));
+        e.SetRecurrence(Recur::Daily | Recur::ByDate | Recur::HasEndDate, 2, 0, first, last);
+        ASSERT_EQ(m_setUp.StoreEvent(e, true), S_OK);
+    }
+    CCalendarViewCtrl *ViewOf(Target view) const
+    {
+        if (view == Target::Grid)
+            return Days() ? &Days()->Grid() : nullptr;
+        if (view == Target::Banner)
+            return Days() ? &Days()->Banner() : nullptr;
+        return Active()->GetViewCtrl();
+    }
+    // The change made as a person makes it, then the Delete key with every window it brings up
+    // answered as a person in a hurry answers: Yes to a question, OK to the prompt that asks
+    // whether the occurrence or the series goes. The windows' texts: a box's message, the
+    // prompt's question.
+    QStringList ChangeThenDelete(const ChangeCase &c)
+    {
+        if (CDayContainer *days = Days()) {
+            days->Grid().OnScroll(0x06FF);
+            DesktopPerson::Settle(30);
+        }
+        CCalendarViewCtrl *view = ViewOf(c.view);
+        EXPECT_NE(view, nullptr);
+        if (!view)
+            return {};
+        if (c.change == Change::Rename) {
+            QPoint at;
+            EXPECT_TRUE(PressPoint(*view, {c.subject, c.on, c.view, {}, {}, {}}, at)) << "not shown";
+            DesktopPerson::Click(WidgetOf(*view), at);
+            DesktopPerson::Keys({QStringLiteral("F2"), QStringLiteral("ctrl+a")});
+            DesktopPerson::Type(QStringLiteral("changed"));
+            DesktopPerson::Key(QStringLiteral("Return"));
+            DesktopPerson::Settle(100);
+        } else {
+            Case drag{c.subject, c.on, Target::OtherDay, c.to, {}, {}};
+            drag.grip = c.change == Change::Resize ? Grip::EndEdge : Grip::Body;
+            QStringList boxes;
+            Drag(*view, drag, boxes);
+            EXPECT_EQ(Lines(boxes), "");
+        }
+        QStringList asked;
+        DesktopPerson::WhenModal(
+            [] { DesktopPerson::Key(QStringLiteral("Delete")); },
+            [&](QWidget &window) {
+                const auto *question = window.findChild<QLabel *>(QStringLiteral("question"));
+                asked << (question ? question->text() : DesktopPerson::TextOf(window));
+                DesktopPerson::Press(window, question ? QStringLiteral("OK") : QStringLiteral("Yes"));
+                return true;
+            });
+        DesktopPerson::Settle(100);
+        return asked;
+    }
+    // Runs the cases in the view the command shows: each asks about its one occurrence alone,
+    // and only that occurrence leaves the file.
+    void Run(int viewCommand, const std::vector<ChangeCase> &cases)
+    {
+        ShowView(viewCommand);
+        for (const ChangeCase &c : cases) {
+            SCOPED_TRACE(c.subject.toStdString());
+            const QString subject = c.change == Change::Rename ? QStringLiteral("changed") : c.subject;
+            // A changed occurrence is confirmed as one item, then asked about as an occurrence.
+            const QStringList asked = {
+                QStringLiteral("Are you sure you want to delete the '%1' item?").arg(subject),
+                QStringLiteral("\"%1\" is a recurring event. Do you want to delete all occurrences of the "
+                               "event, or just this one?")
+                    .arg(subject)};
+            EXPECT_EQ(Lines(ChangeThenDelete(c)), Lines(asked));
+            CCalendarDocument &doc = m_app->Document();
+            QStringList left;
+            doc.EnumAllEvents([&](std::uint32_t id) {
+                CEventItem e(id);
+                if (doc.LoadEvent(e) == S_OK && e.GetSubject() == c.subject)
+                    for (const CRecurrenceException &x : e.GetExceptions())
+                        left << (x.IsDeleted() ? QStringLiteral("%1 deleted").arg(Day(x.keyDate))
+                                               : QStringLiteral("%1 kept").arg(Day(x.keyDate)));
+                return S_OK;
+            });
+            EXPECT_EQ(Lines(left), QStringLiteral("%1 deleted").arg(Day(c.on)).toStdString())
+                << "other than the occurrence changed left the file";
+            EXPECT_EQ(Lines(Shown(c.subject)).find(Day(c.on).toStdString()), std::string::npos)
+                << "the occurrence deleted is still shown";
+        }
+    }
+};
+
+// The Day view and the Work Week: the time grid's occurrences renamed, their ends dragged and
+// moved to another row; the banner's whole-day ones renamed, stretched and moved to another day.
+TEST_F(InPlaceChangeDesktopTest, TheViewsOfDaysChooseTheChangedOccurrenceAlone)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60), day(1.0);
+    for (const char *name :
+         {"day rename", "day resize", "day move", "week rename", "week resize", "week move"})
+        EveryOtherDay(QString::fromLatin1(name), Dec(14, 10), hour, 5);
+    for (const char *name : {"day all-day rename", "all-day rename", "all-day resize", "all-day move"})
+        EveryOtherDay(QString::fromLatin1(name), Dec(14), day, 5);
+    StartProgram(ShellCmd::ViewDay);
+    // clang-format off
+    Run(ShellCmd::ViewDay, {
+        {"day rename", Change::Rename, Target::Grid, Dec(14), {}},
+        {"day resize", Change::Resize, Target::Grid, Dec(14), Dec(14, 11, 30)},
+        {"day move", Change::Move, Target::Grid, Dec(14), Dec(14, 14)},
+        {"day all-day rename", Change::Rename, Target::Banner, Dec(14), {}},
+    });
+    Run(ShellCmd::ViewWorkWeek, {
+        {"week rename", Change::Rename, Target::Grid, Dec(16), {}},
+        {"week resize", Change::Resize, Target::Grid, Dec(16), Dec(16, 11, 30)},
+        {"week move", Change::Move, Target::Grid, Dec(16), Dec(17, 14)},
+        {"all-day rename", Change::Rename, Target::Banner, Dec(16), {}},
+        {"all-day resize", Change::Resize, Target::Banner, Dec(16), Dec(17)},
+        {"all-day move", Change::Move, Target::Banner, Dec(16), Dec(15)},
+    });
+    // clang-format on
+}
+
+// The Week and Month views: a timed occurrence renamed and moved to another day, a whole-day
+// one stretched over the next day.
+TEST_F(InPlaceChangeDesktopTest, TheWeekAndMonthChooseTheChangedOccurrenceAlone)
+{
+    const CDateSpan hour = CDateSpan::FromMinutes(60), day(1.0);
+    for (const char *name : {"week rename", "week move", "month rename", "month move"})
+        EveryOtherDay(QString::fromLatin1(name), Dec(14, 10), hour, 5);
+    for (const char *name : {"week resize", "month resize"})
+        EveryOtherDay(QString::fromLatin1(name), Dec(14), day, 5);
+    StartProgram(ShellCmd::ViewWeek);
+    // clang-format off
+    Run(ShellCmd::ViewWeek, {
+        {"week rename", Change::Rename, Target::OtherDay, Dec(16), {}},
+        {"week move", Change::Move, Target::OtherDay, Dec(16), Dec(17)},
+        {"week resize", Change::Resize, Target::OtherDay, Dec(16), Dec(17)},
+    });
+    Run(ShellCmd::ViewMonth, {
+        {"month rename", Change::Rename, Target::OtherDay, Dec(16), {}},
+        {"month move", Change::Move, Target::OtherDay, Dec(16), Dec(17)},
+        {"month resize", Change::Resize, Target::OtherDay, Dec(16), Dec(17)},
+    });
+    // clang-format on
+}
+
+// ---- Started into a view, typing at once ----
+
+class StartUpTypingDesktopTest : public ItemDragFixture
+{
+  protected:
+    void SetUp() override
+    {
+        ItemDragFixture::SetUp();
+        // Wednesday 16 December 2026: no week setting below has it in its first column.
+        SetClock(CDateTime(2026, 12, 16, 10, 0, 0));
+    }
+    // The program started on the file into the view "Start up in" names (1 Day, 2 Multi-day,
+    // 3 Week, 4 Month), the Multi-day view as the Work Week when asked, under the week given
+    // (0 Monday .. 6 Sunday first; work days bit 0 Sunday .. bit 6 Saturday).
+    void StartInto(int startView, bool workWeek, int firstDay, int workDays)
+    {
+        m_setUp.CloseCalendarFile();
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("SView"), startView);
+        WriteProfileInt(QStringLiteral("MDay"), QStringLiteral("WW"), workWeek ? 1 : 0);
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("FDOW"), firstDay);
+        WriteProfileInt(QStringLiteral("Common"), QStringLiteral("WD"), workDays);
+        m_realBoxes = true;
+        Start({m_path, QStringLiteral("-nohide")});
+        ASSERT_TRUE(DesktopPerson::WaitShown(Window()));
+        Window()->setGeometry(40, 30, 1500, 920);
+        DesktopPerson::Activate(Window());
+        m_view = startView == 4 ? ShellCmd::ViewMonth : 0;
+    }
+    // A subject typed into the view that has the keyboard, and Enter: the days the file has
+    // items of that subject start on.
+    QString Typed(const QString &subject)
+    {
+        DesktopPerson::Type(subject);
+        DesktopPerson::Key(QStringLiteral("Return"));
+        DesktopPerson::Settle(100);
+        CCalendarDocument &doc = m_app->Document();
+        QStringList days;
+        doc.EnumAllEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            if (doc.LoadEvent(e) == S_OK && e.GetSubject() == subject)
+                days << Day(e.GetStart());
+            return S_OK;
+        });
+        return days.join(QLatin1Char(' '));
+    }
+};
+
+// Whatever view the program starts in and whatever the week, a subject typed at once lands on
+// today, as it does after a switch of views.
+TEST_F(StartUpTypingDesktopTest, ASubjectTypedAtOnceLandsOnToday)
+{
+    struct Row
+    {
+        const char *subject;
+        int startView;
+        bool workWeek;
+        int firstDay;
+        int workDays;
+    };
+    // clang-format off
+    const Row rows[] = {
+        {"day", 1, false, 0, 0x3E},
+        {"work week from sunday", 2, true, 6, 0x3E},
+        {"work week from monday", 2, true, 0, 0x3E},
+        {"work week tuesday to saturday", 2, true, 0, 0x7C},
+        {"work week with gaps", 2, true, 0, 0x2A}, // Monday, Wednesday, Friday
+        {"week", 3, false, 0, 0x3E},
+        {"week from sunday", 3, false, 6, 0x3E},
+        {"month", 4, false, 0, 0x3E},
+    };
+    // clang-format on
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.subject);
+        StartInto(row.startView, row.workWeek, row.firstDay, row.workDays);
+        EXPECT_EQ(Typed(QString::fromLatin1(row.subject)).toStdString(), "2026-12-16");
+    }
+}
+
+// The first day of the week or the work days changed in Options while the Work Week shows: the
+// day that had the keyboard keeps it, and a subject typed then lands on it.
+TEST_F(StartUpTypingDesktopTest, TheWeekChangedKeepsTheTypedDay)
+{
+    StartInto(2, true, 0, 0x3E);
+    SetWeek(6, 0x3E);
+    EXPECT_EQ(Typed(QStringLiteral("after sunday first")).toStdString(), "2026-12-16");
+    SetWeek(0, 0x3E);
+    EXPECT_EQ(Typed(QStringLiteral("after monday first")).toStdString(), "2026-12-16");
+    SetWeek(0, 0x7C);
+    EXPECT_EQ(Typed(QStringLiteral("after tuesday to saturday")).toStdString(), "2026-12-16");
+    SetWeek(0, 0x2A);
+    EXPECT_EQ(Typed(QStringLiteral("after a week with gaps")).toStdString(), "2026-12-16");
 }
 
 } // namespace

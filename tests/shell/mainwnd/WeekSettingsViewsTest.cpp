@@ -321,8 +321,10 @@ TEST_F(WeekSettingsViewsTest, EveryViewShowsThePeriodOfItsWeekUnderEverySetting)
                     << caption.toStdString();
                 EXPECT_TRUE(caption.contains(FormatDateTime(last, QStringLiteral("%B"))))
                     << caption.toStdString();
+                // A work week marks its work days alone: a day off between two of them has no column.
                 for (CDateTime d = first; !(last < d); d = d + CDateSpan(1.0))
-                    marked.insert(d.Value());
+                    if (view.command != ShellCmd::ViewWorkWeek || IsWorkDate(d))
+                        marked.insert(d.Value());
                 // The navigator shows whole months: of the period, the days it shows.
                 const std::set<double> highlighted = NavigatorHighlights();
                 EXPECT_FALSE(highlighted.empty());

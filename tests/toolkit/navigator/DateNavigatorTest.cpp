@@ -435,6 +435,38 @@ TEST_F(DateNavigatorTest, HighlightingCrossesMonthEnds)
     EXPECT_EQ(highlighted().size(), 14u);
 }
 
+// A range of days with weekdays left out (a work week of Monday, Wednesday and Friday) marks
+// only the weekdays given, across the gap between months too; a week marks all its days again.
+TEST_F(DateNavigatorTest, ADayRangeMarksOnlyTheWeekdaysGiven)
+{
+    ScopedWeekRules rules(6, kWeekFirstFourDays);
+    Make(2, 1, CDateTime(2024, 5, 29));
+    auto highlighted = [this] {
+        std::vector<CDateTime> dates;
+        for (int c = 0; c < nav.GetMonthCount() * kCells; ++c)
+            if (nav.GetCell(c)->flags & CNavigatorDay::FlagHighlighted)
+                dates.push_back(nav.CellDate(c));
+        return dates;
+    };
+    constexpr int mondayWednesdayFriday = 0x2A; // bit 0 Sunday .. bit 6 Saturday
+    struct Case
+    {
+        CDateTime from;
+        int count;
+        std::vector<CDateTime> marked;
+    };
+    const Case cases[] = {
+        {CDateTime(2024, 5, 26), 6, {CDateTime(2024, 5, 27), CDateTime(2024, 5, 29), CDateTime(2024, 5, 31)}},
+        {CDateTime(2024, 5, 31), 5, {CDateTime(2024, 5, 31), CDateTime(2024, 6, 3)}},
+    };
+    for (const Case &c : cases) {
+        nav.SetSelection(c.from, CDateNavigator::UnitDay, c.count, false, mondayWednesdayFriday);
+        EXPECT_EQ(highlighted(), c.marked) << c.from.GetDay();
+    }
+    nav.SetSelection(CDateTime(2024, 5, 29), CDateNavigator::UnitWeek, 7, false);
+    EXPECT_EQ(highlighted().size(), 7u);
+}
+
 // The today bar chooses today even when another month is shown.
 TEST_F(DateNavigatorTest, TodayBarChoosesToday)
 {
