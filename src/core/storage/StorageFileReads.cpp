@@ -139,9 +139,13 @@ HRESULT CStorageFile::ReadObjectData(std::uint32_t id, std::int64_t maxBytes, QB
         if (hr == S_OK) {
             const std::uint32_t n =
                 maxBytes < 0 ? usable : std::uint32_t(std::min<std::int64_t>(maxBytes, usable));
-            // A damaged size must not ask for gigabytes: what is read has to lie in the file.
-            if (std::uint64_t(offset) + n > UsedEndInFile())
-                hr = kShortRead;
+            if (n > (1u << 20)) {
+                // A damaged size must not ask for gigabytes: the block has to lie in the file.
+                StorageFileInformation info;
+                hr = GetFileInformation(info);
+                if (hr == S_OK && std::uint64_t(offset) + n > info.size)
+                    hr = kShortRead;
+            }
             if (hr == S_OK) {
                 // Moved down in place rather than removed from the front, which would make the
                 // buffer allocate again at the next read.
