@@ -345,7 +345,8 @@ void CDataFile::ReadCensusSlots(std::uint32_t collection, COpenMending::Facts &f
         return;
     QByteArray bytes;
     if (it->place == CensusPlace::InUse || it->place == CensusPlace::Unflagged) {
-        bytes.resize(qsizetype(facts.census.collectionUsable[c]));
+        // No further than the slots a collection can have (the census found the block in the file).
+        bytes.resize(qsizetype(std::min(facts.census.collectionUsable[c], 4 * SlotLimit(collection))));
         if (m_storage.ReadAt(it->dataOffset, bytes.data(), std::size_t(bytes.size())) != S_OK)
             bytes.clear();
     } else if (m_storage.SalvageDanglingData(it->dataOffset, bytes) == S_OK && !bytes.isEmpty()) {
@@ -412,9 +413,16 @@ void CDataFile::ReadAsMended(const COpenMending::Plan &plan)
     for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
         ReaderSlots &reading = m_readerSlots[HintIndex(collection)];
         reading = ReaderSlots();
-        if (!plan.rebuild[HintIndex(collection)])
+        std::uint32_t owner = 0;
+        for (const COpenMending::Plan::SlotMend &mend : plan.slotMends) {
+            if (CollectionOfId(mend.id, owner) && owner == collection)
+                reading.mends.push_back(mend);
+        }
+        reading.rebuilt = plan.rebuild[HintIndex(collection)];
+        if (!reading.rebuilt && reading.mends.empty())
             continue;
-        reading.values = plan.rebuilt[HintIndex(collection)];
+        if (reading.rebuilt)
+            reading.values = plan.rebuilt[HintIndex(collection)];
         reading.dataOffset = kNoSlot;
         SlotArray slotArray;
         if (m_storage.BeginReadBatch() == S_OK) {
@@ -428,8 +436,8 @@ void CDataFile::ReadAsMended(const COpenMending::Plan &plan)
     }
 }
 
-const std::vector<std::uint32_t> *CDataFile::RebuiltSlots(std::uint32_t collection, HRESULT opened,
-                                                          const SlotArray &slotArray)
+const CDataFile::ReaderSlots *CDataFile::MendedSlots(std::uint32_t collection, HRESULT opened,
+                                                     const SlotArray &slotArray)
 {
     ReaderSlots &reading = m_readerSlots[HintIndex(collection)];
     if (!reading.active || !IsReadOnly())
@@ -440,7 +448,7 @@ const std::vector<std::uint32_t> *CDataFile::RebuiltSlots(std::uint32_t collecti
         reading = ReaderSlots();
         return nullptr;
     }
-    return &reading.values;
+    return &reading;
 }
 
 void CDataFile::DescribeFindings(const COpenMending::Plan &plan)
@@ -1072,9 +1080,10 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
         }
         SlotArray slotArray;
         hr = OpenSlots(collection, slotArray);
-        // A reader reads a collection whose slots are lost as the writer's open rebuilds them.
-        const std::vector<std::uint32_t> *rebuilt =
-            readOnly ? RebuiltSlots(collection, hr, slotArray) : nullptr;
+        // A reader reads a collection whose slots are lost as the writer's open rebuilds them, and
+        // slots the writer's open sets as it sets them.
+        const ReaderSlots *mended = readOnly ? MendedSlots(collection, hr, slotArray) : nullptr;
+        const std::vector<std::uint32_t> *rebuilt = mended && mended->rebuilt ? &mended->values : nullptr;
         if (hr != S_OK && !rebuilt) {
             m_storage.EndReadBatch();
             result = hr;
@@ -1096,6 +1105,13 @@ HRESULT CDataFile::EnumCollection(std::uint32_t collection, const ItemCallback &
             if (m_storage.ReadAt(std::uint64_t(slotArray.dataOffset) + 4ull * index, piece.data(),
                                  4ull * n) != S_OK)
                 i = n; // an unreadable piece is passed over
+            else if (mended) {
+                for (const COpenMending::Plan::SlotMend &mend : mended->mends) {
+                    const std::uint32_t at = mend.id - collection - FirstSlotOffset;
+                    if (at >= index && at - index < n && piece[at - index] == mend.seen)
+                        piece[at - index] = mend.value;
+                }
+            }
         }
         while (i < n) {
             const std::uint32_t value = piece[i];

@@ -443,10 +443,11 @@ class CDataFile : public IFixedObjectStore
     // name what they cannot own are not shown, mended entries and blocks read as mended, and a
     // collection whose slots are lost is read as the writer's open rebuilds it.
     void ReadAsMended(const COpenMending::Plan &plan);
-    // The slots a reader reads for a collection whose slots the proof found lost, while the
-    // collection reads as it did then (opened: the result of OpenSlots); null: its own slots.
-    const std::vector<std::uint32_t> *RebuiltSlots(std::uint32_t collection, HRESULT opened,
-                                                   const SlotArray &slotArray);
+    struct ReaderSlots;
+    // How a reader reads the slots of a collection the proof found damaged (all of them rebuilt,
+    // or single slots mended), while the collection reads as it did then (opened: the result of
+    // OpenSlots); null: as they stand.
+    const ReaderSlots *MendedSlots(std::uint32_t collection, HRESULT opened, const SlotArray &slotArray);
     // What can be read of the items and records the findings name, once the key is known.
     void DescribeFindings(const COpenMending::Plan &plan);
     // Carries out a plan in a file open for writing: first what the change record explains (made
@@ -534,14 +535,17 @@ class CDataFile : public IFixedObjectStore
     Proof m_proof;
     bool m_describePending = false;
     bool m_startChangedNothing = false;
-    // A reader's slots of a collection whose slots the proof found lost: as the writer's open
-    // rebuilds them, while the collection's entry names what it named then (kNoSlot: nothing
-    // that reads as slots).
+    // A reader's slots of a collection the proof found damaged: as the writer's open rebuilds or
+    // mends them, while the collection's entry names what it named then (kNoSlot: nothing that
+    // reads as slots).
     struct ReaderSlots
     {
         bool active = false;
         std::uint32_t dataOffset = 0;
+        bool rebuilt = false;               // the slots are lost: values are all of them
         std::vector<std::uint32_t> values;
+        // Otherwise single slots as the writer's open sets them, each while it reads as found.
+        std::vector<COpenMending::Plan::SlotMend> mends;
     };
     ReaderSlots m_readerSlots[2];
     OpenFindings m_findings;

@@ -407,11 +407,17 @@ COpenMending::Plan COpenMending::Decide(const Facts &facts)
     }
     const auto setSlot = [&](std::uint32_t id, std::uint32_t value, bool byRecord) {
         const int c = KindOf(id);
+        const std::uint32_t index = id - kCollections[c] - FirstSlotOffset;
         if (!arrayLost[c]) {
             (byRecord ? plan.recordSettles : plan.slotWrites).push_back({id, value});
+            // A slot whose value the block could not tell reads to an open that only reads as the
+            // writer's open sets it.
+            if (!byRecord && slotOf(id) == Slot::Unknown) {
+                const std::vector<std::uint32_t> &values = facts.slotValues[c];
+                plan.slotMends.push_back({id, index < values.size() ? values[index] : SlotFree, value});
+            }
             return;
         }
-        const std::uint32_t index = id - kCollections[c] - FirstSlotOffset;
         if (index >= plan.rebuilt[c].size()) {
             if (value == SlotFree)
                 return;
@@ -591,5 +597,6 @@ bool COpenMending::Plan::SameFindings(const Plan &other) const
            hidden == other.hidden && unshown == other.unshown && clearedObjects == other.clearedObjects &&
            rebuild[0] == other.rebuild[0] && rebuild[1] == other.rebuild[1] &&
            rebuilt[0] == other.rebuilt[0] && rebuilt[1] == other.rebuilt[1] &&
-           inUseAgain == other.inUseAgain && sameMends(entryMends, other.entryMends);
+           inUseAgain == other.inUseAgain && sameMends(entryMends, other.entryMends) &&
+           slotMends == other.slotMends;
 }

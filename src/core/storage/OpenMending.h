@@ -96,6 +96,17 @@ class COpenMending
             bool present = false;
         };
         std::vector<EntryMend> entryMends;
+        // Slots it reads as the mending sets them where the slots could not tell their values (the
+        // first two of a collection block found marked free, which may hold the free list's
+        // links), each while it reads as it was found.
+        struct SlotMend
+        {
+            std::uint32_t id = 0;
+            std::uint32_t seen = 0;
+            std::uint32_t value = 0;
+            bool operator==(const SlotMend &) const = default;
+        };
+        std::vector<SlotMend> slotMends;
         // Blocks whose in-use flag was found cleared that an entry surely owns (block starts): read
         // as in use.
         std::vector<std::uint32_t> inUseAgain;

@@ -434,7 +434,13 @@ class CStorageFile
         int fd = -1;
         std::uint64_t usedEnd = 0; // the end of the used space when it was taken
     };
-    BlockSource GetBlockSource() const { return {m_fd, EndOfUsedSpace()}; }
+    BlockSource GetBlockSource() const { return {m_fd, UsedEndInFile()}; }
+    // How far the used space reaches in the file: the end of used space, but never past the
+    // file's last byte. A size read from the file that reaches further is damage: it must not
+    // stand for bytes the file lacks (nor ask for room to read them).
+    std::uint32_t UsedEndInFile() const;
+    // The file's length as the file system says now.
+    std::uint64_t FileLength() const;
     // Where an object's data block starts, for ReadBlocks: S_FALSE when the owner has to read it
     // (a reader's file, or writes held back that the file does not have yet), 0 for no data.
     // Only the entry is read.
@@ -560,8 +566,6 @@ class CStorageFile
     // length or the end of used space) fails before any of its data is read.
     HRESULT BlockCheck(std::uint32_t start, std::uint32_t &check, std::uint32_t *size,
                        std::uint64_t reach) const;
-    // The file's length as the file system says now.
-    std::uint64_t FileLength() const;
     // The allocator state a one-sync allocation kept back until its sync.
     HRESULT PublishDeferredState();
     // A read-write open: the block of a synced change whose end of used space, or the shrinking
@@ -704,8 +708,9 @@ class CStorageFile
     // How far the file reaches, as this writer knows from its open and its own writes. A
     // durable append past it extends the file by a reserve of zeros at once, so that most
     // durable saves write inside space the file system has already allocated and sized, and
-    // their data sync needs no journal commit of a new size.
-    std::uint64_t m_fileSize = 0;
+    // their data sync needs no journal commit of a new size. A reader: how far the file reached
+    // when last asked (UsedEndInFile).
+    mutable std::uint64_t m_fileSize = 0;
     // The writer's copies of block headers (17 bytes from each start) it read, kept up to date
     // by its own writes: only it changes the file, so a walk of the free list reads none twice.
     mutable std::map<std::uint32_t, std::array<std::uint8_t, StorageLayout::FreeBlockHeaderSize>>

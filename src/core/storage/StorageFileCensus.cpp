@@ -102,7 +102,9 @@ HRESULT CStorageFile::TakeCensus(ObjectCensus &census, const std::function<void(
 HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
 {
     const std::uint32_t end = EndOfUsedSpace();
-    if (end < HeaderSize || end % 16 != 0)
+    // An end of used space off the grid breaks the chain where it starts.
+    const bool endOnGrid = end >= HeaderSize && end % 16 == 0;
+    if (!endOnGrid && (!m_readOnly || m_writeLater))
         return QV_E_DAMAGED;
     // A writer's open that has just checked the chain and written nothing since walks it no more:
     // its free list reaches every free block.
@@ -119,7 +121,7 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
     } else if (!verified) {
         walk = std::make_unique<ChainWalk>();
         QString problem;
-        if (WalkChain(*this, end, *walk, problem) != S_OK) {
+        if (!endOnGrid || WalkChain(*this, end, *walk, problem) != S_OK) {
             // A writer's open refuses changes to such a file (and opens it again to read).
             if (!m_readOnly || m_writeLater)
                 return QV_E_DAMAGED;
@@ -131,16 +133,17 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
     }
     const Chain &blocks = verified ? m_verifiedChain : walk->blocks;
     // Past a break: the header at a place, as a block in use when it reads as one that ends
-    // inside the used space (usable receives its data size).
+    // inside the used space the file holds (usable receives its data size).
+    const std::uint32_t reach = UsedEndInFile();
     std::vector<std::uint8_t> window;
     std::uint64_t windowStart = 0;
     const auto headerPlace = [&](std::uint32_t dataOffset, std::uint32_t &usable) {
         usable = 0;
-        if (!IsDataOffset(dataOffset) || dataOffset - BlockHeaderSize >= end)
+        if (!IsDataOffset(dataOffset) || dataOffset - BlockHeaderSize >= reach)
             return CensusPlace::Nowhere;
         const std::uint64_t at = dataOffset - BlockHeaderSize;
         if (window.empty() || at < windowStart || at + BlockHeaderSize > windowStart + window.size()) {
-            window.resize(std::size_t(std::min<std::uint64_t>(64 * 1024, end - at)));
+            window.resize(std::size_t(std::min<std::uint64_t>(64 * 1024, reach - at)));
             windowStart = at;
             if (window.size() < BlockHeaderSize || ReadAt(at, window.data(), window.size()) != S_OK) {
                 window.clear();
@@ -149,7 +152,7 @@ HRESULT CStorageFile::TakeCensusHeld(ObjectCensus &census)
         }
         const std::uint8_t *header = window.data() + (at - windowStart);
         const std::uint32_t size = Get32(header);
-        if (!(header[8] & 1) || size < MinBlockSize || size % 16 != 0 || at + size > end)
+        if (!(header[8] & 1) || size < MinBlockSize || size % 16 != 0 || at + size > reach)
             return CensusPlace::Nowhere;
         usable = size - BlockHeaderSize;
         return CensusPlace::InUse;

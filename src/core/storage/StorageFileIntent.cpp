@@ -292,6 +292,16 @@ std::uint64_t CStorageFile::FileLength() const
     return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? std::uint64_t(st.st_size) : 0;
 }
 
+std::uint32_t CStorageFile::UsedEndInFile() const
+{
+    const std::uint32_t end = EndOfUsedSpace();
+    // The file is asked only when the end moved past what it was known to hold: a writer extends
+    // the file before its end of used space moves over the new bytes.
+    if (end > m_fileSize)
+        m_fileSize = FileLength();
+    return std::uint32_t(std::min<std::uint64_t>(end, m_fileSize));
+}
+
 HRESULT CStorageFile::BlockCheck(std::uint32_t start, std::uint32_t &check, std::uint32_t *size,
                                  std::uint64_t reach) const
 {

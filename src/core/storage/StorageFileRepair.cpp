@@ -252,25 +252,53 @@ std::uint32_t FindBlockStart(ChainReader &reader, std::uint32_t end, std::uint32
     }
     return 0;
 }
+
+// How far a walk of the chain may go: the end of used space, but no further than the file
+// reaches. Sizes that reach past the file's last byte break the chain where they do, as any
+// size the chain cannot hold: they must not stand for bytes the file lacks.
+std::uint32_t ReachInFile(const CStorageFile &file, std::uint32_t end)
+{
+    return std::uint32_t(std::min<std::uint64_t>(end, file.FileLength()));
+}
+
+// The end of a walk that went as far as the file reaches (see ReachInFile): a walk that was to
+// go on past the file's end finds the chain broken there.
+HRESULT EndOfWalk(HRESULT hr, std::uint32_t at, std::uint32_t reach, std::uint32_t end, std::uint32_t stopAfter,
+                  QString &problem)
+{
+    if (hr == S_OK && reach < end && at >= reach && at <= stopAfter) {
+        problem = QStringLiteral("the used space reaches past the end of the file at %1").arg(reach);
+        return QV_E_DAMAGED;
+    }
+    return hr;
+}
 } // namespace
 
 namespace storage_internal {
 HRESULT WalkChain(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
                   std::uint32_t stopAfter)
 {
-    if (stopAfter == 0xFFFFFFFF && end >= kHelpedChainFrom && end <= kHelpedChainTo) {
+    const std::uint32_t reach = ReachInFile(file, end);
+    const auto walkedTo = [&walk] {
+        return walk.blocks.empty() ? StorageLayout::HeaderSize
+                                   : walk.blocks.back().start + walk.blocks.back().Size();
+    };
+    if (stopAfter == 0xFFFFFFFF && reach >= kHelpedChainFrom && reach <= kHelpedChainTo) {
         try {
             CWorkerGroup helpers(std::min(CWorkerGroup::DefaultHelpers(), kChainHelpers));
-            if (helpers.GetHelperCount() > 0)
-                return WalkChainInPieces(file, end, walk, problem, helpers, kChainPiece);
+            if (helpers.GetHelperCount() > 0) {
+                const HRESULT hr = WalkChainInPieces(file, reach, walk, problem, helpers, kChainPiece);
+                return EndOfWalk(hr, walkedTo(), reach, end, stopAfter, problem);
+            }
         } catch (const std::bad_alloc &) {
             // The walk on this thread alone needs far less.
         }
     }
     walk = ChainWalk();
-    ChainReader reader(file, end);
+    ChainReader reader(file, reach);
     ChainPlace place;
-    return WalkBlocks(reader, end, stopAfter, place, walk.blocks, walk, problem);
+    const HRESULT hr = WalkBlocks(reader, reach, stopAfter, place, walk.blocks, walk, problem);
+    return EndOfWalk(hr, place.at, reach, end, stopAfter, problem);
 }
 
 HRESULT WalkChainInPieces(const CStorageFile &file, std::uint32_t end, ChainWalk &walk, QString &problem,
@@ -418,6 +446,8 @@ HRESULT CStorageFile::ChainRuns::WalkChain(const CStorageFile &file, std::uint32
 {
     walk = ChainWalk();
     problem.clear();
+    const std::uint32_t fileEnd = end;
+    end = ReachInFile(file, end);
     std::vector<Run> found;
     for (std::size_t i = 0; i < std::min(m_runCount.load(), m_runCapacity); ++i) {
         if (m_runs[i].count > 0)
@@ -437,6 +467,8 @@ HRESULT CStorageFile::ChainRuns::WalkChain(const CStorageFile &file, std::uint32
         const ChainBlock &last = blocks[run.count - 1].block;
         if (last.start + last.Size() <= place.at)
             continue; // walked past already
+        if (last.start + std::uint64_t(last.Size()) > end)
+            break; // runs read in part past the file's end: walked from the file as far as it reaches
         if (const HRESULT hr = walkTo(run.start); hr != S_OK)
             return hr;
         // Where the walk stands now, the run takes over when a block of it starts there (runs of
@@ -462,7 +494,7 @@ HRESULT CStorageFile::ChainRuns::WalkChain(const CStorageFile &file, std::uint32
                 walk.free.push_back({links[l][0], links[l][1], links[l][2]});
         }
     }
-    return walkTo(end);
+    return EndOfWalk(walkTo(end), place.at, end, fileEnd, 0xFFFFFFFF, problem);
 }
 
 HRESULT CStorageFile::TakeChainRuns(ChainRuns &runs)

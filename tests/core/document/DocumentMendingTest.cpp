@@ -355,57 +355,79 @@ TEST_F(DocumentMending, AnEventEntryNamingATaskRecordCostsTheEventOnly)
     ExpectConsistent(expected, {event}, {RecordBlock(map, event)});
 }
 
-// An earlier build cut off while it moved the task collection to a larger block: the entry names
-// the new block, whose in-use flag and first bytes (the free list's links, one of them 0) never
-// reached the disk, and the old block is still in use. Every one of the 129 tasks is kept.
+// An earlier build cut off while it moved a collection (the events', the tasks') to a larger
+// block: the entry names the new block, whose in-use flag and first bytes (the free list's links,
+// one of them 0) never reached the disk, and the old block is still in use. Every one of the 129
+// items of the collection is kept: a read-only open reads the two slots as the read-write open
+// mends them, writing nothing, and the read-write open mends them.
 TEST_F(DocumentMending, AnEarlierBuildsCutGrowthOfACollectionKeepsEveryItem)
 {
-    CreateFile();
-    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
-    LargeCalendarShape shape;
-    shape.years = 1;
-    shape.events = 20;
-    shape.exceptions = 4;
-    shape.tasks = 129;
-    ASSERT_EQ(FillLargeCalendar(m_doc.GetDataFile(), shape), S_OK);
-    m_doc.CloseCalendarFile();
-    const Snapshot before = ReadItems(m_path);
-    ASSERT_EQ(before.size(), 149u);
-    {
-        CStorageFile storage;
-        ASSERT_EQ(storage.OpenExisting(m_path, false), S_OK);
-        std::uint32_t old = 0, usable = 0;
-        ASSERT_EQ(storage.PeekObject(TaskCollection, old), S_OK);
-        ASSERT_EQ(storage.GetBlockDataSize(old, usable), S_OK);
-        ASSERT_EQ(usable / 4, 129u);
-        QByteArray grown(qsizetype(257 * 4), 0);
-        ASSERT_EQ(storage.ReadAt(old, grown.data(), usable / 4 * 4), S_OK);
-        std::uint32_t block = 0;
-        ASSERT_EQ(storage.AllocateBlock(std::uint32_t(grown.size()), block), S_OK);
-        // The block as the disk kept it: not in use, the links where the first two slots go.
-        const std::uint32_t next = old - 9, previous = 0;
-        std::memcpy(grown.data(), &next, 4);
-        std::memcpy(grown.data() + 4, &previous, 4);
-        ASSERT_EQ(storage.WriteAt(block, grown.constData(), std::size_t(grown.size())), S_OK);
-        const std::uint8_t free = 0;
-        ASSERT_EQ(storage.WriteAt(block - 1, &free, 1), S_OK);
-        const DataFileMap map(storage_test::ReadWholeFile(m_path));
-        ASSERT_EQ(storage.WriteAt(map.EntryAt(TaskCollection), &block, 4), S_OK);
-        ASSERT_EQ(storage.Flush(), S_OK);
-        storage.Close();
+    for (const std::uint32_t collection : {EventCollection, TaskCollection}) {
+        SCOPED_TRACE(collection == EventCollection ? "events" : "tasks");
+        m_doc.CloseCalendarFile();
+        CreateFile();
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+        LargeCalendarShape shape;
+        shape.years = 1;
+        shape.events = collection == EventCollection ? 129 : 20;
+        shape.exceptions = 4;
+        shape.tasks = collection == TaskCollection ? 129 : 20;
+        ASSERT_EQ(FillLargeCalendar(m_doc.GetDataFile(), shape), S_OK);
+        m_doc.CloseCalendarFile();
+        const Snapshot before = ReadItems(m_path);
+        ASSERT_EQ(before.size(), 149u);
+        {
+            CStorageFile storage;
+            ASSERT_EQ(storage.OpenExisting(m_path, false), S_OK);
+            std::uint32_t old = 0, usable = 0;
+            ASSERT_EQ(storage.PeekObject(collection, old), S_OK);
+            ASSERT_EQ(storage.GetBlockDataSize(old, usable), S_OK);
+            ASSERT_EQ(usable / 4, 129u);
+            QByteArray grown(qsizetype(257 * 4), 0);
+            ASSERT_EQ(storage.ReadAt(old, grown.data(), usable / 4 * 4), S_OK);
+            std::uint32_t block = 0;
+            ASSERT_EQ(storage.AllocateBlock(std::uint32_t(grown.size()), block), S_OK);
+            // The block as the disk kept it: not in use, the links where the first two slots go.
+            const std::uint32_t next = old - 9, previous = 0;
+            std::memcpy(grown.data(), &next, 4);
+            std::memcpy(grown.data() + 4, &previous, 4);
+            ASSERT_EQ(storage.WriteAt(block, grown.constData(), std::size_t(grown.size())), S_OK);
+            const std::uint8_t free = 0;
+            ASSERT_EQ(storage.WriteAt(block - 1, &free, 1), S_OK);
+            const DataFileMap map(storage_test::ReadWholeFile(m_path));
+            ASSERT_EQ(storage.WriteAt(map.EntryAt(collection), &block, 4), S_OK);
+            ASSERT_EQ(storage.Flush(), S_OK);
+            storage.Close();
+        }
+        const QByteArray cut = storage_test::ReadWholeFile(m_path);
+        m_messages.shown.clear();
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, true, true), S_OK);
+        EXPECT_SAME_ITEMS(CalendarItems(), before);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(Told());
+        m_doc.CloseCalendarFile();
+        EXPECT_TRUE(storage_test::ReadWholeFile(m_path) == cut) << "a read-only open wrote";
+
+        ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
+        EXPECT_FALSE(m_doc.IsReadOnly());
+        EXPECT_SAME_ITEMS(CalendarItems(), before);
+        EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(Told());
+        // A new item goes into a slot of its own.
+        Snapshot expected = before;
+        if (collection == TaskCollection) {
+            CTaskItem added;
+            added.SetSubject(QStringLiteral("Added"));
+            ASSERT_EQ(m_doc.StoreTask(added, true), S_OK);
+            expected[added.GetRecordId()] = RecordOf(added);
+        } else {
+            CEventItem added;
+            added.SetSubject(QStringLiteral("Added"));
+            added.SetStart(At(2024, 7, 1, 10, 0));
+            added.SetDuration(Hours(1));
+            ASSERT_EQ(m_doc.StoreEvent(added, true), S_OK);
+            expected[added.GetRecordId()] = RecordOf(added);
+        }
+        ExpectConsistent(expected, {}, {});
     }
-    m_messages.shown.clear();
-    ASSERT_EQ(m_doc.OpenCalendarFile(m_path), S_OK);
-    EXPECT_FALSE(m_doc.IsReadOnly());
-    EXPECT_SAME_ITEMS(CalendarItems(), before);
-    EXPECT_TRUE(m_messages.shown.isEmpty()) << qPrintable(Told());
-    // A new task goes into a slot of its own.
-    CTaskItem added;
-    added.SetSubject(QStringLiteral("Added"));
-    ASSERT_EQ(m_doc.StoreTask(added, true), S_OK);
-    Snapshot expected = before;
-    expected[added.GetRecordId()] = RecordOf(added);
-    ExpectConsistent(expected, {}, {});
 }
 
 // A disk whose n-th write or sync from now on fails (the ones before it go through).

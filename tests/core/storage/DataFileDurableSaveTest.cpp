@@ -407,19 +407,7 @@ TEST_F(DurableSave, ARecordOverOldBytesIsNotBelievedNorRedone)
     for (const bool readOnly : {true, false}) {
         storage_test::ChildProcess child([&](storage_test::ChildProcess &) {
             // Room for the open's own work, not for a block of gigabytes.
-            QFile status(QStringLiteral("/proc/self/status"));
-            long dataKb = -1;
-            if (status.open(QIODevice::ReadOnly)) {
-                for (const QByteArray &line : status.readAll().split('\n')) {
-                    if (line.startsWith("VmData:"))
-                        dataKb = line.mid(7).trimmed().split(' ').value(0).toLong();
-                }
-            }
-            if (dataKb < 0)
-                return 3;
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = rlim_t(dataKb + 512 * 1024) * 1024;
-            if (::setrlimit(RLIMIT_DATA, &limit) != 0)
+            if (!storage_test::LimitGrowth(RLIMIT_DATA, "VmData:", 512ull << 20))
                 return 4;
             CDataFile cut;
             if (cut.Open(path, readOnly) != S_OK || cut.Validate() != S_OK)

@@ -1,16 +1,42 @@
 // A child process for tests of several processes on one file: the child runs a function and
-// talks to the test through two pipes.
+// talks to the test through two pipes; and a limit on how far a process may grow.
 #pragma once
 
+#include <QByteArray>
+#include <QFile>
+#include <QList>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <new>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 namespace storage_test {
+
+// Lets the calling process grow by at most `room` bytes past what it holds now of a resource
+// (RLIMIT_AS or RLIMIT_DATA), as /proc/self/status tells it in `field` ("VmSize:", "VmData:"):
+// a sanitized build holds terabytes of address space it never touches, so the limit counts from
+// there. An allocation past it fails (a sanitized build aborts on it). False when it cannot be set.
+inline bool LimitGrowth(int resource, const char *field, std::uint64_t room)
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return false;
+    long long heldKb = -1;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith(field))
+            heldKb = line.mid(qsizetype(std::strlen(field))).trimmed().split(' ').value(0).toLongLong();
+    }
+    if (heldKb < 0)
+        return false;
+    rlimit limit{};
+    limit.rlim_cur = limit.rlim_max = rlim_t(heldKb) * 1024 + rlim_t(room);
+    return ::setrlimit(resource, &limit) == 0;
+}
 
 class ChildProcess
 {
@@ -105,5 +131,34 @@ class ChildProcess
     int m_write = -1;
     bool m_reaped = false;
 };
+
+// Runs `body` in a child process whose address space may grow by at most `room` bytes, and takes
+// what it gives back. The result: 0 when the child ended by itself; 3 when a std::bad_alloc
+// reached its end; 4 when the limit could not be set; -1 when it was killed or aborted (a
+// sanitized build aborts an allocation past the limit); 5 when the child could not be started.
+inline int RunWithinMemory(std::uint64_t room, const std::function<QByteArray()> &body, QByteArray &result)
+{
+    result.clear();
+    ChildProcess child([&](ChildProcess &channel) {
+        if (!LimitGrowth(RLIMIT_AS, "VmSize:", room))
+            return 4;
+        try {
+            const QByteArray out = body();
+            const std::uint32_t length = std::uint32_t(out.size());
+            return channel.Send(&length, 4) && channel.Send(out.constData(), length) ? 0 : 6;
+        } catch (const std::bad_alloc &) {
+            return 3;
+        }
+    });
+    if (!child.Started())
+        return 5;
+    std::uint32_t length = 0;
+    if (child.Receive(&length, 4)) {
+        result.resize(qsizetype(length));
+        if (!child.Receive(result.data(), length))
+            result.clear();
+    }
+    return child.Wait();
+}
 
 } // namespace storage_test
