@@ -248,6 +248,13 @@ void DesktopPerson::Xdo(const QStringList &arguments)
         ADD_FAILURE() << failure.toStdString();
 }
 
+void DesktopPerson::XdoWhileRunning(const QStringList &arguments)
+{
+    QString failure;
+    if (!RunXdo(arguments, true, &failure))
+        ADD_FAILURE() << failure.toStdString();
+}
+
 QPoint DesktopPerson::OnScreen(QWidget *widget, QPoint at)
 {
     if (at == QPoint(-1, -1))
@@ -607,14 +614,16 @@ QStringList DesktopPerson::BoxesAnswered(const std::function<void()> &act, const
     return texts;
 }
 
-QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
+namespace {
+// The entries of the context menu that `open` opens, closed again with Escape.
+QStringList EntriesOfMenuOpenedBy(const std::function<void()> &open)
 {
     QStringList entries;
     bool looked = false;
     QObject looks;
     std::function<void()> look = [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !WaitShown(menu)) {
+        if (!menu || !DesktopPerson::WaitShown(menu)) {
             QTimer::singleShot(25, &looks, look);
             return;
         }
@@ -624,23 +633,34 @@ QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
             if (!action->isSeparator() && action->isVisible())
                 entries << Plain(action->text()) +
                                (action->isEnabled() ? QString() : QStringLiteral(" (grey)"));
-        Key(QStringLiteral("Escape"));
+        DesktopPerson::Key(QStringLiteral("Escape"));
     };
     QTimer::singleShot(25, &looks, look);
-    Click(widget, at, 3);
+    open();
     QElapsedTimer waited;
     waited.start();
-    while (!looked && waited.elapsed() < kLongWaitMs)
-        Settle(10);
+    while (!looked && waited.elapsed() < DesktopPerson::kLongWaitMs)
+        DesktopPerson::Settle(10);
     if (!looked) {
         ADD_FAILURE() << "no context menu opened";
-        if (QWidget *open = QApplication::activePopupWidget())
-            open->close();
+        if (QWidget *shown = QApplication::activePopupWidget())
+            shown->close();
     }
     // The menu is gone before the person goes on.
-    while (QApplication::activePopupWidget() && waited.elapsed() < kLongWaitMs)
-        Settle(10);
+    while (QApplication::activePopupWidget() && waited.elapsed() < DesktopPerson::kLongWaitMs)
+        DesktopPerson::Settle(10);
     return entries;
+}
+} // namespace
+
+QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
+{
+    return EntriesOfMenuOpenedBy([&] { Click(widget, at, 3); });
+}
+
+QStringList DesktopPerson::ContextMenuEntriesByKey(const QString &key)
+{
+    return EntriesOfMenuOpenedBy([&] { Key(key); });
 }
 
 void DesktopPerson::CloseBox(QWidget *window)
