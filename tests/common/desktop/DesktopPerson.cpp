@@ -248,13 +248,6 @@ void DesktopPerson::Xdo(const QStringList &arguments)
         ADD_FAILURE() << failure.toStdString();
 }
 
-void DesktopPerson::XdoWhileRunning(const QStringList &arguments)
-{
-    QString failure;
-    if (!RunXdo(arguments, true, &failure))
-        ADD_FAILURE() << failure.toStdString();
-}
-
 QPoint DesktopPerson::OnScreen(QWidget *widget, QPoint at)
 {
     if (at == QPoint(-1, -1))

@@ -128,9 +128,6 @@ class DesktopPerson
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);
-    // The same while the program goes on taking in what the X server hands it, for a chain of
-    // steps inside which the program runs a loop of its own (a drag).
-    static void XdoWhileRunning(const QStringList &arguments);
     // Where `at` in `widget` is on the screen.
     static QPoint OnScreen(QWidget *widget, QPoint at);
 };

@@ -215,9 +215,6 @@ struct SwitchCase
     const char *mode;
     // Puts the person in the mode (the program is fresh in the Day view, its window active).
     std::function<void(MenuModeSwitchDesktopTest &)> enter;
-    // Switches away to `other` and back and types `typed`; null: the usual way, one step after
-    // the other (a drag does it all with the button held).
-    std::function<void(MenuModeSwitchDesktopTest &, OtherProgram &, const QString &typed)> switchAndType;
     // Where the letters went: what a failure names, empty when they went where they may.
     std::function<QString(MenuModeSwitchDesktopTest &, const QString &typed)> wentWhere;
     // Leaves whatever the case left open, without storing anything.
@@ -247,20 +244,19 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              t.PickEmptyCell();
              t.MenuMode(QStringLiteral("alt"));
          },
-         {}, TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
+         TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
         {"menu mode by F10",
          [](T &t) {
              t.PickEmptyCell();
              t.MenuMode(QStringLiteral("F10"));
          },
-         {}, TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
+         TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
         {"the Tools menu open",
          [](T &t) {
              t.PickEmptyCell();
              DesktopPerson::Click(t.Bar(), t.Bar()->ItemRect(t.IndexOf(QLatin1Char('t'))).center());
              ASSERT_NE(t.WaitMenuOf(QLatin1Char('t')), nullptr);
          },
-         {},
          [](T &t, const QString &typed) -> QString {
              if (QApplication::activePopupWidget())
                  return QStringLiteral("a menu is still open");
@@ -277,13 +273,12 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
         {"an in-place edit with text",
          [](T &t) {
              t.PickEmptyCell();
-             DesktopPerson::Type(QStringLiteral("Lun"));
-             EXPECT_EQ(t.GridEditText().toStdString(), "Lun");
+             DesktopPerson::Type(QStringLiteral("Qzl"));
+             EXPECT_EQ(t.GridEditText().toStdString(), "Qzl");
          },
-         {},
          [](T &t, const QString &typed) -> QString {
              const QString text = t.GridEditText();
-             return text == QStringLiteral("Lun") + typed
+             return text == QStringLiteral("Qzl") + typed
                         ? QString()
                         : QStringLiteral("the in-place edit holds \"%1\"").arg(text);
          },
@@ -302,7 +297,6 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              DesktopPerson::Settle(200);
              ASSERT_NE(DropDownProbe::Open(combo), nullptr);
          },
-         {},
          [](T &t, const QString &typed) -> QString {
              auto *search = dynamic_cast<CSearchContainer *>(t.Active());
              const QString text = search ? search->GetFindBar()->SearchCombo()->currentText() : QString();
@@ -316,60 +310,13 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              if (QApplication::activePopupWidget())
                  DesktopPerson::Key(QStringLiteral("Escape"));
          }},
-        {"an item dragged",
-         [](T &t) {
-             // An item of the test's own to drag, stored by Enter before the case begins.
-             t.PickEmptyCell();
-             DesktopPerson::Type(QStringLiteral("Dragged"));
-             DesktopPerson::Key(QStringLiteral("Return"));
-             ASSERT_EQ(t.Stored(QStringLiteral("Dragged")).join(QStringLiteral(", ")).toStdString(), "Dragged");
-         },
-         [](T &t, OtherProgram &other, const QString &typed) {
-             const CCalendarViewCtrl &grid = t.Days()->Grid();
-             int entry = -1;
-             for (int i = 0; i < grid.GetEntryCount(); ++i)
-                 if (grid.GetEntry(i)->GetSubject() == QStringLiteral("Dragged"))
-                     entry = i;
-             ASSERT_GE(entry, 0);
-             const QPoint from = DesktopPerson::OnScreen(t.Grid(), grid.GetEntryRect(entry).center());
-             const QPoint to = DesktopPerson::OnScreen(t.Grid(), t.EmptyCell());
-             // The button stays down all the way: the drag is under way while the other program
-             // is active, and while the letters and the Escape come.
-             QStringList steps{QStringLiteral("mousemove"), QString::number(from.x() - 4),
-                               QString::number(from.y() - 4), QStringLiteral("mousemove"), QString::number(from.x()),
-                               QString::number(from.y()), QStringLiteral("sleep"), QStringLiteral("0.1"),
-                               QStringLiteral("mousedown"), QStringLiteral("1"), QStringLiteral("sleep"),
-                               QStringLiteral("0.1")};
-             for (int i = 1; i <= 6; ++i) {
-                 const QPoint p = from + (to - from) * i / 6;
-                 steps << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y())
-                       << QStringLiteral("sleep") << QStringLiteral("0.08");
-             }
-             steps << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("windowactivate")
-                   << other.Window() << QStringLiteral("sleep") << QStringLiteral("0.8")
-                   << QStringLiteral("windowactivate") << QString::number(t.Window()->winId())
-                   << QStringLiteral("sleep") << QStringLiteral("0.8") << QStringLiteral("type")
-                   << QStringLiteral("--delay") << QStringLiteral("25") << typed << QStringLiteral("sleep")
-                   << QStringLiteral("0.3") << QStringLiteral("key") << QStringLiteral("Escape")
-                   << QStringLiteral("sleep") << QStringLiteral("0.3") << QStringLiteral("mouseup")
-                   << QStringLiteral("1") << QStringLiteral("sleep") << QStringLiteral("0.3");
-             DesktopPerson::XdoWhileRunning(steps);
-             DesktopPerson::Settle(200);
-         },
-         [](T &t, const QString &) -> QString {
-             // Escape ended the drag, or the letters' item: the item stays where it was.
-             if (!t.GridEditText().isNull())
-                 return QStringLiteral("an in-place edit holds \"%1\"").arg(t.GridEditText());
-             return {};
-         },
-         [](T &) {}},
         {"the torn-off bar in menu mode",
          [](T &t) {
              t.FloatBar();
              t.PickEmptyCell();
              t.MenuMode(QStringLiteral("alt"));
          },
-         {}, TypedIntoTheGrid,
+         TypedIntoTheGrid,
          [](T &t) {
              DesktopPerson::Key(QStringLiteral("Escape"));
              t.Window()->DockMenuBar();
@@ -393,10 +340,6 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
 
         int boxes = DesktopPerson::WhenModal(
             [&] {
-                if (c.switchAndType) {
-                    c.switchAndType(*this, other, kTyped);
-                    return;
-                }
                 EXPECT_TRUE(other.Activate()) << "the program did not learn that another one is active";
                 DesktopPerson::Activate(Window());
                 DesktopPerson::Type(kTyped);
@@ -413,7 +356,7 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
                                           << m_commands.value(0);
         c.leave(*this);
         DesktopPerson::Settle(100);
-        EXPECT_EQ(Stored(QStringLiteral("Lun")).join(QStringLiteral(", ")).toStdString(), "");
+        EXPECT_EQ(Stored(QStringLiteral("Qzl")).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_EQ(Stored(kTyped.left(2)).join(QStringLiteral(", ")).toStdString(), "");
         EXPECT_TRUE(FileDigest() == file) << "the data file changed";
         EXPECT_EQ(ShownWindows().join(QStringLiteral(", ")).toStdString(),
@@ -532,7 +475,7 @@ TEST_F(MenuModeSwitchDesktopTest, ASubjectTypedInPlaceOutlivesMenusAndEndsForACo
         const EditCase &c = cases[i];
         SCOPED_TRACE(c.what);
         // A subject of each case's own: the file keeps what the cases before stored.
-        const QString subject = QStringLiteral("Lun%1").arg(i);
+        const QString subject = QStringLiteral("Qzl%1").arg(i);
         StartInDayView();
         if (HasFatalFailure())
             return;

@@ -943,6 +943,12 @@ TEST_F(DayViewTest, TheInPlaceEditOfATallBoxWrapsItsSubjectInTheBox)
         return nullptr;
     };
 
+    // One row: one line.
+    grid.SetFocusedEntry(entryOf(8));
+    ASSERT_EQ(grid.BeginInPlaceEdit(), 1);
+    EXPECT_NE(qobject_cast<QLineEdit *>(shownEdit()), nullptr);
+    grid.EndEdit(false, false);
+
     // Five rows: the subject wraps over the box's lines.
     grid.SetFocusedEntry(entryOf(7));
     ASSERT_EQ(grid.BeginInPlaceEdit(), 1);
@@ -966,24 +972,13 @@ TEST_F(DayViewTest, TheInPlaceEditOfATallBoxWrapsItsSubjectInTheBox)
     const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
     QDir().mkpath(folder);
     EXPECT_TRUE(wnd.grab().toImage().save(QDir(folder).filePath("dayview-wrapping-edit.png")));
+    // Pasted lines join the subject's one line.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" and\nthe\r\nboard"));
+    press(wrapping, Qt::Key_V, Qt::ControlModifier);
     press(wrapping, Qt::Key_Return);
     EXPECT_FALSE(wrapping->isVisible());
-    EXPECT_EQ(Stored(7).GetSubject(), subject);
+    EXPECT_EQ(Stored(7).GetSubject(), subject + QStringLiteral(" and the board"));
 
-    // Pasted lines make one subject.
-    grid.SetFocusedEntry(entryOf(7));
-    ASSERT_EQ(grid.BeginInPlaceEdit(), 1);
-    wrapping->selectAll();
-    QGuiApplication::clipboard()->setText(QStringLiteral("Budget\nreview\r\nagain"));
-    press(wrapping, Qt::Key_V, Qt::ControlModifier);
-    press(wrapping, Qt::Key_Enter);
-    EXPECT_EQ(Stored(7).GetSubject(), QStringLiteral("Budget review again"));
-
-    // One row: one line, as before.
-    grid.SetFocusedEntry(entryOf(8));
-    ASSERT_EQ(grid.BeginInPlaceEdit(), 1);
-    EXPECT_NE(qobject_cast<QLineEdit *>(shownEdit()), nullptr);
-    grid.EndEdit(false, false);
 }
 
 TEST_F(DayViewTest, HourLabelTextsByLocaleAndScale)
