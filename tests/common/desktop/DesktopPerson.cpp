@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -245,6 +246,63 @@ void DesktopPerson::Xdo(const QStringList &arguments)
 {
     QString failure;
     if (!RunXdo(arguments, false, &failure))
+        ADD_FAILURE() << failure.toStdString();
+}
+
+void DesktopPerson::XdoChainsWhileRunning(const QList<QStringList> &chains)
+{
+    QProcess xdo;
+    xdo.setProcessChannelMode(QProcess::MergedChannels);
+    qsizetype next = 0;
+    bool done = false;
+    QString failure;
+    // A loop of the program's that does not end after the last step would hold the test for
+    // good: a drag still under way then is called off, and the test fails.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [&] {
+        failure = QStringLiteral("the program's own loop did not end after the last step");
+        QDrag::cancel();
+    });
+    // Each chain starts from the event loop once the one before ends: the later ones come while
+    // a loop of the program's own (a drag's) runs inside the events of an earlier one.
+    const auto startNext = [&] {
+        if (next == chains.size()) {
+            done = true;
+            stuck.start(kLongWaitMs / 4);
+            return;
+        }
+        xdo.start(QStringLiteral("xdotool"), chains[next++]);
+    };
+    QObject::connect(&xdo, &QProcess::finished, [&](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            failure = QStringLiteral("xdotool %1 failed: %2")
+                          .arg(chains[next - 1].join(QLatin1Char(' ')), QString::fromLocal8Bit(xdo.readAll()));
+            done = true;
+            return;
+        }
+        QTimer::singleShot(0, &xdo, startNext);
+    });
+    QObject::connect(&xdo, &QProcess::errorOccurred, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            failure = QStringLiteral("xdotool did not start");
+            done = true;
+        }
+    });
+    startNext();
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < kLongWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    stuck.stop();
+    if (xdo.state() != QProcess::NotRunning) {
+        xdo.kill();
+        xdo.waitForFinished();
+        failure = QStringLiteral("xdotool %1 did not end").arg(chains[next - 1].join(QLatin1Char(' ')));
+    }
+    if (!failure.isEmpty())
         ADD_FAILURE() << failure.toStdString();
 }
 

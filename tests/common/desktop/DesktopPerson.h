@@ -128,6 +128,12 @@ class DesktopPerson
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);
+    // Runs each chain of xdotool steps in an xdotool of its own, one after the other, while the
+    // program goes on taking in what the X server hands it: for steps inside which the program
+    // runs a loop of its own (a drag). Keys and buttons go through the server as a person's do
+    // only in a chain without a window activated before them: within one, xdotool sends them to
+    // that window itself, as events the toolkit does not take while a drag runs.
+    static void XdoChainsWhileRunning(const QList<QStringList> &chains);
     // Where `at` in `widget` is on the screen.
     static QPoint OnScreen(QWidget *widget, QPoint at);
 };

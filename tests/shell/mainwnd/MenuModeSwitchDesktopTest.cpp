@@ -26,6 +26,8 @@
 #include "toolkit/navigator/DateNavigatorBar.h"
 #include "views/base/CalendarViewCtrl.h"
 #include "views/base/CalendarViewWnd.h"
+#include "views/base/CustomWnd.h"
+#include "views/base/DragState.h"
 #include "views/timegrid/DayViewWnd.h"
 
 #include <QAction>
@@ -35,6 +37,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMenu>
+#include <QTimer>
 #include <QWindow>
 #include <functional>
 
@@ -204,6 +207,39 @@ class MenuModeSwitchDesktopTest : public AppStartFixture
         DesktopPerson::Activate(Window());
     }
 
+    // The xdotool steps that press the button on the item `subject` in the grid and drag it with
+    // the button held towards an empty cell; empty when the grid shows no such item.
+    QStringList PressAndDrag(const QString &subject) const
+    {
+        const CCalendarViewCtrl &grid = Days()->Grid();
+        int entry = -1;
+        for (int i = 0; i < grid.GetEntryCount(); ++i)
+            if (grid.GetEntry(i)->GetSubject() == subject)
+                entry = i;
+        if (entry < 0)
+            return {};
+        const QPoint from = DesktopPerson::OnScreen(Grid(), grid.GetEntryRect(entry).center());
+        const QPoint to = DesktopPerson::OnScreen(Grid(), EmptyCell());
+        QStringList press{QStringLiteral("mousemove"), QString::number(from.x() - 4), QString::number(from.y() - 4),
+                          QStringLiteral("mousemove"), QString::number(from.x()),     QString::number(from.y()),
+                          QStringLiteral("sleep"),     QStringLiteral("0.1"),         QStringLiteral("mousedown"),
+                          QStringLiteral("1"),         QStringLiteral("sleep"),       QStringLiteral("0.1")};
+        for (int i = 1; i <= 6; ++i) {
+            const QPoint p = from + (to - from) * i / 6;
+            press << QStringLiteral("mousemove") << QString::number(p.x()) << QString::number(p.y())
+                  << QStringLiteral("sleep") << QStringLiteral("0.08");
+        }
+        return press << QStringLiteral("sleep") << QStringLiteral("0.3");
+    }
+    // An item of the test's own, typed into an empty cell and stored by Enter.
+    void StoreByTyping(const QString &subject)
+    {
+        PickEmptyCell();
+        DesktopPerson::Type(subject);
+        DesktopPerson::Key(QStringLiteral("Return"));
+        ASSERT_EQ(Stored(subject).join(QStringLiteral(", ")).toStdString(), subject.toStdString());
+    }
+
     QObject m_watch;
     QList<int> m_commands;
 };
@@ -215,6 +251,9 @@ struct SwitchCase
     const char *mode;
     // Puts the person in the mode (the program is fresh in the Day view, its window active).
     std::function<void(MenuModeSwitchDesktopTest &)> enter;
+    // Switches away to `other` and back and types `typed`; null: the usual way, one step after
+    // the other (a drag does it all with the button held).
+    std::function<void(MenuModeSwitchDesktopTest &, OtherProgram &, const QString &typed)> switchAndType;
     // Where the letters went: what a failure names, empty when they went where they may.
     std::function<QString(MenuModeSwitchDesktopTest &, const QString &typed)> wentWhere;
     // Leaves whatever the case left open, without storing anything.
@@ -244,19 +283,20 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              t.PickEmptyCell();
              t.MenuMode(QStringLiteral("alt"));
          },
-         TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
+         {}, TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
         {"menu mode by F10",
          [](T &t) {
              t.PickEmptyCell();
              t.MenuMode(QStringLiteral("F10"));
          },
-         TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
+         {}, TypedIntoTheGrid, [](T &) { DesktopPerson::Key(QStringLiteral("Escape")); }},
         {"the Tools menu open",
          [](T &t) {
              t.PickEmptyCell();
              DesktopPerson::Click(t.Bar(), t.Bar()->ItemRect(t.IndexOf(QLatin1Char('t'))).center());
              ASSERT_NE(t.WaitMenuOf(QLatin1Char('t')), nullptr);
          },
+         {},
          [](T &t, const QString &typed) -> QString {
              if (QApplication::activePopupWidget())
                  return QStringLiteral("a menu is still open");
@@ -276,6 +316,7 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              DesktopPerson::Type(QStringLiteral("Qzl"));
              EXPECT_EQ(t.GridEditText().toStdString(), "Qzl");
          },
+         {},
          [](T &t, const QString &typed) -> QString {
              const QString text = t.GridEditText();
              return text == QStringLiteral("Qzl") + typed
@@ -297,6 +338,7 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              DesktopPerson::Settle(200);
              ASSERT_NE(DropDownProbe::Open(combo), nullptr);
          },
+         {},
          [](T &t, const QString &typed) -> QString {
              auto *search = dynamic_cast<CSearchContainer *>(t.Active());
              const QString text = search ? search->GetFindBar()->SearchCombo()->currentText() : QString();
@@ -310,13 +352,44 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
              if (QApplication::activePopupWidget())
                  DesktopPerson::Key(QStringLiteral("Escape"));
          }},
+        {"an item dragged",
+         [](T &t) {
+             // An item of the test's own to drag, stored by Enter before the case begins.
+             t.StoreByTyping(QStringLiteral("Dragged"));
+         },
+         [](T &t, OtherProgram &other, const QString &typed) {
+             const QStringList press = t.PressAndDrag(QStringLiteral("Dragged"));
+             ASSERT_FALSE(press.isEmpty());
+             const auto activate = [](const QString &window) {
+                 return QStringList{QStringLiteral("windowactivate"), QStringLiteral("--sync"), window,
+                                    QStringLiteral("sleep"), QStringLiteral("0.8")};
+             };
+             DesktopPerson::XdoChainsWhileRunning(
+                 {press, activate(other.Window()), activate(QString::number(t.Window()->winId())),
+                  // A chain of its own: type takes every step after it as text.
+                  {QStringLiteral("type"), QStringLiteral("--delay"), QStringLiteral("25"), typed},
+                  {QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("key"), QStringLiteral("Escape"),
+                   QStringLiteral("sleep"), QStringLiteral("0.3"), QStringLiteral("mouseup"), QStringLiteral("1"),
+                   QStringLiteral("sleep"), QStringLiteral("0.3")}});
+             DesktopPerson::Settle(200);
+         },
+         [](T &t, const QString &) -> QString {
+             // Escape called the drag off: the item stays where it was (the file is the same), and
+             // the letters went nowhere.
+             if (CDragState::Current())
+                 return QStringLiteral("a drag is still under way");
+             if (!t.GridEditText().isNull())
+                 return QStringLiteral("an in-place edit holds \"%1\"").arg(t.GridEditText());
+             return {};
+         },
+         [](T &) {}},
         {"the torn-off bar in menu mode",
          [](T &t) {
              t.FloatBar();
              t.PickEmptyCell();
              t.MenuMode(QStringLiteral("alt"));
          },
-         TypedIntoTheGrid,
+         {}, TypedIntoTheGrid,
          [](T &t) {
              DesktopPerson::Key(QStringLiteral("Escape"));
              t.Window()->DockMenuBar();
@@ -340,6 +413,10 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
 
         int boxes = DesktopPerson::WhenModal(
             [&] {
+                if (c.switchAndType) {
+                    c.switchAndType(*this, other, kTyped);
+                    return;
+                }
                 EXPECT_TRUE(other.Activate()) << "the program did not learn that another one is active";
                 DesktopPerson::Activate(Window());
                 DesktopPerson::Type(kTyped);
@@ -362,6 +439,40 @@ TEST_F(MenuModeSwitchDesktopTest, EachModeEndsOrKeepsItsKeysWhenAnotherProgramWa
         EXPECT_EQ(ShownWindows().join(QStringLiteral(", ")).toStdString(),
                   windows.join(QStringLiteral(", ")).toStdString());
     }
+}
+
+// ---- Ending while a drag is under way ----
+
+// Asked to end (a later copy's -quit, an end signal) while an item is dragged with the button
+// held, the program calls the drag off and lets its windows go once the drag's loop has returned:
+// the item stays where it was.
+TEST_F(MenuModeSwitchDesktopTest, AskedToEndDuringADragTheProgramCallsItOffFirst)
+{
+    StartInDayView();
+    StoreByTyping(QStringLiteral("Dragged"));
+    const QStringList press = PressAndDrag(QStringLiteral("Dragged"));
+    ASSERT_FALSE(press.isEmpty());
+    QFile data(m_app->Document().GetDataFile().GetPath());
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    const QByteArray before = data.readAll();
+    data.close();
+    bool asked = false;
+    QTimer ask;
+    ask.setInterval(20);
+    QObject::connect(&ask, &QTimer::timeout, [&] {
+        if (!asked && CDragState::Current() && CCustomWnd::IsDragUnderWay()) {
+            asked = true;
+            m_app->Frame().EndOnRequest();
+        }
+    });
+    ask.start();
+    DesktopPerson::XdoChainsWhileRunning(
+        {press, {QStringLiteral("sleep"), QStringLiteral("0.5"), QStringLiteral("mouseup"), QStringLiteral("1")}});
+    ask.stop();
+    EXPECT_TRUE(asked) << "no drag came";
+    EXPECT_TRUE(WaitFor([this] { return Window() == nullptr; })) << "the program did not end";
+    ASSERT_TRUE(data.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(data.readAll() == before) << "the data file changed";
 }
 
 // ---- The torn-off bar ----
@@ -387,8 +498,9 @@ TEST_F(MenuModeSwitchDesktopTest, TheTornOffBarOpensEachMenuByAltAndItsLetter)
         DesktopPerson::Key(QStringLiteral("alt+") + letter);
         QMenu *menu = WaitMenuOf(letter);
         EXPECT_NE(menu, nullptr) << "no menu opened";
-        if (menu)
+        if (menu) {
             EXPECT_EQ(Bar()->State().HotIndex(), IndexOf(letter));
+        }
         LeaveBar();
         EXPECT_TRUE(GridEditText().isNull()) << "the letter went into the view: " << GridEditText().toStdString();
     }
