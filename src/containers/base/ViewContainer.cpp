@@ -187,7 +187,11 @@ void CViewContainer::ReloadColors()
 void CViewContainer::Reload(bool)
 {
     const HRESULT hr = ReloadItems(false, false, CDateTime::Null());
-    setFocus();
+    // A subject being typed in place keeps the keys: taking them would end it.
+    const CCalendarViewCtrl *first = GetFirstView();
+    const CCalendarViewCtrl *second = GetSecondView();
+    if (!(first && first->IsEditing()) && !(second && second->IsEditing()))
+        setFocus();
     if (IsReloadSuccess(hr)) {
         if (Context().navigator)
             Context().navigator->UpdateToday();

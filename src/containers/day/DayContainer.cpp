@@ -185,11 +185,15 @@ void CDayContainer::GoToDate(int mode, const CDateTime &date)
 HRESULT CDayContainer::LoadPeriodItems(bool keepStatus, bool, const CDateTime &date)
 {
     WaitCursor(true);
-    EndInPlaceEdit(true, false);
-    SetDayCount(m_dayCount, m_workWeek);
     CDateTime day = IsGivenDate(date) ? date.DatePart() : GetFirstShownDate();
     if (m_workWeek)
         day = Layout::WeekStart(day, GetFirstDayOfWeek());
+    // A subject being typed in place outlives a reload of the same days that no step of the
+    // person's in the view asked for (an item saved from an editor the tray opened): only its
+    // own Enter stores it. Other days shown end it as a step away from it does.
+    if (day != GetFirstShownDate())
+        EndInPlaceEdit(true, false);
+    SetDayCount(m_dayCount, m_workWeek);
 
     // The banner's day columns line up under the grid's time column.
     m_banner.SetLabelWidth(m_grid.Grid().LabelWidth());
@@ -211,6 +215,8 @@ HRESULT CDayContainer::LoadPeriodItems(bool keepStatus, bool, const CDateTime &d
         how.addToTaskPad = true;
         hr = CItemLoadingVisitors::LoadScreenTasks(*this, how);
     }
+    m_grid.KeepEditAcrossReload();
+    m_banner.KeepEditAcrossReload();
     if (m_sidePaneShown && Context().navigator)
         Context().navigator->Repaint();
     if (ITaskPadPort *taskPad = Context().taskPad; taskPad && taskPad->IsShown())

@@ -29,6 +29,7 @@
 #include "shell/tray/X11HotKeyGrabber.h"
 #include "core/system/ReadingOrder.h"
 #include "toolkit/bars/TipWnd.h"
+#include "views/base/CustomWnd.h"
 #include "views/drawing/ItemTypeIconSource.h"
 #include "views/drawing/ItemTypeMenus.h"
 #include "views/drawing/TypeIconDrawing.h"
@@ -39,6 +40,7 @@
 #include <QDateTime>
 #include <QMenu>
 #include <QPainter>
+#include <QPointer>
 #include <QScreen>
 #include <QSocketNotifier>
 #include <QSystemTrayIcon>
@@ -608,6 +610,16 @@ void CMainFrame::TearDown()
 {
     if (m_tornDown)
         return;
+    if (CCustomWnd::IsDragUnderWay()) {
+        // A drag's loop runs inside an event of one of the windows: it is called off, and the
+        // windows go once it has returned.
+        QPointer<CMainFrame> frame = this;
+        CCustomWnd::CallOffDrag([frame] {
+            if (frame)
+                frame->TearDown();
+        });
+        return;
+    }
     m_tornDown = true;
     m_closing = true;
     if (QDialog *dialog = CDialogEx::GetCurrentDialog()) {

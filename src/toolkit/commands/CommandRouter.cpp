@@ -134,10 +134,12 @@ CCmdUI CCommandRouter::Update(int id) const
 
 bool CCommandRouter::Execute(int id)
 {
-    const QList<ICommandTarget *> route = Route();
     // The state may have changed since a menu or toolbar last showed it.
-    if (!RouteUpdate(route, id).enabled)
+    if (!RouteUpdate(Route(), id).enabled)
         return false;
+    emit commandStarting(id);
+    // What ended may have moved the focus, and with it the route.
+    const QList<ICommandTarget *> route = Route();
     if (!RouteCommand(route, id))
         return false;
     emit commandExecuted(id);

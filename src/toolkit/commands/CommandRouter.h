@@ -64,6 +64,9 @@ class CCommandRouter : public QObject
     void WatchAccelerators(const QList<QAction *> &actions);
 
   signals:
+    // A command enabled on the route is about to run: work under way that it has to see (an
+    // item's subject typed in place) ends first.
+    void commandStarting(int id);
     // A command ran through the route.
     void commandExecuted(int id);
 

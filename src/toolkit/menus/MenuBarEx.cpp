@@ -21,6 +21,12 @@ CMenuBarEx::CMenuBarEx(CCommandTable &table, QWidget *parent) : QMenuBar(parent)
     setNativeMenuBar(false);
     setMouseTracking(true);
     qApp->installEventFilter(this);
+    // Another program taking the activation: Qt tells the application, also while a popup holds
+    // the keyboard, when no window of its own is told.
+    connect(qApp, &QGuiApplication::applicationStateChanged, this, [this](Qt::ApplicationState state) {
+        if (state != Qt::ApplicationActive)
+            FrameDeactivated();
+    });
 }
 
 CMenuBarEx::~CMenuBarEx()
@@ -313,6 +319,26 @@ void CMenuBarEx::StateChanged()
     update();
 }
 
+bool CMenuBarEx::FrameActive() const
+{
+    const QWidget *active = QApplication::activeWindow();
+    if (!active)
+        return false;
+    // A floating bar's own frame acts for the window it floats over.
+    return active == window() || (m_owner && active == m_owner->window());
+}
+
+void CMenuBarEx::FrameDeactivated()
+{
+    m_altAlone = false;
+    if (m_state.GetMode() == CMenuBarState::Idle && !m_state.InMenuMode())
+        return;
+    if (QMenu *menu = OpenPopup())
+        menu->close();
+    m_state.Deactivated();
+    StateChanged();
+}
+
 void CMenuBarEx::Apply(const BarKeyResult &result)
 {
     switch (result.kind) {
@@ -441,6 +467,14 @@ bool CMenuBarEx::eventFilter(QObject *watched, QEvent *event)
         m_lastKeyCode = key->key();
         m_lastKeyType = type;
         return FilterKey(watched, key);
+    }
+    if (type == QEvent::WindowDeactivate && (watched == window() || (m_owner && watched == m_owner->window()))) {
+        // Another window of the program took the activation (a dialog, a reminder): once it is
+        // known which, the bar leaves its mode unless that window is its own frame.
+        QTimer::singleShot(0, this, [this] {
+            if (!FrameActive())
+                FrameDeactivated();
+        });
     }
     if (type == QEvent::Show) {
         auto *menu = qobject_cast<QMenu *>(watched);

@@ -90,6 +90,11 @@ class CMenuBarEx : public QMenuBar
     bool InOurWindow(QObject *object) const;
     int ItemUnderCursor() const;
     void StateChanged();
+    // The frame the bar serves (its own window, or the one it floats for) stopped being the
+    // active window: the bar leaves every mode, so that keys typed once the frame is active again
+    // go where they go outside menu mode.
+    void FrameDeactivated();
+    bool FrameActive() const;
 
     CCommandTable &m_table;
     CMenuBarState m_state;

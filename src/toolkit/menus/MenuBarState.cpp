@@ -120,12 +120,16 @@ BarKeyResult CMenuBarState::KeyPress(BarKey key, bool alt, bool ctrl, QChar char
             break;
         }
     }
-    // Mnemonics: with Alt held they are the window's shortcuts; in menu mode a letter alone.
-    if (m_mode == Hot && m_menuMode && !alt && !ctrl && character.isLetterOrNumber()) {
+    // Mnemonics: a letter with Alt held, or alone in menu mode. Without a hit, a letter alone
+    // in menu mode beeps; with Alt it goes on as an ordinary key.
+    const bool menuModeLetter = m_mode == Hot && m_menuMode && !alt;
+    if ((alt || menuModeLetter) && m_mode != Tracking && !ctrl && character.isLetterOrNumber()) {
         QStringList texts;
         for (const MenuBarItemInfo &item : std::as_const(m_items))
             texts.append(item.text);
         const int found = FindMenuMnemonic(texts, character);
+        if (found < 0 && !menuModeLetter)
+            return result;
         result.consumed = true;
         if (found < 0) {
             result.kind = BarKeyResult::Beep;
@@ -164,6 +168,12 @@ void CMenuBarState::LeaveMenuMode(int itemUnderCursor)
         SetHotItem(itemUnderCursor, Hot);
     else
         SetHotItem(-1, Idle);
+}
+
+void CMenuBarState::Deactivated()
+{
+    m_altPressed = false;
+    SetHotItem(-1, Idle);
 }
 
 void CMenuBarState::PopupOpened(int index, bool fromKeyboard)

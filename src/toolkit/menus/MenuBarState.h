@@ -89,6 +89,9 @@ class CMenuBarState
     BarKeyResult KeyRelease(BarKey key);
     // Leaves keyboard menu mode: the item under the cursor (-1 none) becomes hot, else idle.
     void LeaveMenuMode(int itemUnderCursor);
+    // The bar's window stopped being the active one: nothing stays selected, menu mode ends and
+    // a pending Alt release is forgotten, so that keys typed once the window is back reach it.
+    void Deactivated();
 
     // A popup of the bar opened (by mouse or keyboard) or closed.
     void PopupOpened(int index, bool fromKeyboard);

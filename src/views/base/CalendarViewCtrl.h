@@ -333,6 +333,10 @@ class CCalendarViewCtrl
     void OnEditKey(int key);
     void OnEditFocusLost();
     const CDisplayItem *GetEditedEntry() const { return m_editedEntry.get(); }
+    // After the entries were loaded afresh under an open edit: a new item's box, which went with
+    // the old entries, comes back under it, and the edited entry keeps the focus. The edit goes
+    // on as it was; only Enter or a click away stores what was typed.
+    void KeepEditAcrossReload();
 
     // ---- Printing (page units of 0.1 mm, y growing upward) ----
     // The print style's options and three fonts from the style's settings section; "OS" and "C"

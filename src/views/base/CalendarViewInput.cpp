@@ -996,6 +996,22 @@ void CCalendarViewCtrl::EndEdit(bool commit, bool fromKey)
         m_host->TakeFocus();
 }
 
+void CCalendarViewCtrl::KeepEditAcrossReload()
+{
+    if (!IsEditing() || !m_editedEntry)
+        return;
+    const std::uint32_t record = m_editedEntry->GetItemRef();
+    const CDateTime occurrence = m_editedEntry->GetOccurrenceDate();
+    if (record == 0 && FindEntry(0, occurrence) < 0) {
+        std::unique_ptr<CDisplayItem> box = m_editedEntry->Clone();
+        box->SetState(CDisplayItem::StateFocusSelected);
+        AddEntry(std::move(box));
+        Refresh(true);
+    }
+    if (const int index = FindEntry(record, occurrence); index >= 0)
+        m_focusedEntry = index;
+}
+
 bool CCalendarViewCtrl::StoreEditedText(const CDisplayItem &edited, const QString &typed)
 {
     IViewDocument *doc = m_container ? m_container->GetDocument() : nullptr;

@@ -5,9 +5,11 @@
 #include "core/system/AppSettings.h"
 #include "core/system/Messages.h"
 #include "core/system/StringTable.h"
+#include "toolkit/commands/CommandRouter.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "views/base/TipText.h"
 #include "views/base/ViewContextMenus.h"
+#include "views/base/WrappingEdit.h"
 
 #include <QAction>
 #include <QApplication>
@@ -43,6 +45,16 @@ CCalendarViewWnd::CCalendarViewWnd(CCalendarViewCtrl &view, QWidget *parent)
     m_edit->setFrame(false);
     m_edit->hide();
     m_edit->installEventFilter(this);
+    m_wrapEdit = new CWrappingEdit(this);
+    m_wrapEdit->setObjectName(QStringLiteral("inPlaceWrappingEdit"));
+    m_wrapEdit->hide();
+    m_wrapEdit->installEventFilter(this);
+    // A command chosen while a subject is typed in place (Print, another view) sees it stored, as
+    // Enter stores it; opening the menu alone leaves it as it is.
+    QObject::connect(&CCommandRouter::Instance(), &CCommandRouter::commandStarting, this, [this] {
+        if (m_view.IsEditing())
+            m_view.EndEdit(true, false);
+    });
     m_view.SetHost(this);
     SetSectionIndex(view.GetSectionIndex());
     m_dragScrollTimer.setInterval(CDragScrollRule::DefaultInterval / 2);
@@ -152,47 +164,77 @@ void CCalendarViewWnd::ShowInfoText(const QString &text)
     ::ShowInfoText(text, this);
 }
 
-void CCalendarViewWnd::ShowEdit(const QRect &r, const QString &text, bool)
+void CCalendarViewWnd::ShowEdit(const QRect &r, const QString &text, bool multiLine)
 {
     // The subject reads in the edit as it reads in its box: a completed task's struck out.
     const CDisplayItem *edited = m_view.GetEditedEntry();
     const bool completed =
         edited && edited->GetKind() == CDisplayItem::KindTask && edited->HasFlag(CDisplayItem::FlagCompleted);
-    m_edit->setFont(completed ? m_view.GetCompletedFont() : m_view.GetItemFont());
-    m_edit->setText(text);
-    m_edit->setModified(false);
-    m_edit->setGeometry(r);
-    m_edit->show();
+    const QFont &font = completed ? m_view.GetCompletedFont() : m_view.GetItemFont();
+    // A box taller than two rows wraps its subject over its lines; a lower one shows one line.
+    QWidget *shown = multiLine ? static_cast<QWidget *>(m_wrapEdit) : m_edit;
+    QWidget *other = multiLine ? static_cast<QWidget *>(m_edit) : m_wrapEdit;
+    other->hide();
+    if (multiLine) {
+        m_wrapEdit->setFont(font);
+        m_wrapEdit->setText(text);
+        m_wrapEdit->setModified(false);
+    } else {
+        m_edit->setFont(font);
+        m_edit->setText(text);
+        m_edit->setModified(false);
+    }
+    shown->setGeometry(r);
+    shown->show();
+}
+
+bool CCalendarViewWnd::Wraps() const
+{
+    return !m_wrapEdit->isHidden();
+}
+
+QWidget *CCalendarViewWnd::GetShownEdit() const
+{
+    return Wraps() ? static_cast<QWidget *>(m_wrapEdit) : m_edit;
 }
 
 void CCalendarViewWnd::HideEdit()
 {
+    // The edit ended while it had the keys (a command, a key): the view takes them back, not
+    // whichever widget comes next in the window.
+    const bool hadFocus = GetShownEdit()->hasFocus();
     m_edit->hide();
+    m_wrapEdit->hide();
+    if (hadFocus && isVisible())
+        setFocus(Qt::OtherFocusReason);
 }
 
 bool CCalendarViewWnd::IsEditVisible() const
 {
-    return !m_edit->isHidden();
+    return !m_edit->isHidden() || Wraps();
 }
 
 QString CCalendarViewWnd::EditText() const
 {
-    return m_edit->text();
+    return Wraps() ? m_wrapEdit->text() : m_edit->text();
 }
 
 bool CCalendarViewWnd::IsEditModified() const
 {
-    return m_edit->isModified();
+    return Wraps() ? m_wrapEdit->isModified() : m_edit->isModified();
 }
 
 void CCalendarViewWnd::FocusEdit()
 {
-    m_edit->setFocus();
+    GetShownEdit()->setFocus();
 }
 
 void CCalendarViewWnd::SendCharToEdit(QChar ch)
 {
-    m_edit->insert(QString(ch));
+    if (Wraps())
+        m_wrapEdit->insert(QString(ch));
+    else
+        m_edit->insert(QString(ch));
 }
 
 void CCalendarViewWnd::wheelEvent(QWheelEvent *event)
@@ -373,15 +415,25 @@ bool CCalendarViewWnd::event(QEvent *e)
 
 bool CCalendarViewWnd::eventFilter(QObject *watched, QEvent *e)
 {
-    if (watched == m_edit) {
+    auto *edit = qobject_cast<QWidget *>(watched);
+    if (edit && (edit == m_edit || edit == m_wrapEdit) && !edit->isHidden()) {
         if (e->type() == QEvent::KeyPress) {
             const int key = static_cast<QKeyEvent *>(e)->key();
-            if (key == Qt::Key_Tab || key == Qt::Key_Return || key == Qt::Key_Enter ||
-                key == Qt::Key_Escape) {
-                m_view.OnEditKey(key);
+            if (key == Qt::Key_Tab || key == Qt::Key_Backtab || key == Qt::Key_Return ||
+                key == Qt::Key_Enter || key == Qt::Key_Escape) {
+                m_view.OnEditKey(key == Qt::Key_Backtab ? int(Qt::Key_Tab) : key);
                 return true;
             }
-        } else if (e->type() == QEvent::FocusOut && !m_edit->isHidden()) {
+        } else if (e->type() == QEvent::FocusOut) {
+            // A menu opening over the edit, or another window taking the activation while the
+            // view's window stays up, leaves the edit as it is: the keys come back to it and
+            // what is typed goes on. A click or a key that moves the focus ends it.
+            const Qt::FocusReason reason = static_cast<QFocusEvent *>(e)->reason();
+            if (reason != Qt::PopupFocusReason && !(reason == Qt::ActiveWindowFocusReason && window()->isVisible()))
+                m_view.OnEditFocusLost();
+        } else if (e->type() == QEvent::Hide) {
+            // The view or its window goes (a view switch, the window closed): the edit ends as
+            // its focus loss ends it, kept.
             m_view.OnEditFocusLost();
         }
     }
@@ -435,8 +487,19 @@ void CCalendarViewWnd::keyPressEvent(QKeyEvent *e)
 {
     if (e->key() == Qt::Key_Escape && m_view.OnEscapeWhileCaptured())
         return;
+    const Qt::KeyboardModifiers modifiers = e->modifiers() & ~Qt::KeypadModifier;
+    if (e->key() == Qt::Key_F10 && modifiers == Qt::ShiftModifier) {
+        // Shift+F10 asks for the context menu as the Menu key does.
+        m_view.OnContextMenuKey();
+        return;
+    }
     if (m_view.OnKeyDown(e->key(), ViewModifiers(e->modifiers())))
         return;
+    // A letter with Alt held is a menu's key, never typing: one no menu takes goes nowhere.
+    if (modifiers & (Qt::AltModifier | Qt::MetaModifier)) {
+        CCustomWnd::keyPressEvent(e);
+        return;
+    }
     const QString text = e->text();
     if (!text.isEmpty() && text.at(0).unicode() >= 32) {
         m_view.OnChar(text.at(0));

@@ -10,6 +10,7 @@
 #include <QElapsedTimer>
 #include <QTimer>
 
+class CWrappingEdit;
 class QAction;
 class QLineEdit;
 class QMenu;
@@ -21,7 +22,10 @@ class CCalendarViewWnd : public CCustomWnd, public IViewHost
     ~CCalendarViewWnd() override;
 
     CCalendarViewCtrl &GetView() const { return m_view; }
+    // The in-place edit of a box of one or two rows (a taller box has one that wraps).
     QLineEdit *GetEdit() const { return m_edit; }
+    // The in-place edit the box shows (the one-line edit while none shows).
+    QWidget *GetShownEdit() const;
 
     // IViewHost
     QRect ClientRect() const override { return rect(); }
@@ -95,8 +99,12 @@ class CCalendarViewWnd : public CCustomWnd, public IViewHost
     void focusOutEvent(QFocusEvent *event) override;
 
   private:
+    // Whether the wrapping edit is the one the box shows.
+    bool Wraps() const;
+
     CCalendarViewCtrl &m_view;
     QLineEdit *m_edit = nullptr;
+    CWrappingEdit *m_wrapEdit = nullptr;
     bool m_capture = false;
     CViewDropTarget m_dropTarget{*this};
     // Qt reports a drag only when it moves; a drag resting in the border strip keeps

@@ -7,6 +7,7 @@
 #include "views/base/ViewDropTarget.h"
 
 #include <QClipboard>
+#include <QCoreApplication>
 #include <QDrag>
 #include <QGuiApplication>
 #include <QMimeData>
@@ -141,12 +142,37 @@ int CCustomWnd::NotifyKeyDown(QWidget *sender, int senderId, INotifyTarget *targ
     return target->OnNotify(record);
 }
 
+int CCustomWnd::s_dragsUnderWay = 0;
+std::vector<std::function<void()>> CCustomWnd::s_afterDrag;
+
 int CCustomWnd::StartOleDrag(int allowedEffects, const QRect &screenStartRect)
 {
     std::unique_ptr<QMimeData> data = CreateDataSource(true);
     if (!data)
         return kDropEffectNone;
-    return RunDragLoop(std::move(data), allowedEffects, screenStartRect);
+    ++s_dragsUnderWay;
+    const int effect = RunDragLoop(std::move(data), allowedEffects, screenStartRect);
+    if (--s_dragsUnderWay == 0 && !s_afterDrag.empty()) {
+        // What waited for the drag runs once the event the drag ran in is done, with nothing of
+        // the window left on the way.
+        std::vector<std::function<void()>> after;
+        after.swap(s_afterDrag);
+        QTimer::singleShot(0, QCoreApplication::instance(), [after] {
+            for (const std::function<void()> &then : after)
+                then();
+        });
+    }
+    return effect;
+}
+
+void CCustomWnd::CallOffDrag(std::function<void()> then)
+{
+    if (!IsDragUnderWay()) {
+        then();
+        return;
+    }
+    s_afterDrag.push_back(std::move(then));
+    QDrag::cancel();
 }
 
 int CCustomWnd::RunDragLoop(std::unique_ptr<QMimeData> data, int allowedEffects, const QRect &)

@@ -11,7 +11,9 @@
 #include <QString>
 #include <QWidget>
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <vector>
 
 class CCalendarViewCtrl;
 class QMimeData;
@@ -75,6 +77,12 @@ class CCustomWnd : public QWidget
     // Runs a drag of the internal marker with the allowed effects; the effect the drag ended
     // with, kDropEffectNone when there was nothing to drag.
     int StartOleDrag(int allowedEffects, const QRect &screenStartRect);
+    // Whether a drag one of the program's windows started is under way: its loop runs inside an
+    // event of that window, which has to outlive it.
+    static bool IsDragUnderWay() { return s_dragsUnderWay > 0; }
+    // Calls off the drag under way and runs `then` once its loop has returned and the event it
+    // ran in is done; at once when no drag is under way.
+    static void CallOffDrag(std::function<void()> then);
 
   protected:
     // The view that hears of a drag's progress while this window's drag runs; none by default.
@@ -86,6 +94,8 @@ class CCustomWnd : public QWidget
 
   private:
     int m_sectionIndex = 33;
+    static int s_dragsUnderWay;
+    static std::vector<std::function<void()>> s_afterDrag;
 };
 
 // A window with a 4-pixel double border (frame colour outside, view background inside) whose

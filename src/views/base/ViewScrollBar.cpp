@@ -26,7 +26,7 @@ void ShowScrollState(QScrollBar &bar, int minimum, int maximum, int page, int po
     bar.setVisible(visible);
 }
 
-void MoveEditWithContent(QLineEdit *edit, int dy)
+void MoveEditWithContent(QWidget *edit, int dy)
 {
     if (dy != 0 && edit && !edit->isHidden())
         edit->move(edit->pos() + QPoint(0, dy));

@@ -4,7 +4,6 @@
 
 #include <QString>
 
-class QLineEdit;
 class QScrollBar;
 class QWidget;
 
@@ -17,7 +16,7 @@ void ShowScrollState(QScrollBar &bar, int minimum, int maximum, int page, int po
                      bool visible);
 
 // Moves an open edit with content scrolled by dy pixels.
-void MoveEditWithContent(QLineEdit *edit, int dy);
+void MoveEditWithContent(QWidget *edit, int dy);
 
 // The views' scroll code (line up 0, line down 1, page up 2, page down 3, thumb track 5, top 6,
 // bottom 7) of a slider action; -1 for an action the views do not scroll on.

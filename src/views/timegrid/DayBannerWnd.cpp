@@ -46,7 +46,7 @@ void CDayBannerWnd::SyncScrollBar(int contentDy)
     const CDayBannerCtrl::ScrollBarState &state = m_banner.GetScrollBarState();
     ShowScrollState(*m_scrollBar, 0, state.maximum, state.page, state.position, state.enabled, state.visible);
     PlaceScrollBar();
-    MoveEditWithContent(GetEdit(), contentDy);
+    MoveEditWithContent(GetShownEdit(), contentDy);
 }
 
 void CDayBannerWnd::OnScrollAction(int action)

@@ -35,7 +35,7 @@ void CDayViewWnd::SyncScrollBar(int contentDy)
     ShowScrollState(*m_scrollBar, state.minimum, state.maximum, state.page, state.position, state.enabled,
                     state.visible);
     PlaceScrollBar();
-    MoveEditWithContent(GetEdit(), contentDy);
+    MoveEditWithContent(GetShownEdit(), contentDy);
     if (contentDy != 0)
         update();
 }

@@ -8,6 +8,7 @@
 #include <QClipboard>
 #include <QDialog>
 #include <QDir>
+#include <QDrag>
 #include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -245,6 +246,63 @@ void DesktopPerson::Xdo(const QStringList &arguments)
 {
     QString failure;
     if (!RunXdo(arguments, false, &failure))
+        ADD_FAILURE() << failure.toStdString();
+}
+
+void DesktopPerson::XdoChainsWhileRunning(const QList<QStringList> &chains)
+{
+    QProcess xdo;
+    xdo.setProcessChannelMode(QProcess::MergedChannels);
+    qsizetype next = 0;
+    bool done = false;
+    QString failure;
+    // A loop of the program's that does not end after the last step would hold the test for
+    // good: a drag still under way then is called off, and the test fails.
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [&] {
+        failure = QStringLiteral("the program's own loop did not end after the last step");
+        QDrag::cancel();
+    });
+    // Each chain starts from the event loop once the one before ends: the later ones come while
+    // a loop of the program's own (a drag's) runs inside the events of an earlier one.
+    const auto startNext = [&] {
+        if (next == chains.size()) {
+            done = true;
+            stuck.start(kLongWaitMs / 4);
+            return;
+        }
+        xdo.start(QStringLiteral("xdotool"), chains[next++]);
+    };
+    QObject::connect(&xdo, &QProcess::finished, [&](int code, QProcess::ExitStatus status) {
+        if (status != QProcess::NormalExit || code != 0) {
+            failure = QStringLiteral("xdotool %1 failed: %2")
+                          .arg(chains[next - 1].join(QLatin1Char(' ')), QString::fromLocal8Bit(xdo.readAll()));
+            done = true;
+            return;
+        }
+        QTimer::singleShot(0, &xdo, startNext);
+    });
+    QObject::connect(&xdo, &QProcess::errorOccurred, [&](QProcess::ProcessError error) {
+        if (error == QProcess::FailedToStart) {
+            failure = QStringLiteral("xdotool did not start");
+            done = true;
+        }
+    });
+    startNext();
+    QElapsedTimer waited;
+    waited.start();
+    while (!done && waited.elapsed() < kLongWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QThread::msleep(2);
+    }
+    stuck.stop();
+    if (xdo.state() != QProcess::NotRunning) {
+        xdo.kill();
+        xdo.waitForFinished();
+        failure = QStringLiteral("xdotool %1 did not end").arg(chains[next - 1].join(QLatin1Char(' ')));
+    }
+    if (!failure.isEmpty())
         ADD_FAILURE() << failure.toStdString();
 }
 
@@ -607,14 +665,16 @@ QStringList DesktopPerson::BoxesAnswered(const std::function<void()> &act, const
     return texts;
 }
 
-QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
+namespace {
+// The entries of the context menu that `open` opens, closed again with Escape.
+QStringList EntriesOfMenuOpenedBy(const std::function<void()> &open)
 {
     QStringList entries;
     bool looked = false;
     QObject looks;
     std::function<void()> look = [&] {
         auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !WaitShown(menu)) {
+        if (!menu || !DesktopPerson::WaitShown(menu)) {
             QTimer::singleShot(25, &looks, look);
             return;
         }
@@ -624,23 +684,34 @@ QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
             if (!action->isSeparator() && action->isVisible())
                 entries << Plain(action->text()) +
                                (action->isEnabled() ? QString() : QStringLiteral(" (grey)"));
-        Key(QStringLiteral("Escape"));
+        DesktopPerson::Key(QStringLiteral("Escape"));
     };
     QTimer::singleShot(25, &looks, look);
-    Click(widget, at, 3);
+    open();
     QElapsedTimer waited;
     waited.start();
-    while (!looked && waited.elapsed() < kLongWaitMs)
-        Settle(10);
+    while (!looked && waited.elapsed() < DesktopPerson::kLongWaitMs)
+        DesktopPerson::Settle(10);
     if (!looked) {
         ADD_FAILURE() << "no context menu opened";
-        if (QWidget *open = QApplication::activePopupWidget())
-            open->close();
+        if (QWidget *shown = QApplication::activePopupWidget())
+            shown->close();
     }
     // The menu is gone before the person goes on.
-    while (QApplication::activePopupWidget() && waited.elapsed() < kLongWaitMs)
-        Settle(10);
+    while (QApplication::activePopupWidget() && waited.elapsed() < DesktopPerson::kLongWaitMs)
+        DesktopPerson::Settle(10);
     return entries;
+}
+} // namespace
+
+QStringList DesktopPerson::ContextMenuEntries(QWidget *widget, QPoint at)
+{
+    return EntriesOfMenuOpenedBy([&] { Click(widget, at, 3); });
+}
+
+QStringList DesktopPerson::ContextMenuEntriesByKey(const QString &key)
+{
+    return EntriesOfMenuOpenedBy([&] { Key(key); });
 }
 
 void DesktopPerson::CloseBox(QWidget *window)

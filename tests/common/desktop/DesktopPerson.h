@@ -105,6 +105,9 @@ class DesktopPerson
     // each grey one followed by " (grey)"; the menu is then closed with Escape. Empty when no
     // menu opened.
     static QStringList ContextMenuEntries(QWidget *widget, QPoint at);
+    // The same of the context menu that the key `key` ("Menu", "shift+F10") opens where the
+    // focus is.
+    static QStringList ContextMenuEntriesByKey(const QString &key);
     // A click on the close button that the window manager draws in `window`'s title bar, as a
     // person closes a window there; for a window without a title bar, the window manager's
     // close key (Alt+F4).
@@ -125,6 +128,12 @@ class DesktopPerson
 
     // Runs xdotool with `arguments` and waits for it; fails the test when it fails.
     static void Xdo(const QStringList &arguments);
+    // Runs each chain of xdotool steps in an xdotool of its own, one after the other, while the
+    // program goes on taking in what the X server hands it: for steps inside which the program
+    // runs a loop of its own (a drag). Keys and buttons go through the server as a person's do
+    // only in a chain without a window activated before them: within one, xdotool sends them to
+    // that window itself, as events the toolkit does not take while a drag runs.
+    static void XdoChainsWhileRunning(const QList<QStringList> &chains);
     // Where `at` in `widget` is on the screen.
     static QPoint OnScreen(QWidget *widget, QPoint at);
 };

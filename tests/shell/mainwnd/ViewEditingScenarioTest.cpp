@@ -147,6 +147,53 @@ TEST_F(ViewEditingScenarioTest, RenamingOneOccurrenceInPlaceShowsEveryOtherOnce)
     }
 }
 
+// A subject typed in place for a new item outlives a reload of the views that the person did not
+// ask for (an item saved elsewhere, as an editor opened from the tray saves): nothing is stored,
+// the box stays under the edit, typing goes on into it, and Enter stores it once.
+TEST_F(ViewEditingScenarioTest, ASubjectTypedInPlaceOutlivesAReloadOfTheSameDays)
+{
+    OpenWindow();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewDay));
+    Active()->GoToDate(1, m_today);
+    const auto stored = [this](const QString &subject) {
+        int n = 0;
+        m_doc.EnumAllEvents([&](std::uint32_t id) {
+            CEventItem e(id);
+            n += m_doc.LoadEvent(e) == S_OK && e.GetSubject() == subject;
+            return S_OK;
+        });
+        return n;
+    };
+    ASSERT_TRUE(PickDay(*View(), m_today));
+    FocusView(*View());
+    View()->OnChar(QLatin1Char('H'));
+    ASSERT_TRUE(View()->IsEditing());
+    QLineEdit *edit = WindowOf(*View())->GetEdit();
+    QTest::keyClicks(edit, QStringLiteral("alf"));
+    QApplication::processEvents();
+
+    CEventItem other;
+    other.SetSubject(QStringLiteral("Saved elsewhere"));
+    other.SetStart(CDateTime(m_today.GetYear(), m_today.GetMonth(), m_today.GetDay(), 9, 0));
+    other.SetDuration(CDateSpan::FromMinutes(30));
+    ASSERT_EQ(m_doc.StoreEvent(other, true), S_OK);
+    Window()->RefreshViews(false, true);
+    QApplication::processEvents();
+
+    EXPECT_EQ(EntriesOf(*View(), other.GetRecordId()), 1) << "the reload did not run";
+    EXPECT_EQ(stored(QStringLiteral("Half")), 0) << "the reload stored what was typed";
+    ASSERT_TRUE(View()->IsEditing());
+    EXPECT_EQ(View()->GetHost()->EditText(), QStringLiteral("Half"));
+    EXPECT_EQ(EntriesOf(*View(), 0), 1) << "the new item's box went";
+    QTest::keyClicks(edit, QStringLiteral("way"));
+    QTest::keyClick(edit, Qt::Key_Return);
+    QApplication::processEvents();
+    EXPECT_FALSE(View()->IsEditing());
+    EXPECT_EQ(stored(QStringLiteral("Halfway")), 1);
+    EXPECT_EQ(stored(QStringLiteral("Half")), 0);
+    EXPECT_EQ(EntriesOf(*View(), 0), 0);
+}
+
 // Renamed at its current instance, a recurring task splits: the instance stays in the view under
 // the new subject, focused, and the series goes on at its next due date.
 TEST_F(ViewEditingScenarioTest, RenamingARecurringTasksInstanceInPlaceKeepsItInTheView)

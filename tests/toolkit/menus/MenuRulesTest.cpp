@@ -6,6 +6,7 @@
 #include "toolkit/menus/MenuPlacement.h"
 
 #include <cstdlib>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 
@@ -189,6 +190,95 @@ TEST(MenuBarState, KeysInMenuMode)
     EXPECT_EQ(r.kind, BarKeyResult::Execute);
     EXPECT_EQ(r.commandId, 32805);
     EXPECT_EQ(withCommand.GetMode(), CMenuBarState::Idle);
+}
+
+// A letter with Alt held opens the menu it names in every mode but tracking (as a torn-off bar
+// must, where the window's shortcuts do not reach); alone it does so only in menu mode. A letter
+// no menu has goes on as a key with Alt, and beeps alone in menu mode.
+TEST(MenuBarState, LettersWithAltAndInMenuMode)
+{
+    enum Start
+    {
+        Idle,
+        MenuMode,
+        HotByMouse,
+    };
+    struct Case
+    {
+        Start start;
+        bool alt;
+        char letter;
+        bool consumed;
+        BarKeyResult::Kind kind;
+        int index;
+    } cases[] = {
+        {Idle, true, 'e', true, BarKeyResult::Open, 1},        {Idle, true, 'h', true, BarKeyResult::Open, 3},
+        {Idle, true, 'x', false, BarKeyResult::None, -1},      {Idle, false, 'e', false, BarKeyResult::None, -1},
+        {MenuMode, false, 'e', true, BarKeyResult::Open, 1},   {MenuMode, false, 'x', true, BarKeyResult::Beep, -1},
+        {MenuMode, true, 'x', false, BarKeyResult::None, -1},  {MenuMode, true, 'f', true, BarKeyResult::Open, 0},
+        {HotByMouse, false, 'e', false, BarKeyResult::None, -1}, {HotByMouse, true, 'e', true, BarKeyResult::Open, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(testing::Message() << c.start << " alt " << c.alt << " " << c.letter);
+        CMenuBarState state;
+        state.SetItems(BarItems());
+        if (c.start == MenuMode)
+            state.KeyRelease(BarKey::Menu);
+        else if (c.start == HotByMouse)
+            state.MouseOver(2);
+        const BarKeyResult r = state.KeyPress(BarKey::Other, c.alt, false, QChar(c.letter));
+        EXPECT_EQ(r.consumed, c.consumed);
+        EXPECT_EQ(r.kind, c.kind);
+        if (c.kind == BarKeyResult::Open)
+            EXPECT_EQ(r.index, c.index);
+    }
+    // Ctrl keeps a letter from being a mnemonic.
+    CMenuBarState state;
+    state.SetItems(BarItems());
+    EXPECT_FALSE(state.KeyPress(BarKey::Other, true, true, QChar('e')).consumed);
+}
+
+// The bar's window losing the activation ends every mode: letters typed once it is back are no
+// menu keys, and an Alt press seen before it left does not start menu mode when released there.
+TEST(MenuBarState, DeactivationEndsEveryMode)
+{
+    struct Case
+    {
+        const char *name;
+        std::function<void(CMenuBarState &)> enter;
+    } cases[] = {
+        {"menu mode", [](CMenuBarState &s) { s.KeyRelease(BarKey::Menu); }},
+        {"a popup open", [](CMenuBarState &s) { s.PopupOpened(1, true); }},
+        {"hot under the mouse", [](CMenuBarState &s) { s.MouseOver(0); }},
+        {"a popup closed by Escape", [](CMenuBarState &s) {
+             s.PopupOpened(1, false);
+             s.PopupClosed(true, -1);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        CMenuBarState state;
+        state.SetItems(BarItems());
+        c.enter(state);
+        EXPECT_NE(state.GetMode(), CMenuBarState::Idle);
+        state.Deactivated();
+        EXPECT_EQ(state.GetMode(), CMenuBarState::Idle);
+        EXPECT_FALSE(state.InMenuMode());
+        EXPECT_EQ(state.HotIndex(), -1);
+        const BarKeyResult r = state.KeyPress(BarKey::Other, false, false, QChar('e'));
+        EXPECT_FALSE(r.consumed) << "a letter after the switch was taken by the bar";
+    }
+    // Alt went down while a popup was open, and the window left before its release (which went to
+    // the other program): Alt once the window is back enters menu mode at once.
+    CMenuBarState state;
+    state.SetItems(BarItems());
+    state.PopupOpened(0, false);
+    state.KeyPress(BarKey::Menu, true, false);
+    state.Deactivated();
+    state.KeyPress(BarKey::Menu, true, false);
+    state.KeyRelease(BarKey::Menu);
+    EXPECT_EQ(state.GetMode(), CMenuBarState::Hot);
+    EXPECT_TRUE(state.InMenuMode());
 }
 
 // Items of the given widths, 19 high; a negative width marks a right-justified item.

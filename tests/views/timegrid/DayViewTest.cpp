@@ -14,17 +14,24 @@
 #include "views/base/DragScrollRule.h"
 #include "toolkit/drawing/DrawHelpers.h"
 
+#include <QClipboard>
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QDir>
 #include <QImage>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPainter>
+#include <QPlainTextEdit>
+#include <QKeyEvent>
+#include <QTextBlock>
+#include <QTextLayout>
 #include <QRandomGenerator>
 #include <QRegion>
 #include <QScrollBar>
 #include <gtest/gtest.h>
 #include <set>
+#include <tuple>
 
 namespace {
 
@@ -888,6 +895,90 @@ TEST_F(DayViewTest, WindowScrollBarFollowsTheRowsAndCarriesTheEdit)
     const QRect box = grid.GetEntryRect(0);
     EXPECT_EQ(QColor(image.pixel(RectRight(box) - 4, RectBottom(box) - 4)),
               ToQColor(grid.GetItemColors(*grid.GetEntry(0)).background));
+}
+
+// The edit over a box a subject is typed into looks like an edit of that box: over a box of one
+// or two rows one line, over a taller box the subject wraps at the box's width, its lines inside
+// the box. Enter ends it without a line break of its own, and pasted line breaks become spaces.
+TEST_F(DayViewTest, TheInPlaceEditOfATallBoxWrapsItsSubjectInTheBox)
+{
+    ClockedDayView grid;
+    grid.SetContainer(&container);
+    CDayViewWnd wnd(grid);
+    wnd.resize(420, 480);
+    grid.SetGridDays(3, false);
+    grid.SetDate(false, true, kMonday);
+    wnd.show();
+    grid.RecalcLayout();
+    grid.Refresh(true);
+    grid.ScrollToRow(16);
+    for (const auto &[id, start, minutes] :
+         {std::tuple{7u, CDateTime(2024, 3, 5, 9, 0, 0), 150}, std::tuple{8u, CDateTime(2024, 3, 6, 9, 0, 0), 30}}) {
+        CEventItem event(id);
+        event.SetStart(start);
+        event.SetDuration(CDateSpan(0, minutes / 60, minutes % 60, 0));
+        event.SetSubject(id == 7 ? "Review" : "Call");
+        container.doc.events.insert_or_assign(id, event);
+        CItemRef ref;
+        container.doc.LoadEvent(id, ref);
+        grid.AddItem(ref);
+    }
+    grid.Refresh(true);
+    const auto entryOf = [&](std::uint32_t id) {
+        for (int i = 0; i < grid.GetEntryCount(); ++i)
+            if (grid.GetEntry(i)->GetItemRef() == id)
+                return i;
+        return -1;
+    };
+    const auto press = [](QWidget *w, int key, Qt::KeyboardModifiers mods = Qt::NoModifier,
+                          const QString &text = QString()) {
+        QKeyEvent e(QEvent::KeyPress, key, mods, text);
+        QCoreApplication::sendEvent(w, &e);
+    };
+    // The edit the box shows, whatever its kind.
+    const auto shownEdit = [&]() -> QWidget * {
+        for (QWidget *w : wnd.findChildren<QWidget *>())
+            if ((qobject_cast<QLineEdit *>(w) || qobject_cast<QPlainTextEdit *>(w)) && w->isVisible())
+                return w;
+        return nullptr;
+    };
+
+    // One row: one line.
+    grid.SetFocusedEntry(entryOf(8));
+    ASSERT_EQ(grid.BeginInPlaceEdit(), 1);
+    EXPECT_NE(qobject_cast<QLineEdit *>(shownEdit()), nullptr);
+    grid.EndEdit(false, false);
+
+    // Five rows: the subject wraps over the box's lines.
+    grid.SetFocusedEntry(entryOf(7));
+    ASSERT_EQ(grid.BeginInPlaceEdit(), 1);
+    const QRect box = grid.GetEntryRect(entryOf(7));
+    QWidget *shown = shownEdit();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_TRUE(box.contains(shown->geometry()));
+    EXPECT_GE(shown->height(), box.height() - 4) << "the edit covers its box";
+    auto *wrapping = qobject_cast<QPlainTextEdit *>(shown);
+    ASSERT_NE(wrapping, nullptr) << "a box of five rows edits its subject on one line";
+    wrapping->selectAll();
+    const QString subject = QStringLiteral("Quarterly budget review with the whole planning team");
+    for (const QChar c : subject)
+        press(wrapping, c == QLatin1Char(' ') ? int(Qt::Key_Space) : int(c.toUpper().unicode()), Qt::NoModifier, c);
+    int lines = 0;
+    for (QTextBlock b = wrapping->document()->begin(); b.isValid(); b = b.next())
+        lines += b.layout()->lineCount();
+    EXPECT_GE(lines, 2) << "the subject does not wrap";
+    EXPECT_LE(lines * QFontMetrics(wrapping->font()).lineSpacing(), shown->height())
+        << "the wrapped lines run out of the box";
+    const QString folder = QDir(QCoreApplication::applicationDirPath()).filePath("renders");
+    QDir().mkpath(folder);
+    EXPECT_TRUE(wnd.grab().toImage().save(QDir(folder).filePath("dayview-wrapping-edit.png")));
+    // Pasted lines join the subject's one line.
+    QGuiApplication::clipboard()->setText(QStringLiteral(" and\nthe\r\nboard"));
+    press(wrapping, Qt::Key_V, Qt::ControlModifier);
+    press(wrapping, Qt::Key_Return);
+    EXPECT_FALSE(wrapping->isVisible());
+    EXPECT_EQ(Stored(7).GetSubject(), subject + QStringLiteral(" and the board"));
+
 }
 
 TEST_F(DayViewTest, HourLabelTextsByLocaleAndScale)
