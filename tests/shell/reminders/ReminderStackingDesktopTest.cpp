@@ -242,10 +242,15 @@ class ReminderStackingDesktopTest : public DesktopProgramFixture
     {
         SCOPED_TRACE(cell.toStdString());
         ASSERT_NE(Window(), nullptr);
-        DesktopPerson::Xdo({QStringLiteral("windowminimize"), QString::number(Window()->winId())});
-        ASSERT_TRUE(WaitUntil([&] { return Window() && Window()->isMinimized() && !WindowStacking::OnScreen(Window()); },
-                              kWindowManagerMs))
-            << "not minimised";
+        const QStringList minimise{QStringLiteral("windowminimize"), QString::number(Window()->winId())};
+        auto minimised = [&] { return Window() && Window()->isMinimized() && !WindowStacking::OnScreen(Window()); };
+        DesktopPerson::Xdo(minimise);
+        // On a loaded machine the window manager may take the request while the window it just
+        // brought back is still being activated, and leave it up: the person clicks again.
+        if (!WaitUntil(minimised, kWindowManagerMs / 3))
+            DesktopPerson::Xdo(minimise);
+        ASSERT_TRUE(WaitUntil(minimised, kWindowManagerMs))
+            << "not minimised: " << WindowStacking::Describe({Window()}).toStdString();
         if (toTray)
             EXPECT_TRUE(WaitUntil(
                 [&] {
