@@ -24,14 +24,14 @@ xcb_connection_t *X11Connection()
 xcb_window_t X11WindowOf(const QWidget *widget)
 {
     const QWindow *handle = widget ? widget->windowHandle() : nullptr;
-    return handle ? xcb_window_t(handle->winId()) : XCB_WINDOW_NONE;
+    return handle ? xcb_window_t(handle->winId()) : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 xcb_atom_t X11Atom(xcb_connection_t *connection, const char *name)
 {
     const xcb_intern_atom_cookie_t cookie = xcb_intern_atom(connection, 0, uint16_t(std::strlen(name)), name);
     xcb_intern_atom_reply_t *reply = xcb_intern_atom_reply(connection, cookie, nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : XCB_ATOM_NONE;
+    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
     free(reply);
     return atom;
 }
@@ -39,7 +39,7 @@ xcb_atom_t X11Atom(xcb_connection_t *connection, const char *name)
 xcb_window_t X11Root(xcb_connection_t *connection)
 {
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    return screen ? screen->root : XCB_WINDOW_NONE;
+    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
 }
 
 // Adds a state to a window or takes it off; a managed window's state is changed through the

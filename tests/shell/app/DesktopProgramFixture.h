@@ -34,6 +34,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -329,6 +331,21 @@ class DesktopProgramFixture : public AppStartFixture
                                             WayBack::LaterStart, WayBack::WindowManager};
     static QString WayBackName(WayBack way);
     void GoBack(WayBack way);
+
+    // A click on the page's tab in Options; the pages, once that page shows.
+    static QTabWidget *ChooseTab(QWidget &dialog, const QString &page)
+    {
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        if (!tabs)
+            return nullptr;
+        QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (DesktopPerson::PlainText(bar->tabText(i)) == page && i != bar->currentIndex())
+                DesktopPerson::Click(bar, bar->tabRect(i).center());
+        const bool shown = WaitUntil(
+            [&] { return DesktopPerson::PlainText(bar->tabText(bar->currentIndex())) == page; }, kWindowManagerMs);
+        return shown ? tabs : nullptr;
+    }
 
     // Types into the reminder's snooze field as a person does: a click into it, all of it
     // selected, the text typed.

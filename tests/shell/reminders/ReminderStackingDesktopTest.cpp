@@ -24,21 +24,6 @@ namespace {
 class ReminderStackingDesktopTest : public DesktopProgramFixture
 {
   protected:
-    // A click on the page's tab in Options; the pages, once that page shows.
-    static QTabWidget *ChooseTab(QWidget &dialog, const QString &page)
-    {
-        auto *tabs = dialog.findChild<QTabWidget *>();
-        if (!tabs)
-            return nullptr;
-        QTabBar *bar = tabs->tabBar();
-        for (int i = 0; i < bar->count(); ++i)
-            if (DesktopPerson::PlainText(bar->tabText(i)) == page && i != bar->currentIndex())
-                DesktopPerson::Click(bar, bar->tabRect(i).center());
-        const bool shown = WaitUntil(
-            [&] { return DesktopPerson::PlainText(bar->tabText(bar->currentIndex())) == page; }, kWindowManagerMs);
-        return shown ? tabs : nullptr;
-    }
-
     // Sets the two switches of Options' Advanced page as a person does: a click on each one
     // that is not as wanted, then OK.
     void SetThroughOptions(bool allOnTop, bool hideWhenMinimised)

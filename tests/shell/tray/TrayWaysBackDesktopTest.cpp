@@ -121,8 +121,11 @@ TEST_F(TrayWaysBackDesktopTest, OptionsFromTheTrayLeaveThePrintPreviewAsItIs)
         ASSERT_TRUE(Window()->RunCommand(ShellCmd::PrintPreview));
         CPrintPreviewMode &preview = Window()->PreviewMode();
         ASSERT_TRUE(WaitUntil([&] { return preview.IsActive(); }, kWindowManagerMs));
-        Answer([this] { TrayCommand(QStringLiteral("&Options...")); },
-               {Step{QStringLiteral("COptionsDlg"), {}, {}, answer}});
+        // The person looks at the Advanced page: OK then takes its values, and the views take
+        // the options anew.
+        Step step{QStringLiteral("COptionsDlg"), {}, {}, answer};
+        step.meanwhile = [](QWidget &dialog) { ASSERT_NE(ChooseTab(dialog, QStringLiteral("Advanced")), nullptr); };
+        Answer([this] { TrayCommand(QStringLiteral("&Options...")); }, {step});
         DesktopPerson::Settle(300);
         ASSERT_NE(Window(), nullptr);
         EXPECT_TRUE(preview.IsActive()) << "Options ended the preview";
