@@ -285,17 +285,13 @@ void CCalendarApp::OnInstanceRequest(const QString &request)
     // Any other request that comes while a dialog or a box waits for the person (an editor
     // opened from the tray among them), or an import runs, would be lost under them or pull the
     // file away from them: it waits, in order, and is carried out after. What holds the program
-    // comes forward meanwhile; no window opens under it.
+    // comes forward meanwhile, with the main window it stands over back as it was; no window
+    // opens under it.
     if (PersonIsBusy() || !m_waitingRequests.isEmpty()) {
         m_waitingRequests << request;
         if (!m_waitingRetry.isActive())
             m_waitingRetry.start();
-        if (QWidget *modal = QApplication::activeModalWidget()) {
-            modal->raise();
-            modal->activateWindow();
-        } else {
-            BringProgramToFront(nullptr);
-        }
+        BringProgramToFront(nullptr);
         return;
     }
     if (request.startsWith(QLatin1String(CSingleInstance::kOpenPrefix))) {

@@ -22,6 +22,7 @@
 #include "shell/mainwnd/MainWndLayout.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/mainwnd/WebPageCommand.h"
+#include "shell/mainwnd/X11Windows.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/reminders/ReminderWindows.h"
 #include "toolkit/bars/CaptionBar.h"
@@ -43,6 +44,7 @@
 #include <QCloseEvent>
 #include <QDate>
 #include <QDateTime>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLocale>
@@ -53,37 +55,11 @@
 #include <QWindow>
 #include <malloc.h>
 
-#ifdef TESSIVO_HAVE_XCB
-#include <QGuiApplication>
-#include <xcb/xcb.h>
-#endif
-
 namespace {
 
 QString Common()
 {
     return GetConstString(ConstName::Common);
-}
-
-// Takes a minimised window out of the task bar as the window system's own way does (mapping an
-// iconic window, ICCCM): the window manager gives it back its full screen or maximised state.
-// Qt's way (setWindowState) takes full screen off and on again on the way, and the desktop reports
-// the window not full screen for a moment, which the window would take for the person leaving
-// it. False where there is no such way: the caller goes Qt's way.
-bool MapIconifiedWindow(QWidget *window)
-{
-#ifdef TESSIVO_HAVE_XCB
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !window->windowHandle())
-        return false;
-    xcb_map_window(connection, xcb_window_t(window->windowHandle()->winId()));
-    xcb_flush(connection);
-    return true;
-#else
-    Q_UNUSED(window);
-    return false;
-#endif
 }
 
 struct ViewCommand
@@ -148,6 +124,15 @@ bool IsCalendarKind(int kind)
 
 QPointer<CMainWnd> g_mainWnd;
 
+// Takes a minimised window back as it was: the window system's own way where there is one, else
+// Qt's with `keep` (full screen) put back.
+void UnminimiseWindow(QWidget *window, Qt::WindowStates keep = {})
+{
+    if (!window->isMinimized() || (window->isVisible() && CX11Windows::MapIconified(window)))
+        return;
+    window->setWindowState((window->windowState() & ~Qt::WindowMinimized) | keep);
+}
+
 } // namespace
 
 CMainWnd *CMainWnd::Instance()
@@ -157,22 +142,22 @@ CMainWnd *CMainWnd::Instance()
 
 void BringProgramToFront(QWidget *window)
 {
-    QWidget *target = CMainWnd::Instance();
+    if (CMainWnd *main = CMainWnd::Instance()) {
+        main->BringToFront();
+        return;
+    }
+    // A modal window holds the program: it is what comes forward; else what runs without the
+    // main window.
+    QWidget *target = QApplication::activeModalWidget();
     if (!target)
         target = CDialogEx::GetCurrentDialog();
     if (!target)
         target = window;
     if (!target)
         return;
-    if (target->isMinimized())
-        target->showNormal();
-    // The window's last active pop-up: a dialog of its own that is showing.
-    QWidget *front = target;
-    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal->parentWidget() &&
-                                                           modal->parentWidget()->window() == target)
-        front = modal;
-    front->raise();
-    front->activateWindow();
+    UnminimiseWindow(target);
+    target->raise();
+    target->activateWindow();
 }
 
 IMainWindowSink *MainWindowSink()
@@ -1033,25 +1018,30 @@ void CMainWnd::RestoreSize()
         resize(1180, 740);
 }
 
-void CMainWnd::ShowFromLayout()
+void CMainWnd::ShowFromLayout(bool fullScreen)
 {
     RestoreSize();
-    show();
+    if (fullScreen)
+        SetFullScreen(true);
+    else
+        show();
     BringToFront();
 }
 
 void CMainWnd::BringToFront()
 {
     // Back as it was before it was minimised: full screen or maximised stays so.
-    if (isMinimized() && !(isVisible() && MapIconifiedWindow(this))) {
-        Qt::WindowStates state = windowState() & ~Qt::WindowMinimized;
-        if (m_fullScreen)
-            state |= Qt::WindowFullScreen;
-        setWindowState(state);
-    }
+    UnminimiseWindow(this, m_fullScreen ? Qt::WindowFullScreen : Qt::WindowNoState);
     show();
     raise();
     activateWindow();
+    // A modal window holds the program (a dialog of this window, minimised with it): it comes
+    // back over the window.
+    if (QWidget *modal = QApplication::activeModalWidget(); modal && modal != this && modal->isVisible()) {
+        UnminimiseWindow(modal);
+        modal->raise();
+        modal->activateWindow();
+    }
 }
 
 void CMainWnd::SaveLayout()
@@ -1186,7 +1176,14 @@ void CMainWnd::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
-    SetFullScreen(false);
+    if (m_closedByMinimise && m_fullScreen) {
+        // Gone to the tray by minimising, the window comes back full screen as it went; it is not
+        // shown out of full screen on its way.
+        m_frame.SetReturnFullScreen(true);
+        DestroyFullScreenBar();
+    } else {
+        SetFullScreen(false);
+    }
     SaveLayout();
     const bool exitOnClose = GetProfileInt(Common(), GetConstString(ConstName::MWMX), 0) != 0 && !m_closedByMinimise;
     // Without a tray there is nothing to come back from: closing ends the program.
@@ -1254,11 +1251,40 @@ void CMainWnd::changeEvent(QEvent *event)
             if (m_fullScreen && !isFullScreen() && !isMinimized())
                 SetFullScreen(false);
         });
+    if (!isMinimized() && m_inTrayUnderDialog) {
+        m_inTrayUnderDialog = false;
+        CX11Windows::SetSkipTaskbar(this, false);
+    }
     // Not while the preview shows: closing would only end it, and the window would stay
     // minimised, still marked as closed by minimising.
     if (isMinimized() && m_frame.HasTrayIcon() && !(m_printPreview && m_printPreview->IsActive()) &&
         GetProfileInt(Common(), GetConstString(ConstName::MWHM), 0) != 0) {
+        if (QApplication::activeModalWidget()) {
+            // A dialog or box waits for the person: the window cannot go from under it. It goes to
+            // the tray as it is, minimised with its dialog and out of the task bar, and closes once
+            // the dialog has.
+            if (!m_inTrayUnderDialog) {
+                m_inTrayUnderDialog = true;
+                CX11Windows::SetSkipTaskbar(this, true);
+            }
+            return;
+        }
         m_closedByMinimise = true;
         QTimer::singleShot(0, this, [this] { close(); });
     }
+}
+
+bool CMainWnd::event(QEvent *event)
+{
+    // The last modal window over the window closed: a window that went to the tray under it
+    // closes now, as it would have when minimised without it.
+    if (event->type() == QEvent::WindowUnblocked && m_inTrayUnderDialog)
+        QTimer::singleShot(0, this, [this] {
+            if (!m_inTrayUnderDialog || !isMinimized() || QApplication::activeModalWidget())
+                return;
+            m_inTrayUnderDialog = false;
+            m_closedByMinimise = true;
+            close();
+        });
+    return CFrameWndEx::event(event);
 }

@@ -40,8 +40,10 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     // The live main window; null while the program runs in the tray alone.
     static CMainWnd *Instance();
 
-    // Applies the stored geometry ("Data1") and shows the window.
-    void ShowFromLayout();
+    // Applies the stored geometry ("Data1") and shows the window, filling the screen when asked.
+    void ShowFromLayout(bool fullScreen = false);
+    // Shows the window as it was before it was minimised, in front, with the modal window that
+    // holds the program over it.
     void BringToFront();
     // Saves the layout and goes without the close-to-tray steps (the program ends).
     void CloseForExit();
@@ -92,6 +94,7 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     bool OnUpdateCommand(int id, CCmdUI &ui) override;
 
   protected:
+    bool event(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void changeEvent(QEvent *event) override;
     void showEvent(QShowEvent *event) override;
@@ -163,6 +166,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
     QByteArray m_geometryBeforeFullScreen;
     QPointer<CToolBarEx> m_fullScreenBar;
     bool m_closedByMinimise = false;
+    // Minimised with "MWHM" while a modal window held the program: in the tray, not yet closed.
+    bool m_inTrayUnderDialog = false;
     bool m_barUpdatePending = false;
     QMetaObject::Connection m_focusWatch;
     bool m_exiting = false;
@@ -171,6 +176,8 @@ class CMainWnd : public CFrameWndEx, public IMainWindowSink, public ICommandTarg
 // The live main window as the document's and the editors' sink; null while there is none.
 IMainWindowSink *MainWindowSink();
 
-// Before a modal editor opens: the main window (else the dialog that runs without it, else
-// `window`) is restored when minimised and comes to the front with its active pop-up.
+// Before a modal editor opens, and on a click on the tray icon or a later start: the main window
+// (else the modal window that holds the program, the dialog that runs without the main window,
+// or `window`) comes back as it was before it was minimised and comes to the front, with the
+// modal window over it.
 void BringProgramToFront(QWidget *window);

@@ -6,11 +6,27 @@
 #include "shell/tray/MainFrame.h"
 #include "shell/mainwnd/CentralArea.h"
 #include "shell/mainwnd/MainWnd.h"
+#include "shell/mainwnd/PrintPreviewMode.h"
 #include "toolkit/style/MenuLook.h"
 
 #include <QApplication>
 #include <QLayout>
 #include <QToolBar>
+
+namespace {
+
+void RefreshWindowViews(CMainWnd &window)
+{
+    // The views keep what they read of the options: working hours, task colours.
+    window.CentralArea().ReloadViewOptions();
+    window.RefreshViews(true, true);
+    // What shows item types without being reloaded (the details pane's type field) reads the
+    // types and their gradient as it paints.
+    for (QWidget *child : window.findChildren<QWidget *>())
+        child->update();
+}
+
+} // namespace
 
 CMainWndOptionsTarget::CMainWndOptionsTarget(CMainFrame &frame) : m_frame(&frame) {}
 
@@ -54,13 +70,21 @@ void CMainWndOptionsTarget::RebuildToolBar()
 
 void CMainWndOptionsTarget::RefreshViews()
 {
-    if (CMainWnd *window = Window()) {
-        // The views keep what they read of the options: working hours, task colours.
-        window->CentralArea().ReloadViewOptions();
-        window->RefreshViews(true, true);
-        // What shows item types without being reloaded (the details pane's type field) reads
-        // the types and their gradient as it paints.
-        for (QWidget *child : window->findChildren<QWidget *>())
-            child->update();
+    CMainWnd *window = Window();
+    if (!window)
+        return;
+    // A print preview that shows (Options opened from the tray) stays as it is: taking the views
+    // anew would end it. The panes it covers take the options once it ends.
+    CPrintPreviewMode &preview = window->PreviewMode();
+    if (preview.IsActive()) {
+        QObject::connect(
+            &preview, &CPrintPreviewMode::activeChanged, window,
+            [window](bool active) {
+                if (!active)
+                    RefreshWindowViews(*window);
+            },
+            Qt::SingleShotConnection);
+        return;
     }
+    RefreshWindowViews(*window);
 }

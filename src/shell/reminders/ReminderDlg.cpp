@@ -12,6 +12,7 @@
 #include "core/system/Messages.h"
 #include "editing/base/DialogSupport.h"
 #include "editing/base/ItemKey.h"
+#include "shell/mainwnd/X11Windows.h"
 #include "shell/reminders/ReminderPlacement.h"
 #include "shell/reminders/ReminderRules.h"
 #include "shell/reminders/ReminderShell.h"
@@ -44,10 +45,6 @@
 #include <QToolTip>
 #include <QVBoxLayout>
 #include <QWindow>
-
-#ifdef TESSIVO_HAVE_XCB
-#include <xcb/xcb.h>
-#endif
 
 namespace {
 
@@ -358,7 +355,7 @@ void CReminderDlg::ShowInZOrder()
     QWidget *main = m_windows.MainWindow();
     const bool overFullScreen = main && main->isVisible() && main->isFullScreen();
     if (z.raiseOnce || z.topmost || z.activate || overFullScreen)
-        raise();
+        RaiseUnderPinned();
     if (z.activate)
         activateWindow();
     if (z.flashIfMaximised && foregroundMaximised)
@@ -841,7 +838,6 @@ void CReminderDlg::SetBlocked(bool blocked)
     if (blocked == m_blocked)
         return;
     m_blocked = blocked;
-    UpdateOwner();
     m_body->setEnabled(!blocked);
     // The focus left the greyed contents; it comes back to where the window keeps it.
     if (!blocked && m_wholeEnabled && isActiveWindow() && (!focusWidget() || !focusWidget()->isEnabled()))
@@ -862,8 +858,14 @@ void CReminderDlg::EnableReminder(bool enable)
         if (hadFocus)
             m_label->setFocus();
         if (isVisible() && !isMinimized())
-            raise();
+            RaiseUnderPinned();
     }
+}
+
+void CReminderDlg::RaiseUnderPinned()
+{
+    raise();
+    m_windows.RaisePinned();
 }
 
 void CReminderDlg::SetHeldByEditor(bool held)
@@ -915,43 +917,25 @@ void CReminderDlg::KeepAbove()
 
 void CReminderDlg::UpdateOwner()
 {
-#ifdef TESSIVO_HAVE_XCB
-    // The window manager keeps a transient window above the windows it is transient for, on every
-    // raise of theirs, full screen included, and above a main window that comes up anew: the
-    // program never has to raise it again (which the window manager may refuse, or take as
-    // activating it). A window transient for the root window is its group's (ICCCM), the
-    // program's: above every window of the program, yet not minimised with the main window, as a
-    // window transient for that one is. While a modal window of the program takes the input, the
-    // window is the main window's own, beside that modal window, which then comes above it as it
-    // is raised. Without a main window on the screen it is a window of its own: the program's
-    // windows without a parent (an editor from the tray) then come above it as new windows do.
-    // Qt gives the property only to dialogs and takes it off on each show; the window manager
-    // takes a change of it while the window is up. The platform window's id: the widget's may
-    // name one that Qt made anew.
-    auto *x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
-    if (!connection || !windowHandle())
+    // The window manager keeps a helper of the program's windows above the main window on every
+    // raise of it, full screen included, and above a main window that comes up anew, and leaves
+    // it on the screen when the main window is minimised, also while a modal window takes the
+    // input: the program never has to raise it over the main window again (which the window
+    // manager may refuse, or take as activating it), and the modal window, the main window's own,
+    // stays above it.
+    // Without a main window on the screen it is a window of its own: the program's windows
+    // without a parent (an editor from the tray) then come above it as new windows do. Qt takes
+    // the owner off on each show and tells the window's type anew with its flags.
+    if (!windowHandle())
         return;
     QWidget *main = m_windows.MainWindow();
-    xcb_window_t owner = XCB_WINDOW_NONE;
-    if (main && main->isVisible() && main->windowHandle()) {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-        owner = m_blocked && !main->isMinimized() ? xcb_window_t(main->windowHandle()->winId())
-                : screen                          ? screen->root
-                                                  : XCB_WINDOW_NONE;
-    }
-    const auto self = xcb_window_t(windowHandle()->winId());
-    if (self == m_ownedWindow && owner == m_owner)
+    const bool helper = main && main->isVisible() && main->windowHandle();
+    const auto self = quint64(windowHandle()->winId());
+    if (self == m_ownedWindow && helper == m_helper)
         return;
-    if (owner != XCB_WINDOW_NONE)
-        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, self, XCB_ATOM_WM_TRANSIENT_FOR,
-                            XCB_ATOM_WINDOW, 32, 1, &owner);
-    else
-        xcb_delete_property(connection, self, XCB_ATOM_WM_TRANSIENT_FOR);
-    xcb_flush(connection);
+    CX11Windows::SetGroupHelper(this, helper);
     m_ownedWindow = self;
-    m_owner = owner;
-#endif
+    m_helper = helper;
 }
 
 void CReminderDlg::ToggleTopmost()
@@ -965,8 +949,12 @@ void CReminderDlg::ToggleTopmost()
     overrideWindowFlags(flags);
     if (QWindow *window = windowHandle())
         window->setFlags(flags);
+    // Told with the flags, the window's type is Qt's again.
+    m_ownedWindow = 0;
+    UpdateOwner();
     if (m_topmost)
         raise();
+    m_windows.RaisePinned();
     update();
 }
 

@@ -131,6 +131,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     void ShowInZOrder();
     void CloseAndActivateNext(bool activate);
     void SetWholeEnabled(bool enabled);
+    // Raises the window; one not pinned stays under the pinned ones, the latest active pinned one
+    // on top.
+    void RaiseUnderPinned();
     void SetBlocked(bool blocked);
     // Tells the window manager whose window this is, so that it keeps the window above the
     // program's main window.
@@ -153,9 +156,9 @@ class CReminderDlg : public QWidget, public IReminderWindow
     QString m_bandText;
     QIcon m_smallIcon;
     bool m_topmost = false;
-    // The owner last told for the platform window of that id.
-    quint32 m_ownedWindow = 0;
-    quint32 m_owner = 0;
+    // What the window manager was last told of the platform window of that id.
+    quint64 m_ownedWindow = 0;
+    bool m_helper = false;
     bool m_soundPlaying = false;
     bool m_closing = false;
     // It closes on an answer (or the item went): no window of it comes back in its place.

@@ -10,6 +10,7 @@
 #include "shell/sound/SoundPlayer.h"
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
 #include <algorithm>
@@ -17,6 +18,10 @@
 CReminderWindows::CReminderWindows(CCalendarDocument &document, QObject *parent)
     : QObject(parent), m_document(document)
 {
+    // The window manager takes the reminders into the full-screen main window's layer and out of it
+    // as the focus comes to the program's windows and goes, in an order of its own.
+    if (qGuiApp)
+        connect(qGuiApp, &QGuiApplication::focusWindowChanged, this, &CReminderWindows::RaisePinned);
     // Every editor's Setup..., from a view, the TaskPad, the tray or a reminder window.
     SetReminderOptionsPort([this](CCalendarItem &item, bool readOnly, QWidget *editor) {
         return CProgramReminderShell::RunReminderOptions(m_document, item, readOnly, editor);
@@ -130,6 +135,9 @@ void CReminderWindows::FollowMainWindow()
     m_followPending = false;
     for (IReminderWindow *w : GetWindows())
         static_cast<CReminderDlg *>(w)->KeepAbove();
+    // Filling the screen or leaving it, the main window takes the reminders into its layer or out
+    // of it, in an order of the window manager's.
+    RaisePinned();
 }
 
 namespace {
@@ -191,8 +199,32 @@ void CReminderWindows::StopAllSounds()
         static_cast<CReminderDlg *>(w)->StopSound();
 }
 
+void CReminderWindows::RaisePinned()
+{
+    // Over a full-screen main window the window manager holds every reminder in that window's
+    // layer, pinned or not, where the last raised stands on top.
+    std::vector<CReminderDlg *> pinned;
+    bool others = false;
+    const std::vector<IReminderWindow *> windows = GetWindows();
+    for (auto it = windows.rbegin(); it != windows.rend(); ++it) {
+        auto *window = static_cast<CReminderDlg *>(*it);
+        if (!window->isVisible() || window->isMinimized())
+            continue;
+        if (window->IsTopmost())
+            pinned.push_back(window);
+        else
+            others = true;
+    }
+    if (others)
+        for (CReminderDlg *window : pinned)
+            window->raise();
+}
+
 void CReminderWindows::WindowActivated(CReminderDlg *window)
 {
+    // A window not pinned that the person activates comes to the top: the pinned ones stay above.
+    if (window && !window->IsTopmost())
+        RaisePinned();
     const auto it = std::find(m_windows.begin(), m_windows.end(), window);
     if (it == m_windows.end() || it == m_windows.begin())
         return;

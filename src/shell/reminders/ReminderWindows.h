@@ -58,6 +58,9 @@ class CReminderWindows : public QObject, public IReminderWindowHost, public IRem
     CReminderDlg *WindowAt(int index) const;
     CReminderDlg *FindWindow(int kind, std::uint32_t recordId) const;
 
+    // The pinned windows (always on top) come above the others, the latest active on top.
+    void RaisePinned();
+
     // The windows tell the list about themselves.
     void WindowActivated(CReminderDlg *window);
     void WindowClosed(CReminderDlg *window);

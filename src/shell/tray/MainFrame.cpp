@@ -24,6 +24,7 @@
 #include "shell/mainwnd/MainWnd.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/tray/DayWatch.h"
+#include "shell/tray/TrayIconReach.h"
 #include "shell/tray/TrayArt.h"
 #include "shell/tray/TrayNoticeDlg.h"
 #include "shell/tray/X11HotKeyGrabber.h"
@@ -282,6 +283,9 @@ void CMainFrame::AddTrayIcon()
     }
     UpdateTrayIcon();
     m_tray->show();
+    if (!m_trayReach)
+        m_trayReach = std::make_unique<CTrayIconReach>();
+    m_trayReach->Follow();
 }
 
 void CMainFrame::OnTrayActivated(QSystemTrayIcon::ActivationReason reason)
@@ -491,7 +495,7 @@ void CMainFrame::Restore()
     }
     m_mainWnd = new CMainWnd(m_document, *this);
     m_reminders->WatchMainWindow(m_mainWnd);
-    m_mainWnd->ShowFromLayout();
+    m_mainWnd->ShowFromLayout(std::exchange(m_returnFullScreen, false));
     if (!m_document.IsOpen() && m_startupError != S_OK) {
         const HRESULT code = m_startupError;
         m_startupError = S_OK;

@@ -25,6 +25,7 @@ class CItemTypeIconSource;
 class CMainWnd;
 class CReminderWindows;
 class CTipWnd;
+class CTrayIconReach;
 class CX11HotKeyGrabber;
 class QMenu;
 class QSocketNotifier;
@@ -62,6 +63,9 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     // finds no data file open.
     void Restore();
     CMainWnd *GetMainWnd() const { return m_mainWnd; }
+    // The main window went to the tray by minimising while it filled the screen: the next one
+    // Restore shows fills it again.
+    void SetReturnFullScreen(bool on) { m_returnFullScreen = on; }
     // The failed open of the last data file at start, told when the main window first shows.
     void SetStartupError(HRESULT code, const QString &path)
     {
@@ -160,6 +164,7 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     std::unique_ptr<CDocumentEventStore> m_eventStore;
     std::unique_ptr<CDocumentTaskStore> m_taskStore;
     QPointer<CMainWnd> m_mainWnd;
+    bool m_returnFullScreen = false;
     HRESULT m_startupError = S_OK;
     QString m_startupPath;
     bool m_remindersOn = true;
@@ -173,6 +178,7 @@ class CMainFrame : public QObject, public ITimerPort, public ICommandTarget
     int m_lastDayOfYear = -1;
     std::map<int, QTimer *> m_timers;
     QSystemTrayIcon *m_tray = nullptr;
+    std::unique_ptr<CTrayIconReach> m_trayReach;
     std::unique_ptr<QMenu> m_trayMenu;
     CX11HotKeyGrabber *m_grabber = nullptr;
     std::unique_ptr<CHotKeySet> m_hotKeys;

@@ -34,6 +34,8 @@
 #include <QMenu>
 #include <QPointer>
 #include <QSet>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTimer>
 #include <QWindow>
 #include <functional>
@@ -128,6 +130,24 @@ class DesktopProgramFixture : public AppStartFixture
         EXPECT_EQ(Doc().StoreTask(task, true), S_OK);
         return task.GetRecordId();
     }
+
+    // Started in the tray, as the program starts without -nohide (closing the main window leaves
+    // it running there), and its main window restored from there.
+    void StartInTray()
+    {
+        StartProgram(false);
+        TrayCommand(QStringLiteral("&Restore"));
+        ASSERT_TRUE(MainWindowState([](CMainWnd &w) { return w.isVisible() && !w.isMinimized(); }));
+        DesktopPerson::Activate(Window());
+    }
+    // Waits until the main window is there and as `is` says.
+    bool MainWindowState(const std::function<bool(CMainWnd &)> &is)
+    {
+        return WaitUntil([&] { return Window() && is(*Window()); }, kWindowManagerMs);
+    }
+    // How long the window manager may take to settle a change on a machine other programs load:
+    // each wait ends as soon as what it waits for holds.
+    static constexpr int kWindowManagerMs = 15000;
 
     // The document's 20-second round, as its timer gives it, and the windows settled after it.
     void Due()
@@ -291,7 +311,41 @@ class DesktopProgramFixture : public AppStartFixture
         DesktopPerson::ContextMenu(nullptr, icon.center(), entries);
     }
     void TrayCommand(const QString &entry) { TrayCommand(QStringList{entry}); }
+    // The icon's window in the tray, once the tray has taken it in and it stands still; null when
+    // it does not show.
+    QWidget *TrayIconWindow() const;
     QRect TrayIconRect() const;
+
+    // The ways a person brings the main window back from the task bar or the tray: a click or a
+    // double click on the tray icon, its menu's Restore, starting the program again, and the
+    // window manager (a task bar's or a pager's activation).
+    enum class WayBack
+    {
+        TrayClick,
+        TrayDoubleClick,
+        TrayMenu,
+        LaterStart,
+        WindowManager
+    };
+    static constexpr WayBack kWaysBack[] = {WayBack::TrayClick, WayBack::TrayDoubleClick, WayBack::TrayMenu,
+                                            WayBack::LaterStart, WayBack::WindowManager};
+    static QString WayBackName(WayBack way);
+    void GoBack(WayBack way);
+
+    // A click on the page's tab in Options; the pages, once that page shows.
+    static QTabWidget *ChooseTab(QWidget &dialog, const QString &page)
+    {
+        auto *tabs = dialog.findChild<QTabWidget *>();
+        if (!tabs)
+            return nullptr;
+        QTabBar *bar = tabs->tabBar();
+        for (int i = 0; i < bar->count(); ++i)
+            if (DesktopPerson::PlainText(bar->tabText(i)) == page && i != bar->currentIndex())
+                DesktopPerson::Click(bar, bar->tabRect(i).center());
+        const bool shown = WaitUntil(
+            [&] { return DesktopPerson::PlainText(bar->tabText(bar->currentIndex())) == page; }, kWindowManagerMs);
+        return shown ? tabs : nullptr;
+    }
 
     // Types into the reminder's snooze field as a person does: a click into it, all of it
     // selected, the text typed.
@@ -334,37 +388,96 @@ class DesktopProgramFixture : public AppStartFixture
     CDateTime m_now;
 };
 
+#include "shell/app/SingleInstance.h"
+
+#include <QLocalSocket>
 #include <QSystemTrayIcon>
 
-inline QRect DesktopProgramFixture::TrayIconRect() const
+inline QWidget *DesktopProgramFixture::TrayIconWindow() const
 {
     // A person clicks the icon once it shows in the tray: until the tray has taken it in, its
     // window is up on its own at the screen's corner, and a click there reaches nothing.
-    auto embedded = [] {
+    auto embedded = []() -> QWidget * {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (w->inherits("QSystemTrayIconSys"))
                 return w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed() &&
-                       w->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0);
-        return false;
-    };
-    auto geometry = [this] {
-        for (QSystemTrayIcon *icon : Frame().findChildren<QSystemTrayIcon *>())
-            if (icon->isVisible())
-                return icon->geometry();
-        return QRect();
+                               w->mapToGlobal(QPoint(0, 0)) != QPoint(0, 0)
+                           ? w
+                           : nullptr;
+        return nullptr;
     };
     // Taken in, and standing still: the tray may still be making room for it.
     QRect last;
     QElapsedTimer waited;
     waited.start();
     while (waited.elapsed() < DesktopPerson::kLongWaitMs) {
-        const QRect now = embedded() ? geometry() : QRect();
+        QWidget *window = embedded();
+        const QRect now = window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) : QRect();
         if (!now.isEmpty() && now == last)
-            return now;
+            return window;
         last = now;
         DesktopPerson::Settle(100);
     }
-    return QRect();
+    return nullptr;
+}
+
+inline QRect DesktopProgramFixture::TrayIconRect() const
+{
+    QWidget *window = TrayIconWindow();
+    return window ? QRect(window->mapToGlobal(QPoint(0, 0)), window->size()) : QRect();
+}
+
+inline QString DesktopProgramFixture::WayBackName(WayBack way)
+{
+    switch (way) {
+    case WayBack::TrayClick:
+        return QStringLiteral("a click on the tray icon");
+    case WayBack::TrayDoubleClick:
+        return QStringLiteral("a double click on the tray icon");
+    case WayBack::TrayMenu:
+        return QStringLiteral("the tray menu's Restore");
+    case WayBack::LaterStart:
+        return QStringLiteral("the program started again");
+    case WayBack::WindowManager:
+        return QStringLiteral("the window manager");
+    }
+    return {};
+}
+
+inline void DesktopProgramFixture::GoBack(WayBack way)
+{
+    switch (way) {
+    case WayBack::TrayClick:
+    case WayBack::TrayDoubleClick: {
+        QWidget *icon = TrayIconWindow();
+        ASSERT_NE(icon, nullptr) << "no tray icon on the screen";
+        DesktopPerson::Click(icon, QPoint(-1, -1), 1, way == WayBack::TrayDoubleClick);
+        break;
+    }
+    case WayBack::TrayMenu:
+        TrayCommand(QStringLiteral("&Restore"));
+        break;
+    case WayBack::LaterStart: {
+        // What a later copy hands over before it ends; it leaves once the program has taken it.
+        QLocalSocket copy;
+        copy.connectToServer(CSingleInstance(InstanceKey()).ServerName());
+        ASSERT_TRUE(copy.waitForConnected(3000));
+        copy.write(QByteArray(CSingleInstance::kRestore) + '\n');
+        copy.flush();
+        QElapsedTimer waited;
+        waited.start();
+        while (!copy.canReadLine() && waited.elapsed() < DesktopPerson::kLongWaitMs)
+            DesktopPerson::Settle(20);
+        EXPECT_TRUE(copy.readLine().startsWith("ok")) << "the program did not take the later copy's request";
+        copy.disconnectFromServer();
+        break;
+    }
+    case WayBack::WindowManager:
+        // What a task bar or a pager asks of the window manager for the window.
+        ASSERT_NE(Window(), nullptr);
+        DesktopPerson::Xdo({QStringLiteral("windowactivate"), QString::number(Window()->winId())});
+        break;
+    }
 }
 
 inline void DesktopProgramFixture::Answer(const std::function<void()> &open, const std::vector<Step> &steps,
