@@ -38,6 +38,7 @@
 #include "toolkit/style/MenuLook.h"
 #include "views/drawing/ItemTypeMenus.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -407,8 +408,11 @@ void CMainWnd::FillNamedCommands(CMenuEx *menu, int firstId, const QStringList &
         font.setBold(i == boldIndex); // the menu's default item
         action->setFont(font);
     }
-    menu->menuAction()->setEnabled(!menu->isEmpty());
     Table().Router().UpdateActions(menu->actions());
+    // A submenu whose every command is grey (a read-only calendar takes no new item) is grey too.
+    const QList<QAction *> actions = menu->actions();
+    menu->menuAction()->setEnabled(
+        std::any_of(actions.begin(), actions.end(), [](const QAction *a) { return a->isEnabled(); }));
 }
 
 void CMainWnd::PrepareEditMenu()
