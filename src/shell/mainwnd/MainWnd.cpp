@@ -1028,8 +1028,13 @@ void CMainWnd::OnTimeChange()
 void CMainWnd::RestoreSize()
 {
     QByteArray geometry;
-    if (!GetProfileBinary(Common(), GetConstString(ConstName::Data1), geometry) || !restoreGeometry(geometry))
-        resize(1180, 740);
+    if (!GetProfileBinary(Common(), GetConstString(ConstName::Data1), geometry) || !restoreGeometry(geometry)) {
+        // The first size, within a small screen with room left for the frame and the panels.
+        QSize size(1180, 740);
+        if (const QScreen *shown = screen())
+            size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+        resize(size);
+    }
 }
 
 void CMainWnd::ShowFromLayout()
