@@ -29,7 +29,8 @@ int RunCrashDialogProcess(const CommandLine &line)
 {
     const CrashDialogRequest request = MakeCrashDialogRequest(line.crashReportPath, line.crashCode);
     QApplication::setWindowIcon(MakeProgramIcon());
-    QApplication::setApplicationDisplayName(request.productName);
+    // Its windows name the product in their own captions ("Tessivo - Application Error"): a
+    // display name would be added after each of them and name it twice.
     CMessageBoxPort messages;
     SetMessagePort(&messages);
     CXdgMailLauncher mail;

@@ -6,6 +6,8 @@
 #include "toolkit/controls/TimeComboBox.h"
 #include "toolkit/navigator/DatePickerCtrl.h"
 
+#include <QLineEdit>
+
 QWidget *CEditorFields::CreateDateField(QWidget *parent, const QString &objectName)
 {
     auto *picker = new CDatePickerCtrl(parent);
@@ -28,6 +30,20 @@ QComboBox *CEditorFields::CreateDurationField(QWidget *parent, const QString &ob
     box->setObjectName(objectName);
     box->FillList(zeroEntry);
     return box;
+}
+
+void CEditorFields::FocusRefused(QWidget *field)
+{
+    if (!field)
+        return;
+    field->setFocus(Qt::OtherFocusReason);
+    QLineEdit *text = nullptr;
+    if (auto *picker = qobject_cast<CDatePickerCtrl *>(field))
+        text = picker->Edit();
+    else if (auto *box = qobject_cast<QComboBox *>(field))
+        text = box->lineEdit();
+    if (text)
+        text->selectAll();
 }
 
 CDateTime CEditorFields::GetDate(const QWidget *field)

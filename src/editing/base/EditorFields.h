@@ -44,6 +44,10 @@ class CEditorFields
     // not valid."
     static int DurationProblem(const QComboBox *field);
 
+    // Gives a refused date, time or duration field the focus with its text chosen, so that what
+    // is typed next replaces it.
+    static void FocusRefused(QWidget *field);
+
     // Reads text typed into a date, time or duration field now, as leaving it does; a change is
     // reported through OnChanged.
     static void CommitText(QWidget *field);

@@ -32,6 +32,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QTextDocument>
+#include <QTextEdit>
 #include <QTimer>
 #include <QToolBar>
 
@@ -43,6 +44,8 @@ void FillTypeChoices(QComboBox &combo, const IItemTypeCatalog &types)
     const auto *list = dynamic_cast<const CItemTypeList *>(&types);
     const int iconSize = CItemTypeList::kSmallIconSize;
     combo.setIconSize(QSize(iconSize, iconSize));
+    // An item whose type is gone (deleted, or never in this file) chooses no entry.
+    combo.setPlaceholderText(EditingText(EditText::UndefinedType));
     QPixmap blank(iconSize, iconSize);
     blank.fill(Qt::transparent);
     for (int i = 0; i < types.GetTypeCount(); ++i) {
@@ -191,6 +194,20 @@ void MakeSeriesButtons(QWidget *parent, QPushButton *&recurrence, QPushButton *&
     // Recurrence dialog closes): it never opens that dialog again.
     recurrence->setAutoDefault(false);
     modifySeries->setAutoDefault(false);
+}
+
+void ShowTextReadOnly(QWidget &field, bool readOnly)
+{
+    if (auto *text = qobject_cast<QTextEdit *>(&field))
+        text->setReadOnly(readOnly);
+    else if (auto *line = qobject_cast<QLineEdit *>(&field))
+        line->setReadOnly(readOnly);
+    QPalette palette = field.palette();
+    const QPalette standard = QApplication::palette(&field);
+    for (const QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        palette.setBrush(group, QPalette::Base,
+                         standard.brush(group, readOnly ? QPalette::Button : QPalette::Base));
+    field.setPalette(palette);
 }
 
 void RestoreKeptSize(QWidget &window, const CCalendarItem &item)

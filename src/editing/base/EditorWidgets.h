@@ -74,6 +74,10 @@ void ForwardToggle(QAction *action, QObject *receiver, const bool &filling, Appl
     });
 }
 
+// The text fields of a read-only calendar's item (subject, notes, categories): they take no
+// typing and show so, on the button face, as the other fields show grey.
+void ShowTextReadOnly(QWidget &field, bool readOnly);
+
 // An item that keeps its editor size opens the window at that size.
 void RestoreKeptSize(QWidget &window, const CCalendarItem &item);
 // The categories dialog over the field's text: the chosen text after OK (also put in the field),

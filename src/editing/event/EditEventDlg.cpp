@@ -356,7 +356,7 @@ void CEditEventDlg::RefreshStates()
     m_recurrence->setEnabled(m_model.CanEditRecurrence());
     m_categoriesButton->setEnabled(!occurrence && !readOnly);
     m_categories->setEnabled(!occurrence);
-    m_categories->setReadOnly(readOnly);
+    ShowTextReadOnly(*m_categories, readOnly);
     m_modifySeries->setVisible(occurrence);
     m_occurrenceIcon->setVisible(occurrence);
     m_type->setEnabled(m_model.CanChooseType());
@@ -372,8 +372,8 @@ void CEditEventDlg::RefreshStates()
     m_topmost->setEnabled(bar.topmostEnabled);
     m_noWindowAfter->setChecked(bar.noWindowAfterChecked);
     m_noWindowAfter->setEnabled(bar.noWindowAfterEnabled);
-    m_subject->setReadOnly(readOnly);
-    m_notes->setReadOnly(readOnly);
+    ShowTextReadOnly(*m_subject, readOnly);
+    ShowTextReadOnly(*m_notes, readOnly);
     m_location->setEnabled(!readOnly);
     m_timeBlock->setEnabled(!readOnly);
     m_filling = false;
@@ -416,19 +416,19 @@ void CEditEventDlg::FocusField(EventField field)
 {
     switch (field) {
     case EventField::StartDate:
-        m_startDate->setFocus();
+        CEditorFields::FocusRefused(m_startDate);
         break;
     case EventField::StartTime:
-        m_startTime->setFocus();
+        CEditorFields::FocusRefused(m_startTime);
         break;
     case EventField::EndDate:
-        m_endDate->setFocus();
+        CEditorFields::FocusRefused(m_endDate);
         break;
     case EventField::EndTime:
-        m_endTime->setFocus();
+        CEditorFields::FocusRefused(m_endTime);
         break;
     case EventField::ReminderLead:
-        m_lead->setFocus();
+        CEditorFields::FocusRefused(m_lead);
         break;
     case EventField::None:
         break;
@@ -448,7 +448,7 @@ void CEditEventDlg::accept()
     if (m_duration->isVisibleTo(this) && m_duration->isEnabled()) {
         if (const int problem = CEditorFields::DurationProblem(m_duration)) {
             ShowWarningText(EditingText(problem), this);
-            m_duration->setFocus();
+            CEditorFields::FocusRefused(m_duration);
             return;
         }
     }

@@ -54,8 +54,12 @@ bool CEventSave::ApplyTimes()
         return Fail(EventField::EndTime, EditingText(EditText::InvalidTime));
     const CDateTime start = m_model.GetFormStart();
     CDateTime end = m_model.GetFormEnd();
-    if (start > end)
-        return Fail(EventField::EndDate, EditingText(EditText::EndBeforeStart));
+    if (start > end) {
+        // The field that is wrong takes the focus: the end time when the end's day is the
+        // start's, the end date when that day lies before it.
+        const bool timeWrong = !form.allDay && form.endDate == form.startDate;
+        return Fail(timeWrong ? EventField::EndTime : EventField::EndDate, EditingText(EditText::EndBeforeStart));
+    }
     if (form.allDay)
         AddDays(end, 1);
     const CDateSpan duration = CEventEditorModel::WholeSeconds(end - start);

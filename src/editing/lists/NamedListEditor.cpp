@@ -1,15 +1,17 @@
 // The working copy of the master category list and the location list dialogs.
 #include "editing/lists/NamedListEditor.h"
 
+#include "core/system/LocaleCollator.h"
 #include "editing/lists/CategoryNames.h"
 
 #include <algorithm>
 
 namespace {
+// The locale's order, the one the lists keep their names in once read back: what is saved is the
+// order shown.
 bool ShownBefore(const QString &a, const QString &b)
 {
-    const int folded = a.compare(b, Qt::CaseInsensitive);
-    return folded != 0 ? folded < 0 : a < b;
+    return LocaleCompare(a, b) < 0;
 }
 } // namespace
 

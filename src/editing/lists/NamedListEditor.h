@@ -1,5 +1,5 @@
 // CNamedListEditor: the Master Category List and Location List dialogs without their window. It
-// works on a copy of the list's entries shown in one sorted order, adds names (categories split
+// works on a copy of the list's entries shown in the locale's order, adds names (categories split
 // from the text, a location whole) unless present in any case, deletes, resets, and on OK hands
 // the entries to the list and writes it; a failed write leaves the list as the file holds it.
 #pragma once
@@ -28,7 +28,7 @@ class CNamedListEditor
 
     Kind GetKind() const { return m_kind; }
     int GetMaxText() const { return m_kind == Kind::Categories ? kMaxCategoryName : kMaxLocationName; }
-    // The names in the order shown: ignoring case, then exact.
+    // The names in the order shown: the locale's.
     QStringList GetRows() const;
     int GetRowCount() const { return int(m_rows.size()); }
     int GetSelectedRow() const { return m_selected; }

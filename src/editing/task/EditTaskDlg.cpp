@@ -421,14 +421,14 @@ void CEditTaskDlg::RefreshStates()
     m_item.locked->setEnabled(s.lockedEnabled);
     m_topmost->setChecked(s.topmostChecked);
     m_topmost->setEnabled(s.topmostEnabled);
-    m_subject->setReadOnly(readOnly);
-    m_notes->setReadOnly(readOnly);
+    ShowTextReadOnly(*m_subject, readOnly);
+    ShowTextReadOnly(*m_notes, readOnly);
     m_type->setEnabled(!readOnly);
     m_priority->setEnabled(!readOnly);
     m_due->setEnabled(!readOnly);
     m_start->setEnabled(!readOnly);
     m_categoriesButton->setEnabled(!readOnly);
-    m_categories->setReadOnly(readOnly);
+    ShowTextReadOnly(*m_categories, readOnly);
     m_filling = false;
 }
 

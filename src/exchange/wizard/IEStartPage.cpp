@@ -27,6 +27,12 @@ CIEStartPage::CIEStartPage(CIESheet &sheet) : m_sheet(sheet)
     // A double click on a choice takes it and goes on, as Next does.
     m_import->installEventFilter(this);
     m_export->installEventFilter(this);
+    // The wizard takes this page's caption whenever the page shows: Back to it as well, though a
+    // page is initialised only on the way forward.
+    connect(&sheet, &QWizard::currentIdChanged, this, [this] {
+        if (m_sheet.currentPage() == this)
+            m_sheet.setWindowTitle(QStringLiteral("Import and Export Wizard"));
+    });
 }
 
 bool CIEStartPage::eventFilter(QObject *watched, QEvent *event)
@@ -50,7 +56,6 @@ void CIEStartPage::initializePage()
     m_import->setEnabled(!readOnly); // a read-only file takes nothing in
     m_import->setChecked(importing);
     m_export->setChecked(!importing);
-    m_sheet.setWindowTitle(QStringLiteral("Import and Export Wizard"));
 }
 
 bool CIEStartPage::validatePage()

@@ -544,8 +544,10 @@ bool CCalendarApp::OnUpdateCommand(int id, CCmdUI &ui)
         ui.Enable(ProgramSettings().soundOn != 0);
         return true;
     case ShellCmd::EnableReminders:
+        // A calendar that takes no writes shows no reminders: the entry is grey and unticked
+        // wherever it shows (the tray's menu as the main window's).
         ui.Enable(writable);
-        ui.SetCheck(m_frame->AreRemindersOn());
+        ui.SetCheck(writable && m_frame->AreRemindersOn());
         return true;
     case ShellCmd::MinimiseAllReminders:
     case ShellCmd::RestoreAllReminders:

@@ -164,10 +164,14 @@ void CDataFileCommands::OnNew()
 void CDataFileCommands::OnOpen()
 {
     QString path;
-    bool readOnly = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
+    const bool preTicked = GetProfileInt(ConstName::Common, ConstName::OROA, 0) != 0;
+    bool readOnly = preTicked;
     if (!m_asks.chooseOpenPath(m_parent, InitialFolder(), path, readOnly))
         return;
-    OpenDataFile(path, readOnly, readOnly);
+    // Only a tick the person set is kept for the next start: the box the setting ticked and left
+    // so is the setting's, which decides each open anew. Kept, it would make every later start
+    // read-only, without reminders, once the setting is gone.
+    OpenDataFile(path, readOnly, readOnly && !preTicked);
 }
 
 void CDataFileCommands::OnRecent(int index)

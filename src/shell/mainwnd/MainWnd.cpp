@@ -39,6 +39,7 @@
 #include "toolkit/style/MenuLook.h"
 #include "views/drawing/ItemTypeMenus.h"
 
+#include <algorithm>
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
@@ -392,8 +393,11 @@ void CMainWnd::FillNamedCommands(CMenuEx *menu, int firstId, const QStringList &
         font.setBold(i == boldIndex); // the menu's default item
         action->setFont(font);
     }
-    menu->menuAction()->setEnabled(!menu->isEmpty());
     Table().Router().UpdateActions(menu->actions());
+    // A submenu whose every command is grey (a read-only calendar takes no new item) is grey too.
+    const QList<QAction *> actions = menu->actions();
+    menu->menuAction()->setEnabled(
+        std::any_of(actions.begin(), actions.end(), [](const QAction *a) { return a->isEnabled(); }));
 }
 
 void CMainWnd::PrepareEditMenu()
@@ -1014,8 +1018,13 @@ void CMainWnd::OnTimeChange()
 void CMainWnd::RestoreSize()
 {
     QByteArray geometry;
-    if (!GetProfileBinary(Common(), GetConstString(ConstName::Data1), geometry) || !restoreGeometry(geometry))
-        resize(1180, 740);
+    if (!GetProfileBinary(Common(), GetConstString(ConstName::Data1), geometry) || !restoreGeometry(geometry)) {
+        // The first size, within a small screen with room left for the frame and the panels.
+        QSize size(1180, 740);
+        if (const QScreen *shown = screen())
+            size = size.boundedTo(shown->availableGeometry().size() * 9 / 10);
+        resize(size);
+    }
 }
 
 void CMainWnd::ShowFromLayout(bool fullScreen)

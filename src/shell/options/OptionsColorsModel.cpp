@@ -53,10 +53,29 @@ bool COptionsColorsModel::CanLeave() const
     return !m_state.customPanes || m_state.paneBackground != m_state.paneText;
 }
 
+COptionsColorsModel::CustomColors &COptionsColorsModel::CustomColorsNow()
+{
+    TakeStoredCustomColors();
+    return m_state.customColors;
+}
+
+void COptionsColorsModel::TakeStoredCustomColors()
+{
+    QByteArray data;
+    GetProfileBinary(ConstName::Common, ConstName::CCS, data);
+    const CustomColors stored = DecodeCustomColors(data);
+    for (std::size_t i = 0; i < stored.size(); ++i)
+        if (m_state.customColors[i] == m_loaded.customColors[i])
+            m_state.customColors[i] = stored[i];
+    m_loaded.customColors = stored;
+}
+
 bool COptionsColorsModel::Apply()
 {
     if (!m_changed)
         return false;
+    // Written over what is stored now, the page's changes go with those another window made.
+    TakeStoredCustomColors();
     const State &s = m_state;
     WriteProfileInt(Tasks(), QStringLiteral("TCO"), int(s.overdue));
     WriteProfileInt(Tasks(), QStringLiteral("TCC"), int(s.completed));

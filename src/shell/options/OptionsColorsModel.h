@@ -36,6 +36,11 @@ class COptionsColorsModel
     // Leaving the page: panes in their own colours need two different ones.
     bool CanLeave() const;
 
+    // The custom colours the page's colour dialog offers and changes now: what another window
+    // stored meanwhile (the item type editor, in the same Options session), with the colours
+    // this page's own dialogs changed kept over it.
+    CustomColors &CustomColorsNow();
+
     // "CCS": 64 bytes, four per colour, little-endian; any other length gives sixteen whites.
     static CustomColors DecodeCustomColors(const QByteArray &data);
     static QByteArray EncodeCustomColors(const CustomColors &colors);
@@ -47,6 +52,10 @@ class COptionsColorsModel
     bool WasApplied() const { return m_applied; }
 
   private:
+    // Takes in the custom colours stored since the page read them, slot by slot, where the
+    // page's own dialogs left the slot as it was.
+    void TakeStoredCustomColors();
+
     State m_state;
     State m_loaded;
     bool m_changed = false;

@@ -126,7 +126,7 @@ bool COptionsColorsPage::OnKillActive()
 void COptionsColorsPage::Choose(CColorButton *button, COLORREF &value)
 {
     COLORREF colour = value;
-    if (!m_chooser || !m_chooser(this, colour, m_model.GetState().customColors) || colour == value)
+    if (!m_chooser || !m_chooser(this, colour, m_model.CustomColorsNow()) || colour == value)
         return;
     value = colour;
     button->SetColor(colour);

@@ -6,10 +6,12 @@
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/style/MenuLook.h"
 
+#include <QAbstractItemView>
 #include <QColorDialog>
 #include <QPainter>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
+#include <algorithm>
 
 namespace {
 
@@ -35,6 +37,11 @@ std::optional<COLORREF> RunColorDialog(QWidget *parent, COLORREF start, CColorCo
 CColorComboBox::CColorComboBox(QWidget *parent) : QComboBox(parent)
 {
     setItemDelegate(new CColorComboDelegate(this));
+    view()->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+        m_before = m_shown;
+        m_shown = index;
+    });
     connect(this, &QComboBox::activated, this, &CColorComboBox::OnActivated);
     const CMenuLook::Colors &c = CMenuLook::Instance().GetColors();
     FillColors(nullptr, 0, c.window, c.windowText, nullptr, false, false);
@@ -64,6 +71,10 @@ void CColorComboBox::Rebuild()
         addItem(text, QVariant::fromValue(uint(m_entries.Data(i))));
     }
     setCurrentIndex(-1);
+    m_before = m_shown = -1;
+    // Every entry in reach: the list as high as the screen lets it be, with a scroll bar beyond
+    // that ("Default" and "Custom..." come last).
+    setMaxVisibleItems(std::max(1, count()));
 }
 
 void CColorComboBox::SelectColor(COLORREF colour)
@@ -72,6 +83,7 @@ void CColorComboBox::SelectColor(COLORREF colour)
     if (index >= 0)
         setItemData(index, QVariant::fromValue(uint(m_entries.Data(index))));
     setCurrentIndex(index);
+    m_before = m_shown;
     update();
 }
 
@@ -86,13 +98,20 @@ void CColorComboBox::OnActivated(int index)
         const COLORREF start = m_entries.Data(index);
         const std::optional<COLORREF> chosen =
             m_chooser ? m_chooser(start, m_customColors) : RunColorDialog(this, start, m_customColors);
-        // Cancelling keeps the previous custom colour.
         if (chosen) {
             m_entries.SetCustomColor(*chosen & 0xFFFFFF);
             setItemData(index, QVariant::fromValue(uint(m_entries.Data(index))));
             update();
+        } else if (m_before != index && m_shown == index) {
+            // A cancelled pick leaves the colour that was chosen before, which OK then keeps:
+            // "Custom..." holds its previous custom colour for the next pick.
+            setCurrentIndex(m_before);
+            m_before = m_shown;
+            update();
+            return;
         }
     }
+    m_before = m_shown;
     emit colorChosen(GetColor());
 }
 

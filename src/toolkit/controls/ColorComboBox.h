@@ -55,6 +55,11 @@ class CColorComboBox : public QComboBox
     void OnActivated(int index);
     void Rebuild();
 
+    // The entry chosen before the last change of the selection, and the one chosen now: a colour
+    // dialog cancelled from "Custom..." goes back to what was chosen before.
+    int m_before = -1;
+    int m_shown = -1;
+
     CColorEntryList m_entries;
     COLORREF m_defaultColor = 0;
     COLORREF m_defaultText = 0;

@@ -1,16 +1,19 @@
 // The menu look as a proxy style.
 #include "toolkit/menus/MenuLookStyle.h"
 
+#include "toolkit/controls/ComboBoxWidth.h"
 #include "toolkit/controls/ComboPopupKeys.h"
 #include "toolkit/drawing/DrawHelpers.h"
 #include "toolkit/menus/MenuMetrics.h"
 #include "toolkit/menus/MenuPlacement.h"
 #include "toolkit/style/MenuLook.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QMenu>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScreen>
 #include <QStyleFactory>
 #include <QStyleOption>
 #include <QToolButton>
@@ -158,7 +161,30 @@ QSize CMenuLookStyle::sizeFromContents(ContentsType type, const QStyleOption *op
         const QSize s = MeasureMenuBarItem(size, m);
         return {s.width() + 14, s.height() + 2};
     }
+    if (type == CT_ComboBox && qobject_cast<const QComboBox *>(widget)) {
+        const QSize field(CComboBoxWidth::FieldContent(size.width(), widget->fontMetrics().averageCharWidth()),
+                          size.height());
+        return QProxyStyle::sizeFromContents(type, option, field, widget);
+    }
     return QProxyStyle::sizeFromContents(type, option, size, widget);
+}
+
+QRect CMenuLookStyle::subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                                     const QWidget *widget) const
+{
+    QRect r = QProxyStyle::subControlRect(control, option, sub, widget);
+    const auto *combo = qobject_cast<const QComboBox *>(widget);
+    if (control != CC_ComboBox || sub != SC_ComboBoxListBoxPopup || !combo)
+        return r;
+    const QScreen *screen = combo->screen();
+    const int width = CComboBoxWidth::ListWidth(r.width(), CComboBoxWidth::WidestEntry(*combo),
+                                                CComboBoxWidth::ListChrome(*combo),
+                                                screen ? screen->availableGeometry().width() : 0);
+    if (option->direction == Qt::RightToLeft)
+        r.setLeft(r.right() + 1 - width);
+    else
+        r.setWidth(width);
+    return r;
 }
 
 void CMenuLookStyle::FillBarBackground(QPainter *painter, const QRect &rect, const QWidget *widget) const

@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QMap>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
@@ -109,7 +110,31 @@ QByteArray StartBus()
 }
 } // namespace
 
-bool DesktopSession::Start(QString &error)
+namespace
+{
+QMap<QString, QSize> &AskedScreens()
+{
+    static QMap<QString, QSize> screens;
+    return screens;
+}
+} // namespace
+
+bool DesktopSession::AskScreen(const char *suite, QSize size)
+{
+    AskedScreens().insert(QString::fromLatin1(suite), size);
+    return true;
+}
+
+QSize DesktopSession::ScreenFor(const QString &filter)
+{
+    // "Suite.*" or "Suite.Test": the suite's own screen. Several patterns, or a negative part,
+    // may mix suites: the ordinary screen.
+    if (filter.contains(QLatin1Char(':')) || filter.contains(QLatin1Char('-')))
+        return kScreen;
+    return AskedScreens().value(filter.section(QLatin1Char('.'), 0, 0), kScreen);
+}
+
+bool DesktopSession::Start(QString &error, QSize screen)
 {
     if (Up())
         return true;
@@ -125,7 +150,8 @@ bool DesktopSession::Start(QString &error)
         error = QStringLiteral("no pipe for the X server");
         return false;
     }
-    const pid_t server = Spawn({"Xvfb", "-displayfd", QByteArray::number(pipeFds[1]), "-screen", "0", "1600x1000x24",
+    const pid_t server = Spawn({"Xvfb", "-displayfd", QByteArray::number(pipeFds[1]), "-screen", "0",
+                                QStringLiteral("%1x%2x24").arg(screen.width()).arg(screen.height()).toLatin1(),
                                 "-nolisten", "tcp", "-noreset"},
                                pipeFds[1]);
     close(pipeFds[1]);

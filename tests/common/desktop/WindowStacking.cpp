@@ -103,6 +103,19 @@ QMargins WindowStacking::FrameExtents(QWidget *window)
                     m.captured(4).toInt());
 }
 
+QString WindowStacking::Caption(QWidget *window)
+{
+    const quint64 id = IdOf(window);
+    if (!id)
+        return {};
+    // '_NET_WM_NAME(UTF8_STRING) = "Tessivo"'
+    const QString line = Run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(id), QStringLiteral("-notype"),
+                                                       QStringLiteral("_NET_WM_NAME")});
+    static const QRegularExpression value(QStringLiteral("= \"(.*)\"\\s*$"));
+    const QRegularExpressionMatch m = value.match(line.trimmed());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
 bool WindowStacking::Above(QWidget *window, QWidget *other)
 {
     if (!OnScreen(window))

@@ -28,6 +28,8 @@ class WindowStacking
     // The frame the window manager says it drew around the window (_NET_FRAME_EXTENTS): empty
     // while it has said none.
     static QMargins FrameExtents(QWidget *window);
+    // The caption the window manager shows for the window (_NET_WM_NAME); empty when it has none.
+    static QString Caption(QWidget *window);
     // On screen, and above `other` in the stacking order (or `other` is not on screen at all).
     static bool Above(QWidget *window, QWidget *other);
     // One line for a failure message: each window's place, states and map state.

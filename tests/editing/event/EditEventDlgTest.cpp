@@ -457,5 +457,44 @@ TEST_F(EditEventDlgTest, TypeChoicesShowEachTypesIconAndColours)
     combo->hidePopup();
 }
 
+// An event whose item type was deleted chooses no type: its Type box reads "< undefined >", not
+// an empty box.
+TEST_F(EditEventDlgTest, AnEventWhoseTypeWasDeletedShowsUndefined)
+{
+    CItemTypeList &list = m_doc.GetItemTypes();
+    SetItemTypeCatalog(&list);
+    struct Unset
+    {
+        ~Unset() { SetItemTypeCatalog(nullptr); }
+    } unset;
+    CEventItem event;
+    event.SetSubject(QStringLiteral("Lunch"));
+    event.SetStart(At(2024, 5, 6, 12, 0));
+    event.SetDuration(Hours(1));
+    event.SetItemTypeIndex(1);
+    event.SetItemTypeName(list.GetType(1)->GetName());
+    ASSERT_EQ(m_doc.StoreEvent(event, true), S_OK);
+    // The type deleted, as Options deletes it.
+    ItemTypeArray types;
+    CImageList large, small;
+    ASSERT_TRUE(list.CopyTypes(types, large, small));
+    std::vector<int> order;
+    for (int i = 0; i < int(types.size()); ++i)
+        if (i != 1)
+            order.push_back(i);
+    ASSERT_TRUE(list.SetTypes(types, large, small, &order));
+    ASSERT_EQ(m_doc.SaveItemTypes(), S_OK);
+
+    auto holder = std::make_unique<CItemRef>();
+    ASSERT_EQ(m_doc.LoadItemRef(*holder, CCalendarItem::KindEvent, event.GetRecordId()), S_OK);
+    CEditEventDlg dialog(std::move(holder), Context(), false, false, nullptr, EventEditorSettings());
+    auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("type"));
+    ASSERT_NE(combo, nullptr);
+    EXPECT_EQ(combo->currentIndex(), -1);
+    EXPECT_EQ(combo->placeholderText(), EditingText(EditText::UndefinedType))
+        << "an empty Type box in place of \"< undefined >\"";
+    RenderDialog(dialog, "editor_type_undefined");
+}
+
 } // namespace
 } // namespace event_save_test

@@ -18,6 +18,7 @@
 #include <QAction>
 #include <QDateTimeEdit>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -335,6 +336,13 @@ TEST_F(EventEditorSequenceTest, EachTypedFieldRefusesAValueThatIsNone)
              PickDate(d, "endDate", QDate(2024, 5, 6));
          },
          EditText::EndBeforeStart, "endDate"},
+        // On the start's own day only the end time is wrong.
+        {"end time before the start time",
+         [](Dlg &d) {
+             TypeInCombo(d, "startTime", QStringLiteral("10:00"));
+             TypeInCombo(d, "endTime", QStringLiteral("9:00"));
+         },
+         EditText::EndBeforeStart, "endTime"},
     };
     for (const Wrong &w : wrongs) {
         SCOPED_TRACE(w.name);
@@ -350,6 +358,9 @@ TEST_F(EventEditorSequenceTest, EachTypedFieldRefusesAValueThatIsNone)
         ASSERT_EQ(m_messages.shown.size(), 1);
         EXPECT_EQ(m_messages.LastText(), EditingText(w.message));
         EXPECT_TRUE(FocusOn(editor, w.focus)) << "focus on " << FocusName();
+        // What the field holds is chosen: the next keys replace it.
+        if (auto *text = qobject_cast<QLineEdit *>(QApplication::focusWidget()))
+            EXPECT_EQ(text->selectedText(), text->text()) << "the refused text is not chosen";
         EXPECT_EQ(EventCount(), 0);
         editor.GetModel().ClearModified();
     }

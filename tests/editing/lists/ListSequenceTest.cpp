@@ -8,6 +8,7 @@
 #include "common/ModalDialog.h"
 #include "core/lists/CategoryList.h"
 #include "core/lists/MasterList.h"
+#include "core/system/LocaleCollator.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/base/NotesEdit.h"
 #include "editing/event/EditEventDlg.h"
@@ -322,6 +323,30 @@ TEST_F(ListSequenceTest, TheLocationListKeepsWhatIsDoneInIt)
              add("Office")(d);
          },
          {QStringLiteral("Office")}},
+        // The locale's order, which the list keeps once read back: an accented name among the
+        // others, not after "Z", and punctuation first.
+        {"Zoo, \u00e9clair, apple and _Hall added",
+         [&](CNamedListDlg &d) {
+             for (const char *name : {"Zoo", "\u00e9clair", "apple", "_Hall"})
+                 add(name)(d);
+         },
+         {QStringLiteral("_Hall"), QStringLiteral("apple"), QString::fromUtf8("\u00e9clair"), QStringLiteral("Office"),
+          QStringLiteral("Zoo")}},
+    };
+    const QLocale locale;
+    QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
+    ResetLocaleCollator();
+    const auto namesOf = [](const CCategoryListBase &list) {
+        QStringList names;
+        for (int i = 0; i < list.GetCount(); ++i)
+            names << list.GetAt(i)->GetName();
+        return names;
+    };
+    const auto rowsOf = [](CNamedListDlg &d) {
+        QStringList rows;
+        for (int i = 0; i < d.GetList()->count(); ++i)
+            rows << d.GetList()->item(i)->text();
+        return rows;
     };
     for (const Step &step : steps) {
         SCOPED_TRACE(step.name);
@@ -330,17 +355,19 @@ TEST_F(ListSequenceTest, TheLocationListKeepsWhatIsDoneInIt)
                                  m_doc.GetDataFile());
             dialog.show();
             step.act(dialog);
+            // What the list shows is what it saves, in that order.
+            EXPECT_EQ(rowsOf(dialog), step.stored);
             Ok(dialog);
             EXPECT_FALSE(dialog.isVisible());
+            EXPECT_EQ(namesOf(m_doc.GetLocationList()), step.stored);
         }
         ReopenFile();
-        QStringList names;
-        for (int i = 0; i < m_doc.GetLocationList().GetCount(); ++i)
-            names << m_doc.GetLocationList().GetAt(i)->GetName();
-        EXPECT_EQ(names, step.stored);
+        EXPECT_EQ(namesOf(m_doc.GetLocationList()), step.stored);
         CNamedListDlg again(CNamedListEditor::Kind::Locations, m_doc.GetLocationList(), m_doc.GetDataFile());
-        EXPECT_EQ(again.GetList()->count(), step.stored.size());
+        EXPECT_EQ(rowsOf(again), step.stored);
     }
+    QLocale::setDefault(locale);
+    ResetLocaleCollator();
     CNamedListDlg dialog(CNamedListEditor::Kind::Locations, m_doc.GetLocationList(), m_doc.GetDataFile());
     dialog.show();
     TypeOver(dialog.GetEdit(), QString(300, QLatin1Char('x')));
@@ -348,7 +375,7 @@ TEST_F(ListSequenceTest, TheLocationListKeepsWhatIsDoneInIt)
     Click(dialog, "reset");
     dialog.reject();
     ReopenFile();
-    EXPECT_EQ(m_doc.GetLocationList().GetCount(), 1);
+    EXPECT_EQ(m_doc.GetLocationList().GetCount(), steps[std::size(steps) - 1].stored.size());
 }
 
 // A category name longer than 63 characters is refused with its message, the focus on the field.

@@ -1,10 +1,12 @@
 // The Import and Export wizard on a desktop, opened on the last action with the last file: a
 // person who means to import an invitation and presses Enter through the pages meets the
 // question whether to replace that file, and Enter there keeps it. A file is replaced only by a
-// deliberate Yes.
+// deliberate Yes. The question is captioned with the program's name, as every other box.
 #include "shell/app/AppStartFixture.h"
 
 #include "common/desktop/DesktopPerson.h"
+#include "common/desktop/WindowStacking.h"
+#include "core/system/ConstStrings.h"
 #include "core/system/Profile.h"
 #include "shell/mainwnd/ShellCommands.h"
 
@@ -50,12 +52,13 @@ class ExportReplaceDesktopTest : public AppStartFixture
 
 TEST_F(ExportReplaceDesktopTest, EnterOnTheReplaceQuestionKeepsTheFile)
 {
-    QString asked;
+    QString asked, caption;
     bool wizardStayed = false;
     DesktopPerson::WhenModalNested([&] { Window()->RunCommand(ShellCmd::ImportExport); },
                                    [&](QWidget &window) {
                                        if (qobject_cast<QMessageBox *>(&window)) {
                                            asked = DesktopPerson::TextOf(window);
+                                           caption = WindowStacking::Caption(&window);
                                            DesktopPerson::Key(QStringLiteral("Return"));
                                            return true;
                                        }
@@ -69,6 +72,7 @@ TEST_F(ExportReplaceDesktopTest, EnterOnTheReplaceQuestionKeepsTheFile)
                                        return false;
                                    });
     EXPECT_TRUE(asked.contains(QStringLiteral("already exists!"))) << asked.toStdString();
+    EXPECT_EQ(caption, GetConstString(ConstName::ProgramName)) << "the caption the window manager shows";
     EXPECT_TRUE(wizardStayed) << "the wizard went on after Enter on the question";
     EXPECT_EQ(Invitation(), QByteArray(kInvitation)) << "the invitation was replaced";
 }

@@ -192,6 +192,34 @@ TEST_F(IESheetTest, ADelimitedImportWalksEveryPage)
     Render(log, "wizard_import_log");
 }
 
+// The wizard's caption is each page's own, through Back as through Next: the start page's after
+// Back as when it was first shown.
+TEST_F(IESheetTest, BackGivesEachPageTheCaptionItFirstShowed)
+{
+    CIESheet sheet(m_doc, {}, Asks());
+    sheet.show();
+    sheet.restart();
+    const QString start = QStringLiteral("Import and Export Wizard");
+    EXPECT_EQ(sheet.windowTitle(), start);
+    for (const bool importing : {true, false}) {
+        SCOPED_TRACE(importing ? "import" : "export");
+        (importing ? sheet.StartPage()->ImportButton() : sheet.StartPage()->ExportButton())->setChecked(true);
+        const QString later = importing ? QStringLiteral("Import a File") : QStringLiteral("Export to a File");
+        sheet.next();
+        ASSERT_EQ(sheet.currentId(), CIESheet::FileTypePageId);
+        EXPECT_EQ(sheet.windowTitle(), later);
+        sheet.next();
+        ASSERT_EQ(sheet.currentId(), CIESheet::BrowseFilePageId);
+        EXPECT_EQ(sheet.windowTitle(), later);
+        sheet.back();
+        EXPECT_EQ(sheet.windowTitle(), later);
+        sheet.back();
+        ASSERT_EQ(sheet.currentId(), CIESheet::StartPageId);
+        EXPECT_EQ(sheet.windowTitle(), start);
+    }
+    sheet.reject();
+}
+
 TEST_F(IESheetTest, TheFieldPageWarnsAndStays)
 {
     const QString csv = TempPath("tasks.csv");

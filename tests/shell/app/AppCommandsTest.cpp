@@ -16,6 +16,7 @@
 #include "shell/options/OptionsItemTypesPage.h"
 #include "toolkit/commands/CommandTable.h"
 #include "toolkit/controls/LinkOpener.h"
+#include "toolkit/menus/MenuBarEx.h"
 #include "toolkit/menus/MenuEx.h"
 #include "toolkit/sheets/PropertySheetBase.h"
 
@@ -144,6 +145,51 @@ TEST_F(AppCommandsTest, StoredNoHideActsAsTheSwitch)
     EXPECT_TRUE(m_app->Frame().NoHide());
     Start({QStringLiteral("-nohide")});
     EXPECT_TRUE(m_app->Frame().NoHide());
+}
+
+// A calendar open read-only takes no new item and shows no reminder: New Event and New Recurring
+// Event, whose every entry is grey, are grey themselves in the Edit menu and the tray's, and
+// Enable Reminders is grey and unticked in the Tools menu and the tray's alike.
+TEST_F(AppCommandsTest, AReadOnlyCalendarGreysWhatMakesItemsAndTheReminders)
+{
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("HMW"), 0);
+    WriteProfileString(QStringLiteral("Common"), QStringLiteral("L0"), m_path);
+    WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), 1);
+    Start({});
+    ASSERT_TRUE(m_app->Document().IsReadOnly());
+    ASSERT_NE(Window(), nullptr);
+    // The main window's menus as they open.
+    QMap<QString, QAction *> entries;
+    for (QAction *top : Window()->MenuBar()->actions()) {
+        if (!top->menu())
+            continue;
+        emit top->menu()->aboutToShow();
+        for (QAction *action : top->menu()->actions())
+            entries.insert(action->text().remove(QLatin1Char('&')), action);
+    }
+    for (const char *text : {"New Event", "New Recurring Event"}) {
+        SCOPED_TRACE(text);
+        QAction *sub = entries.value(QString::fromLatin1(text));
+        ASSERT_TRUE(sub && sub->menu());
+        ASSERT_FALSE(sub->menu()->isEmpty());
+        for (QAction *type : sub->menu()->actions())
+            EXPECT_FALSE(type->isEnabled()) << type->text().toStdString();
+        EXPECT_FALSE(sub->isEnabled()) << "a submenu of grey entries looks enabled";
+    }
+    QAction *reminders = entries.value(QStringLiteral("Enable Reminders"));
+    ASSERT_NE(reminders, nullptr);
+    EXPECT_FALSE(reminders->isEnabled());
+    EXPECT_FALSE(reminders->isChecked());
+    // The tray's.
+    QAction *trayReminders = TrayEntry(ShellCmd::EnableReminders);
+    ASSERT_NE(trayReminders, nullptr);
+    EXPECT_FALSE(trayReminders->isEnabled());
+    EXPECT_FALSE(trayReminders->isChecked()) << "the tray's Enable Reminders stays ticked";
+    for (const char *name : {"newEventMenu", "newRecurringMenu"}) {
+        QMenu *sub = m_app->Frame().TrayMenu()->findChild<QMenu *>(QString::fromLatin1(name));
+        ASSERT_NE(sub, nullptr);
+        EXPECT_FALSE(sub->isEnabled()) << name;
+    }
 }
 
 // The New Event and New Task hot keys with the program in the tray open the editor on its own,

@@ -74,6 +74,10 @@ class AppStartFixture : public testing::Test
         if (!m_app)
             return;
         m_app->Document().SetTimerPort(nullptr);
+        // The windows that closed themselves go while the program that owns them is there, as
+        // its event loop ends them before it returns: a reminder window left for later would
+        // take the next start's events with its owner gone.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         delete m_app->Frame().GetMainWnd();
         m_app.reset();
         SetMessagePort(&m_messages);

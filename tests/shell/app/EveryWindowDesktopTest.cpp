@@ -9,8 +9,10 @@
 #include "DesktopProgramFixture.h"
 
 #include "common/DialogWalk.h"
+#include "common/desktop/DesktopSession.h"
 #include "common/desktop/FieldTyping.h"
 #include "common/desktop/WindowKinds.h"
+#include "common/desktop/WindowStacking.h"
 #include "core/items/ItemTestUtil.h"
 #include "core/system/Profile.h"
 #include "editing/base/EditingStrings.h"
@@ -33,8 +35,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QGuiApplication>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QScreen>
 #include <QSettings>
 #include <QTabBar>
 #include <QTabWidget>
@@ -362,6 +366,19 @@ class EveryWindowDesktopTest : public DesktopProgramFixture
     // turn, inside one run of the window it comes from). Fills the row of each window ended.
     // Whether the window reached is of a kind ended every way before.
     bool Run(const Target &target, const std::vector<Way> &ways, bool discover);
+    // The commands of the menus and the toolbar in the Day view, with an item chosen; Customize
+    // View in each view, whose dialog is the view's own; the tray menu's. The program runs with
+    // its main window, showing the Day view of 12 March 2024 with "Dentist" in it.
+    std::vector<Target> Targets();
+    // Every target, then the windows the buttons of those open, each ended as `waysOf` says (the
+    // ways for the target's row number); prints the table and fails on what it found.
+    void WalkEveryWindow(const std::function<std::vector<Way>(int row)> &waysOf);
+    // Looks at each window that comes up, as it comes up, before anything is done in it.
+    std::function<void(QWidget &)> m_meet;
+    // The item the item commands act on: its subject, and how it is stored again when a command
+    // took it away.
+    QString m_chosen = QStringLiteral("Dentist");
+    virtual void AddChosenItem() { AddEvent(m_chosen, At(2024, 3, 12, 10, 0)); }
 
     QMap<QString, Row> m_rows; // by window
     QList<Target> m_nested;    // the windows the buttons open, still to be ended
@@ -389,6 +406,8 @@ bool EveryWindowDesktopTest::Run(const Target &target, const std::vector<Way> &w
     int familyKnown = -1;     // whether a window of the target's kind was ended every way before
     bool declining = false;   // a window is being ended as Cancel ends it: its questions answered No
     const auto act = [&](QWidget &w) -> bool {
+        if (m_meet)
+            m_meet(w);
         ++depth;
         struct Leave
         {
@@ -656,37 +675,17 @@ int CommandFamilyOf(int id)
     return id;
 }
 
-TEST_F(EveryWindowDesktopTest, EveryWindowEndsEveryWayAsItSays)
+std::vector<Target> EveryWindowDesktopTest::Targets()
 {
-    QElapsedTimer took;
-    took.start();
-    // The browser a published page or the help opens in is the world outside.
-    QStringList opened;
-    SetWebPageOpener([&](const QUrl &url) {
-        opened << url.toString();
-        return true;
-    });
-    CProgramHelp::SetOpener([&](const QUrl &url) {
-        opened << url.toString();
-        return true;
-    });
-    StartProgram(true);
-    Window()->resize(1280, 860);
-    const CDateTime day = At(2024, 3, 12);
-    AddEvent(QStringLiteral("Dentist"), At(2024, 3, 12, 10, 0));
-    ShowView(ShellCmd::ViewDay, day);
-
-    // The commands of the menus and the toolbar in the Day view, with an item chosen; Customize
-    // View in each view, whose dialog is the view's own; the tray menu's.
     std::vector<Target> targets;
     QSet<int> families;
     // The item the item commands act on, there again when one of them took it away.
     const auto chooseDentist = [this] {
-        if (EntryPoint(QStringLiteral("Dentist")).x() < 0) {
-            AddEvent(QStringLiteral("Dentist"), At(2024, 3, 12, 10, 0));
+        if (EntryPoint(m_chosen).x() < 0) {
+            AddChosenItem();
             ShowView(ShellCmd::ViewDay, At(2024, 3, 12));
         }
-        const QPoint at = EntryPoint(QStringLiteral("Dentist"));
+        const QPoint at = EntryPoint(m_chosen);
         if (at.x() >= 0)
             DP::Click(ViewWindow(), at);
     };
@@ -744,17 +743,30 @@ TEST_F(EveryWindowDesktopTest, EveryWindowEndsEveryWayAsItSays)
         families.insert(CommandFamilyOf(id));
         targets.push_back({QStringLiteral("tray > ") + DialogWalk::Plain(a->text()), [a] { a->trigger(); }});
     }
+    return targets;
+}
 
-    const std::vector<Way> cancelling = {Way::Cancel, Way::Escape, Way::CloseBox};
+void EveryWindowDesktopTest::WalkEveryWindow(const std::function<std::vector<Way>(int row)> &waysOf)
+{
+    QElapsedTimer took;
+    took.start();
+    // The browser a published page or the help opens in is the world outside.
+    QStringList opened;
+    SetWebPageOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
+    CProgramHelp::SetOpener([&](const QUrl &url) {
+        opened << url.toString();
+        return true;
+    });
     int row = 0;
-    for (const Target &target : targets) {
+    for (const Target &target : Targets()) {
         SCOPED_TRACE(target.source.toStdString());
-        const Way taking = row++ % 2 == 0 ? Way::Ok : Way::Enter;
-        std::vector<Way> ways = cancelling;
-        ways.push_back(taking);
+        const std::vector<Way> ways = waysOf(row++);
         const qsizetype windows = m_rows.size();
         const bool known = Run(target, {ways.front()}, true);
-        if (m_rows.size() == windows || known)
+        if (m_rows.size() == windows || known || ways.size() == 1)
             continue; // no window, one in the table already, or of a kind ended every way
         Run(target, std::vector<Way>(ways.begin() + 1, ways.end()), false);
     }
@@ -763,8 +775,7 @@ TEST_F(EveryWindowDesktopTest, EveryWindowEndsEveryWayAsItSays)
         const Target target = m_nested[i];
         SCOPED_TRACE(
             (target.source + QStringLiteral(" > ") + target.steps.join(QStringLiteral(" > "))).toStdString());
-        const Way taking = row++ % 2 == 0 ? Way::Ok : Way::Enter;
-        Run(target, {Way::Cancel, Way::Escape, Way::CloseBox, taking}, false);
+        Run(target, waysOf(row++), false);
     }
     SetWebPageOpener({});
     CProgramHelp::SetOpener({});
@@ -792,6 +803,19 @@ TEST_F(EveryWindowDesktopTest, EveryWindowEndsEveryWayAsItSays)
                                    .toUtf8();
     std::fwrite(printed.constData(), 1, std::size_t(printed.size()), stdout);
     EXPECT_TRUE(m_faults.isEmpty()) << m_faults.join(QLatin1Char('\n')).toStdString();
+}
+
+TEST_F(EveryWindowDesktopTest, EveryWindowEndsEveryWayAsItSays)
+{
+    StartProgram(true);
+    Window()->resize(1280, 860);
+    AddChosenItem();
+    ShowView(ShellCmd::ViewDay, At(2024, 3, 12));
+    // Each window of a kind ended every way: Cancel, Escape, the close box, then OK and Enter by
+    // turns.
+    WalkEveryWindow([](int row) {
+        return std::vector<Way>{Way::Cancel, Way::Escape, Way::CloseBox, row % 2 == 0 ? Way::Ok : Way::Enter};
+    });
 }
 
 // A reminder window is ended by an answer only: Escape and the window manager's close leave it
@@ -845,6 +869,161 @@ TEST_F(EveryWindowDesktopTest, AnEditorFromTheTrayEndsEveryWay)
         EXPECT_EQ(changed.join(QLatin1Char(' ')).contains(QString::fromLatin1(c.subject)), c.kept)
             << changed.join(QLatin1Char('\n')).toStdString();
     }
+}
+
+// Every window the table above opens, on a screen of 1024 x 768, with a calendar and settings
+// that hold the longest values their fields take: locations of 250 characters, item type,
+// category and filter names of 63, subjects of 255, categories of 511, a long sound file and
+// long file paths. Each window's frame, as the window manager drew it, lies on the screen
+// whole, its buttons and close box in reach.
+class EveryWindowFitsDesktopTest : public EveryWindowDesktopTest
+{
+  protected:
+    static constexpr QSize kScreen{1024, 768};
+
+    // A text of exactly `length` characters: `tag`, then wide words.
+    static QString Longest(const QString &tag, int length)
+    {
+        QString text = tag;
+        while (text.size() < length)
+            text += QStringLiteral(" WMWMWMWMWMWM");
+        return text.left(length);
+    }
+    void AddChosenItem() override
+    {
+        CEventItem event;
+        event.SetSubject(m_chosen);
+        event.SetStart(At(2024, 3, 12, 10, 0));
+        event.SetDuration(CDateSpan(0, 1, 0, 0));
+        event.SetLocation(m_locations.value(0));
+        event.SetCategories(m_categories.join(QStringLiteral(", ")).left(511));
+        event.SetNotes(Longest(QStringLiteral("Notes"), 2000));
+        event.SetItemTypeIndex(m_longType);
+        event.SetItemTypeName(Doc().GetItemTypes().GetType(m_longType)->GetName());
+        event.SetReminder(true, CDateSpan(0, 0, 15, 0));
+        EXPECT_EQ(Doc().StoreEvent(event, true), S_OK);
+    }
+    // The calendar's lists and items, and the settings, at their longest.
+    void FillWithLongestValues()
+    {
+        CCalendarDocument &doc = Doc();
+        for (int i = 1; i <= 3; ++i) {
+            m_locations << Longest(QStringLiteral("Location %1").arg(i), 250);
+            ASSERT_TRUE(doc.GetLocationList().Add(CCategory(m_locations.back())));
+        }
+        ASSERT_EQ(doc.GetLocationList().Save(doc.GetDataFile()), S_OK);
+        for (int i = 1; i <= 8; ++i) {
+            m_categories << Longest(QStringLiteral("Category %1").arg(i), 63);
+            ASSERT_TRUE(doc.GetMasterList().Add(CCategory(m_categories.back())));
+        }
+        ASSERT_EQ(doc.GetMasterList().Save(doc.GetDataFile()), S_OK);
+        CItemTypeList &types = doc.GetItemTypes();
+        ImagePixels large, small;
+        ASSERT_TRUE(types.GetTypeIcons(0, large, small));
+        for (int i = 1; i <= 3; ++i) {
+            CItemType type = *types.GetType(0);
+            type.SetName(Longest(QStringLiteral("Type %1").arg(i), 63));
+            type.GetSound().SetMode(CReminderSound::SoundFile);
+            type.GetSound().SetPath(m_dir.filePath(Longest(QStringLiteral("sound"), 200) + QStringLiteral(".wav")));
+            ASSERT_TRUE(types.AddType(type, large, small));
+        }
+        m_longType = types.GetTypeCount() - 1;
+        for (int i = 1; i <= 2; ++i) {
+            CItemFilter filter;
+            filter.SetName(Longest(QStringLiteral("Filter %1").arg(i), 63));
+            filter.SetItemTypeNames({types.GetType(m_longType)->GetName()});
+            ASSERT_TRUE(types.AddFilter(filter));
+        }
+        ASSERT_EQ(doc.SaveItemTypes(), S_OK);
+        CTaskItem task;
+        task.SetSubject(Longest(QStringLiteral("Task"), 255));
+        task.SetDueDate(At(2024, 3, 12));
+        task.SetCategories(m_categories.join(QStringLiteral(", ")).left(511));
+        task.SetItemTypeIndex(m_longType);
+        task.SetItemTypeName(types.GetType(m_longType)->GetName());
+        ASSERT_EQ(doc.StoreTask(task, true), S_OK);
+        // The files the dialogs offer again: the last import and export of each kind.
+        const QString path = m_dir.filePath(Longest(QStringLiteral("exported"), 200));
+        for (const char *key : {"qv0i", "qv0e", "csvi", "csve", "txti", "txte", "icsi", "icse"})
+            WriteProfileString(QStringLiteral("ImpExp"), QString::fromLatin1(key), path);
+    }
+
+    // The frame the window manager drew around `window`, in screen pixels, once the window
+    // stands; empty when it has none to tell.
+    static QRect FrameOf(QWidget &window)
+    {
+        if (!DP::WaitShown(&window))
+            return {};
+        const bool framed = !window.windowFlags().testFlag(Qt::FramelessWindowHint) &&
+                            window.windowType() != Qt::Popup && window.windowType() != Qt::ToolTip;
+        QRect frame, before;
+        QElapsedTimer waited;
+        waited.start();
+        // Read until the window manager has framed it and two readings agree.
+        while (waited.elapsed() < DP::kLongWaitMs) {
+            const QMargins extents = WindowStacking::FrameExtents(&window);
+            const QRect inner = WindowStacking::Geometry(&window);
+            frame = inner.marginsAdded(extents);
+            if (!inner.isEmpty() && (!framed || extents.top() > 0) && frame == before)
+                break;
+            before = frame;
+            DP::Settle(20);
+        }
+        return frame;
+    }
+    // Measures a window as it comes up, once per window.
+    void Measure(QWidget &window)
+    {
+        const QString key = KeyOf(window);
+        if (m_measured.contains(key))
+            return;
+        const QRect frame = FrameOf(window);
+        m_measured.insert(key, frame);
+        if (!QRect(QPoint(0, 0), kScreen).contains(frame)) {
+            DP::Screen(QStringLiteral("every_window_fits_%1").arg(m_misfits.size()));
+            m_misfits << QStringLiteral("%1: %2 x %3 at (%4, %5)")
+                             .arg(key)
+                             .arg(frame.width())
+                             .arg(frame.height())
+                             .arg(frame.x())
+                             .arg(frame.y());
+        }
+    }
+
+    QStringList m_locations, m_categories;
+    int m_longType = 0;
+    QMap<QString, QRect> m_measured;
+    QStringList m_misfits;
+};
+
+// Each suite runs in a process of its own; this one on the small screen.
+const bool kSmallScreenAsked = DesktopSession::AskScreen("EveryWindowFitsDesktopTest", {1024, 768});
+
+// Off until the last window fits: the print style dialog of the Day, Multi-day and Month styles
+// (Page Setup) opens up to 835 pixels high, its Cancel below the screen.
+TEST_F(EveryWindowFitsDesktopTest, DISABLED_EveryWindowFitsASmallScreenWithTheLongestValues)
+{
+    ASSERT_TRUE(kSmallScreenAsked);
+    ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kScreen);
+    StartProgram(true);
+    FillWithLongestValues();
+    m_chosen = Longest(QStringLiteral("Dentist"), 255);
+    AddChosenItem();
+    Window()->RefreshViews(true, true);
+    ShowView(ShellCmd::ViewDay, At(2024, 3, 12));
+    Measure(*Window());
+    m_meet = [this](QWidget &window) { Measure(window); };
+    // Every window once, ended by Cancel.
+    WalkEveryWindow([](int) { return std::vector<Way>{Way::Cancel}; });
+    m_meet = {};
+    QStringList sizes;
+    for (auto it = m_measured.cbegin(); it != m_measured.cend(); ++it)
+        sizes << QStringLiteral("%1: %2 x %3").arg(it.key()).arg(it.value().width()).arg(it.value().height());
+    const QByteArray printed =
+        QStringLiteral("%1 windows measured:\n%2\n").arg(sizes.size()).arg(sizes.join(QLatin1Char('\n'))).toUtf8();
+    std::fwrite(printed.constData(), 1, std::size_t(printed.size()), stdout);
+    EXPECT_GT(m_measured.size(), 50);
+    EXPECT_TRUE(m_misfits.isEmpty()) << "off the screen:\n" << m_misfits.join(QLatin1Char('\n')).toStdString();
 }
 
 } // namespace

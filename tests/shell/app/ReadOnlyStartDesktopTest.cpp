@@ -1,10 +1,17 @@
 // Starts of the real program, each followed by a plain start: read-only exactly when the person
 // asked for it (Shift held at that start, the "open read-only" setting, File > Open's read-only
-// box), and the due reminders come whenever the calendar is open for writing.
+// box), and the due reminders come whenever the calendar is open for writing. Only a tick the
+// person set in File > Open's box is kept for the starts after it.
 #include "shell/app/DesktopProgramFixture.h"
 
 #include "core/items/ItemTestUtil.h"
 #include "shell/datafile/DataFileCommands.h"
+#include "shell/mainwnd/ShellCommands.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QFileDialog>
+#include <QLineEdit>
 
 namespace {
 
@@ -53,6 +60,32 @@ class ReadOnlyStartDesktopTest : public DesktopProgramFixture
         ASSERT_TRUE(WaitUntil([&] { return Doc().IsOpen() && Doc().IsReadOnly() == readOnly; }));
     }
 
+    // File > Open on the calendar through the program's own file dialog: its read-only box is
+    // ticked as it comes up exactly when `preTicked`; the person ticks it when `tick` and it is
+    // not, the file is chosen and Open pressed.
+    void FileOpenInDialog(bool tick, bool preTicked)
+    {
+        const QString path = Doc().GetDataFile().GetPath();
+        Window()->FileCommands().SetAsks(CDataFileCommands::DialogAsks(Doc()));
+        Window()->FileCommands().OnClose();
+        const QString box = QStringLiteral("Open as read-only");
+        Answer([&] { Window()->RunCommand(ShellCmd::FileOpen); },
+               {{QStringLiteral("Open Data File"), tick && !preTicked ? box : QString(), {}, QStringLiteral("Open"),
+                 false, [&](QWidget &dialog) {
+                     auto *readOnly = dialog.findChild<QCheckBox *>();
+                     ASSERT_NE(readOnly, nullptr);
+                     EXPECT_EQ(readOnly->isChecked(), preTicked);
+                     // The calendar's whole path in the file name field, as typed there.
+                     auto *name = dialog.findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+                     ASSERT_NE(name, nullptr);
+                     name->setText(path);
+                     QAbstractButton *open = DesktopPerson::Button(dialog, QStringLiteral("Open"));
+                     ASSERT_NE(open, nullptr);
+                     EXPECT_TRUE(WaitUntil([&] { return open->isEnabled(); })) << "the file was not taken";
+                 }}});
+        ASSERT_TRUE(WaitUntil([&] { return Doc().IsOpen(); }));
+    }
+
     HeldKeys m_keys;
 };
 
@@ -86,6 +119,21 @@ TEST_F(ReadOnlyStartDesktopTest, EachStartIsReadOnlyExactlyWhenAskedAndReminders
          [this] {
              StartAt850(false);
              FileOpen(true);
+         },
+         true, true},
+        // The box the setting ticked, left so: the setting's choice, not the person's.
+        {"open read-only setting, File > Open's box left ticked",
+         [this] {
+             WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), 1);
+             StartAt850(false);
+             FileOpenInDialog(false, true);
+             WriteProfileInt(QStringLiteral("Common"), QStringLiteral("OROA"), 0);
+         },
+         true, false},
+        {"File > Open's box ticked by the person",
+         [this] {
+             StartAt850(false);
+             FileOpenInDialog(true, false);
          },
          true, true},
         {"File > Open for writing",

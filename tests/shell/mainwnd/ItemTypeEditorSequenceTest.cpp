@@ -8,6 +8,9 @@
 #include "common/QtPrinters.h"
 #include "editing/base/EditingStrings.h"
 #include "editing/types/ItemTypeSettings.h"
+#include "shell/options/OptionsColorsPage.h"
+#include "toolkit/controls/ColorButton.h"
+#include "toolkit/sheets/PropertySheetBase.h"
 #include "shell/options/OptionsCommand.h"
 #include "shell/options/OptionsDlg.h"
 #include "shell/options/OptionsItemTypesPage.h"
@@ -16,7 +19,9 @@
 #include "core/items/TaskItem.h"
 #include "core/lists/ItemFilter.h"
 
+#include <QColorDialog>
 #include <QListWidget>
+#include <QPushButton>
 
 namespace {
 
@@ -195,6 +200,50 @@ TEST_F(ItemTypeEditorSequenceTest, CancelChangesNothing)
     EXPECT_EQ(after.type.GetFlags(), before.GetFlags());
     EXPECT_EQ(after.type.GetReminderLead(), before.GetReminderLead());
     EXPECT_EQ(after.small, small);
+}
+
+// A custom colour added in the item type editor's colour dialog and one added on the Appearance
+// page in the same Options session are both kept: the page's dialog offers the editor's, and the
+// page's OK writes its own beside it rather than the custom colours it read as it opened.
+TEST_F(ItemTypeEditorSequenceTest, CustomColoursOfTheEditorAndOfTheAppearancePageAreBothKept)
+{
+    WriteProfileBinary(QStringLiteral("Common"), QStringLiteral("CCS"), QByteArray());
+    const QColor editors(0x12, 0x34, 0x56), pages(0x65, 0x43, 0x21);
+    // "Add to Custom Colors" in the dialog that is up, with `colour` chosen; then OK.
+    const auto addCustom = [](QColorDialog &colours, const QColor &colour) {
+        colours.setCurrentColor(colour);
+        for (QPushButton *button : colours.findChildren<QPushButton *>())
+            if (button->text().contains(QStringLiteral("Custom")))
+                button->click();
+        colours.accept();
+    };
+    QColor offered;
+    ASSERT_TRUE(InEditor(
+        [&](Dlg &d) {
+            EXPECT_TRUE(WithModal<QColorDialog>([&] { Tick(d, "ownColors", true), Click(d, "textColor"); },
+                                                [&](QColorDialog &colours) { addCustom(colours, editors); }));
+            d.accept();
+        },
+        [&](COptionsDlg &options) {
+            ASSERT_TRUE(options.Sheet()->SetActivePage(2));
+            COptionsColorsPage &page = *options.ColorsPage();
+            EXPECT_TRUE(WithModal<QColorDialog>([&] { page.OverdueButton()->click(); },
+                                                [&](QColorDialog &colours) {
+                                                    offered = QColorDialog::customColor(0);
+                                                    // The next slot: the person's own add.
+                                                    QColorDialog::setCustomColor(1, pages);
+                                                    colours.setCurrentColor(QColor(0x00, 0x00, 0xC0));
+                                                    colours.accept();
+                                                }));
+            options.OkButton()->click();
+        }));
+    EXPECT_EQ(offered, editors) << "the Appearance page offers the custom colours it read as it opened";
+    QByteArray stored;
+    ASSERT_TRUE(GetProfileBinary(QStringLiteral("Common"), QStringLiteral("CCS"), stored));
+    const COptionsColorsModel::CustomColors custom = COptionsColorsModel::DecodeCustomColors(stored);
+    EXPECT_EQ(custom[0], 0x563412u) << "the editor's custom colour";
+    EXPECT_EQ(custom[1], 0x214365u) << "the page's custom colour";
+    EXPECT_EQ(GetProfileInt(QStringLiteral("Tasks"), QStringLiteral("TCO"), 0), 0xC00000);
 }
 
 } // namespace

@@ -4,8 +4,10 @@
 #include "MainWndFixture.h"
 
 #include "core/items/EventItem.h"
+#include "core/items/TaskItem.h"
 #include "core/lists/CategoryList.h"
 #include "editing/event/EditEventDlg.h"
+#include "editing/task/EditTaskDlg.h"
 #include "editing/lists/NamedListDlg.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsCommand.h"
@@ -16,6 +18,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QTextEdit>
 
 namespace {
 
@@ -32,6 +35,10 @@ class ReadOnlyCalendarDialogsTest : public MainWndFixture
         dentist.SetStart(CDateTime(2026, 12, 15, 9, 0));
         dentist.SetDuration(CDateSpan(0, 1, 0, 0));
         ASSERT_EQ(m_doc.StoreEvent(dentist, true), S_OK);
+        CTaskItem call;
+        call.SetSubject(QStringLiteral("Call Ann"));
+        call.SetDueDate(CDateTime(2026, 12, 15));
+        ASSERT_EQ(m_doc.StoreTask(call, true), S_OK);
         m_doc.CloseCalendarFile();
         ASSERT_EQ(m_doc.OpenCalendarFile(m_path, QString(), nullptr, false, true), S_OK);
         ASSERT_TRUE(m_doc.IsReadOnly());
@@ -44,6 +51,25 @@ class ReadOnlyCalendarDialogsTest : public MainWndFixture
     static QPushButton *Ok(QWidget &dialog)
     {
         return dialog.findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Ok);
+    }
+    // The subject, the notes and the categories take no typing and look it: their field is the
+    // button face where the picture shows it, as the grey fields beside them, not the white of a
+    // field that takes text.
+    static void ExpectTextsShownReadOnly(QDialog &editor)
+    {
+        const QColor face = editor.palette().color(QPalette::Button);
+        for (const char *name : {"subject", "notes", "categories"}) {
+            SCOPED_TRACE(name);
+            auto *field = editor.findChild<QWidget *>(QString::fromLatin1(name));
+            ASSERT_NE(field, nullptr);
+            if (auto *text = qobject_cast<QTextEdit *>(field))
+                EXPECT_TRUE(text->isReadOnly());
+            else if (auto *line = qobject_cast<QLineEdit *>(field))
+                EXPECT_TRUE(line->isReadOnly());
+            const QImage shot = field->grab().toImage();
+            EXPECT_EQ(shot.pixelColor(shot.width() - 8, shot.height() / 2), face)
+                << "the field looks as one that takes text";
+        }
     }
 };
 
@@ -73,17 +99,27 @@ TEST_F(ReadOnlyCalendarDialogsTest, TheLocationListOpensReadOnlyFromOptions)
     EXPECT_EQ(m_doc.GetLocationList().GetCount(), 1);
 }
 
-// Define Filters is grey; an item opens in its editor with OK grey.
+// Define Filters is grey; an event and a task open in their editors with OK grey and their text
+// fields read-only.
 TEST_F(ReadOnlyCalendarDialogsTest, AnItemOpensReadOnly)
 {
     EXPECT_FALSE(Window()->CommandState(ShellCmd::DefineFilters).enabled);
     ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewWeek));
     Active()->GoToDate(1, CDateTime(2026, 12, 15));
     ASSERT_TRUE(ClickEntry(*Active()->GetViewCtrl(), [](const QString &s) { return s == "Dentist"; }));
-    ASSERT_TRUE(
-        WithDialog<CEditEventDlg>([&] { Active()->OnCommand(ContainerCmd::OpenItem); },
-                                  [&](CEditEventDlg &editor) { EXPECT_FALSE(Ok(editor)->isEnabled()); }));
+    ASSERT_TRUE(WithDialog<CEditEventDlg>([&] { Active()->OnCommand(ContainerCmd::OpenItem); },
+                                          [&](CEditEventDlg &editor) {
+                                              EXPECT_FALSE(Ok(editor)->isEnabled());
+                                              ExpectTextsShownReadOnly(editor);
+                                          }));
     EXPECT_TRUE(m_messages.shown.isEmpty()) << m_messages.LastText().toStdString();
+    ASSERT_TRUE(Window()->RunCommand(ShellCmd::ViewTasks));
+    ASSERT_TRUE(ClickEntry(*Active()->GetViewCtrl(), [](const QString &s) { return s == "Call Ann"; }));
+    ASSERT_TRUE(WithDialog<CEditTaskDlg>([&] { Active()->OnCommand(ContainerCmd::OpenItem); },
+                                         [&](CEditTaskDlg &editor) {
+                                             EXPECT_FALSE(Ok(editor)->isEnabled());
+                                             ExpectTextsShownReadOnly(editor);
+                                         }));
 }
 
 } // namespace

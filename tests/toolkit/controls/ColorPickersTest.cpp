@@ -75,14 +75,30 @@ TEST(ColorComboBox, KeysChooseColours)
     EXPECT_EQ(f.combo.GetColor(), 0x123456u);
     EXPECT_EQ(f.chosen.back(), 0x123456u);
 
-    // Cancelling keeps the previous custom colour.
+    // A cancelled pick leaves the colour chosen before it; "Custom..." keeps its custom colour
+    // for the next pick.
     f.dialogAnswer.reset();
     SendKey(&f.combo, Qt::Key_Up);
+    ASSERT_EQ(f.combo.GetColor(), CColorEntryList::kDefaultColor);
+    const std::size_t reported = f.chosen.size();
     SendKey(&f.combo, Qt::Key_Down);
     EXPECT_EQ(f.dialogRuns, 2);
     EXPECT_EQ(f.lastStart, 0x123456u);
-    EXPECT_EQ(f.combo.GetColor(), 0x123456u);
-    EXPECT_EQ(f.chosen.back(), 0x123456u);
+    EXPECT_EQ(f.combo.currentText(), QStringLiteral("Default"));
+    EXPECT_EQ(f.combo.GetColor(), CColorEntryList::kDefaultColor);
+    EXPECT_EQ(f.chosen.size(), reported) << "a cancelled pick reported a colour";
+
+    // Cancelled while "Custom..." is the choice already, the custom colour stays.
+    f.dialogAnswer = 0x654321;
+    SendKey(&f.combo, Qt::Key_Down);
+    ASSERT_EQ(f.combo.GetColor(), 0x654321u);
+    f.dialogAnswer.reset();
+    Click(&f.combo);
+    ASSERT_TRUE(f.combo.view()->isVisible());
+    SendKey(f.combo.view(), Qt::Key_Return);
+    EXPECT_EQ(f.dialogRuns, 4);
+    EXPECT_EQ(f.combo.currentText(), QStringLiteral("Custom..."));
+    EXPECT_EQ(f.combo.GetColor(), 0x654321u);
 }
 
 TEST(ColorComboBox, SelectingAColourNotInTheList)
