@@ -439,6 +439,8 @@ class CStorageFile
     // file's last byte. A size read from the file that reaches further is damage: it must not
     // stand for bytes the file lacks (nor ask for room to read them).
     std::uint32_t UsedEndInFile() const;
+    // The end of used space as the header states it: a file cut short ends before it.
+    std::uint32_t StatedUsedEnd() const { return EndOfUsedSpace(); }
     // The file's length as the file system says now.
     std::uint64_t FileLength() const;
     // Where an object's data block starts, for ReadBlocks: S_FALSE when the owner has to read it

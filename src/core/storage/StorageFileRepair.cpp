@@ -268,7 +268,8 @@ HRESULT EndOfWalk(HRESULT hr, std::uint32_t at, std::uint32_t reach, std::uint32
 {
     if (hr == S_OK && reach < end && at >= reach && at <= stopAfter) {
         problem = QStringLiteral("the used space reaches past the end of the file at %1").arg(reach);
-        return QV_E_DAMAGED;
+        // As a read that ends early: a file cut short is told as incomplete where that is said.
+        return QV_E_BAD_BLOCK;
     }
     return hr;
 }

@@ -75,7 +75,7 @@ HRESULT CDataFileCheck::CheckLength(CDataFile &file)
     StorageFileInformation info;
     CStorageFile &storage = file.GetStorageFile();
     HRESULT hr = storage.GetFileInformation(info);
-    if (hr == S_OK && info.size < storage.GetBlockSource().usedEnd)
+    if (hr == S_OK && info.size < storage.StatedUsedEnd())
         hr = kTruncated;
     return hr;
 }

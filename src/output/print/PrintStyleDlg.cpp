@@ -214,7 +214,6 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     }
     form->addRow(optionChecks);
     optionsBox->setVisible(!m_combos.empty() || !optionChecks->isEmpty());
-    layout->addWidget(optionsBox);
 
     auto *itemsBox = new QGroupBox(QStringLiteral("Items"), this);
     auto *items = new QVBoxLayout(itemsBox);
@@ -243,7 +242,11 @@ CPrintStyleDlg::CPrintStyleDlg(int styleId, IFixedObjectStore *file, bool readOn
     if (m_options.IsCalendarStyle() || styleId == 262)
         addCheck("B", QStringLiteral("Print &background"), m_options.background);
     itemsBox->setVisible(!items->isEmpty());
-    layout->addWidget(itemsBox);
+    // Options and items side by side: stacked, the day styles' dialog outgrew a 768-pixel screen.
+    auto *choices = new QHBoxLayout;
+    choices->addWidget(optionsBox, 0, Qt::AlignTop);
+    choices->addWidget(itemsBox, 0, Qt::AlignTop);
+    layout->addLayout(choices);
 
     auto *buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
     // Enter and Escape press OK and Cancel; letters a desktop theme might give them would clash

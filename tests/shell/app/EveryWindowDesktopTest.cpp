@@ -999,9 +999,7 @@ class EveryWindowFitsDesktopTest : public EveryWindowDesktopTest
 // Each suite runs in a process of its own; this one on the small screen.
 const bool kSmallScreenAsked = DesktopSession::AskScreen("EveryWindowFitsDesktopTest", {1024, 768});
 
-// Off until the last window fits: the print style dialog of the Day, Multi-day and Month styles
-// (Page Setup) opens up to 835 pixels high, its Cancel below the screen.
-TEST_F(EveryWindowFitsDesktopTest, DISABLED_EveryWindowFitsASmallScreenWithTheLongestValues)
+TEST_F(EveryWindowFitsDesktopTest, EveryWindowFitsASmallScreenWithTheLongestValues)
 {
     ASSERT_TRUE(kSmallScreenAsked);
     ASSERT_EQ(QGuiApplication::primaryScreen()->geometry().size(), kScreen);

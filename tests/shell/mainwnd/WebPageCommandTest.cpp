@@ -2,6 +2,7 @@
 // command enabled, the dialog's OK with the defaults, the pages written and the first one
 // handed to the browser.
 #include "common/FakeMessagePort.h"
+#include "common/ModalDialog.h"
 #include "common/TempProfile.h"
 #include "core/dates/DateRules.h"
 #include "core/document/CalendarDocument.h"
@@ -55,15 +56,11 @@ TEST(WebPageCommandTest, OkWithTheDefaultsOpensTheFirstPageInTheBrowser)
         EXPECT_TRUE(w->CommandState(ShellCmd::SaveAsWebPage).enabled);
 
         QString shownPath;
-        QTimer::singleShot(0, [&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<CWebPublishDlg *>(top); dialog && dialog->isVisible()) {
-                    shownPath = dialog->GeneralPage()->OutputPath();
-                    dialog->accept();
-                    return;
-                }
-        });
-        w->RunCommand(ShellCmd::SaveAsWebPage);
+        EXPECT_TRUE(WithModal<CWebPublishDlg>([&] { w->RunCommand(ShellCmd::SaveAsWebPage); },
+                                              [&](CWebPublishDlg &dialog) {
+                                                  shownPath = dialog.GeneralPage()->OutputPath();
+                                                  dialog.accept();
+                                              }));
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.LastText().toStdString();
         ASSERT_FALSE(shownPath.isEmpty());
         EXPECT_TRUE(shownPath.endsWith("/Web/calendar.html"));
@@ -115,17 +112,13 @@ TEST(WebPageCommandTest, ReadOnlyCalendarPublishesWithTheDialogsChoices)
 
         bool shown = false;
         QString shownPath;
-        QTimer::singleShot(0, [&] {
-            for (QWidget *top : QApplication::topLevelWidgets())
-                if (auto *dialog = qobject_cast<CWebPublishDlg *>(top); dialog && dialog->isVisible()) {
-                    shown = true;
-                    shownPath = dialog->GeneralPage()->OutputPath();
-                    dialog->GeneralPage()->future->setValue(1);
-                    dialog->accept();
-                    return;
-                }
-        });
-        w->RunCommand(ShellCmd::SaveAsWebPage);
+        WithModal<CWebPublishDlg>([&] { w->RunCommand(ShellCmd::SaveAsWebPage); },
+                                  [&](CWebPublishDlg &dialog) {
+                                      shown = true;
+                                      shownPath = dialog.GeneralPage()->OutputPath();
+                                      dialog.GeneralPage()->future->setValue(1);
+                                      dialog.accept();
+                                  });
         EXPECT_TRUE(shown);
         EXPECT_TRUE(messages.shown.isEmpty()) << messages.LastText().toStdString();
         ASSERT_EQ(opened.size(), 1);
