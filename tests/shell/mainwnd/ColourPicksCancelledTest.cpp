@@ -8,6 +8,7 @@
 #include "editing/types/EditItemTypeDlg.h"
 #include "output/web/WebPublisher.h"
 #include "output/web/WebPublishDlg.h"
+#include "output/web/pages/WebGeneralPage.h"
 #include "output/web/pages/WebColorsPage.h"
 #include "shell/mainwnd/ShellCommands.h"
 #include "shell/options/OptionsColorsPage.h"
@@ -21,6 +22,7 @@
 #include <QCheckBox>
 #include <QColorDialog>
 #include <QDialogButtonBox>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QAbstractItemView>
 #include <QPushButton>
@@ -168,6 +170,10 @@ TEST_F(ColourPicksCancelledTest, ACancelledPickLeavesTheColourAndOkKeepsIt)
              ASSERT_TRUE(
                  WithDialog<CWebPublishDlg>([&] { Window()->RunCommand(ShellCmd::SaveAsWebPage); },
                                             [&](CWebPublishDlg &dialog) {
+                                                // Written beside the calendar, not in the home folder
+                                                // other tests publish to.
+                                                dialog.GeneralPage()->fileName->setText(
+                                                    m_dir.filePath(QStringLiteral("Web/calendar.html")));
                                                 ASSERT_TRUE(dialog.Sheet()->SetActivePage(1));
                                                 act(*dialog.ColorsPage()->background);
                                                 // The page written by an earlier OK is replaced.
