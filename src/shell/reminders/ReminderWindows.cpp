@@ -13,6 +13,7 @@
 #include <QGuiApplication>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <algorithm>
 
 CReminderWindows::CReminderWindows(CCalendarDocument &document, QObject *parent)
